@@ -1,0 +1,49 @@
+#include "Error.h"
+
+namespace Automation {
+
+Error::Error(int32_t number, QString source, QString description)
+    : m_number(number), m_source(std::move(source)), m_description(std::move(description))
+{
+    if (m_description.isEmpty())
+        m_description = ErrorDescription(number);
+}
+
+Error::Error(int32_t number) : Error(number, QString(), QString()) {}
+
+const char* Error::what() const noexcept
+{
+    if (m_what.empty())
+        m_what = ErrorText(*this).toStdString();
+    return m_what.c_str();
+}
+
+QString ErrorDescription(int32_t number)
+{
+    switch (number) {
+    case errCancelled: return QStringLiteral("Cancelled by the user");
+    case errInvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
+    case errOverflow: return QStringLiteral("Overflow");
+    case errSubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case errDivisionByZero: return QStringLiteral("Division by zero");
+    case errTypeMismatch: return QStringLiteral("Type mismatch");
+    case errFileNotFound: return QStringLiteral("File not found");
+    case errInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+    case errKeyAlreadyAssociated:
+        return QStringLiteral("This key is already associated with an element of this collection");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+void Raise(int32_t number, const QString& source, const QString& description)
+{
+    throw Error(number, source, description);
+}
+
+QString ErrorText(const Error& error)
+{
+    return QStringLiteral("<Error/") + QString::number(error.Number()) + QLatin1Char('/') + error.Source()
+        + QLatin1Char('/') + error.Description() + QLatin1Char('>');
+}
+
+} // namespace Automation

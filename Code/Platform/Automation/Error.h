@@ -1,0 +1,59 @@
+// The one exception type of the system: a numbered error with its source and description,
+// as the automation runtime raised them. Library errors are numbered from the automation
+// error base; a public operation that wraps a cause appends the cause's chain text to its
+// own description, so the whole chain of causes travels in one text.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace Automation {
+
+// Hex 80040000 as a signed 32-bit number: library errors are this base plus their offset.
+inline constexpr int32_t vbObjectError = static_cast<int32_t>(0x80040000u);
+
+// Numbers of the runtime errors the system raises itself.
+enum RuntimeError : int32_t {
+    errCancelled = 1,            // raised by the progress window after Cancel
+    errInvalidProcedureCall = 5,
+    errOverflow = 6,
+    errSubscriptOutOfRange = 9,
+    errDivisionByZero = 11,
+    errTypeMismatch = 13,
+    errFileNotFound = 53,
+    errInvalidUseOfNull = 94,
+    errKeyAlreadyAssociated = 457,
+};
+
+class Error : public std::exception {
+public:
+    Error(int32_t number, QString source, QString description);
+    // A runtime error with its standard description and an empty source.
+    explicit Error(int32_t number);
+
+    int32_t Number() const { return m_number; }
+    const QString& Source() const { return m_source; }
+    const QString& Description() const { return m_description; }
+
+    const char* what() const noexcept override;
+
+private:
+    int32_t m_number;
+    QString m_source;
+    QString m_description;
+    mutable std::string m_what;
+};
+
+// The standard description of a runtime error number ("Overflow" for 6); an
+// application-defined text for numbers the runtime does not know.
+QString ErrorDescription(int32_t number);
+
+[[noreturn]] void Raise(int32_t number, const QString& source = {}, const QString& description = {});
+
+// "<Error/" number "/" source "/" description ">": how a re-raised error carries its cause.
+QString ErrorText(const Error& error);
+
+} // namespace Automation

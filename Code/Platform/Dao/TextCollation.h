@@ -1,0 +1,15 @@
+// Text comparison of the database files. The old engine compared texts without regard to
+// letter case for every letter, accented ones included; SQLite's built-in NOCASE folds only
+// ASCII. Every connection replaces NOCASE with a full case fold, so that a column declared
+// COLLATE NOCASE compares "ÉLAN" and "élan" as equal while the file still opens in any SQLite
+// tool (which then falls back to the ASCII fold).
+#pragma once
+
+struct sqlite3;
+
+namespace Dao {
+
+// Installs the full-fold NOCASE on the connection. Returns the SQLite result code.
+int RegisterTextCollation(sqlite3* db);
+
+} // namespace Dao

@@ -1,0 +1,33 @@
+// Numbered errors and their chain text.
+#include <Automation/Error.h>
+
+#include <gtest/gtest.h>
+
+using namespace Automation;
+
+namespace {
+
+TEST(Error, ChainTextNamesNumberSourceAndDescription)
+{
+    EXPECT_EQ(ErrorText(Error(3021, "S", "D")), "<Error/3021/S/D>");
+    EXPECT_EQ(ErrorText(Error(vbObjectError + 516, "VXDatabase.CDatabase.GetDataObject", "x")),
+              "<Error/-2147220988/VXDatabase.CDatabase.GetDataObject/x>");
+    EXPECT_EQ(vbObjectError + 513, -2147220991);
+}
+
+TEST(Error, RuntimeNumbersCarryTheirStandardText)
+{
+    EXPECT_EQ(Error(errOverflow).Description(), "Overflow");
+    EXPECT_EQ(Error(errTypeMismatch).Description(), "Type mismatch");
+    EXPECT_EQ(Error(errOverflow, "Src", "own").Description(), "own");
+    try {
+        Raise(errInvalidUseOfNull, "VXDatabase.modTools.Test");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), 94);
+        EXPECT_EQ(e.Source(), "VXDatabase.modTools.Test");
+        EXPECT_EQ(e.Description(), "Invalid use of Null");
+    }
+}
+
+} // namespace
