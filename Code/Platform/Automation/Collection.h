@@ -56,6 +56,8 @@ public:
     const T& Item(const QString& key) const { return m_items[IndexOfKey(key)].item; }
 
     bool Exists(const QString& key) const { return m_index.contains(Fold(key)); }
+    // The 1-based position of the member with that key; error 5 when none has it.
+    int PositionOf(const QString& key) const { return IndexOfKey(key) + 1; }
     // The key a member was added with (empty when it has none).
     const QString& KeyAt(int position) const
     {

@@ -116,6 +116,21 @@ QString RegionalSettings::FormatTime(int hour, int minute, int second) const
     return text;
 }
 
+int RegionalSettings::StripMeridiem(QString& time) const
+{
+    time = time.trimmed();
+    const std::pair<QString, int> designators[] = {
+        {amDesignator, 1}, {pmDesignator, 2}, {QStringLiteral("AM"), 1}, {QStringLiteral("PM"), 2}};
+    for (const auto& [designator, kind] : designators) {
+        if (!designator.isEmpty() && time.endsWith(designator, Qt::CaseInsensitive)) {
+            time.chop(designator.size());
+            time = time.trimmed();
+            return kind;
+        }
+    }
+    return 0;
+}
+
 ScopedRegionalSettings::ScopedRegionalSettings(const RegionalSettings& settings)
     : m_previous(RegionalSettings::Current())
 {

@@ -37,6 +37,10 @@ struct RegionalSettings {
     // The short date and the time as the regional settings write them.
     QString FormatShortDate(int year, int month, int day) const;
     QString FormatTime(int hour, int minute, int second) const;
+
+    // Removes a trailing before-noon or after-noon designator (the regional ones, or "AM" and
+    // "PM") from a time text. Returns 0 when there was none, 1 before noon, 2 after noon.
+    int StripMeridiem(QString& time) const;
 };
 
 // Makes other settings current for the lifetime of this object, then restores the previous ones.

@@ -213,18 +213,7 @@ std::optional<bool> ParseBooleanText(const QString& text)
 // Reads the whole numbers of a time "h:m[:s]" with an optional AM/PM designator.
 std::optional<DateParts> ParseTimeText(QString text)
 {
-    const RegionalSettings& rs = RegionalSettings::Current();
-    text = text.trimmed();
-    int meridiem = 0; // 0 none, 1 am, 2 pm
-    for (const auto& [designator, kind] : {std::pair{rs.amDesignator, 1}, std::pair{rs.pmDesignator, 2},
-                                          std::pair{QStringLiteral("AM"), 1}, std::pair{QStringLiteral("PM"), 2}}) {
-        if (!designator.isEmpty() && text.endsWith(designator, Qt::CaseInsensitive)) {
-            meridiem = kind;
-            text.chop(designator.size());
-            text = text.trimmed();
-            break;
-        }
-    }
+    const int meridiem = RegionalSettings::Current().StripMeridiem(text);
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;

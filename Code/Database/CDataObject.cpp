@@ -1,0 +1,96 @@
+#include "CDataObject.h"
+
+#include "modValues.h"
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+CFieldPtr CDataObject::Add(int32_t size, int32_t dataType, bool required, const Variant& value, const QString& name)
+{
+    auto field = std::make_shared<CField>();
+    field->setSize(size);
+    field->setDataType(dataType);
+    field->setRequired(required);
+    field->setValue(value);
+    field->setName(name);
+    m_fields.Add(field, name);
+    return field;
+}
+
+void CDataObject::AddField(const CFieldPtr& field)
+{
+    m_fields.Add(field, field->Name());
+}
+
+CDataObjectPtr CDataObject::Clone() const
+{
+    auto copy = std::make_shared<CDataObject>();
+    for (const CFieldPtr& field : m_fields)
+        copy->AddField(field->Clone());
+    return copy;
+}
+
+void CDataObject::Refill(const CDataObject& source)
+{
+    FieldList shared;
+    for (const CFieldPtr& field : source.m_fields)
+        shared.Add(field, field->Name());
+    m_fields = std::move(shared);
+}
+
+void CDataObject::FillFieldsFrom(const CDataObject& source)
+{
+    for (const CFieldPtr& field : m_fields)
+        if (source.HasField(field->Name()))
+            field->setValue(source.Fields(field->Name())->Value());
+}
+
+bool CDataObject::IsEqual(const CDataObject& other) const
+{
+    for (const CFieldPtr& field : m_fields) {
+        if (!other.HasField(field->Name()))
+            return false;
+        if (!modTools::IsEqualVariant(field->Value(), other.Fields(field->Name())->Value()))
+            return false;
+    }
+    return true;
+}
+
+QString CDataObject::ToString() const
+{
+    QString text;
+    for (const CFieldPtr& field : m_fields) {
+        text += field->Name() + QLatin1Char('=');
+        if (!field->Value().IsNull())
+            text += CStr(field->Value());
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void CDataObject::FromString(const QString& text)
+{
+    for (const CFieldPtr& field : m_fields) {
+        // Only a whole name at the start of a line counts: "Time=" must not be read out of a
+        // "StartTime=" line or out of another line's value.
+        const QString head = field->Name() + QLatin1Char('=');
+        qsizetype at = text.startsWith(head) ? 0 : -1;
+        if (at < 0) {
+            const qsizetype found = text.indexOf(QLatin1Char('\n') + head);
+            if (found >= 0)
+                at = found + 1;
+        }
+        if (at < 0)
+            continue;
+        const qsizetype start = at + head.size();
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size(); // the last line may lack its line end
+        if (end > start && text[end - 1] == QLatin1Char('\r'))
+            --end;
+        field->setValue(modTools::TextToFieldValue(text.mid(start, end - start), field->DataType()));
+    }
+}
+
+} // namespace VXDatabase

@@ -1,0 +1,242 @@
+// The routines of modTools. Paths use "/" throughout; the searches compare characters exactly,
+// because Linux file names are case-sensitive and the callers build the names they look for.
+#include "modTools.h"
+
+#include "Automation/DateTime.h"
+#include "Automation/Error.h"
+#include "Automation/Format.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <array>
+#include <csignal>
+#include <unistd.h>
+
+using namespace Automation;
+
+namespace modTools {
+
+namespace {
+
+const QChar kSlash = QLatin1Char('/');
+
+// The only wildcards of the file search are "*" (any run of characters) and "?" (one
+// character); brackets and every other character stand for themselves.
+bool MatchesWildcard(const QString& name, const QString& pattern)
+{
+    qsizetype n = 0, p = 0;
+    qsizetype starAt = -1, resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt >= 0) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+// Windows-1252 at 80..9F; the five codes it leaves undefined keep their own value both ways,
+// as the system's code page conversion did, so every byte reads back as it was written.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int SingleByteCode(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (size_t i = 0; i < kCp1252High.size(); ++i) {
+        if (kCp1252High[i] == c)
+            return static_cast<int>(0x80 + i);
+    }
+    return -1;
+}
+
+QChar CharacterOfByte(uint8_t b)
+{
+    if (b >= 0x80 && b < 0xA0)
+        return QChar(kCp1252High[b - 0x80]);
+    return QChar(b);
+}
+
+} // namespace
+
+QString CombinePath(const QString& folder, const QString& file)
+{
+    if (folder.endsWith(kSlash))
+        return folder + file;
+    return folder + kSlash + file;
+}
+
+bool FileExists(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(kSlash);
+    const QString pattern = path.mid(slash + 1);
+    // A name beginning with a point is a hidden file here, and hidden files are never found.
+    if (pattern.isEmpty() || pattern.startsWith(QLatin1Char('.')))
+        return false;
+    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+        return QFileInfo(path).isFile();
+
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    // Without QDir::System and QDir::Hidden the listing holds regular files only, no devices,
+    // sockets or dot-files; matching is done here so that it stays case-sensitive.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (MatchesWildcard(name, pattern))
+            return true;
+    }
+    return false;
+}
+
+QString GetDirectoryPart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(kSlash);
+    return slash < 0 ? path : path.left(slash);
+}
+
+QString GetFileExtension(const QString& path)
+{
+    // The point may stand in a folder name ("/my.dir/file" gives "dir/file"); callers pass names
+    // whose extension is what they test, so the old reading is kept.
+    const qsizetype point = path.lastIndexOf(QLatin1Char('.'));
+    return point < 0 ? QString() : path.mid(point + 1);
+}
+
+QString GetFileNamePart(QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(kSlash);
+    if (slash >= 0)
+        path = path.mid(slash + 1);
+    return path;
+}
+
+QString FormatValueOrEmpty(const Variant& value, const QString& pattern)
+{
+    if (value.IsNull())
+        return QString();
+    if (pattern.isEmpty())
+        return CStr(value);
+    return Format(value, pattern);
+}
+
+QString FormatDateOrEmpty(const Variant& value, const QString& pattern)
+{
+    if (value.IsDate() && value.DateValue() == ZeroTime)
+        return QString();
+    return FormatValueOrEmpty(value, pattern);
+}
+
+void StringToByteArray(QByteArray& buffer, const QString& text)
+{
+    const qsizetype upperBound = buffer.size() - 1;
+    if (upperBound < 0)
+        Raise(errSubscriptOutOfRange, QStringLiteral("modTools.StringToByteArray"));
+    const qsizetype n = std::min(text.size(), upperBound);
+    for (qsizetype i = 0; i < n; ++i) {
+        const int code = SingleByteCode(text[i].unicode());
+        if (code < 0) {
+            Raise(errInvalidProcedureCall, QStringLiteral("modTools.StringToByteArray"),
+                  QStringLiteral("The character %1 at position %2 has no single-byte code.")
+                      .arg(QStringLiteral("U+%1").arg(text[i].unicode(), 4, 16, QLatin1Char('0')).toUpper())
+                      .arg(i + 1));
+        }
+        buffer[i] = static_cast<char>(code);
+    }
+    buffer[n] = '\0';
+}
+
+QString ByteArrayToString(const QByteArray& buffer)
+{
+    const qsizetype end = buffer.indexOf('\0');
+    if (end < 0)
+        Raise(errSubscriptOutOfRange, QStringLiteral("modTools.ByteArrayToString"));
+    QString text;
+    text.reserve(end);
+    for (qsizetype i = 0; i < end; ++i)
+        text.append(CharacterOfByte(static_cast<uint8_t>(buffer[i])));
+    return text;
+}
+
+double TimeToHours(const Variant& value)
+{
+    const DateParts parts = SplitDate(CDate(value));
+    return parts.hour + (60.0 * parts.minute + parts.second) / 3600.0;
+}
+
+int RunAndWait(const QString& program, const QStringList& arguments, int& timeoutMilliseconds)
+{
+    QProcess process;
+    // The child writes to our output as an inherited console would, so a program that writes
+    // much never stalls on a pipe nobody reads; its input is closed at once, so one that reads
+    // it sees the end instead of waiting for the time-out.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its own process group, so that a time-out ends whatever the program started as well.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1))
+        return RunNotStarted;
+    process.closeWriteChannel();
+
+    if (timeoutMilliseconds == 0)
+        timeoutMilliseconds = -1;
+    if (process.waitForFinished(timeoutMilliseconds < 0 ? -1 : timeoutMilliseconds))
+        return RunEnded;
+    if (process.state() == QProcess::NotRunning)
+        return RunWaitFailed;
+
+    const qint64 pid = process.processId();
+    if (pid > 0)
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    process.kill();
+    process.waitForFinished(-1);
+    return RunTimedOut;
+}
+
+double ParseDecimal(const QString& text)
+{
+    QString number = text;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Val(number);
+}
+
+bool IsDecimalText(const QString& text)
+{
+    QString withPoints = text;
+    withPoints.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString withCommas = text;
+    withCommas.replace(QLatin1Char('.'), QLatin1Char(','));
+    return IsNumeric(Variant(text)) || IsNumeric(Variant(withPoints)) || IsNumeric(Variant(withCommas));
+}
+
+Date ParseTimeText(const QString& text)
+{
+    QString time = text;
+    time.replace(QLatin1Char('.'), QLatin1Char(':'));
+    if (time.isEmpty())
+        time = QStringLiteral("00:00:00");
+    return CDate(Variant(time));
+}
+
+QString ReplaceDoubleQuotes(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return result;
+}
+
+} // namespace modTools
