@@ -1,0 +1,167 @@
+// The profile functions' buffer, default and quote rules on top of IniDocument.
+#include "Profile.h"
+
+#include "IniDocument.h"
+
+#include <Automation/Error.h>
+
+#include <QStringList>
+
+#include <cstdint>
+
+namespace Profile {
+
+using Detail::IniDocument;
+using Detail::IniLine;
+using Detail::TrimBlanks;
+
+namespace {
+
+const QString kSource = QStringLiteral("Profile.WritePrivateProfileString");
+
+// The first n characters, without leaving half of a surrogate pair at the end.
+QString Cut(const QString& text, qsizetype n)
+{
+    if (n <= 0)
+        return QString();
+    if (text.size() <= n)
+        return text;
+    if (text[n - 1].isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+QString CopyValue(const QString& value, int size)
+{
+    return Cut(value, size - 1);
+}
+
+// The system's list buffer: each entry and its terminator, then a final terminator; when that
+// does not fit, the list is cut so that two terminators still fit behind it.
+QString CopyList(const QStringList& entries, int size)
+{
+    QString list;
+    for (const QString& entry : entries)
+        list += entry + QChar(0);
+    if (list.size() + 1 <= size)
+        return list;
+    return Cut(list, size - 2);
+}
+
+QString WithoutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.chop(1);
+    return text;
+}
+
+// One pair of single or double quotes around the whole value is not part of it.
+QString WithoutQuotes(const QString& value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+void Refuse(const QString& what)
+{
+    Automation::Raise(Automation::errInvalidProcedureCall, kSource,
+                      Automation::ErrorDescription(Automation::errInvalidProcedureCall) + QStringLiteral(": ") + what);
+}
+
+} // namespace
+
+QString GetPrivateProfileString(const std::optional<QString>& section, const std::optional<QString>& key,
+                                const QString& defaultValue, int size, const QString& fileName)
+{
+    if (size <= 0)
+        return QString();
+    const IniDocument doc = IniDocument::Load(fileName);
+    if (!section)
+        return CopyList(doc.SectionNames(), size);
+    const QString fallback = WithoutTrailingBlanks(defaultValue);
+    const int header = doc.FindSection(TrimBlanks(*section));
+    if (!key) {
+        const QStringList keys = header < 0 ? QStringList() : doc.KeyNames(header);
+        return keys.isEmpty() ? CopyValue(fallback, size) : CopyList(keys, size);
+    }
+    const int found = header < 0 ? -1 : doc.FindKey(header, TrimBlanks(*key));
+    if (found < 0 || !doc.Line(found).value)
+        return CopyValue(fallback, size);
+    return CopyValue(WithoutQuotes(*doc.Line(found).value), size);
+}
+
+int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& fileName)
+{
+    const QString text = GetPrivateProfileString(section, key, QString(), 4096, fileName).trimmed();
+    if (text.isEmpty())
+        return defaultValue;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    uint32_t number = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        number = number * 10u + static_cast<uint32_t>(text[i].unicode() - u'0');
+    if (negative)
+        number = 0u - number;
+    return static_cast<int>(number);
+}
+
+bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
+                               const std::optional<QString>& value, const QString& fileName)
+{
+    const QString sectionName = TrimBlanks(section);
+    if (HasLineBreak(sectionName))
+        Refuse(QStringLiteral("a section name with a line break"));
+    QString keyName;
+    if (key) {
+        keyName = TrimBlanks(*key);
+        if (HasLineBreak(keyName) || keyName.contains(u'=') || keyName.startsWith(u'[') || keyName.startsWith(u';'))
+            Refuse(QStringLiteral("the key name \"%1\" cannot stand in a profile file").arg(keyName));
+    }
+    if (value && HasLineBreak(*value))
+        Refuse(QStringLiteral("a value with a line break for the key \"%1\"").arg(keyName));
+
+    IniDocument doc = IniDocument::Load(fileName);
+    if (!key) {
+        if (doc.FindSection(sectionName) < 0)
+            return true;
+        doc.DeleteSection(sectionName);
+    } else if (!value) {
+        const int header = doc.FindSection(sectionName);
+        if (header < 0 || doc.FindKey(header, keyName) < 0)
+            return true;
+        doc.DeleteKey(sectionName, keyName);
+    } else {
+        doc.SetValue(sectionName, keyName, *value);
+    }
+    return doc.Save(fileName);
+}
+
+QString GetPrivateProfileSection(const QString& section, int size, const QString& fileName)
+{
+    if (size <= 0)
+        return QString();
+    const IniDocument doc = IniDocument::Load(fileName);
+    const int header = doc.FindSection(TrimBlanks(section));
+    if (header < 0)
+        return QString();
+    QStringList entries;
+    const int end = doc.SectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const IniLine& line = doc.Line(i);
+        if (line.kind == IniLine::Key)
+            entries << (line.value ? line.name + u'=' + *line.value : line.name);
+    }
+    return CopyList(entries, size);
+}
+
+} // namespace Profile
