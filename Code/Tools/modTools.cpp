@@ -2,6 +2,8 @@
 // because Linux file names are case-sensitive and the callers build the names they look for.
 #include "modTools.h"
 
+#include "Automation/TextCodec.h"
+
 #include "Automation/DateTime.h"
 #include "Automation/Error.h"
 #include "Automation/Format.h"
@@ -47,30 +49,14 @@ bool MatchesWildcard(const QString& name, const QString& pattern)
     return p == pattern.size();
 }
 
-// Windows-1252 at 80..9F; the five codes it leaves undefined keep their own value both ways,
-// as the system's code page conversion did, so every byte reads back as it was written.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 int SingleByteCode(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (size_t i = 0; i < kCp1252High.size(); ++i) {
-        if (kCp1252High[i] == c)
-            return static_cast<int>(0x80 + i);
-    }
-    return -1;
+    return Automation::Windows1252Code(QChar(c));
 }
 
 QChar CharacterOfByte(uint8_t b)
 {
-    if (b >= 0x80 && b < 0xA0)
-        return QChar(kCp1252High[b - 0x80]);
-    return QChar(b);
+    return Automation::Windows1252Char(b);
 }
 
 } // namespace

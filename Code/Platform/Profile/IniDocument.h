@@ -5,6 +5,8 @@
 // Internal to the profile functions; callers use Profile.h.
 #pragma once
 
+#include <Automation/TextCodec.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +25,7 @@ struct IniLine {
 // Without the blanks and tabs around it; the system trimmed names and values so.
 QString TrimBlanks(QStringView text);
 
-// Windows-1252 bytes as text; the five bytes the code page leaves undefined map to the code
-// points of the same number, as the system's own conversion does.
-QString DecodeWindows1252(const QByteArray& bytes);
-// UTF-8 (an initial byte order mark dropped) when the bytes are valid UTF-8, else Windows-1252.
-QString DecodeText(const QByteArray& bytes);
+using Automation::DecodeText;
 
 class IniDocument {
 public:
