@@ -28,7 +28,10 @@ QString ErrorDescription(int32_t number)
     case errDivisionByZero: return QStringLiteral("Division by zero");
     case errTypeMismatch: return QStringLiteral("Type mismatch");
     case errFileNotFound: return QStringLiteral("File not found");
+    case errPathFileAccess: return QStringLiteral("Path/File access error");
+    case errObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case errInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+    case errCantCreateObject: return QStringLiteral("ActiveX component can't create object");
     case errKeyAlreadyAssociated:
         return QStringLiteral("This key is already associated with an element of this collection");
     default: return QStringLiteral("Application-defined or object-defined error");

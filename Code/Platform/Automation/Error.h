@@ -24,7 +24,10 @@ enum RuntimeError : int32_t {
     errDivisionByZero = 11,
     errTypeMismatch = 13,
     errFileNotFound = 53,
+    errPathFileAccess = 75,
+    errObjectNotSet = 91,
     errInvalidUseOfNull = 94,
+    errCantCreateObject = 429,
     errKeyAlreadyAssociated = 457,
 };
 

@@ -57,6 +57,14 @@ public:
     virtual int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString()) = 0;
 };
 
+// Remarks that a run collects for the user (a formula's notes on a scoring pass), shown once
+// after the run instead of one message box in the middle of it.
+class IRemarkSink {
+public:
+    virtual ~IRemarkSink() = default;
+    virtual void AddRemark(const QString& text) = 0;
+};
+
 // The application-wide busy mouse pointer.
 class IBusyCursor {
 public:

@@ -1,0 +1,47 @@
+// The calculator that scores one task, as a formula plug-in offers it. A scoring run calls Init,
+// then either the caller's own distance, time and speed computation and ComputeTask, or the
+// caller's copy of direct scores, or ComputePreValues; DoPlacing comes last in every case. The
+// calculator keeps the task it was bound to, and ReportFields describes the task last computed,
+// until the next Init.
+#pragma once
+
+#include "VXFormulaTypes.h"
+
+#include <Com/Object.h>
+
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+class IVXFormulaTaskResult : public virtual Com::IObject {
+public:
+    // Whether the formula scores distance (the landing position of a pilot who landed out can
+    // be entered) and speed (the times of a pilot who reached a turnpoint can be entered).
+    virtual bool DistanceEnabled() const = 0;
+    virtual bool SpeedEnabled() const = 0;
+    // Kilometres; a pilot who landed out below it is credited with it.
+    virtual double MinimumDistance() const = 0;
+    virtual double MaxPossibleScore() const = 0;
+    virtual ReportFieldDictionary ReportFields() const = 0;
+    // Binds the calculator to the task: its row of the task table and this formula's settings
+    // texts of the competition and of the task.
+    virtual void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
+                      const QString& strParamTask) = 0;
+    virtual QString FormatValue(double d, enumRound e) const = 0;
+    virtual double RoundValue(double d, enumRound e) const = 0;
+    // rsResults holds the task's rows of the stored query doResult (all pilots, or those of a
+    // report's pilot filter); the calculator edits and updates rows itself, and may sort a copy.
+    virtual void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
+                             const std::shared_ptr<Dao::Recordset>& rsResults) = 0;
+    virtual void DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
+                           const std::shared_ptr<Dao::Recordset>& rsResults) = 0;
+    // Draws the report's user-drawn object of that name ("Formula.Diagram") within the
+    // rectangle; nPaintMode is the report kit's paint mode.
+    virtual void DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode) = 0;
+    // Rebuilds the intermediate values and ReportFields from the records without changing scores.
+    virtual void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
+                                  const std::shared_ptr<Dao::Recordset>& rsResults) = 0;
+};
