@@ -1,0 +1,290 @@
+// The database layer against the bare SQLite API, in the same run: walking a 10,000-row
+// doPilot recordset (reading every field of every row) and adding 10,000 pilots in one
+// transaction. Prints both timings of each pair and their ratio; the targets are a walk within
+// 2x and adding within 3x of bare SQLite. Works on copies of the build's template database.
+#include "Dao/Database.h"
+#include "Dao/TextCollation.h"
+
+#include "Automation/DateTime.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using Automation::Variant;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct PilotValues {
+    QString firstName, lastName, idGlobal, city, phone;
+    int32_t number = 0, sex = 0, glider = 0, origin = 0;
+    Automation::Date birthday;
+    double score = 0;
+};
+
+const std::vector<PilotValues>& Pilots()
+{
+    static const std::vector<PilotValues> pilots = [] {
+        std::vector<PilotValues> made;
+        for (int i = 0; i < kRows; ++i) {
+            PilotValues p;
+            p.firstName = QStringLiteral("First%1").arg(i % 500);
+            p.lastName = QStringLiteral("Lastname-%1").arg(i);
+            p.idGlobal = QStringLiteral("ID%1").arg(100000 + i);
+            p.city = QStringLiteral("%1 Some City").arg(1000 + i % 9000);
+            p.phone = QStringLiteral("+41 79 %1").arg(1000000 + i);
+            p.number = i + 1;
+            p.sex = i % 2;
+            p.glider = 1 + i % 20;
+            p.origin = 1 + i % 10;
+            p.birthday = Automation::DateSerial(1960 + i % 40, 1 + i % 12, 1 + i % 28);
+            p.score = 10.5 * (i % 100);
+            made.push_back(p);
+        }
+        return made;
+    }();
+    return pilots;
+}
+
+class Files {
+public:
+    static Files& Get()
+    {
+        static Files files;
+        return files;
+    }
+    QString walk, add;
+
+private:
+    Files()
+    {
+        const QString templateFile = QStringLiteral(VX_APP_DIR "/Templates/Template.mdb");
+        walk = m_dir.filePath(QStringLiteral("walk.mdb"));
+        add = m_dir.filePath(QStringLiteral("add.mdb"));
+        if (!QFile::copy(templateFile, walk) || !QFile::copy(templateFile, add)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(templateFile));
+            std::exit(1);
+        }
+        Fill(walk);
+    }
+    // Gliders, origins and attribute values for the joins of doPilot, then the pilots.
+    static void Fill(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        Dao::RegisterTextCollation(db);
+        sqlite3_exec(db,
+                     "BEGIN;"
+                     "INSERT INTO tblManufacturer (manName) VALUES ('Wings'), ('Sails');"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)"
+                     " INSERT INTO tblGlider (gliName, gliFAIClass, manPk) SELECT 'Model ' || i, 3, 1 + i % 2 FROM n;"
+                     "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 10)"
+                     " INSERT INTO tblOrigin (natPk, oriRegion) SELECT 756, 'Region ' || i FROM n;"
+                     "INSERT INTO tblAttribute (attName) VALUES ('Licence');"
+                     "INSERT INTO tblAttributeValue (attPk, avaValue) VALUES (1, 'A'), (1, 'B');"
+                     "UPDATE tblCompetition SET attPk1 = 1;",
+                     nullptr, nullptr, nullptr);
+        InsertBare(db);
+        sqlite3_exec(db, "UPDATE tblPilot SET avaPk1 = 1 + pilPk % 2; COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+public:
+    static const char* InsertSql()
+    {
+        return "INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal, pilAddressZIPCity, pilAddressPhone,"
+               " pilNumber, pilSex, gliPk, oriPk, pilBirthday, pilCompetitionScore)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    }
+    static void BindText(sqlite3_stmt* statement, int index, const QString& text)
+    {
+        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    static void InsertBare(sqlite3* db)
+    {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, InsertSql(), -1, &insert, nullptr);
+        for (const PilotValues& p : Pilots()) {
+            BindText(insert, 1, p.firstName);
+            BindText(insert, 2, p.lastName);
+            BindText(insert, 3, p.idGlobal);
+            BindText(insert, 4, p.city);
+            BindText(insert, 5, p.phone);
+            sqlite3_bind_int(insert, 6, p.number);
+            sqlite3_bind_int(insert, 7, p.sex);
+            sqlite3_bind_int(insert, 8, p.glider);
+            sqlite3_bind_int(insert, 9, p.origin);
+            sqlite3_bind_double(insert, 10, p.birthday.value);
+            sqlite3_bind_double(insert, 11, p.score);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void WalkDao(benchmark::State& state)
+{
+    Dao::Database db = Dao::OpenDatabase(Files::Get().walk);
+    for (auto _ : state) {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("doPilot"));
+        const int fields = rs.FieldCount();
+        int rows = 0;
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            for (int i = 0; i < fields; ++i) {
+                Variant value = rs.Fields(i).Value();
+                benchmark::DoNotOptimize(value);
+            }
+            ++rows;
+        }
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+        rs.Close();
+    }
+}
+
+// The same walk with the bare API: every column read in the form of its storage class.
+void WalkSqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Files::Get().walk.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Dao::RegisterTextCollation(db);
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM doPilot", -1, &statement, nullptr);
+        const int columns = sqlite3_column_count(statement);
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(statement, i)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, i)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, i)); break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text16(statement, i));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes16(statement, i));
+                    break;
+                default: break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+    }
+    sqlite3_close(db);
+}
+
+void AddDao(benchmark::State& state)
+{
+    Dao::Database db = Dao::OpenDatabase(Files::Get().add);
+    for (auto _ : state) {
+        db.BeginTrans();
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+        const Dao::Field firstName = rs.Fields(QStringLiteral("pilFirstName"));
+        const Dao::Field lastName = rs.Fields(QStringLiteral("pilLastName"));
+        const Dao::Field idGlobal = rs.Fields(QStringLiteral("pilIDGlobal"));
+        const Dao::Field city = rs.Fields(QStringLiteral("pilAddressZIPCity"));
+        const Dao::Field phone = rs.Fields(QStringLiteral("pilAddressPhone"));
+        const Dao::Field number = rs.Fields(QStringLiteral("pilNumber"));
+        const Dao::Field sex = rs.Fields(QStringLiteral("pilSex"));
+        const Dao::Field glider = rs.Fields(QStringLiteral("gliPk"));
+        const Dao::Field origin = rs.Fields(QStringLiteral("oriPk"));
+        const Dao::Field birthday = rs.Fields(QStringLiteral("pilBirthday"));
+        const Dao::Field score = rs.Fields(QStringLiteral("pilCompetitionScore"));
+        for (const PilotValues& p : Pilots()) {
+            rs.AddNew();
+            firstName.setValue(p.firstName);
+            lastName.setValue(p.lastName);
+            idGlobal.setValue(p.idGlobal);
+            city.setValue(p.city);
+            phone.setValue(p.phone);
+            number.setValue(p.number);
+            sex.setValue(p.sex);
+            glider.setValue(p.glider);
+            origin.setValue(p.origin);
+            birthday.setValue(p.birthday);
+            score.setValue(p.score);
+            rs.Update();
+        }
+        rs.Close();
+        db.CommitTrans();
+        state.PauseTiming();
+        db.Execute(QStringLiteral("DELETE FROM tblPilot"));
+        state.ResumeTiming();
+    }
+}
+
+void AddSqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Files::Get().add.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Dao::RegisterTextCollation(db);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        Files::InsertBare(db);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_exec(db, "DELETE FROM tblPilot", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+    sqlite3_close(db);
+}
+
+BENCHMARK(WalkDao)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddDao)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the comparison printed at the end.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+void Compare(const Reporter& reporter, const char* what, const char* dao, const char* bare, double target)
+{
+    const auto d = reporter.times.find(dao);
+    const auto b = reporter.times.find(bare);
+    if (d == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+        return;
+    const double ratio = d->second / b->second;
+    std::printf("%-34s Dao %8.2f ms  SQLite %8.2f ms  ratio %.2f (target %.0fx: %s)\n", what, d->second, b->second,
+                ratio, target, ratio <= target ? "met" : "missed");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    Compare(reporter, "walk 10,000 doPilot rows", "WalkDao", "WalkSqlite", 2);
+    Compare(reporter, "add 10,000 pilots, one transaction", "AddDao", "AddSqlite", 3);
+    benchmark::Shutdown();
+    return 0;
+}

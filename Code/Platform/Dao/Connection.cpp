@@ -1,0 +1,409 @@
+// The shared connection state of one open file; see Connection.h for the two rules that keep
+// recordsets sound while the same connection writes.
+#include "Connection.h"
+
+#include "DaoErrors.h"
+#include "QueryDefCore.h"
+#include "RecordsetCore.h"
+#include "TextCollation.h"
+
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace Dao::Internal {
+
+namespace {
+
+// How long a statement waits for another process that holds the file's lock.
+constexpr int kBusyTimeoutMs = 2000;
+
+QHash<QString, int>& OpenFiles()
+{
+    static QHash<QString, int> files;
+    return files;
+}
+
+QString Message(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+}
+
+} // namespace
+
+QString QuoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString Fold(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+int TableMeta::ColumnIndex(const QString& column) const
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(handle);
+        handle = other.handle;
+        other.handle = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(handle);
+}
+
+ResetOnExit::~ResetOnExit()
+{
+    sqlite3_reset(handle);
+    sqlite3_clear_bindings(handle);
+}
+
+Connection::Connection(const QString& path) : m_path(path) {}
+
+std::shared_ptr<Connection> Connection::Open(const QString& path)
+{
+    const QFileInfo info(path);
+    // An absolute path never starts with "file:", so SQLite cannot read it as a URI with options.
+    const QString absolute = info.absoluteFilePath();
+    if (!info.exists() || info.isDir())
+        RaiseDao(errFileNotFound, "DBEngine", QStringLiteral("Could not find file '%1'.").arg(absolute));
+    // SQLite takes an empty file for an empty database; the old engine never did.
+    if (info.size() == 0)
+        RaiseDao(errUnrecognizedFormat, "DBEngine", QStringLiteral("Unrecognized database format '%1'.").arg(absolute));
+
+    std::shared_ptr<Connection> connection(new Connection(absolute));
+    // A connection is used on the thread that opened it only, so SQLite need not lock it.
+    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &connection->m_db,
+                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = Message(connection->m_db);
+        sqlite3_close(connection->m_db);
+        connection->m_db = nullptr;
+        RaiseDao(errCannotOpenFile, "DBEngine",
+                 QStringLiteral("The file '%1' cannot be opened (%2).").arg(absolute, message));
+    }
+    connection->Configure();
+    // Opening reads nothing yet; the first read of the schema tells whether this is a database.
+    {
+        sqlite3_stmt* probe = nullptr;
+        int check = sqlite3_prepare_v2(connection->m_db, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
+        if (check == SQLITE_OK)
+            check = sqlite3_step(probe);
+        sqlite3_finalize(probe);
+        if (check != SQLITE_ROW) {
+            const int code = sqlite3_errcode(connection->m_db);
+            const QString message = Message(connection->m_db);
+            connection->Close();
+            if (code == SQLITE_NOTADB)
+                RaiseDao(errUnrecognizedFormat, "DBEngine",
+                         QStringLiteral("Unrecognized database format '%1'.").arg(absolute));
+            if (code == SQLITE_CORRUPT)
+                RaiseDao(errCorruptDatabase, "DBEngine",
+                         QStringLiteral("The database '%1' is corrupt (%2).").arg(absolute, message));
+            RaiseDao(errCannotOpenFile, "DBEngine",
+                     QStringLiteral("The file '%1' cannot be opened (%2).").arg(absolute, message));
+        }
+    }
+    connection->m_canonicalPath = info.canonicalFilePath();
+    ++OpenFiles()[connection->m_canonicalPath];
+    return connection;
+}
+
+void Connection::Configure()
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    RegisterTextCollation(m_db);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Literals are single-quoted. With double-quoted strings allowed, a condition such as
+    // trnName="pilFirstName" would silently compare two columns; without, it fails loudly.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+Connection::~Connection()
+{
+    Close();
+}
+
+bool Connection::IsFileOpen(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && OpenFiles().value(canonical) > 0;
+}
+
+void Connection::CheckOpen(const char* objectName) const
+{
+    if (!m_db)
+        RaiseDao(errObjectInvalid, objectName, QStringLiteral("Object invalid or no longer set: the database is closed."));
+}
+
+void Connection::Close()
+{
+    if (!m_db)
+        return;
+    const std::vector<RecordsetCore*> recordsets = m_recordsets;
+    m_recordsets.clear();
+    for (RecordsetCore* recordset : recordsets)
+        recordset->Invalidate();
+    m_queryDefs.clear();
+    for (sqlite3_stmt* statement : std::as_const(m_cache))
+        sqlite3_finalize(statement);
+    m_cache.clear();
+    // Closing with a transaction open loses it, as closing the old engine's workspace did.
+    if (transactionDepth > 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    transactionDepth = 0;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    if (!m_canonicalPath.isEmpty()) {
+        auto& files = OpenFiles();
+        if (--files[m_canonicalPath] <= 0)
+            files.remove(m_canonicalPath);
+    }
+}
+
+Statement Connection::Prepare(const QString& sql, const char* objectName, SqlContext context)
+{
+    CheckOpen(objectName);
+    sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
+    const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * 2), &statement, &tail);
+    if (rc != SQLITE_OK)
+        Fail(rc, objectName, context);
+    Statement owned(statement);
+    // Only blanks and semicolons may follow the one statement.
+    const auto* begin = reinterpret_cast<const char16_t*>(sql.utf16());
+    const auto* rest16 = static_cast<const char16_t*>(tail);
+    const QString rest = rest16 ? QString::fromUtf16(rest16, (begin + sql.size()) - rest16) : QString();
+    for (QChar c : rest)
+        if (!c.isSpace() && c != QLatin1Char(';'))
+            RaiseDao(errCharactersAfterEnd, objectName,
+                     QStringLiteral("Characters found after end of SQL statement: %1").arg(rest.trimmed()));
+    if (!statement)
+        RaiseDao(errInvalidOperation, objectName, QStringLiteral("Invalid operation: the SQL text holds no statement."));
+    return owned;
+}
+
+sqlite3_stmt* Connection::Cached(const QString& sql, const char* objectName, SqlContext context)
+{
+    CheckOpen(objectName);
+    if (sqlite3_stmt* found = m_cache.value(sql))
+        return found;
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        Fail(rc, objectName, context);
+    m_cache.insert(sql, statement);
+    return statement;
+}
+
+void Connection::Run(sqlite3_stmt* statement, const char* objectName, SqlContext context)
+{
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        Fail(rc, objectName, context);
+}
+
+void Connection::Fail(int resultCode, const char* objectName, SqlContext context) const
+{
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : resultCode;
+    const QString message = Message(m_db);
+    const bool criterion = context == SqlContext::Criterion;
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+            RaiseDao(errDuplicateKey, objectName,
+                     QStringLiteral("The changes were not successful because they would create duplicate values in "
+                                    "the index or primary key (%1).")
+                         .arg(message));
+        if (code == SQLITE_CONSTRAINT_NOTNULL)
+            RaiseDao(errRequiredNull, objectName, QStringLiteral("A field cannot contain a Null value (%1).").arg(message));
+        RaiseDao(errValidationRule, objectName,
+                 QStringLiteral("One or more values are prohibited by the table's rules (%1).").arg(message));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        RaiseDao(errLocked, objectName, QStringLiteral("Could not update; currently locked (%1).").arg(message));
+    case SQLITE_READONLY:
+        RaiseDao(errReadOnly, objectName,
+                 QStringLiteral("Cannot update. Database or object is read-only (%1).").arg(message));
+    case SQLITE_NOTADB:
+        RaiseDao(errUnrecognizedFormat, objectName, QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
+    case SQLITE_CORRUPT:
+        RaiseDao(errCorruptDatabase, objectName, QStringLiteral("The database '%1' is corrupt (%2).").arg(m_path, message));
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        RaiseDao(errDiskError, objectName, QStringLiteral("Disk or network error (%1).").arg(message));
+    case SQLITE_CANTOPEN:
+        RaiseDao(errCannotOpenFile, objectName, QStringLiteral("A file cannot be opened (%1).").arg(message));
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table")))
+        RaiseDao(errInputNotFound, objectName,
+                 QStringLiteral("The database engine cannot find the input table or query (%1).").arg(message));
+    if (message.startsWith(QLatin1String("no such column")))
+        RaiseDao(criterion ? errUnknownName : errTooFewParameters, objectName,
+                 criterion ? QStringLiteral("A name is not recognised as a valid field name or expression (%1).")
+                                 .arg(message)
+                           : QStringLiteral("Too few parameters: a name is no field (%1).").arg(message));
+    if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))
+        || message.contains(QLatin1String("unrecognized token")))
+        RaiseDao(errSyntaxInExpression, objectName, QStringLiteral("Syntax error in query expression (%1).").arg(message));
+    RaiseDao(errReservedError, objectName, QStringLiteral("Database engine error (%1).").arg(message));
+}
+
+void Connection::BeforeWrite()
+{
+    // Draining one recordset never registers or removes another, so the list stays put.
+    for (RecordsetCore* recordset : m_recordsets)
+        recordset->DrainForWrite();
+}
+
+void Connection::Register(RecordsetCore* recordset)
+{
+    m_recordsets.push_back(recordset);
+}
+
+void Connection::Unregister(RecordsetCore* recordset)
+{
+    m_recordsets.erase(std::remove(m_recordsets.begin(), m_recordsets.end(), recordset), m_recordsets.end());
+}
+
+std::shared_ptr<const TableMeta> Connection::Table(const QString& name)
+{
+    const QString key = Fold(name);
+    const auto found = m_tables.constFind(key);
+    if (found != m_tables.constEnd())
+        return *found;
+
+    std::shared_ptr<TableMeta> meta;
+    const NamedObject object = Lookup(name);
+    if (object.kind == ObjectKind::Table) {
+        meta = std::make_shared<TableMeta>();
+        meta->name = object.name;
+        Statement info = Prepare(QStringLiteral("SELECT name, type, pk, dflt_value FROM pragma_table_info(?1)"),
+                                 "Database");
+        const QByteArray tableName = object.name.toUtf8();
+        sqlite3_bind_text(info, 1, tableName.constData(), -1, SQLITE_TRANSIENT);
+        int keyColumns = 0;
+        int keyAt = -1;
+        int rc;
+        while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+            TableColumn column;
+            column.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            column.declaredType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            const char* collation = nullptr;
+            sqlite3_table_column_metadata(m_db, "main", tableName.constData(), column.name.toUtf8().constData(),
+                                          nullptr, &collation, nullptr, nullptr, nullptr);
+            column.noCase = collation && qstricmp(collation, "NOCASE") == 0;
+            if (sqlite3_column_int(info, 2) > 0) {
+                ++keyColumns;
+                keyAt = int(meta->columns.size());
+            }
+            meta->defaultSql.push_back(sqlite3_column_type(info, 3) == SQLITE_NULL
+                                           ? QString()
+                                           : QString::fromUtf8(reinterpret_cast<const char*>(
+                                                 sqlite3_column_text(info, 3))));
+            meta->columns.push_back(std::move(column));
+        }
+        if (rc != SQLITE_DONE)
+            Fail(rc, "Database", SqlContext::Statement);
+        if (keyColumns == 1 && meta->columns[keyAt].declaredType.compare(QLatin1String("INTEGER"),
+                                                                         Qt::CaseInsensitive) == 0) {
+            meta->keyColumn = keyAt;
+            int autoIncrement = 0;
+            sqlite3_table_column_metadata(m_db, "main", tableName.constData(),
+                                          meta->columns[keyAt].name.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                          nullptr, &autoIncrement);
+            meta->autoIncrement = autoIncrement != 0;
+        }
+    }
+    m_tables.insert(key, meta);
+    return meta;
+}
+
+NamedObject Connection::Lookup(const QString& name)
+{
+    const QString key = Fold(name);
+    const auto found = m_objects.constFind(key);
+    if (found != m_objects.constEnd())
+        return *found;
+
+    NamedObject object;
+    {
+        Statement schema = Prepare(QStringLiteral("SELECT type, name FROM sqlite_schema "
+                                                  "WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE"),
+                                   "Database");
+        sqlite3_bind_text16(schema, 1, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(schema);
+        if (rc == SQLITE_ROW) {
+            const QByteArray type(reinterpret_cast<const char*>(sqlite3_column_text(schema, 0)));
+            object.kind = type == "table" ? ObjectKind::Table : ObjectKind::View;
+            object.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(schema, 1)));
+        } else if (rc != SQLITE_DONE) {
+            Fail(rc, "Database", SqlContext::Statement);
+        }
+    }
+    if (object.kind == ObjectKind::None && Fold(name) != Fold(QLatin1String(kStoredQueryTable))
+        && Lookup(QLatin1String(kStoredQueryTable)).kind == ObjectKind::Table) {
+        Statement stored = Prepare(QStringLiteral("SELECT Name, SQL FROM %1 WHERE Name = ?1 COLLATE NOCASE")
+                                       .arg(QLatin1String(kStoredQueryTable)),
+                                   "Database");
+        sqlite3_bind_text16(stored, 1, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stored);
+        if (rc == SQLITE_ROW) {
+            object.kind = ObjectKind::StoredQuery;
+            object.name = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(stored, 0)));
+            object.sql = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(stored, 1)));
+        } else if (rc != SQLITE_DONE) {
+            Fail(rc, "Database", SqlContext::Statement);
+        }
+    }
+    m_objects.insert(key, object);
+    return object;
+}
+
+std::shared_ptr<QueryDefCore> Connection::QueryDef(const QString& name)
+{
+    const QString key = Fold(name);
+    if (auto found = m_queryDefs.value(key))
+        return found;
+    const NamedObject object = Lookup(name);
+    if (object.kind != ObjectKind::View && object.kind != ObjectKind::StoredQuery)
+        RaiseDao(errItemNotFound, "QueryDefs", QStringLiteral("Item not found in this collection: no query '%1'.").arg(name));
+    auto queryDef = MakeQueryDef(*this, object);
+    m_queryDefs.insert(key, queryDef);
+    return queryDef;
+}
+
+void Connection::SchemaChanged()
+{
+    m_tables.clear();
+    m_objects.clear();
+    m_queryDefs.clear();
+    for (sqlite3_stmt* statement : std::as_const(m_cache))
+        sqlite3_finalize(statement);
+    m_cache.clear();
+}
+
+} // namespace Dao::Internal

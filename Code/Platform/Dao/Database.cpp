@@ -1,0 +1,258 @@
+// The Database handle, opening and compacting files, and the transaction guard.
+#include "Database.h"
+
+#include "Connection.h"
+#include "DaoErrors.h"
+#include "QueryDefCore.h"
+#include "RecordsetCore.h"
+
+#include "Automation/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <sqlite3.h>
+
+namespace Dao {
+
+namespace {
+
+constexpr const char* kObject = "Database";
+
+// The first word of a statement, to tell schema changes and transaction statements apart.
+QString FirstWord(const QString& sql)
+{
+    const QString trimmed = sql.trimmed();
+    qsizetype end = 0;
+    while (end < trimmed.size() && trimmed[end].isLetter())
+        ++end;
+    return trimmed.left(end).toUpper();
+}
+
+bool HoldsBlank(const QString& text)
+{
+    for (QChar c : text)
+        if (c.isSpace())
+            return true;
+    return false;
+}
+
+} // namespace
+
+Database OpenDatabase(const QString& path)
+{
+    return Database(Internal::Connection::Open(path));
+}
+
+Internal::Connection& Database::Open() const
+{
+    if (!m_connection)
+        RaiseDao(errObjectInvalid, kObject, QStringLiteral("Object invalid or no longer set."));
+    m_connection->CheckOpen(kObject);
+    return *m_connection;
+}
+
+QString Database::Name() const
+{
+    return Open().Path();
+}
+
+void Database::Close()
+{
+    Open().Close();
+}
+
+Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
+                                  const QList<Automation::Variant>& params) const
+{
+    Internal::Connection& connection = Open();
+    if (type != dbOpenDefault && type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+        RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: recordset type %1.").arg(int(type)));
+
+    Internal::SourceSpec spec;
+    for (const Automation::Variant& value : params)
+        spec.params.push_back(Internal::Binding{QString(), value});
+    const Internal::NamedObject object = connection.Lookup(source.trimmed());
+    switch (object.kind) {
+    case Internal::ObjectKind::Table: {
+        const auto meta = connection.Table(object.name);
+        spec.name = object.name;
+        spec.type = type == dbOpenDefault ? dbOpenTable : type;
+        // Without a key column of its own a table is known by its rowid, which is no field.
+        if (meta->keyColumn < 0) {
+            spec.sql = QStringLiteral("SELECT rowid AS vx_rowid, * FROM ") + Internal::QuoteIdentifier(object.name);
+            spec.hiddenColumns = 1;
+            spec.hiddenTable = object.name;
+        } else {
+            spec.sql = QStringLiteral("SELECT * FROM ") + Internal::QuoteIdentifier(object.name);
+        }
+        break;
+    }
+    case Internal::ObjectKind::View:
+    case Internal::ObjectKind::StoredQuery: {
+        if (type == dbOpenTable)
+            RaiseDao(errInvalidOperation, kObject,
+                     QStringLiteral("Invalid operation: query '%1' cannot open as table type.").arg(object.name));
+        spec.name = object.name;
+        spec.type = type == dbOpenDefault ? dbOpenDynaset : type;
+        if (object.kind == Internal::ObjectKind::View) {
+            spec.sql = QStringLiteral("SELECT * FROM ") + Internal::QuoteIdentifier(object.name);
+        } else {
+            const auto queryDef = connection.QueryDef(object.name);
+            const int expected = int(queryDef->parameters.size());
+            if (expected > int(params.size()))
+                RaiseDao(errTooFewParameters, kObject,
+                         QStringLiteral("Too few parameters. Expected %1 (query '%2').")
+                             .arg(expected - int(params.size()))
+                             .arg(object.name));
+            spec.sql = queryDef->sql;
+        }
+        break;
+    }
+    case Internal::ObjectKind::None:
+        if (!HoldsBlank(source.trimmed()))
+            RaiseDao(errInputNotFound, kObject,
+                     QStringLiteral("The database engine cannot find the input table or query '%1'.").arg(source));
+        if (type == dbOpenTable)
+            RaiseDao(errInvalidOperation, kObject,
+                     QStringLiteral("Invalid operation: SQL text cannot open as table type."));
+        spec.name = source;
+        spec.sql = source;
+        spec.type = type == dbOpenDefault ? dbOpenDynaset : type;
+        break;
+    }
+    auto core = std::make_shared<Internal::RecordsetCore>(m_connection, std::move(spec));
+    core->Open(Internal::SqlContext::Statement);
+    return Recordset(std::move(core));
+}
+
+void Database::Execute(const QString& sql, const QList<Automation::Variant>& params) const
+{
+    Internal::Connection& connection = Open();
+    const QString word = FirstWord(sql);
+    if (word == QLatin1String("BEGIN") || word == QLatin1String("COMMIT") || word == QLatin1String("END")
+        || word == QLatin1String("ROLLBACK") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE"))
+        RaiseDao(errInvalidOperation, kObject,
+                 QStringLiteral("Invalid operation: transactions run through BeginTrans, CommitTrans and Rollback."));
+    Internal::Statement statement = connection.Prepare(sql, kObject);
+    if (sqlite3_column_count(statement) > 0 && sqlite3_stmt_readonly(statement))
+        RaiseDao(errSelectNotExecutable, kObject, QStringLiteral("Cannot execute a select query."));
+    for (qsizetype i = 0; i < params.size(); ++i)
+        Internal::BindValue(statement, int(i) + 1, params[i]);
+    connection.BeforeWrite();
+    const bool schema = word == QLatin1String("CREATE") || word == QLatin1String("DROP")
+        || word == QLatin1String("ALTER");
+    try {
+        connection.Run(statement, kObject);
+    } catch (...) {
+        connection.AfterWrite();
+        throw;
+    }
+    connection.recordsAffected = sqlite3_changes(connection.Handle());
+    connection.AfterWrite();
+    if (schema) {
+        statement = Internal::Statement();
+        connection.SchemaChanged();
+    }
+}
+
+int Database::RecordsAffected() const
+{
+    return Open().recordsAffected;
+}
+
+QueryDef Database::QueryDefs(const QString& name) const
+{
+    return QueryDef(Open().QueryDef(name.trimmed()));
+}
+
+void Database::BeginTrans() const
+{
+    Internal::Connection& connection = Open();
+    const QByteArray sql = "SAVEPOINT vx_trans" + QByteArray::number(connection.transactionDepth + 1);
+    Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
+    connection.Run(statement, kObject);
+    ++connection.transactionDepth;
+}
+
+void Database::CommitTrans() const
+{
+    Internal::Connection& connection = Open();
+    if (connection.transactionDepth == 0)
+        RaiseDao(errNoTransaction, kObject,
+                 QStringLiteral("You tried to commit or roll back a transaction without first beginning one."));
+    connection.BeforeWrite();
+    const QByteArray sql = "RELEASE vx_trans" + QByteArray::number(connection.transactionDepth);
+    Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
+    // A commit that fails (the file locked by another program) leaves the transaction open.
+    connection.Run(statement, kObject);
+    --connection.transactionDepth;
+}
+
+void Database::Rollback() const
+{
+    Internal::Connection& connection = Open();
+    if (connection.transactionDepth == 0)
+        RaiseDao(errNoTransaction, kObject,
+                 QStringLiteral("You tried to commit or roll back a transaction without first beginning one."));
+    connection.BeforeWrite();
+    const QByteArray name = "vx_trans" + QByteArray::number(connection.transactionDepth);
+    Internal::Statement back = connection.Prepare(QString::fromLatin1("ROLLBACK TO " + name), kObject);
+    connection.Run(back, kObject);
+    Internal::Statement release = connection.Prepare(QString::fromLatin1("RELEASE " + name), kObject);
+    connection.Run(release, kObject);
+    --connection.transactionDepth;
+    connection.AfterWrite();
+}
+
+void CompactDatabase(const QString& source, const QString& destination)
+{
+    const QFileInfo from(source);
+    const QFileInfo to(destination);
+    if (!from.exists() || from.isDir())
+        RaiseDao(errFileNotFound, "DBEngine", QStringLiteral("Could not find file '%1'.").arg(from.absoluteFilePath()));
+    if (to.exists())
+        RaiseDao(errDatabaseExists, "DBEngine", QStringLiteral("Database '%1' already exists.").arg(to.absoluteFilePath()));
+    if (!to.absoluteDir().exists())
+        RaiseDao(errInvalidPath, "DBEngine", QStringLiteral("'%1' isn't a valid path.").arg(to.absoluteFilePath()));
+    if (Internal::Connection::IsFileOpen(from.absoluteFilePath()))
+        RaiseDao(errOpenedExclusively, "DBEngine",
+                 QStringLiteral("The database '%1' is in use and cannot be compacted.").arg(from.absoluteFilePath()));
+
+    const std::shared_ptr<Internal::Connection> connection = Internal::Connection::Open(from.absoluteFilePath());
+    // The sequence table travels with the rows, so no key is given out twice after compaction.
+    Internal::Statement statement = connection->Prepare(QStringLiteral("VACUUM INTO ?1"), "DBEngine");
+    const QByteArray target = to.absoluteFilePath().toUtf8();
+    sqlite3_bind_text(statement, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+    connection->Run(statement, "DBEngine");
+    statement = Internal::Statement();
+    connection->Close();
+}
+
+Transaction::Transaction(Database database) : m_database(std::move(database))
+{
+    m_database.BeginTrans();
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    // A destructor may not throw; a rollback that fails here is reported and the caller's own
+    // error, which brought us here, goes on.
+    try {
+        m_database.Rollback();
+    } catch (const Automation::Error& error) {
+        qWarning("Dao::Transaction: rollback failed: %s", error.what());
+    }
+}
+
+void Transaction::Commit()
+{
+    m_database.CommitTrans();
+    m_open = false;
+}
+
+} // namespace Dao

@@ -1,0 +1,85 @@
+// An open database file, where the old engine's default workspace opened it: shared, for
+// reading and writing, never created when missing. Every object opened on it (recordsets,
+// query definitions) stops working when it is closed. A handle: copies refer to the same open
+// file, which is closed by Close() or when the last handle and recordset are gone.
+#pragma once
+
+#include "DaoTypes.h"
+#include "QueryDef.h"
+#include "Recordset.h"
+
+#include "Automation/Variant.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace Dao {
+
+namespace Internal {
+class Connection;
+}
+
+class Database {
+public:
+    Database() = default;
+    bool IsNothing() const { return !m_connection; }
+    explicit operator bool() const { return m_connection != nullptr; }
+
+    // The file's full path.
+    QString Name() const;
+    void Close();
+
+    // A table (table type by default), a stored query (dynaset by default; one with parameters
+    // is opened through its QueryDef) or a SELECT of SQLite's dialect. Values that come from a
+    // user, a file or a record go into params, bound to the ?1, ?2 ... of the SQL text.
+    Recordset OpenRecordset(const QString& source, RecordsetTypeEnum type = dbOpenDefault,
+                            const QList<Automation::Variant>& params = {}) const;
+    // One statement that returns no rows (DELETE FROM ..., UPDATE ...), params as above.
+    void Execute(const QString& sql, const QList<Automation::Variant>& params = {}) const;
+    // Rows changed by the last Execute.
+    int RecordsAffected() const;
+
+    // errItemNotFound when no stored query has that name.
+    QueryDef QueryDefs(const QString& name) const;
+
+    // Transactions nest: an inner one ends as a savepoint within the outer, and only the
+    // outermost commit makes the changes durable.
+    void BeginTrans() const;
+    void CommitTrans() const;
+    void Rollback() const;
+
+private:
+    friend Database OpenDatabase(const QString& path);
+    explicit Database(std::shared_ptr<Internal::Connection> connection) : m_connection(std::move(connection)) {}
+    Internal::Connection& Open() const;
+
+    std::shared_ptr<Internal::Connection> m_connection;
+};
+
+// Opens an existing database file. A missing file: errFileNotFound; one that is no database:
+// errUnrecognizedFormat.
+Database OpenDatabase(const QString& path);
+
+// Writes a compacted copy of the file at source to destination, which must not exist
+// (errDatabaseExists); the source must not be open (errOpenedExclusively). Keys are kept, and
+// so is the next key of every table, so that keys are never given out twice.
+void CompactDatabase(const QString& source, const QString& destination);
+
+// A transaction for one operation: rolled back when the scope ends without Commit(), so that
+// a failure part-way leaves nothing half done.
+class Transaction {
+public:
+    explicit Transaction(Database database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+private:
+    Database m_database;
+    bool m_open = false;
+};
+
+} // namespace Dao

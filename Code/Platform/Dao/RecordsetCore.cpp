@@ -1,0 +1,981 @@
+// The rules of one recordset; see RecordsetCore.h.
+#include "RecordsetCore.h"
+
+#include "DaoErrors.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <utility>
+#include <unordered_set>
+
+using Automation::Variant;
+
+namespace Dao::Internal {
+
+namespace {
+
+constexpr const char* kObject = "Recordset";
+constexpr int kMaxKeyParts = 4;
+
+QString ColumnText16(const void* text)
+{
+    return text ? QString::fromUtf16(static_cast<const char16_t*>(text)) : QString();
+}
+
+// The source as a subquery: a trailing semicolon would end the outer statement early.
+QString Subquery(const QString& sql)
+{
+    QString inner = sql.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner = inner.left(inner.size() - 1).trimmed();
+    return QLatin1Char('(') + inner + QLatin1Char(')');
+}
+
+[[noreturn]] void RaiseNoCurrentRecord()
+{
+    RaiseDao(errNoCurrentRecord, kObject, QStringLiteral("No current record."));
+}
+
+[[noreturn]] void RaiseDeleted()
+{
+    RaiseDao(errRecordDeleted, kObject, QStringLiteral("Record is deleted."));
+}
+
+[[noreturn]] void RaiseNotUpdatable()
+{
+    RaiseDao(errReadOnly, kObject, QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+} // namespace
+
+RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec spec)
+    : m_conn(std::move(connection)), m_spec(std::move(spec))
+{
+}
+
+RecordsetCore::~RecordsetCore()
+{
+    if (!m_closed)
+        m_conn->Unregister(this);
+}
+
+void RecordsetCore::Open(SqlContext context)
+{
+    m_statement = m_conn->Prepare(m_spec.sql, kObject, context);
+    if (sqlite3_column_count(m_statement) == 0 || !sqlite3_stmt_readonly(m_statement))
+        RaiseDao(errInvalidOperation, kObject,
+                 QStringLiteral("Invalid operation: only a query that returns rows opens as a recordset."));
+    BindParams(m_statement);
+    Analyse();
+    m_conn->Register(this);
+    const int first = NextAlive(-1);
+    if (first >= 0)
+        Land(first);
+}
+
+void RecordsetCore::BindParams(sqlite3_stmt* statement) const
+{
+    int position = 0;
+    for (const Binding& binding : m_spec.params) {
+        ++position;
+        const int index = binding.name.isEmpty()
+            ? position
+            : sqlite3_bind_parameter_index(statement, binding.name.toUtf8().constData());
+        if (index > 0)
+            BindValue(statement, index, binding.value);
+    }
+}
+
+void RecordsetCore::Analyse()
+{
+    sqlite3_stmt* statement = m_statement;
+    const int count = sqlite3_column_count(statement);
+    auto tableIndex = [this](const std::shared_ptr<const TableMeta>& meta) {
+        for (size_t i = 0; i < m_tables.size(); ++i)
+            if (m_tables[i].meta == meta)
+                return int(i);
+        m_tables.push_back(SourceTable{meta, -1, {}, false});
+        return int(m_tables.size()) - 1;
+    };
+
+    m_columns.resize(count);
+    for (int i = 0; i < count; ++i) {
+        ColumnInfo& column = m_columns[i];
+        column.name = ColumnText16(sqlite3_column_name16(statement, i));
+        column.type = ParseDeclaredType(sqlite3_column_decltype(statement, i));
+        const QString tableName = i < m_spec.hiddenColumns ? m_spec.hiddenTable
+                                                           : ColumnText16(sqlite3_column_table_name16(statement, i));
+        if (tableName.isEmpty())
+            continue;
+        const std::shared_ptr<const TableMeta> meta = m_conn->Table(tableName);
+        if (!meta)
+            continue;
+        column.table = tableIndex(meta);
+        if (i < m_spec.hiddenColumns) {
+            column.isKey = true;
+            column.type = ColumnType{dbLong, 4};
+            continue;
+        }
+        column.originColumn = ColumnText16(sqlite3_column_origin_name16(statement, i));
+        const int at = meta->ColumnIndex(column.originColumn);
+        if (at < 0)
+            continue;
+        column.originIndex = at;
+        column.noCase = meta->columns[at].noCase;
+        column.isKey = at == meta->keyColumn;
+        column.autoIncrementKey = column.isKey && meta->autoIncrement;
+    }
+    for (int i = m_spec.hiddenColumns; i < count; ++i) {
+        const QString folded = Fold(m_columns[i].name);
+        if (!m_byName.contains(folded))
+            m_byName.insert(folded, i - m_spec.hiddenColumns);
+    }
+
+    // The row key: the first key column of every table that has one in the row.
+    std::vector<bool> keyedTable(m_tables.size(), false);
+    for (int i = 0; i < count; ++i) {
+        const ColumnInfo& column = m_columns[i];
+        if (column.isKey && !keyedTable[column.table]) {
+            keyedTable[column.table] = true;
+            m_identity.push_back(i);
+            m_tables[column.table].locator = i;
+        }
+    }
+    m_keyed = !m_identity.empty() && m_identity.size() <= kMaxKeyParts;
+    // A key column whose name another column also has could not be named in the searches.
+    for (int i : m_identity)
+        for (int j = 0; j < count && m_keyed; ++j)
+            if (j != i && m_columns[j].name.compare(m_columns[i].name, Qt::CaseInsensitive) == 0)
+                m_keyed = false;
+    if (!m_keyed) {
+        m_identity.clear();
+        for (SourceTable& table : m_tables)
+            table.locator = -1;
+        return;
+    }
+    // A joined table whose key the row does not return is found through the column that
+    // refers to it, which carries the key's name (tblResult.pilPk finds the tblPilot row).
+    for (SourceTable& table : m_tables) {
+        if (table.locator >= 0 || table.meta->keyColumn < 0)
+            continue;
+        const QString& keyName = table.meta->columns[table.meta->keyColumn].name;
+        for (int i = m_spec.hiddenColumns; i < count; ++i)
+            if (m_columns[i].name.compare(keyName, Qt::CaseInsensitive) == 0) {
+                table.locator = i;
+                break;
+            }
+    }
+    m_updatable = m_spec.type != dbOpenSnapshot;
+    if (m_identity.size() == 1)
+        m_rowTable = m_columns[m_identity[0]].table;
+}
+
+RowKey RecordsetCore::ReadKey(sqlite3_stmt* statement, int firstColumn) const
+{
+    RowKey key;
+    for (size_t k = 0; k < m_identity.size(); ++k) {
+        const int column = firstColumn < 0 ? m_identity[k] : firstColumn + int(k);
+        if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+            key.nulls |= uint8_t(1u << k);
+        else
+            key.part[k] = sqlite3_column_int64(statement, column);
+    }
+    return key;
+}
+
+Variant* RecordsetCore::Values(Slot& slot)
+{
+    if (slot.block < 0) {
+        const int owner = int(&slot - m_slots.data());
+        if (RereadsRows() && m_blocks >= kCachedRows) {
+            // The oldest block goes to this row; its former row is read again when it is used.
+            slot.block = m_nextReused;
+            Slot& former = m_slots[m_blockOwner[slot.block]];
+            former.block = -1;
+            former.stamp = 0;
+            m_nextReused = (m_nextReused + 1) % kCachedRows;
+        } else {
+            slot.block = m_blocks++;
+            if (slot.block / kChunkRows >= int(m_chunks.size()))
+                m_chunks.push_back(std::make_unique<Variant[]>(size_t(kChunkRows) * m_columns.size()));
+            m_blockOwner.push_back(-1);
+        }
+        m_blockOwner[slot.block] = owner;
+    }
+    return m_chunks[slot.block / kChunkRows].get() + size_t(slot.block % kChunkRows) * m_columns.size();
+}
+
+const Variant* RecordsetCore::Values(const Slot& slot) const
+{
+    return m_chunks[slot.block / kChunkRows].get() + size_t(slot.block % kChunkRows) * m_columns.size();
+}
+
+void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
+{
+    Variant* values = Values(slot);
+    const int count = int(m_columns.size());
+    for (int i = 0; i < count; ++i)
+        values[i] = ReadColumn(statement, i, m_columns[i].type.type);
+    slot.stamp = m_conn->Generation();
+}
+
+bool RecordsetCore::RegisterKey(const RowKey& key, int index)
+{
+    if (!m_keyIndexBuilt && m_identity.size() == 1 && key.nulls == 0) {
+        if (!m_anyKey || key.part[0] > m_highestKey) {
+            m_anyKey = true;
+            m_highestKey = key.part[0];
+            return true;
+        }
+    }
+    if (!m_keyIndexBuilt)
+        BuildKeyIndex();
+    return m_keyIndex.try_emplace(key, index).second;
+}
+
+void RecordsetCore::BuildKeyIndex()
+{
+    m_keyIndex.clear();
+    m_keyIndex.reserve(m_slots.size() * 2);
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        m_keyIndex.emplace(m_slots[i].key, int(i));
+    m_keyIndexBuilt = true;
+}
+
+void RecordsetCore::ForgetRows()
+{
+    m_slots.clear();
+    m_chunks.clear();
+    m_blocks = 0;
+    m_blockOwner.clear();
+    m_nextReused = 0;
+    m_keyIndex.clear();
+    m_keyIndexBuilt = false;
+    m_anyKey = false;
+    m_highestKey = 0;
+    m_sourceSlots = 0;
+}
+
+bool RecordsetCore::FetchNext(bool withValues)
+{
+    if (m_sourceDone || m_closed)
+        return false;
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_DONE) {
+        m_sourceDone = true;
+        // Finished statements hold no lock on the file.
+        sqlite3_reset(m_statement);
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(m_statement);
+        m_conn->Fail(rc, kObject, SqlContext::Statement);
+    }
+    Slot slot;
+    if (m_keyed) {
+        slot.key = ReadKey(m_statement, -1);
+        if (!RegisterKey(slot.key, int(m_slots.size()))) {
+            const size_t before = m_slots.size();
+            Degrade();
+            return m_slots.size() > before;
+        }
+    }
+    m_slots.push_back(slot);
+    ++m_sourceSlots;
+    if (withValues || !RereadsRows())
+        ReadValues(m_slots.back(), m_statement);
+    return true;
+}
+
+void RecordsetCore::FetchAll(bool withValues)
+{
+    while (FetchNext(withValues)) {
+    }
+}
+
+// The key columns turned out not to be unique (a joined table's key without the key of the
+// table it joins to): the rows are read again, with their values, and held like a snapshot.
+void RecordsetCore::Degrade()
+{
+    m_keyed = false;
+    m_updatable = false;
+    m_rowTable = -1;
+    m_identity.clear();
+    for (SourceTable& table : m_tables)
+        table.locator = -1;
+    sqlite3_reset(m_statement);
+    ForgetRows();
+    m_sourceDone = false;
+    FetchAll(true);
+}
+
+void RecordsetCore::DrainForWrite()
+{
+    if (m_closed || m_sourceDone)
+        return;
+    FetchAll(!RereadsRows());
+}
+
+void RecordsetCore::CheckAlive() const
+{
+    if (m_closed)
+        RaiseDao(errObjectInvalid, kObject, QStringLiteral("Object invalid or no longer set: the recordset is closed."));
+}
+
+bool RecordsetCore::BOF() const
+{
+    CheckAlive();
+    return m_bof;
+}
+
+bool RecordsetCore::EOF_() const
+{
+    CheckAlive();
+    return m_eof;
+}
+
+int RecordsetCore::NextAlive(int from)
+{
+    for (int j = from + 1;; ++j) {
+        if (j >= int(m_slots.size()) && !FetchNext(true))
+            return -1;
+        if (!(m_slots[j].flags & Removed))
+            return j;
+    }
+}
+
+int RecordsetCore::PreviousAlive(int from) const
+{
+    for (int j = std::min(from, int(m_slots.size())) - 1; j >= 0; --j)
+        if (!(m_slots[j].flags & Removed))
+            return j;
+    return -1;
+}
+
+void RecordsetCore::Land(int index)
+{
+    m_pos = index;
+    m_bof = false;
+    m_eof = false;
+    m_noCurrent = false;
+    if (!(m_slots[index].flags & Added))
+        m_accessed = std::max(m_accessed, index + 1);
+}
+
+void RecordsetCore::DropEdit()
+{
+    m_editMode = dbEditNone;
+    m_editSlot = -1;
+    m_buffer.clear();
+    m_assigned.clear();
+}
+
+void RecordsetCore::MoveFirst()
+{
+    CheckAlive();
+    DropEdit();
+    const int first = NextAlive(-1);
+    if (first < 0)
+        RaiseNoCurrentRecord();
+    Land(first);
+}
+
+void RecordsetCore::MoveNext()
+{
+    CheckAlive();
+    if (m_eof)
+        RaiseNoCurrentRecord();
+    DropEdit();
+    const int next = NextAlive(m_bof ? -1 : m_pos);
+    if (next >= 0) {
+        Land(next);
+        return;
+    }
+    m_eof = true;
+    m_noCurrent = false;
+    m_pos = int(m_slots.size());
+    m_accessed = m_sourceSlots;
+    m_bof = PreviousAlive(m_pos) < 0;
+}
+
+void RecordsetCore::MovePrevious()
+{
+    CheckAlive();
+    if (m_bof)
+        RaiseNoCurrentRecord();
+    DropEdit();
+    const int previous = PreviousAlive(m_eof ? int(m_slots.size()) : m_pos);
+    if (previous >= 0) {
+        Land(previous);
+        return;
+    }
+    m_bof = true;
+    m_noCurrent = false;
+    m_pos = -1;
+    m_eof = NextAlive(-1) < 0;
+}
+
+void RecordsetCore::MoveLast()
+{
+    CheckAlive();
+    DropEdit();
+    FetchAll(true);
+    const int last = PreviousAlive(int(m_slots.size()));
+    if (last < 0)
+        RaiseNoCurrentRecord();
+    Land(last);
+    m_accessed = m_sourceSlots;
+}
+
+int RecordsetCore::RecordCount()
+{
+    CheckAlive();
+    // A table-type recordset always knows all its rows; the others count the rows reached.
+    if (m_spec.type == dbOpenTable) {
+        FetchAll(true);
+        return int(m_slots.size()) - m_removedTotal;
+    }
+    return m_accessed - m_removedAccessed + m_addedAlive;
+}
+
+RecordsetCore::Slot& RecordsetCore::CurrentSlot()
+{
+    CheckAlive();
+    if (m_bof || m_eof || m_noCurrent || m_pos < 0 || m_pos >= int(m_slots.size()))
+        RaiseNoCurrentRecord();
+    if (m_slots[m_pos].flags & Removed)
+        RaiseDeleted();
+    if (RereadsRows() && m_slots[m_pos].stamp != m_conn->Generation())
+        Refetch(m_pos);
+    if (m_slots[m_pos].flags & Gone)
+        RaiseDeleted();
+    return m_slots[m_pos];
+}
+
+QString RecordsetCore::IdentityCondition(uint8_t nulls) const
+{
+    QStringList terms;
+    for (size_t k = 0; k < m_identity.size(); ++k) {
+        const QString name = QuoteIdentifier(m_columns[m_identity[k]].name);
+        terms << ((nulls & (1u << k)) ? name + QStringLiteral(" IS NULL")
+                                      : name + QStringLiteral(" = :vx_key") + QString::number(k));
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+void RecordsetCore::Refetch(int index)
+{
+    Slot& slot = m_slots[index];
+    const QString sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql) + QStringLiteral(" WHERE ")
+        + IdentityCondition(slot.key.nulls);
+    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+    ResetOnExit reset{statement};
+    BindParams(statement);
+    for (size_t k = 0; k < m_identity.size(); ++k) {
+        if (slot.key.nulls & (1u << k))
+            continue;
+        const QByteArray name = QByteArrayLiteral(":vx_key") + QByteArray::number(qulonglong(k));
+        sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, name.constData()), slot.key.part[k]);
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        ReadValues(slot, statement);
+        slot.flags &= uint8_t(~Gone);
+        return;
+    }
+    if (rc != SQLITE_DONE)
+        m_conn->Fail(rc, kObject, SqlContext::Statement);
+    // A row this recordset added need not meet the source's condition; it stays visible.
+    if ((slot.flags & Added) && ReadAddedRow(slot))
+        return;
+    slot.flags |= Gone;
+    slot.stamp = m_conn->Generation();
+}
+
+bool RecordsetCore::ReadAddedRow(Slot& slot)
+{
+    const SourceTable& table = m_tables[m_rowTable];
+    const QString sql = QStringLiteral("SELECT rowid, * FROM ") + QuoteIdentifier(table.meta->name)
+        + QStringLiteral(" WHERE rowid = ?1");
+    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+    ResetOnExit reset{statement};
+    sqlite3_bind_int64(statement, 1, slot.key.part[0]);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        m_conn->Fail(rc, kObject, SqlContext::Statement);
+    Variant* values = Values(slot);
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const ColumnInfo& column = m_columns[i];
+        values[i] = Variant::Null();
+        if (column.table != m_rowTable)
+            continue;
+        const int at = int(i) < m_spec.hiddenColumns ? -1 : column.originIndex;
+        if (int(i) < m_spec.hiddenColumns || at >= 0)
+            values[i] = ReadColumn(statement, at + 1, column.type.type);
+    }
+    slot.stamp = m_conn->Generation();
+    slot.flags &= uint8_t(~Gone);
+    return true;
+}
+
+int RecordsetCore::FieldIndex(const QString& name) const
+{
+    return m_byName.value(Fold(name), -1);
+}
+
+Variant RecordsetCore::Value(int index)
+{
+    CheckAlive();
+    const int column = index + m_spec.hiddenColumns;
+    if (m_editMode != dbEditNone)
+        return m_buffer[column];
+    // A current row always has its values: CurrentSlot reads them when they are missing.
+    return std::as_const(*this).Values(CurrentSlot())[column];
+}
+
+void RecordsetCore::SetValue(int index, const Variant& value)
+{
+    CheckAlive();
+    if (m_editMode == dbEditNone)
+        RaiseDao(errUpdateWithoutEdit, "Field", QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const int column = index + m_spec.hiddenColumns;
+    const ColumnInfo& info = m_columns[column];
+    bool writable = info.table >= 0 && info.originIndex >= 0;
+    writable = writable && (m_editMode == dbEditAdd ? info.table == m_rowTable : m_tables[info.table].locator >= 0);
+    if (!writable)
+        RaiseDao(errFieldNotUpdatable, "Field", QStringLiteral("Field '%1' cannot be updated.").arg(info.name));
+    Variant converted = ConvertForColumn(value, info.type, info.name);
+    // The database assigns these keys and never reuses them; writing the value a row already
+    // has is no change.
+    if (info.autoIncrementKey) {
+        if (m_editMode == dbEditInProgress && converted == m_buffer[column])
+            return;
+        RaiseDao(errFieldNotUpdatable, "Field",
+                 QStringLiteral("Field '%1' cannot be updated: the database assigns it.").arg(info.name));
+    }
+    m_buffer[column] = std::move(converted);
+    m_assigned[column] = true;
+}
+
+EditModeEnum RecordsetCore::EditMode() const
+{
+    CheckAlive();
+    return m_editMode;
+}
+
+const std::vector<Variant>& RecordsetCore::Defaults(int tableIndex)
+{
+    SourceTable& table = m_tables[tableIndex];
+    if (table.defaultsRead)
+        return table.defaults;
+    const TableMeta& meta = *table.meta;
+    table.defaults.assign(meta.columns.size(), Variant::Null());
+    QStringList expressions;
+    std::vector<int> columns;
+    for (size_t i = 0; i < meta.columns.size(); ++i)
+        if (!meta.defaultSql[i].isEmpty()) {
+            expressions << meta.defaultSql[i];
+            columns.push_back(int(i));
+        }
+    if (!expressions.isEmpty()) {
+        Statement statement = m_conn->Prepare(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")),
+                                              kObject);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            for (size_t k = 0; k < columns.size(); ++k)
+                table.defaults[columns[k]] = ReadColumn(
+                    statement, int(k),
+                    ParseDeclaredType(meta.columns[columns[k]].declaredType.toUtf8().constData()).type);
+    }
+    table.defaultsRead = true;
+    return table.defaults;
+}
+
+void RecordsetCore::AddNew()
+{
+    CheckAlive();
+    if (!m_updatable || m_rowTable < 0)
+        RaiseNotUpdatable();
+    if (!m_addTemplateReady) {
+        const std::vector<Variant>& defaults = Defaults(m_rowTable);
+        m_addTemplate.assign(m_columns.size(), Variant::Null());
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].table == m_rowTable && m_columns[i].originIndex >= 0)
+                m_addTemplate[i] = defaults[m_columns[i].originIndex];
+        m_addTemplateReady = true;
+    }
+    m_buffer = m_addTemplate;
+    m_assigned.assign(m_columns.size(), false);
+    m_editMode = dbEditAdd;
+    m_editSlot = -1;
+}
+
+void RecordsetCore::Edit()
+{
+    CheckAlive();
+    if (!m_updatable)
+        RaiseNotUpdatable();
+    const Variant* values = Values(CurrentSlot());
+    m_buffer.assign(values, values + m_columns.size());
+    m_assigned.assign(m_columns.size(), false);
+    m_editMode = dbEditInProgress;
+    m_editSlot = m_pos;
+}
+
+void RecordsetCore::CancelUpdate()
+{
+    CheckAlive();
+    if (m_editMode == dbEditNone)
+        RaiseDao(errUpdateWithoutEdit, kObject, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    DropEdit();
+}
+
+void RecordsetCore::Update()
+{
+    CheckAlive();
+    if (m_editMode == dbEditNone)
+        RaiseDao(errUpdateWithoutEdit, kObject, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    m_conn->BeforeWrite();
+    if (!m_updatable)
+        RaiseNotUpdatable();
+    if (m_editMode == dbEditAdd)
+        WriteInsert();
+    else
+        WriteUpdate();
+    m_conn->AfterWrite();
+    DropEdit();
+}
+
+void RecordsetCore::WriteInsert()
+{
+    // One prepared INSERT per set of assigned columns: adding many rows alike costs one bind
+    // and one step per row, as with the bare API.
+    std::vector<int> byOrigin(m_tables[m_rowTable].meta->columns.size(), -1);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_assigned[i])
+            byOrigin[m_columns[i].originIndex] = int(i);
+    std::string signature;
+    for (size_t k = 0; k < byOrigin.size(); ++k)
+        if (byOrigin[k] >= 0)
+            signature.push_back(char(k + 1));
+    auto plan = m_insertPlans.find(signature);
+    if (plan == m_insertPlans.end()) {
+        const TableMeta& meta = *m_tables[m_rowTable].meta;
+        InsertPlan made;
+        QStringList names;
+        QStringList marks;
+        for (size_t k = 0; k < byOrigin.size(); ++k) {
+            if (byOrigin[k] < 0)
+                continue;
+            names << QuoteIdentifier(meta.columns[k].name);
+            marks << QLatin1Char('?') + QString::number(names.size());
+            made.columns.push_back(byOrigin[k]);
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(meta.name);
+        sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                               : QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        made.statement = m_conn->Prepare(sql, kObject);
+        plan = m_insertPlans.emplace(signature, std::move(made)).first;
+    }
+    sqlite3_stmt* statement = plan->second.statement;
+    {
+        ResetOnExit reset{statement};
+        for (size_t k = 0; k < plan->second.columns.size(); ++k)
+            BindValue(statement, int(k) + 1, m_buffer[plan->second.columns[k]]);
+        m_conn->Run(statement, kObject);
+    }
+    Slot slot;
+    slot.key.part[0] = sqlite3_last_insert_rowid(m_conn->Handle());
+    slot.flags = Added;
+    RegisterKey(slot.key, int(m_slots.size()));
+    if (m_keyIndexBuilt)
+        m_keyIndex[slot.key] = int(m_slots.size());
+    m_slots.push_back(slot);
+    ++m_addedAlive;
+    m_lastModified = int(m_slots.size()) - 1;
+}
+
+void RecordsetCore::WriteUpdate()
+{
+    struct Change {
+        int table;
+        QStringList names;
+        std::vector<const Variant*> values;
+    };
+    Slot& slot = m_slots[m_editSlot];
+    const Variant* current = Values(slot);
+    std::vector<Change> changes;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (!m_assigned[i] || m_buffer[i] == current[i])
+            continue;
+        const int table = m_columns[i].table;
+        auto change = std::find_if(changes.begin(), changes.end(), [table](const Change& c) { return c.table == table; });
+        if (change == changes.end())
+            change = changes.insert(changes.end(), Change{table, {}, {}});
+        const QString name = QuoteIdentifier(m_columns[i].originColumn);
+        const qsizetype already = change->names.indexOf(name);
+        if (already >= 0) {
+            change->values[already] = &m_buffer[i];
+        } else {
+            change->names << name;
+            change->values.push_back(&m_buffer[i]);
+        }
+    }
+    m_lastModified = m_editSlot;
+    if (changes.empty())
+        return;
+
+    // A row of a joined query may change in several tables; those writes stand or fall together.
+    const bool several = changes.size() > 1;
+    if (several)
+        sqlite3_exec(m_conn->Handle(), "SAVEPOINT vx_update", nullptr, nullptr, nullptr);
+    try {
+        for (const Change& change : changes) {
+            const SourceTable& table = m_tables[change.table];
+            const Variant& key = current[table.locator];
+            if (!key.HasNumber())
+                RaiseDao(errFieldNotUpdatable, "Field",
+                         QStringLiteral("Field '%1' cannot be updated: the row has no %2 row to write it to.")
+                             .arg(m_columns[table.locator].name, table.meta->name));
+            QStringList sets;
+            for (qsizetype k = 0; k < change.names.size(); ++k)
+                sets << change.names[k] + QStringLiteral(" = ?") + QString::number(k + 1);
+            const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(table.meta->name) + QStringLiteral(" SET ")
+                + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?")
+                + QString::number(change.names.size() + 1);
+            sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+            ResetOnExit reset{statement};
+            for (size_t k = 0; k < change.values.size(); ++k)
+                BindValue(statement, int(k) + 1, *change.values[k]);
+            sqlite3_bind_int64(statement, int(change.names.size()) + 1, static_cast<sqlite3_int64>(key.NumberValue()));
+            m_conn->Run(statement, kObject);
+            if (sqlite3_changes(m_conn->Handle()) == 0)
+                RaiseDeleted();
+        }
+    } catch (...) {
+        if (several) {
+            sqlite3_exec(m_conn->Handle(), "ROLLBACK TO vx_update", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_conn->Handle(), "RELEASE vx_update", nullptr, nullptr, nullptr);
+        }
+        m_conn->AfterWrite();
+        throw;
+    }
+    if (several)
+        sqlite3_exec(m_conn->Handle(), "RELEASE vx_update", nullptr, nullptr, nullptr);
+
+    // A changed key column changes the row's key.
+    RowKey key = slot.key;
+    for (size_t k = 0; k < m_identity.size(); ++k) {
+        const Variant& value = m_buffer[m_identity[k]];
+        if (!m_assigned[m_identity[k]] || !value.HasNumber())
+            continue;
+        key.part[k] = static_cast<int64_t>(value.NumberValue());
+        key.nulls &= uint8_t(~(1u << k));
+    }
+    if (!(key == slot.key)) {
+        if (!m_keyIndexBuilt)
+            BuildKeyIndex();
+        m_keyIndex.erase(slot.key);
+        slot.key = key;
+        m_keyIndex[key] = m_editSlot;
+    }
+    slot.stamp = 0;
+}
+
+void RecordsetCore::Delete()
+{
+    CheckAlive();
+    if (!m_updatable || m_rowTable < 0)
+        RaiseNotUpdatable();
+    DropEdit();
+    CurrentSlot();
+    const int index = m_pos;
+    m_conn->BeforeWrite();
+    const Slot& slot = m_slots[index];
+    if (slot.key.nulls & 1u)
+        RaiseDeleted();
+    const QString sql = QStringLiteral("DELETE FROM ") + QuoteIdentifier(m_tables[m_rowTable].meta->name)
+        + QStringLiteral(" WHERE rowid = ?1");
+    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+    {
+        ResetOnExit reset{statement};
+        sqlite3_bind_int64(statement, 1, slot.key.part[0]);
+        m_conn->Run(statement, kObject);
+    }
+    const bool deleted = sqlite3_changes(m_conn->Handle()) > 0;
+    m_conn->AfterWrite();
+    if (!deleted)
+        RaiseDeleted();
+    m_slots[index].flags |= Removed;
+    ++m_removedTotal;
+    if (m_slots[index].flags & Added)
+        --m_addedAlive;
+    else
+        ++m_removedAccessed;
+}
+
+int RecordsetCore::BookmarkIndex()
+{
+    CurrentSlot();
+    return m_pos;
+}
+
+void RecordsetCore::GotoBookmark(int index)
+{
+    CheckAlive();
+    if (index < 0 || index >= int(m_slots.size()))
+        RaiseDao(errInvalidBookmark, kObject, QStringLiteral("Not a valid bookmark."));
+    DropEdit();
+    Land(index);
+}
+
+int RecordsetCore::LastModifiedIndex() const
+{
+    CheckAlive();
+    if (m_lastModified < 0)
+        RaiseDao(errNoCurrentRecord, kObject, QStringLiteral("No current record: no record was added or changed."));
+    return m_lastModified;
+}
+
+bool RecordsetCore::NoMatch() const
+{
+    CheckAlive();
+    return m_noMatch;
+}
+
+void RecordsetCore::FindFirst(const QString& criteria)
+{
+    CheckAlive();
+    DropEdit();
+    if (criteria.trimmed().isEmpty())
+        RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: the criterion is empty."));
+    int found = m_keyed ? FindKeyed(criteria) : -2;
+    // A search may find that the keys are not unique after all; then the values decide.
+    if (found == -2 || !m_keyed)
+        found = FindOnValues(criteria);
+    m_noMatch = found < 0;
+    if (found >= 0)
+        Land(found);
+    else
+        m_noCurrent = true;
+}
+
+int RecordsetCore::FindKeyed(const QString& criteria)
+{
+    QStringList keyNames;
+    for (int column : m_identity)
+        keyNames << QuoteIdentifier(m_columns[column].name);
+    const QString sql = QStringLiteral("SELECT ") + keyNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+        + Subquery(m_spec.sql) + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')');
+    Statement statement = m_conn->Prepare(sql, kObject, SqlContext::Criterion);
+    BindParams(statement);
+    std::unordered_set<RowKey, RowKeyHash> matched;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        matched.insert(ReadKey(statement, 0));
+    if (rc != SQLITE_DONE)
+        m_conn->Fail(rc, kObject, SqlContext::Criterion);
+    if (matched.empty())
+        return -1;
+    // The first of this recordset's rows, in its own order, that the search returned.
+    for (int j = 0;; ++j) {
+        if (j >= int(m_slots.size()) && !FetchNext(false))
+            return -1;
+        if (!m_keyed)
+            return -2;
+        const Slot& slot = m_slots[j];
+        if (!(slot.flags & Removed) && matched.count(slot.key))
+            return j;
+    }
+}
+
+int RecordsetCore::FindOnValues(const QString& criteria)
+{
+    FetchAll(true);
+    // Each row's values are bound into a one-row table that has the recordset's column names
+    // and collations, and SQLite tells whether the criterion holds for it.
+    QStringList columns;
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        columns << QLatin1Char('?') + QString::number(i + 1)
+                + (m_columns[i].noCase ? QStringLiteral(" COLLATE NOCASE") : QString()) + QStringLiteral(" AS ")
+                + QuoteIdentifier(m_columns[i].name);
+    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT ") + columns.join(QStringLiteral(", "))
+        + QStringLiteral(") WHERE (") + criteria + QLatin1Char(')');
+    Statement statement = m_conn->Prepare(sql, kObject, SqlContext::Criterion);
+    for (size_t j = 0; j < m_slots.size(); ++j) {
+        const Slot& slot = m_slots[j];
+        if (slot.flags & (Removed | Gone))
+            continue;
+        sqlite3_reset(statement);
+        const Variant* values = Values(slot);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            BindValue(statement, int(i) + 1, values[i]);
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            return int(j);
+        if (rc != SQLITE_DONE)
+            m_conn->Fail(rc, kObject, SqlContext::Criterion);
+    }
+    return -1;
+}
+
+std::shared_ptr<RecordsetCore> RecordsetCore::Reopen(RecordsetTypeEnum type)
+{
+    CheckAlive();
+    if (type == dbOpenTable)
+        RaiseDao(errInvalidArgument, kObject,
+                 QStringLiteral("Invalid argument: a filtered or sorted recordset cannot be of table type."));
+    SourceSpec spec = m_spec;
+    spec.sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql);
+    if (!filter.trimmed().isEmpty())
+        spec.sql += QStringLiteral(" WHERE (") + filter + QLatin1Char(')');
+    if (!sort.trimmed().isEmpty())
+        spec.sql += QStringLiteral(" ORDER BY ") + sort;
+    if (type != dbOpenDefault)
+        spec.type = type;
+    else if (spec.type == dbOpenTable)
+        spec.type = dbOpenDynaset;
+    auto reopened = std::make_shared<RecordsetCore>(m_conn, std::move(spec));
+    reopened->Open(SqlContext::Criterion);
+    return reopened;
+}
+
+void RecordsetCore::Requery()
+{
+    CheckAlive();
+    DropEdit();
+    sqlite3_reset(m_statement);
+    m_sourceDone = false;
+    ForgetRows();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    m_noCurrent = m_noMatch = false;
+    m_accessed = m_removedAccessed = m_removedTotal = m_addedAlive = 0;
+    m_lastModified = -1;
+    const int first = NextAlive(-1);
+    if (first >= 0)
+        Land(first);
+}
+
+void RecordsetCore::Close()
+{
+    CheckAlive();
+    Invalidate();
+    m_conn->Unregister(this);
+}
+
+void RecordsetCore::Invalidate()
+{
+    m_statement = Statement();
+    m_insertPlans.clear();
+    m_closed = true;
+    ForgetRows();
+    DropEdit();
+}
+
+} // namespace Dao::Internal

@@ -1,0 +1,224 @@
+// The state and rules of one recordset. Its rows are the rows of one SELECT (a table, a view,
+// a stored query or SQL text), read as the cursor moves:
+// - A dynaset knows each row by its key (the rowid keys of the tables whose key columns the
+//   SELECT returns; a table without a key column is read with its hidden rowid). It keeps
+//   the keys, reads a row again by its key when the connection wrote since the row was read,
+//   writes each changed field to the table and column it comes from (that table's row found by
+//   its key in the row, or by a column named like that key), and appends the rows it adds.
+// - A snapshot keeps the values as they were read and is never written.
+// - A SELECT whose rows have no unique key (DISTINCT lists, sums) is read like a snapshot and
+//   searched on its values; it cannot be edited.
+// Criteria, filters and sorts are SQLite conditions and ORDER BY lists that SQLite evaluates:
+// a search runs the source again with the criterion and takes the first of this recordset's
+// rows whose key it returned.
+#pragma once
+
+#include "Connection.h"
+#include "DaoTypes.h"
+#include "FieldSource.h"
+
+#include "Automation/Variant.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Dao::Internal {
+
+struct Binding {
+    QString name; // with its prefix (":task"); empty for a positional parameter
+    Automation::Variant value;
+};
+
+struct SourceSpec {
+    QString name;             // what Recordset.Name reports
+    QString sql;              // the SELECT that gives the rows
+    std::vector<Binding> params;
+    int hiddenColumns = 0;    // leading columns that are no fields (the rowid of a table without key)
+    QString hiddenTable;      // the table whose rowid the hidden column holds
+    RecordsetTypeEnum type = dbOpenDynaset;
+};
+
+// The key of one row: up to four rowid keys, one per table whose key the SELECT returns.
+struct RowKey {
+    int64_t part[4] = {0, 0, 0, 0};
+    uint8_t nulls = 0;
+    friend bool operator==(const RowKey& a, const RowKey& b)
+    {
+        return a.nulls == b.nulls && a.part[0] == b.part[0] && a.part[1] == b.part[1] && a.part[2] == b.part[2]
+            && a.part[3] == b.part[3];
+    }
+};
+
+struct RowKeyHash {
+    size_t operator()(const RowKey& key) const noexcept
+    {
+        size_t h = key.nulls;
+        for (int64_t part : key.part)
+            h = h * 0x9E3779B97F4A7C15ull + static_cast<size_t>(part);
+        return h;
+    }
+};
+
+class RecordsetCore final : public FieldSource {
+public:
+    RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec spec);
+    ~RecordsetCore() override;
+    RecordsetCore(const RecordsetCore&) = delete;
+    RecordsetCore& operator=(const RecordsetCore&) = delete;
+
+    // Prepares the source and stands on the first row. Errors in the SQL are numbered as
+    // errors of a statement, or of a criterion for a filtered or sorted copy.
+    void Open(SqlContext context);
+
+    const QString& Name() const { return m_spec.name; }
+    RecordsetTypeEnum Type() const { return m_spec.type; }
+    bool Updatable() const { return m_updatable; }
+
+    bool BOF() const;
+    bool EOF_() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    int RecordCount();
+
+    void FindFirst(const QString& criteria);
+    bool NoMatch() const;
+
+    QString filter;
+    QString sort;
+    std::shared_ptr<RecordsetCore> Reopen(RecordsetTypeEnum type);
+    void Requery();
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    EditModeEnum EditMode() const;
+
+    int BookmarkIndex();
+    void GotoBookmark(int index);
+    int LastModifiedIndex() const;
+
+    void Close();
+    bool IsClosed() const { return m_closed; }
+
+    // Called by the connection.
+    void Invalidate();
+    void DrainForWrite();
+
+    // FieldSource
+    int FieldCount() const override { return int(m_columns.size()) - m_spec.hiddenColumns; }
+    int FieldIndex(const QString& name) const override;
+    const ColumnInfo& Column(int index) const override { return m_columns[index + m_spec.hiddenColumns]; }
+    Automation::Variant Value(int index) override;
+    void SetValue(int index, const Automation::Variant& value) override;
+    void CheckAlive() const override;
+
+private:
+    enum SlotFlag : uint8_t { Removed = 1, Gone = 2, Added = 4 };
+    struct Slot {
+        RowKey key;
+        uint64_t stamp = 0; // generation under which the values were read; 0: not read
+        uint8_t flags = 0;
+        int block = -1;     // where its values start in m_values, in rows; -1: none
+    };
+    struct InsertPlan {
+        Statement statement;
+        std::vector<int> columns; // the recordset column bound to each parameter
+    };
+    struct SourceTable {
+        std::shared_ptr<const TableMeta> meta;
+        int locator = -1;                         // the column holding this table's key, -1: not writable
+        std::vector<Automation::Variant> defaults; // per table column, read when first needed
+        bool defaultsRead = false;
+    };
+
+    void Analyse();
+    void BindParams(sqlite3_stmt* statement) const;
+    bool FetchNext(bool withValues);
+    void FetchAll(bool withValues);
+    void Degrade();
+    RowKey ReadKey(sqlite3_stmt* statement, int firstColumn) const;
+    void ReadValues(Slot& slot, sqlite3_stmt* statement);
+    Automation::Variant* Values(Slot& slot);
+    const Automation::Variant* Values(const Slot& slot) const;
+    bool RegisterKey(const RowKey& key, int index);
+    void BuildKeyIndex();
+    void ForgetRows();
+    bool RereadsRows() const { return m_keyed && m_spec.type != dbOpenSnapshot; }
+    Slot& CurrentSlot();
+    void Refetch(int index);
+    bool ReadAddedRow(Slot& slot);
+    int NextAlive(int from);
+    int PreviousAlive(int from) const;
+    void Land(int index);
+    void DropEdit();
+    const std::vector<Automation::Variant>& Defaults(int table);
+    int FindKeyed(const QString& criteria);
+    int FindOnValues(const QString& criteria);
+    void WriteInsert();
+    void WriteUpdate();
+    QString IdentityCondition(uint8_t nulls) const;
+
+    std::shared_ptr<Connection> m_conn;
+    SourceSpec m_spec;
+    Statement m_statement;
+    bool m_sourceDone = false;
+    bool m_closed = false;
+
+    std::vector<ColumnInfo> m_columns; // hidden columns first
+    QHash<QString, int> m_byName;       // folded name -> field index
+    std::vector<SourceTable> m_tables;
+    std::vector<int> m_identity;        // columns that make the row key
+    bool m_keyed = false;
+    bool m_updatable = false;
+    int m_rowTable = -1;                // the table that AddNew and Delete write, -1: none
+
+    std::vector<Slot> m_slots;
+    // The values of the rows, a row's block after another, in chunks of kChunkRows rows: a few
+    // allocations for the whole recordset rather than one per row, and none of them moved when
+    // the recordset grows. Chunks stay below the size that malloc serves by mapping pages.
+    // A dynaset reads its rows again by key whenever needed, so it holds the values of the
+    // last kCachedRows rows only: a long walk reuses their blocks instead of growing without
+    // end. Snapshots and rows without a key hold all their values.
+    static constexpr int kChunkRows = 64;
+    static constexpr int kCachedRows = 1024;
+    std::vector<std::unique_ptr<Automation::Variant[]>> m_chunks;
+    int m_blocks = 0;
+    std::vector<int> m_blockOwner; // the slot each block belongs to
+    int m_nextReused = 0;
+    // Keys are checked for repeats through this index, built only once a key comes that is not
+    // above every key before it: a walk in key order never needs it.
+    std::unordered_map<RowKey, int, RowKeyHash> m_keyIndex;
+    bool m_keyIndexBuilt = false;
+    bool m_anyKey = false;
+    int64_t m_highestKey = 0;
+    std::vector<Automation::Variant> m_addTemplate; // the AddNew buffer: the table's defaults
+    bool m_addTemplateReady = false;
+    std::unordered_map<std::string, InsertPlan> m_insertPlans;
+    int m_sourceSlots = 0;     // slots read from the source (the added ones follow them)
+    int m_pos = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_noCurrent = false;  // after a search that found nothing
+    bool m_noMatch = false;
+    int m_accessed = 0;        // source rows the cursor has reached, as the old engine counted them
+    int m_removedAccessed = 0;
+    int m_removedTotal = 0;
+    int m_addedAlive = 0;
+    int m_lastModified = -1;
+
+    EditModeEnum m_editMode = dbEditNone;
+    int m_editSlot = -1;
+    std::vector<Automation::Variant> m_buffer;
+    std::vector<bool> m_assigned;
+};
+
+} // namespace Dao::Internal

@@ -1,0 +1,140 @@
+-- The stored queries that the program opens by name. A data object of a type is built from the
+-- query of the type's name: its fields are the query's columns in this order, the first being
+-- the record's key. Joined tables are LEFT JOINs, so that a record whose reference is empty or
+-- points to no row is still returned. Columns keep their table's names (an alias only where a
+-- table is joined several times), because records are written back to the same-named columns.
+
+CREATE VIEW doCompetition AS
+SELECT tblCompetition.*,
+       att1.attName AS attName1, att2.attName AS attName2, att3.attName AS attName3, att4.attName AS attName4,
+       tblFormulaCompetition.forParameter
+FROM tblCompetition
+LEFT JOIN tblAttribute AS att1 ON att1.attPk = tblCompetition.attPk1
+LEFT JOIN tblAttribute AS att2 ON att2.attPk = tblCompetition.attPk2
+LEFT JOIN tblAttribute AS att3 ON att3.attPk = tblCompetition.attPk3
+LEFT JOIN tblAttribute AS att4 ON att4.attPk = tblCompetition.attPk4
+LEFT JOIN tblFormulaCompetition ON tblFormulaCompetition.forPk = tblCompetition.comFormulaID;
+
+CREATE VIEW doGlider AS
+SELECT tblGlider.*, tblManufacturer.manName
+FROM tblGlider
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk;
+
+CREATE VIEW doOrigin AS
+SELECT tblOrigin.*, tblNation.natCode3
+FROM tblOrigin
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk;
+
+CREATE VIEW doReportString AS
+SELECT tblReportString.* FROM tblReportString;
+
+CREATE VIEW doAttribute AS
+SELECT tblAttribute.* FROM tblAttribute;
+
+CREATE VIEW doAttributeValue AS
+SELECT tblAttributeValue.*, tblAttribute.attName
+FROM tblAttributeValue
+LEFT JOIN tblAttribute ON tblAttribute.attPk = tblAttributeValue.attPk;
+
+CREATE VIEW doPilotAttribute AS
+SELECT tblPilotAttribute.patPk, tblPilotAttribute.pilPk, tblPilotAttribute.avaPk,
+       tblAttributeValue.attPk, tblAttribute.attName, tblAttributeValue.avaValue
+FROM tblPilotAttribute
+LEFT JOIN tblAttributeValue ON tblAttributeValue.avaPk = tblPilotAttribute.avaPk
+LEFT JOIN tblAttribute ON tblAttribute.attPk = tblAttributeValue.attPk
+ORDER BY tblPilotAttribute.pilPk, tblPilotAttribute.patPk;
+
+-- attNameN are the names of the competition's attribute slots, avaValueN the pilot's values
+-- in those slots.
+CREATE VIEW doPilot AS
+SELECT tblPilot.*,
+       tblGlider.gliName, tblManufacturer.manName,
+       tblOrigin.natPk, tblNation.natCode3, tblOrigin.oriRegion,
+       att1.attName AS attName1, att2.attName AS attName2, att3.attName AS attName3, att4.attName AS attName4,
+       ava1.avaValue AS avaValue1, ava2.avaValue AS avaValue2, ava3.avaValue AS avaValue3, ava4.avaValue AS avaValue4
+FROM tblPilot
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+LEFT JOIN tblCompetition ON tblCompetition.comPk = 1
+LEFT JOIN tblAttribute AS att1 ON att1.attPk = tblCompetition.attPk1
+LEFT JOIN tblAttribute AS att2 ON att2.attPk = tblCompetition.attPk2
+LEFT JOIN tblAttribute AS att3 ON att3.attPk = tblCompetition.attPk3
+LEFT JOIN tblAttribute AS att4 ON att4.attPk = tblCompetition.attPk4
+LEFT JOIN tblAttributeValue AS ava1 ON ava1.avaPk = tblPilot.avaPk1
+LEFT JOIN tblAttributeValue AS ava2 ON ava2.avaPk = tblPilot.avaPk2
+LEFT JOIN tblAttributeValue AS ava3 ON ava3.avaPk = tblPilot.avaPk3
+LEFT JOIN tblAttributeValue AS ava4 ON ava4.avaPk = tblPilot.avaPk4;
+
+CREATE VIEW doTurnpoint AS
+SELECT tblTurnpoint.*, tblOrigin.natPk, tblNation.natCode3, tblOrigin.oriRegion, tblGeoDate.gedName
+FROM tblTurnpoint
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblTurnpoint.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+LEFT JOIN tblGeoDate ON tblGeoDate.gedPk = tblTurnpoint.geoPk;
+
+-- The turnpoints of every task in course order, with the catalogue turnpoint's position.
+CREATE VIEW doTaskTurnpoint AS
+SELECT tblTaskTurnpoint.*,
+       tblTurnpoint.trnID, tblTurnpoint.trnName, tblTurnpoint.trnPositionType,
+       tblTurnpoint.trnPositionLatitudeDecimal, tblTurnpoint.trnPositionLatitudeDirection,
+       tblTurnpoint.trnPositionLatitudeDegree, tblTurnpoint.trnPositionLatitudeMinute,
+       tblTurnpoint.trnPositionLatitudeSecond,
+       tblTurnpoint.trnPositionLongitudeDecimal, tblTurnpoint.trnPositionLongitudeDirection,
+       tblTurnpoint.trnPositionLongitudeDegree, tblTurnpoint.trnPositionLongitudeMinute,
+       tblTurnpoint.trnPositionLongitudeSecond,
+       tblTurnpoint.trnPositionEastings, tblTurnpoint.trnPositionNorthings, tblTurnpoint.trnPositionAltitude,
+       tblTurnpoint.trnPositionMapZone,
+       tblGeoDate.gedName
+FROM tblTaskTurnpoint
+LEFT JOIN tblTurnpoint ON tblTurnpoint.trnPk = tblTaskTurnpoint.trnPk
+LEFT JOIN tblGeoDate ON tblGeoDate.gedPk = tblTurnpoint.geoPk
+ORDER BY tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr;
+
+-- fotParameter is the task's parameter string of the competition's formula.
+CREATE VIEW doTask AS
+SELECT tblTask.*, tblFormulaTask.fotParameter
+FROM tblTask
+LEFT JOIN tblFormulaTask ON tblFormulaTask.tasPk = tblTask.tasPk
+    AND tblFormulaTask.fotFormulaID = (SELECT comFormulaID FROM tblCompetition WHERE comPk = 1);
+
+-- Beside the result, the pilot's names and the pilot columns on which pilot filters and team
+-- criteria are stated.
+CREATE VIEW doResult AS
+SELECT tblResult.*, tblGeoDate.gedName,
+       tblPilot.pilFirstName, tblPilot.pilLastName,
+       tblOrigin.natPk, tblPilot.oriPk, tblPilot.pilSex, tblGlider.gliFAIClass,
+       tblPilot.avaPk1, tblPilot.avaPk2, tblPilot.avaPk3, tblPilot.avaPk4
+FROM tblResult
+LEFT JOIN tblPilot ON tblPilot.pilPk = tblResult.pilPk
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
+LEFT JOIN tblGeoDate ON tblGeoDate.gedPk = tblResult.geoPk;
+
+CREATE VIEW doPilotCompetitionResult AS
+SELECT tblPilot.pilPk, tblPilot.pilCompetitionScore, tblPilot.pilCompetitionPlace, tblPilot.pilTaskPlaceSum,
+       tblOrigin.natPk, tblPilot.oriPk, tblPilot.pilSex, tblGlider.gliFAIClass,
+       tblPilot.avaPk1, tblPilot.avaPk2, tblPilot.avaPk3, tblPilot.avaPk4
+FROM tblPilot
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk;
+
+CREATE VIEW doGeoDate AS
+SELECT tblGeoDate.* FROM tblGeoDate;
+
+CREATE VIEW lvwTaskTurnpoint AS
+SELECT tblTaskTurnpoint.ttpPk, tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr, tblTaskTurnpoint.ttpNrText,
+       tblTurnpoint.trnID, tblTurnpoint.trnName, tblTaskTurnpoint.ttpTimeGateType, tblTaskTurnpoint.ttpCircle,
+       tblTaskTurnpoint.ttpDistanceDiff, tblTaskTurnpoint.ttpDistanceTotal
+FROM tblTaskTurnpoint
+LEFT JOIN tblTurnpoint ON tblTurnpoint.trnPk = tblTaskTurnpoint.trnPk
+ORDER BY tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr;
+
+-- The results of one task for the result list.
+INSERT INTO sysQueryDefs (Name, SQL) VALUES ('lvwResult',
+'SELECT tblResult.resPk, tblPilot.pilNumber, tblPilot.pilLastName, tblPilot.pilFirstName, tblResult.resStatus,
+       tblResult.resDistance, tblResult.resTime, tblResult.resSpeed, tblResult.resScore, tblResult.resPlace
+FROM tblResult
+LEFT JOIN tblPilot ON tblPilot.pilPk = tblResult.pilPk
+WHERE tblResult.tasPk = :TaskKey');

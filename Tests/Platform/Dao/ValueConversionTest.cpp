@@ -1,0 +1,126 @@
+// Values assigned to typed fields: converted as the old engine converted them, stored in the
+// agreed form, and refused with an error when they do not fit.
+#include "DaoTestSupport.h"
+
+#include "Automation/DateTime.h"
+#include "Automation/RegionalSettings.h"
+
+using namespace Dao;
+using Automation::Variant;
+using DaoTest::ErrorOf;
+
+namespace {
+
+class ValueConversionTest : public DaoTest::PeopleFixture {
+protected:
+    // Assigns the value to the field of a new row and reads back what was stored.
+    Variant StoreAndRead(const char* field, const Variant& value)
+    {
+        Recordset rs = m_db.OpenRecordset(QStringLiteral("tblPerson"));
+        rs.AddNew();
+        rs.Fields(QLatin1String(field)).setValue(value);
+        rs.Update();
+        rs.setBookmark(rs.LastModified());
+        return Stored(QStringLiteral("tblPerson"), QStringLiteral("perPk"),
+                      Automation::CLng(rs.Fields(QStringLiteral("perPk")).Value()), QLatin1String(field));
+    }
+    int ErrorStoring(const char* field, const Variant& value)
+    {
+        Recordset rs = m_db.OpenRecordset(QStringLiteral("tblPerson"));
+        rs.AddNew();
+        return ErrorOf([&] { rs.Fields(QLatin1String(field)).setValue(value); });
+    }
+
+    // Text conversions must not depend on the machine's locale.
+    Automation::ScopedRegionalSettings m_regional{Automation::RegionalSettings::Named(QStringLiteral("en-US"))};
+};
+
+TEST_F(ValueConversionTest, TextsAndNumbersBecomeTheColumnsType)
+{
+    const Automation::Date march15 = Automation::DateSerial(2005, 3, 15);
+    const Automation::Date quarterToTwo = Automation::TimeSerial(13, 45, 30);
+    struct Case {
+        const char* field;
+        Variant value;
+        Variant stored;
+    };
+    const Case cases[] = {
+        {"perScore", Variant("1,5"), Variant(1.5)},
+        {"perScore", Variant(" 2.25 "), Variant(2.25)},
+        {"perScore", Variant(true), Variant(-1.0)},
+        {"perScore", Variant::Null(), Variant::Null()},
+        {"perAge", Variant(2.5), Variant(int16_t(2))}, // halves to the even neighbour
+        {"perAge", Variant(3.5), Variant(int16_t(4))},
+        {"perAge", Variant("12"), Variant(int16_t(12))},
+        {"perLevel", Variant(int16_t(200)), Variant(uint8_t(200))},
+        {"perCount", Variant("-7"), Variant(-7)},
+        {"perFee", Variant(1.23456), Variant(Automation::Currency{12346})},
+        {"perFee", Variant("2,5"), Variant(Automation::Currency{25000})},
+        {"perBorn", Variant("15.03.2005"), Variant(march15)},
+        {"perBorn", Variant("13:45:30"), Variant(quarterToTwo)},
+        {"perBorn", Variant("15.03.2005 13:45:30"), Variant(Automation::Date{march15.value + quarterToTwo.value})},
+        {"perBorn", Variant(38426.5), Variant(Automation::Date{38426.5})},
+        {"perActive", Variant("True"), Variant(true)},
+        {"perActive", Variant("false"), Variant(false)},
+        {"perActive", Variant("0"), Variant(false)},
+        {"perActive", Variant(int16_t(5)), Variant(true)},
+        {"perActive", Variant::Null(), Variant(false)}, // a flag has no Null
+        {"perName", Variant(12.5), Variant("12.5")},
+        {"perName", Variant(QString(20, QLatin1Char('x'))), Variant(QString(20, QLatin1Char('x')))},
+        {"perName", Variant(), Variant::Null()},
+        {"perNote", Variant(QString(5000, QLatin1Char('y'))), Variant(QString(5000, QLatin1Char('y')))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + Automation::TypeName(c.value).toStdString() + " "
+                     + (c.value.IsString() ? c.value.StringValue().left(20).toStdString() : std::string()));
+        EXPECT_EQ(StoreAndRead(c.field, c.value), c.stored);
+    }
+}
+
+TEST_F(ValueConversionTest, ValuesThatDoNotFitAreRefused)
+{
+    struct Case {
+        const char* field;
+        Variant value;
+        int error;
+    };
+    const Case cases[] = {
+        {"perScore", Variant("abc"), errConversion},
+        {"perScore", Variant("1.234,5"), errConversion}, // no digit grouping
+        {"perScore", Variant(""), errConversion},
+        {"perAge", Variant(40000), errNumericOverflow},
+        {"perLevel", Variant(-1), errNumericOverflow},
+        {"perLevel", Variant(255.6), errNumericOverflow},
+        {"perCount", Variant(2147483648.0), errNumericOverflow},
+        {"perBorn", Variant("not a date"), errConversion},
+        {"perBorn", Variant("31.02.2005 25:00"), errConversion},
+        {"perActive", Variant("maybe"), errConversion},
+        {"perName", Variant(QString(21, QLatin1Char('x'))), errFieldTooSmall},
+        {"perStatus", Variant("GOALS"), errFieldTooSmall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(ErrorStoring(c.field, c.value), c.error);
+    }
+}
+
+TEST_F(ValueConversionTest, FlagsAndDatesAreStoredAsNumbers)
+{
+    Recordset rs = m_db.OpenRecordset(QStringLiteral("tblPerson"));
+    rs.Edit();
+    rs.Fields(QStringLiteral("perActive")).setValue(Variant(true));
+    rs.Fields(QStringLiteral("perBorn")).setValue(Variant("15.03.2005 12:00"));
+    rs.Update();
+    Recordset raw = m_db.OpenRecordset(
+        QStringLiteral("SELECT perActive + 0 AS flag, typeof(perBorn) AS kind, perBorn + 0 AS day FROM tblPerson "
+                       "WHERE perPk = 1"));
+    EXPECT_EQ(raw.Fields(QStringLiteral("flag")).Value(), Variant(-1));
+    EXPECT_EQ(raw.Fields(QStringLiteral("kind")).Value(), Variant("real"));
+    EXPECT_EQ(raw.Fields(QStringLiteral("day")).Value(), Variant(38426.5));
+    // So conditions compare them as numbers.
+    Recordset found = m_db.OpenRecordset(QStringLiteral("tblPerson"), dbOpenSnapshot);
+    found.FindFirst(QStringLiteral("perActive = -1 AND perBorn > 38426"));
+    EXPECT_FALSE(found.NoMatch());
+}
+
+} // namespace
