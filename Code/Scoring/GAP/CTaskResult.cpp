@@ -1,0 +1,286 @@
+// The GAP task calculator (see CTaskResult.h).
+#include "CTaskResult.h"
+
+#include "modGAP.h"
+
+#include <Dao/Recordset.h>
+#include <modMain.h>
+#include <modPlacing.h>
+#include <modTools.h>
+
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <limits>
+
+using Automation::Date;
+using Automation::Variant;
+
+namespace {
+
+QString TaskTypeOf(Dao::Recordset& rsTask)
+{
+    const Variant type = rsTask.Fields(QStringLiteral("tasTaskType")).Value();
+    return type.IsNull() || type.IsEmpty() ? QString() : Automation::CStr(type);
+}
+
+int32_t Checked(int64_t value)
+{
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        Automation::Raise(Automation::errOverflow, QStringLiteral("CTaskResult.DrawReportDiagram"));
+    return static_cast<int32_t>(value);
+}
+
+// a × b / c rounded to the nearest whole number, halves away from zero, as the system's MulDiv.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c)
+{
+    const int64_t product = static_cast<int64_t>(a) * b;
+    const int64_t half = std::abs(static_cast<int64_t>(c)) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const int64_t magnitude = (std::abs(product) + half) / std::abs(static_cast<int64_t>(c));
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+} // namespace
+
+bool CTaskResult::DistanceEnabled() const
+{
+    return m_task.ScoreDistanceFlag == 1;
+}
+
+bool CTaskResult::SpeedEnabled() const
+{
+    return m_task.ScoreSpeedFlag == 1;
+}
+
+double CTaskResult::MinimumDistance() const
+{
+    return m_competition.MinimumDistance;
+}
+
+double CTaskResult::MaxPossibleScore() const
+{
+    return 1000;
+}
+
+const QStringList& CTaskResult::ReportFieldKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("Version"),
+        QStringLiteral("MinimumDistance"),
+        QStringLiteral("NominalDistance"),
+        QStringLiteral("MinimumDistanceMiles"),
+        QStringLiteral("NominalDistanceMiles"),
+        QStringLiteral("NominalTime"),
+        QStringLiteral("NominalGoal"),
+        QStringLiteral("ScoreDistanceFlag"),
+        QStringLiteral("ScoreSpeedFlag"),
+        QStringLiteral("ScoreDepartureFlag"),
+        QStringLiteral("ScoreArrivalFlag"),
+        QStringLiteral("PilotsTotal"),
+        QStringLiteral("PilotsLaunched"),
+        QStringLiteral("PilotsGoal"),
+        QStringLiteral("PilotsES"),
+        QStringLiteral("PilotsLO"),
+        QStringLiteral("PilotsABS"),
+        QStringLiteral("PilotsDNF"),
+        QStringLiteral("PilotsPresentAtStart"),
+        QStringLiteral("PilotsMinimumDistanceAssigned"),
+        QStringLiteral("PilotsWithSpeedScore"),
+        QStringLiteral("TopSpeed"),
+        QStringLiteral("TopDistance"),
+        QStringLiteral("TopSpeedMiles"),
+        QStringLiteral("TopDistanceMiles"),
+        QStringLiteral("TopTime"),
+        QStringLiteral("BestESTime"),
+        QStringLiteral("BestTakeoffTimeWithESReached"),
+        QStringLiteral("SumAllDistances"),
+        QStringLiteral("SumDistancesAboveNominal"),
+        QStringLiteral("SumDistancesAboveMinimum"),
+        QStringLiteral("AverageDistancePilotsLaunched"),
+        QStringLiteral("SumAllDistancesMiles"),
+        QStringLiteral("SumDistancesAboveNominalMiles"),
+        QStringLiteral("SumDistancesAboveMinimumMiles"),
+        QStringLiteral("AverageDistancePilotsLaunchedMiles"),
+        QStringLiteral("CDistance"),
+        QStringLiteral("CLaunch"),
+        QStringLiteral("CTime"),
+        QStringLiteral("CDayQuality"),
+        QStringLiteral("CDistanceWeight"),
+        QStringLiteral("TaskWeight"),
+        QStringLiteral("AvailableScoreForDistance"),
+        QStringLiteral("AvailableScoreForTime"),
+        QStringLiteral("AvailableScoreForDeparture"),
+        QStringLiteral("AvailableScoreForArrival"),
+        QStringLiteral("AvailableScoreTotal"),
+        QStringLiteral("MaxScoreTotal"),
+        QStringLiteral("PilotWithTopSpeed"),
+        QStringLiteral("PilotFirstInES"),
+        QStringLiteral("PilotWithBestTakeoffTimeReachedES"),
+    };
+    return keys;
+}
+
+ReportFieldDictionary CTaskResult::ReportFields() const
+{
+    const modGAP::GapTaskValues& v = modGAP::TaskValues();
+    const auto miles = [](double km) { return km * 5 / 8; };
+    const auto time = [](double t) { return Variant(Date{t}); };
+    const Variant values[] = {
+        Variant(m_competition.Version),
+        Variant(m_competition.MinimumDistance),
+        Variant(m_competition.NominalDistance),
+        Variant(miles(m_competition.MinimumDistance)),
+        Variant(miles(m_competition.NominalDistance)),
+        Variant(m_competition.NominalTime),
+        Variant(m_competition.NominalGoal),
+        Variant(m_task.ScoreDistanceFlag != 0),
+        Variant(m_task.ScoreSpeedFlag != 0),
+        Variant(m_task.ScoreDepartureFlag != 0),
+        Variant(m_task.ScoreArrivalFlag != 0),
+        Variant(v.PilotsTotal),
+        Variant(v.PilotsLaunched),
+        Variant(v.PilotsGoal),
+        Variant(v.PilotsES),
+        Variant(v.PilotsLO),
+        Variant(v.PilotsABS),
+        Variant(v.PilotsDNF),
+        Variant(v.PilotsPresentAtStart),
+        Variant(v.PilotsMinimumDistanceAssigned),
+        Variant(v.PilotsWithSpeedScore),
+        Variant(v.TopSpeed),
+        Variant(v.TopDistance),
+        Variant(miles(v.TopSpeed)),
+        Variant(miles(v.TopDistance)),
+        time(v.TopTime),
+        time(v.BestESTime),
+        time(v.BestTakeoffTimeWithESReached),
+        Variant(v.SumAllDistances),
+        Variant(v.SumDistancesAboveNominal),
+        Variant(v.SumDistancesAboveMinimum),
+        Variant(v.AverageDistancePilotsLaunched),
+        Variant(miles(v.SumAllDistances)),
+        Variant(miles(v.SumDistancesAboveNominal)),
+        Variant(miles(v.SumDistancesAboveMinimum)),
+        Variant(miles(v.AverageDistancePilotsLaunched)),
+        Variant(v.CDistance),
+        Variant(v.CLaunch),
+        Variant(v.CTime),
+        Variant(v.CDayQuality),
+        Variant(v.CDistanceWeight),
+        Variant(v.TaskWeight),
+        Variant(v.AvailableScoreForDistance),
+        Variant(v.AvailableScoreForTime),
+        Variant(v.AvailableScoreForDeparture),
+        Variant(v.AvailableScoreForArrival),
+        Variant(v.AvailableScoreTotal),
+        Variant(v.MaxScoreTotal),
+        Variant(v.PilotWithTopSpeed),
+        Variant(v.PilotFirstInES),
+        Variant(v.PilotWithBestTakeoffTimeReachedES),
+    };
+    const QStringList& keys = ReportFieldKeys();
+    static_assert(std::size(values) == 51);
+    ReportFieldDictionary fields;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        fields.insert(keys[i], values[i]);
+    return fields;
+}
+
+void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
+                       const QString& strParamTask)
+{
+    modTools::SplitCompetitionParameter(
+        strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
+                                      : strParamCompetition,
+        m_competition);
+    modTools::SplitTaskParameter(strParamTask, TaskTypeOf(*rsTask), m_task);
+}
+
+QString CTaskResult::FormatValue(double d, enumRound e) const
+{
+    if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
+        || ((e == enumRoundPilotTime || e == enumRoundPilotSpeed) && m_task.ScoreSpeedFlag == 0))
+        return QStringLiteral("-");
+    return modTools::FormatByKind(d, e);
+}
+
+double CTaskResult::RoundValue(double d, enumRound e) const
+{
+    if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
+        || (e == enumRoundPilotSpeed && m_task.ScoreSpeedFlag == 0))
+        return 0;
+    if (e == enumRoundPilotTime && m_task.ScoreSpeedFlag == 0)
+        return modTools::ZeroTime.value;
+    return modTools::RoundByKind(d, e);
+}
+
+void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
+                              const std::shared_ptr<Dao::Recordset>& rsResults)
+{
+    ComputePreValuesOnly(*rsTask, *rsResults);
+    const std::vector<modGAP::DifficultySlot> difficulty =
+        modGAP::BuildDifficultyTable(*rsResults, m_competition.MinimumDistance);
+    modGAP::ComputeGAPPilotScores(*rsTask, *rsResults, difficulty, m_competition.NominalTime, m_task,
+                                  m_competition.Version, m_competition.GoalPenalty);
+
+    const modGAP::GapTaskValues& v = modGAP::TaskValues();
+    Dao::Recordset& task = *rsTask;
+    task.Edit();
+    task.Fields(QStringLiteral("tasTopScore")).setValue(Variant(v.MaxScoreTotal));
+    task.Fields(QStringLiteral("tasTopDistance")).setValue(Variant(v.TopDistance));
+    task.Fields(QStringLiteral("tasTopSpeed")).setValue(Variant(v.TopSpeed));
+    task.Fields(QStringLiteral("tasPilotsLaunched")).setValue(Variant(v.PilotsLaunched));
+    task.Fields(QStringLiteral("tasPilotsTotal")).setValue(Variant(v.PilotsTotal));
+    task.Fields(QStringLiteral("tasPilotsGoal")).setValue(Variant(v.PilotsGoal));
+    task.Fields(QStringLiteral("tasPilotsES")).setValue(Variant(v.PilotsES));
+    task.Fields(QStringLiteral("tasPilotsLO")).setValue(Variant(v.PilotsLO));
+    task.Update();
+}
+
+void CTaskResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
+                            const std::shared_ptr<Dao::Recordset>& rsResults)
+{
+    modPlacing::PlaceRows(*rsResults, {QStringLiteral("resScore DESC"), QStringLiteral("resScore"), QString(),
+                                       QStringLiteral("resPlace"), modPlacing::Ties::OnScore});
+}
+
+void CTaskResult::DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode)
+{
+    if (sName != QLatin1String("Formula.Diagram"))
+        return;
+    const int32_t left = rect.left();
+    const int32_t right = rect.right();
+    const int32_t top = Checked(static_cast<int64_t>(rect.top()) + 10);
+    const int32_t bottom = Checked(static_cast<int64_t>(rect.bottom()) - 10);
+    const int32_t width = nPaintMode == 0 ? Checked(static_cast<int64_t>(right) - left) : 0;
+
+    painter->save();
+    painter->setPen(QPen(Qt::black, 0));
+    const QPoint frame[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    painter->drawPolyline(frame, 5);
+    if (nPaintMode == 0) {
+        QPolygon line;
+        for (int32_t i = 0; i <= 10; ++i) {
+            // A single-precision fraction in [0, 1): 24 random bits.
+            const float r = static_cast<float>(QRandomGenerator::global()->generate() >> 8) / 16777216.0f;
+            const double y = top + static_cast<double>(r) * (static_cast<double>(bottom) - top);
+            line << QPoint(left + MulDiv(width, i, 10), static_cast<int>(Automation::RoundHalfEven(y)));
+        }
+        painter->drawPolyline(line);
+    }
+    painter->restore();
+}
+
+void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
+                                   const std::shared_ptr<Dao::Recordset>& rsResults)
+{
+    ComputePreValuesOnly(*rsTask, *rsResults);
+}
+
+void CTaskResult::ComputePreValuesOnly(Dao::Recordset& rsTask, Dao::Recordset& rsResults)
+{
+    modGAP::ComputeGAPPreValues(rsTask, rsResults, m_competition.MinimumDistance, m_competition.NominalDistance,
+                                m_competition.NominalTime, m_competition.NominalGoal, m_task, m_competition.Version);
+}
