@@ -2,6 +2,9 @@
 
 #include "modValues.h"
 
+#include <Dao/Database.h>
+#include <Dao/DaoErrors.h>
+
 using namespace Automation;
 
 namespace VXDatabase {
@@ -55,6 +58,55 @@ bool CDataObject::IsEqual(const CDataObject& other) const
             return false;
     }
     return true;
+}
+
+void CDataObject::SaveToDAORecordset(Dao::Recordset& rs) const
+{
+    for (int position = 2; position <= m_fields.Count(); ++position) {
+        const CFieldPtr& field = m_fields.Item(position);
+        Dao::Field column;
+        try {
+            column = rs.Fields(field->Name());
+        } catch (const Error& e) {
+            if (e.Number() != Dao::errItemNotFound)
+                throw;
+            continue; // a field the recordset lacks is not written
+        }
+        column.setValue(field->Value());
+    }
+}
+
+void CDataObject::FillFromDAORecordset(Dao::Recordset& rs)
+{
+    for (const CFieldPtr& field : m_fields) {
+        try {
+            field->setValue(rs.Fields(field->Name()).Value());
+        } catch (const Error&) {
+            // A missing column, or no current row at all: the field keeps its value.
+        }
+    }
+}
+
+void CDataObject::BuildFromDAOQuery(Dao::Database& db, const QString& query, int32_t key)
+{
+    const Dao::QueryDef definition = db.QueryDefs(query);
+    const int count = definition.FieldCount();
+    std::vector<Variant> values(count, Variant::Null());
+    if (key != 0) {
+        // The row is read whole before any field is added, so a missing row fails with the
+        // engine's error and leaves the object as it was.
+        const QString keyName = definition.Fields(0).Name();
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + query + QStringLiteral(" WHERE ")
+                                                 + keyName + QStringLiteral("=?1"),
+                                             Dao::dbOpenSnapshot, {Variant(key)});
+        for (int i = 0; i < count; ++i)
+            values[i] = rs.Fields(definition.Fields(i).Name()).Value();
+        rs.Close();
+    }
+    for (int i = 0; i < count; ++i) {
+        const Dao::Field field = definition.Fields(i);
+        Add(field.Size(), field.Type(), false, values[i], field.Name());
+    }
 }
 
 QString CDataObject::ToString() const

@@ -1,5 +1,7 @@
 #include "CDataObjectCollection.h"
 
+#include "CDatabase.h"
+
 using namespace Automation;
 
 namespace VXDatabase {
@@ -66,6 +68,32 @@ void CDataObjectCollection::Sort(int32_t order, const QString& field1, const QSt
     for (const CDataObjectPtr& member : sorted)
         rebuilt.Add(member, CStr(member->Fields(m_keyField)->Value()));
     m_members = std::move(rebuilt);
+}
+
+void CDataObjectCollection::BuildFromDAOQuery(CDatabase& db, const QString& query, const QString& keyField,
+                                              const QString& selectorField, int32_t parentKey, const QString& filter,
+                                              const QString& order)
+{
+    // Filter and order are SQL fragments that the data store's own callers write; no value of
+    // a user or a file reaches them.
+    QString sql = QStringLiteral("SELECT * FROM ") + query + QStringLiteral(" WHERE ");
+    if (filter.isEmpty())
+        sql += selectorField + QLatin1Char('=') + QString::number(parentKey);
+    else if (parentKey != 0)
+        sql += selectorField + QLatin1Char('=') + QString::number(parentKey) + QStringLiteral(" AND ") + filter;
+    else
+        sql += filter;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(sql, Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const CDataObjectPtr member = db.GetDataObject(query, CLng(rs.Fields(0).Value()));
+        Add(member, CStr(member->Fields(keyField)->Value()));
+    }
+    rs.Close();
+    m_selectorValue = parentKey; // stored only: the members already hold it
+    m_selectorField = selectorField;
+    m_keyField = keyField;
 }
 
 CDataObjectCollectionPtr CDataObjectCollection::CloneEmpty() const

@@ -41,6 +41,8 @@ enum EnumError : int32_t {
     enumErrorDeleteRefToPilot = Automation::vbObjectError + 538,
     enumErrorImportVexal3WrongFile = Automation::vbObjectError + 539,
     enumErrorImportXML = Automation::vbObjectError + 540,
+    // A save whose handler stored nothing and gave no key (an origin of an unknown nation).
+    enumErrorDataObjectNotStored = Automation::vbObjectError + 541,
 };
 
 enum EnumInternalError : int32_t {

@@ -1,0 +1,100 @@
+// Attribute values found or added by attribute name and text, deleted with their references.
+#include "CAttributeValue.h"
+
+#include "CDatabase.h"
+#include "modValues.h"
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+namespace {
+
+Variant SearchText(const Variant& value)
+{
+    return value.IsEmpty() ? Variant(QString()) : value;
+}
+
+Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
+    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
+    rs.Close();
+    return key;
+}
+
+} // namespace
+
+HandlerResult CAttributeValue::Delete(int32_t lPk, bool bDeleteReferences)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    const Variant key(lPk);
+    if (!bDeleteReferences
+        && !FirstKey(
+                db, QStringLiteral("SELECT pilPk FROM tblPilot WHERE avaPk1=?1 OR avaPk2=?1 OR avaPk3=?1 OR avaPk4=?1"),
+                {key})
+                .IsNull())
+        return HandlerResult::Error(enumInternalErrorDeleteRefToPilot);
+    for (const char* slot : {"avaPk1", "avaPk2", "avaPk3", "avaPk4"})
+        db.Execute(QStringLiteral("UPDATE tblPilot SET %1=NULL WHERE %1=?1").arg(QLatin1String(slot)), {key});
+    // Every row of the value goes, also one whose pilot is gone: it could only name a value
+    // that no longer exists.
+    db.Execute(QStringLiteral("DELETE FROM tblPilotAttribute WHERE avaPk=?1"), {key});
+    db.Execute(QStringLiteral("DELETE FROM tblAttributeValue WHERE avaPk=?1"), {key});
+    return HandlerResult::Key(0);
+}
+
+HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode lOverwriteMode)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    const Variant name = dobj.Fields("attName")->Value();
+    const Variant text = dobj.Fields("avaValue")->Value();
+    Variant attribute = FirstKey(
+        db, QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName IS ?1 ORDER BY attPk"), {SearchText(name)});
+    if (!attribute.IsNull()) {
+        const Variant found = FirstKey(
+            db, QStringLiteral("SELECT avaPk FROM tblAttributeValue WHERE avaValue IS ?1 AND attPk=?2 ORDER BY avaPk"),
+            {SearchText(text), attribute});
+        const Variant own = dobj.Item(1)->Value();
+        const bool conflict =
+            !found.IsNull()
+            && (mode == enumUpdateNew
+                || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
+        if (conflict) {
+            if (lOverwriteMode == enumOverwriteRaiseError)
+                return HandlerResult::Error(enumInternalErrorRecordsetExists);
+            if (lOverwriteMode == enumOverwriteReturnPk)
+                return HandlerResult::Key(CLng(found));
+            // The conflicting value row alone: slots and pilot rows that hold its key keep it.
+            if (lOverwriteMode == enumOverwriteForce)
+                db.Execute(QStringLiteral("DELETE FROM tblAttributeValue WHERE avaPk=?1"), {found});
+        }
+    } else {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset);
+        rs.AddNew();
+        rs.Fields("attName").setValue(name);
+        rs.Update();
+        rs.setBookmark(rs.LastModified());
+        attribute = rs.Fields(0).Value();
+        rs.Close();
+    }
+
+    Dao::Recordset rs;
+    if (mode == enumUpdateModify) {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblAttributeValue WHERE avaPk=?1"), Dao::dbOpenDynaset,
+                              {dobj.Item(1)->Value()});
+        rs.Edit();
+    } else {
+        rs = db.OpenRecordset(QStringLiteral("tblAttributeValue"), Dao::dbOpenDynaset);
+        rs.AddNew();
+    }
+    rs.Fields("avaValue").setValue(text);
+    rs.Fields("attPk").setValue(attribute);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const int32_t key = CLng(rs.Fields(0).Value());
+    rs.Close();
+    return HandlerResult::Key(key);
+}
+
+} // namespace VXDatabase

@@ -1,0 +1,169 @@
+// The competition record with its attribute slots, formula parameters and the pilot slots
+// that follow the competition's attributes.
+#include "CCompetition.h"
+
+#include "CDatabase.h"
+#include "modValues.h"
+
+#include <Automation/DateTime.h>
+#include <Dao/DaoErrors.h>
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+namespace {
+
+bool IsBlank(const Variant& value)
+{
+    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
+}
+
+QString SlotName(const char* stem, int slot)
+{
+    return QLatin1String(stem) + QString::number(slot);
+}
+
+} // namespace
+
+void CCompetition::LoadPilotAttributeValues(Dao::Recordset* vrsCompetition)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    Dao::Recordset own;
+    if (!vrsCompetition) {
+        own = db.OpenRecordset(QStringLiteral("tblCompetition"), Dao::dbOpenSnapshot);
+        vrsCompetition = &own;
+    }
+    for (int slot = 1; slot <= 4; ++slot) {
+        // With an empty competition slot the subquery finds nothing, so the pilot's slot
+        // becomes empty as well. A pilot holding several values of one attribute gets its
+        // first row's.
+        db.Execute(QStringLiteral("UPDATE tblPilot SET %1=(SELECT pa.avaPk FROM tblPilotAttribute AS pa "
+                                  "JOIN tblAttributeValue AS av ON av.avaPk=pa.avaPk "
+                                  "WHERE pa.pilPk=tblPilot.pilPk AND av.attPk=?1 ORDER BY pa.patPk LIMIT 1)")
+                       .arg(SlotName("avaPk", slot)),
+                   {vrsCompetition->Fields(SlotName("attPk", slot)).Value()});
+    }
+    if (!own.IsNothing())
+        own.Close();
+}
+
+int32_t CCompetition::LoadPilotAttributeValue(CDataObject& dobjPilot, CDatabase& objAnotherDatabase)
+{
+    const CDataObjectPtr& competition = m_objCDatabase->CompetitionObject();
+    // A closed file has no competition record to name the slots.
+    if (!competition)
+        Raise(Dao::errObjectInvalid,
+              ErrorSource(QStringLiteral("CCompetition"), QStringLiteral("LoadPilotAttributeValue")),
+              QStringLiteral("The database is not open"));
+    for (int slot = 1; slot <= 4; ++slot) {
+        const Variant name = competition->Fields(SlotName("attName", slot))->Value();
+        const CFieldPtr& nameField = dobjPilot.Fields(SlotName("attName", slot));
+        const CFieldPtr& valueField = dobjPilot.Fields(SlotName("avaValue", slot));
+        if (IsBlank(name)) {
+            nameField->setValue(Variant::Null());
+            valueField->setValue(Variant::Null());
+            continue;
+        }
+        // The slots follow this file's attribute names, whatever slot the other file keeps
+        // them in. A pilot without key cannot be looked up there and fails.
+        Dao::Recordset rs = objAnotherDatabase.DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT avaValue FROM doPilotAttribute WHERE attName=?1 AND pilPk=?2"), Dao::dbOpenSnapshot,
+            {name, Variant(CLng(dobjPilot.Fields("pilPk")->Value()))});
+        nameField->setValue(name);
+        valueField->setValue(rs.EOF_() ? Variant::Null() : rs.Fields(0).Value());
+        rs.Close();
+    }
+    return 0;
+}
+
+HandlerResult CCompetition::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode)
+{
+    if (mode == enumUpdateNew)
+        return HandlerResult::Error(enumInternalErrorFunctionNotSupported);
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+
+    // A catalogue's last day is the day of its last change.
+    if (m_objCDatabase->FileType() == enumFileCatalog)
+        dobj.Fields("comDateTo")->setValue(Variant(DatePart(Now())));
+    Variant attributes[4];
+    for (int slot = 1; slot <= 4; ++slot)
+        attributes[slot - 1] = FindOrAddAttribute(dobj, slot);
+    UpdateFormulaCompetitionRow(dobj);
+
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblCompetition"), Dao::dbOpenDynaset);
+    rs.Edit();
+    bool slotsChanged = false;
+    for (int slot = 1; slot <= 4; ++slot)
+        if (!modTools::IsEqualVariant(rs.Fields(SlotName("attPk", slot)).Value(), attributes[slot - 1]))
+            slotsChanged = true;
+    dobj.SaveToDAORecordset(rs);
+    for (int slot = 1; slot <= 4; ++slot)
+        rs.Fields(SlotName("attPk", slot)).setValue(attributes[slot - 1]);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    // Only a change of the slot attributes touches the pilots.
+    if (slotsChanged)
+        LoadPilotAttributeValues(&rs);
+    const int32_t key = CLng(rs.Fields(0).Value());
+    const Variant formula = rs.Fields("comFormulaID").Value();
+    rs.Close();
+
+    // Every task gets a parameter row for the competition's formula; rows of other formulas
+    // and rows already there keep their parameters.
+    db.Execute(QStringLiteral("INSERT INTO tblFormulaTask (tasPk, fotFormulaID, fotParameter) "
+                              "SELECT tasPk, ?1, ' ' FROM tblTask WHERE NOT EXISTS (SELECT 1 FROM tblFormulaTask AS f "
+                              "WHERE f.tasPk=tblTask.tasPk AND f.fotFormulaID=?1) ORDER BY tasPk"),
+               {formula});
+
+    m_objCDatabase->setCompetitionObject(m_objCDatabase->GetDataObject(QStringLiteral("doCompetition"), 1));
+    return HandlerResult::Key(key);
+}
+
+HandlerResult CCompetition::Delete(int32_t, bool)
+{
+    return HandlerResult::Error(enumInternalErrorFunctionNotSupported);
+}
+
+Variant CCompetition::FindOrAddAttribute(const CDataObject& dobj, int slot)
+{
+    const Variant name = dobj.Fields(SlotName("attName", slot))->Value();
+    if (IsBlank(name))
+        return Variant::Null();
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    Dao::Recordset found = db.OpenRecordset(
+        QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName=?1 ORDER BY attPk"), Dao::dbOpenSnapshot, {name});
+    if (!found.EOF_()) {
+        const Variant key = found.Fields(0).Value();
+        found.Close();
+        return key;
+    }
+    found.Close();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset);
+    rs.AddNew();
+    rs.Fields("attName").setValue(name);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const Variant key = rs.Fields(0).Value();
+    rs.Close();
+    return key;
+}
+
+void CCompetition::UpdateFormulaCompetitionRow(const CDataObject& dobj)
+{
+    // A record without formula fails here: its parameters would belong to no formula.
+    const int32_t formula = CLng(dobj.Fields("comFormulaID")->Value());
+    Dao::Recordset rs = m_objCDatabase->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM tblFormulaCompetition WHERE forPk=?1"), Dao::dbOpenDynaset, {Variant(formula)});
+    if (rs.EOF_()) {
+        rs.AddNew();
+        rs.Fields("forPk").setValue(Variant(formula));
+    } else {
+        rs.Edit();
+    }
+    rs.Fields("forParameter").setValue(dobj.Fields("forParameter")->Value());
+    rs.Update();
+    rs.Close();
+}
+
+} // namespace VXDatabase

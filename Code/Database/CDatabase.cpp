@@ -1,0 +1,723 @@
+#include "CDatabase.h"
+
+#include "CAttribute.h"
+#include "CAttributeValue.h"
+#include "CCompetition.h"
+#include "CGeoDate.h"
+#include "CGlider.h"
+#include "COrigin.h"
+#include "CPilot.h"
+#include "CPilotAttribute.h"
+#include "CPilotAttributeCollection.h"
+#include "CReportString.h"
+#include "CResult.h"
+#include "CTask.h"
+#include "CTaskTurnpoint.h"
+#include "CTaskTurnpointCollection.h"
+#include "CTurnpoint.h"
+#include "modExportXML.h"
+#include "modImportXML.h"
+#include "modTaskXML.h"
+#include "modWaypoint.h"
+
+#include <Automation/DateTime.h>
+#include <Dao/DaoErrors.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+const QString CDatabase::TemplateFileName = QStringLiteral("Template.mdb");
+
+namespace {
+
+const QString kClass = QStringLiteral("CDatabase");
+
+// How each data-object type is read and which handler saves and deletes it.
+struct TypeInfo {
+    QString query;
+    QStringList required;
+    QString addHandler;   // empty: refused
+    EnumUpdate addMode;
+    QString updateHandler;
+    QString deleteHandler;
+};
+
+const std::map<QString, TypeInfo>& Types()
+{
+    static const std::map<QString, TypeInfo> types = {
+        {"doCompetition", {"doCompetition", {}, "CCompetition", enumUpdateModify, "CCompetition", ""}},
+        {"doCatalog", {"doCompetition", {}, "CCompetition", enumUpdateModify, "CCompetition", ""}},
+        {"doGlider", {"doGlider", {"manName", "gliName"}, "CGlider", enumUpdateNew, "CGlider", "CGlider"}},
+        {"doOrigin", {"doOrigin", {"natPk", "oriRegion"}, "COrigin", enumUpdateNew, "COrigin", "COrigin"}},
+        {"doReportString",
+         {"doReportString", {"rstCategory", "rstText"}, "CReportString", enumUpdateNew, "CReportString",
+          "CReportString"}},
+        {"doAttribute", {"doAttribute", {"attName"}, "CAttribute", enumUpdateNew, "CAttribute", "CAttribute"}},
+        {"tblAttribute", {"doAttribute", {"attName"}, "", enumUpdateNew, "", ""}},
+        {"doAttributeValue",
+         {"doAttributeValue", {"attName", "avaValue"}, "CAttributeValue", enumUpdateNew, "CAttributeValue",
+          "CAttributeValue"}},
+        {"doPilotAttribute",
+         {"doPilotAttribute", {"attName", "avaValue"}, "CPilotAttribute", enumUpdateNew, "CPilotAttribute",
+          "CPilotAttribute"}},
+        {"doPilot", {"doPilot", {"pilFirstName", "pilLastName", "pilSex"}, "CPilot", enumUpdateNew, "CPilot", "CPilot"}},
+        {"doTurnpoint", {"doTurnpoint", {"trnName"}, "CTurnpoint", enumUpdateNew, "CTurnpoint", "CTurnpoint"}},
+        {"doTaskTurnpoint",
+         {"doTaskTurnpoint", {"trnName", "trnPk"}, "CTaskTurnpoint", enumUpdateNew, "CTaskTurnpoint", "CTaskTurnpoint"}},
+        {"doTask", {"doTask", {"tasName"}, "CTask", enumUpdateNew, "CTask", "CTask"}},
+        {"doResult", {"doResult", {}, "CResult", enumUpdateModify, "CResult", ""}},
+        {"doPilotCompetitionResult", {"doPilotCompetitionResult", {}, "", enumUpdateNew, "", ""}},
+        {"doGeoDate", {"doGeoDate", {"gedName"}, "CGeoDate", enumUpdateNew, "CGeoDate", "CGeoDate"}},
+    };
+    return types;
+}
+
+struct CollectionInfo {
+    QString memberQuery;
+    QString keyField;
+    QString selectorField;
+    QString handler;
+};
+
+const std::map<QString, CollectionInfo>& CollectionTypes()
+{
+    static const std::map<QString, CollectionInfo> types = {
+        {"docPilotAttribute", {"doPilotAttribute", "patPk", "pilPk", "CPilotAttributeCollection"}},
+        {"docTaskTurnpoint", {"doTaskTurnpoint", "ttpNr", "tasPk", "CTaskTurnpointCollection"}},
+    };
+    return types;
+}
+
+const TypeInfo* FindType(const QString& type)
+{
+    const auto found = Types().find(type);
+    return found == Types().end() ? nullptr : &found->second;
+}
+
+[[noreturn]] void Refuse(const QString& member, const QString& text, const QString& type)
+{
+    Raise(enumErrorUndefinedDataObject, ErrorSource(kClass, member), text + type + QLatin1Char('\''));
+}
+
+// The number of the error being handled, for the reactions that depend on the cause.
+int32_t CurrentErrorNumber()
+{
+    try {
+        throw;
+    } catch (const Error& e) {
+        return e.Number();
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Replaces target with source in one step; when they lie on different file systems the file is
+// first copied beside the target, so the target is still only replaced by a complete file.
+bool ReplaceFile(const QString& source, const QString& target, QString& why)
+{
+    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno != EXDEV) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    QTemporaryFile copy(target + QStringLiteral(".XXXXXX"));
+    copy.setAutoRemove(true);
+    QFile input(source);
+    if (!copy.open() || !input.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("cannot copy the file");
+        return false;
+    }
+    while (!input.atEnd()) {
+        const QByteArray block = input.read(1 << 20);
+        if (block.isEmpty() || copy.write(block) != block.size()) {
+            why = copy.errorString();
+            return false;
+        }
+    }
+    copy.close();
+    if (std::rename(QFile::encodeName(copy.fileName()).constData(), to.constData()) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    copy.setAutoRemove(false);
+    QFile::remove(source);
+    return true;
+}
+
+// A name beside the file that no other file has, for a copy that replaces it once complete.
+QString UniqueSibling(const QString& path, const QString& tag)
+{
+    QTemporaryFile probe(path + tag + QStringLiteral("XXXXXX"));
+    probe.setAutoRemove(true);
+    if (!probe.open())
+        Raise(enumErrorCreate, ErrorSource(kClass, QStringLiteral("Create")),
+              QStringLiteral("Cannot make a file beside '") + path + QStringLiteral("': ") + probe.errorString());
+    const QString name = probe.fileName();
+    probe.close();
+    QFile::remove(name);
+    return name;
+}
+
+} // namespace
+
+struct CDatabase::Handlers {
+    std::map<QString, std::unique_ptr<CRecordHandler>> records;
+    std::map<QString, std::unique_ptr<CCollectionHandler>> collections;
+};
+
+CDatabase::CDatabase() : m_handlers(std::make_unique<Handlers>())
+{
+    // One handler per record kind, each with its back reference to this object.
+    auto& records = m_handlers->records;
+    records["CCompetition"] = std::make_unique<CCompetition>(this);
+    records["CAttribute"] = std::make_unique<CAttribute>(this);
+    records["CAttributeValue"] = std::make_unique<CAttributeValue>(this);
+    records["CGeoDate"] = std::make_unique<CGeoDate>(this);
+    records["CGlider"] = std::make_unique<CGlider>(this);
+    records["CReportString"] = std::make_unique<CReportString>(this);
+    records["CTask"] = std::make_unique<CTask>(this);
+    records["CResult"] = std::make_unique<CResult>(this);
+    records["CTaskTurnpoint"] = std::make_unique<CTaskTurnpoint>(this);
+    records["COrigin"] = std::make_unique<COrigin>(this);
+    records["CTurnpoint"] = std::make_unique<CTurnpoint>(this);
+    records["CPilot"] = std::make_unique<CPilot>(this);
+    records["CPilotAttribute"] = std::make_unique<CPilotAttribute>(this);
+    m_handlers->collections["CPilotAttributeCollection"] = std::make_unique<CPilotAttributeCollection>(this);
+    m_handlers->collections["CTaskTurnpointCollection"] = std::make_unique<CTaskTurnpointCollection>(this);
+}
+
+CDatabase::~CDatabase()
+{
+    // Released while open: the file is closed directly, without the catalogue's closing date.
+    if (m_open)
+        m_db.Close();
+}
+
+CRecordHandler& CDatabase::Handler(const QString& className) const
+{
+    return *m_handlers->records.at(className);
+}
+
+CCompetition& CDatabase::CompetitionHandler() const
+{
+    return static_cast<CCompetition&>(Handler(QStringLiteral("CCompetition")));
+}
+
+CTask& CDatabase::TaskHandler() const
+{
+    return static_cast<CTask&>(Handler(QStringLiteral("CTask")));
+}
+
+QString CDatabase::CompetitionName() const
+{
+    return CStr(m_competition->Fields("comName")->Value());
+}
+
+int32_t CDatabase::CompetitionFormulaID() const
+{
+    return CLng(m_competition->Fields("comFormulaID")->Value());
+}
+
+int32_t CDatabase::CompetitionFAIClass() const
+{
+    return CLng(m_competition->Fields("comFAIClass")->Value());
+}
+
+bool CDatabase::CompetitionFinished() const
+{
+    return CBool(m_competition->Fields("comFinished")->Value());
+}
+
+QString CDatabase::CompetitionFormulaParameter(int32_t lFormulaID) const
+{
+    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * from tblFormulaCompetition WHERE forPk = ?1"),
+                                           Dao::dbOpenSnapshot, {Variant(lFormulaID)});
+    const Variant value = rs.EOF_() ? Variant::Null() : rs.Fields("forParameter").Value();
+    return value.IsNull() ? QString() : CStr(value);
+}
+
+QString CDatabase::TaskFormulaParameter(int32_t lFormulaID, int32_t pkTask) const
+{
+    Dao::Recordset rs =
+        m_db.OpenRecordset(QStringLiteral("SELECT * from tblFormulaTask WHERE tasPk = ?1 AND fotFormulaID = ?2"),
+                           Dao::dbOpenSnapshot, {Variant(pkTask), Variant(lFormulaID)});
+    const Variant value = rs.EOF_() ? Variant::Null() : rs.Fields("fotParameter").Value();
+    return value.IsNull() ? QString() : CStr(value);
+}
+
+QString CDatabase::DatabaseVersion() const
+{
+    return QString::number(m_versionFile);
+}
+
+void CDatabase::SetCatalogDate(const Dao::Database& db, bool alsoDateFrom)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblCompetition"), Dao::dbOpenDynaset);
+    rs.Edit();
+    const Variant today(DatePart(Now()));
+    if (alsoDateFrom)
+        rs.Fields("comDateFrom").setValue(today);
+    rs.Fields("comDateTo").setValue(today);
+    rs.Update();
+    rs.Close();
+}
+
+void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, int32_t enumType)
+{
+    const QString member = QStringLiteral("Create");
+    QString scratch;
+    try {
+        // The new file is made complete under a name of its own and only then replaces what
+        // stands at the target, so a failure never costs the file that was there.
+        scratch = UniqueSibling(strFile, QStringLiteral(".new-"));
+        const QString source = QDir(strTemplateDir).filePath(TemplateFileName);
+        if (!QFile::copy(source, scratch))
+            Raise(errFileNotFound, ErrorSource(kClass, member), QStringLiteral("Cannot copy '") + source + QLatin1Char('\''));
+        QFile::setPermissions(scratch, QFile::permissions(scratch) | QFileDevice::WriteOwner);
+        m_path = strFile;
+        m_fileType = enumType;
+        {
+            Dao::Database db = Dao::OpenDatabase(scratch);
+            Dao::Transaction transaction(db);
+            Dao::Recordset info = db.OpenRecordset(QStringLiteral("tblDatabaseInfo"), Dao::dbOpenDynaset);
+            info.Edit();
+            info.Fields("dbiType").setValue(Variant(enumType));
+            info.Update();
+            info.Close();
+            if (enumType == enumFileCatalog)
+                SetCatalogDate(db, true);
+            transaction.Commit();
+            db.Close();
+        }
+        QString why;
+        if (!ReplaceFile(scratch, strFile, why))
+            Raise(enumErrorCreate, ErrorSource(kClass, member), why);
+    } catch (...) {
+        if (!scratch.isEmpty())
+            QFile::remove(scratch);
+        RaiseFailure(enumErrorCreate, ErrorSource(kClass, member),
+                     QStringLiteral("Cannot create database '") + strFile + QLatin1Char('\''));
+    }
+}
+
+void CDatabase::OpenDB()
+{
+    if (m_open)
+        return;
+    try {
+        m_db = Dao::OpenDatabase(m_path);
+        m_open = true;
+        m_modified = false;
+        m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);
+        Dao::Recordset info = m_db.OpenRecordset(QStringLiteral("tblDatabaseInfo"), Dao::dbOpenSnapshot);
+        m_versionFile = CLng(info.Fields("dbiVersion").Value());
+        m_fileType = CLng(info.Fields("dbiType").Value());
+        info.Close();
+    } catch (...) {
+        const int32_t cause = CurrentErrorNumber();
+        if (cause == enumErrorGetDataObject || cause == Dao::errUnrecognizedFormat)
+            RaiseFailure(enumErrorFileNoVexalMDB, ErrorSource(kClass, QStringLiteral("OpenDB")),
+                         QStringLiteral("File '") + m_path + QStringLiteral("' is no vexal database"));
+        RaiseFailure(enumErrorOpen, ErrorSource(kClass, QStringLiteral("OpenDB")),
+                     QStringLiteral("Cannot open database '") + m_path + QLatin1Char('\''));
+    }
+}
+
+void CDatabase::CloseDB()
+{
+    try {
+        if (!m_open)
+            Raise(Dao::errObjectInvalid, ErrorSource(kClass, QStringLiteral("CloseDB")),
+                  QStringLiteral("The database is not open"));
+        if (m_modified && m_fileType == enumFileCatalog)
+            SetCatalogDate(m_db, false);
+        m_competition.reset();
+        m_db.Close();
+        m_db = Dao::Database();
+        m_open = false;
+    } catch (...) {
+        RaiseFailure(enumErrorClose, ErrorSource(kClass, QStringLiteral("CloseDB")),
+                     QStringLiteral("Cannot close database '") + m_path + QLatin1Char('\''));
+    }
+}
+
+void CDatabase::Compress()
+{
+    const QString member = QStringLiteral("Compress");
+    try {
+        const bool wasOpen = m_open;
+        if (wasOpen)
+            CloseDB();
+        // A compacted copy left by an earlier failure may be the only copy of the data: it is
+        // never deleted here, and without the database itself nothing is compacted.
+        const QString leftover = m_path + QStringLiteral("_compressed");
+        if (!QFileInfo::exists(m_path) && QFileInfo::exists(leftover))
+            Raise(enumErrorCompress, ErrorSource(kClass, member),
+                  QStringLiteral("The database is missing and '") + leftover + QStringLiteral("' holds a copy"));
+        const QString compacted = UniqueSibling(m_path, QStringLiteral(".compact-"));
+        try {
+            Dao::CompactDatabase(m_path, compacted);
+            QString why;
+            if (!ReplaceFile(compacted, m_path, why))
+                Raise(enumErrorCompress, ErrorSource(kClass, member), why);
+        } catch (...) {
+            QFile::remove(compacted); // the database itself is untouched
+            throw;
+        }
+        if (wasOpen)
+            OpenDB();
+    } catch (...) {
+        RaiseFailure(enumErrorCompress, ErrorSource(kClass, member),
+                     QStringLiteral("Cannot compress database '") + m_path + QLatin1Char('\''));
+    }
+}
+
+void CDatabase::Rename(const QString& strFile)
+{
+    try {
+        const bool wasOpen = m_open;
+        if (wasOpen)
+            CloseDB();
+        if (QFileInfo(strFile) != QFileInfo(m_path)) {
+            QString why;
+            if (!ReplaceFile(m_path, strFile, why))
+                Raise(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")), why);
+            m_path = strFile;
+        }
+        if (wasOpen)
+            OpenDB();
+    } catch (...) {
+        RaiseFailure(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")),
+                     QStringLiteral("Cannot rename '") + strFile + QLatin1Char('\''));
+    }
+}
+
+int32_t CDatabase::IsValidFile(int32_t fileType)
+{
+    const bool wasOpen = m_open;
+    try {
+        if (!wasOpen)
+            OpenDB();
+        Dao::Recordset info = m_db.OpenRecordset(QStringLiteral("tblDatabaseInfo"), Dao::dbOpenSnapshot);
+        const int32_t stored = CLng(info.Fields("dbiType").Value());
+        info.Close();
+        if (!wasOpen)
+            CloseDB();
+        return stored == fileType ? enumErrorOK : enumErrorFileWrongType;
+    } catch (...) {
+        const int32_t cause = CurrentErrorNumber();
+        if (!wasOpen && m_open) {
+            try {
+                CloseDB();
+            } catch (...) {
+                // The answer is the first failure; the file is closed as far as it can be.
+                m_db = Dao::Database();
+                m_open = false;
+                m_competition.reset();
+            }
+        }
+        return cause;
+    }
+}
+
+CDataObjectPtr CDatabase::CreateDataObject(const QString& strType)
+{
+    return GetDataObject(strType, 0);
+}
+
+CDataObjectPtr CDatabase::GetDataObject(const QString& strType, int32_t lPk)
+{
+    const QString member = QStringLiteral("GetDataObject");
+    const TypeInfo* type = FindType(strType);
+    if (!type)
+        Refuse(member, QStringLiteral("Undefined data object '"), strType);
+    try {
+        auto dobj = std::make_shared<CDataObject>();
+        dobj->setName(strType);
+        const bool competition = type->query == QLatin1String("doCompetition");
+        dobj->BuildFromDAOQuery(m_db, type->query, competition ? 1 : lPk);
+        for (const QString& field : type->required)
+            dobj->Fields(field)->setRequired(true);
+        if (strType == QLatin1String("doPilot") && m_competition) {
+            // A new pilot carries the names of the competition's four attributes.
+            for (const char* name : {"attName1", "attName2", "attName3", "attName4"})
+                if (dobj->Fields(name)->Value().IsNull())
+                    dobj->Fields(name)->setValue(m_competition->Fields(name)->Value());
+        }
+        return dobj;
+    } catch (...) {
+        RaiseFailure(enumErrorGetDataObject, ErrorSource(kClass, member),
+                     QStringLiteral("Cannot get data object '") + strType + QStringLiteral("' with id=")
+                         + QString::number(lPk));
+    }
+}
+
+bool CDatabase::SupportsReferenceDelete(const QString& strType) const
+{
+    return strType == QLatin1String("doAttributeValue") || strType == QLatin1String("doPilotAttribute");
+}
+
+void CDatabase::DeleteDataObject(const QString& strType, int32_t lPk, bool bDeleteReferences)
+{
+    const QString member = QStringLiteral("DeleteDataObject");
+    const TypeInfo* type = FindType(strType);
+    if (!type || type->deleteHandler.isEmpty())
+        Refuse(member, QStringLiteral("Undefined data object type'"), strType);
+    HandlerResult result = HandlerResult::Null();
+    try {
+        Dao::Transaction transaction(m_db);
+        result = Handler(type->deleteHandler).Delete(lPk, bDeleteReferences);
+        if (!result.IsError())
+            transaction.Commit();
+    } catch (...) {
+        RaiseFailure(enumErrorDeleteDataObject, ErrorSource(kClass, member),
+                     QStringLiteral("Cannot delete data object '") + strType + QStringLiteral("' with id=")
+                         + QString::number(lPk));
+    }
+    if (result.IsError() && result.Code() != enumInternalErrorOK)
+        Raise(ErrorNumber(result.Code()), ErrorSource(kClass, member), QStringLiteral("Cannot delete data object."));
+    m_modified = true;
+}
+
+// An export asked for a format it does not write would otherwise report success with no file.
+static void CheckExportFormat(int32_t lType, const QString& member)
+{
+    if (lType != enumExportXML)
+        Raise(enumErrorFunctionNotSupported, ErrorSource(kClass, member),
+              QStringLiteral("Export format %1 is not supported.").arg(lType));
+}
+
+void CDatabase::ExportDB(const QString& strPath, int32_t lVersion, int32_t lType, IProgress* frmProgress)
+{
+    CheckExportFormat(lType, QStringLiteral("ExportDB"));
+    modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress);
+}
+
+void CDatabase::ExportTask(const QString& strPath, int32_t lPkTask, int32_t lType, IProgress* frmProgress)
+{
+    CheckExportFormat(lType, QStringLiteral("ExportTask"));
+    modTaskXML::WriteTaskXML(*this, strPath, lPkTask, frmProgress);
+}
+
+void CDatabase::ExportTaskResult(const QString& strPath, int32_t lPkTask, int32_t lType, IProgress* frmProgress)
+{
+    CheckExportFormat(lType, QStringLiteral("ExportTaskResult"));
+    modTaskXML::WriteTaskResultXML(*this, strPath, lPkTask, frmProgress);
+}
+
+void CDatabase::ImportDBFromXML(const QString& strPath, IProgress* frmProgress)
+{
+    modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Database, frmProgress);
+}
+
+void CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
+{
+    modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
+}
+
+void CDatabase::ImportPilotsFromXML(const QString& strPath, IProgress* frmProgress)
+{
+    modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Pilots, frmProgress);
+}
+
+void CDatabase::ImportTurnpointsFromXML(const QString& strPath, IProgress* frmProgress)
+{
+    modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Turnpoints, frmProgress);
+}
+
+void CDatabase::ImportTurnpointsFromWPT(const QString& strPath, IProgress* frmProgress, IMessageBox* frmMessage)
+{
+    modWaypoint::ImportTurnpointsFromWPT(*this, strPath, frmProgress, frmMessage);
+}
+
+HandlerResult CDatabase::AddDataObjectInternal(CDataObject& dobj, int32_t lOverwriteMode)
+{
+    const TypeInfo* type = FindType(dobj.Name());
+    if (!type || type->addHandler.isEmpty())
+        Refuse(QStringLiteral("AddDataObject"), QStringLiteral("Undefined data object type'"), dobj.Name());
+    // A refusal rolls back as well: nothing a handler wrote before refusing stays.
+    Dao::Transaction transaction(m_db);
+    const HandlerResult result = Handler(type->addHandler)
+                                     .Update(type->addMode, dobj, static_cast<EnumOverwriteMode>(lOverwriteMode));
+    if (!result.IsError())
+        transaction.Commit();
+    return result;
+}
+
+int32_t CDatabase::SaveThroughHandler(CDataObject& dobj, int32_t lOverwriteMode, bool update)
+{
+    const QString member = update ? QStringLiteral("UpdateDataObject") : QStringLiteral("AddDataObject");
+    const QString source = ErrorSource(kClass, member);
+    const TypeInfo* type = FindType(dobj.Name());
+    if (update && (!type || type->updateHandler.isEmpty()))
+        Refuse(member, QStringLiteral("Undefined data object type'"), dobj.Name());
+    HandlerResult result = HandlerResult::Null();
+    try {
+        if (update) {
+            Dao::Transaction transaction(m_db);
+            result = Handler(type->updateHandler)
+                         .Update(enumUpdateModify, dobj, static_cast<EnumOverwriteMode>(lOverwriteMode));
+            if (!result.IsError())
+                transaction.Commit();
+        } else {
+            result = AddDataObjectInternal(dobj, lOverwriteMode);
+        }
+    } catch (...) {
+        RaiseFailure(update ? enumErrorUpdateDataObject : enumErrorAddDataObject, source,
+                     (update ? QStringLiteral("Cannot update data object '") : QStringLiteral("Cannot add data object '"))
+                         + dobj.Name() + QLatin1Char('\''));
+    }
+    if (result.IsError())
+        Raise(ErrorNumber(result.Code()), source,
+              update ? QStringLiteral("Cannot update data object '") + dobj.Name() + QLatin1Char('\'')
+                     : QStringLiteral("Cannot add data object."));
+    // No key means nothing was stored; reporting key 0 as a success would lose the record.
+    if (result.IsNull())
+        Raise(enumErrorDataObjectNotStored, source,
+              QStringLiteral("Data object '") + dobj.Name() + QStringLiteral("' was not stored: a record it refers to "
+                                                                            "does not exist"));
+    m_modified = true;
+    return result.KeyOf();
+}
+
+int32_t CDatabase::AddDataObject(CDataObject& dobj, int32_t lOverwriteMode)
+{
+    return SaveThroughHandler(dobj, lOverwriteMode, false);
+}
+
+int32_t CDatabase::UpdateDataObject(CDataObject& dobj, int32_t lOverwriteMode)
+{
+    return SaveThroughHandler(dobj, lOverwriteMode, true);
+}
+
+QString CDatabase::TaskResultsType(int32_t pkTask) const
+{
+    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk=?1"),
+                                           Dao::dbOpenSnapshot, {Variant(pkTask)});
+    // No such task: no current record; no type: Null cannot become a text.
+    const QString type = CStr(rs.Fields(0).Value());
+    rs.Close();
+    return type;
+}
+
+bool CDatabase::TaskHasResults(int32_t pkTask) const
+{
+    // A row without status is no entered result either.
+    Dao::Recordset rs =
+        m_db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE tasPk=?1 AND resStatus<>?2"),
+                           Dao::dbOpenSnapshot, {Variant(pkTask), Variant("NYP")});
+    const bool entered = !rs.EOF_();
+    rs.Close();
+    return entered;
+}
+
+int32_t CDatabase::TaskTurnpointCount(int32_t pkTask) const
+{
+    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tblTaskTurnpoint WHERE tasPk=?1"),
+                                           Dao::dbOpenSnapshot, {Variant(pkTask)});
+    const int32_t count = CLng(rs.Fields(0).Value());
+    rs.Close();
+    return count;
+}
+
+void CDatabase::ResetTaskResults(int32_t pkTask)
+{
+    // The old rows go only together with the new ones coming: a failure keeps the results.
+    Dao::Transaction transaction(m_db);
+    TaskHandler().DeleteResultsForTask(pkTask);
+    TaskHandler().AddResultsForTask(pkTask);
+    transaction.Commit();
+}
+
+bool CDatabase::FlightTimeNeeded(int32_t pkTask, int32_t lTPReached) const
+{
+    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM lvwTaskTurnpoint WHERE tasPk=?1"),
+                                           Dao::dbOpenSnapshot, {Variant(pkTask)});
+    bool needed = false;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const Variant gate = rs.Fields("ttpTimeGateType").Value();
+        if (gate.IsString() && gate.StringValue() == QLatin1String("ES")) {
+            needed = lTPReached >= CLng(rs.Fields("ttpNr").Value());
+            break;
+        }
+    }
+    rs.Close();
+    return needed;
+}
+
+void CDatabase::AssignStartTimeToPilots(int32_t pkTask, Date timStart)
+{
+    Dao::Transaction transaction(m_db);
+    m_db.Execute(QStringLiteral("UPDATE tblResult SET resSSTime=?2 WHERE tasPk=?1"),
+                 {Variant(pkTask), Variant(timStart)});
+    transaction.Commit();
+}
+
+void CDatabase::SetTaskRecomputingFlag(int32_t pkTask)
+{
+    Dao::Transaction transaction(m_db);
+    if (pkTask == 0)
+        m_db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing=?1"), {Variant(true)});
+    else
+        m_db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing=?1 WHERE tasPk=?2"),
+                     {Variant(true), Variant(pkTask)});
+    transaction.Commit();
+}
+
+CDataObjectCollectionPtr CDatabase::CreateDataObjectCollection(const QString& strType)
+{
+    return GetDataObjectCollection(strType, 0);
+}
+
+CDataObjectCollectionPtr CDatabase::GetDataObjectCollection(const QString& strType, int32_t lPk,
+                                                            const QString& strFilter, const QString& strOrder)
+{
+    const QString source = QStringLiteral("VXDatabase.Database.GetDataObjectCollection");
+    const auto found = CollectionTypes().find(strType);
+    if (found == CollectionTypes().end())
+        Raise(enumErrorUndefinedDataObject, ErrorSource(kClass, QStringLiteral("GetDataObjectCollection")),
+              QStringLiteral("Undefined data object collection type'") + strType + QLatin1Char('\''));
+    try {
+        auto collection = std::make_shared<CDataObjectCollection>();
+        collection->setName(strType);
+        const CollectionInfo& info = found->second;
+        collection->BuildFromDAOQuery(*this, info.memberQuery, info.keyField, info.selectorField, lPk, strFilter,
+                                      strOrder);
+        return collection;
+    } catch (...) {
+        RaiseFailure(enumErrorGetDataObjectCollection, source,
+                     QStringLiteral("Cannot get data object collection '") + strType + QLatin1Char('\''));
+    }
+}
+
+void CDatabase::UpdateDataObjectCollection(CDataObjectCollection& dobj)
+{
+    const auto found = CollectionTypes().find(dobj.Name());
+    if (found == CollectionTypes().end())
+        Raise(enumErrorUndefinedDataObject, ErrorSource(kClass, QStringLiteral("UpdateDataObjectCollection")),
+              QStringLiteral("Undefined data object collection type'") + dobj.Name() + QLatin1Char('\''));
+    try {
+        Dao::Transaction transaction(m_db);
+        m_handlers->collections.at(found->second.handler)->Update(dobj);
+        transaction.Commit();
+    } catch (...) {
+        RaiseFailure(enumErrorUpdateDataObjectCollection, QStringLiteral("VXDatabase.Database.UpdateDataObjectCollection"),
+                     QStringLiteral("Cannot update data object collection '") + dobj.Name() + QLatin1Char('\''));
+    }
+    m_modified = true;
+}
+
+} // namespace VXDatabase

@@ -1,0 +1,159 @@
+// One competition or catalogue database file. Every deliverable reaches a file through one of
+// these: it creates the file from the template, opens, compacts, renames and closes it, keeps
+// the competition row at hand, hands every record out as a data object and takes it back
+// through the record handler of its kind. Every save or delete of one record or collection runs
+// in one transaction, so a failure or a refusal leaves the file as it was.
+#pragma once
+
+#include "CDataObject.h"
+#include "CDataObjectCollection.h"
+#include "CRecordHandler.h"
+#include "EnumError.h"
+
+#include <Automation/UserInterface.h>
+#include <Dao/Database.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace VXDatabase {
+
+class CCompetition;
+class CTask;
+
+enum enumFileType : int32_t { enumFileAll = 0, enumFileCompetition = 1, enumFileCatalog = 2 };
+// The version argument of ExportDB, which every version answers with the same document.
+enum enumDBVersion : int32_t { enumDB4 = 0, enumDB5 = 1, enumDB6 = 2 };
+enum enumExportFormat : int32_t { enumExportXML = 1 };
+
+class CDatabase {
+public:
+    CDatabase();
+    ~CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // The name of the template every file is copied from, in the templates folder.
+    static const QString TemplateFileName;
+
+    const QString& Path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+    // The open database; nothing while the file is closed.
+    const Dao::Database& DatabaseObject() const { return m_db; }
+    int32_t DBVersionCode() const { return 600; }
+    int32_t DBVersionFile() const { return m_versionFile; }
+    int32_t FileType() const { return m_fileType; }
+    const CDataObjectPtr& CompetitionObject() const { return m_competition; }
+    void setCompetitionObject(const CDataObjectPtr& dobj) { m_competition = dobj; }
+    QString CompetitionName() const;
+    int32_t CompetitionFormulaID() const;
+    int32_t CompetitionFAIClass() const;
+    bool CompetitionFinished() const;
+    QString CompetitionFormulaParameter(int32_t lFormulaID) const;
+    QString DatabaseVersion() const;
+    QString TaskFormulaParameter(int32_t lFormulaID, int32_t pkTask) const;
+    int32_t LastDuplicatedPk() const { return m_lastDuplicatedPk; }
+    void setLastDuplicatedPk(int32_t key) { m_lastDuplicatedPk = key; }
+
+    void Rename(const QString& strFile);
+    void Create(const QString& strFile, const QString& strTemplateDir, int32_t enumType);
+    void OpenDB();
+    void CloseDB();
+    void Compress();
+    // 0 when the file is of that type, otherwise an error number; raises nothing.
+    int32_t IsValidFile(int32_t fileType);
+
+    CDataObjectPtr CreateDataObject(const QString& strType);
+    CDataObjectPtr GetDataObject(const QString& strType, int32_t lPk);
+    bool SupportsReferenceDelete(const QString& strType) const;
+    void DeleteDataObject(const QString& strType, int32_t lPk, bool bDeleteReferences);
+    int32_t AddDataObject(CDataObject& dobj, int32_t lOverwriteMode);
+    int32_t UpdateDataObject(CDataObject& dobj, int32_t lOverwriteMode);
+
+    // Questions about one task and changes of all its result or task rows, straight on the
+    // tables; they leave the modified flag alone and let every error through unchanged.
+    QString TaskResultsType(int32_t pkTask) const;
+    // True when a result of the task has a status other than "NYP" (not yet processed).
+    bool TaskHasResults(int32_t pkTask) const;
+    int32_t TaskTurnpointCount(int32_t pkTask) const;
+    // Replaces the task's results by one empty result row per pilot.
+    void ResetTaskResults(int32_t pkTask);
+    // True when lTPReached reaches the task's end of speed section ("ES" turnpoint).
+    bool FlightTimeNeeded(int32_t pkTask, int32_t lTPReached) const;
+    void AssignStartTimeToPilots(int32_t pkTask, Automation::Date timStart);
+    // Marks the task, or every task for 0, to be recomputed before its results are used.
+    void SetTaskRecomputingFlag(int32_t pkTask);
+
+    CDataObjectCollectionPtr CreateDataObjectCollection(const QString& strType);
+    CDataObjectCollectionPtr GetDataObjectCollection(const QString& strType, int32_t lPk,
+                                                     const QString& strFilter = QString(),
+                                                     const QString& strOrder = QString());
+    void UpdateDataObjectCollection(CDataObjectCollection& dobj);
+
+    // Copies the records of one kind with the given keys from another file of the system into
+    // this one, asking whether to overwrite a record that exists and telling why one cannot be
+    // taken over. Windows may be null; then existing records are kept and nothing is shown.
+    // Returns 0, also after a cancel.
+    int32_t InsertDataObjectsFrom(const QString& strDO, const QString& strDBPathFrom, const QList<int32_t>& aPk,
+                                  Automation::IProgress* frmProgress, Automation::IAskOverwrite* frmAskOverwrite,
+                                  const QStringList& aMessage, Automation::IMessageBox* frmMessage = nullptr,
+                                  Automation::IBusyCursor* cursor = nullptr);
+    // Takes over the gliders, attribute values, origins and report strings of a catalogue.
+    int32_t InsertCatalogFrom(const QString& strCatalogPath);
+    // Fills a pilot read from another file with this file's attribute slots; 0, or
+    // enumErrorUndefinedDataObject (returned) for any other kind.
+    int32_t SetContext(CDataObject& dobj, CDatabase& objAnotherDatabase);
+
+    // The XML exchange documents and the waypoint files. The exports raise
+    // enumErrorFunctionNotSupported for a format other than enumExportXML; the XML imports raise
+    // enumErrorImportXML for any fault of the document. The progress window may be null.
+    void ExportDB(const QString& strPath, int32_t lVersion, int32_t lType, Automation::IProgress* frmProgress);
+    void ExportTask(const QString& strPath, int32_t lPkTask, int32_t lType, Automation::IProgress* frmProgress);
+    void ExportTaskResult(const QString& strPath, int32_t lPkTask, int32_t lType, Automation::IProgress* frmProgress);
+    void ImportDBFromXML(const QString& strPath, Automation::IProgress* frmProgress);
+    void ImportTaskResultFromXML(const QString& strPath, Automation::IProgress* frmProgress);
+    void ImportPilotsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
+    void ImportTurnpointsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
+    // Asks frmMessage once whether existing waypoints are overwritten; without it they are not.
+    void ImportTurnpointsFromWPT(const QString& strPath, Automation::IProgress* frmProgress,
+                                 Automation::IMessageBox* frmMessage = nullptr);
+
+    // The handler's answer unchanged (key, Null or refusal), for callers that act on refusals.
+    HandlerResult AddDataObjectInternal(CDataObject& dobj, int32_t lOverwriteMode);
+
+    // Adds the records of an INI-like text file, resolving references between its sections, and
+    // logs fields their kind does not have. Not part of the public interface.
+    void ImportFromIniText(const QString& textPath, const QString& logPath, Automation::IProgress& progress);
+
+    // The record handlers, for the handlers of the library that resolve references by name.
+    CRecordHandler& Handler(const QString& className) const;
+    CCompetition& CompetitionHandler() const;
+    CTask& TaskHandler() const;
+    // Marks the file as changed, for operations of the library that write outside the dispatch.
+    void SetModified() { m_modified = true; }
+    bool IsOpen() const { return m_open; }
+
+private:
+    struct Handlers;
+
+    int32_t SaveThroughHandler(CDataObject& dobj, int32_t lOverwriteMode, bool update);
+    QString DataObjectDisplayName(const CDataObject& dobj) const;
+    int32_t CopyCatalogTable(CDatabase& catalog, const QString& word);
+    // Today's date as the catalogue's last change (and, for a new catalogue, its first day).
+    static void SetCatalogDate(const Dao::Database& db, bool alsoDateFrom);
+
+    QString m_path;
+    bool m_open = false;
+    bool m_modified = false;
+    Dao::Database m_db;
+    CDataObjectPtr m_competition;
+    int32_t m_versionFile = 0;
+    int32_t m_fileType = enumFileAll;
+    int32_t m_lastDuplicatedPk = 0;
+    std::unique_ptr<Handlers> m_handlers;
+};
+
+} // namespace VXDatabase

@@ -1,0 +1,226 @@
+// Copying records from another file of the system into this one: the record merge behind paste,
+// drag and drop and the wizard's turnpoint copy; the take-over of a catalogue into a new
+// competition; and the pilot context that fills a pilot's attribute slots from this file.
+#include "CDatabase.h"
+
+#include "CCompetition.h"
+#include "WriteGroup.h"
+
+#include <Automation/Error.h>
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+namespace {
+
+QString JoinNames(const CDataObject& dobj, std::initializer_list<const char*> fields, const QString& fallback)
+{
+    QStringList parts;
+    for (const char* field : fields) {
+        const Variant& value = dobj.Fields(field)->Value();
+        if (value.IsNull())
+            return fallback;
+        parts << CStr(value);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// One placeholder replaced, the first one, exactly as written.
+QString ReplaceFirst(QString text, const QString& value)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("%s"));
+    if (at >= 0)
+        text.replace(at, 2, value);
+    return text;
+}
+
+} // namespace
+
+QString CDatabase::DataObjectDisplayName(const CDataObject& dobj) const
+{
+    // A record whose name fields are empty is named by its key instead, so that the question
+    // or message can still be shown.
+    const QString key = dobj.Count() > 0 && !dobj.Item(1)->Value().IsNull() ? CStr(dobj.Item(1)->Value()) : QString();
+    const QString& type = dobj.Name();
+    if (type == QLatin1String("doCompetition") || type == QLatin1String("doCatalog"))
+        return JoinNames(dobj, {"comName"}, key);
+    if (type == QLatin1String("doReportString"))
+        return JoinNames(dobj, {"rstText"}, key);
+    if (type == QLatin1String("doPilot"))
+        return JoinNames(dobj, {"pilFirstName", "pilLastName"}, key);
+    if (type == QLatin1String("doGlider"))
+        return JoinNames(dobj, {"manName", "gliName"}, key);
+    if (type == QLatin1String("doTurnpoint"))
+        return JoinNames(dobj, {"trnName"}, key);
+    if (type == QLatin1String("doTask"))
+        return JoinNames(dobj, {"tasName"}, key);
+    if (type == QLatin1String("doGeoDate"))
+        return JoinNames(dobj, {"gedName"}, key);
+    if (type == QLatin1String("doOrigin"))
+        return JoinNames(dobj, {"natCode3", "oriRegion"}, key);
+    if (type == QLatin1String("doAttribute"))
+        return JoinNames(dobj, {"attName"}, key);
+    if (type == QLatin1String("doAttributeValue"))
+        return JoinNames(dobj, {"attName", "avaValue"}, key);
+    return QStringLiteral("?");
+}
+
+int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& strDBPathFrom, const QList<int32_t>& aPk,
+                                         IProgress* frmProgress, IAskOverwrite* frmAskOverwrite,
+                                         const QStringList& aMessage, IMessageBox* frmMessage, IBusyCursor* cursor)
+{
+    bool noToAll = false;
+    int32_t overwriteMode = enumOverwriteRaiseError;
+    if (frmProgress)
+        frmProgress->setRaiseErrorIfCanceled(false);
+    CDatabase source;
+    source.setPath(strDBPathFrom);
+    source.OpenDB();
+
+    // Kinds whose equal record in the target is simply kept, without a word.
+    const bool keepsEqual = strDO == QLatin1String("doAttribute") || strDO == QLatin1String("doGlider")
+        || strDO == QLatin1String("doAttributeValue") || strDO == QLatin1String("doReportString");
+    const qsizetype count = aPk.size();
+    WriteGroup group(m_db);
+
+    // The conflict message of a pilot number, global identifier or turnpoint identifier.
+    auto tellConflict = [&](const CDataObject& dobj, const HandlerResult& result) {
+        int element = -1;
+        const char* field = nullptr;
+        switch (result.Code()) {
+        case enumInternalErrorPilotSignExists: element = 0, field = "pilNumber"; break;
+        case enumInternalErrorPilotIDExists: element = 1, field = "pilIDGlobal"; break;
+        case enumInternalErrorTurnpointIDExists: element = 2, field = "trnID"; break;
+        default: return false;
+        }
+        if (element >= aMessage.size())
+            Raise(errSubscriptOutOfRange);
+        const Variant& value = dobj.Fields(field)->Value();
+        const QString text = ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
+                                          value.IsNull() ? QString() : CStr(value));
+        group.Break();
+        if (frmMessage) {
+            if (cursor)
+                cursor->SetBusy(false);
+            frmMessage->MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("VXDatabase"));
+            if (cursor)
+                cursor->SetBusy(true);
+        }
+        return true;
+    };
+
+    for (qsizetype i = 0; i < count; ++i) {
+        if (frmProgress)
+            frmProgress->SetInfo(static_cast<double>(i + 1) / static_cast<double>(count) * 100.0);
+        const CDataObjectPtr dobj = source.GetDataObject(strDO, aPk[i]);
+        if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
+            CompetitionHandler().LoadPilotAttributeValue(*dobj, source);
+
+        HandlerResult result = AddDataObjectInternal(*dobj, overwriteMode);
+        if (result.IsError() && !keepsEqual) {
+            if (result.Code() == enumInternalErrorRecordsetExists) {
+                if (noToAll || !frmAskOverwrite) {
+                    result = HandlerResult::Null(); // kept as it is
+                } else {
+                    if (count == 1)
+                        frmAskOverwrite->setSingleObject(true);
+                    frmAskOverwrite->setObjectName(DataObjectDisplayName(*dobj));
+                    group.Break();
+                    if (cursor)
+                        cursor->SetBusy(false);
+                    frmAskOverwrite->Show(1);
+                    if (cursor)
+                        cursor->SetBusy(true);
+                    switch (frmAskOverwrite->Answer()) {
+                    case IAskOverwrite::AnswerYesAll:
+                        overwriteMode = enumOverwriteForce;
+                        [[fallthrough]];
+                    case IAskOverwrite::AnswerYes:
+                        result = AddDataObjectInternal(*dobj, enumOverwriteForce);
+                        // The forced add can still meet a number or identifier another record
+                        // holds; that is told like the first time, not dropped without a word.
+                        if (result.IsError() && tellConflict(*dobj, result))
+                            result = HandlerResult::Null();
+                        break;
+                    case IAskOverwrite::AnswerNoAll:
+                        noToAll = true;
+                        result = HandlerResult::Null();
+                        break;
+                    default:
+                        result = HandlerResult::Null();
+                        break;
+                    }
+                }
+            } else if (tellConflict(*dobj, result)) {
+                result = HandlerResult::Null();
+            }
+        }
+        // An add without a key (a record it refers to is missing) skips the record; the merge
+        // goes on with the next one.
+        if (result.IsKey() && strDO == QLatin1String("doPilot") && m_fileType == enumFileCatalog) {
+            const CDataObjectCollectionPtr attributes =
+                source.GetDataObjectCollection(QStringLiteral("docPilotAttribute"), aPk[i]);
+            attributes->setSelectorValue(result.KeyOf());
+            UpdateDataObjectCollection(*attributes);
+        }
+        group.Step();
+        if (frmProgress && frmProgress->CancelPressed())
+            break;
+    }
+    group.Finish();
+    source.CloseDB();
+    m_modified = true;
+    return 0;
+}
+
+int32_t CDatabase::CopyCatalogTable(CDatabase& catalog, const QString& word)
+{
+    Dao::Recordset rs =
+        catalog.DatabaseObject().OpenRecordset(QStringLiteral("tbl") + word, Dao::dbOpenSnapshot);
+    const QString type = QStringLiteral("do") + word;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const CDataObjectPtr dobj = catalog.GetDataObject(type, CLng(rs.Fields(0).Value()));
+        // The catalogue's nation key means nothing here: the origin's nation is found again by
+        // its three-letter code in this file.
+        if (type == QLatin1String("doOrigin"))
+            dobj->Fields("natPk")->setValue(Variant::Null());
+        try {
+            AddDataObject(*dobj, enumOverwriteRaiseError);
+        } catch (const Error& e) {
+            // Both files come from one template, so a record this file holds already (a report
+            // string, a nation's region) is taken as it is, and the import goes on.
+            if (e.Number() != enumErrorRecordsetExists && e.Number() != enumErrorDataObjectNotStored)
+                throw;
+        }
+    }
+    rs.Close();
+    m_modified = true;
+    return 0;
+}
+
+int32_t CDatabase::InsertCatalogFrom(const QString& strCatalogPath)
+{
+    CDatabase catalog;
+    catalog.setPath(strCatalogPath);
+    catalog.OpenDB();
+    {
+        WriteGroup group(m_db);
+        for (const char* word : {"Glider", "AttributeValue", "Origin", "ReportString"})
+            CopyCatalogTable(catalog, QString::fromLatin1(word));
+        group.Finish();
+    }
+    catalog.CloseDB();
+    m_modified = true;
+    return 0;
+}
+
+int32_t CDatabase::SetContext(CDataObject& dobj, CDatabase& objAnotherDatabase)
+{
+    if (dobj.Name() != QLatin1String("doPilot"))
+        return enumErrorUndefinedDataObject;
+    CompetitionHandler().LoadPilotAttributeValue(dobj, objAnotherDatabase);
+    return 0;
+}
+
+} // namespace VXDatabase

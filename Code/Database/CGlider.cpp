@@ -1,0 +1,104 @@
+// Gliders found or added by name and manufacturer, deleted with their last manufacturer's row.
+#include "CGlider.h"
+
+#include "CDatabase.h"
+#include "modValues.h"
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+namespace {
+
+// An Empty field searches for the empty text, as the text condition reads it.
+Variant SearchText(const Variant& value)
+{
+    return value.IsEmpty() ? Variant(QString()) : value;
+}
+
+Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
+    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
+    rs.Close();
+    return key;
+}
+
+} // namespace
+
+HandlerResult CGlider::Delete(int32_t lPk, bool)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    Dao::Recordset glider =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM tblGlider WHERE gliPk=?1"), Dao::dbOpenDynaset, {Variant(lPk)});
+    // A glider without manufacturer fails here, before anything is deleted.
+    const int32_t manufacturer = CLng(glider.Fields("manPk").Value());
+    glider.Delete();
+    glider.Close();
+    const Variant other =
+        FirstKey(db, QStringLiteral("SELECT gliPk FROM tblGlider WHERE manPk=?1"), {Variant(manufacturer)});
+    if (other.IsNull()) {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblManufacturer WHERE manPk=?1"),
+                                             Dao::dbOpenDynaset, {Variant(manufacturer)});
+        rs.Delete();
+        rs.Close();
+    }
+    return HandlerResult::Key(0);
+}
+
+HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode lOverwriteMode)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    Variant manufacturer =
+        FirstKey(db, QStringLiteral("SELECT manPk FROM tblManufacturer WHERE manName IS ?1 ORDER BY manPk"),
+                 {SearchText(dobj.Fields("manName")->Value())});
+    if (!manufacturer.IsNull()) {
+        // Without the manufacturer no glider can have this natural key, so only then is it searched.
+        const Variant found =
+            FirstKey(db, QStringLiteral("SELECT gliPk FROM tblGlider WHERE gliName IS ?1 AND manPk=?2 ORDER BY gliPk"),
+                     {SearchText(dobj.Fields("gliName")->Value()), manufacturer});
+        const Variant own = dobj.Item(1)->Value();
+        const bool conflict =
+            !found.IsNull()
+            && (mode == enumUpdateNew
+                || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
+        if (conflict) {
+            if (lOverwriteMode == enumOverwriteRaiseError)
+                return HandlerResult::Error(enumInternalErrorRecordsetExists);
+            if (lOverwriteMode == enumOverwriteReturnPk)
+                return HandlerResult::Key(CLng(found));
+            if (lOverwriteMode == enumOverwriteForce)
+                db.Execute(QStringLiteral("DELETE FROM tblGlider WHERE gliPk=?1"), {found});
+        }
+    } else {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblManufacturer"), Dao::dbOpenDynaset);
+        rs.AddNew();
+        rs.Fields("manName").setValue(dobj.Fields("manName")->Value());
+        rs.Update();
+        rs.setBookmark(rs.LastModified());
+        manufacturer = rs.Fields(0).Value();
+        rs.Close();
+    }
+
+    Dao::Recordset rs;
+    if (mode == enumUpdateModify) {
+        // Modify never appends: a key that no row has fails with no current record.
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblGlider WHERE gliPk=?1"), Dao::dbOpenDynaset,
+                              {dobj.Item(1)->Value()});
+        rs.Edit();
+    } else {
+        rs = db.OpenRecordset(QStringLiteral("tblGlider"), Dao::dbOpenDynaset);
+        rs.AddNew();
+    }
+    for (const char* name : {"gliName", "gliFAIClass"})
+        if (dobj.HasField(name))
+            rs.Fields(name).setValue(dobj.Fields(name)->Value());
+    rs.Fields("manPk").setValue(manufacturer);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const int32_t key = CLng(rs.Fields(0).Value());
+    rs.Close();
+    return HandlerResult::Key(key);
+}
+
+} // namespace VXDatabase

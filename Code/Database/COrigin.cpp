@@ -1,0 +1,108 @@
+// Origins found or added by nation and region name or short form.
+#include "COrigin.h"
+
+#include "CDatabase.h"
+#include "modValues.h"
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+namespace {
+
+Variant SearchText(const Variant& value)
+{
+    return value.IsEmpty() ? Variant(QString()) : value;
+}
+
+bool IsBlank(const Variant& value)
+{
+    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
+}
+
+Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
+    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
+    rs.Close();
+    return key;
+}
+
+} // namespace
+
+HandlerResult COrigin::Delete(int32_t lPk, bool)
+{
+    Dao::Recordset rs = m_objCDatabase->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM tblOrigin WHERE oriPk=?1"), Dao::dbOpenDynaset, {Variant(lPk)});
+    rs.Delete();
+    rs.Close();
+    return HandlerResult::Key(0);
+}
+
+HandlerResult COrigin::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode lOverwriteMode)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    const CFieldPtr& nation = dobj.Fields("natPk");
+    if ((nation->Value().IsNull() || nation->Value().IsEmpty()) && dobj.HasField("natCode3")
+        && !dobj.Fields("natCode3")->Value().IsNull()) {
+        const Variant found =
+            FirstKey(db, QStringLiteral("SELECT natPk FROM tblNation WHERE natCode3 IS ?1 ORDER BY natPk"),
+                     {SearchText(dobj.Fields("natCode3")->Value())});
+        if (found.IsNull())
+            return HandlerResult::Null();
+        nation->setValue(found);
+    }
+
+    const Variant own = dobj.Item(1)->Value();
+    auto conflicts = [&](const Variant& found) {
+        return !found.IsNull()
+               && (mode == enumUpdateNew
+                   || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
+    };
+    // The region's name and its short form are each unique within the nation; after a forced
+    // overwrite by name the short form is not searched again.
+    const struct {
+        const char* column;
+        bool searched;
+    } searches[] = {
+        {"oriRegion", true},
+        {"oriRegionShort", dobj.HasField("oriRegionShort") && !IsBlank(dobj.Fields("oriRegionShort")->Value())},
+    };
+    for (const auto& search : searches) {
+        if (!search.searched)
+            continue;
+        const Variant found = FirstKey(db,
+                                       QStringLiteral("SELECT oriPk FROM tblOrigin WHERE natPk IS ?1 AND ")
+                                           + QLatin1String(search.column) + QStringLiteral(" IS ?2 ORDER BY oriPk"),
+                                       {nation->Value(), SearchText(dobj.Fields(search.column)->Value())});
+        if (!conflicts(found))
+            continue;
+        if (lOverwriteMode == enumOverwriteRaiseError)
+            return HandlerResult::Error(enumInternalErrorRecordsetExists);
+        if (lOverwriteMode == enumOverwriteReturnPk)
+            return HandlerResult::Key(CLng(found));
+        if (lOverwriteMode == enumOverwriteForce) {
+            db.Execute(QStringLiteral("DELETE FROM tblOrigin WHERE oriPk=?1"), {found});
+            break;
+        }
+    }
+
+    Dao::Recordset rs;
+    if (mode == enumUpdateModify) {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblOrigin WHERE oriPk=?1"), Dao::dbOpenDynaset, {own});
+        rs.Edit();
+    } else {
+        rs = db.OpenRecordset(QStringLiteral("tblOrigin"), Dao::dbOpenDynaset);
+        rs.AddNew();
+    }
+    for (const char* name : {"oriRegion", "oriRegionShort", "natPk"})
+        if (dobj.HasField(name))
+            rs.Fields(name).setValue(dobj.Fields(name)->Value());
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const int32_t key = CLng(rs.Fields(0).Value());
+    rs.Close();
+    return HandlerResult::Key(key);
+}
+
+} // namespace VXDatabase

@@ -1,0 +1,247 @@
+// Pilots with their duplicate rules, the records they name and their result rows.
+#include "CPilot.h"
+
+#include "CDatabase.h"
+#include "modValues.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+namespace {
+
+Variant SearchText(const Variant& value)
+{
+    return value.IsEmpty() ? Variant(QString()) : value;
+}
+
+bool IsBlank(const Variant& value)
+{
+    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
+}
+
+Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
+    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
+    rs.Close();
+    return key;
+}
+
+// A search of tblPilot built from conditions whose values are bound in order.
+class PilotSearch {
+public:
+    explicit PilotSearch(const Variant& exclude) : m_exclude(exclude) {}
+    void Where(const QString& condition, const Variant& value)
+    {
+        m_params << value;
+        m_conditions << QString(condition).replace(QStringLiteral("?"),
+                                                   QStringLiteral("?") + QString::number(m_params.size()));
+    }
+    int32_t Run(const Dao::Database& db)
+    {
+        // A pilot never duplicates itself; without a key of its own nothing is excluded.
+        if (!m_exclude.IsNull())
+            Where(QStringLiteral("pilPk<>?"), m_exclude);
+        const Variant key =
+            FirstKey(db,
+                     QStringLiteral("SELECT pilPk FROM tblPilot WHERE ") + m_conditions.join(QStringLiteral(" AND "))
+                         + QStringLiteral(" ORDER BY pilPk"),
+                     m_params);
+        return key.IsNull() ? 0 : CLng(key);
+    }
+
+private:
+    Variant m_exclude;
+    QStringList m_conditions;
+    QList<Variant> m_params;
+};
+
+QString SlotName(const char* stem, int slot)
+{
+    return QLatin1String(stem) + QString::number(slot);
+}
+
+} // namespace
+
+HandlerResult CPilot::Delete(int32_t lPk, bool)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    db.Execute(QStringLiteral("DELETE FROM tblResult WHERE pilPk=?1"), {Variant(lPk)});
+    Dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM tblPilot WHERE pilPk=?1"), Dao::dbOpenDynaset, {Variant(lPk)});
+    rs.Delete();
+    rs.Close();
+    return HandlerResult::Key(0);
+}
+
+HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode lOverwriteMode)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    const Variant own = dobj.Item(1)->Value();
+    const Variant exclude = mode == enumUpdateModify ? own : Variant::Null();
+
+    if (const int32_t duplicate = FindDuplicatePilot(dobj, exclude)) {
+        if (lOverwriteMode == enumOverwriteRaiseError)
+            return HandlerResult::Error(enumInternalErrorRecordsetExists);
+        if (lOverwriteMode == enumOverwriteReturnPk)
+            return HandlerResult::Key(duplicate);
+        // Should a later check refuse, the refusal rolls this deletion back with everything else.
+        if (lOverwriteMode == enumOverwriteForce)
+            Delete(duplicate, true);
+    }
+    if (const int32_t holder = FindDuplicatePilotNumber(dobj, exclude)) {
+        m_objCDatabase->setLastDuplicatedPk(holder);
+        return HandlerResult::Error(enumInternalErrorPilotSignExists);
+    }
+    if (const int32_t holder = FindDuplicatePilotID(dobj, exclude)) {
+        m_objCDatabase->setLastDuplicatedPk(holder);
+        return HandlerResult::Error(enumInternalErrorPilotIDExists);
+    }
+
+    Variant glider = Variant::Null();
+    if (!IsBlank(dobj.Fields("manName")->Value())) {
+        CDataObjectPtr dobjGlider = m_objCDatabase->CreateDataObject(QStringLiteral("doGlider"));
+        dobjGlider->FillFieldsFrom(dobj);
+        dobjGlider->Fields("gliFAIClass")
+            ->setValue(m_objCDatabase->CompetitionObject()->Fields("comFAIClass")->Value());
+        glider = Variant(m_objCDatabase->Handler(QStringLiteral("CGlider"))
+                             .Update(enumUpdateNew, *dobjGlider, enumOverwriteReturnPk)
+                             .KeyOf());
+    }
+    // An origin whose nation code is unknown leaves the pilot without origin.
+    Variant origin = Variant::Null();
+    if (!IsBlank(dobj.Fields("natCode3")->Value()) || !IsBlank(dobj.Fields("natPk")->Value())) {
+        CDataObjectPtr dobjOrigin = m_objCDatabase->CreateDataObject(QStringLiteral("doOrigin"));
+        dobjOrigin->FillFieldsFrom(dobj);
+        const HandlerResult found = m_objCDatabase->Handler(QStringLiteral("COrigin"))
+                                        .Update(enumUpdateNew, *dobjOrigin, enumOverwriteReturnPk);
+        if (found.IsKey())
+            origin = Variant(found.KeyOf());
+    }
+    std::array<Variant, 4> slotValues;
+    for (int slot = 1; slot <= 4; ++slot)
+        slotValues[slot - 1] = ResolveAttributeValue(dobj, slot);
+
+    Dao::Recordset rs;
+    if (mode == enumUpdateModify) {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblPilot WHERE pilPk=?1"), Dao::dbOpenDynaset, {own});
+        rs.Edit();
+    } else {
+        rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+        rs.AddNew();
+    }
+    dobj.SaveToDAORecordset(rs);
+    rs.Fields("gliPk").setValue(glider);
+    rs.Fields("oriPk").setValue(origin);
+    // A catalogue names no attributes of its own: its pilots keep their values in their
+    // attribute rows only, a competition's pilots in their slotValues as well.
+    const bool competition = m_objCDatabase->FileType() == enumFileCompetition;
+    for (int slot = 1; slot <= 4; ++slot)
+        rs.Fields(SlotName("avaPk", slot)).setValue(competition ? slotValues[slot - 1] : Variant::Null());
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const int32_t key = CLng(rs.Fields(0).Value());
+    rs.Close();
+
+    UpdatePilotAttributes(key, slotValues);
+
+    if (mode != enumUpdateModify) {
+        // The speed section of a race starts for everyone when the start window opens. The
+        // type is compared exactly: only "RACE" is a race.
+        db.Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resSSTime) "
+                                  "SELECT ?1, tasPk, CASE WHEN tasTaskType = ?2 COLLATE BINARY THEN tasSSOpen END "
+                                  "FROM tblTask ORDER BY tasPk"),
+                   {Variant(key), Variant("RACE")});
+    }
+    return HandlerResult::Key(key);
+}
+
+int32_t CPilot::FindDuplicatePilot(const CDataObject& dobj, const Variant& exclude) const
+{
+    PilotSearch search(exclude);
+    // Null-safe on both names: a pilot without first name is searched like any other.
+    search.Where(QStringLiteral("pilLastName IS ?"), SearchText(dobj.Fields("pilLastName")->Value()));
+    search.Where(QStringLiteral("pilFirstName IS ?"), SearchText(dobj.Fields("pilFirstName")->Value()));
+    const Variant identifier = dobj.Fields("pilIDGlobal")->Value();
+    if (!IsBlank(identifier))
+        search.Where(QStringLiteral("(pilIDGlobal=? OR pilIDGlobal IS NULL OR pilIDGlobal='')"), identifier);
+    const Variant birthday = dobj.Fields("pilBirthday")->Value();
+    if (!IsBlank(birthday)) {
+        // The calendar day alone: the whole part of the day number, as CAST truncates it.
+        const double day = std::trunc(CDate(birthday).value);
+        search.Where(QStringLiteral("(pilBirthday IS NULL OR CAST(pilBirthday AS INTEGER)=?)"), Variant(day));
+    }
+    return search.Run(m_objCDatabase->DatabaseObject());
+}
+
+int32_t CPilot::FindDuplicatePilotNumber(const CDataObject& dobj, const Variant& exclude) const
+{
+    const Variant number = dobj.Fields("pilNumber")->Value();
+    if (IsBlank(number))
+        return 0;
+    PilotSearch search(exclude);
+    search.Where(QStringLiteral("pilNumber=?"), Variant(CDbl(number)));
+    return search.Run(m_objCDatabase->DatabaseObject());
+}
+
+int32_t CPilot::FindDuplicatePilotID(const CDataObject& dobj, const Variant& exclude) const
+{
+    const Variant identifier = dobj.Fields("pilIDGlobal")->Value();
+    if (IsBlank(identifier))
+        return 0;
+    PilotSearch search(exclude);
+    search.Where(QStringLiteral("pilIDGlobal=?"), identifier);
+    return search.Run(m_objCDatabase->DatabaseObject());
+}
+
+Variant CPilot::ResolveAttributeValue(const CDataObject& dobj, int slot)
+{
+    const Variant value = dobj.Fields(SlotName("avaValue", slot))->Value();
+    if (IsBlank(value))
+        return Variant::Null();
+    CDataObjectPtr dobjValue = m_objCDatabase->CreateDataObject(QStringLiteral("doAttributeValue"));
+    dobjValue->Fields("attName")->setValue(dobj.Fields(SlotName("attName", slot))->Value());
+    dobjValue->Fields("avaValue")->setValue(value);
+    return Variant(m_objCDatabase->Handler(QStringLiteral("CAttributeValue"))
+                       .Update(enumUpdateNew, *dobjValue, enumOverwriteReturnPk)
+                       .KeyOf());
+}
+
+void CPilot::UpdatePilotAttributes(int32_t pilot, const std::array<Variant, 4>& slotValues)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    const CDataObjectPtr& competition = m_objCDatabase->CompetitionObject();
+    for (int slot = 1; slot <= 4; ++slot) {
+        const Variant& value = slotValues[slot - 1];
+        if (!value.IsNull()) {
+            const Variant attribute =
+                FirstKey(db, QStringLiteral("SELECT attPk FROM tblAttributeValue WHERE avaPk=?1"), {value});
+            Dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT patPk, avaPk FROM doPilotAttribute WHERE pilPk=?1 AND attPk IS ?2"),
+                Dao::dbOpenSnapshot, {Variant(pilot), attribute});
+            const Variant row = rs.EOF_() ? Variant::Null() : rs.Fields("patPk").Value();
+            const Variant held = rs.EOF_() ? Variant::Null() : rs.Fields("avaPk").Value();
+            rs.Close();
+            if (row.IsNull())
+                db.Execute(QStringLiteral("INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (?1, ?2)"),
+                           {Variant(pilot), value});
+            else if (!modTools::IsEqualVariant(held, value))
+                db.Execute(QStringLiteral("UPDATE tblPilotAttribute SET avaPk=?1 WHERE patPk=?2"), {value, row});
+        } else if (!IsBlank(competition->Fields(SlotName("attName", slot))->Value())) {
+            // A cleared slot drops the pilot's value of the attribute the competition names there.
+            const Variant held =
+                FirstKey(db, QStringLiteral("SELECT avaPk FROM doPilotAttribute WHERE pilPk=?1 AND attName=?2"),
+                         {Variant(pilot), competition->Fields(SlotName("attName", slot))->Value()});
+            if (!held.IsNull())
+                db.Execute(QStringLiteral("DELETE FROM tblPilotAttribute WHERE pilPk=?1 AND avaPk=?2"),
+                           {Variant(pilot), held});
+        }
+    }
+}
+
+} // namespace VXDatabase

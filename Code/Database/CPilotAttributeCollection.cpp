@@ -1,0 +1,22 @@
+// A pilot's attribute rows rewritten from a collection.
+#include "CPilotAttributeCollection.h"
+
+#include "CDatabase.h"
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+int32_t CPilotAttributeCollection::Update(CDataObjectCollection& dcobj)
+{
+    // The rows belong to the pilot named by the selector value; the column is fixed here, so
+    // no field name from the collection ever becomes part of the statement.
+    m_objCDatabase->DatabaseObject().Execute(QStringLiteral("DELETE FROM tblPilotAttribute WHERE pilPk=?1"),
+                                             {Variant(dcobj.SelectorValue())});
+    CRecordHandler& member = m_objCDatabase->Handler(QStringLiteral("CPilotAttribute"));
+    for (const CDataObjectPtr& dobj : dcobj)
+        member.Update(enumUpdateNew, *dobj, enumOverwriteForce);
+    return 0;
+}
+
+} // namespace VXDatabase

@@ -1,0 +1,56 @@
+#include "CTableHandler.h"
+
+#include "CDatabase.h"
+#include "modValues.h"
+
+#include <Dao/DaoErrors.h>
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+HandlerResult CTableHandler::Delete(int32_t lPk, bool)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    Dao::Recordset table = db.OpenRecordset(m_table, Dao::dbOpenDynaset);
+    const QString keyName = table.Fields(0).Name();
+    table.Close();
+    // No row with that key is the engine's no-current-record error, as for every delete by key.
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ")
+                                             + keyName + QStringLiteral("=?1"),
+                                         Dao::dbOpenDynaset, {Variant(lPk)});
+    rs.Delete();
+    rs.Close();
+    return HandlerResult::Key(0);
+}
+
+HandlerResult CTableHandler::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode)
+{
+    Dao::Recordset rs = m_objCDatabase->DatabaseObject().OpenRecordset(m_table, Dao::dbOpenDynaset);
+    if (mode == enumUpdateModify) {
+        // Modify never appends: a key that no row has fails with no current record.
+        rs.FindFirst(modTools::SQLConditionNumber(rs.Fields(0).Name(), dobj.Item(1)->Value()));
+        rs.Edit();
+    } else {
+        rs.AddNew();
+    }
+    dobj.SaveToDAORecordset(rs);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const int32_t key = CLng(rs.Fields(0).Value());
+    rs.Close();
+    return HandlerResult::Key(key);
+}
+
+int32_t CTableCollectionHandler::Update(CDataObjectCollection& dcobj)
+{
+    m_objCDatabase->DatabaseObject().Execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ")
+                                                 + dcobj.SelectorField() + QStringLiteral("=?1"),
+                                             {Variant(dcobj.SelectorValue())});
+    CRecordHandler& member = m_objCDatabase->Handler(m_memberHandler);
+    for (const CDataObjectPtr& dobj : dcobj)
+        member.Update(enumUpdateNew, *dobj, enumOverwriteForce);
+    return 0;
+}
+
+} // namespace VXDatabase

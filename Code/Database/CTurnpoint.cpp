@@ -1,0 +1,116 @@
+// Turnpoints with their duplicate rules and the origin and map datum they name.
+#include "CTurnpoint.h"
+
+#include "CDatabase.h"
+#include "modValues.h"
+
+using namespace Automation;
+
+namespace VXDatabase {
+
+namespace {
+
+Variant SearchText(const Variant& value)
+{
+    return value.IsEmpty() ? Variant(QString()) : value;
+}
+
+bool IsBlank(const Variant& value)
+{
+    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
+}
+
+Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
+    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
+    rs.Close();
+    return key;
+}
+
+} // namespace
+
+HandlerResult CTurnpoint::Delete(int32_t lPk, bool)
+{
+    Dao::Recordset rs = m_objCDatabase->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM tblTurnpoint WHERE trnPk=?1"), Dao::dbOpenDynaset, {Variant(lPk)});
+    rs.Delete();
+    rs.Close();
+    return HandlerResult::Key(0);
+}
+
+HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode lOverwriteMode)
+{
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    const Variant own = dobj.Item(1)->Value();
+    auto isAnother = [&](const Variant& found) {
+        return !found.IsNull()
+               && (mode == enumUpdateNew
+                   || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
+    };
+
+    // An origin whose nation code is unknown leaves the turnpoint without origin.
+    Variant origin = Variant::Null();
+    if (!IsBlank(dobj.Fields("natCode3")->Value()) || !IsBlank(dobj.Fields("natPk")->Value())) {
+        CDataObjectPtr dobjOrigin = m_objCDatabase->CreateDataObject(QStringLiteral("doOrigin"));
+        dobjOrigin->FillFieldsFrom(dobj);
+        const HandlerResult found = m_objCDatabase->Handler(QStringLiteral("COrigin"))
+                                        .Update(enumUpdateNew, *dobjOrigin, enumOverwriteReturnPk);
+        if (found.IsKey())
+            origin = Variant(found.KeyOf());
+    }
+
+    const Variant duplicate = FirstKey(
+        db,
+        QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName IS ?1 AND oriPk IS ?2 AND trnPositionType IS ?3 "
+                       "ORDER BY trnPk"),
+        {SearchText(dobj.Fields("trnName")->Value()), origin, SearchText(dobj.Fields("trnPositionType")->Value())});
+    if (isAnother(duplicate)) {
+        if (lOverwriteMode == enumOverwriteRaiseError)
+            return HandlerResult::Error(enumInternalErrorRecordsetExists);
+        if (lOverwriteMode == enumOverwriteReturnPk)
+            return HandlerResult::Key(CLng(duplicate));
+        if (lOverwriteMode == enumOverwriteForce)
+            db.Execute(QStringLiteral("DELETE FROM tblTurnpoint WHERE trnPk=?1"), {duplicate});
+    }
+
+    // Also after a forced overwrite: the replaced turnpoint is gone by now, so a holder of the
+    // identifier found here is a second turnpoint, and the refusal restores the replaced one.
+    const Variant identifier = dobj.Fields("trnID")->Value();
+    if (!IsBlank(identifier)) {
+        const Variant holder = FirstKey(
+            db, QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnID IS ?1 ORDER BY trnPk"), {identifier});
+        if (isAnother(holder)) {
+            m_objCDatabase->setLastDuplicatedPk(CLng(holder));
+            return HandlerResult::Error(enumInternalErrorTurnpointIDExists);
+        }
+    }
+
+    Variant datum = Variant::Null();
+    if (!IsBlank(dobj.Fields("gedName")->Value())) {
+        CDataObjectPtr dobjDatum = m_objCDatabase->CreateDataObject(QStringLiteral("doGeoDate"));
+        dobjDatum->FillFieldsFrom(dobj);
+        datum = Variant(m_objCDatabase->Handler(QStringLiteral("CGeoDate"))
+                            .Update(enumUpdateNew, *dobjDatum, enumOverwriteReturnPk)
+                            .KeyOf());
+    }
+
+    Dao::Recordset rs;
+    if (mode == enumUpdateModify) {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblTurnpoint WHERE trnPk=?1"), Dao::dbOpenDynaset, {own});
+        rs.Edit();
+    } else {
+        rs = db.OpenRecordset(QStringLiteral("tblTurnpoint"), Dao::dbOpenDynaset);
+        rs.AddNew();
+    }
+    dobj.SaveToDAORecordset(rs);
+    rs.Fields("geoPk").setValue(datum);
+    rs.Fields("oriPk").setValue(origin);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const int32_t key = CLng(rs.Fields(0).Value());
+    rs.Close();
+    return HandlerResult::Key(key);
+}
+
+} // namespace VXDatabase

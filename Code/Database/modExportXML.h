@@ -1,0 +1,19 @@
+// The writer of the whole-database exchange document: every row of the eighteen exchanged
+// tables, one element a row, as the format fixes them.
+#pragma once
+
+#include <Automation/UserInterface.h>
+#include <Dao/Database.h>
+
+#include <QString>
+
+#include <cstdint>
+
+namespace VXDatabase::modExportXML {
+
+// Reads every exchanged table of the open database and then writes the document to strPath.
+// Nothing is written when a table cannot be read; lVersion is accepted and not read.
+void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t lVersion,
+                      Automation::IProgress* frmProgress);
+
+} // namespace VXDatabase::modExportXML

@@ -1,0 +1,550 @@
+// Reading the whole-database document into an open file. The rules for changing an existing row
+// and for adding one differ on purpose: an existing turnpoint keeps its name and position and
+// takes only a new origin, an existing pilot loses the attribute values and birthday the
+// document leaves out, and a new result or turnpoint starts from Null rather than from the
+// table's defaults.
+//
+// A document comes from outside: it is read whole and every row is checked before the first one
+// is written, so a cut-short or hostile document changes nothing. A key is read as a whole
+// number and looked up among the keys of the table; no text of the document ever becomes part
+// of an SQL statement.
+#include "modImportXML.h"
+
+#include "CDatabase.h"
+#include "EnumError.h"
+#include "WriteGroup.h"
+#include "modXMLExchange.h"
+
+#include <modTools.h>
+
+#include <Dao/DaoErrors.h>
+
+#include <QHash>
+#include <QSet>
+
+#include <charconv>
+#include <map>
+#include <optional>
+
+using namespace Automation;
+
+namespace VXDatabase::modImportXML {
+
+namespace {
+
+using modXMLExchange::XMLDocument;
+using modXMLExchange::XMLNode;
+
+struct TableStep {
+    const char* table;
+    int progress;
+};
+
+// The tables each import reads, in the order they are read, with the progress reported before
+// each. Tasks come before the rows that refer to them.
+const std::vector<TableStep>& Steps(ImportKind kind)
+{
+    static const std::vector<TableStep> database = {
+        {"tblAttribute", 5},       {"tblAttributeValue", 10}, {"tblGeoDate", 15},    {"tblNation", 20},
+        {"tblOrigin", 25},         {"tblTurnpoint", 30},      {"tblManufacturer", 35}, {"tblGlider", 40},
+        {"tblReportString", 45},   {"tblFormulaCompetition", 50}, {"tblCompetition", 55}, {"tblPilot", 60},
+        {"tblPilotAttribute", 65}, {"tblTask", 70},           {"tblFormulaTask", 75}, {"tblResult", 80},
+        {"tblTaskTurnpoint", 85},  {"tblTeamScoring", 90},
+    };
+    static const std::vector<TableStep> pilots = {
+        {"tblAttribute", 5},    {"tblAttributeValue", 10}, {"tblTurnpoint", 30},      {"tblManufacturer", 35},
+        {"tblGlider", 40},      {"tblPilot", 60},          {"tblPilotAttribute", 65},
+    };
+    static const std::vector<TableStep> turnpoints = {{"tblTurnpoint", 5}};
+    switch (kind) {
+    case ImportKind::Pilots: return pilots;
+    case ImportKind::Turnpoints: return turnpoints;
+    case ImportKind::Database: break;
+    }
+    return database;
+}
+
+QString MemberName(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::Pilots: return QStringLiteral("ImportPilotsFromXML");
+    case ImportKind::Turnpoints: return QStringLiteral("ImportTurnpointsFromXML");
+    case ImportKind::Database: break;
+    }
+    return QStringLiteral("ImportDBFromXML");
+}
+
+QString UpdateSource()
+{
+    return ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("UpdateDBFromXML"));
+}
+
+// The columns whose text is read as a decimal number, with "," or "." as decimal separator, in
+// every table that has them.
+const QSet<QString>& DecimalNames()
+{
+    static const QSet<QString> names = {
+        "tasDistance", "tasSSDistance", "tasTopScore", "tasTopSpeed", "tasTopDistance", "tasRankWeight",
+        "ttpDistanceDiff", "ttpDistanceTotal", "ttpAngle", "ttpCircle", "gliPk", "gliFAIClass", "manPk", "trnPk",
+        "trnPositionLatitudeDecimal", "trnPositionLatitudeDegree", "trnPositionLatitudeMinute",
+        "trnPositionLatitudeSecond", "trnPositionLongitudeDecimal", "trnPositionLongitudeDegree",
+        "trnPositionLongitudeMinute", "trnPositionLongitudeSecond", "trnPositionEastings", "trnPositionNorthings",
+        "trnPositionAltitude", "trnPositionMapZone", "geoPk", "oriPk",
+    };
+    return names;
+}
+
+std::optional<int32_t> WholeNumber(QStringView text)
+{
+    const QByteArray digits = text.trimmed().toLatin1();
+    int32_t value = 0;
+    const char* end = digits.constData() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.constData(), end, value);
+    if (digits.isEmpty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+// A plain decimal number as the writer spells it ("-12.5", "7"), read without the field's
+// general conversion; anything else is left to the field.
+std::optional<double> PlainDecimal(QStringView text)
+{
+    if (text.size() > 40)
+        return std::nullopt;
+    char ascii[41] = {};
+    int n = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == 'E' || u == 'e' || u == '+'))
+            return std::nullopt;
+        ascii[n++] = char(u);
+    }
+    double value = 0;
+    const auto [stop, error] = std::from_chars(ascii, ascii + n, value);
+    if (n == 0 || error != std::errc() || stop != ascii + n)
+        return std::nullopt;
+    return value;
+}
+
+struct Column {
+    Dao::Field field;
+    int type = 0;
+};
+
+// Where one attribute of a row goes, and by which rule.
+struct Target {
+    Column* column = nullptr;
+    bool decimal = false;     // read as a decimal number in a new row
+    bool origin = false;      // the one column of an existing turnpoint that is written
+    bool taskDistance = false;
+};
+
+// One table of the file and the rows of the document for it. The database gives out the keys
+// of its tables itself, so a row the document adds is first created under its key with the
+// table's defaults, and then filled like any row; a row that could not be filled is removed
+// again, as if it had never been added.
+class TableWriter {
+public:
+    TableWriter(const Dao::Database& db, const QString& table, const QString& keyName)
+        : m_db(db), m_table(table), m_keyName(keyName)
+    {
+    }
+    ~TableWriter()
+    {
+        try {
+            if (m_rs && m_rs.EditMode() != Dao::dbEditNone)
+                m_rs.CancelUpdate();
+            if (m_rs)
+                m_rs.Close();
+        } catch (const Error&) {
+            // Closing after a failure: the failure itself is what the caller must see.
+        }
+    }
+
+    void Write(const std::vector<const XMLNode*>& rows)
+    {
+        std::vector<int32_t> keys;
+        keys.reserve(rows.size());
+        for (const XMLNode* row : rows)
+            keys.push_back(*WholeNumber(row->attributes.front().value));
+        CreateNewRows(keys);
+        m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
+        ReadRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const bool added = m_unfilled.remove(keys[i]);
+            try {
+                m_rs.setBookmark(m_rows.value(keys[i]));
+                m_rs.Edit();
+                if (added)
+                    AddRow(*rows[i]);
+                else
+                    ChangeRow(*rows[i]);
+                m_rs.Update();
+            } catch (...) {
+                if (added)
+                    m_unfilled.insert(keys[i]);
+                RemoveUnfilledRows();
+                throw;
+            }
+        }
+    }
+
+private:
+    // The rows the document adds, each once, created with nothing but their key.
+    void CreateNewRows(const std::vector<int32_t>& keys)
+    {
+        QSet<int32_t> existing;
+        {
+            Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT ") + m_keyName + QStringLiteral(" FROM ")
+                                                       + m_table,
+                                                   Dao::dbOpenSnapshot);
+            const Dao::Field key = rs.Fields(0);
+            while (!rs.EOF_()) {
+                existing.insert(CLng(key.Value()));
+                rs.MoveNext();
+            }
+            rs.Close();
+        }
+        QList<Variant> batch;
+        for (int32_t key : keys) {
+            if (existing.contains(key) || m_unfilled.contains(key))
+                continue;
+            m_unfilled.insert(key);
+            batch << Variant(key);
+            if (batch.size() == kBatch)
+                InsertKeys(batch);
+        }
+        InsertKeys(batch);
+    }
+
+    // A few hundred keys a statement, well within the engine's limit on parameters.
+    static constexpr qsizetype kBatch = 500;
+
+    void InsertKeys(QList<Variant>& batch)
+    {
+        if (batch.isEmpty())
+            return;
+        QStringList marks;
+        for (qsizetype i = 1; i <= batch.size(); ++i)
+            marks << QStringLiteral("(?%1)").arg(i);
+        m_db.Execute(QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + m_keyName
+                         + QStringLiteral(") VALUES ") + marks.join(QLatin1Char(',')),
+                     batch);
+        batch.clear();
+    }
+
+    void RemoveUnfilledRows()
+    {
+        try {
+            if (m_rs && m_rs.EditMode() != Dao::dbEditNone)
+                m_rs.CancelUpdate();
+            QList<Variant> batch;
+            for (int32_t key : std::as_const(m_unfilled)) {
+                batch << Variant(key);
+                if (batch.size() == kBatch)
+                    DeleteKeys(batch);
+            }
+            DeleteKeys(batch);
+            m_unfilled.clear();
+        } catch (const Error&) {
+            // The failure that brought us here is the one the caller must see.
+        }
+    }
+
+    void DeleteKeys(QList<Variant>& batch)
+    {
+        if (batch.isEmpty())
+            return;
+        QStringList marks;
+        for (qsizetype i = 1; i <= batch.size(); ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        m_db.Execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + m_keyName
+                         + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                     batch);
+        batch.clear();
+    }
+
+    void ReadRows()
+    {
+        const Dao::Field key = m_rs.Fields(m_keyName);
+        while (!m_rs.EOF_()) {
+            m_rows.insert(CLng(key.Value()), m_rs.Bookmark());
+            m_rs.MoveNext();
+        }
+    }
+
+    Column& ColumnOf(const QString& name)
+    {
+        auto found = m_columns.find(name);
+        if (found == m_columns.end()) {
+            const Dao::Field field = m_rs.Fields(name);
+            found = m_columns.emplace(name, Column{field, field.Type()}).first;
+        }
+        return found->second;
+    }
+
+    // The targets of a row's attributes; the rows of a table mostly repeat the names of the row
+    // before, so they are looked up once for all of them.
+    const std::vector<Target>& ShapeOf(const XMLNode& row)
+    {
+        bool same = m_shapeNames.size() == row.attributes.size();
+        for (size_t i = 0; same && i < row.attributes.size(); ++i)
+            same = m_shapeNames[i] == row.attributes[i].name;
+        if (same)
+            return m_shape;
+        m_shapeNames.clear();
+        m_shape.clear();
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
+            m_shapeNames.push_back(attribute.name);
+            Target target;
+            target.column = &ColumnOf(attribute.name);
+            target.decimal = DecimalNames().contains(attribute.name);
+            target.origin = attribute.name.compare(QLatin1String("oriPk"), Qt::CaseInsensitive) == 0;
+            target.taskDistance = attribute.name.compare(QLatin1String("tasDistance"), Qt::CaseInsensitive) == 0;
+            m_shape.push_back(target);
+        }
+        return m_shape;
+    }
+
+    // Sets the columns to Null; the list is looked up once per table.
+    void SetNull(std::vector<Column*>& columns, std::initializer_list<const char*> names)
+    {
+        if (columns.empty())
+            for (const char* name : names)
+                columns.push_back(&ColumnOf(QLatin1String(name)));
+        for (Column* column : columns)
+            column->field.setValue(Variant::Null());
+    }
+
+    // The attribute's text as the column's value. The document cannot tell an empty text from
+    // Null, and writes every Null it does not leave out as the empty text, so the empty text
+    // comes back as Null. Plain decimals are read here; every other text is converted by the
+    // field as any text assigned to a column.
+    static void SetText(Column& column, QStringView text)
+    {
+        if (text.isEmpty()) {
+            column.field.setValue(Variant::Null());
+            return;
+        }
+        switch (column.type) {
+        case Dao::dbByte:
+        case Dao::dbInteger:
+        case Dao::dbLong:
+        case Dao::dbSingle:
+        case Dao::dbDouble:
+        case Dao::dbNumeric:
+            if (const auto number = PlainDecimal(text)) {
+                column.field.setValue(Variant(*number));
+                return;
+            }
+            break;
+        default: break;
+        }
+        column.field.setValue(Variant(text.toString()));
+    }
+
+    static void SetDecimal(Column& column, QStringView text)
+    {
+        const std::optional<double> plain = PlainDecimal(text);
+        column.field.setValue(Variant(plain ? *plain : modTools::ParseDecimal(text.toString())));
+    }
+
+    void ChangeRow(const XMLNode& row)
+    {
+        if (m_table == QLatin1String("tblPilot"))
+            SetNull(m_changeNulls, {"avaPk1", "avaPk2", "avaPk3", "avaPk4", "pilBirthday"});
+        const bool task = m_table == QLatin1String("tblTask");
+        const bool turnpoint = m_table == QLatin1String("tblTurnpoint");
+        const std::vector<Target>& shape = ShapeOf(row);
+        for (size_t i = 1; i < row.attributes.size(); ++i) {
+            const QStringView text = row.attributes[i].value;
+            const Target& target = shape[i];
+            if (turnpoint) {
+                if (target.origin && !text.isEmpty())
+                    SetDecimal(*target.column, text);
+            } else if (task && target.taskDistance) {
+                SetDecimal(*target.column, text);
+            } else {
+                SetText(*target.column, text);
+            }
+        }
+    }
+
+    // The row was created with its key and the table's defaults; the key is not written again.
+    void AddRow(const XMLNode& row)
+    {
+        if (m_table == QLatin1String("tblPilot")) {
+            SetNull(m_addNulls, {"avaPk1", "avaPk2", "avaPk3", "avaPk4"});
+        } else if (m_table == QLatin1String("tblResult")) {
+            if (m_addNulls.empty()) {
+                const QStringList& columns = modXMLExchange::DatabaseTable(m_table)->attributes;
+                for (qsizetype i = 1; i < columns.size(); ++i)
+                    m_addNulls.push_back(&ColumnOf(columns[i]));
+            }
+            for (Column* column : m_addNulls)
+                column->field.setValue(Variant::Null());
+            ColumnOf(QStringLiteral("resPositionLatitudeDecimal")).field.setValue(Variant(0.0));
+        } else if (m_table == QLatin1String("tblTurnpoint")) {
+            SetNull(m_addNulls, {"trnName", "trnID", "trnPositionType", "trnPositionLatitudeDecimal",
+                     "trnPositionLatitudeDirection", "trnPositionLatitudeDegree", "trnPositionLatitudeMinute",
+                     "trnPositionLatitudeSecond", "trnPositionLongitudeDecimal", "trnPositionLongitudeDirection",
+                     "trnPositionLongitudeDegree", "trnPositionLongitudeMinute", "trnPositionLongitudeSecond",
+                     "trnPositionEastings", "trnPositionNorthings", "trnPositionAltitude", "trnPositionMapZone",
+                     "geoPk", "oriPk"});
+        }
+        const std::vector<Target>& shape = ShapeOf(row);
+        for (size_t i = 1; i < row.attributes.size(); ++i) {
+            const QStringView text = row.attributes[i].value;
+            const Target& target = shape[i];
+            if (target.decimal) {
+                // An empty decimal keeps the value the new row starts with.
+                if (!text.isEmpty())
+                    SetDecimal(*target.column, text);
+            } else {
+                SetText(*target.column, text);
+            }
+        }
+    }
+
+    Dao::Database m_db;
+    QString m_table;
+    QString m_keyName;
+    Dao::Recordset m_rs;
+    std::map<QString, Column> m_columns; // by name as written; stable for the shapes below
+    std::vector<QString> m_shapeNames;
+    std::vector<Target> m_shape;
+    std::vector<Column*> m_changeNulls, m_addNulls;
+    QHash<int32_t, Dao::Bookmark> m_rows;
+    QSet<int32_t> m_unfilled; // created for the document and not yet filled
+};
+
+[[noreturn]] void Refuse(const QString& text)
+{
+    Raise(enumErrorImportXML, UpdateSource(), text);
+}
+
+// Every row of the table in the document: its first attribute the table's key, holding a whole
+// number, and every attribute a column of the table.
+void CheckRows(const Dao::Database& db, const XMLDocument& document, const QString& table)
+{
+    const modXMLExchange::ExchangeTable* exchange = modXMLExchange::DatabaseTable(table);
+    QSet<QString> columns;
+    {
+        Dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0"), Dao::dbOpenSnapshot);
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            columns.insert(rs.Fields(i).Name().toCaseFolded());
+        rs.Close();
+    }
+    std::vector<QString> checked; // the names of the last row found sound
+    for (int index : document.ElementsByTagName(table)) {
+        const XMLNode& row = document.Node(index);
+        if (row.attributes.empty())
+            continue;
+        const modXMLExchange::XMLAttribute& key = row.attributes.front();
+        bool same = checked.size() == row.attributes.size();
+        for (size_t i = 0; same && i < row.attributes.size(); ++i)
+            same = checked[i] == row.attributes[i].name;
+        if (!same) {
+            if (key.name.compare(exchange->KeyName(), Qt::CaseInsensitive) != 0)
+                Refuse(QStringLiteral("The first attribute of a row of '%1' is '%2', not its key '%3'.")
+                           .arg(table, key.name, exchange->KeyName()));
+            QSet<QString> seen;
+            for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
+                const QString column = attribute.name.toCaseFolded();
+                if (!columns.contains(column))
+                    Refuse(QStringLiteral("The attribute '%1' of a row of '%2' is no column of the table.")
+                               .arg(attribute.name, table));
+                // Names differing in letter case only are one column, and a second value for the
+                // key would move the row to another key.
+                if (seen.contains(column))
+                    Refuse(QStringLiteral("The column '%1' is given twice in a row of '%2'.")
+                               .arg(attribute.name, table));
+                seen.insert(column);
+            }
+        }
+        if (!WholeNumber(key.value))
+            Refuse(QStringLiteral("The key %1 of a row of '%2' is no whole number: '%3'.")
+                       .arg(key.name, table, key.value));
+        if (same)
+            continue;
+        checked.clear();
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+            checked.push_back(attribute.name);
+    }
+}
+
+void UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const QString& table)
+{
+    std::vector<const XMLNode*> rows;
+    for (int index : document.ElementsByTagName(table))
+        if (!document.Node(index).attributes.empty())
+            rows.push_back(&document.Node(index));
+    if (rows.empty())
+        return;
+    TableWriter(db, table, modXMLExchange::DatabaseTable(table)->KeyName()).Write(rows);
+}
+
+// Runs one step of the import; its failure arrives as the import's error with the cause's
+// chain text alone.
+template <typename Step>
+void AsUpdateStep(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        Raise(enumErrorImportXML, UpdateSource(), CurrentErrorText());
+    }
+}
+
+// A pilot or task the document brought in needs its result rows, one per pair, as the pilot
+// and task records create them; a race task gives a new pilot its start time.
+void AddMissingResults(const Dao::Database& db)
+{
+    db.Execute(QStringLiteral(
+        "INSERT INTO tblResult (pilPk, tasPk, resSSTime) "
+        "SELECT p.pilPk, t.tasPk, CASE WHEN t.tasTaskType = 'RACE' COLLATE BINARY THEN t.tasSSOpen END "
+        "FROM tblPilot AS p CROSS JOIN tblTask AS t "
+        "WHERE NOT EXISTS (SELECT 1 FROM tblResult AS r WHERE r.pilPk = p.pilPk AND r.tasPk = t.tasPk) "
+        "ORDER BY p.pilPk, t.tasPk"));
+}
+
+} // namespace
+
+void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, IProgress* frmProgress)
+{
+    const QString source = ErrorSource(QStringLiteral("CDatabase"), MemberName(kind));
+    const XMLDocument document = XMLDocument::Load(strPath, enumErrorImportXML, source);
+    if (document.Root().name != QLatin1String("VEXAL"))
+        Raise(enumErrorImportXML, source, QStringLiteral("Unknown element '") + document.Root().name + QStringLiteral("'."));
+
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    const std::vector<TableStep>& steps = Steps(kind);
+    for (const TableStep& step : steps)
+        AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });
+
+    const bool fillResults = kind != ImportKind::Turnpoints && objDatabase.FileType() == enumFileCompetition;
+    WriteGroup group(db);
+    try {
+        for (const TableStep& step : steps) {
+            modXMLExchange::SetInfo(frmProgress, step.progress);
+            AsUpdateStep([&] { UpdateDBFromXML(db, document, QLatin1String(step.table)); });
+        }
+    } catch (...) {
+        // The rows stored before the failure stay, and so must the rule that every pair has its
+        // result row; the failure is what the caller sees.
+        if (fillResults) {
+            try {
+                AddMissingResults(db);
+            } catch (const Error&) {
+            }
+        }
+        throw;
+    }
+    if (fillResults)
+        AsUpdateStep([&] { AddMissingResults(db); });
+    group.Finish();
+    modXMLExchange::SetInfo(frmProgress, 100);
+}
+
+} // namespace VXDatabase::modImportXML

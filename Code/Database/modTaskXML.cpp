@@ -1,0 +1,281 @@
+// The task and task-result documents. The result import changes result rows only through the
+// result record's own save, so the result rules hold for imported values as for entered ones.
+// A result document comes from outside: it is read whole and checked before the first row is
+// changed, its keys are whole numbers bound as parameters, and it may carry only the result
+// values the writer puts there.
+#include "modTaskXML.h"
+
+#include "CDatabase.h"
+#include "EnumError.h"
+#include "WriteGroup.h"
+#include "modValues.h"
+#include "modXMLExchange.h"
+
+#include <modTools.h>
+
+#include <charconv>
+#include <optional>
+
+using namespace Automation;
+
+namespace VXDatabase::modTaskXML {
+
+namespace {
+
+using modXMLExchange::XMLAttribute;
+using modXMLExchange::XMLDocument;
+using modXMLExchange::XMLNode;
+using modXMLExchange::XMLWriter;
+
+// The result values of the task-result document, each named like its column without "res".
+const QStringList& ResultAttributes()
+{
+    static const QStringList names = {
+        "Status",          "TurnpointsReached",          "PositionType",     "PositionLatitudeDecimal",
+        "PositionLatitudeDirection", "PositionLongitudeDecimal", "PositionLongitudeDirection", "PositionEastings",
+        "PositionNorthings", "PositionCirceled",         "PositionAbsolute", "PositionMapZone",
+        "SSTime",          "ESTime",                     "Estimated",        "PenaltyValue",
+        "PenaltyType",     "Comment",                    "DirectScore",
+    };
+    return names;
+}
+
+void TextAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)
+{
+    writer.Attribute(name, modTools::ValueToXMLText(rs.Fields(QLatin1String(column)).Value()));
+}
+
+void PlainAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)
+{
+    writer.Attribute(name, modXMLExchange::PlainText(rs.Fields(QLatin1String(column)).Value()));
+}
+
+QString Source(const char* member)
+{
+    return ErrorSource(QStringLiteral("CDatabase"), QLatin1String(member));
+}
+
+std::optional<int32_t> WholeNumber(QStringView text)
+{
+    const QByteArray digits = text.trimmed().toLatin1();
+    int32_t value = 0;
+    const char* end = digits.constData() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.constData(), end, value);
+    if (digits.isEmpty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+const XMLAttribute* FindAttribute(const XMLNode& node, const QString& name)
+{
+    for (const XMLAttribute& attribute : node.attributes)
+        if (attribute.name == name)
+            return &attribute;
+    return nullptr;
+}
+
+// The "ID" of an element as a key: letter case counts in the name, and the text must be a
+// whole number.
+int32_t KeyOf(const XMLNode& node, const QString& source)
+{
+    const XMLAttribute* id = FindAttribute(node, QStringLiteral("ID"));
+    if (!id)
+        Raise(enumErrorImportXML, source, QStringLiteral("The element '") + node.name + QStringLiteral("' has no 'ID'."));
+    const std::optional<int32_t> key = WholeNumber(id->value);
+    if (!key)
+        Raise(enumErrorImportXML, source,
+              QStringLiteral("The 'ID' of the element '") + node.name + QStringLiteral("' is no whole number: '")
+                  + id->value.toString() + QStringLiteral("'."));
+    return *key;
+}
+
+// The first child of parent, which must be an element of that name.
+const XMLNode& FirstChild(const XMLDocument& document, const XMLNode& parent, const QString& name,
+                          const QString& source)
+{
+    if (parent.children.empty())
+        Raise(enumErrorImportXML, source, QStringLiteral("Missing element '") + name + QStringLiteral("'."));
+    const XMLNode& child = document.Node(parent.children.front());
+    if (child.kind != XMLNode::Element || child.name != name)
+        Raise(enumErrorImportXML, source, QStringLiteral("Wrong element '") + child.name + QStringLiteral("'."));
+    return child;
+}
+
+struct PilotResult {
+    int32_t pilot = 0;
+    const XMLNode* element = nullptr;
+};
+
+} // namespace
+
+void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, IProgress* frmProgress)
+{
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    modXMLExchange::SetInfo(frmProgress, 50);
+    Dao::Recordset pilots = db.OpenRecordset(QStringLiteral("doPilot"), Dao::dbOpenSnapshot);
+    XMLWriter writer;
+    writer.StartElement(QStringLiteral("VEXALTask"));
+    writer.StartElement(QStringLiteral("Competition"));
+    writer.Attribute(QStringLiteral("Name"),
+                     modTools::ValueToXMLText(objDatabase.CompetitionObject()->Fields(QStringLiteral("comName"))->Value()));
+    writer.StartElement(QStringLiteral("Pilots"));
+    while (!pilots.EOF_()) {
+        writer.StartElement(QStringLiteral("Pilot"));
+        PlainAttribute(writer, QStringLiteral("ID"), pilots, "pilPk");
+        TextAttribute(writer, QStringLiteral("LastName"), pilots, "pilLastName");
+        TextAttribute(writer, QStringLiteral("FirstName"), pilots, "pilFirstName");
+        TextAttribute(writer, QStringLiteral("Number"), pilots, "pilNumber");
+        TextAttribute(writer, QStringLiteral("Nation"), pilots, "natCode3");
+        TextAttribute(writer, QStringLiteral("Region"), pilots, "oriRegion");
+        writer.EndElement();
+        pilots.MoveNext();
+    }
+    pilots.Close();
+    writer.EndElement();
+
+    Dao::Recordset task = db.OpenRecordset(QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"),
+                                           Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    writer.StartElement(QStringLiteral("Task"));
+    PlainAttribute(writer, QStringLiteral("ID"), task, "tasPk");
+    TextAttribute(writer, QStringLiteral("Name"), task, "tasName");
+    TextAttribute(writer, QStringLiteral("Date"), task, "tasDate");
+    TextAttribute(writer, QStringLiteral("TaskType"), task, "tasTaskType");
+    TextAttribute(writer, QStringLiteral("StartType"), task, "tasStartType");
+    TextAttribute(writer, QStringLiteral("SSOpen"), task, "tasSSOpen");
+    TextAttribute(writer, QStringLiteral("SSClose"), task, "tasSSClose");
+    TextAttribute(writer, QStringLiteral("ESClose"), task, "tasESClose");
+    writer.StartElement(QStringLiteral("Turnpoints"));
+    Dao::Recordset turnpoints =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"),
+                         Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    while (!turnpoints.EOF_()) {
+        writer.StartElement(QStringLiteral("Turnpoint"));
+        PlainAttribute(writer, QStringLiteral("Number"), turnpoints, "ttpNr");
+        TextAttribute(writer, QStringLiteral("ID"), turnpoints, "trnPk");
+        TextAttribute(writer, QStringLiteral("Name"), turnpoints, "trnName");
+        TextAttribute(writer, QStringLiteral("TimeGateType"), turnpoints, "ttpTimeGateType");
+        TextAttribute(writer, QStringLiteral("PositionType"), turnpoints, "trnPositionType");
+        TextAttribute(writer, QStringLiteral("LatitudeDirection"), turnpoints, "trnPositionLatitudeDirection");
+        TextAttribute(writer, QStringLiteral("LatitudeDecimal"), turnpoints, "trnPositionLatitudeDecimal");
+        TextAttribute(writer, QStringLiteral("LongitudeDirection"), turnpoints, "trnPositionLongitudeDirection");
+        TextAttribute(writer, QStringLiteral("LongitudeDecimal"), turnpoints, "trnPositionLongitudeDecimal");
+        TextAttribute(writer, QStringLiteral("MapDate"), turnpoints, "gedName");
+        TextAttribute(writer, QStringLiteral("Eastings"), turnpoints, "trnPositionEastings");
+        TextAttribute(writer, QStringLiteral("Northings"), turnpoints, "trnPositionNorthings");
+        writer.EndElement();
+        turnpoints.MoveNext();
+    }
+    turnpoints.Close();
+    task.Close();
+    writer.EndElement(); // Turnpoints
+    writer.EndElement(); // Task
+    writer.EndElement(); // Competition
+    writer.EndElement(); // VEXALTask
+    writer.Save(strPath, Source("WriteTaskXML"));
+    modXMLExchange::SetInfo(frmProgress, 100);
+}
+
+void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, IProgress* frmProgress)
+{
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    modXMLExchange::SetInfo(frmProgress, 50);
+    XMLWriter writer;
+    writer.StartElement(QStringLiteral("VEXALTaskResult"));
+    writer.StartElement(QStringLiteral("Task"));
+    writer.Attribute(QStringLiteral("ID"), QString::number(lPkTask));
+    writer.StartElement(QStringLiteral("Pilots"));
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1 ORDER BY pilPk"),
+                                         Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    std::vector<Dao::Field> fields;
+    for (const QString& name : ResultAttributes())
+        fields.push_back(rs.Fields(QStringLiteral("res") + name));
+    const Dao::Field pilot = rs.Fields(QStringLiteral("pilPk"));
+    while (!rs.EOF_()) {
+        writer.StartElement(QStringLiteral("Pilot"));
+        writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
+        for (size_t i = 0; i < fields.size(); ++i)
+            modXMLExchange::SetAttributeFromField(writer, ResultAttributes()[qsizetype(i)], fields[i]);
+        writer.EndElement();
+        rs.MoveNext();
+    }
+    rs.Close();
+    writer.EndElement(); // Pilots
+    writer.EndElement(); // Task
+    writer.EndElement(); // VEXALTaskResult
+    writer.Save(strPath, Source("WriteTaskResultXML"));
+    modXMLExchange::SetInfo(frmProgress, 100);
+}
+
+void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
+{
+    const QString source = Source("ImportTaskResultFromXML");
+    try {
+        const XMLDocument document = XMLDocument::Load(strPath, enumErrorImportXML, source);
+        const XMLNode& root = document.Root();
+        if (root.name != QLatin1String("VEXALTaskResult"))
+            Raise(enumErrorImportXML, source, QStringLiteral("Unknown element '") + root.name + QStringLiteral("'."));
+        const XMLNode& task = FirstChild(document, root, QStringLiteral("Task"), source);
+        const int32_t taskKey = KeyOf(task, source);
+        const XMLNode& pilots = FirstChild(document, task, QStringLiteral("Pilots"), source);
+
+        std::vector<PilotResult> results;
+        for (int index : pilots.children) {
+            const XMLNode& element = document.Node(index);
+            if (element.kind != XMLNode::Element || element.name != QLatin1String("Pilot"))
+                Raise(enumErrorImportXML, source, QStringLiteral("Wrong element '") + element.name + QStringLiteral("'."));
+            for (const XMLAttribute& attribute : element.attributes)
+                if (attribute.name != QLatin1String("ID") && !ResultAttributes().contains(attribute.name, Qt::CaseInsensitive))
+                    Raise(enumErrorImportXML, source,
+                          QStringLiteral("Unknown attribute '") + attribute.name + QStringLiteral("' of 'Pilot'."));
+            results.push_back({KeyOf(element, source), &element});
+        }
+
+        const Dao::Database& db = objDatabase.DatabaseObject();
+        WriteGroup group(db);
+        const double n = double(results.size());
+        int k = 0;
+        for (const PilotResult& result : results) {
+            Dao::Recordset rs =
+                db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
+                                 Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
+            if (!rs.EOF_()) {
+                const int32_t resPk = CLng(rs.Fields(0).Value());
+                rs.Close();
+                const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
+                for (const XMLAttribute& attribute : result.element->attributes)
+                    if (attribute.name != QLatin1String("ID"))
+                        SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name),
+                                         attribute.value.toString());
+                objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
+            }
+            modXMLExchange::SetInfo(frmProgress, k / n * 100.0);
+            ++k;
+        }
+        group.Finish();
+        modXMLExchange::SetInfo(frmProgress, 100);
+    } catch (...) {
+        Raise(enumErrorImportXML, source, CurrentErrorText());
+    }
+}
+
+void SetFieldFromText(CField& objField, const QString& strText)
+{
+    switch (objField.DataType()) {
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+    case dbSingle:
+    case dbDouble:
+    case dbNumeric:
+        objField.setValue(Variant(modTools::ParseDecimal(strText)));
+        break;
+    case dbDate:
+        objField.setValue(Variant(modTools::TextToDate(strText)));
+        break;
+    default:
+        objField.setValue(Variant(strText));
+        break;
+    }
+}
+
+} // namespace VXDatabase::modTaskXML

@@ -1,0 +1,35 @@
+// The two small documents of one task: the task document (the competition's name, its pilots,
+// the task and its turnpoints, for programs that evaluate flights) and the task-result document
+// (every pilot's result of the task), which is also read back into the result rows.
+#pragma once
+
+#include "CField.h"
+
+#include <Automation/UserInterface.h>
+
+#include <QString>
+
+#include <cstdint>
+
+namespace VXDatabase {
+class CDatabase;
+}
+
+namespace VXDatabase::modTaskXML {
+
+// Both raise the engine's error for a missing current record when the task does not exist
+// (the task document) and write nothing then; the result document of such a task has no pilot.
+void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, Automation::IProgress* frmProgress);
+void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask,
+                        Automation::IProgress* frmProgress);
+
+// Reads a task-result document into the existing result rows of the task it names. The whole
+// document is read and checked first (structure, keys, attribute names), so a faulty one
+// changes nothing; every failure raises enumErrorImportXML with the cause's chain text.
+void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, Automation::IProgress* frmProgress);
+
+// A text as the field's value by its type: numbers read with "," or "." as decimal separator
+// (0 without a number), dates and times in the documents' forms, anything else the text.
+void SetFieldFromText(CField& objField, const QString& strText);
+
+} // namespace VXDatabase::modTaskXML

@@ -1,0 +1,225 @@
+// Waypoint files as OziExplorer writes them: four header lines (line 2 the map datum), then one
+// waypoint a line, fields separated by "," and padded with blanks, lines ended by CR LF, names
+// in the Windows code page. Turnpoints are written straight into the table, not through the
+// turnpoint record, so the record's duplicate rules do not apply: the name alone decides.
+//
+// Grid values are kept as every other stored UTM position of the system: kilometres, the easting
+// with its 500 km, the northing from the equator and so negative in the south.
+#include "modWaypoint.h"
+
+#include "CDatabase.h"
+#include "WriteGroup.h"
+#include "modUTM.h"
+#include "modValues.h"
+
+#include <Automation/Error.h>
+#include <Automation/TextCodec.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace Automation;
+
+namespace VXDatabase::modWaypoint {
+
+namespace {
+
+constexpr int32_t kGeoDateWGS84 = 243;
+constexpr int32_t kOriginWaypointImport = 1;
+constexpr int32_t errInputPastEndOfFile = 62;
+constexpr double kFalseNorthingSouth = 10000000.0;
+
+QString Source()
+{
+    return ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("ImportTurnpointsFromWPT"));
+}
+
+// A number of the file: "." as decimal separator whatever the regional settings, a whole number
+// allowed. Anything else is refused rather than read as 0, which would put the turnpoint on the
+// equator or the zero meridian.
+double FileNumber(const QString& text, const char* what)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^[+-]?\d+(\.\d*)?$)"));
+    if (!pattern.match(text).hasMatch())
+        Raise(errTypeMismatch, Source(),
+              QStringLiteral("The %1 '%2' of a waypoint is no number.").arg(QLatin1String(what), text));
+    return text.toDouble();
+}
+
+// The whole part (sign included) and the fraction digits of a decimal text.
+void SplitDecimal(const QString& text, QString& whole, QString& fraction)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    whole = parts.value(0);
+    fraction = parts.value(1);
+}
+
+struct Angle {
+    double decimal;   // without its sign
+    int16_t degree;
+    int16_t minute;
+    double second;
+};
+
+Angle Parts(double value, const QString& whole, const QString& fraction)
+{
+    const double f = fraction.isEmpty() ? 0.0 : (QStringLiteral("0.") + fraction).toDouble();
+    const double minutes = f * 60.0;
+    const double minute = std::floor(minutes);
+    return {std::fabs(value), int16_t(std::fabs(Val(whole))), int16_t(minute), (minutes - minute) * 60.0};
+}
+
+void Set(Dao::Recordset& rs, const char* column, const Variant& value)
+{
+    rs.Fields(QLatin1String(column)).setValue(value);
+}
+
+WaypointLine SplitLine(const QString& line)
+{
+    WaypointLine waypoint;
+    for (const QString& field : line.split(QLatin1Char(',')))
+        waypoint.fields << field.trimmed();
+    if (waypoint.fields.size() < 4)
+        Raise(errSubscriptOutOfRange, Source(),
+              QStringLiteral("The waypoint line '") + line + QStringLiteral("' has fewer than four fields."));
+    SplitDecimal(waypoint.fields[2], waypoint.latitudeWhole, waypoint.latitudeFraction);
+    SplitDecimal(waypoint.fields[3], waypoint.longitudeWhole, waypoint.longitudeFraction);
+    return waypoint;
+}
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Raise(errFileNotFound, Source(),
+              QStringLiteral("Cannot open the waypoint file '") + path + QStringLiteral("': ") + file.errorString());
+    QString text = DecodeText(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+bool COziParser::ParseOziHeader(const QString& str) const
+{
+    if (str.isEmpty())
+        Raise(errSubscriptOutOfRange, Source(), QStringLiteral("A header line of the waypoint file is empty."));
+    const QString word = str.section(QLatin1Char(' '), 0, 0);
+    return word == QLatin1String("OziExplorer") || word == QLatin1String("Reserved");
+}
+
+void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const WaypointLine& waypoint)
+{
+    const QString& name = waypoint.fields[1];
+    Set(rs, "trnName", Variant(name));
+    Set(rs, "trnID", Variant(name));
+    Set(rs, "geoPk", Variant(kGeoDateWGS84));
+    if (strDatum == QLatin1String("WGS 84")) {
+        const double latitude = FileNumber(waypoint.fields[2], "latitude");
+        const double longitude = FileNumber(waypoint.fields[3], "longitude");
+        const Angle lat = Parts(latitude, waypoint.latitudeWhole, waypoint.latitudeFraction);
+        const Angle lon = Parts(longitude, waypoint.longitudeWhole, waypoint.longitudeFraction);
+        double northing = 0, easting = 0;
+        int16_t zone = 0;
+        QString band;
+        modUTM::GeographicToUTM(latitude, longitude, northing, easting, zone, band);
+        if (latitude < 0)
+            northing -= kFalseNorthingSouth;
+        Set(rs, "trnPositionType", Variant("GEO"));
+        Set(rs, "oriPk", Variant(kOriginWaypointImport));
+        Set(rs, "trnPositionLatitudeDirection", Variant(latitude > 0 ? "N" : "S"));
+        Set(rs, "trnPositionLongitudeDirection", Variant(longitude > 0 ? "E" : "W"));
+        Set(rs, "trnPositionLatitudeDecimal", Variant(lat.decimal));
+        Set(rs, "trnPositionLatitudeDegree", Variant(lat.degree));
+        Set(rs, "trnPositionLatitudeMinute", Variant(lat.minute));
+        Set(rs, "trnPositionLatitudeSecond", Variant(lat.second));
+        Set(rs, "trnPositionLongitudeDecimal", Variant(lon.decimal));
+        Set(rs, "trnPositionLongitudeDegree", Variant(lon.degree));
+        Set(rs, "trnPositionLongitudeMinute", Variant(lon.minute));
+        Set(rs, "trnPositionLongitudeSecond", Variant(lon.second));
+        Set(rs, "trnPositionEastings", Variant(easting / 1000.0));
+        Set(rs, "trnPositionNorthings", Variant(northing / 1000.0));
+        Set(rs, "trnPositionAltitude", Variant(int32_t(0)));
+        Set(rs, "trnPositionMapZone", Variant(zone));
+    } else if (strDatum == QLatin1String("UTM")) {
+        if (waypoint.fields.size() < 6)
+            Raise(errSubscriptOutOfRange, Source(),
+                  QStringLiteral("The UTM waypoint '") + name + QStringLiteral("' has no zone and altitude fields."));
+        const double easting = FileNumber(waypoint.fields[2], "easting");
+        const double northing = FileNumber(waypoint.fields[3], "northing");
+        const double zone = FileNumber(waypoint.fields[4], "zone");
+        const double altitude = FileNumber(waypoint.fields[5], "altitude");
+        Set(rs, "trnPositionType", Variant("UTM"));
+        Set(rs, "trnPositionEastings", Variant(easting / 1000.0));
+        Set(rs, "trnPositionNorthings", Variant(northing / 1000.0));
+        Set(rs, "trnPositionAltitude", Variant(altitude));
+        Set(rs, "trnPositionMapZone", Variant(zone));
+    }
+}
+
+void ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress,
+                             IMessageBox* frmMessage)
+{
+    if (frmProgress)
+        frmProgress->SetInfo(1);
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblTurnpoint"), Dao::dbOpenDynaset);
+    const QStringList lines = ReadLines(strPath);
+    auto line = [&](int number) -> const QString& {
+        if (number > lines.size())
+            Raise(errInputPastEndOfFile, Source(),
+                  QStringLiteral("Input past end of file: the waypoint file '") + strPath
+                      + QStringLiteral("' has fewer than four header lines."));
+        return lines[number - 1];
+    };
+    // The answers of the header test are not used: a file is read whatever its header says.
+    COziParser parser;
+    parser.ParseOziHeader(line(1));
+    const QString datum = line(2).trimmed();
+    parser.ParseOziHeader(line(3));
+    parser.ParseOziHeader(line(4));
+
+    bool ask = true;
+    WriteGroup group(db);
+    for (qsizetype i = 4; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const WaypointLine waypoint = SplitLine(lines[i]);
+        rs.FindFirst(modTools::SQLConditionText(QStringLiteral("trnName"), Variant(waypoint.fields[1])));
+        if (rs.NoMatch()) {
+            rs.AddNew();
+        } else {
+            if (ask) {
+                // What is imported so far is stored before the question waits for the user.
+                group.Break();
+                const int answer = frmMessage ? frmMessage->MsgBox(QStringLiteral("Overwrite old waypoints"), vbYesNo,
+                                                                   QStringLiteral("Information"))
+                                              : vbNo;
+                if (answer != vbYes) {
+                    group.Finish();
+                    return;
+                }
+                ask = false;
+            }
+            rs.Edit();
+        }
+        try {
+            WriteWaypointToTurnpoint(rs, datum, waypoint);
+            rs.Update();
+        } catch (...) {
+            rs.CancelUpdate();
+            throw;
+        }
+    }
+    group.Finish();
+    if (frmProgress)
+        frmProgress->SetInfo(100);
+}
+
+} // namespace VXDatabase::modWaypoint

@@ -1,0 +1,44 @@
+// The import of OziExplorer waypoint files into the turnpoint table: a waypoint whose name the
+// table does not hold becomes a new turnpoint, one it holds overwrites that turnpoint once the
+// user has agreed.
+#pragma once
+
+#include <Automation/UserInterface.h>
+#include <Dao/Recordset.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace VXDatabase {
+class CDatabase;
+}
+
+namespace VXDatabase::modWaypoint {
+
+// The header test of a waypoint file's lines 1, 3 and 4.
+class COziParser {
+public:
+    // True when the line's first word is "OziExplorer" or "Reserved"; an empty line raises 9.
+    bool ParseOziHeader(const QString& str) const;
+};
+
+// One waypoint line split at ",", each field trimmed, with the whole part and the fraction
+// digits of its latitude (field 3) and longitude (field 4).
+struct WaypointLine {
+    QStringList fields;
+    QString latitudeWhole, latitudeFraction;
+    QString longitudeWhole, longitudeFraction;
+};
+
+// Fills the current row of the turnpoint recordset (added or being edited) from the waypoint,
+// by the map datum of the file; does not save it. Positions of "WGS 84" are stored with their
+// UTM grid values, and so are those of a "UTM" file (fields 3 to 6: easting and northing in
+// metres from the equator, zone, altitude in metres); grid values are stored in kilometres.
+void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const WaypointLine& waypoint);
+
+// Reads the file (UTF-8 when valid, Windows-1252 otherwise) into the open database. Without a
+// message box a waypoint that exists ends the import, as the answer No would.
+void ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, Automation::IProgress* frmProgress,
+                             Automation::IMessageBox* frmMessage);
+
+} // namespace VXDatabase::modWaypoint

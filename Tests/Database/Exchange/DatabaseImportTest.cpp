@@ -1,0 +1,282 @@
+// Reading the whole-database document: a database filled with every record kind survives the
+// round trip through the document into a new file, the rules for changed and added rows, which
+// tables each import reads, the result rows of a competition, and hostile or broken documents,
+// which are refused before anything is written.
+#include "ExchangeFixture.h"
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+class DatabaseImport : public ExchangeFixture {
+protected:
+    void SetUp() override { m_db = NewFile("target.mdb"); }
+
+    // A document of the given rows inside the root.
+    QString Document(const QByteArray& body, const QByteArray& root = "VEXAL")
+    {
+        const QString path = FilePath("in.xml");
+        WriteFile(path, "<" + root + ">" + body + "</" + root + ">");
+        return path;
+    }
+
+    static QString Transliterated(QString text)
+    {
+        const std::pair<const char16_t*, const char*> letters[] = {
+            {u"ä", "ae"}, {u"Ä", "Ae"}, {u"ö", "oe"}, {u"Ö", "Oe"}, {u"ü", "ue"}, {u"Ü", "Ue"}, {u"ß", "ss"}};
+        for (const auto& [letter, spelled] : letters)
+            text.replace(QString::fromUtf16(letter), QLatin1String(spelled));
+        return text;
+    }
+
+    std::unique_ptr<CDatabase> m_db;
+    ProgressDouble m_progress;
+};
+
+} // namespace
+
+TEST_F(DatabaseImport, ADatabaseComesBackTableByTable)
+{
+    auto source = NewFile("source.mdb");
+    Fill(*source);
+    const QString path = FilePath("db.xml");
+    source->ExportDB(path, enumDB4, enumExportXML, nullptr);
+    m_db->ImportDBFromXML(path, &m_progress);
+
+    EXPECT_EQ(m_progress.values, std::vector<double>({5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80,
+                                                      85, 90, 100}));
+    for (const DocumentTable& table : DocumentTables()) {
+        std::vector<Row> expected = Rows(*source, table.name, table.attributes);
+        for (Row& row : expected)
+            for (Variant& value : row)
+                if (value.IsString())
+                    value = Variant(Transliterated(value.StringValue()));
+        if (table.name == QLatin1String("tblResult")) {
+            // A new result row the document gives no latitude starts with 0, not Null.
+            const qsizetype latitude = table.attributes.indexOf("resPositionLatitudeDecimal");
+            for (Row& row : expected)
+                if (row[size_t(latitude)].IsNull())
+                    row[size_t(latitude)] = Variant(0.0);
+        }
+        const std::vector<Row> actual = Rows(*m_db, table.name, table.attributes);
+        ASSERT_EQ(actual.size(), expected.size()) << table.name.toStdString();
+        for (size_t i = 0; i < actual.size(); ++i)
+            EXPECT_EQ(actual[i], expected[i]) << table.name.toStdString() << "\n  expected " << Text(expected[i])
+                                              << "\n  actual   " << Text(actual[i]);
+    }
+    // The file keeps its own kind and version; a new file's competition row is changed, not doubled.
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT dbiType FROM tblDatabaseInfo")), enumFileCompetition);
+    EXPECT_EQ(RowCount(*m_db, "tblCompetition"), 1);
+}
+
+TEST_F(DatabaseImport, ACatalogueKeepsItsKind)
+{
+    auto catalog = NewFile("catalog.mdb", enumFileCatalog);
+    catalog->ImportDBFromXML(Document(R"(<tblPilot><tblPilot pilPk="5" pilLastName="Ott"/></tblPilot>)"), nullptr);
+    EXPECT_EQ(CLng(Value(*catalog, "SELECT dbiType FROM tblDatabaseInfo")), enumFileCatalog);
+    EXPECT_EQ(CStr(Value(*catalog, "SELECT pilLastName FROM tblPilot WHERE pilPk = 5")), "Ott");
+}
+
+TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
+{
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilLastName, pilBirthday, avaPk1, avaPk2, pilNumber) "
+                "VALUES (5, 'Old', 30000, 1, 2, 9)");
+    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnPositionLatitudeDecimal, oriPk) VALUES "
+                "(7, 'Kept', 46.5, 1), (8, 'Also kept', 47, 1)");
+    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasDistance) VALUES (9, 'Day', 50)");
+    m_db->ImportDBFromXML(
+        Document(R"(<tblPilot pilPk="5" pilLastName="New" avaPk1="3" pilNumber=""/>)"
+                 R"(<tblTurnpoint trnPk="7" trnName="Changed" trnPositionLatitudeDecimal="1" oriPk="4"/>)"
+                 R"(<tblTurnpoint trnPk="8" trnName="Changed" oriPk=""/>)"
+                 R"(<tblTask tasPk="9" tasName="Day 1" tasDistance=""/>)"),
+        nullptr);
+    // Left out for Null: the birthday and the second attribute value are cleared.
+    EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilLastName", "pilBirthday", "avaPk1", "avaPk2", "pilNumber"}),
+              std::vector<Row>({{Variant("New"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
+    // A turnpoint keeps its name and position and takes only a non-empty origin.
+    EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "oriPk"}),
+              std::vector<Row>({{Variant(7), Variant("Kept"), Variant(46.5), Variant(4)},
+                                {Variant(8), Variant("Also kept"), Variant(47.0), Variant(1)}}));
+    // An existing task's empty distance is 0.
+    EXPECT_EQ(CDbl(Value(*m_db, "SELECT tasDistance FROM tblTask WHERE tasPk = 9")), 0.0);
+}
+
+TEST_F(DatabaseImport, ANewRowTakesTheKeyAndTheDocumentsValues)
+{
+    m_db->ImportDBFromXML(
+        Document(R"(<tblTask><tblTask tasPk="21" tasDistance="12,5" tasDate="15.03.2005" tasSSOpen="12:30:00" )"
+                 R"(tasNeedsComputing="True"/><tblTask tasPk="22" tasDistance="12.5" tasTopSpeed="1,5"/>)"
+                 R"(<tblTask tasPk="23" tasDistance=""/></tblTask>)"
+                 R"(<tblTurnpoint><tblTurnpoint trnPk="31" trnName="New" trnPositionLatitudeDecimal="46,25"/>)"
+                 R"(</tblTurnpoint><tblResult><tblResult resPk="41" pilPk="1" tasPk="21"/></tblResult>)"
+                 R"(<tblPilot><tblPilot pilPk="51" pilLastName="Ott" pilCompetitionScore="1,5"/></tblPilot>)"),
+        nullptr);
+    EXPECT_EQ(Rows(*m_db, "tblTask", {"tasPk", "tasDistance", "tasDate", "tasSSOpen", "tasNeedsComputing", "tasTopSpeed"}),
+              std::vector<Row>({{Variant(21), Variant(12.5), Variant(DateSerial(2005, 3, 15)),
+                                 Variant(TimeSerial(12, 30, 0)), Variant(true), Variant::Null()},
+                                {Variant(22), Variant(12.5), Variant::Null(), Variant::Null(), Variant(false),
+                                 Variant(1.5)},
+                                {Variant(23), Variant::Null(), Variant::Null(), Variant::Null(), Variant(false),
+                                 Variant::Null()}}));
+    EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "trnPositionMapZone"}),
+              std::vector<Row>({{Variant(31), Variant("New"), Variant(46.25), Variant::Null()}}));
+    // A new result starts from Null (its status too) and from latitude 0.
+    EXPECT_EQ(Rows(*m_db, "tblResult", {"resPk", "resStatus", "resPositionLatitudeDecimal"}).front(),
+              Row({Variant(41), Variant::Null(), Variant(0.0)}));
+    EXPECT_EQ(CDbl(Value(*m_db, "SELECT pilCompetitionScore FROM tblPilot WHERE pilPk = 51")), 1.5);
+    // The next key the file gives out comes after the imported ones.
+    Exec(*m_db, "INSERT INTO tblTask (tasName) VALUES ('Later')");
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT MAX(tasPk) FROM tblTask")), 24);
+}
+
+TEST_F(DatabaseImport, RowsAreFoundWhereverTheyStand)
+{
+    m_db->ImportDBFromXML(Document(R"(<tblAttribute><tblAttribute attPk="3" attName="First"/></tblAttribute>)"
+                                   R"(<tblAttribute attPk="3" attName="Second"/><tblAttribute/>)"
+                                   R"(<tblGlider><tblAttribute attPk="4" attName="Nested"/></tblGlider>)"),
+                          nullptr);
+    EXPECT_EQ(Rows(*m_db, "tblAttribute", {"attPk", "attName"}),
+              std::vector<Row>({{Variant(3), Variant("Second")}, {Variant(4), Variant("Nested")}}));
+}
+
+TEST_F(DatabaseImport, EachImportReadsItsOwnTables)
+{
+    const QByteArray body = R"(<tblNation natPk="999" natName="Nowhere"/><tblAttribute attPk="3" attName="Club"/>)"
+                            R"(<tblTurnpoint trnPk="7" trnName="Top" oriPk="77" geoPk="88"/>)"
+                            R"(<tblPilot pilPk="5" pilLastName="Ott" oriPk="77"/><tblTask tasPk="9" tasName="Day"/>)";
+    struct Case {
+        const char* what;
+        std::function<void(CDatabase&, const QString&)> import;
+        int nations, attributes, turnpoints, pilots, tasks;
+        std::vector<double> progress;
+    } cases[] = {
+        {"turnpoints", [&](CDatabase& db, const QString& p) { db.ImportTurnpointsFromXML(p, &m_progress); }, 0, 0, 1,
+         0, 0, {5, 100}},
+        {"pilots", [&](CDatabase& db, const QString& p) { db.ImportPilotsFromXML(p, &m_progress); }, 0, 1, 1, 1, 0,
+         {5, 10, 30, 35, 40, 60, 65, 100}},
+        {"database", [&](CDatabase& db, const QString& p) { db.ImportDBFromXML(p, &m_progress); }, 1, 1, 1, 1, 1,
+         {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}},
+    };
+    for (const Case& c : cases) {
+        auto db = NewFile(QStringLiteral("%1.mdb").arg(c.what));
+        const int nations = RowCount(*db, "tblNation");
+        m_progress.values.clear();
+        c.import(*db, Document(body));
+        EXPECT_EQ(RowCount(*db, "tblNation") - nations, c.nations) << c.what;
+        EXPECT_EQ(RowCount(*db, "tblAttribute"), c.attributes) << c.what;
+        EXPECT_EQ(RowCount(*db, "tblTurnpoint"), c.turnpoints) << c.what;
+        EXPECT_EQ(RowCount(*db, "tblPilot"), c.pilots) << c.what;
+        EXPECT_EQ(RowCount(*db, "tblTask"), c.tasks) << c.what;
+        EXPECT_EQ(m_progress.values, c.progress) << c.what;
+    }
+}
+
+// Every pilot and task pair of a competition has one result row, also when the document brought
+// the pilot or the task without one; a race task gives the start time as a new pilot's would.
+TEST_F(DatabaseImport, EveryPilotAndTaskPairEndsWithOneResultRow)
+{
+    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasTaskType, tasSSOpen) VALUES (9, 'Race', 'RACE', ?1), "
+                "(10, 'Open', 'OPEN', ?1)",
+         {Variant(TimeSerial(12, 0, 0))});
+    const QString path = Document(R"(<tblPilot pilPk="5" pilLastName="Ott"/><tblPilot pilPk="6" pilLastName="Rey"/>)"
+                                  R"(<tblResult resPk="70" pilPk="5" tasPk="9" resStatus="GOAL"/>)");
+    m_db->ImportDBFromXML(path, nullptr);
+    m_db->ImportPilotsFromXML(path, nullptr);
+    EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "tasPk", "resStatus", "resSSTime"}),
+              std::vector<Row>({{Variant(5), Variant(9), Variant("GOAL"), Variant::Null()},
+                                {Variant(5), Variant(10), Variant("NYP"), Variant::Null()},
+                                {Variant(6), Variant(9), Variant("NYP"), Variant(TimeSerial(12, 0, 0))},
+                                {Variant(6), Variant(10), Variant("NYP"), Variant::Null()}}))
+        << "ordered by pilPk, tasPk since resPk of the added rows follows 70";
+
+    auto catalog = NewFile("catalog.mdb", enumFileCatalog);
+    Exec(*catalog, "INSERT INTO tblTask (tasPk, tasName) VALUES (9, 'Day')");
+    catalog->ImportPilotsFromXML(path, nullptr);
+    EXPECT_EQ(RowCount(*catalog, "tblResult"), 0);
+}
+
+// A document from outside must not change what a statement does, and a broken one must not
+// leave half an import: each is refused before the first row is written.
+TEST_F(DatabaseImport, HostileAndBrokenDocumentsChangeNothing)
+{
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilLastName) VALUES (1, 'Ott'), (2, 'Rey')");
+    const QByteArray valid = R"(<tblAttribute attPk="3" attName="Club"/><tblPilot pilPk="8" pilLastName="New"/>)";
+    const QString import = QStringLiteral("VXDatabase.CDatabase.ImportDBFromXML");
+    const QString update = QStringLiteral("VXDatabase.CDatabase.UpdateDBFromXML");
+    const QString cause = QStringLiteral("<Error/-2147220964/VXDatabase.CDatabase.UpdateDBFromXML/");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString source, description; // description: the whole text, or its start when it ends in "*"
+    } cases[] = {
+        {"a criterion for a key", "<VEXAL>" + valid + R"(<tblPilot pilPk="1 OR 1=1" pilLastName="All"/></VEXAL>)",
+         update, cause + "The key pilPk of a row of 'tblPilot' is no whole number: '1 OR 1=1'.>"},
+        {"an empty key", "<VEXAL>" + valid + R"(<tblAttribute attPk="" attName="X"/></VEXAL>)", update,
+         cause + "The key attPk of a row of 'tblAttribute' is no whole number: ''.>"},
+        {"a key out of range", "<VEXAL>" + valid + R"(<tblPilot pilPk="99999999999"/></VEXAL>)", update,
+         cause + "The key pilPk of a row of 'tblPilot' is no whole number: '99999999999'.>"},
+        {"an unknown attribute", "<VEXAL>" + valid + R"(<tblPilot pilPk="1" pilPassword="x"/></VEXAL>)", update,
+         cause + "The attribute 'pilPassword' of a row of 'tblPilot' is no column of the table.>"},
+        {"an SQL attribute name", "<VEXAL>" + valid + R"(<tblPilot pilPk="1" a-b="x"/></VEXAL>)", update,
+         cause + "The attribute 'a-b' of a row of 'tblPilot' is no column of the table.>"},
+        {"a row without its key first", "<VEXAL>" + valid + R"(<tblPilot pilLastName="x" pilPk="1"/></VEXAL>)",
+         update, cause + "The first attribute of a row of 'tblPilot' is 'pilLastName', not its key 'pilPk'.>"},
+        {"the key twice", "<VEXAL>" + valid + R"(<tblPilot pilPk="1" PILPK="2"/></VEXAL>)", update,
+         cause + "The column 'PILPK' is given twice in a row of 'tblPilot'.>"},
+        {"a wrong root", R"(<VEXALTask><tblPilot pilPk="1" pilLastName="x"/></VEXALTask>)", import,
+         "Unknown element 'VEXALTask'."},
+        {"a root in other letter case", R"(<vexal><tblPilot pilPk="1" pilLastName="x"/></vexal>)", import,
+         "Unknown element 'vexal'."},
+        {"a truncated document", "<VEXAL>" + valid + R"(<tblPilot pilPk="2" pilLast)", import,
+         "Cannot read the document '*"},
+        {"no XML", "pilPk=1", import, "Cannot read the document '*"},
+        {"an empty file", "", import, "Cannot read the document '*"},
+    };
+    for (const Case& c : cases) {
+        const QString path = FilePath("hostile.xml");
+        WriteFile(path, c.bytes);
+        m_progress.values.clear();
+        try {
+            m_db->ImportDBFromXML(path, &m_progress);
+            ADD_FAILURE() << c.what;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Number(), enumErrorImportXML) << c.what;
+            EXPECT_EQ(e.Source(), c.source) << c.what;
+            if (c.description.endsWith('*'))
+                EXPECT_TRUE(e.Description().startsWith(c.description.chopped(1))) << c.what << ": "
+                                                                                   << e.Description().toStdString();
+            else
+                EXPECT_EQ(e.Description(), c.description) << c.what;
+        }
+        EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk", "pilLastName"}),
+                  std::vector<Row>({{Variant(1), Variant("Ott")}, {Variant(2), Variant("Rey")}}))
+            << c.what;
+        EXPECT_EQ(RowCount(*m_db, "tblAttribute"), 0) << c.what;
+        EXPECT_TRUE(m_progress.values.empty()) << c.what;
+    }
+    EXPECT_VB_ERROR(m_db->ImportDBFromXML(FilePath("missing.xml"), nullptr), enumErrorImportXML);
+}
+
+// A value the file refuses ends the import with the engine's cause; the rows stored before it
+// stay, as they would have one by one, and neither the refused row nor any later one is added.
+TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndKeepsTheRowsBefore)
+{
+    const QString path = Document(R"(<tblAttribute attPk="3" attName="Club"/>)"
+                                  R"(<tblPilot pilPk="5" pilLastName="Ott"/><tblPilot pilPk="6" pilSex="male"/>)"
+                                  R"(<tblPilot pilPk="7" pilLastName="Later"/>)"
+                                  R"(<tblTask tasPk="9" tasName="Day"/>)");
+    try {
+        m_db->ImportDBFromXML(path, &m_progress);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), enumErrorImportXML);
+        EXPECT_EQ(e.Source(), "VXDatabase.CDatabase.UpdateDBFromXML");
+        EXPECT_TRUE(e.Description().startsWith("<Error/3421/DAO.Field/")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("pilSex")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(RowCount(*m_db, "tblAttribute"), 1);
+    EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk"}), std::vector<Row>({{Variant(5)}}));
+    EXPECT_EQ(RowCount(*m_db, "tblTask"), 0);
+    EXPECT_EQ(m_progress.values.back(), 60);
+}

@@ -1,0 +1,220 @@
+// The task and task-result documents: their exact bytes, a task-result document exported,
+// edited and read back, the progress of the import, and documents the import refuses before it
+// changes any result.
+#include "ExchangeFixture.h"
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+const QStringList kResultColumns = QString("resPk resStatus resTurnpointsReached resPositionType "
+                                           "resPositionLatitudeDecimal resPositionLatitudeDirection "
+                                           "resPositionLongitudeDecimal resPositionLongitudeDirection "
+                                           "resPositionEastings resPositionNorthings resPositionCirceled "
+                                           "resPositionAbsolute resPositionMapZone resSSTime resESTime resEstimated "
+                                           "resPenaltyValue resPenaltyType resComment resDirectScore resScore")
+                                       .split(' ');
+
+class TaskDocument : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        m_db = NewFile("c.mdb");
+        Fill(*m_db);
+        // The competition record is read when the file opens.
+        m_db->CloseDB();
+        m_db->OpenDB();
+    }
+
+    QString Document(const QByteArray& bytes)
+    {
+        const QString path = FilePath("in.xml");
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    std::vector<Row> Results() const { return Rows(*m_db, "tblResult", kResultColumns); }
+
+    std::unique_ptr<CDatabase> m_db;
+    ProgressDouble m_progress;
+};
+
+const QByteArray kResultDocument =
+    R"(<VEXALTaskResult><Task ID="101"><Pilots>)"
+    R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
+    R"(PositionLatitudeDirection="N" PositionLongitudeDecimal="8.25" PositionLongitudeDirection="E" )"
+    R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
+    R"(Comment="frueh gelandet"/>)"
+    R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)"
+    R"(</Pilots></Task></VEXALTaskResult>)";
+
+} // namespace
+
+TEST_F(TaskDocument, TheTaskDocumentCarriesCompetitionPilotsTaskAndTurnpoints)
+{
+    const QString path = FilePath("task.xml");
+    m_db->ExportTask(path, 101, enumExportXML, &m_progress);
+    EXPECT_EQ(Contents(path),
+              R"(<VEXALTask><Competition Name="Swiss Open 2024"><Pilots>)"
+              R"(<Pilot ID="81" LastName="Mueller" FirstName="Anna" Number="7" Nation="CHE" Region="Graubuenden"/>)"
+              R"(<Pilot ID="82" LastName="O'Neill" FirstName="Bob" Number="" Nation="" Region=""/></Pilots>)"
+              R"(<Task ID="101" Name="Day 1" Date="15.07.2024" TaskType="RACE" StartType="AIR" SSOpen="12:30:00" )"
+              R"(SSClose="30.12.1899" ESClose="15.07.2024 18:45:30"><Turnpoints>)"
+              R"(<Turnpoint Number="1" ID="41" Name="Fiesch Start" TimeGateType="SS" PositionType="GEO" )"
+              R"(LatitudeDirection="N" LatitudeDecimal="46.41" LongitudeDirection="E" LongitudeDecimal="8.137" )"
+              R"(MapDate="WGS84" Eastings="" Northings=""/>)"
+              R"(<Turnpoint Number="2" ID="42" Name="Kuehboden" TimeGateType="ES" PositionType="UTM" )"
+              R"(LatitudeDirection="" LatitudeDecimal="" LongitudeDirection="" LongitudeDecimal="" MapDate="WGS84" )"
+              R"(Eastings="447.125" Northings="5141.75"/>)"
+              R"(</Turnpoints></Task></Competition></VEXALTask>)");
+    EXPECT_EQ(m_progress.values, std::vector<double>({50, 100}));
+}
+
+TEST_F(TaskDocument, ATaskWithoutTurnpointsAndAFileWithoutPilots)
+{
+    auto empty = NewFile("empty.mdb");
+    Exec(*empty, "INSERT INTO tblTask (tasPk, tasName) VALUES (3, 'Day')");
+    const QString path = FilePath("task.xml");
+    empty->ExportTask(path, 3, enumExportXML, nullptr);
+    EXPECT_EQ(Contents(path), R"(<VEXALTask><Competition Name=""><Pilots/><Task ID="3" Name="Day" Date="" TaskType="" )"
+                              R"(StartType="" SSOpen="" SSClose="" ESClose=""><Turnpoints/></Task></Competition>)"
+                              R"(</VEXALTask>)");
+}
+
+TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
+{
+    const QString path = FilePath("task.xml");
+    EXPECT_VB_ERROR(m_db->ExportTask(path, 555, enumExportXML, nullptr), Dao::errNoCurrentRecord);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    m_db->ExportTaskResult(path, 555, enumExportXML, nullptr);
+    EXPECT_EQ(Contents(path), R"(<VEXALTaskResult><Task ID="555"><Pilots/></Task></VEXALTaskResult>)");
+}
+
+TEST_F(TaskDocument, TheResultDocumentCarriesTheValuesThatAreNotNull)
+{
+    const QString path = FilePath("results.xml");
+    m_db->ExportTaskResult(path, 101, enumExportXML, &m_progress);
+    EXPECT_EQ(Contents(path), kResultDocument);
+    EXPECT_EQ(m_progress.values, std::vector<double>({50, 100}));
+}
+
+TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
+{
+    const std::vector<Row> before = Results();
+    const QString path = FilePath("results.xml");
+    m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
+    QByteArray edited = Contents(path);
+    edited.replace(R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)",
+                   R"(<Pilot ID="82" status="DNF" SSTime="13:05:00" PenaltyValue="2,5" Comment="Landed &quot;early&quot;" )"
+                   R"(Estimated="True" PositionCirceled="" PositionMapZone="33"/>)");
+    m_db->ImportTaskResultFromXML(Document(edited), &m_progress);
+
+    std::vector<Row> expected = before;
+    // The umlaut comes back spelled out; every other value of the first pilot is unchanged.
+    expected[0][size_t(kResultColumns.indexOf("resComment"))] = Variant("frueh gelandet");
+    Row& second = expected[1];
+    second[size_t(kResultColumns.indexOf("resStatus"))] = Variant("DNF");
+    second[size_t(kResultColumns.indexOf("resSSTime"))] = Variant(TimeSerial(13, 5, 0));
+    second[size_t(kResultColumns.indexOf("resPenaltyValue"))] = Variant(2.5);
+    second[size_t(kResultColumns.indexOf("resComment"))] = Variant("Landed \"early\"");
+    second[size_t(kResultColumns.indexOf("resEstimated"))] = Variant(true);
+    second[size_t(kResultColumns.indexOf("resPositionCirceled"))] = Variant(0.0); // an empty number is 0
+    second[size_t(kResultColumns.indexOf("resPositionMapZone"))] = Variant(int16_t(33));
+    const std::vector<Row> after = Results();
+    ASSERT_EQ(after.size(), expected.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], expected[i]) << "\n  expected " << Text(expected[i]) << "\n  actual   " << Text(after[i]);
+    EXPECT_EQ(m_progress.values, std::vector<double>({0, 50, 100}));
+}
+
+TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
+{
+    m_db->ImportTaskResultFromXML(Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
+                                           R"(<Pilot ID="999" Status="DNF"/><Pilot ID="82" Status="ABS"/></Pilots>)"
+                                           R"(<Pilots><Pilot ID="81" Status="LO"/></Pilots></Task>)"
+                                           R"(<Task ID="5"/></VEXALTaskResult>)"),
+                                  &m_progress);
+    EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
+              std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
+    ASSERT_EQ(m_progress.values.size(), 4u);
+    EXPECT_EQ(m_progress.values[0], 0);
+    EXPECT_DOUBLE_EQ(m_progress.values[1], 100.0 / 3);
+    EXPECT_DOUBLE_EQ(m_progress.values[2], 200.0 / 3);
+    EXPECT_EQ(m_progress.values[3], 100);
+    EXPECT_EQ(RowCount(*m_db, "tblResult"), 2);
+}
+
+// The document comes from outside: a wrong structure, a key that is no whole number or a value
+// the writer never puts there is refused before any result is changed.
+TEST_F(TaskDocument, RefusedResultDocumentsChangeNothing)
+{
+    const std::vector<Row> before = Results();
+    const QByteArray first = R"(<Pilot ID="81" Status="DNF"/>)";
+    auto document = [&](const QByteArray& pilots) {
+        return R"(<VEXALTaskResult><Task ID="101"><Pilots>)" + first + pilots + "</Pilots></Task></VEXALTaskResult>";
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString description; // the cause's text; "*" at the end: its start
+    } cases[] = {
+        {"the database document", R"(<VEXAL><tblResult resPk="121" resStatus="DNF"/></VEXAL>)",
+         "Unknown element 'VEXAL'."},
+        {"no task first", R"(<VEXALTaskResult><Pilots/><Task ID="101"/></VEXALTaskResult>)", "Wrong element 'Pilots'."},
+        {"a comment first", R"(<VEXALTaskResult><!-- x --><Task ID="101"><Pilots/></Task></VEXALTaskResult>)",
+         "Wrong element '#comment'."},
+        {"an empty root", R"(<VEXALTaskResult/>)", "Missing element 'Task'."},
+        {"no pilots first", R"(<VEXALTaskResult><Task ID="101">)" + first + "</Task></VEXALTaskResult>",
+         "Wrong element 'Pilot'."},
+        {"text among the pilots", document("late"), "Wrong element '#text'."},
+        {"another element among the pilots", document(R"(<Glider ID="82" Status="DNF"/>)"), "Wrong element 'Glider'."},
+        {"a value the document does not carry", document(R"(<Pilot ID="82" MapDate="WGS84"/>)"),
+         "Unknown attribute 'MapDate' of 'Pilot'."},
+        {"a computed value", document(R"(<Pilot ID="82" Score="1000"/>)"), "Unknown attribute 'Score' of 'Pilot'."},
+        {"the key in small letters", document(R"(<Pilot ID="82" id="81"/>)"), "Unknown attribute 'id' of 'Pilot'."},
+        {"a pilot without key", document(R"(<Pilot Status="DNF"/>)"), "The element 'Pilot' has no 'ID'."},
+        {"a criterion for a pilot", document(R"(<Pilot ID="82 OR 1=1" Status="DNF"/>)"),
+         "The 'ID' of the element 'Pilot' is no whole number: '82 OR 1=1'."},
+        {"a criterion for the task", R"(<VEXALTaskResult><Task ID="101 OR 1=1"><Pilots>)" + first +
+                                         "</Pilots></Task></VEXALTaskResult>",
+         "The 'ID' of the element 'Task' is no whole number: '101 OR 1=1'."},
+        {"a truncated document", document(R"(<Pilot ID="82" Sta)"), "Cannot read the document '*"},
+    };
+    const QString source = QStringLiteral("VXDatabase.CDatabase.ImportTaskResultFromXML");
+    for (const Case& c : cases) {
+        m_progress.values.clear();
+        try {
+            m_db->ImportTaskResultFromXML(Document(c.bytes), &m_progress);
+            ADD_FAILURE() << c.what;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Number(), enumErrorImportXML) << c.what;
+            EXPECT_EQ(e.Source(), source) << c.what;
+            const QString start = QStringLiteral("<Error/-2147220964/") + source + QLatin1Char('/');
+            if (c.description.endsWith('*'))
+                EXPECT_TRUE(e.Description().startsWith(start + c.description.chopped(1)))
+                    << c.what << ": " << e.Description().toStdString();
+            else
+                EXPECT_EQ(e.Description(), start + c.description + QLatin1Char('>')) << c.what;
+        }
+        EXPECT_EQ(Results(), before) << c.what;
+        EXPECT_TRUE(m_progress.values.empty()) << c.what;
+    }
+}
+
+// A value the result record refuses ends the import; the pilots before it stay imported.
+TEST_F(TaskDocument, AnUnreadableValueKeepsThePilotsBefore)
+{
+    try {
+        m_db->ImportTaskResultFromXML(Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
+                                               R"(<Pilot ID="82" SSTime="soon"/></Pilots></Task></VEXALTaskResult>)"),
+                                      &m_progress);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), enumErrorImportXML);
+        EXPECT_TRUE(e.Description().startsWith("<Error/9/")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
+              std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("NYP")}}));
+    EXPECT_EQ(m_progress.values, std::vector<double>({0}));
+}

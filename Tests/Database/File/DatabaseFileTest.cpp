@@ -1,0 +1,160 @@
+// The life of a database file: creation from the template, opening, closing with the
+// catalogue's closing date, compaction and renaming, and the file-type check.
+#include "DatabaseFixture.h"
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+using DatabaseFile = DatabaseFixture;
+
+TEST_F(DatabaseFile, CreateGivesTheRequestedKindAndVersion)
+{
+    auto competition = NewFile("c.mdb", enumFileCompetition);
+    EXPECT_EQ(competition->FileType(), enumFileCompetition);
+    EXPECT_EQ(competition->DBVersionFile(), 600);
+    EXPECT_EQ(CLng(competition->CompetitionObject()->Fields("comPk")->Value()), 1);
+    competition->CloseDB();
+    EXPECT_NE(CompetitionColumn(FilePath("c.mdb"), "comDateTo"), Variant(Today()));
+
+    auto catalog = NewFile("k.mdb", enumFileCatalog);
+    EXPECT_EQ(catalog->FileType(), enumFileCatalog);
+    EXPECT_EQ(catalog->CompetitionObject()->Fields("comDateFrom")->Value(), Variant(Today()));
+    EXPECT_EQ(catalog->CompetitionObject()->Fields("comDateTo")->Value(), Variant(Today()));
+}
+
+TEST_F(DatabaseFile, CreateReplacesAFileOnlyWhenItSucceeds)
+{
+    const QString path = FilePath("old.mdb");
+    WriteFile(path, "an older file");
+    CDatabase db;
+    EXPECT_VB_ERROR(db.Create(path, m_dir.filePath("no-templates-here"), enumFileCompetition), enumErrorCreate);
+    EXPECT_EQ(Contents(path), "an older file");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"old.mdb"}); // no scratch file left
+
+    db.Create(path, TemplateDir(), enumFileCompetition);
+    db.OpenDB();
+    EXPECT_EQ(db.FileType(), enumFileCompetition);
+}
+
+TEST_F(DatabaseFile, ModifiedCatalogueGetsTodayAsClosingDate)
+{
+    for (bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changed" : "unchanged");
+        const QString path = FilePath(change ? "changed.mdb" : "unchanged.mdb");
+        {
+            auto db = NewFile(QFileInfo(path).fileName(), enumFileCatalog);
+            db->DatabaseObject().Execute("UPDATE tblCompetition SET comDateTo = ?1", {Variant(DateSerial(2001, 2, 3))});
+            db->CloseDB();
+        }
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        if (change) {
+            auto glider = db.CreateDataObject("doGlider");
+            glider->Fields("gliName")->setValue(Variant("Sport 2"));
+            db.AddDataObject(*glider, 2);
+            db.OpenDB(); // already open: the change is still noted
+        }
+        db.CloseDB();
+        EXPECT_EQ(CompetitionColumn(path, "comDateTo"), Variant(change ? Today() : DateSerial(2001, 2, 3)));
+    }
+}
+
+TEST_F(DatabaseFile, CloseOnAClosedFileFails)
+{
+    CDatabase db;
+    db.setPath(FilePath("none.mdb"));
+    EXPECT_VB_ERROR(db.CloseDB(), enumErrorClose);
+}
+
+TEST_F(DatabaseFile, CompressReturnsToTheStateItFound)
+{
+    auto db = NewFile("c.mdb");
+    auto task = db->CreateDataObject("doTask");
+    task->Fields("tasName")->setValue(Variant("Day 1"));
+    const int32_t key = db->AddDataObject(*task, 2);
+    db->Compress();
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_EQ(CStr(db->GetDataObject("doTask", key)->Fields("tasName")->Value()), "Day 1");
+    db->CloseDB();
+    db->Compress();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"c.mdb"});
+}
+
+TEST_F(DatabaseFile, CompressNeverLosesTheOnlyCopy)
+{
+    // A file that cannot be compacted stays as it was.
+    const QString broken = FilePath("broken.mdb");
+    WriteFile(broken, "not a database");
+    CDatabase db;
+    db.setPath(broken);
+    EXPECT_VB_ERROR(db.Compress(), enumErrorCompress);
+    EXPECT_EQ(Contents(broken), "not a database");
+
+    // With the database gone, a copy left by an earlier failure is left alone.
+    const QString path = FilePath("c.mdb");
+    NewFile("c.mdb")->CloseDB();
+    ASSERT_TRUE(QFile::rename(path, path + "_compressed"));
+    CDatabase other;
+    other.setPath(path);
+    EXPECT_VB_ERROR(other.Compress(), enumErrorCompress);
+    EXPECT_TRUE(QFileInfo::exists(path + "_compressed"));
+}
+
+TEST_F(DatabaseFile, RenameReplacesTheTargetAndKeepsTheState)
+{
+    const QString target = FilePath("final.mdb");
+    WriteFile(target, "to be replaced");
+    auto db = NewFile("scratch.mdb");
+    db->Rename(target);
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->Path(), target);
+    EXPECT_FALSE(QFileInfo::exists(FilePath("scratch.mdb")));
+    db->CloseDB();
+    db->Rename(FilePath("again.mdb"));
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_TRUE(QFileInfo::exists(FilePath("again.mdb")));
+    EXPECT_VB_ERROR(db->Rename(FilePath("missing-folder/x.mdb")), enumErrorRename);
+    EXPECT_EQ(db->Path(), FilePath("again.mdb"));
+}
+
+TEST_F(DatabaseFile, IsValidFileAnswersWithoutRaising)
+{
+    NewFile("c.mdb")->CloseDB();
+    WriteFile(FilePath("text.mdb"), "plain text, not a database\n");
+    struct Case {
+        const char* file;
+        int32_t expected;
+    } cases[] = {
+        {"c.mdb", enumErrorFileWrongType},
+        {"text.mdb", enumErrorFileNoVexalMDB},
+        {"missing.mdb", enumErrorOpen},
+    };
+    for (const Case& c : cases) {
+        CDatabase db;
+        db.setPath(FilePath(c.file));
+        EXPECT_EQ(db.IsValidFile(enumFileCatalog), c.expected) << c.file;
+        EXPECT_FALSE(db.IsOpen()) << c.file;
+    }
+    CDatabase db;
+    db.setPath(FilePath("c.mdb"));
+    EXPECT_EQ(db.IsValidFile(enumFileCompetition), enumErrorOK);
+    db.OpenDB();
+    EXPECT_EQ(db.IsValidFile(enumFileCompetition), enumErrorOK);
+    EXPECT_TRUE(db.IsOpen()); // an open file stays open
+}
+
+TEST_F(DatabaseFile, FormulaParametersOfMissingRowsAreEmpty)
+{
+    auto db = NewFile("c.mdb");
+    EXPECT_EQ(db->CompetitionFormulaParameter(4711), "");
+    db->DatabaseObject().Execute("INSERT INTO tblFormulaCompetition (forPk, forParameter) VALUES (?1, ?2)",
+                                 {Variant(int32_t(3)), Variant("1;2;3")});
+    EXPECT_EQ(db->CompetitionFormulaParameter(3), "1;2;3");
+    EXPECT_EQ(db->TaskFormulaParameter(3, 99), "");
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// Taking a catalogue over into a new competition, and the pilot context.
+#include "../File/DatabaseFixture.h"
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+using CatalogImport = DatabaseFixture;
+
+void AddReportString(CDatabase& db, const QString& category, const QString& text)
+{
+    auto rst = db.CreateDataObject("doReportString");
+    rst->Fields("rstCategory")->setValue(Variant(category));
+    rst->Fields("rstText")->setValue(Variant(text));
+    db.AddDataObject(*rst, enumOverwriteRaiseError);
+}
+
+TEST_F(CatalogImport, TakesEveryKindAndKeepsWhatTheFileHolds)
+{
+    auto catalog = NewFile("catalog.mdb", enumFileCatalog);
+    auto glider = catalog->CreateDataObject("doGlider");
+    glider->Fields("manName")->setValue(Variant("Maker"));
+    glider->Fields("gliName")->setValue(Variant("Wing"));
+    catalog->AddDataObject(*glider, enumOverwriteRaiseError);
+    auto value = catalog->CreateDataObject("doAttributeValue");
+    value->Fields("attName")->setValue(Variant("Club"));
+    value->Fields("avaValue")->setValue(Variant("Falcons"));
+    catalog->AddDataObject(*value, enumOverwriteRaiseError);
+    auto origin = catalog->CreateDataObject("doOrigin");
+    origin->Fields("natCode3")->setValue(Variant("CHE"));
+    origin->Fields("oriRegion")->setValue(Variant("Valais"));
+    catalog->AddDataObject(*origin, enumOverwriteRaiseError);
+    AddReportString(*catalog, "TITLE", "Shared title");
+    AddReportString(*catalog, "TITLE", "Catalogue title");
+    catalog->CloseDB();
+
+    auto competition = NewFile("competition.mdb");
+    AddReportString(*competition, "TITLE", "Shared title"); // the file holds this one already
+    const int stringsBefore = RowCount(*competition, "tblReportString");
+    EXPECT_EQ(competition->InsertCatalogFrom(FilePath("catalog.mdb")), 0);
+    EXPECT_EQ(RowCount(*competition, "tblGlider"), 1);
+    EXPECT_EQ(RowCount(*competition, "tblAttributeValue"), 1);
+    EXPECT_EQ(RowCount(*competition, "tblAttribute"), 1);
+    EXPECT_EQ(RowCount(*competition, "tblReportString"), stringsBefore + 1);
+    Dao::Recordset rs = competition->DatabaseObject().OpenRecordset(
+        "SELECT natCode3 FROM doOrigin WHERE oriRegion = 'Valais'", Dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(CStr(rs.Fields(0).Value()), "CHE");
+}
+
+TEST_F(CatalogImport, SetContextOnlyForPilots)
+{
+    auto other = NewFile("other.mdb");
+    auto db = NewFile("c.mdb");
+    auto glider = db->CreateDataObject("doGlider");
+    glider->Fields("gliName")->setValue(Variant("Wing"));
+    const auto before = glider->Clone();
+    EXPECT_EQ(db->SetContext(*glider, *other), enumErrorUndefinedDataObject);
+    EXPECT_TRUE(glider->IsEqual(*before));
+}
+
+} // namespace

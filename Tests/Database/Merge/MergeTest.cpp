@@ -1,0 +1,178 @@
+// Copying records between two files made from the template, under every answer of the
+// overwrite question, with conflicts, cancel and a pilot's attribute rows.
+#include "../File/DatabaseFixture.h"
+#include "Doubles.h"
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+class Merge : public DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        m_source = NewFile("source.mdb");
+        m_target = NewFile("target.mdb");
+    }
+
+    static int32_t AddPilot(CDatabase& db, const QString& first, const QString& last, const Variant& number,
+                            const QString& sponsor = QString())
+    {
+        auto pilot = db.CreateDataObject("doPilot");
+        pilot->Fields("pilFirstName")->setValue(Variant(first));
+        pilot->Fields("pilLastName")->setValue(Variant(last));
+        pilot->Fields("pilSex")->setValue(Variant(int32_t(0)));
+        pilot->Fields("pilNumber")->setValue(number);
+        if (!sponsor.isEmpty())
+            pilot->Fields("pilSponsor")->setValue(Variant(sponsor));
+        return db.AddDataObject(*pilot, enumOverwriteRaiseError);
+    }
+
+    QStringList Sponsors(CDatabase& db)
+    {
+        QStringList out;
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+            "SELECT pilLastName, pilSponsor FROM tblPilot ORDER BY pilLastName", Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << CStr(rs.Fields(0).Value()) + ":" + (rs.Fields(1).Value().IsNull() ? QString() : CStr(rs.Fields(1).Value()));
+        return out;
+    }
+
+    const QStringList messages{"number %s %s", "id %s %s", "turnpoint %s %s"};
+    std::unique_ptr<CDatabase> m_source, m_target;
+};
+
+TEST_F(Merge, AnswersOfTheOverwriteQuestion)
+{
+    QList<int32_t> keys;
+    keys << AddPilot(*m_source, "Anna", "Alp", Variant(int32_t(1)), "new")
+         << AddPilot(*m_source, "Bert", "Berg", Variant(int32_t(2)), "new")
+         << AddPilot(*m_source, "Cora", "Cima", Variant(int32_t(3)), "new");
+    AddPilot(*m_target, "Anna", "Alp", Variant(int32_t(1)), "old");
+    AddPilot(*m_target, "Bert", "Berg", Variant(int32_t(2)), "old");
+    m_target->CloseDB();
+    const QString snapshot = FilePath("target-before.mdb");
+    ASSERT_TRUE(QFile::copy(FilePath("target.mdb"), snapshot));
+
+    struct Case {
+        const char* what;
+        bool window;
+        std::vector<int> answers;
+        QStringList asked;
+        QStringList sponsors;
+    } cases[] = {
+        {"no window", false, {}, {}, {"Alp:old", "Berg:old", "Cima:new"}},
+        {"no", true, {IAskOverwrite::AnswerNo, IAskOverwrite::AnswerNo}, {"Anna Alp", "Bert Berg"},
+         {"Alp:old", "Berg:old", "Cima:new"}},
+        {"no to all", true, {IAskOverwrite::AnswerNoAll}, {"Anna Alp"}, {"Alp:old", "Berg:old", "Cima:new"}},
+        {"yes to all", true, {IAskOverwrite::AnswerYesAll}, {"Anna Alp"}, {"Alp:new", "Berg:new", "Cima:new"}},
+        {"yes, then no", true, {IAskOverwrite::AnswerYes, IAskOverwrite::AnswerNo}, {"Anna Alp", "Bert Berg"},
+         {"Alp:new", "Berg:old", "Cima:new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(FilePath("target.mdb"));
+        ASSERT_TRUE(QFile::copy(snapshot, FilePath("target.mdb")));
+        CDatabase target;
+        target.setPath(FilePath("target.mdb"));
+        target.OpenDB();
+        FakeAskOverwrite ask(c.answers);
+        FakeProgress progress;
+        EXPECT_EQ(target.InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, &progress,
+                                               c.window ? &ask : nullptr, messages),
+                  0);
+        EXPECT_EQ(ask.asked, c.asked);
+        EXPECT_FALSE(ask.singleObject);
+        EXPECT_EQ(Sponsors(target), c.sponsors);
+        EXPECT_FALSE(progress.raise);
+        EXPECT_EQ(progress.percents, (std::vector<double>{1.0 / 3 * 100, 2.0 / 3 * 100, 100.0}));
+    }
+}
+
+TEST_F(Merge, ASingleRecordOffersOnlyYesAndNo)
+{
+    const QList<int32_t> keys{AddPilot(*m_source, "Anna", "Alp", Variant(int32_t(1)), "new")};
+    AddPilot(*m_target, "Anna", "Alp", Variant(int32_t(1)), "old");
+    FakeAskOverwrite ask({IAskOverwrite::AnswerYes});
+    m_target->InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, nullptr, &ask, messages);
+    EXPECT_TRUE(ask.singleObject);
+    EXPECT_EQ(Sponsors(*m_target), QStringList{"Alp:new"});
+}
+
+TEST_F(Merge, ATakenPilotNumberIsToldNotStored)
+{
+    const QList<int32_t> keys{AddPilot(*m_source, "Dora", "Dent", Variant(int32_t(7))),
+                              AddPilot(*m_source, "Emil", "Eck", Variant(int32_t(8)))};
+    AddPilot(*m_target, "Xaver", "Xylo", Variant(int32_t(7)));
+    FakeMessageBox box;
+    m_target->InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, nullptr, nullptr, messages, &box);
+    EXPECT_EQ(box.shown, QStringList{"number Dora Dent 7"});
+    EXPECT_EQ(box.titles, QStringList{"VXDatabase"});
+    EXPECT_EQ(box.styles, std::vector<int>{vbExclamation});
+    EXPECT_EQ(Sponsors(*m_target), (QStringList{"Eck:", "Xylo:"}));
+}
+
+TEST_F(Merge, AnEqualGliderIsKeptWithoutAWord)
+{
+    auto glider = m_source->CreateDataObject("doGlider");
+    glider->Fields("manName")->setValue(Variant("Maker"));
+    glider->Fields("gliName")->setValue(Variant("Wing"));
+    const int32_t key = m_source->AddDataObject(*glider, enumOverwriteRaiseError);
+    glider->Fields("gliPk")->setValue(Variant::Null());
+    m_target->AddDataObject(*glider, enumOverwriteRaiseError);
+    FakeAskOverwrite ask({IAskOverwrite::AnswerYes});
+    FakeMessageBox box;
+    m_target->InsertDataObjectsFrom("doGlider", FilePath("source.mdb"), {key}, nullptr, &ask, messages, &box);
+    EXPECT_TRUE(ask.asked.isEmpty());
+    EXPECT_TRUE(box.shown.isEmpty());
+    EXPECT_EQ(RowCount(*m_target, "tblGlider"), 1);
+}
+
+TEST_F(Merge, CancelIsNoticedAtTheNextRecord)
+{
+    QList<int32_t> keys;
+    for (int i = 1; i <= 5; ++i) {
+        auto tp = m_source->CreateDataObject("doTurnpoint");
+        tp->Fields("trnName")->setValue(Variant(QString("Point %1").arg(i)));
+        tp->Fields("trnID")->setValue(Variant(QString("P%1").arg(i)));
+        keys << m_source->AddDataObject(*tp, enumOverwriteRaiseError);
+    }
+    const int before = RowCount(*m_target, "tblTurnpoint");
+    FakeProgress progress(2); // clicked while the first record was copied, seen at the second
+    EXPECT_EQ(m_target->InsertDataObjectsFrom("doTurnpoint", FilePath("source.mdb"), keys, &progress, nullptr,
+                                              messages),
+              0);
+    EXPECT_EQ(RowCount(*m_target, "tblTurnpoint"), before + 2);
+    EXPECT_EQ(progress.percents, (std::vector<double>{20, 40}));
+}
+
+TEST_F(Merge, APilotIntoACatalogueBringsItsAttributeRows)
+{
+    auto value = m_source->CreateDataObject("doAttributeValue");
+    value->Fields("attName")->setValue(Variant("Club"));
+    value->Fields("avaValue")->setValue(Variant("Falcons"));
+    const int32_t valueKey = m_source->AddDataObject(*value, enumOverwriteRaiseError);
+    const int32_t pilot = AddPilot(*m_source, "Fritz", "Falk", Variant(int32_t(9)));
+    auto row = m_source->CreateDataObject("doPilotAttribute");
+    row->Fields("pilPk")->setValue(Variant(pilot));
+    row->Fields("avaPk")->setValue(Variant(valueKey));
+    row->Fields("attName")->setValue(Variant("Club"));
+    row->Fields("avaValue")->setValue(Variant("Falcons"));
+    m_source->AddDataObject(*row, enumOverwriteRaiseError);
+
+    auto catalog = NewFile("catalog.mdb", enumFileCatalog);
+    catalog->InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), {pilot}, nullptr, nullptr, messages);
+    Dao::Recordset rs = catalog->DatabaseObject().OpenRecordset(
+        "SELECT attName, avaValue FROM doPilotAttribute", Dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(CStr(rs.Fields(0).Value()) + "=" + CStr(rs.Fields(1).Value()), "Club=Falcons");
+}
+
+TEST_F(Merge, AMissingSourceFailsWithTheOpenError)
+{
+    EXPECT_VB_ERROR(m_target->InsertDataObjectsFrom("doPilot", FilePath("none.mdb"), {1}, nullptr, nullptr, messages),
+                    enumErrorOpen);
+}
+
+} // namespace

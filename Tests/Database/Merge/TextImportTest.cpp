@@ -1,0 +1,40 @@
+// The text import: sections become records, references between sections become keys, unknown
+// fields are logged once each.
+#include "../File/DatabaseFixture.h"
+#include "Doubles.h"
+
+#include <modTextImport.h>
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+using TextImport = DatabaseFixture;
+
+TEST_F(TextImport, ResolvesReferencesAndLogsUnknownFields)
+{
+    const QString text = FilePath("import.txt");
+    auto db = NewFile("c.mdb");
+    const QString log = FilePath("import.log");
+    WriteFile(text, "[Vexal-Import]\r\nVersion=3\r\n[doTask-1]\r\ntasName = Day 1 \r\n; a comment\r\n"
+                    "[doTurnpoint-1]\r\ntrnName=Summit\r\ntrnID=S01\r\n"
+                    "[doTaskTurnpoint]\r\ntasPk=[doTask-1]\r\ntrnPk=[doTurnpoint-1]\r\nttpNr=1\r\nttpShoeSize=42\r\n");
+    FakeProgress second;
+    db->ImportFromIniText(text, log, second);
+    EXPECT_EQ(second.percents, (std::vector<double>{1.0 / 4 * 100, 2.0 / 4 * 100, 3.0 / 4 * 100}));
+    Dao::Recordset rs = db->DatabaseObject().OpenRecordset(
+        "SELECT t.tasName, p.trnName FROM tblTaskTurnpoint x JOIN tblTask t ON t.tasPk = x.tasPk "
+        "JOIN tblTurnpoint p ON p.trnPk = x.trnPk",
+        Dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(CStr(rs.Fields(0).Value()), "Day 1");
+    EXPECT_EQ(CStr(rs.Fields(1).Value()), "Summit");
+    const QStringList logLines = QString::fromUtf8(Contents(log)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(logLines.size(), 1);
+    EXPECT_TRUE(logLines[0].endsWith(" : Unknown field 'ttpShoeSize' in data object'doTaskTurnpoint' refered in 'doTaskTurnpoint'."))
+        << logLines[0].toStdString();
+    EXPECT_EQ(modTools::CountSectionLines(text), 4);
+}
+
+} // namespace
