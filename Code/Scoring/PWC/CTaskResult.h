@@ -1,0 +1,51 @@
+// The PWC task calculator: binds to one task's settings, scores its results, places them, and
+// hands the report plug-ins the module's statistics. It keeps only the settings; the statistics
+// belong to the module (modPWC), so the report describes whatever task the module computed last.
+// The SAHPA calculator derives from it and keeps its settings, rounding and placing.
+#pragma once
+
+#include <FormulaIdentity.h>
+#include <FormulaTools.h>
+
+#include <IVXFormulaTaskResult.h>
+
+namespace PWC {
+
+class CTaskResult : public IVXFormulaTaskResult {
+public:
+    explicit CTaskResult(const FormulaIdentity& formula) : m_formula(formula) {}
+
+    bool DistanceEnabled() const override;
+    bool SpeedEnabled() const override;
+    double MinimumDistance() const override;
+    double MaxPossibleScore() const override;
+    ReportFieldDictionary ReportFields() const override;
+    // An empty competition text (no settings of this formula yet) reads as the default.
+    void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
+              const QString& strParamTask) override;
+    QString FormatValue(double d, enumRound e) const override;
+    double RoundValue(double d, enumRound e) const override;
+    void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
+                     const std::shared_ptr<Dao::Recordset>& rsResults) override;
+    void DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
+                   const std::shared_ptr<Dao::Recordset>& rsResults) override;
+    void DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode) override;
+    void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
+                          const std::shared_ptr<Dao::Recordset>& rsResults) override;
+
+    // The keys of ReportFields in their order.
+    static const QStringList& ReportFieldKeys();
+
+    const modTools::ShortCompetitionParameter& CompetitionParameter() const { return m_competition; }
+    const modTools::ShortTaskParameter& TaskParameter() const { return m_task; }
+
+protected:
+    // The task record's best values and counts, from the module's statistics.
+    static void WriteTaskRecord(Dao::Recordset& rsTask);
+
+    const FormulaIdentity& m_formula;
+    modTools::ShortCompetitionParameter m_competition;
+    modTools::ShortTaskParameter m_task;
+};
+
+} // namespace PWC

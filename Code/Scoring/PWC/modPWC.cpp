@@ -1,0 +1,259 @@
+// The PWC statistics pass and scoring pass (see modPWC.h).
+#include "modPWC.h"
+
+#include <FormulaTools.h>
+#include <modMain.h>
+#include <modTools.h>
+
+#include <cmath>
+
+using Automation::Variant;
+
+namespace modPWC {
+
+namespace {
+
+TaskStatistics g_statistics;
+
+const QString kLO = QStringLiteral("LO");
+const QString kGOAL = QStringLiteral("GOAL");
+
+bool IsMissing(const Variant& v)
+{
+    return v.IsNull() || v.IsEmpty();
+}
+
+double TimeOf(const Dao::Field& field)
+{
+    return modMain::TimeOrZero(field.Value());
+}
+
+double RoundTaskScore(double d)
+{
+    return modTools::RoundByKind(d, enumRoundTaskScore);
+}
+
+} // namespace
+
+TaskStatistics& Statistics()
+{
+    return g_statistics;
+}
+
+void ResetPWCValues()
+{
+    // PilotsTotal is set by every pass at its end, so it is left as it is.
+    const int32_t total = g_statistics.PilotsTotal;
+    g_statistics = TaskStatistics{};
+    g_statistics.PilotsTotal = total;
+}
+
+QString TextOf(const Dao::Field& field)
+{
+    const Variant v = field.Value();
+    return IsMissing(v) ? QString() : Automation::CStr(v);
+}
+
+double NumberOf(const Dao::Field& field)
+{
+    const Variant v = field.Value();
+    return IsMissing(v) ? 0.0 : Automation::CDbl(v);
+}
+
+bool IsLaunched(const QString& status)
+{
+    return status == kLO || status == kGOAL;
+}
+
+double Hours(double time)
+{
+    return modTools::TimeToHours(Variant(Automation::Date{time}));
+}
+
+ResultFields::ResultFields(Dao::Recordset& rs)
+    : status(rs.Fields(QStringLiteral("resStatus"))), distance(rs.Fields(QStringLiteral("resDistance"))),
+      reachedES(rs.Fields(QStringLiteral("resReachedES"))), ssTime(rs.Fields(QStringLiteral("resSSTime"))),
+      esTime(rs.Fields(QStringLiteral("resESTime"))), time(rs.Fields(QStringLiteral("resTime"))),
+      speed(rs.Fields(QStringLiteral("resSpeed"))), commentCompute(rs.Fields(QStringLiteral("resCommentCompute"))),
+      firstName(rs.Fields(QStringLiteral("pilFirstName"))), lastName(rs.Fields(QStringLiteral("pilLastName"))),
+      distanceScore(rs.Fields(QStringLiteral("resDistanceScore"))),
+      speedScore(rs.Fields(QStringLiteral("resSpeedScore"))),
+      departureScore(rs.Fields(QStringLiteral("resDepartureScore"))),
+      arrivalScore(rs.Fields(QStringLiteral("resArrivalScore"))), score(rs.Fields(QStringLiteral("resScore")))
+{
+}
+
+QString ResultFields::Status() const
+{
+    return TextOf(status);
+}
+
+double ResultFields::Distance() const
+{
+    return NumberOf(distance);
+}
+
+bool ResultFields::ReachedES() const
+{
+    const Variant v = reachedES.Value();
+    return !IsMissing(v) && Automation::CBool(v);
+}
+
+double ResultFields::SSTime() const
+{
+    return TimeOf(ssTime);
+}
+
+double ResultFields::ESTime() const
+{
+    return TimeOf(esTime);
+}
+
+double ResultFields::Time() const
+{
+    return TimeOf(time);
+}
+
+double ResultFields::Speed() const
+{
+    return NumberOf(speed);
+}
+
+bool ResultFields::MinimumDistanceGiven() const
+{
+    const Variant v = commentCompute.Value();
+    return !IsMissing(v) && Automation::CDbl(v) == 1;
+}
+
+// A pilot with only one of the two names is known by that one, not by an empty text.
+QString ResultFields::PilotName() const
+{
+    const QString first = TextOf(firstName);
+    const QString last = TextOf(lastName);
+    if (first.isEmpty() || last.isEmpty())
+        return first + last;
+    return first + QLatin1Char(' ') + last;
+}
+
+void ResultFields::WriteScores(double distancePoints, double speedPoints, double departurePoints,
+                               double arrivalPoints, double total) const
+{
+    distanceScore.setValue(Variant(distancePoints));
+    speedScore.setValue(Variant(speedPoints));
+    departureScore.setValue(Variant(departurePoints));
+    arrivalScore.setValue(Variant(arrivalPoints));
+    score.setValue(Variant(total));
+}
+
+void CountRow(TaskStatistics& s, const ResultFields& row, const QString& status, double distance,
+              double MinimumDistance)
+{
+    if (status == QLatin1String("ABS")) {
+        ++s.PilotsABS;
+    } else if (status == QLatin1String("DNF")) {
+        ++s.PilotsDNF;
+        ++s.PilotsPresentAtStart;
+    } else if (status == kLO) {
+        ++s.PilotsLO;
+        ++s.PilotsPresentAtStart;
+        ++s.PilotsLaunched;
+        if (row.MinimumDistanceGiven())
+            ++s.PilotsMinimumDistanceAssigned;
+    } else if (status == kGOAL) {
+        ++s.PilotsGoal;
+        ++s.PilotsPresentAtStart;
+        ++s.PilotsLaunched;
+    }
+    if (!IsLaunched(status))
+        return;
+
+    if (distance > s.TopDistance)
+        s.TopDistance = distance;
+    s.SumAllDistances += distance;
+    if (distance > MinimumDistance)
+        s.SumDistancesAboveMinimum += distance - MinimumDistance;
+    if (!row.ReachedES())
+        return;
+    ++s.PilotsES;
+    const double es = row.ESTime();
+    const double t = row.Time();
+    const double ss = row.SSTime();
+    if (es != 0 && (s.BestESTime == 0 || es < s.BestESTime)) {
+        s.BestESTime = es;
+        s.PilotFirstInES = row.PilotName();
+    }
+    if (t != 0 && (s.TopTime == 0 || t < s.TopTime)) {
+        s.TopTime = t;
+        s.TopSpeed = row.Speed();
+        s.PilotWithTopSpeed = row.PilotName();
+    }
+    // The name goes with the earliest start of the pilots at the end of the speed section, for
+    // every task type, so that the report never shows that time without its pilot.
+    if (t != 0 && (s.BestTakeoffTimeWithESReached == 0 || ss < s.BestTakeoffTimeWithESReached)) {
+        s.BestTakeoffTimeWithESReached = ss;
+        s.PilotWithBestTakeoffTimeReachedES = row.PilotName();
+    }
+}
+
+void FinishCounts(TaskStatistics& s, Dao::Recordset& rsResults)
+{
+    s.PilotsTotal = rsResults.RecordCount();
+    s.AverageDistancePilotsLaunched = s.PilotsLaunched == 0 ? 0.0 : s.SumAllDistances / s.PilotsLaunched;
+}
+
+void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance)
+{
+    (void)rsTask;
+    ResetPWCValues();
+    TaskStatistics& s = g_statistics;
+    const ResultFields row(rsResults);
+    ForEachRow(rsResults, [&] { CountRow(s, row, row.Status(), row.Distance(), MinimumDistance); });
+    FinishCounts(s, rsResults);
+}
+
+void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, int32_t ScoreDistanceFlag,
+                           int32_t ScoreSpeedFlag)
+{
+    TaskStatistics& s = g_statistics;
+    const QString taskType = TextOf(rsTask.Fields(QStringLiteral("tasTaskType")));
+    const bool distanceOnly = taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
+    const double esClose = TimeOf(rsTask.Fields(QStringLiteral("tasESClose")));
+    const double g = s.PilotsLaunched == 0 ? 0.0 : std::sqrt(static_cast<double>(s.PilotsGoal) / s.PilotsLaunched);
+    const double topHours = Hours(s.TopTime);
+
+    const ResultFields row(rsResults);
+    ForEachRow(rsResults, [&] {
+        rsResults.Edit();
+        const QString status = row.Status();
+        if (!IsLaunched(status)) {
+            row.WriteScores(0, 0, 0, 0, 0);
+            rsResults.Update();
+            return;
+        }
+        const double d = row.Distance();
+        double distancePoints = 0;
+        double speedPoints = 0;
+        if (distanceOnly) {
+            distancePoints = RoundTaskScore(s.TopDistance == 0 ? 0.0 : 1000 * d / s.TopDistance);
+        } else {
+            if (ScoreDistanceFlag == 1 && s.TopDistance != 0)
+                distancePoints = RoundTaskScore((1000 - 600 * g) * std::sqrt(d / s.TopDistance));
+            const double t = row.Time();
+            const double es = row.ESTime();
+            if (status == kGOAL && t != 0 && s.TopTime != 0 && ScoreSpeedFlag == 1
+                && (esClose == 0 || (es != 0 && es <= esClose))) {
+                const double hours = Hours(t);
+                // A flight time under half a second reads as 0 hours: it is the top time itself.
+                const double ratio = hours == 0 ? 1.0 : topHours / hours;
+                speedPoints = RoundTaskScore(ratio * ratio * ratio * 600 * g);
+            }
+        }
+        const double total = distancePoints + speedPoints;
+        if (total > s.MaxScoreTotal)
+            s.MaxScoreTotal = total;
+        row.WriteScores(distancePoints, speedPoints, 0, 0, modTools::RoundByKind(total, enumRoundTaskScoreTotal));
+        rsResults.Update();
+    });
+}
+
+} // namespace modPWC

@@ -1,0 +1,99 @@
+// The PWC scoring of one task: a statistics pass that counts the pilots by status and finds the
+// task's best values, and a scoring pass that gives each pilot distance and speed points.
+//
+// The statistics are one set per loaded module, shared by every calculator of the module: each
+// statistics pass overwrites them and the report of a task reads what the last pass left. The
+// code is compiled into each module that uses it (PWC, SAHPA), never shared as a library.
+#pragma once
+
+#include <Dao/Recordset.h>
+
+#include <QString>
+
+#include <cstdint>
+
+
+namespace modPWC {
+
+struct TaskStatistics {
+    int32_t PilotsTotal = 0;
+    int32_t PilotsLaunched = 0; // "LO" and "GOAL"
+    int32_t PilotsGoal = 0;
+    int32_t PilotsES = 0;
+    int32_t PilotsLO = 0;
+    int32_t PilotsABS = 0;
+    int32_t PilotsDNF = 0;
+    int32_t PilotsPresentAtStart = 0; // "DNF", "LO" and "GOAL"
+    int32_t PilotsMinimumDistanceAssigned = 0;
+    double TopSpeed = 0; // the speed of the shortest time, not the highest speed
+    double TopDistance = 0;
+    double TopTime = 0; // times are day fractions; 0 is no time
+    double BestESTime = 0;
+    double BestTakeoffTimeWithESReached = 0;
+    double SumAllDistances = 0;
+    double SumDistancesAboveMinimum = 0;
+    double AverageDistancePilotsLaunched = 0;
+    QString PilotWithTopSpeed;
+    QString PilotFirstInES;
+    QString PilotWithBestTakeoffTimeReachedES;
+    double MaxScoreTotal = 0; // highest total before rounding, filled by the scoring pass only
+};
+
+// The module's one set of statistics.
+TaskStatistics& Statistics();
+void ResetPWCValues();
+
+// The result fields both passes read, bound once per pass.
+struct ResultFields {
+    explicit ResultFields(Dao::Recordset& rsResults);
+    QString Status() const;
+    double Distance() const;
+    bool ReachedES() const;
+    double SSTime() const;
+    double ESTime() const;
+    double Time() const;
+    double Speed() const;
+    bool MinimumDistanceGiven() const;
+    QString PilotName() const;
+    void WriteScores(double distance, double speed, double departure, double arrival, double total) const;
+
+    Dao::Field status, distance, reachedES, ssTime, esTime, time, speed, commentCompute, firstName, lastName;
+    Dao::Field distanceScore, speedScore, departureScore, arrivalScore, score;
+};
+
+// Walks every row from the first; a task without result rows has nothing to walk.
+template <typename Visit>
+void ForEachRow(Dao::Recordset& rs, Visit visit)
+{
+    if (rs.BOF() && rs.EOF_())
+        return;
+    rs.MoveFirst();
+    while (!rs.EOF_()) {
+        visit();
+        rs.MoveNext();
+    }
+}
+
+bool IsLaunched(const QString& status);
+// Hours of the time of day: hour + (60 minute + second) / 3600.
+double Hours(double time);
+// Null and Empty read as the empty text, 0 and false.
+QString TextOf(const Dao::Field& field);
+double NumberOf(const Dao::Field& field);
+
+// The status counts of one row, and for a launched row the best values, sums and names.
+// distance is the row's distance as the formula takes it.
+void CountRow(TaskStatistics& s, const ResultFields& row, const QString& status, double distance,
+              double MinimumDistance);
+// PilotsTotal and the average, once every row has been counted.
+void FinishCounts(TaskStatistics& s, Dao::Recordset& rsResults);
+
+// Fills the statistics from the result rows; writes nothing into any record. A result whose
+// status, end-of-speed-section flag or distance is empty is read as not flown, not at the end of
+// the speed section, or 0 km, as in the GAP family, so that one incomplete row does not stop the task.
+void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance);
+// Writes every row's five score fields and sets MaxScoreTotal.
+void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, int32_t ScoreDistanceFlag,
+                           int32_t ScoreSpeedFlag);
+
+} // namespace modPWC

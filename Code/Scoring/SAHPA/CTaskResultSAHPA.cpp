@@ -1,0 +1,97 @@
+// The SAHPA task calculator (see CTaskResultSAHPA.h).
+#include "CTaskResultSAHPA.h"
+
+#include "modSAHPA.h"
+
+#include <Dao/Recordset.h>
+
+using Automation::Variant;
+
+namespace SAHPA {
+
+const QStringList& CTaskResult::SahpaFieldKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("SAHPA_VALIDITY"),         QStringLiteral("SAHPA_WINNERS_DISTANCE"),
+        QStringLiteral("SAHPA_TASK_DISTANCE"),    QStringLiteral("SAHPA_PILOTS_IN_GOAL"),
+        QStringLiteral("SAHPA_WINNERS_DISTANCE3"), QStringLiteral("SAHPA_ADV_WD3"),
+        QStringLiteral("SAHPA_ADV_TOTAL"),        QStringLiteral("SAHPA_ADV_BLW3K"),
+        QStringLiteral("SAHPA_ADV_PILOTS_IN_GOAL"), QStringLiteral("SAHPA_SPO_WD3"),
+        QStringLiteral("SAHPA_SPO_TOTAL"),        QStringLiteral("SAHPA_SPO_BLW3K"),
+        QStringLiteral("SAHPA_SPO_PILOTS_IN_GOAL"), QStringLiteral("SAHPA_BAS_PILOTS_IN_GOAL"),
+        QStringLiteral("SAHPA_B"),                QStringLiteral("SAHPA_J"),
+        QStringLiteral("SAHPA_K"),
+    };
+    return keys;
+}
+
+ReportFieldDictionary CTaskResult::ReportFields() const
+{
+    ReportFieldDictionary fields = PWC::CTaskResult::ReportFields();
+    fields.insert(QStringLiteral("Version"), Variant(int32_t(1)));
+    const modSAHPA::SAHPAValidity& v = modSAHPA::Validity();
+    const Variant values[] = {
+        Variant(v.SAHPA_VALIDITY),           Variant(v.SAHPA_WINNERS_DISTANCE), Variant(v.SAHPA_TASK_DISTANCE),
+        Variant(v.SAHPA_PILOTS_IN_GOAL),     Variant(v.SAHPA_WINNERS_DISTANCE3), Variant(v.SAHPA_ADV_WD3),
+        Variant(v.SAHPA_ADV_TOTAL),          Variant(v.SAHPA_ADV_BLW3K),        Variant(v.SAHPA_ADV_PILOTS_IN_GOAL),
+        Variant(v.SAHPA_SPO_WD3),            Variant(v.SAHPA_SPO_TOTAL),        Variant(v.SAHPA_SPO_BLW3K),
+        Variant(v.SAHPA_SPO_PILOTS_IN_GOAL), Variant(v.SAHPA_BAS_PILOTS_IN_GOAL), Variant(v.SAHPA_B),
+        Variant(v.SAHPA_J),                  Variant(v.SAHPA_K),
+    };
+    static_assert(std::size(values) == 17);
+    const QStringList& keys = SahpaFieldKeys();
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        fields.insert(keys[i], values[i]);
+    return fields;
+}
+
+modCrossReference::LookupContext CTaskResult::NewLookup() const
+{
+    modCrossReference::LookupContext lookup;
+    lookup.path = m_path;
+    if (m_ui) {
+        lookup.messageBox = m_ui->messageBox;
+        lookup.makeFile = m_ui->makeCrossReferenceFile;
+    }
+    return lookup;
+}
+
+void CTaskResult::Report(const QStringList& remarks) const
+{
+    if (!m_ui || !m_ui->remarks)
+        return;
+    for (const QString& remark : remarks)
+        m_ui->remarks->AddRemark(remark);
+}
+
+void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
+                              const std::shared_ptr<Dao::Recordset>& rsResults)
+{
+    modCrossReference::LookupContext lookup = NewLookup();
+    QStringList remarks;
+    try {
+        modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
+        modSAHPA::ComputeSAHPAPilotScores(*rsResults, lookup);
+        WriteTaskRecord(*rsTask);
+    } catch (...) {
+        Report(remarks);
+        throw;
+    }
+    Report(remarks);
+}
+
+void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
+                                   const std::shared_ptr<Dao::Recordset>& rsResults)
+{
+    modCrossReference::LookupContext lookup = NewLookup();
+    QStringList remarks;
+    try {
+        modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
+    } catch (...) {
+        Report(remarks);
+        throw;
+    }
+    Report(remarks);
+}
+
+} // namespace SAHPA

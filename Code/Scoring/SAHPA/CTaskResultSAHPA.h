@@ -1,0 +1,51 @@
+// The SAHPA task calculator: the PWC calculator's settings, rounding and placing with the SAHPA
+// passes. Its remarks on a pass go to the program once, after the pass, never as boxes inside it.
+#pragma once
+
+#include "modCrossReference.h"
+
+#include <CTaskResult.h>
+
+#include <Automation/UserInterface.h>
+
+#include <functional>
+#include <memory>
+
+namespace SAHPA {
+
+// Where the plug-in talks to the user; the main object keeps it up to date.
+struct UserInterface {
+    Automation::IRemarkSink* remarks = nullptr;
+    Automation::IMessageBox* messageBox = nullptr;
+    std::function<void()> makeCrossReferenceFile; // the maker window, once the plug-in has one
+};
+
+class CTaskResult : public PWC::CTaskResult {
+public:
+    CTaskResult(const FormulaIdentity& formula, std::shared_ptr<const UserInterface> ui)
+        : PWC::CTaskResult(formula), m_ui(std::move(ui))
+    {
+    }
+
+    // The 31 keys of PWC, "Version" always 1, then the 17 SAHPA keys.
+    ReportFieldDictionary ReportFields() const override;
+    void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
+                     const std::shared_ptr<Dao::Recordset>& rsResults) override;
+    // The statistics alone: scoring again here would wipe the task's penalties.
+    void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
+                          const std::shared_ptr<Dao::Recordset>& rsResults) override;
+
+    static const QStringList& SahpaFieldKeys();
+
+    // The cross-reference file this calculator reads; the application's by default.
+    void setCrossReferencePath(const QString& path) { m_path = path; }
+
+private:
+    modCrossReference::LookupContext NewLookup() const;
+    void Report(const QStringList& remarks) const;
+
+    std::shared_ptr<const UserInterface> m_ui;
+    QString m_path = modCrossReference::CrossReferencePath();
+};
+
+} // namespace SAHPA

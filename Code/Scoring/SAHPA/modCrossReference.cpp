@@ -1,0 +1,209 @@
+// The SAHPA cross-reference file (see modCrossReference.h).
+#include "modCrossReference.h"
+
+#include <Automation/Error.h>
+#include <Automation/TextCodec.h>
+#include <Automation/Variant.h>
+#include <Com/Module.h>
+#include <Dao/Database.h>
+#include <Dao/Recordset.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+using Automation::Variant;
+
+namespace modCrossReference {
+
+namespace {
+
+const QString kNoValue = QStringLiteral("---");
+
+// The fields of the file in their order; commas and line ends both end a field, blanks before
+// a field are skipped, and a quoted field runs to its closing quote, a doubled quote inside it
+// standing for one. Nothing when the text ends inside a quoted field.
+std::optional<std::vector<QString>> SplitFields(const QString& text)
+{
+    std::vector<QString> fields;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (true) {
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+            ++i;
+        if (i >= n)
+            break;
+        QString field;
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                field += text[i++];
+            }
+            if (!closed)
+                return std::nullopt;
+            while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+                ++i;
+        } else {
+            while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+                field += text[i++];
+            field = field.trimmed();
+        }
+        fields.push_back(field);
+        if (i < n && text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        if (i < n)
+            ++i; // the separator
+    }
+    return fields;
+}
+
+std::optional<int32_t> KeyOf(const QString& text)
+{
+    bool ok = false;
+    const qlonglong key = text.toLongLong(&ok);
+    if (!ok || key < std::numeric_limits<int32_t>::min() || key > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(key);
+}
+
+QString Quoted(const QString& text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QByteArray Windows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const int code = Automation::Windows1252Code(c);
+        bytes.append(code < 0 ? '?' : static_cast<char>(code));
+    }
+    return bytes;
+}
+
+void AskToMakeFile(LookupContext& context)
+{
+    if (context.asked)
+        return;
+    context.asked = true;
+    if (!context.messageBox)
+        return;
+    if (context.messageBox->MsgBox(MissingFileQuestion(), Automation::vbYesNo) == Automation::vbYes && context.makeFile)
+        context.makeFile();
+}
+
+QString AttributeText(Dao::Recordset& rsResults, const QString& field, const QString& fallback,
+                      LookupContext& context)
+{
+    const Variant key = rsResults.Fields(field).Value();
+    if (key.IsNull() || key.IsEmpty())
+        return fallback;
+    const double value = Automation::CDbl(key);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return fallback;
+    try {
+        return LookupAttributeValue(static_cast<int32_t>(Automation::RoundHalfEven(value)), context);
+    } catch (const Automation::Error&) {
+        // The maker run from the question failed: the row keeps its default.
+        return fallback;
+    }
+}
+
+} // namespace
+
+QString CrossReferencePath()
+{
+    return Com::ThisModuleFolder() + QStringLiteral("/Data/avapk.csv");
+}
+
+QString MissingFileQuestion()
+{
+    return QStringLiteral("No avapk.csv File found. \n\r"
+                          " Do you want to create an avapk.csv file from the tblAttributeValue table now? \n\r"
+                          " You have to select the Catalog or Competition mdb file that has the correct LICENCE "
+                          "and CATEGORY info \n\r"
+                          " The code is not clever enough to figure which comp.mdb file you are using");
+}
+
+QString LookupAttributeValue(int32_t key, LookupContext& context)
+{
+    QFile file(context.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AskToMakeFile(context);
+        return kNoValue;
+    }
+    const QString text = Automation::DecodeWindows1252(file.readAll());
+    file.close();
+    const std::optional<std::vector<QString>> fields = SplitFields(text);
+    if (!fields) {
+        AskToMakeFile(context);
+        return kNoValue;
+    }
+    for (size_t i = 0; i < fields->size(); i += 3) {
+        const std::optional<int32_t> lineKey = KeyOf((*fields)[i]);
+        if (!lineKey || i + 2 >= fields->size()) {
+            AskToMakeFile(context);
+            return kNoValue;
+        }
+        if (*lineKey == key)
+            return (*fields)[i + 2];
+    }
+    return kNoValue;
+}
+
+QString GetLicenceGrade(Dao::Recordset& rsResults, LookupContext& context)
+{
+    return AttributeText(rsResults, QStringLiteral("avaPk2"), QStringLiteral("BASIC"), context);
+}
+
+QString GetPilotCategory(Dao::Recordset& rsResults, LookupContext& context)
+{
+    return AttributeText(rsResults, QStringLiteral("avaPk1"), QStringLiteral("OP"), context);
+}
+
+QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue"),
+                                         Dao::dbOpenSnapshot);
+    QByteArray content;
+    QStringList listed;
+    while (!rs.EOF_()) {
+        const Variant keyValue = rs.Fields(0).Value();
+        const int32_t key = Automation::CLng(keyValue);
+        const Variant nameValue = rs.Fields(1).Value();
+        const Variant textValue = rs.Fields(2).Value();
+        const QString name = nameValue.IsNull() ? QString() : Automation::CStr(nameValue);
+        const QString text = textValue.IsNull() ? QString() : Automation::CStr(textValue);
+        content += Windows1252(QString::number(key) + QLatin1Char(',') + Quoted(name) + QLatin1Char(',') + Quoted(text))
+            + "\r\n";
+        listed << QString::number(key) + QLatin1Char(' ') + name + QLatin1Char(' ') + text;
+        rs.MoveNext();
+    }
+    rs.Close();
+    // Written whole or not at all, so a failure never leaves a half file for the next lookups.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        Automation::Raise(75, QStringLiteral("modCrossReference.MakeCrossReferenceFile"),
+                          QStringLiteral("Path/File access error"));
+    listed << QStringLiteral(" avapk.csv created ");
+    return listed;
+}
+
+} // namespace modCrossReference

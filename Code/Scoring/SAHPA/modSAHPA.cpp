@@ -1,0 +1,166 @@
+// The SAHPA statistics pass and scoring pass (see modSAHPA.h).
+#include "modSAHPA.h"
+
+#include <FormulaTools.h>
+#include <modTools.h>
+
+#include <algorithm>
+#include <cmath>
+
+using Automation::Variant;
+
+namespace modSAHPA {
+
+namespace {
+
+SAHPAValidity g_validity;
+
+const QString kADVANCED = QStringLiteral("ADVANCED");
+const QString kSPORTS = QStringLiteral("SPORTS");
+const QString kBASIC = QStringLiteral("BASIC");
+
+// "DNF" and "ABS" pilots flew nothing, whatever distance their row holds.
+double FlownDistance(const QString& status, const modPWC::ResultFields& row)
+{
+    return status == QLatin1String("DNF") || status == QLatin1String("ABS") ? 0.0 : row.Distance();
+}
+
+double RoundTaskScore(double d)
+{
+    return modTools::RoundByKind(d, enumRoundTaskScore);
+}
+
+} // namespace
+
+SAHPAValidity& Validity()
+{
+    return g_validity;
+}
+
+void ResetSAHPAValues()
+{
+    modPWC::ResetPWCValues();
+    // The validity is reset too: a pass that finds no valid day must not keep the last task's.
+    g_validity = SAHPAValidity{};
+}
+
+QString GetDefaultCompetitionParameter(int32_t lFAIClass)
+{
+    return lFAIClass == 3 ? QStringLiteral("1;1;1;1;1;1;1") : QStringLiteral("1;1;1");
+}
+
+void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance,
+                           modCrossReference::LookupContext& lookup, QStringList& remarks)
+{
+    ResetSAHPAValues();
+    modPWC::TaskStatistics& s = modPWC::Statistics();
+    SAHPAValidity& v = g_validity;
+    const modPWC::ResultFields row(rsResults);
+
+    std::vector<QString> grades; // one lookup per row and pass is enough: the file does not change
+    modPWC::ForEachRow(rsResults, [&] {
+        const QString grade = modCrossReference::GetLicenceGrade(rsResults, lookup);
+        grades.push_back(grade);
+        if (grade == kADVANCED)
+            ++v.SAHPA_ADV_TOTAL;
+        else if (grade == kSPORTS)
+            ++v.SAHPA_SPO_TOTAL;
+        const QString status = row.Status();
+        const double d = FlownDistance(status, row);
+        if (d > v.SAHPA_WINNERS_DISTANCE)
+            v.SAHPA_WINNERS_DISTANCE = d;
+        modPWC::CountRow(s, row, status, d, MinimumDistance);
+        if (status == QLatin1String("GOAL")) {
+            ++v.SAHPA_PILOTS_IN_GOAL;
+            if (grade == kADVANCED) {
+                ++v.SAHPA_ADV_PILOTS_IN_GOAL;
+            } else if (grade == kSPORTS) {
+                ++v.SAHPA_SPO_PILOTS_IN_GOAL;
+            } else {
+                ++v.SAHPA_BAS_PILOTS_IN_GOAL;
+                if (grade != kBASIC)
+                    remarks << row.PilotName() + QStringLiteral(": Licence Grade not BASIC, SPORTS or ADVANCED");
+            }
+        }
+    });
+
+    const double wd = v.SAHPA_WINNERS_DISTANCE;
+    v.SAHPA_WINNERS_DISTANCE3 = wd / 3;
+    size_t index = 0;
+    modPWC::ForEachRow(rsResults, [&] {
+        const QString& grade = grades[index++];
+        const QString status = row.Status();
+        const double d = FlownDistance(status, row);
+        const bool advanced = grade == kADVANCED;
+        const bool sports = grade == kSPORTS;
+        if (advanced && d < 3)
+            ++v.SAHPA_ADV_BLW3K;
+        if (sports && d < 3)
+            ++v.SAHPA_SPO_BLW3K;
+        if (modPWC::IsLaunched(status) && d > v.SAHPA_WINNERS_DISTANCE3) {
+            if (advanced)
+                ++v.SAHPA_ADV_WD3;
+            if (sports)
+                ++v.SAHPA_SPO_WD3;
+        }
+    });
+
+    modPWC::FinishCounts(s, rsResults);
+    v.SAHPA_TASK_DISTANCE = modPWC::NumberOf(rsTask.Fields(QStringLiteral("tasDistance")));
+    v.SAHPA_B = v.SAHPA_ADV_TOTAL + v.SAHPA_SPO_TOTAL;
+    v.SAHPA_J = v.SAHPA_ADV_WD3 + v.SAHPA_SPO_WD3;
+    v.SAHPA_K = v.SAHPA_ADV_BLW3K + v.SAHPA_SPO_BLW3K;
+
+    if (v.SAHPA_B <= 0) {
+        remarks << QStringLiteral("SAHPA_B is 0, no Advanced or Sports pilots ?");
+        return;
+    }
+    // Without a winner's distance or a task distance the day is not valid; the ratio would divide by 0.
+    if (wd <= 0 || v.SAHPA_TASK_DISTANCE <= 0)
+        return;
+    const double b = v.SAHPA_B;
+    const double validity = wd / v.SAHPA_TASK_DISTANCE + v.SAHPA_J / b - v.SAHPA_K / b;
+    v.SAHPA_VALIDITY = std::clamp(validity, 0.0, 1.0);
+}
+
+void ComputeSAHPAPilotScores(Dao::Recordset& rsResults, modCrossReference::LookupContext& lookup)
+{
+    modPWC::TaskStatistics& s = modPWC::Statistics();
+    const SAHPAValidity& v = g_validity;
+    s.MaxScoreTotal = 0;
+    const modPWC::ResultFields row(rsResults);
+    const Dao::Field comment = rsResults.Fields(QStringLiteral("resComment"));
+    // The goal factor counts the pilots in goal against the Advanced and Sports pilots, so it may
+    // exceed 1; the distance factor is kept at 0 then rather than taking points away.
+    const double g = v.SAHPA_B > 0 ? std::sqrt(static_cast<double>(v.SAHPA_PILOTS_IN_GOAL) / v.SAHPA_B) : 0.0;
+    const double wd = v.SAHPA_WINNERS_DISTANCE;
+
+    modPWC::ForEachRow(rsResults, [&] {
+        rsResults.Edit();
+        const QString status = row.Status();
+        if (!modPWC::IsLaunched(status)) {
+            row.WriteScores(0, 0, 0, 0, 0);
+        } else {
+            const double t = row.Time();
+            double rawSpeed = 0;
+            if (status == QLatin1String("GOAL") && t != 0 && v.SAHPA_B > 0) {
+                const double ratio = s.TopTime / t;
+                rawSpeed = ratio * ratio * ratio * 600 * g;
+            }
+            const double speedPoints = RoundTaskScore(v.SAHPA_VALIDITY * rawSpeed);
+            const double rawDistance = wd > 0 ? std::sqrt(row.Distance() / wd) * std::max(1000 - 600 * g, 0.0) : 0.0;
+            const double distancePoints = RoundTaskScore(rawDistance * v.SAHPA_VALIDITY);
+            const double total = speedPoints + distancePoints;
+            if (total > s.MaxScoreTotal)
+                s.MaxScoreTotal = total;
+            row.speedScore.setValue(Variant(speedPoints));
+            row.distanceScore.setValue(Variant(distancePoints));
+            row.score.setValue(Variant(modTools::RoundByKind(total, enumRoundTaskScoreTotal)));
+        }
+        comment.setValue(Variant(modCrossReference::GetPilotCategory(rsResults, lookup) + QLatin1Char(' ')
+                                 + modCrossReference::GetLicenceGrade(rsResults, lookup)));
+        rsResults.Update();
+    });
+}
+
+} // namespace modSAHPA

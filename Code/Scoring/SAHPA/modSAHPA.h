@@ -1,0 +1,52 @@
+// The SAHPA scoring of one task: distance and speed points of the PWC shape, both scaled by a day
+// validity that only pilots with the licence grades "ADVANCED" and "SPORTS" make, and each pilot's
+// category and grade written into the result's comment. Grades and categories come from the
+// cross-reference file (modCrossReference).
+//
+// The statistics extend those of modPWC and are, like them, one set per loaded module.
+#pragma once
+
+#include "modCrossReference.h"
+
+#include <modPWC.h>
+
+#include <QStringList>
+
+#include <cstdint>
+
+namespace modSAHPA {
+
+struct SAHPAValidity {
+    double SAHPA_VALIDITY = 0; // 0 to 1
+    double SAHPA_WINNERS_DISTANCE = 0; // WD: best distance, "DNF" and "ABS" counting 0
+    double SAHPA_TASK_DISTANCE = 0;    // TD
+    double SAHPA_WINNERS_DISTANCE3 = 0;
+    int32_t SAHPA_PILOTS_IN_GOAL = 0;
+    int32_t SAHPA_ADV_TOTAL = 0;
+    int32_t SAHPA_SPO_TOTAL = 0;
+    int32_t SAHPA_ADV_WD3 = 0;
+    int32_t SAHPA_SPO_WD3 = 0;
+    int32_t SAHPA_ADV_BLW3K = 0;
+    int32_t SAHPA_SPO_BLW3K = 0;
+    int32_t SAHPA_ADV_PILOTS_IN_GOAL = 0;
+    int32_t SAHPA_SPO_PILOTS_IN_GOAL = 0;
+    int32_t SAHPA_BAS_PILOTS_IN_GOAL = 0;
+    int32_t SAHPA_B = 0; // Advanced and Sports pilots
+    int32_t SAHPA_J = 0; // of them, launched beyond a third of WD
+    int32_t SAHPA_K = 0; // of them, below 3 km
+};
+
+// The module's one set of SAHPA statistics; the PWC part is modPWC::Statistics().
+SAHPAValidity& Validity();
+void ResetSAHPAValues();
+
+QString GetDefaultCompetitionParameter(int32_t lFAIClass);
+
+// Fills the statistics, validity included, from the result rows; writes nothing into any record.
+// Its remarks for the user are appended to remarks.
+void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance,
+                           modCrossReference::LookupContext& lookup, QStringList& remarks);
+// Writes the scores of every row and its comment "category grade"; sets MaxScoreTotal.
+void ComputeSAHPAPilotScores(Dao::Recordset& rsResults, modCrossReference::LookupContext& lookup);
+
+} // namespace modSAHPA

@@ -1,0 +1,288 @@
+// The formula modules GAP/DHV, OzGap and PWC (and GAP beside them) as the program loads them:
+// their identities and defaults, the rules each one scores by, and one task scored by all of them.
+// Every figure was worked out by hand from the formula for these small fields.
+#include "ScoringFixture.h"
+
+#include <Dao/Recordset.h>
+#include <FormulaPlugins.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using Automation::Variant;
+using ScoringTest::CompetitionFile;
+using ScoringTest::Result;
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+FormulaCollection& Formulas()
+{
+    static FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    return formulas;
+}
+
+std::shared_ptr<IVXFormula> Formula(int id)
+{
+    const QString key = QString::number(id);
+    return Formulas().Exists(key) ? Formulas().Item(key) : nullptr;
+}
+
+// A task scored by one module's shared calculator.
+struct ScoredTask {
+    ScoredTask(int formulaId, const std::vector<Result>& results, const QString& competition, const QString& task,
+               const QString& taskType = QStringLiteral("RACE"), double leadingCoefficient = 0)
+        : formula(Formula(formulaId))
+    {
+        if (leadingCoefficient != 0)
+            file.AddLeadingCoefficientColumn();
+        tasPk = file.AddTask(taskType);
+        keys = file.AddResults(tasPk, results);
+        if (leadingCoefficient != 0)
+            file.Execute(QStringLiteral("UPDATE tblResult SET resLeadingCoeff = ?1"), {Variant(leadingCoefficient)});
+        if (!formula)
+            return;
+        calculator = formula->TaskResultCalculator();
+        rsTask = file.Task(tasPk);
+        rsResults = file.Results(tasPk);
+        calculator->Init(rsTask, competition, task);
+        calculator->ComputeTask(rsTask, rsResults);
+    }
+    double Field(size_t row, const char* name) const { return Automation::CDbl(file.ResultField(keys[row], name)); }
+    double Statistic(const char* key) const { return Automation::CDbl(calculator->ReportFields().value(key)); }
+
+    CompetitionFile file;
+    std::shared_ptr<IVXFormula> formula;
+    std::shared_ptr<IVXFormulaTaskResult> calculator;
+    std::shared_ptr<Dao::Recordset> rsTask, rsResults;
+    int tasPk = 0;
+    std::vector<int> keys;
+};
+
+// Two goal pilots a quarter of an hour apart, one landed out at the end of the speed section's
+// distance, one landed out short, one absent.
+const std::vector<Result> kRace = {
+    {"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+    {"Ben Beta", "GOAL", 60.0, true, "12:15:00", "13:30:00", "01:15:00", 48},
+    {"Cid Gamma", "LO", 45.0, false, "12:00:00"},
+    {"Dan Delta", "LO", 20.0, false},
+    {"Eve Epsilon", "ABS"},
+};
+
+TEST(FormulaModules, FoundAtStartUpWithTheirIdentitiesAndDefaults)
+{
+    struct Case {
+        int id;
+        const char* name;
+        const char* competition;
+        const char* competitionClass3;
+        const char* course;
+        const char* free;
+    };
+    const Case cases[] = {
+        {1, "GAP", "10;70;30;2.5;1;2002;1", "10;70;30;2.5;1;2002;1", "1;1;1;1;", "1;0;0;0;"},
+        {2, "PWC", "10;1;99", "10;1;99", "1;1", "1;0"},
+        {3, "GAP/DHV", "10;70;30;2.5;1;98;1", "10;70;30;2.5;1;98;1", "1;1;1;1;", "1;0;0;0;"},
+        {6, "SAHPA", "1;1;1", "1;1;1;1;1;1;1", "1;1", "1;0"},
+        {13, "OzGap", "10;70;30;2.5;1;2000;1", "10;70;30;2.5;1;2000;1", "1;1;1;1;", "1;0;0;0;"},
+    };
+    for (const Case& c : cases) {
+#ifndef VX_HAVE_SAHPA
+        if (c.id == 6)
+            continue; // the SAHPA module is not part of this build
+#endif
+        const std::shared_ptr<IVXFormula> formula = Formula(c.id);
+        ASSERT_TRUE(formula) << "no formula " << c.id << " in " VX_APP_DIR;
+        EXPECT_EQ(formula->FormulaID(), c.id);
+        EXPECT_EQ(formula->FormulaName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(formula->DefaultCompetitionParameter(1), QString::fromUtf8(c.competition)) << c.id;
+        EXPECT_EQ(formula->DefaultCompetitionParameter(3), QString::fromUtf8(c.competitionClass3)) << c.id;
+        EXPECT_EQ(formula->DefaultTaskParameter(QStringLiteral("RACE")), QString::fromUtf8(c.course)) << c.id;
+        EXPECT_EQ(formula->DefaultTaskParameter(QStringLiteral("FREE")), QString::fromUtf8(c.free)) << c.id;
+        EXPECT_TRUE(formula->TaskResultCalculator());
+    }
+}
+
+// GAP/DHV knows no rules of 2002: the departure and arrival points are set aside whatever the flags,
+// a stored 2002 scores as 2000, and a column of leading coefficients is not looked at.
+TEST(GapDhv, FlagsOffKeepTheirPointsAsideAndEdition2002ScoresAs2000)
+{
+    const ScoredTask on(3, kRace, "10;70;30;2.5;1;2000;0", "1;1;1;1;");
+    const ScoredTask off(3, kRace, "10;70;30;2.5;1;2000;0", "1;1;0;0;");
+    ASSERT_TRUE(on.formula);
+    EXPECT_NEAR(off.Statistic("AvailableScoreForDeparture"), 1.4 * off.Statistic("AvailableScoreForArrival"),
+                kTolerance);
+    EXPECT_GT(off.Statistic("AvailableScoreForDeparture"), 0);
+    EXPECT_NEAR(off.Statistic("AvailableScoreTotal"), on.Statistic("AvailableScoreTotal"), kTolerance);
+    EXPECT_NEAR(off.Statistic("AvailableScoreForTime"), on.Statistic("AvailableScoreForTime"), kTolerance);
+    for (size_t row = 0; row < kRace.size(); ++row) {
+        EXPECT_EQ(off.Field(row, "resDepartureScore"), 0) << row;
+        EXPECT_EQ(off.Field(row, "resArrivalScore"), 0) << row;
+    }
+    // Ann started first and earns the whole departure share of her speed score.
+    EXPECT_GT(on.Field(0, "resDepartureScore"), 0);
+
+    const ScoredTask v2002(3, kRace, "10;70;30;2.5;1;2002;0", "1;1;1;1;");
+    const ScoredTask v2002Again(3, kRace, "10;70;30;2.5;1;2002;0", "1;1;1;1;", QStringLiteral("RACE"), 0.5);
+    for (size_t row = 0; row < kRace.size(); ++row)
+        for (const char* field : {"resDistanceScore", "resSpeedScore", "resDepartureScore", "resArrivalScore",
+                                  "resScore"}) {
+            EXPECT_EQ(v2002.Field(row, field), on.Field(row, field)) << row << field;
+            EXPECT_EQ(v2002Again.Field(row, field), on.Field(row, field)) << row << field;
+        }
+}
+
+TEST(GapDhv, EditionZeroScoresByTheRulesOf98)
+{
+    const ScoredTask v0(3, kRace, "10;70;30;2.5;1;0;0", "1;1;1;1;");
+    const ScoredTask v98(3, kRace, "10;70;30;2.5;1;98;0", "1;1;1;1;");
+    ASSERT_TRUE(v0.formula);
+    EXPECT_NEAR(v0.Statistic("AvailableScoreForDeparture"), 1.2 * v0.Statistic("AvailableScoreForArrival"),
+                kTolerance);
+    for (size_t row = 0; row < kRace.size(); ++row)
+        EXPECT_EQ(v0.Field(row, "resScore"), v98.Field(row, "resScore")) << row;
+}
+
+// OzGap departure: T = 1 h (Ann), B = 13:00. Ann, SS = B - T, has f = 1 and gets D; Ben, starting a
+// quarter later and arriving half an hour later, has f = (26 - 1 - 12.25 - 13.5) × 2 + 1 = -0.5: 0.
+TEST(OzGap, DepartureScoreByTheEffectiveStart)
+{
+    const ScoredTask task(13, kRace, "10;70;30;2.5;1;2000;0", "1;1;1;1;");
+    ASSERT_TRUE(task.formula);
+    const double D = task.Statistic("AvailableScoreForDeparture");
+    ASSERT_GT(D, 0);
+    EXPECT_NEAR(task.Field(0, "resDepartureScore"), std::min(std::round(D * 1000) / 1000, D), 1e-12);
+    EXPECT_LE(task.Field(0, "resDepartureScore"), D);
+    EXPECT_EQ(task.Field(1, "resDepartureScore"), 0);
+    EXPECT_EQ(task.Field(2, "resDepartureScore"), 0); // no time: outside the speed condition
+
+    const ScoredTask flagOff(13, kRace, "10;70;30;2.5;1;2000;0", "1;1;0;1;");
+    EXPECT_EQ(flagOff.Field(0, "resDepartureScore"), 0);
+}
+
+// A start long before the pilot's own end counts as ES - T - sqrt(T): Ann starting at 10:00 with
+// T = 1 h still counts from 12:00 and keeps f = 1; with k = 8 (edition 98) and T = 1 h the k T² bound
+// lies earlier still, so the result is the same.
+TEST(OzGap, EarlyStartCountsFromTheLatestBound)
+{
+    std::vector<Result> early = kRace;
+    early[0].ssTime = "10:00:00";
+    for (const char* edition : {"98", "2000"}) {
+        const QString competition = QStringLiteral("10;70;30;2.5;1;%1;0").arg(QLatin1String(edition));
+        const ScoredTask task(13, early, competition, "1;1;1;1;");
+        ASSERT_TRUE(task.formula);
+        const double D = task.Statistic("AvailableScoreForDeparture");
+        EXPECT_NEAR(task.Field(0, "resDepartureScore"), std::min(std::round(D * 1000) / 1000, D), 1e-12) << edition;
+    }
+}
+
+// PWC on a course task: g = sqrt(goal / launched). All launched in goal: 400 distance points at the
+// top distance and 600 speed points at the top time; nobody in goal: 1000 and 0.
+TEST(Pwc, CourseTaskSplitsByTheGoalFactor)
+{
+    const std::vector<Result> allInGoal = {
+        {"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+        {"Ben Beta", "GOAL", 60.0, true, "12:00:00", "14:00:00", "02:00:00", 30},
+        {"Eve Epsilon", "ABS"},
+    };
+    const ScoredTask goal(2, allInGoal, "10;1;99", "1;1");
+    ASSERT_TRUE(goal.formula);
+    EXPECT_EQ(goal.Field(0, "resDistanceScore"), 400);
+    EXPECT_EQ(goal.Field(0, "resSpeedScore"), 600);
+    EXPECT_EQ(goal.Field(0, "resScore"), 1000);
+    EXPECT_EQ(goal.Field(1, "resSpeedScore"), 75); // (1/2)³ × 600
+    EXPECT_EQ(goal.Field(2, "resScore"), 0);
+    EXPECT_EQ(Automation::CDbl(goal.file.Stored(QStringLiteral("SELECT tasTopScore FROM tblTask"))), 1000);
+    EXPECT_EQ(goal.calculator->ReportFields().value("PilotWithBestTakeoffTimeReachedES"),
+              Variant(QStringLiteral("Ann Alpha")));
+
+    const std::vector<Result> nobodyInGoal = {
+        {"Ann Alpha", "LO", 40.0, false},
+        {"Ben Beta", "LO", 10.0, false, nullptr, nullptr, nullptr, std::nullopt, 1},
+    };
+    const ScoredTask none(2, nobodyInGoal, "10;1;99", "1;1");
+    EXPECT_EQ(none.Field(0, "resDistanceScore"), 1000);
+    EXPECT_EQ(none.Field(1, "resDistanceScore"), 500); // sqrt(10/40) × 1000
+    EXPECT_EQ(none.Field(0, "resSpeedScore"), 0);
+    EXPECT_EQ(none.Statistic("PilotsMinimumDistanceAssigned"), 1);
+    EXPECT_EQ(none.Statistic("SumDistancesAboveMinimum"), 30);
+}
+
+TEST(Pwc, FreeTaskScoresDistanceAloneAndFlagsOffScoreNothing)
+{
+    const ScoredTask free(2, kRace, "10;1;99", "0;1", QStringLiteral("FREE"));
+    ASSERT_TRUE(free.formula);
+    EXPECT_EQ(free.Field(0, "resDistanceScore"), 1000);
+    EXPECT_EQ(free.Field(3, "resDistanceScore"), 333.333); // 1000 × 20 / 60, to three decimals
+    EXPECT_EQ(free.Field(0, "resSpeedScore"), 0);
+
+    const ScoredTask noSpeed(2, kRace, "10;1;99", "1;0");
+    const ScoredTask noDistance(2, kRace, "10;1;99", "0;1");
+    for (size_t row = 0; row < kRace.size(); ++row) {
+        EXPECT_EQ(noSpeed.Field(row, "resSpeedScore"), 0) << row;
+        EXPECT_EQ(noDistance.Field(row, "resDistanceScore"), 0) << row;
+    }
+    EXPECT_GT(noDistance.Field(0, "resSpeedScore"), 0);
+}
+
+// The speed section closes at 13:45: Ben (13:30) keeps his speed points, a pilot arriving at 14:00 or
+// without an end time gets distance points only.
+TEST(Pwc, ArrivalAfterTheSpeedSectionClosesEarnsNoSpeedPoints)
+{
+    CompetitionFile file;
+    const int tasPk = file.AddTask(QStringLiteral("RACE"), "13:45:00");
+    const std::vector<int> keys = file.AddResults(
+        tasPk, {{"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+                {"Ben Beta", "GOAL", 60.0, true, "12:15:00", "13:30:00", "01:15:00", 48},
+                {"Cid Gamma", "GOAL", 60.0, true, "12:00:00", "14:00:00", "02:00:00", 30},
+                {"Dan Delta", "GOAL", 60.0, true, "12:00:00", nullptr, "02:00:00", 30}});
+    const std::shared_ptr<IVXFormula> pwc = Formula(2);
+    ASSERT_TRUE(pwc);
+    const std::shared_ptr<IVXFormulaTaskResult> calculator = pwc->TaskResultCalculator();
+    const auto rsTask = file.Task(tasPk);
+    const auto rsResults = file.Results(tasPk);
+    calculator->Init(rsTask, QStringLiteral("10;1;99"), QStringLiteral("1;1"));
+    calculator->ComputeTask(rsTask, rsResults);
+    const auto field = [&](size_t row, const char* name) { return Automation::CDbl(file.ResultField(keys[row], name)); };
+    EXPECT_EQ(field(1, "resSpeedScore"), 307.2); // (1 / 1.25)³ × 600
+    EXPECT_EQ(field(2, "resSpeedScore"), 0);
+    EXPECT_EQ(field(2, "resDistanceScore"), 400);
+    EXPECT_EQ(field(3, "resSpeedScore"), 0);
+}
+
+TEST(Pwc, TaskWithoutResultsScoresNothingAndDoesNotFail)
+{
+    const ScoredTask empty(2, {}, "10;1;99", "1;1");
+    ASSERT_TRUE(empty.formula);
+    EXPECT_EQ(empty.Statistic("PilotsTotal"), 0);
+    EXPECT_EQ(Automation::CDbl(empty.file.Stored(QStringLiteral("SELECT tasTopScore FROM tblTask"))), 0);
+}
+
+// The same field scored by every module: each gives the fastest goal pilot the best total and the
+// absent pilot nothing, and each module keeps statistics of its own. The pilots carry no licence
+// grade, so SAHPA finds no Advanced or Sports pilot and the day is not valid.
+TEST(FormulaModules, OneTaskScoredByEveryModule)
+{
+    for (const int id : {1, 2, 3, 6, 13}) {
+        if (!Formula(id))
+            continue;
+        const ScoredTask task(id, kRace, QString(), QStringLiteral("1;1"));
+        EXPECT_EQ(task.Statistic("PilotsTotal"), 5) << id;
+        if (id == 6) {
+            for (size_t row = 0; row < kRace.size(); ++row)
+                EXPECT_EQ(task.Field(row, "resScore"), 0) << "row " << row;
+            EXPECT_EQ(task.file.ResultField(task.keys[0], "resComment"), Variant(QStringLiteral("OP BASIC")));
+            continue;
+        }
+        const double ann = task.Field(0, "resScore");
+        EXPECT_GT(ann, 0) << id;
+        for (size_t row = 1; row < kRace.size(); ++row)
+            EXPECT_LE(task.Field(row, "resScore"), ann) << id << " row " << row;
+        EXPECT_EQ(task.Field(4, "resScore"), 0) << id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The SAHPA formula and its cross-reference file, compiled into the test with a file of its own in
+// a scratch folder: the lookups, the file made from a database, the day validity and the scores
+// it scales, and the remarks and the one question of a pass.
+#include "ScoringFixture.h"
+
+#include <CTaskResultSAHPA.h>
+#include <Dao/Recordset.h>
+#include <modCrossReference.h>
+#include <modSAHPA.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using Automation::Variant;
+using ScoringTest::CompetitionFile;
+using ScoringTest::Result;
+
+namespace {
+
+class CountingBox : public Automation::IMessageBox {
+public:
+    int MsgBox(const QString& prompt, int style, const QString&) override
+    {
+        ++asked;
+        lastPrompt = prompt;
+        EXPECT_EQ(style, Automation::vbYesNo);
+        return answer;
+    }
+    int asked = 0;
+    int answer = Automation::vbNo;
+    QString lastPrompt;
+};
+
+class Remarks : public Automation::IRemarkSink {
+public:
+    void AddRemark(const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+class CrossReference : public ::testing::Test {
+protected:
+    QString Lookup(int32_t key)
+    {
+        context.path = path;
+        return modCrossReference::LookupAttributeValue(key, context);
+    }
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("avapk.csv"));
+    CountingBox box;
+    modCrossReference::LookupContext context{QString(), &box};
+};
+
+TEST_F(CrossReference, LookupsReadTheFirstLineOfTheKey)
+{
+    WriteFile(path, "1,\"CATEGORY\",\"OP\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n2,\"LICENCE\",\"BASIC\"\r\n"
+                    "3,\"LICENCE\",\"\"\r\n4, \"NOTE\",\"a, b\"\r\n5,\"NOTE\",\"say \"\"hi\"\"\"\r\n"
+                    "70000,\"BIG\",\"wide\"\r\n");
+    struct Case {
+        int32_t key;
+        const char* value;
+    };
+    for (const Case& c : std::vector<Case>{{1, "OP"}, {2, "SPORTS"}, {3, ""}, {4, "a, b"}, {5, "say \"hi\""},
+                                           {70000, "wide"}, {9, "---"}})
+        EXPECT_EQ(Lookup(c.key), QString::fromUtf8(c.value)) << c.key;
+    EXPECT_EQ(box.asked, 0);
+}
+
+TEST_F(CrossReference, EmptyFileAsksNothingAndMissingFileAsksOncePerRun)
+{
+    WriteFile(path, "");
+    EXPECT_EQ(Lookup(1), QStringLiteral("---"));
+    EXPECT_EQ(box.asked, 0);
+
+    QFile::remove(path);
+    bool made = false;
+    context.makeFile = [&] { made = true; };
+    EXPECT_EQ(Lookup(1), QStringLiteral("---"));
+    EXPECT_EQ(Lookup(2), QStringLiteral("---"));
+    EXPECT_EQ(box.asked, 1);
+    EXPECT_FALSE(made); // answered No
+    EXPECT_TRUE(box.lastPrompt.contains(QStringLiteral("Do you want to create an avapk.csv file")));
+
+    modCrossReference::LookupContext nextRun{path, &box};
+    box.answer = Automation::vbYes;
+    nextRun.makeFile = [&] { made = true; };
+    EXPECT_EQ(modCrossReference::LookupAttributeValue(1, nextRun), QStringLiteral("---"));
+    EXPECT_EQ(box.asked, 2);
+    EXPECT_TRUE(made);
+}
+
+TEST_F(CrossReference, MadeFromADatabaseAndReadBack)
+{
+    CompetitionFile db;
+    db.Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
+    db.Execute(QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
+                              "(11, 1, 'SERIAL'), (12, 2, 'ADVANCED'), (13, 2, 'with \"quote\", comma'), "
+                              "(100000, 2, 'Grün')"));
+    const QStringList listed = modCrossReference::MakeCrossReferenceFile(db.Db(), path);
+    ASSERT_EQ(listed.size(), 5);
+    EXPECT_EQ(listed[0], QStringLiteral("11 CATEGORY SERIAL"));
+    EXPECT_EQ(listed[4], QStringLiteral(" avapk.csv created "));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("11,\"CATEGORY\",\"SERIAL\"\r\n12,\"LICENCE\",\"ADVANCED\"\r\n"));
+    EXPECT_TRUE(bytes.contains("13,\"LICENCE\",\"with \"\"quote\"\", comma\"\r\n"));
+    EXPECT_TRUE(bytes.contains("100000,\"LICENCE\",\"Gr\xfcn\"\r\n")); // Windows-1252, 32-bit key
+    EXPECT_EQ(Lookup(13), QStringLiteral("with \"quote\", comma"));
+    EXPECT_EQ(Lookup(100000), QStringLiteral("Grün"));
+    EXPECT_EQ(box.asked, 0);
+}
+
+TEST_F(CrossReference, AFailedMakingLeavesTheFileAsItWas)
+{
+    WriteFile(path, "1,\"CATEGORY\",\"OP\"\r\n");
+    CompetitionFile db;
+    db.Execute(QStringLiteral("DROP VIEW doAttributeValue"));
+    EXPECT_THROW(modCrossReference::MakeCrossReferenceFile(db.Db(), path), Automation::Error);
+    EXPECT_EQ(Lookup(1), QStringLiteral("OP"));
+}
+
+// A task whose pilots carry licence grades by avaPk2: 1 ADVANCED, 2 SPORTS, 3 BASIC; 9 is in no line.
+class SahpaTask : public ::testing::Test {
+protected:
+    SahpaTask() : calculator(FormulaIdentities::SAHPA, ui)
+    {
+        WriteFile(path, "1,\"LICENCE\",\"ADVANCED\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
+                        "7,\"CATEGORY\",\"SERIAL\"\r\n");
+        calculator.setCrossReferencePath(path);
+        ui->remarks = &remarks;
+        ui->messageBox = &box;
+    }
+
+    // grades[i] is the avaPk2 of row i, 0 for none.
+    void Score(const std::vector<Result>& results, const std::vector<int>& grades, double taskDistance,
+               bool preValuesOnly = false)
+    {
+        tasPk = file.AddTask();
+        keys = file.AddResults(tasPk, results);
+        file.Execute(QStringLiteral("UPDATE tblTask SET tasDistance = ?1 WHERE tasPk = ?2"),
+                     {Variant(taskDistance), Variant(int32_t(tasPk))});
+        for (size_t i = 0; i < grades.size(); ++i)
+            if (grades[i] != 0)
+                file.Execute(QStringLiteral("UPDATE tblPilot SET avaPk2 = ?1 WHERE pilPk = "
+                                            "(SELECT pilPk FROM tblResult WHERE resPk = ?2)"),
+                             {Variant(int32_t(grades[i])), Variant(int32_t(keys[i]))});
+        rsTask = file.Task(tasPk);
+        rsResults = file.Results(tasPk);
+        calculator.Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+        if (preValuesOnly)
+            calculator.ComputePreValues(rsTask, rsResults);
+        else
+            calculator.ComputeTask(rsTask, rsResults);
+    }
+    double Field(size_t row, const char* name) const { return Automation::CDbl(file.ResultField(keys[row], name)); }
+    Variant Statistic(const char* key) const { return calculator.ReportFields().value(QString::fromUtf8(key)); }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("avapk.csv"));
+    std::shared_ptr<SAHPA::UserInterface> ui = std::make_shared<SAHPA::UserInterface>();
+    Remarks remarks;
+    CountingBox box;
+    SAHPA::CTaskResult calculator;
+    CompetitionFile file;
+    int tasPk = 0;
+    std::vector<int> keys;
+    std::shared_ptr<Dao::Recordset> rsTask, rsResults;
+};
+
+double Rounded3(double d)
+{
+    return std::round(d * 1000) / 1000;
+}
+
+// WD 50, TD 100, B 10, J 4 (beyond 50 / 3 km), K 2 (below 3 km, the absent pilot counting 0 km):
+// validity 0.5 + 0.4 - 0.2 = 0.7. Nobody in goal: g = 0, distance points 0.7 × 1000 × sqrt(d / WD).
+TEST_F(SahpaTask, ValidityScalesEveryScore)
+{
+    Score({{"A One", "LO", 50.0}, {"A Two", "LO", 30.0}, {"A Three", "LO", 20.0}, {"A Four", "LO", 17.0},
+           {"A Five", "LO", 2.0}, {"A Six", "ABS", 40.0}, {"A Seven", "LO", 10.0}, {"A Eight", "LO", 10.0},
+           {"A Nine", "LO", 50.0 / 3}, {"A Ten", "LO", 3.0}, {"B Basic", "LO", 45.0}},
+          {1, 2, 1, 2, 1, 2, 1, 1, 2, 1, 3}, 100);
+    EXPECT_NEAR(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 0.7, 1e-12);
+    EXPECT_EQ(Statistic("SAHPA_B"), Variant(int32_t(10)));
+    EXPECT_EQ(Statistic("SAHPA_J"), Variant(int32_t(4)));
+    EXPECT_EQ(Statistic("SAHPA_K"), Variant(int32_t(2)));
+    EXPECT_EQ(Statistic("SAHPA_ADV_BLW3K"), Variant(int32_t(1)));
+    EXPECT_EQ(Statistic("Version"), Variant(int32_t(1)));
+    EXPECT_EQ(calculator.ReportFields().size(), 48);
+    EXPECT_EQ(Field(0, "resDistanceScore"), 700);
+    EXPECT_NEAR(Field(1, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(30.0 / 50)), 1e-9);
+    EXPECT_NEAR(Field(10, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(45.0 / 50)), 1e-9);
+    EXPECT_EQ(Field(5, "resScore"), 0);
+    EXPECT_EQ(file.ResultField(keys[0], "resComment"), Variant(QStringLiteral("OP ADVANCED")));
+    EXPECT_EQ(file.ResultField(keys[5], "resComment"), Variant(QStringLiteral("OP SPORTS")));
+    EXPECT_TRUE(remarks.texts.isEmpty());
+    EXPECT_EQ(box.asked, 0);
+}
+
+// Goal pilots count against B: 3 in goal of 1 Advanced pilot gives g = sqrt(3) and a distance factor
+// below 0, kept at 0. The pilot of grade "---" counts as a Basic pilot in goal and is remarked on.
+TEST_F(SahpaTask, GoalFactorBeyondOneAndAGradeNotInTheFile)
+{
+    Score({{"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+           {"Ben Beta", "GOAL", 60.0, true, "12:00:00", "14:00:00", "02:00:00", 30},
+           {"Cid Gamma", "GOAL", 60.0, true, "12:00:00", "14:00:00", "02:00:00", 30}},
+          {1, 3, 9}, 50);
+    EXPECT_EQ(Statistic("SAHPA_BAS_PILOTS_IN_GOAL"), Variant(int32_t(2)));
+    EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 1);
+    EXPECT_EQ(Field(0, "resDistanceScore"), 0);
+    EXPECT_NEAR(Field(0, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0)), 1e-9);
+    EXPECT_NEAR(Field(1, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0) / 8), 1e-9);
+    EXPECT_EQ(file.ResultField(keys[2], "resComment"), Variant(QStringLiteral("OP ---")));
+    ASSERT_EQ(remarks.texts.size(), 1);
+    EXPECT_TRUE(remarks.texts[0].contains(QStringLiteral("Licence Grade not BASIC, SPORTS or ADVANCED")));
+    EXPECT_TRUE(remarks.texts[0].contains(QStringLiteral("Cid Gamma")));
+}
+
+// No Advanced or Sports pilot: one remark after the pass, validity 0 and every score 0 rather than
+// a division by zero or the validity of the task before.
+TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
+{
+    Score({{"A One", "LO", 50.0}}, {1}, 100);
+    ASSERT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 1);
+    remarks.texts.clear();
+    Score({{"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60}, {"Ben Beta", "LO", 30.0}},
+          {3, 0}, 100);
+    EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 0);
+    EXPECT_EQ(Field(0, "resScore"), 0);
+    EXPECT_EQ(Field(1, "resScore"), 0);
+    EXPECT_EQ(file.ResultField(keys[1], "resComment"), Variant(QStringLiteral("OP BASIC")));
+    EXPECT_EQ(remarks.texts, QStringList{QStringLiteral("SAHPA_B is 0, no Advanced or Sports pilots ?")});
+    EXPECT_EQ(box.asked, 0);
+}
+
+TEST_F(SahpaTask, NoTaskDistanceOrNoResultsGiveValidityZero)
+{
+    Score({{"A One", "LO", 50.0}}, {1}, 0);
+    EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 0);
+    EXPECT_EQ(Field(0, "resScore"), 0);
+    Score({}, {}, 100);
+    EXPECT_EQ(Statistic("PilotsTotal"), Variant(int32_t(0)));
+}
+
+// The statistics alone leave the scores the run wrote (a penalty among them) as they are.
+TEST_F(SahpaTask, PreValuesScoreNothing)
+{
+    Score({{"A One", "LO", 50.0}}, {1}, 100, true);
+    EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 1); // 0.5 + 1 - 0, at most 1
+    EXPECT_TRUE(file.ResultField(keys[0], "resScore").IsNull());
+    EXPECT_TRUE(file.ResultField(keys[0], "resComment").IsNull());
+}
+
+// The file unreadable during a pass: the question once, every lookup "---".
+TEST_F(SahpaTask, MissingFileAsksOncePerPass)
+{
+    QFile::remove(path);
+    Score({{"A One", "LO", 50.0}, {"A Two", "GOAL", 50.0}}, {1, 2}, 100);
+    EXPECT_EQ(box.asked, 1);
+    EXPECT_EQ(file.ResultField(keys[0], "resComment"), Variant(QStringLiteral("OP ---")));
+}
+
+TEST(SahpaDefaults, ClassThreeHasTheLongerText)
+{
+    EXPECT_EQ(modSAHPA::GetDefaultCompetitionParameter(3), QStringLiteral("1;1;1;1;1;1;1"));
+    EXPECT_EQ(modSAHPA::GetDefaultCompetitionParameter(1), QStringLiteral("1;1;1"));
+}
+
+} // namespace
