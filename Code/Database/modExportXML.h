@@ -13,7 +13,7 @@ namespace VXDatabase::modExportXML {
 
 // Reads every exchanged table of the open database and then writes the document to strPath.
 // Nothing is written when a table cannot be read; lVersion is accepted and not read.
-void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t lVersion,
-                      Automation::IProgress* frmProgress);
+void WriteDatabaseXML(
+    const Dao::Database& db, const QString& strPath, int32_t lVersion, Automation::IProgress* frmProgress);
 
 } // namespace VXDatabase::modExportXML

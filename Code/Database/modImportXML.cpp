@@ -45,15 +45,33 @@ struct TableStep {
 const std::vector<TableStep>& Steps(ImportKind kind)
 {
     static const std::vector<TableStep> database = {
-        {"tblAttribute", 5},       {"tblAttributeValue", 10}, {"tblGeoDate", 15},    {"tblNation", 20},
-        {"tblOrigin", 25},         {"tblTurnpoint", 30},      {"tblManufacturer", 35}, {"tblGlider", 40},
-        {"tblReportString", 45},   {"tblFormulaCompetition", 50}, {"tblCompetition", 55}, {"tblPilot", 60},
-        {"tblPilotAttribute", 65}, {"tblTask", 70},           {"tblFormulaTask", 75}, {"tblResult", 80},
-        {"tblTaskTurnpoint", 85},  {"tblTeamScoring", 90},
+        {"tblAttribute", 5},
+        {"tblAttributeValue", 10},
+        {"tblGeoDate", 15},
+        {"tblNation", 20},
+        {"tblOrigin", 25},
+        {"tblTurnpoint", 30},
+        {"tblManufacturer", 35},
+        {"tblGlider", 40},
+        {"tblReportString", 45},
+        {"tblFormulaCompetition", 50},
+        {"tblCompetition", 55},
+        {"tblPilot", 60},
+        {"tblPilotAttribute", 65},
+        {"tblTask", 70},
+        {"tblFormulaTask", 75},
+        {"tblResult", 80},
+        {"tblTaskTurnpoint", 85},
+        {"tblTeamScoring", 90},
     };
     static const std::vector<TableStep> pilots = {
-        {"tblAttribute", 5},    {"tblAttributeValue", 10}, {"tblTurnpoint", 30},      {"tblManufacturer", 35},
-        {"tblGlider", 40},      {"tblPilot", 60},          {"tblPilotAttribute", 65},
+        {"tblAttribute", 5},
+        {"tblAttributeValue", 10},
+        {"tblTurnpoint", 30},
+        {"tblManufacturer", 35},
+        {"tblGlider", 40},
+        {"tblPilot", 60},
+        {"tblPilotAttribute", 65},
     };
     static const std::vector<TableStep> turnpoints = {{"tblTurnpoint", 5}};
     switch (kind) {
@@ -84,12 +102,34 @@ QString UpdateSource()
 const QSet<QString>& DecimalNames()
 {
     static const QSet<QString> names = {
-        "tasDistance", "tasSSDistance", "tasTopScore", "tasTopSpeed", "tasTopDistance", "tasRankWeight",
-        "ttpDistanceDiff", "ttpDistanceTotal", "ttpAngle", "ttpCircle", "gliPk", "gliFAIClass", "manPk", "trnPk",
-        "trnPositionLatitudeDecimal", "trnPositionLatitudeDegree", "trnPositionLatitudeMinute",
-        "trnPositionLatitudeSecond", "trnPositionLongitudeDecimal", "trnPositionLongitudeDegree",
-        "trnPositionLongitudeMinute", "trnPositionLongitudeSecond", "trnPositionEastings", "trnPositionNorthings",
-        "trnPositionAltitude", "trnPositionMapZone", "geoPk", "oriPk",
+        "tasDistance",
+        "tasSSDistance",
+        "tasTopScore",
+        "tasTopSpeed",
+        "tasTopDistance",
+        "tasRankWeight",
+        "ttpDistanceDiff",
+        "ttpDistanceTotal",
+        "ttpAngle",
+        "ttpCircle",
+        "gliPk",
+        "gliFAIClass",
+        "manPk",
+        "trnPk",
+        "trnPositionLatitudeDecimal",
+        "trnPositionLatitudeDegree",
+        "trnPositionLatitudeMinute",
+        "trnPositionLatitudeSecond",
+        "trnPositionLongitudeDecimal",
+        "trnPositionLongitudeDegree",
+        "trnPositionLongitudeMinute",
+        "trnPositionLongitudeSecond",
+        "trnPositionEastings",
+        "trnPositionNorthings",
+        "trnPositionAltitude",
+        "trnPositionMapZone",
+        "geoPk",
+        "oriPk",
     };
     return names;
 }
@@ -134,8 +174,8 @@ struct Column {
 // Where one attribute of a row goes, and by which rule.
 struct Target {
     Column* column = nullptr;
-    bool decimal = false;     // read as a decimal number in a new row
-    bool origin = false;      // the one column of an existing turnpoint that is written
+    bool decimal = false; // read as a decimal number in a new row
+    bool origin = false;  // the one column of an existing turnpoint that is written
     bool taskDistance = false;
 };
 
@@ -167,12 +207,14 @@ public:
         keys.reserve(rows.size());
         for (const XMLNode* row : rows)
             keys.push_back(*WholeNumber(row->attributes.front().value));
-        CreateNewRows(keys);
-        m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
-        ReadRows();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const bool added = m_unfilled.remove(keys[i]);
-            try {
+        try {
+            CreateNewRows(keys);
+            m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
+            ReadRows();
+            for (size_t i = 0; i < rows.size(); ++i) {
+                // The first element of a key the file did not hold adds the row; any later one
+                // changes it.
+                const bool added = m_unfilled.contains(keys[i]);
                 m_rs.setBookmark(m_rows.value(keys[i]));
                 m_rs.Edit();
                 if (added)
@@ -180,12 +222,11 @@ public:
                 else
                     ChangeRow(*rows[i]);
                 m_rs.Update();
-            } catch (...) {
-                if (added)
-                    m_unfilled.insert(keys[i]);
-                RemoveUnfilledRows();
-                throw;
+                m_unfilled.remove(keys[i]);
             }
+        } catch (...) {
+            RemoveUnfilledRows();
+            throw;
         }
     }
 
@@ -195,9 +236,8 @@ private:
     {
         QSet<int32_t> existing;
         {
-            Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT ") + m_keyName + QStringLiteral(" FROM ")
-                                                       + m_table,
-                                                   Dao::dbOpenSnapshot);
+            Dao::Recordset rs = m_db.OpenRecordset(
+                QStringLiteral("SELECT ") + m_keyName + QStringLiteral(" FROM ") + m_table, Dao::dbOpenSnapshot);
             const Dao::Field key = rs.Fields(0);
             while (!rs.EOF_()) {
                 existing.insert(CLng(key.Value()));
@@ -228,8 +268,8 @@ private:
         for (qsizetype i = 1; i <= batch.size(); ++i)
             marks << QStringLiteral("(?%1)").arg(i);
         m_db.Execute(QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + m_keyName
-                         + QStringLiteral(") VALUES ") + marks.join(QLatin1Char(',')),
-                     batch);
+                + QStringLiteral(") VALUES ") + marks.join(QLatin1Char(',')),
+            batch);
         batch.clear();
     }
 
@@ -259,8 +299,8 @@ private:
         for (qsizetype i = 1; i <= batch.size(); ++i)
             marks << QStringLiteral("?%1").arg(i);
         m_db.Execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + m_keyName
-                         + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                     batch);
+                + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+            batch);
         batch.clear();
     }
 
@@ -385,12 +425,12 @@ private:
                 column->field.setValue(Variant::Null());
             ColumnOf(QStringLiteral("resPositionLatitudeDecimal")).field.setValue(Variant(0.0));
         } else if (m_table == QLatin1String("tblTurnpoint")) {
-            SetNull(m_addNulls, {"trnName", "trnID", "trnPositionType", "trnPositionLatitudeDecimal",
-                     "trnPositionLatitudeDirection", "trnPositionLatitudeDegree", "trnPositionLatitudeMinute",
-                     "trnPositionLatitudeSecond", "trnPositionLongitudeDecimal", "trnPositionLongitudeDirection",
-                     "trnPositionLongitudeDegree", "trnPositionLongitudeMinute", "trnPositionLongitudeSecond",
-                     "trnPositionEastings", "trnPositionNorthings", "trnPositionAltitude", "trnPositionMapZone",
-                     "geoPk", "oriPk"});
+            SetNull(m_addNulls,
+                {"trnName", "trnID", "trnPositionType", "trnPositionLatitudeDecimal", "trnPositionLatitudeDirection",
+                    "trnPositionLatitudeDegree", "trnPositionLatitudeMinute", "trnPositionLatitudeSecond",
+                    "trnPositionLongitudeDecimal", "trnPositionLongitudeDirection", "trnPositionLongitudeDegree",
+                    "trnPositionLongitudeMinute", "trnPositionLongitudeSecond", "trnPositionEastings",
+                    "trnPositionNorthings", "trnPositionAltitude", "trnPositionMapZone", "geoPk", "oriPk"});
         }
         const std::vector<Target>& shape = ShapeOf(row);
         for (size_t i = 1; i < row.attributes.size(); ++i) {
@@ -430,8 +470,8 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
     const modXMLExchange::ExchangeTable* exchange = modXMLExchange::DatabaseTable(table);
     QSet<QString> columns;
     {
-        Dao::Recordset rs =
-            db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0"), Dao::dbOpenSnapshot);
+        Dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0"), Dao::dbOpenSnapshot);
         for (int i = 0; i < rs.FieldCount(); ++i)
             columns.insert(rs.Fields(i).Name().toCaseFolded());
         rs.Close();
@@ -458,8 +498,8 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                 // Names differing in letter case only are one column, and a second value for the
                 // key would move the row to another key.
                 if (seen.contains(column))
-                    Refuse(QStringLiteral("The column '%1' is given twice in a row of '%2'.")
-                               .arg(attribute.name, table));
+                    Refuse(
+                        QStringLiteral("The column '%1' is given twice in a row of '%2'.").arg(attribute.name, table));
                 seen.insert(column);
             }
         }
@@ -487,8 +527,7 @@ void UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's
 // chain text alone.
-template <typename Step>
-void AsUpdateStep(Step step)
+template <typename Step> void AsUpdateStep(Step step)
 {
     try {
         step();
@@ -501,12 +540,12 @@ void AsUpdateStep(Step step)
 // and task records create them; a race task gives a new pilot its start time.
 void AddMissingResults(const Dao::Database& db)
 {
-    db.Execute(QStringLiteral(
-        "INSERT INTO tblResult (pilPk, tasPk, resSSTime) "
-        "SELECT p.pilPk, t.tasPk, CASE WHEN t.tasTaskType = 'RACE' COLLATE BINARY THEN t.tasSSOpen END "
-        "FROM tblPilot AS p CROSS JOIN tblTask AS t "
-        "WHERE NOT EXISTS (SELECT 1 FROM tblResult AS r WHERE r.pilPk = p.pilPk AND r.tasPk = t.tasPk) "
-        "ORDER BY p.pilPk, t.tasPk"));
+    db.Execute(
+        QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resSSTime) "
+                       "SELECT p.pilPk, t.tasPk, CASE WHEN t.tasTaskType = 'RACE' COLLATE BINARY THEN t.tasSSOpen END "
+                       "FROM tblPilot AS p CROSS JOIN tblTask AS t "
+                       "WHERE NOT EXISTS (SELECT 1 FROM tblResult AS r WHERE r.pilPk = p.pilPk AND r.tasPk = t.tasPk) "
+                       "ORDER BY p.pilPk, t.tasPk"));
 }
 
 } // namespace
@@ -516,7 +555,8 @@ void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, 
     const QString source = ErrorSource(QStringLiteral("CDatabase"), MemberName(kind));
     const XMLDocument document = XMLDocument::Load(strPath, enumErrorImportXML, source);
     if (document.Root().name != QLatin1String("VEXAL"))
-        Raise(enumErrorImportXML, source, QStringLiteral("Unknown element '") + document.Root().name + QStringLiteral("'."));
+        Raise(enumErrorImportXML, source,
+            QStringLiteral("Unknown element '") + document.Root().name + QStringLiteral("'."));
 
     const Dao::Database& db = objDatabase.DatabaseObject();
     const std::vector<TableStep>& steps = Steps(kind);

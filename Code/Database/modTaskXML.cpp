@@ -31,11 +31,25 @@ using modXMLExchange::XMLWriter;
 const QStringList& ResultAttributes()
 {
     static const QStringList names = {
-        "Status",          "TurnpointsReached",          "PositionType",     "PositionLatitudeDecimal",
-        "PositionLatitudeDirection", "PositionLongitudeDecimal", "PositionLongitudeDirection", "PositionEastings",
-        "PositionNorthings", "PositionCirceled",         "PositionAbsolute", "PositionMapZone",
-        "SSTime",          "ESTime",                     "Estimated",        "PenaltyValue",
-        "PenaltyType",     "Comment",                    "DirectScore",
+        "Status",
+        "TurnpointsReached",
+        "PositionType",
+        "PositionLatitudeDecimal",
+        "PositionLatitudeDirection",
+        "PositionLongitudeDecimal",
+        "PositionLongitudeDirection",
+        "PositionEastings",
+        "PositionNorthings",
+        "PositionCirceled",
+        "PositionAbsolute",
+        "PositionMapZone",
+        "SSTime",
+        "ESTime",
+        "Estimated",
+        "PenaltyValue",
+        "PenaltyType",
+        "Comment",
+        "DirectScore",
     };
     return names;
 }
@@ -80,18 +94,19 @@ int32_t KeyOf(const XMLNode& node, const QString& source)
 {
     const XMLAttribute* id = FindAttribute(node, QStringLiteral("ID"));
     if (!id)
-        Raise(enumErrorImportXML, source, QStringLiteral("The element '") + node.name + QStringLiteral("' has no 'ID'."));
+        Raise(
+            enumErrorImportXML, source, QStringLiteral("The element '") + node.name + QStringLiteral("' has no 'ID'."));
     const std::optional<int32_t> key = WholeNumber(id->value);
     if (!key)
         Raise(enumErrorImportXML, source,
-              QStringLiteral("The 'ID' of the element '") + node.name + QStringLiteral("' is no whole number: '")
-                  + id->value.toString() + QStringLiteral("'."));
+            QStringLiteral("The 'ID' of the element '") + node.name + QStringLiteral("' is no whole number: '")
+                + id->value.toString() + QStringLiteral("'."));
     return *key;
 }
 
 // The first child of parent, which must be an element of that name.
-const XMLNode& FirstChild(const XMLDocument& document, const XMLNode& parent, const QString& name,
-                          const QString& source)
+const XMLNode& FirstChild(
+    const XMLDocument& document, const XMLNode& parent, const QString& name, const QString& source)
 {
     if (parent.children.empty())
         Raise(enumErrorImportXML, source, QStringLiteral("Missing element '") + name + QStringLiteral("'."));
@@ -117,7 +132,7 @@ void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTas
     writer.StartElement(QStringLiteral("VEXALTask"));
     writer.StartElement(QStringLiteral("Competition"));
     writer.Attribute(QStringLiteral("Name"),
-                     modTools::ValueToXMLText(objDatabase.CompetitionObject()->Fields(QStringLiteral("comName"))->Value()));
+        modTools::ValueToXMLText(objDatabase.CompetitionObject()->Fields(QStringLiteral("comName"))->Value()));
     writer.StartElement(QStringLiteral("Pilots"));
     while (!pilots.EOF_()) {
         writer.StartElement(QStringLiteral("Pilot"));
@@ -133,8 +148,8 @@ void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTas
     pilots.Close();
     writer.EndElement();
 
-    Dao::Recordset task = db.OpenRecordset(QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"),
-                                           Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    Dao::Recordset task = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Variant(lPkTask)});
     writer.StartElement(QStringLiteral("Task"));
     PlainAttribute(writer, QStringLiteral("ID"), task, "tasPk");
     TextAttribute(writer, QStringLiteral("Name"), task, "tasName");
@@ -145,9 +160,9 @@ void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTas
     TextAttribute(writer, QStringLiteral("SSClose"), task, "tasSSClose");
     TextAttribute(writer, QStringLiteral("ESClose"), task, "tasESClose");
     writer.StartElement(QStringLiteral("Turnpoints"));
-    Dao::Recordset turnpoints =
-        db.OpenRecordset(QStringLiteral("SELECT * FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"),
-                         Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    Dao::Recordset turnpoints
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"),
+            Dao::dbOpenSnapshot, {Variant(lPkTask)});
     while (!turnpoints.EOF_()) {
         writer.StartElement(QStringLiteral("Turnpoint"));
         PlainAttribute(writer, QStringLiteral("Number"), turnpoints, "ttpNr");
@@ -185,7 +200,7 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     writer.Attribute(QStringLiteral("ID"), QString::number(lPkTask));
     writer.StartElement(QStringLiteral("Pilots"));
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1 ORDER BY pilPk"),
-                                         Dao::dbOpenSnapshot, {Variant(lPkTask)});
+        Dao::dbOpenSnapshot, {Variant(lPkTask)});
     std::vector<Dao::Field> fields;
     for (const QString& name : ResultAttributes())
         fields.push_back(rs.Fields(QStringLiteral("res") + name));
@@ -222,11 +237,13 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
         for (int index : pilots.children) {
             const XMLNode& element = document.Node(index);
             if (element.kind != XMLNode::Element || element.name != QLatin1String("Pilot"))
-                Raise(enumErrorImportXML, source, QStringLiteral("Wrong element '") + element.name + QStringLiteral("'."));
+                Raise(enumErrorImportXML, source,
+                    QStringLiteral("Wrong element '") + element.name + QStringLiteral("'."));
             for (const XMLAttribute& attribute : element.attributes)
-                if (attribute.name != QLatin1String("ID") && !ResultAttributes().contains(attribute.name, Qt::CaseInsensitive))
+                if (attribute.name != QLatin1String("ID")
+                    && !ResultAttributes().contains(attribute.name, Qt::CaseInsensitive))
                     Raise(enumErrorImportXML, source,
-                          QStringLiteral("Unknown attribute '") + attribute.name + QStringLiteral("' of 'Pilot'."));
+                        QStringLiteral("Unknown attribute '") + attribute.name + QStringLiteral("' of 'Pilot'."));
             results.push_back({KeyOf(element, source), &element});
         }
 
@@ -235,17 +252,17 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
         const double n = double(results.size());
         int k = 0;
         for (const PilotResult& result : results) {
-            Dao::Recordset rs =
-                db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
-                                 Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
+            Dao::Recordset rs
+                = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
+                    Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
             if (!rs.EOF_()) {
                 const int32_t resPk = CLng(rs.Fields(0).Value());
                 rs.Close();
                 const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
                 for (const XMLAttribute& attribute : result.element->attributes)
                     if (attribute.name != QLatin1String("ID"))
-                        SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name),
-                                         attribute.value.toString());
+                        SetFieldFromText(
+                            *dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
                 objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
             }
             modXMLExchange::SetInfo(frmProgress, k / n * 100.0);
@@ -266,15 +283,9 @@ void SetFieldFromText(CField& objField, const QString& strText)
     case dbLong:
     case dbSingle:
     case dbDouble:
-    case dbNumeric:
-        objField.setValue(Variant(modTools::ParseDecimal(strText)));
-        break;
-    case dbDate:
-        objField.setValue(Variant(modTools::TextToDate(strText)));
-        break;
-    default:
-        objField.setValue(Variant(strText));
-        break;
+    case dbNumeric: objField.setValue(Variant(modTools::ParseDecimal(strText))); break;
+    case dbDate: objField.setValue(Variant(modTools::TextToDate(strText))); break;
+    default: objField.setValue(Variant(strText)); break;
     }
 }
 

@@ -20,8 +20,8 @@ namespace VXDatabase::modTaskXML {
 // Both raise the engine's error for a missing current record when the task does not exist
 // (the task document) and write nothing then; the result document of such a task has no pilot.
 void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, Automation::IProgress* frmProgress);
-void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask,
-                        Automation::IProgress* frmProgress);
+void WriteTaskResultXML(
+    CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, Automation::IProgress* frmProgress);
 
 // Reads a task-result document into the existing result rows of the task it names. The whole
 // document is read and checked first (structure, keys, attribute names), so a faulty one

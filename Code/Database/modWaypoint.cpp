@@ -44,7 +44,7 @@ double FileNumber(const QString& text, const char* what)
     static const QRegularExpression pattern(QStringLiteral(R"(^[+-]?\d+(\.\d*)?$)"));
     if (!pattern.match(text).hasMatch())
         Raise(errTypeMismatch, Source(),
-              QStringLiteral("The %1 '%2' of a waypoint is no number.").arg(QLatin1String(what), text));
+            QStringLiteral("The %1 '%2' of a waypoint is no number.").arg(QLatin1String(what), text));
     return text.toDouble();
 }
 
@@ -57,7 +57,7 @@ void SplitDecimal(const QString& text, QString& whole, QString& fraction)
 }
 
 struct Angle {
-    double decimal;   // without its sign
+    double decimal; // without its sign
     int16_t degree;
     int16_t minute;
     double second;
@@ -83,7 +83,7 @@ WaypointLine SplitLine(const QString& line)
         waypoint.fields << field.trimmed();
     if (waypoint.fields.size() < 4)
         Raise(errSubscriptOutOfRange, Source(),
-              QStringLiteral("The waypoint line '") + line + QStringLiteral("' has fewer than four fields."));
+            QStringLiteral("The waypoint line '") + line + QStringLiteral("' has fewer than four fields."));
     SplitDecimal(waypoint.fields[2], waypoint.latitudeWhole, waypoint.latitudeFraction);
     SplitDecimal(waypoint.fields[3], waypoint.longitudeWhole, waypoint.longitudeFraction);
     return waypoint;
@@ -94,7 +94,7 @@ QStringList ReadLines(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Raise(errFileNotFound, Source(),
-              QStringLiteral("Cannot open the waypoint file '") + path + QStringLiteral("': ") + file.errorString());
+            QStringLiteral("Cannot open the waypoint file '") + path + QStringLiteral("': ") + file.errorString());
     QString text = DecodeText(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -150,7 +150,7 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
     } else if (strDatum == QLatin1String("UTM")) {
         if (waypoint.fields.size() < 6)
             Raise(errSubscriptOutOfRange, Source(),
-                  QStringLiteral("The UTM waypoint '") + name + QStringLiteral("' has no zone and altitude fields."));
+                QStringLiteral("The UTM waypoint '") + name + QStringLiteral("' has no zone and altitude fields."));
         const double easting = FileNumber(waypoint.fields[2], "easting");
         const double northing = FileNumber(waypoint.fields[3], "northing");
         const double zone = FileNumber(waypoint.fields[4], "zone");
@@ -163,8 +163,8 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
     }
 }
 
-void ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress,
-                             IMessageBox* frmMessage)
+void ImportTurnpointsFromWPT(
+    CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress, IMessageBox* frmMessage)
 {
     if (frmProgress)
         frmProgress->SetInfo(1);
@@ -174,8 +174,8 @@ void ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, IPr
     auto line = [&](int number) -> const QString& {
         if (number > lines.size())
             Raise(errInputPastEndOfFile, Source(),
-                  QStringLiteral("Input past end of file: the waypoint file '") + strPath
-                      + QStringLiteral("' has fewer than four header lines."));
+                QStringLiteral("Input past end of file: the waypoint file '") + strPath
+                    + QStringLiteral("' has fewer than four header lines."));
         return lines[number - 1];
     };
     // The answers of the header test are not used: a file is read whatever its header says.
@@ -199,7 +199,7 @@ void ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, IPr
                 // What is imported so far is stored before the question waits for the user.
                 group.Break();
                 const int answer = frmMessage ? frmMessage->MsgBox(QStringLiteral("Overwrite old waypoints"), vbYesNo,
-                                                                   QStringLiteral("Information"))
+                                       QStringLiteral("Information"))
                                               : vbNo;
                 if (answer != vbYes) {
                     group.Finish();

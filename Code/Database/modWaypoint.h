@@ -39,6 +39,6 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
 // Reads the file (UTF-8 when valid, Windows-1252 otherwise) into the open database. Without a
 // message box a waypoint that exists ends the import, as the answer No would.
 void ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, Automation::IProgress* frmProgress,
-                             Automation::IMessageBox* frmMessage);
+    Automation::IMessageBox* frmMessage);
 
 } // namespace VXDatabase::modWaypoint

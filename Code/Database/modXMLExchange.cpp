@@ -22,107 +22,69 @@ const std::vector<ExchangeTable>& DatabaseTables()
         {"tblAttribute", {"attPk", "attName"}, {}},
         {"tblAttributeValue", {"avaPk", "attPk", "avaValue"}, {}},
         {"tblGeoDate",
-         {"gedPk", "gedName", "gedEllipsoid", "gedDelta", "gedDelta1f", "gedDeltaX", "gedDeltaY", "gedDeltaZ"},
-         {}},
+            {"gedPk", "gedName", "gedEllipsoid", "gedDelta", "gedDelta1f", "gedDeltaX", "gedDeltaY", "gedDeltaZ"}, {}},
         {"tblNation", {"natPk", "natName", "natCode2", "natCode3", "natNumber"}, {}},
         // The region names follow the two columns the format has always had, so that readers
         // that know only those still find them first; converting a file keeps its regions.
         {"tblOrigin", {"oriPk", "natPk", "oriRegion", "oriRegionShort"}, {}},
         {"tblTurnpoint",
-         {"trnPk", "trnName", "trnID", "trnPositionType", "trnPositionLatitudeDecimal",
-          "trnPositionLatitudeDirection", "trnPositionLongitudeDecimal", "trnPositionLongitudeDirection",
-          "trnPositionEastings", "trnPositionNorthings", "trnPositionAltitude", "trnPositionMapZone", "geoPk",
-          "oriPk"},
-         {"trnPositionEastings", "trnPositionNorthings", "trnPositionMapZone"}},
+            {"trnPk", "trnName", "trnID", "trnPositionType", "trnPositionLatitudeDecimal",
+                "trnPositionLatitudeDirection", "trnPositionLongitudeDecimal", "trnPositionLongitudeDirection",
+                "trnPositionEastings", "trnPositionNorthings", "trnPositionAltitude", "trnPositionMapZone", "geoPk",
+                "oriPk"},
+            {"trnPositionEastings", "trnPositionNorthings", "trnPositionMapZone"}},
         {"tblManufacturer", {"manPk", "manName"}, {}},
         {"tblGlider", {"gliPk", "gliName", "gliFAIClass", "manPk"}, {}},
         {"tblReportString", {"rstPk", "rstCategory", "rstText"}, {}},
         {"tblFormulaCompetition", {"forPk", "forParameter"}, {}},
         {"tblCompetition",
-         {"comPk",           "comName",           "comLocation",        "comDateFrom",        "comDateTo",
-          "comFAIClass",     "comSponsor",        "comSponsorGraphic",  "comRange",           "comMeetDirName",
-          "comMeetDirAddress1", "comMeetDirAddress2", "comMeetDirCountry", "comMeetDirZipCity", "comMeetDirPhone",
-          "comMeetDirMobile", "comMeetDirEMail",  "comComment",         "attPk1",             "attPk2",
-          "attPk3",          "attPk4",            "comFinished",        "comFormulaID",       "comCatalogDatabase",
-          "comPilotBirthdate", "comPilotNation",  "comPilotRegion",     "comPilotSign",       "comPilotGlider",
-          "comPilotSponsor", "comPilotRank",      "comPilotID"},
-         {"comLocation", "comSponsor", "comSponsorGraphic", "comRange", "comMeetDirName", "comMeetDirAddress1",
-          "comMeetDirAddress2", "comMeetDirCountry", "comMeetDirZipCity", "comMeetDirPhone", "comMeetDirMobile",
-          "comMeetDirEMail", "comComment", "attPk1", "attPk2", "attPk3", "attPk4"}},
+            {"comPk", "comName", "comLocation", "comDateFrom", "comDateTo", "comFAIClass", "comSponsor",
+                "comSponsorGraphic", "comRange", "comMeetDirName", "comMeetDirAddress1", "comMeetDirAddress2",
+                "comMeetDirCountry", "comMeetDirZipCity", "comMeetDirPhone", "comMeetDirMobile", "comMeetDirEMail",
+                "comComment", "attPk1", "attPk2", "attPk3", "attPk4", "comFinished", "comFormulaID",
+                "comCatalogDatabase", "comPilotBirthdate", "comPilotNation", "comPilotRegion", "comPilotSign",
+                "comPilotGlider", "comPilotSponsor", "comPilotRank", "comPilotID"},
+            {"comLocation", "comSponsor", "comSponsorGraphic", "comRange", "comMeetDirName", "comMeetDirAddress1",
+                "comMeetDirAddress2", "comMeetDirCountry", "comMeetDirZipCity", "comMeetDirPhone", "comMeetDirMobile",
+                "comMeetDirEMail", "comComment", "attPk1", "attPk2", "attPk3", "attPk4"}},
         {"tblPilot",
-         {"pilPk",           "pilIDGlobal",       "pilFirstName",       "pilLastName",        "pilSex",
-          "pilBirthday",     "pilNumber",         "gliPk",              "oriPk",              "pilSponsor",
-          "pilRank",         "pilAddress1",       "pilAddress2",        "pilAddressZIPCity",  "pilAddressCountry",
-          "pilAddressPhone", "pilAddressEMail",   "pilAddressMobile",   "pilComment",         "avaPk1",
-          "avaPk2",          "avaPk3",            "avaPk4",             "pilCompetitionScore", "pilCompetitionPlace",
-          "pilTaskPlaceSum"},
-         {"pilBirthday", "pilNumber", "gliPk", "oriPk", "pilSponsor", "pilRank", "avaPk1", "avaPk2", "avaPk3",
-          "avaPk4", "pilCompetitionScore", "pilCompetitionPlace", "pilTaskPlaceSum"}},
+            {"pilPk", "pilIDGlobal", "pilFirstName", "pilLastName", "pilSex", "pilBirthday", "pilNumber", "gliPk",
+                "oriPk", "pilSponsor", "pilRank", "pilAddress1", "pilAddress2", "pilAddressZIPCity",
+                "pilAddressCountry", "pilAddressPhone", "pilAddressEMail", "pilAddressMobile", "pilComment", "avaPk1",
+                "avaPk2", "avaPk3", "avaPk4", "pilCompetitionScore", "pilCompetitionPlace", "pilTaskPlaceSum"},
+            {"pilBirthday", "pilNumber", "gliPk", "oriPk", "pilSponsor", "pilRank", "avaPk1", "avaPk2", "avaPk3",
+                "avaPk4", "pilCompetitionScore", "pilCompetitionPlace", "pilTaskPlaceSum"}},
         {"tblPilotAttribute", {"patPk", "pilPk", "avaPk"}, {}},
         {"tblFormulaTask", {"fotPk", "fotFormulaID", "tasPk", "fotParameter"}, {}},
         {"tblResult",
-         {"resPk",
-          "pilPk",
-          "tasPk",
-          "resStatus",
-          "resTurnpointsReached",
-          "resPositionType",
-          "resPositionLatitudeDecimal",
-          "resPositionLatitudeDirection",
-          "resPositionLatitudeDegree",
-          "resPositionLatitudeMinute",
-          "resPositionLatitudeSecond",
-          "resPositionLongitudeDecimal",
-          "resPositionLongitudeDirection",
-          "resPositionLongitudeDegree",
-          "resPositionLongitudeMinute",
-          "resPositionLongitudeSecond",
-          "resPositionEastings",
-          "resPositionNorthings",
-          "resPositionCirceled",
-          "resPositionAbsolute",
-          "resPositionMapZone",
-          "geoPk",
-          "resSSTime",
-          "resESTime",
-          "resEstimated",
-          "resPenaltyValue",
-          "resPenaltyType",
-          "resPenaltyValueAbsolute",
-          "resComment",
-          "resDirectScore",
-          "resDirectPlace",
-          "resTime",
-          "resSpeed",
-          "resDistance",
-          "resDistanceReal",
-          "resReachedES",
-          "resArrivalScore",
-          "resDepartureScore",
-          "resSpeedScore",
-          "resDistanceScore",
-          "resScore",
-          "resCommentCompute",
-          "resPlaceES",
-          "resPlace"},
-         {"resPositionLatitudeDecimal", "resPositionLatitudeDirection", "resPositionLatitudeDegree",
-          "resPositionLatitudeMinute", "resPositionLatitudeSecond", "resPositionLongitudeDecimal",
-          "resPositionLongitudeDirection", "resPositionLongitudeDegree", "resPositionLongitudeMinute",
-          "resPositionLongitudeSecond", "resPositionEastings", "resPositionNorthings", "resPositionCirceled",
-          "resPositionAbsolute", "resPositionMapZone", "geoPk", "resSSTime", "resESTime", "resEstimated",
-          "resPenaltyValue", "resDirectScore", "resTime", "resArrivalScore", "resDepartureScore", "resSpeedScore",
-          "resScore"}},
+            {"resPk", "pilPk", "tasPk", "resStatus", "resTurnpointsReached", "resPositionType",
+                "resPositionLatitudeDecimal", "resPositionLatitudeDirection", "resPositionLatitudeDegree",
+                "resPositionLatitudeMinute", "resPositionLatitudeSecond", "resPositionLongitudeDecimal",
+                "resPositionLongitudeDirection", "resPositionLongitudeDegree", "resPositionLongitudeMinute",
+                "resPositionLongitudeSecond", "resPositionEastings", "resPositionNorthings", "resPositionCirceled",
+                "resPositionAbsolute", "resPositionMapZone", "geoPk", "resSSTime", "resESTime", "resEstimated",
+                "resPenaltyValue", "resPenaltyType", "resPenaltyValueAbsolute", "resComment", "resDirectScore",
+                "resDirectPlace", "resTime", "resSpeed", "resDistance", "resDistanceReal", "resReachedES",
+                "resArrivalScore", "resDepartureScore", "resSpeedScore", "resDistanceScore", "resScore",
+                "resCommentCompute", "resPlaceES", "resPlace"},
+            {"resPositionLatitudeDecimal", "resPositionLatitudeDirection", "resPositionLatitudeDegree",
+                "resPositionLatitudeMinute", "resPositionLatitudeSecond", "resPositionLongitudeDecimal",
+                "resPositionLongitudeDirection", "resPositionLongitudeDegree", "resPositionLongitudeMinute",
+                "resPositionLongitudeSecond", "resPositionEastings", "resPositionNorthings", "resPositionCirceled",
+                "resPositionAbsolute", "resPositionMapZone", "geoPk", "resSSTime", "resESTime", "resEstimated",
+                "resPenaltyValue", "resDirectScore", "resTime", "resArrivalScore", "resDepartureScore", "resSpeedScore",
+                "resScore"}},
         {"tblTask",
-         {"tasPk",          "tasDate",          "tasName",           "tasResultsType",   "tasStartType",
-          "tasTaskType",    "tasPositionType",  "tasDistance",       "tasSSDistance",    "tasSSOpen",
-          "tasSSClose",     "tasESClose",       "tasNeedsComputing", "tasLastPilotFilter", "tasTopScore",
-          "tasTopSpeed",    "tasTopDistance",   "tasPilotsLaunched", "tasPilotsTotal",   "tasPilotsGoal",
-          "tasPilotsES",    "tasPilotsLO",      "tasRankWeight",     "tasRankInternational"},
-         {"tasPilotsTotal"}},
+            {"tasPk", "tasDate", "tasName", "tasResultsType", "tasStartType", "tasTaskType", "tasPositionType",
+                "tasDistance", "tasSSDistance", "tasSSOpen", "tasSSClose", "tasESClose", "tasNeedsComputing",
+                "tasLastPilotFilter", "tasTopScore", "tasTopSpeed", "tasTopDistance", "tasPilotsLaunched",
+                "tasPilotsTotal", "tasPilotsGoal", "tasPilotsES", "tasPilotsLO", "tasRankWeight",
+                "tasRankInternational"},
+            {"tasPilotsTotal"}},
         {"tblTaskTurnpoint",
-         {"ttpPk", "tasPk", "trnPk", "ttpNr", "ttpNrText", "ttpTimeGateType", "ttpDistanceDiff", "ttpDistanceTotal",
-          "ttpCircle"},
-         {"ttpCircle"}},
+            {"ttpPk", "tasPk", "trnPk", "ttpNr", "ttpNrText", "ttpTimeGateType", "ttpDistanceDiff", "ttpDistanceTotal",
+                "ttpCircle"},
+            {"ttpCircle"}},
         {"tblTeamScoring", {"temPk", "temWhereClause", "temName", "temPlace", "temScore", "temTaskPlaceSum"}, {}},
     };
     return tables;
@@ -199,9 +161,7 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
             open.push_back(index);
             break;
         }
-        case QXmlStreamReader::EndElement:
-            open.pop_back();
-            break;
+        case QXmlStreamReader::EndElement: open.pop_back(); break;
         case QXmlStreamReader::Characters:
             if (!open.empty() && !reader.isWhitespace())
                 add({XMLNode::Text, QStringLiteral("#text"), {}, {}});
@@ -214,15 +174,13 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
             if (!open.empty())
                 add({XMLNode::ProcessingInstruction, reader.processingInstructionTarget().toString(), {}, {}});
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (reader.hasError())
         Raise(number, source,
-              what + reader.errorString() + QStringLiteral(" (line %1, column %2).")
-                                                .arg(reader.lineNumber())
-                                                .arg(reader.columnNumber()));
+            what + reader.errorString()
+                + QStringLiteral(" (line %1, column %2).").arg(reader.lineNumber()).arg(reader.columnNumber()));
     if (document.m_nodes.empty())
         Raise(number, source, what + QStringLiteral("the document has no root element."));
     return document;
@@ -246,13 +204,13 @@ void XMLWriter::Save(const QString& path, const QString& source)
     // lost characters of a value must not replace the file.
     if (m_stream.hasError())
         Raise(errInvalidProcedureCall, source,
-              QStringLiteral("A value holds a character that an XML document cannot carry, such as a control "
-                             "character; '")
-                  + path + QStringLiteral("' was not written."));
+            QStringLiteral("A value holds a character that an XML document cannot carry, such as a control "
+                           "character; '")
+                + path + QStringLiteral("' was not written."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_buffer) != m_buffer.size() || !file.commit())
         Raise(errPathFileAccess, source,
-              QStringLiteral("Cannot write '") + path + QStringLiteral("': ") + file.errorString() + QLatin1Char('.'));
+            QStringLiteral("Cannot write '") + path + QStringLiteral("': ") + file.errorString() + QLatin1Char('.'));
 }
 
 void SetAttributeFromField(XMLWriter& writer, const QString& name, const Dao::Field& field)

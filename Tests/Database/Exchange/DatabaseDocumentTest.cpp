@@ -42,9 +42,24 @@ std::vector<Element> ReadElements(const QByteArray& bytes)
 }
 
 const char* const kTables[] = {
-    "tblAttribute", "tblAttributeValue", "tblGeoDate",   "tblNation",        "tblOrigin",      "tblTurnpoint",
-    "tblManufacturer", "tblGlider",      "tblReportString", "tblFormulaCompetition", "tblCompetition", "tblPilot",
-    "tblPilotAttribute", "tblFormulaTask", "tblResult",  "tblTask",          "tblTaskTurnpoint", "tblTeamScoring",
+    "tblAttribute",
+    "tblAttributeValue",
+    "tblGeoDate",
+    "tblNation",
+    "tblOrigin",
+    "tblTurnpoint",
+    "tblManufacturer",
+    "tblGlider",
+    "tblReportString",
+    "tblFormulaCompetition",
+    "tblCompetition",
+    "tblPilot",
+    "tblPilotAttribute",
+    "tblFormulaTask",
+    "tblResult",
+    "tblTask",
+    "tblTaskTurnpoint",
+    "tblTeamScoring",
 };
 
 class DatabaseDocument : public ExchangeFixture {
@@ -88,18 +103,24 @@ TEST_F(DatabaseDocument, SmallDatabaseGivesTheExactDocument)
 {
     Empty();
     Exec(*m_db, "INSERT INTO tblAttribute (attPk, attName) VALUES (3, NULL), (4, 'Höhe & <Lage>')");
-    Exec(*m_db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES (1, 756, 'Café \"Süd\"', NULL)");
-    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnPositionLatitudeDecimal, trnPositionEastings, "
-                "trnPositionAltitude, trnPositionLatitudeDegree) VALUES (7, 'Fiesch', 46.5, 447.125, 2200, 46)");
-    Exec(*m_db, "INSERT INTO tblCompetition (comPk, comName, comDateFrom, comFinished, comComment) "
-                "VALUES (1, 'Open', ?1, -1, ?2)",
-         {Variant(DateSerial(2024, 7, 14)), Variant("a\nb")});
-    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasSSOpen, tasSSClose, tasESClose, tasRankWeight, "
-                "tasPilotsLO, tasNeedsComputing) VALUES (9, 'Day 1', ?1, ?2, ?3, ?4, 2, 7, 0)",
-         {Variant(DateSerial(2024, 7, 15)), Variant(TimeSerial(12, 30, 5)), Variant(TimeSerial(0, 0, 0)),
-          Variant(Date{DateSerial(2024, 7, 15).value + TimeSerial(18, 45, 30).value})});
-    Exec(*m_db, "INSERT INTO tblTaskTurnpoint (ttpPk, tasPk, trnPk, ttpNr, ttpCircle, ttpAngle) VALUES "
-                "(5, 9, 7, 1, 0.4, 90), (6, 9, 7, 2, NULL, NULL)");
+    Exec(*m_db,
+        "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) "
+        "VALUES (1, 756, 'Café \"Süd\"', NULL)");
+    Exec(*m_db,
+        "INSERT INTO tblTurnpoint (trnPk, trnName, trnPositionLatitudeDecimal, trnPositionEastings, "
+        "trnPositionAltitude, trnPositionLatitudeDegree) VALUES (7, 'Fiesch', 46.5, 447.125, 2200, 46)");
+    Exec(*m_db,
+        "INSERT INTO tblCompetition (comPk, comName, comDateFrom, comFinished, comComment) "
+        "VALUES (1, 'Open', ?1, -1, ?2)",
+        {Variant(DateSerial(2024, 7, 14)), Variant("a\nb")});
+    Exec(*m_db,
+        "INSERT INTO tblTask (tasPk, tasName, tasDate, tasSSOpen, tasSSClose, tasESClose, tasRankWeight, "
+        "tasPilotsLO, tasNeedsComputing) VALUES (9, 'Day 1', ?1, ?2, ?3, ?4, 2, 7, 0)",
+        {Variant(DateSerial(2024, 7, 15)), Variant(TimeSerial(12, 30, 5)), Variant(TimeSerial(0, 0, 0)),
+            Variant(Date{DateSerial(2024, 7, 15).value + TimeSerial(18, 45, 30).value})});
+    Exec(*m_db,
+        "INSERT INTO tblTaskTurnpoint (ttpPk, tasPk, trnPk, ttpNr, ttpCircle, ttpAngle) VALUES "
+        "(5, 9, 7, 1, 0.4, 90), (6, 9, 7, 2, NULL, NULL)");
     const QByteArray expected = Contents(DataFile("SmallDatabase.xml")).trimmed();
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(Export(), expected);
@@ -173,8 +194,8 @@ TEST_F(DatabaseDocument, NullsAreLeftOutOrWrittenEmptyByColumn)
 TEST_F(DatabaseDocument, ProgressIsReportedAfterEveryTableButTheLast)
 {
     Export();
-    EXPECT_EQ(m_progress.values, std::vector<double>({5, 10, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85,
-                                                      90, 95, 100}));
+    EXPECT_EQ(m_progress.values,
+        std::vector<double>({5, 10, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}));
     EXPECT_TRUE(m_progress.texts.isEmpty());
 }
 
@@ -221,8 +242,8 @@ TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)
     WriteFile(path, "kept");
 
     // The folder is missing: every table is read, the save fails and nothing is written.
-    EXPECT_VB_ERROR(m_db->ExportDB(FilePath("missing/out.xml"), enumDB4, enumExportXML, &m_progress),
-                    errPathFileAccess);
+    EXPECT_VB_ERROR(
+        m_db->ExportDB(FilePath("missing/out.xml"), enumDB4, enumExportXML, &m_progress), errPathFileAccess);
     EXPECT_EQ(m_progress.values.back(), 95);
     EXPECT_FALSE(QFileInfo::exists(FilePath("missing")));
 

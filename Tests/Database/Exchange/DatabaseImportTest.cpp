@@ -23,8 +23,8 @@ protected:
 
     static QString Transliterated(QString text)
     {
-        const std::pair<const char16_t*, const char*> letters[] = {
-            {u"ä", "ae"}, {u"Ä", "Ae"}, {u"ö", "oe"}, {u"Ö", "Oe"}, {u"ü", "ue"}, {u"Ü", "Ue"}, {u"ß", "ss"}};
+        const std::pair<const char16_t*, const char*> letters[]
+            = {{u"ä", "ae"}, {u"Ä", "Ae"}, {u"ö", "oe"}, {u"Ö", "Oe"}, {u"ü", "ue"}, {u"Ü", "Ue"}, {u"ß", "ss"}};
         for (const auto& [letter, spelled] : letters)
             text.replace(QString::fromUtf16(letter), QLatin1String(spelled));
         return text;
@@ -44,8 +44,8 @@ TEST_F(DatabaseImport, ADatabaseComesBackTableByTable)
     source->ExportDB(path, enumDB4, enumExportXML, nullptr);
     m_db->ImportDBFromXML(path, &m_progress);
 
-    EXPECT_EQ(m_progress.values, std::vector<double>({5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80,
-                                                      85, 90, 100}));
+    EXPECT_EQ(m_progress.values,
+        std::vector<double>({5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}));
     for (const DocumentTable& table : DocumentTables()) {
         std::vector<Row> expected = Rows(*source, table.name, table.attributes);
         for (Row& row : expected)
@@ -80,10 +80,12 @@ TEST_F(DatabaseImport, ACatalogueKeepsItsKind)
 
 TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
 {
-    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilLastName, pilBirthday, avaPk1, avaPk2, pilNumber) "
-                "VALUES (5, 'Old', 30000, 1, 2, 9)");
-    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnPositionLatitudeDecimal, oriPk) VALUES "
-                "(7, 'Kept', 46.5, 1), (8, 'Also kept', 47, 1)");
+    Exec(*m_db,
+        "INSERT INTO tblPilot (pilPk, pilLastName, pilBirthday, avaPk1, avaPk2, pilNumber) "
+        "VALUES (5, 'Old', 30000, 1, 2, 9)");
+    Exec(*m_db,
+        "INSERT INTO tblTurnpoint (trnPk, trnName, trnPositionLatitudeDecimal, oriPk) VALUES "
+        "(7, 'Kept', 46.5, 1), (8, 'Also kept', 47, 1)");
     Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasDistance) VALUES (9, 'Day', 50)");
     m_db->ImportDBFromXML(
         Document(R"(<tblPilot pilPk="5" pilLastName="New" avaPk1="3" pilNumber=""/>)"
@@ -93,11 +95,11 @@ TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
         nullptr);
     // Left out for Null: the birthday and the second attribute value are cleared.
     EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilLastName", "pilBirthday", "avaPk1", "avaPk2", "pilNumber"}),
-              std::vector<Row>({{Variant("New"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
+        std::vector<Row>({{Variant("New"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
     // A turnpoint keeps its name and position and takes only a non-empty origin.
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "oriPk"}),
-              std::vector<Row>({{Variant(7), Variant("Kept"), Variant(46.5), Variant(4)},
-                                {Variant(8), Variant("Also kept"), Variant(47.0), Variant(1)}}));
+        std::vector<Row>({{Variant(7), Variant("Kept"), Variant(46.5), Variant(4)},
+            {Variant(8), Variant("Also kept"), Variant(47.0), Variant(1)}}));
     // An existing task's empty distance is 0.
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT tasDistance FROM tblTask WHERE tasPk = 9")), 0.0);
 }
@@ -112,18 +114,17 @@ TEST_F(DatabaseImport, ANewRowTakesTheKeyAndTheDocumentsValues)
                  R"(</tblTurnpoint><tblResult><tblResult resPk="41" pilPk="1" tasPk="21"/></tblResult>)"
                  R"(<tblPilot><tblPilot pilPk="51" pilLastName="Ott" pilCompetitionScore="1,5"/></tblPilot>)"),
         nullptr);
-    EXPECT_EQ(Rows(*m_db, "tblTask", {"tasPk", "tasDistance", "tasDate", "tasSSOpen", "tasNeedsComputing", "tasTopSpeed"}),
-              std::vector<Row>({{Variant(21), Variant(12.5), Variant(DateSerial(2005, 3, 15)),
-                                 Variant(TimeSerial(12, 30, 0)), Variant(true), Variant::Null()},
-                                {Variant(22), Variant(12.5), Variant::Null(), Variant::Null(), Variant(false),
-                                 Variant(1.5)},
-                                {Variant(23), Variant::Null(), Variant::Null(), Variant::Null(), Variant(false),
-                                 Variant::Null()}}));
+    EXPECT_EQ(
+        Rows(*m_db, "tblTask", {"tasPk", "tasDistance", "tasDate", "tasSSOpen", "tasNeedsComputing", "tasTopSpeed"}),
+        std::vector<Row>({{Variant(21), Variant(12.5), Variant(DateSerial(2005, 3, 15)), Variant(TimeSerial(12, 30, 0)),
+                              Variant(true), Variant::Null()},
+            {Variant(22), Variant(12.5), Variant::Null(), Variant::Null(), Variant(false), Variant(1.5)},
+            {Variant(23), Variant::Null(), Variant::Null(), Variant::Null(), Variant(false), Variant::Null()}}));
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "trnPositionMapZone"}),
-              std::vector<Row>({{Variant(31), Variant("New"), Variant(46.25), Variant::Null()}}));
+        std::vector<Row>({{Variant(31), Variant("New"), Variant(46.25), Variant::Null()}}));
     // A new result starts from Null (its status too) and from latitude 0.
     EXPECT_EQ(Rows(*m_db, "tblResult", {"resPk", "resStatus", "resPositionLatitudeDecimal"}).front(),
-              Row({Variant(41), Variant::Null(), Variant(0.0)}));
+        Row({Variant(41), Variant::Null(), Variant(0.0)}));
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT pilCompetitionScore FROM tblPilot WHERE pilPk = 51")), 1.5);
     // The next key the file gives out comes after the imported ones.
     Exec(*m_db, "INSERT INTO tblTask (tasName) VALUES ('Later')");
@@ -135,9 +136,9 @@ TEST_F(DatabaseImport, RowsAreFoundWhereverTheyStand)
     m_db->ImportDBFromXML(Document(R"(<tblAttribute><tblAttribute attPk="3" attName="First"/></tblAttribute>)"
                                    R"(<tblAttribute attPk="3" attName="Second"/><tblAttribute/>)"
                                    R"(<tblGlider><tblAttribute attPk="4" attName="Nested"/></tblGlider>)"),
-                          nullptr);
+        nullptr);
     EXPECT_EQ(Rows(*m_db, "tblAttribute", {"attPk", "attName"}),
-              std::vector<Row>({{Variant(3), Variant("Second")}, {Variant(4), Variant("Nested")}}));
+        std::vector<Row>({{Variant(3), Variant("Second")}, {Variant(4), Variant("Nested")}}));
 }
 
 TEST_F(DatabaseImport, EachImportReadsItsOwnTables)
@@ -151,12 +152,12 @@ TEST_F(DatabaseImport, EachImportReadsItsOwnTables)
         int nations, attributes, turnpoints, pilots, tasks;
         std::vector<double> progress;
     } cases[] = {
-        {"turnpoints", [&](CDatabase& db, const QString& p) { db.ImportTurnpointsFromXML(p, &m_progress); }, 0, 0, 1,
-         0, 0, {5, 100}},
+        {"turnpoints", [&](CDatabase& db, const QString& p) { db.ImportTurnpointsFromXML(p, &m_progress); }, 0, 0, 1, 0,
+            0, {5, 100}},
         {"pilots", [&](CDatabase& db, const QString& p) { db.ImportPilotsFromXML(p, &m_progress); }, 0, 1, 1, 1, 0,
-         {5, 10, 30, 35, 40, 60, 65, 100}},
+            {5, 10, 30, 35, 40, 60, 65, 100}},
         {"database", [&](CDatabase& db, const QString& p) { db.ImportDBFromXML(p, &m_progress); }, 1, 1, 1, 1, 1,
-         {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}},
+            {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}},
     };
     for (const Case& c : cases) {
         auto db = NewFile(QStringLiteral("%1.mdb").arg(c.what));
@@ -176,18 +177,19 @@ TEST_F(DatabaseImport, EachImportReadsItsOwnTables)
 // the pilot or the task without one; a race task gives the start time as a new pilot's would.
 TEST_F(DatabaseImport, EveryPilotAndTaskPairEndsWithOneResultRow)
 {
-    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasTaskType, tasSSOpen) VALUES (9, 'Race', 'RACE', ?1), "
-                "(10, 'Open', 'OPEN', ?1)",
-         {Variant(TimeSerial(12, 0, 0))});
+    Exec(*m_db,
+        "INSERT INTO tblTask (tasPk, tasName, tasTaskType, tasSSOpen) VALUES (9, 'Race', 'RACE', ?1), "
+        "(10, 'Open', 'OPEN', ?1)",
+        {Variant(TimeSerial(12, 0, 0))});
     const QString path = Document(R"(<tblPilot pilPk="5" pilLastName="Ott"/><tblPilot pilPk="6" pilLastName="Rey"/>)"
                                   R"(<tblResult resPk="70" pilPk="5" tasPk="9" resStatus="GOAL"/>)");
     m_db->ImportDBFromXML(path, nullptr);
     m_db->ImportPilotsFromXML(path, nullptr);
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "tasPk", "resStatus", "resSSTime"}),
-              std::vector<Row>({{Variant(5), Variant(9), Variant("GOAL"), Variant::Null()},
-                                {Variant(5), Variant(10), Variant("NYP"), Variant::Null()},
-                                {Variant(6), Variant(9), Variant("NYP"), Variant(TimeSerial(12, 0, 0))},
-                                {Variant(6), Variant(10), Variant("NYP"), Variant::Null()}}))
+        std::vector<Row>({{Variant(5), Variant(9), Variant("GOAL"), Variant::Null()},
+            {Variant(5), Variant(10), Variant("NYP"), Variant::Null()},
+            {Variant(6), Variant(9), Variant("NYP"), Variant(TimeSerial(12, 0, 0))},
+            {Variant(6), Variant(10), Variant("NYP"), Variant::Null()}}))
         << "ordered by pilPk, tasPk since resPk of the added rows follows 70";
 
     auto catalog = NewFile("catalog.mdb", enumFileCatalog);
@@ -211,25 +213,25 @@ TEST_F(DatabaseImport, HostileAndBrokenDocumentsChangeNothing)
         QString source, description; // description: the whole text, or its start when it ends in "*"
     } cases[] = {
         {"a criterion for a key", "<VEXAL>" + valid + R"(<tblPilot pilPk="1 OR 1=1" pilLastName="All"/></VEXAL>)",
-         update, cause + "The key pilPk of a row of 'tblPilot' is no whole number: '1 OR 1=1'.>"},
+            update, cause + "The key pilPk of a row of 'tblPilot' is no whole number: '1 OR 1=1'.>"},
         {"an empty key", "<VEXAL>" + valid + R"(<tblAttribute attPk="" attName="X"/></VEXAL>)", update,
-         cause + "The key attPk of a row of 'tblAttribute' is no whole number: ''.>"},
+            cause + "The key attPk of a row of 'tblAttribute' is no whole number: ''.>"},
         {"a key out of range", "<VEXAL>" + valid + R"(<tblPilot pilPk="99999999999"/></VEXAL>)", update,
-         cause + "The key pilPk of a row of 'tblPilot' is no whole number: '99999999999'.>"},
+            cause + "The key pilPk of a row of 'tblPilot' is no whole number: '99999999999'.>"},
         {"an unknown attribute", "<VEXAL>" + valid + R"(<tblPilot pilPk="1" pilPassword="x"/></VEXAL>)", update,
-         cause + "The attribute 'pilPassword' of a row of 'tblPilot' is no column of the table.>"},
+            cause + "The attribute 'pilPassword' of a row of 'tblPilot' is no column of the table.>"},
         {"an SQL attribute name", "<VEXAL>" + valid + R"(<tblPilot pilPk="1" a-b="x"/></VEXAL>)", update,
-         cause + "The attribute 'a-b' of a row of 'tblPilot' is no column of the table.>"},
-        {"a row without its key first", "<VEXAL>" + valid + R"(<tblPilot pilLastName="x" pilPk="1"/></VEXAL>)",
-         update, cause + "The first attribute of a row of 'tblPilot' is 'pilLastName', not its key 'pilPk'.>"},
+            cause + "The attribute 'a-b' of a row of 'tblPilot' is no column of the table.>"},
+        {"a row without its key first", "<VEXAL>" + valid + R"(<tblPilot pilLastName="x" pilPk="1"/></VEXAL>)", update,
+            cause + "The first attribute of a row of 'tblPilot' is 'pilLastName', not its key 'pilPk'.>"},
         {"the key twice", "<VEXAL>" + valid + R"(<tblPilot pilPk="1" PILPK="2"/></VEXAL>)", update,
-         cause + "The column 'PILPK' is given twice in a row of 'tblPilot'.>"},
+            cause + "The column 'PILPK' is given twice in a row of 'tblPilot'.>"},
         {"a wrong root", R"(<VEXALTask><tblPilot pilPk="1" pilLastName="x"/></VEXALTask>)", import,
-         "Unknown element 'VEXALTask'."},
+            "Unknown element 'VEXALTask'."},
         {"a root in other letter case", R"(<vexal><tblPilot pilPk="1" pilLastName="x"/></vexal>)", import,
-         "Unknown element 'vexal'."},
+            "Unknown element 'vexal'."},
         {"a truncated document", "<VEXAL>" + valid + R"(<tblPilot pilPk="2" pilLast)", import,
-         "Cannot read the document '*"},
+            "Cannot read the document '*"},
         {"no XML", "pilPk=1", import, "Cannot read the document '*"},
         {"an empty file", "", import, "Cannot read the document '*"},
     };
@@ -244,13 +246,13 @@ TEST_F(DatabaseImport, HostileAndBrokenDocumentsChangeNothing)
             EXPECT_EQ(e.Number(), enumErrorImportXML) << c.what;
             EXPECT_EQ(e.Source(), c.source) << c.what;
             if (c.description.endsWith('*'))
-                EXPECT_TRUE(e.Description().startsWith(c.description.chopped(1))) << c.what << ": "
-                                                                                   << e.Description().toStdString();
+                EXPECT_TRUE(e.Description().startsWith(c.description.chopped(1)))
+                    << c.what << ": " << e.Description().toStdString();
             else
                 EXPECT_EQ(e.Description(), c.description) << c.what;
         }
         EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk", "pilLastName"}),
-                  std::vector<Row>({{Variant(1), Variant("Ott")}, {Variant(2), Variant("Rey")}}))
+            std::vector<Row>({{Variant(1), Variant("Ott")}, {Variant(2), Variant("Rey")}}))
             << c.what;
         EXPECT_EQ(RowCount(*m_db, "tblAttribute"), 0) << c.what;
         EXPECT_TRUE(m_progress.values.empty()) << c.what;

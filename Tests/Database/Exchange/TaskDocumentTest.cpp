@@ -40,14 +40,14 @@ protected:
     ProgressDouble m_progress;
 };
 
-const QByteArray kResultDocument =
-    R"(<VEXALTaskResult><Task ID="101"><Pilots>)"
-    R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
-    R"(PositionLatitudeDirection="N" PositionLongitudeDecimal="8.25" PositionLongitudeDirection="E" )"
-    R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
-    R"(Comment="frueh gelandet"/>)"
-    R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)"
-    R"(</Pilots></Task></VEXALTaskResult>)";
+const QByteArray kResultDocument
+    = R"(<VEXALTaskResult><Task ID="101"><Pilots>)"
+      R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
+      R"(PositionLatitudeDirection="N" PositionLongitudeDecimal="8.25" PositionLongitudeDirection="E" )"
+      R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
+      R"(Comment="frueh gelandet"/>)"
+      R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)"
+      R"(</Pilots></Task></VEXALTaskResult>)";
 
 } // namespace
 
@@ -56,18 +56,18 @@ TEST_F(TaskDocument, TheTaskDocumentCarriesCompetitionPilotsTaskAndTurnpoints)
     const QString path = FilePath("task.xml");
     m_db->ExportTask(path, 101, enumExportXML, &m_progress);
     EXPECT_EQ(Contents(path),
-              R"(<VEXALTask><Competition Name="Swiss Open 2024"><Pilots>)"
-              R"(<Pilot ID="81" LastName="Mueller" FirstName="Anna" Number="7" Nation="CHE" Region="Graubuenden"/>)"
-              R"(<Pilot ID="82" LastName="O'Neill" FirstName="Bob" Number="" Nation="" Region=""/></Pilots>)"
-              R"(<Task ID="101" Name="Day 1" Date="15.07.2024" TaskType="RACE" StartType="AIR" SSOpen="12:30:00" )"
-              R"(SSClose="30.12.1899" ESClose="15.07.2024 18:45:30"><Turnpoints>)"
-              R"(<Turnpoint Number="1" ID="41" Name="Fiesch Start" TimeGateType="SS" PositionType="GEO" )"
-              R"(LatitudeDirection="N" LatitudeDecimal="46.41" LongitudeDirection="E" LongitudeDecimal="8.137" )"
-              R"(MapDate="WGS84" Eastings="" Northings=""/>)"
-              R"(<Turnpoint Number="2" ID="42" Name="Kuehboden" TimeGateType="ES" PositionType="UTM" )"
-              R"(LatitudeDirection="" LatitudeDecimal="" LongitudeDirection="" LongitudeDecimal="" MapDate="WGS84" )"
-              R"(Eastings="447.125" Northings="5141.75"/>)"
-              R"(</Turnpoints></Task></Competition></VEXALTask>)");
+        R"(<VEXALTask><Competition Name="Swiss Open 2024"><Pilots>)"
+        R"(<Pilot ID="81" LastName="Mueller" FirstName="Anna" Number="7" Nation="CHE" Region="Graubuenden"/>)"
+        R"(<Pilot ID="82" LastName="O'Neill" FirstName="Bob" Number="" Nation="" Region=""/></Pilots>)"
+        R"(<Task ID="101" Name="Day 1" Date="15.07.2024" TaskType="RACE" StartType="AIR" SSOpen="12:30:00" )"
+        R"(SSClose="30.12.1899" ESClose="15.07.2024 18:45:30"><Turnpoints>)"
+        R"(<Turnpoint Number="1" ID="41" Name="Fiesch Start" TimeGateType="SS" PositionType="GEO" )"
+        R"(LatitudeDirection="N" LatitudeDecimal="46.41" LongitudeDirection="E" LongitudeDecimal="8.137" )"
+        R"(MapDate="WGS84" Eastings="" Northings=""/>)"
+        R"(<Turnpoint Number="2" ID="42" Name="Kuehboden" TimeGateType="ES" PositionType="UTM" )"
+        R"(LatitudeDirection="" LatitudeDecimal="" LongitudeDirection="" LongitudeDecimal="" MapDate="WGS84" )"
+        R"(Eastings="447.125" Northings="5141.75"/>)"
+        R"(</Turnpoints></Task></Competition></VEXALTask>)");
     EXPECT_EQ(m_progress.values, std::vector<double>({50, 100}));
 }
 
@@ -77,9 +77,10 @@ TEST_F(TaskDocument, ATaskWithoutTurnpointsAndAFileWithoutPilots)
     Exec(*empty, "INSERT INTO tblTask (tasPk, tasName) VALUES (3, 'Day')");
     const QString path = FilePath("task.xml");
     empty->ExportTask(path, 3, enumExportXML, nullptr);
-    EXPECT_EQ(Contents(path), R"(<VEXALTask><Competition Name=""><Pilots/><Task ID="3" Name="Day" Date="" TaskType="" )"
-                              R"(StartType="" SSOpen="" SSClose="" ESClose=""><Turnpoints/></Task></Competition>)"
-                              R"(</VEXALTask>)");
+    EXPECT_EQ(Contents(path),
+        R"(<VEXALTask><Competition Name=""><Pilots/><Task ID="3" Name="Day" Date="" TaskType="" )"
+        R"(StartType="" SSOpen="" SSClose="" ESClose=""><Turnpoints/></Task></Competition>)"
+        R"(</VEXALTask>)");
 }
 
 TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
@@ -106,8 +107,8 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
     m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
     QByteArray edited = Contents(path);
     edited.replace(R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)",
-                   R"(<Pilot ID="82" status="DNF" SSTime="13:05:00" PenaltyValue="2,5" Comment="Landed &quot;early&quot;" )"
-                   R"(Estimated="True" PositionCirceled="" PositionMapZone="33"/>)");
+        R"(<Pilot ID="82" status="DNF" SSTime="13:05:00" PenaltyValue="2,5" Comment="Landed &quot;early&quot;" )"
+        R"(Estimated="True" PositionCirceled="" PositionMapZone="33"/>)");
     m_db->ImportTaskResultFromXML(Document(edited), &m_progress);
 
     std::vector<Row> expected = before;
@@ -134,9 +135,9 @@ TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
                                            R"(<Pilot ID="999" Status="DNF"/><Pilot ID="82" Status="ABS"/></Pilots>)"
                                            R"(<Pilots><Pilot ID="81" Status="LO"/></Pilots></Task>)"
                                            R"(<Task ID="5"/></VEXALTaskResult>)"),
-                                  &m_progress);
+        &m_progress);
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
-              std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
+        std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
     ASSERT_EQ(m_progress.values.size(), 4u);
     EXPECT_EQ(m_progress.values[0], 0);
     EXPECT_DOUBLE_EQ(m_progress.values[1], 100.0 / 3);
@@ -160,25 +161,25 @@ TEST_F(TaskDocument, RefusedResultDocumentsChangeNothing)
         QString description; // the cause's text; "*" at the end: its start
     } cases[] = {
         {"the database document", R"(<VEXAL><tblResult resPk="121" resStatus="DNF"/></VEXAL>)",
-         "Unknown element 'VEXAL'."},
+            "Unknown element 'VEXAL'."},
         {"no task first", R"(<VEXALTaskResult><Pilots/><Task ID="101"/></VEXALTaskResult>)", "Wrong element 'Pilots'."},
         {"a comment first", R"(<VEXALTaskResult><!-- x --><Task ID="101"><Pilots/></Task></VEXALTaskResult>)",
-         "Wrong element '#comment'."},
+            "Wrong element '#comment'."},
         {"an empty root", R"(<VEXALTaskResult/>)", "Missing element 'Task'."},
         {"no pilots first", R"(<VEXALTaskResult><Task ID="101">)" + first + "</Task></VEXALTaskResult>",
-         "Wrong element 'Pilot'."},
+            "Wrong element 'Pilot'."},
         {"text among the pilots", document("late"), "Wrong element '#text'."},
         {"another element among the pilots", document(R"(<Glider ID="82" Status="DNF"/>)"), "Wrong element 'Glider'."},
         {"a value the document does not carry", document(R"(<Pilot ID="82" MapDate="WGS84"/>)"),
-         "Unknown attribute 'MapDate' of 'Pilot'."},
+            "Unknown attribute 'MapDate' of 'Pilot'."},
         {"a computed value", document(R"(<Pilot ID="82" Score="1000"/>)"), "Unknown attribute 'Score' of 'Pilot'."},
         {"the key in small letters", document(R"(<Pilot ID="82" id="81"/>)"), "Unknown attribute 'id' of 'Pilot'."},
         {"a pilot without key", document(R"(<Pilot Status="DNF"/>)"), "The element 'Pilot' has no 'ID'."},
         {"a criterion for a pilot", document(R"(<Pilot ID="82 OR 1=1" Status="DNF"/>)"),
-         "The 'ID' of the element 'Pilot' is no whole number: '82 OR 1=1'."},
-        {"a criterion for the task", R"(<VEXALTaskResult><Task ID="101 OR 1=1"><Pilots>)" + first +
-                                         "</Pilots></Task></VEXALTaskResult>",
-         "The 'ID' of the element 'Task' is no whole number: '101 OR 1=1'."},
+            "The 'ID' of the element 'Pilot' is no whole number: '82 OR 1=1'."},
+        {"a criterion for the task",
+            R"(<VEXALTaskResult><Task ID="101 OR 1=1"><Pilots>)" + first + "</Pilots></Task></VEXALTaskResult>",
+            "The 'ID' of the element 'Task' is no whole number: '101 OR 1=1'."},
         {"a truncated document", document(R"(<Pilot ID="82" Sta)"), "Cannot read the document '*"},
     };
     const QString source = QStringLiteral("VXDatabase.CDatabase.ImportTaskResultFromXML");
@@ -206,15 +207,16 @@ TEST_F(TaskDocument, RefusedResultDocumentsChangeNothing)
 TEST_F(TaskDocument, AnUnreadableValueKeepsThePilotsBefore)
 {
     try {
-        m_db->ImportTaskResultFromXML(Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
-                                               R"(<Pilot ID="82" SSTime="soon"/></Pilots></Task></VEXALTaskResult>)"),
-                                      &m_progress);
+        m_db->ImportTaskResultFromXML(
+            Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
+                     R"(<Pilot ID="82" SSTime="soon"/></Pilots></Task></VEXALTaskResult>)"),
+            &m_progress);
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_EQ(e.Number(), enumErrorImportXML);
         EXPECT_TRUE(e.Description().startsWith("<Error/9/")) << e.Description().toStdString();
     }
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
-              std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("NYP")}}));
+        std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("NYP")}}));
     EXPECT_EQ(m_progress.values, std::vector<double>({0}));
 }

@@ -28,7 +28,8 @@ protected:
     QString File(const QByteArray& waypoints, const QByteArray& datum = "WGS 84")
     {
         const QString path = FilePath("in.wpt");
-        WriteFile(path, "OziExplorer Waypoint File Version 1.1\r\n" + datum + "\r\nReserved 2\r\ngarmin\r\n" + waypoints);
+        WriteFile(
+            path, "OziExplorer Waypoint File Version 1.1\r\n" + datum + "\r\nReserved 2\r\ngarmin\r\n" + waypoints);
         return path;
     }
 
@@ -64,9 +65,9 @@ Row GeoRow(const Expected& e)
 {
     const QString name = QString::fromUtf8(e.name);
     return {Variant(name), Variant(name), Variant("GEO"), Variant(e.latDirection), Variant(e.latDecimal),
-            Variant(e.latDegree), Variant(e.latMinute), Variant(e.latSecond), Variant(e.lonDirection),
-            Variant(e.lonDecimal), Variant(e.lonDegree), Variant(e.lonMinute), Variant(e.lonSecond),
-            Variant(e.eastings), Variant(e.northings), Variant(e.zone), Variant(0), Variant(243), Variant(1)};
+        Variant(e.latDegree), Variant(e.latMinute), Variant(e.latSecond), Variant(e.lonDirection),
+        Variant(e.lonDecimal), Variant(e.lonDegree), Variant(e.lonMinute), Variant(e.lonSecond), Variant(e.eastings),
+        Variant(e.northings), Variant(e.zone), Variant(0), Variant(243), Variant(1)};
 }
 
 // The grid values of the waypoint at 47.515625 N 8.25 E, which no published example gives.
@@ -105,7 +106,8 @@ TEST_F(Waypoints, WGS84WaypointsBecomeGeographicTurnpoints)
                 const Variant& a = actual[i][c];
                 const Variant& e = expected[i][c];
                 if (e.HasNumber() && a.HasNumber())
-                    EXPECT_NEAR(CDbl(a), CDbl(e), 1e-9) << kPosition[qsizetype(c)].toStdString() << " of " << Text(actual[i]);
+                    EXPECT_NEAR(CDbl(a), CDbl(e), 1e-9)
+                        << kPosition[qsizetype(c)].toStdString() << " of " << Text(actual[i]);
                 else
                     EXPECT_EQ(a, e) << kPosition[qsizetype(c)].toStdString() << " of " << Text(actual[i]);
             }
@@ -119,13 +121,12 @@ TEST_F(Waypoints, UTMWaypointsKeepTheirGridValuesInKilometres)
 {
     Import(DataFile("Utm.wpt"));
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint",
-                   {"trnPk", "trnName", "trnPositionType", "trnPositionEastings", "trnPositionNorthings",
-                    "trnPositionMapZone", "trnPositionAltitude", "trnPositionLatitudeDecimal", "geoPk", "oriPk"}),
-              std::vector<Row>({{Variant(1), Variant("Grid North"), Variant("UTM"), Variant(447.125), Variant(5141.75),
-                                 Variant(int16_t(32)), Variant(1100), Variant::Null(), Variant(243), Variant::Null()},
-                                {Variant(2), Variant("Grid South"), Variant("UTM"), Variant(731.572),
-                                 Variant(-3737.245), Variant(int16_t(30)), Variant(250), Variant::Null(), Variant(243),
-                                 Variant::Null()}}));
+                  {"trnPk", "trnName", "trnPositionType", "trnPositionEastings", "trnPositionNorthings",
+                      "trnPositionMapZone", "trnPositionAltitude", "trnPositionLatitudeDecimal", "geoPk", "oriPk"}),
+        std::vector<Row>({{Variant(1), Variant("Grid North"), Variant("UTM"), Variant(447.125), Variant(5141.75),
+                              Variant(int16_t(32)), Variant(1100), Variant::Null(), Variant(243), Variant::Null()},
+            {Variant(2), Variant("Grid South"), Variant("UTM"), Variant(731.572), Variant(-3737.245),
+                Variant(int16_t(30)), Variant(250), Variant::Null(), Variant(243), Variant::Null()}}));
 }
 
 TEST_F(Waypoints, OtherDatumsGiveTheNameAlone)
@@ -176,8 +177,8 @@ TEST_F(Waypoints, NoAtTheFirstExistingWaypointEndsTheImport)
         const QString path = File("   1,Before, 46.1, 8.1\r\n   2,Fiesch, 47.5, 9.5\r\n   3,After, 46.2, 8.2\r\n");
         m_db->ImportTurnpointsFromWPT(path, &m_progress, box);
         EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal"}),
-                  std::vector<Row>({{Variant(1), Variant("Fiesch"), Variant(46.5)},
-                                    {Variant(2), Variant("Before"), Variant(46.1)}}));
+            std::vector<Row>(
+                {{Variant(1), Variant("Fiesch"), Variant(46.5)}, {Variant(2), Variant("Before"), Variant(46.1)}}));
         EXPECT_EQ(m_progress.values, std::vector<double>({1}));
         m_progress.values.clear();
     }
@@ -204,22 +205,22 @@ TEST_F(Waypoints, FaultsEndTheImportAndKeepTheWaypointsBefore)
     } cases[] = {
         {"a missing file", [&] { return FilePath("missing.wpt"); }, errFileNotFound, 0},
         {"three header lines",
-         [&] {
-             WriteFile(FilePath("short.wpt"), "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\n");
-             return FilePath("short.wpt");
-         },
-         62, 0},
+            [&] {
+                WriteFile(FilePath("short.wpt"), "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\n");
+                return FilePath("short.wpt");
+            },
+            62, 0},
         {"an empty header line",
-         [&] {
-             WriteFile(FilePath("blank.wpt"), "OziExplorer\r\nWGS 84\r\n\r\ngarmin\r\n" + first);
-             return FilePath("blank.wpt");
-         },
-         errSubscriptOutOfRange, 0},
+            [&] {
+                WriteFile(FilePath("blank.wpt"), "OziExplorer\r\nWGS 84\r\n\r\ngarmin\r\n" + first);
+                return FilePath("blank.wpt");
+            },
+            errSubscriptOutOfRange, 0},
         {"three fields", [&] { return File(first + "   2,Short, 46.5\r\n"); }, errSubscriptOutOfRange, 1},
         {"a latitude that is no number", [&] { return File(first + "   2,Bad, 46.5N, 8.25\r\n"); }, errTypeMismatch, 1},
         {"a longitude that is no number", [&] { return File(first + "   2,Bad, 46.5, \r\n"); }, errTypeMismatch, 1},
         {"a name too long for the table",
-         [&] { return File(first + "   2," + QByteArray(60, 'x') + ", 46.5, 8.25\r\n"); }, Dao::errFieldTooSmall, 1},
+            [&] { return File(first + "   2," + QByteArray(60, 'x') + ", 46.5, 8.25\r\n"); }, Dao::errFieldTooSmall, 1},
     };
     for (const Case& c : cases) {
         auto db = NewFile(QStringLiteral("fault.mdb"));
