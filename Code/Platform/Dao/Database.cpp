@@ -70,22 +70,22 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
     if (type != dbOpenDefault && type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
         RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: recordset type %1.").arg(int(type)));
 
-    Internal::SourceSpec spec;
+    Internal::SourceSpec rowSource;
     for (const Automation::Variant& value : params)
-        spec.params.push_back(Internal::Binding{QString(), value});
+        rowSource.params.push_back(Internal::Binding{QString(), value});
     const Internal::NamedObject object = connection.Lookup(source.trimmed());
     switch (object.kind) {
     case Internal::ObjectKind::Table: {
         const auto meta = connection.Table(object.name);
-        spec.name = object.name;
-        spec.type = type == dbOpenDefault ? dbOpenTable : type;
+        rowSource.name = object.name;
+        rowSource.type = type == dbOpenDefault ? dbOpenTable : type;
         // Without a key column of its own a table is known by its rowid, which is no field.
         if (meta->keyColumn < 0) {
-            spec.sql = QStringLiteral("SELECT rowid AS vx_rowid, * FROM ") + Internal::QuoteIdentifier(object.name);
-            spec.hiddenColumns = 1;
-            spec.hiddenTable = object.name;
+            rowSource.sql = QStringLiteral("SELECT rowid AS vx_rowid, * FROM ") + Internal::QuoteIdentifier(object.name);
+            rowSource.hiddenColumns = 1;
+            rowSource.hiddenTable = object.name;
         } else {
-            spec.sql = QStringLiteral("SELECT * FROM ") + Internal::QuoteIdentifier(object.name);
+            rowSource.sql = QStringLiteral("SELECT * FROM ") + Internal::QuoteIdentifier(object.name);
         }
         break;
     }
@@ -94,10 +94,10 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
         if (type == dbOpenTable)
             RaiseDao(errInvalidOperation, kObject,
                      QStringLiteral("Invalid operation: query '%1' cannot open as table type.").arg(object.name));
-        spec.name = object.name;
-        spec.type = type == dbOpenDefault ? dbOpenDynaset : type;
+        rowSource.name = object.name;
+        rowSource.type = type == dbOpenDefault ? dbOpenDynaset : type;
         if (object.kind == Internal::ObjectKind::View) {
-            spec.sql = QStringLiteral("SELECT * FROM ") + Internal::QuoteIdentifier(object.name);
+            rowSource.sql = QStringLiteral("SELECT * FROM ") + Internal::QuoteIdentifier(object.name);
         } else {
             const auto queryDef = connection.QueryDef(object.name);
             const int expected = int(queryDef->parameters.size());
@@ -106,7 +106,7 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
                          QStringLiteral("Too few parameters. Expected %1 (query '%2').")
                              .arg(expected - int(params.size()))
                              .arg(object.name));
-            spec.sql = queryDef->sql;
+            rowSource.sql = queryDef->sql;
         }
         break;
     }
@@ -117,12 +117,12 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
         if (type == dbOpenTable)
             RaiseDao(errInvalidOperation, kObject,
                      QStringLiteral("Invalid operation: SQL text cannot open as table type."));
-        spec.name = source;
-        spec.sql = source;
-        spec.type = type == dbOpenDefault ? dbOpenDynaset : type;
+        rowSource.name = source;
+        rowSource.sql = source;
+        rowSource.type = type == dbOpenDefault ? dbOpenDynaset : type;
         break;
     }
-    auto core = std::make_shared<Internal::RecordsetCore>(m_connection, std::move(spec));
+    auto core = std::make_shared<Internal::RecordsetCore>(m_connection, std::move(rowSource));
     core->Open(Internal::SqlContext::Statement);
     return Recordset(std::move(core));
 }

@@ -75,20 +75,20 @@ Recordset QueryDef::OpenRecordset(RecordsetTypeEnum type) const
     Internal::QueryDefCore& core = Core();
     if (type == dbOpenTable)
         RaiseDao(errInvalidArgument, "QueryDef", QStringLiteral("Invalid argument: a query cannot open as table type."));
-    Internal::SourceSpec spec;
-    spec.name = core.name;
-    spec.sql = core.sql;
-    spec.type = type == dbOpenDefault ? dbOpenDynaset : type;
+    Internal::SourceSpec rowSource;
+    rowSource.name = core.name;
+    rowSource.sql = core.sql;
+    rowSource.type = type == dbOpenDefault ? dbOpenDynaset : type;
     int missing = 0;
     for (const Internal::QueryParameter& parameter : core.parameters) {
         if (parameter.value.IsEmpty())
             ++missing;
-        spec.params.push_back(Internal::Binding{parameter.token, parameter.value});
+        rowSource.params.push_back(Internal::Binding{parameter.token, parameter.value});
     }
     if (missing > 0)
         RaiseDao(errTooFewParameters, "QueryDef",
                  QStringLiteral("Too few parameters. Expected %1 (query '%2').").arg(missing).arg(core.name));
-    auto recordset = std::make_shared<Internal::RecordsetCore>(core.Lock(), std::move(spec));
+    auto recordset = std::make_shared<Internal::RecordsetCore>(core.Lock(), std::move(rowSource));
     recordset->Open(Internal::SqlContext::Statement);
     return Recordset(std::move(recordset));
 }

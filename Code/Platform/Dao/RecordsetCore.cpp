@@ -51,8 +51,8 @@ QString Subquery(const QString& sql)
 
 } // namespace
 
-RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec spec)
-    : m_conn(std::move(connection)), m_spec(std::move(spec))
+RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec rowSource)
+    : m_conn(std::move(connection)), m_spec(std::move(rowSource))
 {
 }
 
@@ -930,17 +930,17 @@ std::shared_ptr<RecordsetCore> RecordsetCore::Reopen(RecordsetTypeEnum type)
     if (type == dbOpenTable)
         RaiseDao(errInvalidArgument, kObject,
                  QStringLiteral("Invalid argument: a filtered or sorted recordset cannot be of table type."));
-    SourceSpec spec = m_spec;
-    spec.sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql);
+    SourceSpec rowSource = m_spec;
+    rowSource.sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql);
     if (!filter.trimmed().isEmpty())
-        spec.sql += QStringLiteral(" WHERE (") + filter + QLatin1Char(')');
+        rowSource.sql += QStringLiteral(" WHERE (") + filter + QLatin1Char(')');
     if (!sort.trimmed().isEmpty())
-        spec.sql += QStringLiteral(" ORDER BY ") + sort;
+        rowSource.sql += QStringLiteral(" ORDER BY ") + sort;
     if (type != dbOpenDefault)
-        spec.type = type;
-    else if (spec.type == dbOpenTable)
-        spec.type = dbOpenDynaset;
-    auto reopened = std::make_shared<RecordsetCore>(m_conn, std::move(spec));
+        rowSource.type = type;
+    else if (rowSource.type == dbOpenTable)
+        rowSource.type = dbOpenDynaset;
+    auto reopened = std::make_shared<RecordsetCore>(m_conn, std::move(rowSource));
     reopened->Open(SqlContext::Criterion);
     return reopened;
 }

@@ -66,7 +66,7 @@ struct RowKeyHash {
 
 class RecordsetCore final : public FieldSource {
 public:
-    RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec spec);
+    RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec rowSource);
     ~RecordsetCore() override;
     RecordsetCore(const RecordsetCore&) = delete;
     RecordsetCore& operator=(const RecordsetCore&) = delete;

@@ -154,7 +154,7 @@ protected:
                 return table;
         throw std::out_of_range(name);
     }
-    static QString ColumnName(const char* spec) { return QString::fromLatin1(spec).section(QLatin1Char(':'), 0, 0); }
+    static QString ColumnName(const char* columnText) { return QString::fromLatin1(columnText).section(QLatin1Char(':'), 0, 0); }
 
     int AddPilot(const char* lastName)
     {
@@ -187,10 +187,10 @@ TEST_F(TemplateTest, HoldsEveryTableWithItsColumnsInOrder)
         Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table.name)));
         ASSERT_EQ(rs.FieldCount(), int(table.columns.size())) << table.name;
         for (int i = 0; i < rs.FieldCount(); ++i) {
-            const QString spec = QString::fromLatin1(table.columns[i]);
+            const QString columnText = QString::fromLatin1(table.columns[i]);
             const Field field = rs.Fields(i);
-            EXPECT_EQ(field.Name(), spec.section(QLatin1Char(':'), 0, 0)) << table.name;
-            EXPECT_EQ(field.Type(), KindType(spec.section(QLatin1Char(':'), 1).toStdString()))
+            EXPECT_EQ(field.Name(), columnText.section(QLatin1Char(':'), 0, 0)) << table.name;
+            EXPECT_EQ(field.Type(), KindType(columnText.section(QLatin1Char(':'), 1).toStdString()))
                 << table.name << "." << qPrintable(field.Name());
             if (field.Type() == dbText) {
                 EXPECT_GT(field.Size(), 0) << qPrintable(field.Name());
@@ -201,17 +201,17 @@ TEST_F(TemplateTest, HoldsEveryTableWithItsColumnsInOrder)
 
 TEST_F(TemplateTest, HoldsTheStoredQueriesWithTheFieldsTheProgramReads)
 {
-    for (const QuerySpec& spec : kQueries) {
-        SCOPED_TRACE(spec.name);
-        QueryDef query = m_db.QueryDefs(QLatin1String(spec.name));
+    for (const QuerySpec& columnText : kQueries) {
+        SCOPED_TRACE(columnText.name);
+        QueryDef query = m_db.QueryDefs(QLatin1String(columnText.name));
         std::vector<std::string> fields;
         for (int i = 0; i < query.FieldCount(); ++i)
             fields.push_back(query.Fields(i).Name().toStdString());
         std::vector<std::string> required;
-        if (spec.table)
-            for (const char* column : Table(spec.table).columns)
+        if (columnText.table)
+            for (const char* column : Table(columnText.table).columns)
                 required.push_back(ColumnName(column).toStdString());
-        required.insert(required.end(), spec.further.begin(), spec.further.end());
+        required.insert(required.end(), columnText.further.begin(), columnText.further.end());
         EXPECT_EQ(fields.front(), required.front()) << "the key comes first";
         for (const std::string& field : required)
             EXPECT_NE(std::find(fields.begin(), fields.end(), field), fields.end()) << field;
@@ -220,8 +220,8 @@ TEST_F(TemplateTest, HoldsTheStoredQueriesWithTheFieldsTheProgramReads)
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
         // The types of the table's columns carry through the query.
-        if (spec.table) {
-            for (const char* column : Table(spec.table).columns)
+        if (columnText.table) {
+            for (const char* column : Table(columnText.table).columns)
                 EXPECT_EQ(query.Fields(ColumnName(column)).Type(),
                           KindType(QString::fromLatin1(column).section(QLatin1Char(':'), 1).toStdString()));
         }
