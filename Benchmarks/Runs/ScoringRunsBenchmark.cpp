@@ -163,7 +163,8 @@ private:
                         const double f = ((i * 37 + t * 11) % 100) / 100.0;
                         sqlite3_bind_text(result, 5, "UTM", -1, SQLITE_STATIC);
                         sqlite3_bind_double(result, 6, eastings[next - 1] + f * (eastings[next] - eastings[next - 1]));
-                        sqlite3_bind_double(result, 7, northings[next - 1] + f * (northings[next] - northings[next - 1]) + 1);
+                        sqlite3_bind_double(result, 7,
+                                            northings[next - 1] + f * (northings[next] - northings[next - 1]) + 1);
                     }
                     const double start = Time(12, (i * 7) % 45, 0);
                     sqlite3_bind_double(result, 8, start);
@@ -212,8 +213,9 @@ void ScoreCompetitionGap(benchmark::State& state)
         QString taskFilter;
         modResult::ScoreCompetition(services, db, taskFilter, QString(), true, progress);
     }
-    if (db.DatabaseObject().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tblPilot WHERE pilCompetitionPlace = 1"),
-                                          Dao::dbOpenSnapshot)
+    if (db.DatabaseObject()
+            .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tblPilot WHERE pilCompetitionPlace = 1"),
+                           Dao::dbOpenSnapshot)
             .Fields(0)
             .Value()
         == Variant(int32_t(0)))
@@ -251,10 +253,17 @@ void ScoreCompetitionSqlite(benchmark::State& state)
             while (sqlite3_step(select) == SQLITE_ROW) {
                 for (int column = 1; column < 16; ++column) {
                     switch (sqlite3_column_type(select, column)) {
-                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(select, column)); break;
-                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(select, column)); break;
-                    case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text16(select, column)); break;
-                    default: break;
+                    case SQLITE_INTEGER:
+                        benchmark::DoNotOptimize(sqlite3_column_int64(select, column));
+                        break;
+                    case SQLITE_FLOAT:
+                        benchmark::DoNotOptimize(sqlite3_column_double(select, column));
+                        break;
+                    case SQLITE_TEXT:
+                        benchmark::DoNotOptimize(sqlite3_column_text16(select, column));
+                        break;
+                    default:
+                        break;
                     }
                 }
                 rows.push_back({sqlite3_column_int64(select, 0), sqlite3_column_double(select, 4)});

@@ -1,0 +1,150 @@
+// The program's scoring module: the scoring runs of one task, of the competition and of its teams,
+// and the computations beneath them (task distances, each flight's distance, time and speed,
+// penalties and direct scores, the result preview). Plain procedures on the open competition
+// file that drive the competition's formula plug-in through its contract; the windows call them
+// and show nothing of their own, so they run alike under a window and in the tests.
+//
+// The runs write each result as they go and group those writes in one transaction per task, so a
+// run does not pay a disk sync per row while every row finished before an error or a cancel stays
+// stored. Every run closes what it opened and raises the error it met unchanged; a cancel in the
+// progress window arrives as error 1 from its SetInfo.
+#pragma once
+
+#include "modDistance.h"
+
+#include <CDataObject.h>
+#include <CDataObjectCollection.h>
+#include <CDatabase.h>
+#include <CLanguage.h>
+#include <FormulaPlugins.h>
+#include <IVXFormula.h>
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+#include <Dao/Recordset.h>
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+namespace modResult {
+
+enum EnumScoringError : int32_t {
+    // A task whose tasResultsType is neither "COMPUTE" nor "DIRECT".
+    enumErrorResultsType = Automation::vbObjectError + 1112,
+    // A task turnpoint that a leg or a flight is measured from is missing (numbers with a gap).
+    enumErrorTaskTurnpointMissing = Automation::vbObjectError + 1113,
+    // A team where clause whose key names no row of its table.
+    enumErrorTeamNotFound = Automation::vbObjectError + 1114,
+};
+
+// What the runs take from the program: its loaded formula plug-ins, keyed by the decimal text of
+// FormulaID, and its language texts (section "ProgressForm" for the progress lines).
+struct ScoringServices {
+    const FormulaCollection& Formulas;
+    const CLanguage& Language;
+};
+
+// Compute comment codes of resCommentCompute.
+enum enumComputeComment : int32_t {
+    enumCommentNone = 0,
+    enumCommentMinimumDistance = 1,
+    enumCommentStartOutOfWindow = 2,
+    enumCommentFinishAfterClose = 3,
+    enumCommentDistanceSetToLastTP = 4,
+};
+
+// ---- Task distances -------------------------------------------------------------------------
+
+// The turnpoint rows of a task and the task row: each leg (ttpDistanceDiff), the running total
+// (ttpDistanceTotal), tasDistance and tasSSDistance, rounded by the calculator.
+void CalcTaskDistances(VXDatabase::CDatabase& database, Dao::Recordset& rsTask, IVXFormulaTaskResult& calculator);
+
+// The same rule on the task form's data objects before they are saved: renumbers the turnpoints
+// 0, 1, 2 ..., gives each its label ("lblTurnpointStart", "lblTurnpointGoal" of section "Global"
+// or the number) and replaces the caller's collection by the renumbered one, keyed by number.
+// Radii are read only from files above version 400, which had none.
+void CalcTurnpointListDistances(const CLanguage& language, VXDatabase::CDataObject& task,
+                                VXDatabase::CDataObjectCollectionPtr& turnpoints, IVXFormula& formula,
+                                int32_t databaseVersion);
+
+// ---- Result values of one flight ------------------------------------------------------------
+
+// A task's turnpoints as the flight computations read them, read once per task.
+struct TaskCourse {
+    struct Point {
+        modDistance::TurnpointPosition position;
+        Automation::Variant distanceDiff;
+        Automation::Variant distanceTotal;
+    };
+    std::map<int32_t, Point> points; // by ttpNr
+    int32_t esNr = -1;               // the first "ES" turnpoint, -1 when the task has none
+};
+TaskCourse ReadTaskCourse(const VXDatabase::CDatabase& database, int32_t taskKey);
+
+// The result row (in edit) gets resDistance, resDistanceReal, resTime, resSpeed, resReachedES and
+// resCommentCompute from its status, turnpoints, landing position and times; a "DIRECT" task is
+// left alone. The row is not saved here.
+void CalcResultValues(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
+                      Dao::Recordset& rsResult);
+// The same against a course read beforehand, for runs over many rows of one task.
+void CalcResultValues(const TaskCourse& course, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
+                      Dao::Recordset& rsResult);
+
+// resTime and resSpeed (unrounded) over s km of speed section; the code 0, 2 or 3.
+int32_t CalcTimeAndSpeed(Dao::Recordset& rsTask, Dao::Recordset& rsResult, double s);
+
+// ---- Penalties and direct scores ------------------------------------------------------------
+
+// Each penalised score less its penalty: a percentage (resPenaltyType 0) of the best score among
+// the rows given, taken before any penalty, or points; never below 0.
+void ApplyPenalties(Dao::Recordset& rsResults, IVXFormulaTaskResult& calculator);
+// Each score the rounded direct score.
+void ApplyDirectScores(Dao::Recordset& rsResults, IVXFormulaTaskResult& calculator);
+
+// ---- The runs -------------------------------------------------------------------------------
+
+// Scores one task: recomputes it unless it is not marked for recomputation and was last scored
+// for the same pilot group (the empty text for all pilots, else the pilot filter), then places
+// the pilots. ScoreAllPilots computes every pilot and places the filtered ones among themselves.
+void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
+               const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress);
+
+// Scores the tasks of the task filter one by one (every task when it is empty, and the caller's
+// filter then names them all), sums each pilot's task scores and places into the pilot's
+// competition result and places the pilots.
+void ScoreCompetition(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
+                      const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress);
+
+// The keys of the task filter, in its order; an empty filter is filled with every task of the file.
+QList<int32_t> GetTaskList(VXDatabase::CDatabase& database, QString& taskFilter);
+// "WHERE (f1) AND (f2)", "WHERE f1", "WHERE f2" or the empty text.
+QString BuildWhereClause(const QString& filter1, const QString& filter2 = QString());
+
+// The competition run, then one team row per value of the criterion with the sum of its best N
+// pilots' competition scores (N = 0: all), placed by the formula.
+void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
+                const QString& pilotFilter, const QString& teamCriteria, int32_t teamSize, bool scoreAllPilots,
+                Automation::IProgress& progress);
+// The same with the best N results of each task counted; a result that did not count for its
+// team is stored negated and its task marked for recomputation, which restores it at the next run.
+void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
+                       const QString& pilotFilter, const QString& teamCriteria, int32_t teamSize, bool scoreAllPilots,
+                       Automation::IProgress& progress);
+
+// tblTeamScoring emptied and given one row with score 0 per team of the pilots of the filter.
+void InitTeamScoring(VXDatabase::CDatabase& database, const QString& pilotFilter, const QString& teamCriteria);
+// The team's name: the nation's three-letter code, the origin's region (empty when it has none),
+// the attribute value or the maker's name.
+QString GetTeamName(VXDatabase::CDatabase& database, const QString& teamWhereClause);
+
+// ---- Result preview -------------------------------------------------------------------------
+
+// The values the scoring would compute from the entries of the result form's data object, handed
+// back in every field of it; the stored row is left as it was.
+void PreviewResult(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
+                   VXDatabase::CDataObject& result);
+
+} // namespace modResult

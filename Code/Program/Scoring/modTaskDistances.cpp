@@ -1,0 +1,155 @@
+// A task's course distances by one rule for the stored turnpoint rows (the scoring run) and for
+// the task form's data objects (before they are saved): each leg, the running total, the task
+// distance and the speed-section distance. The running total adds the rounded legs, so the totals
+// shown on the task sheet always add up leg by leg.
+#include "modResult.h"
+
+#include <functional>
+
+using Automation::CDbl;
+using Automation::CLng;
+using Automation::Variant;
+using modDistance::TurnpointPosition;
+
+namespace modResult {
+
+namespace {
+
+bool IsText(const Variant& v, const char* text)
+{
+    return v.IsString() && v.StringValue() == QLatin1String(text);
+}
+
+class CourseRule {
+public:
+    explicit CourseRule(std::function<double(double, enumRound)> round) : m_round(std::move(round)) {}
+
+    // One turnpoint in course order: the leg that ends at it, its time gate and radius.
+    void Add(double leg, const Variant& timeGate, const Variant& circle)
+    {
+        const double diff = m_round(leg, enumRoundTaskTurnpointDistance);
+        m_running += diff;
+        m_diff = diff;
+        m_total = m_round(m_running, enumRoundTaskDistance);
+        if (m_inSpeedSection)
+            m_speedSection += diff;
+        const bool hasCircle = !circle.IsNull() && !circle.IsEmpty();
+        if (IsText(timeGate, "SS")) {
+            m_inSpeedSection = true;
+            if (hasCircle)
+                m_ssRadius = CDbl(circle);
+        } else if (IsText(timeGate, "ES")) {
+            m_inSpeedSection = false;
+            if (hasCircle)
+                m_esRadius = CDbl(circle);
+        }
+    }
+
+    double Diff() const { return m_diff; }
+    double Total() const { return m_total; }
+    double SpeedSectionDistance() const
+    {
+        return m_round(m_speedSection, enumRoundTaskDistance) - m_round(m_ssRadius, enumRoundTaskDistance)
+               - m_round(m_esRadius, enumRoundTaskDistance);
+    }
+
+private:
+    std::function<double(double, enumRound)> m_round;
+    double m_running = 0;
+    double m_diff = 0;
+    double m_total = 0;
+    double m_speedSection = 0;
+    double m_ssRadius = 0;
+    double m_esRadius = 0;
+    bool m_inSpeedSection = false;
+};
+
+} // namespace
+
+void CalcTaskDistances(VXDatabase::CDatabase& database, Dao::Recordset& rsTask, IVXFormulaTaskResult& calculator)
+{
+    const Variant taskKey = rsTask.Fields(QStringLiteral("tasPk")).Value();
+    Dao::Recordset rows = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"), Dao::dbOpenDynaset, {taskKey});
+    if (rows.EOF_()) {
+        rows.Close();
+        return;
+    }
+    CourseRule rule([&calculator](double d, enumRound kind) { return calculator.RoundValue(d, kind); });
+    std::map<int32_t, TurnpointPosition> before;
+    const Dao::Field nrField = rows.Fields(QStringLiteral("ttpNr"));
+    const Dao::Field diffField = rows.Fields(QStringLiteral("ttpDistanceDiff"));
+    const Dao::Field totalField = rows.Fields(QStringLiteral("ttpDistanceTotal"));
+    const Dao::Field gateField = rows.Fields(QStringLiteral("ttpTimeGateType"));
+    const Dao::Field circleField = rows.Fields(QStringLiteral("ttpCircle"));
+    while (!rows.EOF_()) {
+        const int32_t nr = CLng(nrField.Value());
+        // Read before the row is written: a circled-distance leg is the length entered on it.
+        TurnpointPosition position =
+            TurnpointPosition::Read([&rows](const QString& name) { return rows.Fields(name).Value(); });
+        double leg = 0;
+        if (nr != 0) {
+            const auto previous = before.find(nr - 1);
+            if (previous == before.end())
+                Automation::Raise(enumErrorTaskTurnpointMissing, QStringLiteral("Vexal.modResult.CalcTaskDistances"),
+                                  QStringLiteral("The task %1 has no turnpoint number %2 before its turnpoint %3; its "
+                                                 "turnpoints must be numbered 0, 1, 2 ... without a gap.")
+                                      .arg(Automation::CStr(taskKey))
+                                      .arg(nr - 1)
+                                      .arg(nr));
+            leg = modDistance::TurnpointRecordDistance(previous->second, position);
+        }
+        rule.Add(leg, gateField.Value(), circleField.Value());
+        rows.Edit();
+        diffField.setValue(Variant(rule.Diff()));
+        totalField.setValue(Variant(rule.Total()));
+        rows.Update();
+        before.emplace(nr, std::move(position));
+        rows.MoveNext();
+    }
+    rows.Close();
+    rsTask.Edit();
+    rsTask.Fields(QStringLiteral("tasDistance")).setValue(Variant(rule.Total()));
+    rsTask.Fields(QStringLiteral("tasSSDistance")).setValue(Variant(rule.SpeedSectionDistance()));
+    rsTask.Update();
+}
+
+void CalcTurnpointListDistances(const CLanguage& language, VXDatabase::CDataObject& task,
+                                VXDatabase::CDataObjectCollectionPtr& turnpoints, IVXFormula& formula,
+                                int32_t databaseVersion)
+{
+    if (!turnpoints || turnpoints->Count() == 0)
+        return;
+    VXDatabase::CDataObjectCollectionPtr renumbered = turnpoints->CloneEmpty();
+    CourseRule rule([&formula](double d, enumRound kind) { return formula.RoundValue(d, kind); });
+    const int count = turnpoints->Count();
+    const bool withRadii = databaseVersion > 400;
+    VXDatabase::CDataObjectPtr previous;
+    for (int i = 0; i < count; ++i) {
+        const VXDatabase::CDataObjectPtr member = turnpoints->Item(i + 1);
+        const auto read = [](const VXDatabase::CDataObject& object) {
+            return TurnpointPosition::Read([&object](const QString& name) { return object.Fields(name)->Value(); });
+        };
+        const double leg = i == 0 ? 0.0 : modDistance::TurnpointObjectDistance(read(*previous), read(*member));
+        member->Fields(QStringLiteral("ttpNr"))->setValue(Variant(int32_t(i)));
+        QString label;
+        if (i == 0)
+            label = language.LoadString(QStringLiteral("Global"), QStringLiteral("lblTurnpointStart"));
+        else if (i == count - 1)
+            label = language.LoadString(QStringLiteral("Global"), QStringLiteral("lblTurnpointGoal"));
+        else
+            label = QString::number(i);
+        member->Fields(QStringLiteral("ttpNrText"))->setValue(Variant(label));
+        rule.Add(leg, member->Fields(QStringLiteral("ttpTimeGateType"))->Value(),
+                 withRadii ? member->Fields(QStringLiteral("ttpCircle"))->Value() : Variant::Null());
+        member->Fields(QStringLiteral("ttpDistanceDiff"))->setValue(Variant(rule.Diff()));
+        member->Fields(QStringLiteral("ttpDistanceTotal"))->setValue(Variant(rule.Total()));
+        renumbered->Add(member, QString::number(i));
+        previous = member;
+    }
+    turnpoints = renumbered;
+    task.Fields(QStringLiteral("tasDistance"))->setValue(Variant(rule.Total()));
+    task.Fields(QStringLiteral("tasSSDistance"))->setValue(Variant(rule.SpeedSectionDistance()));
+}
+
+} // namespace modResult

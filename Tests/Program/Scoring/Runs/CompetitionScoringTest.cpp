@@ -1,0 +1,190 @@
+// The competition scoring run: the tasks it scores and in which order, each pilot's totals (by the
+// pilot they belong to, even with a result row missing), the placing with equal scores, progress
+// ranges and Cancel.
+#include "RunsFixture.h"
+
+#include "VBAssert.h"
+
+#include <vector>
+
+using Automation::CBool;
+using Automation::CDbl;
+using Automation::CLng;
+using Automation::Variant;
+
+namespace {
+
+class CompetitionScoring : public RunsTest::CompetitionFixture {
+protected:
+    // Tasks scored directly, so that every score is the one written here.
+    int32_t DirectTask(const std::vector<std::optional<double>>& scores)
+    {
+        const int32_t task = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"));
+        for (size_t i = 0; i < scores.size(); ++i)
+            SetResult(pilots[i], task, {{"resDirectScore", scores[i] ? Variant(*scores[i]) : Variant::Null()}});
+        return task;
+    }
+
+    void Pilots(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            pilots.push_back(AddPilot(QStringLiteral("P%1").arg(i + 1), {{"pilSex", Variant(int32_t(i % 2 + 1))}}));
+    }
+
+    struct Total {
+        double score;
+        int32_t placeSum;
+        int32_t place;
+    };
+    void ExpectTotals(const std::vector<Total>& totals)
+    {
+        for (size_t i = 0; i < totals.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(CDbl(PilotValue(pilots[i], QStringLiteral("pilCompetitionScore"))), totals[i].score);
+            EXPECT_EQ(CLng(PilotValue(pilots[i], QStringLiteral("pilTaskPlaceSum"))), totals[i].placeSum);
+            EXPECT_EQ(CLng(PilotValue(pilots[i], QStringLiteral("pilCompetitionPlace"))), totals[i].place);
+        }
+    }
+
+    std::vector<int32_t> pilots;
+};
+
+TEST_F(CompetitionScoring, EqualScoresShareAPlaceOrAreSplitByTheirPlaces)
+{
+    Pilots(4);
+    DirectTask({500, 400, 400, 100}); // places 1 2 2 4
+    DirectTask({300, 400, 300, 700}); // places 3 2 3 1
+    ScoreCompetition();
+    ExpectTotals({{800, 4, 1}, {800, 4, 1}, {700, 5, 4}, {800, 5, 1}});
+
+    UseFormula(FakeFormula::ID, QStringLiteral("split"));
+    ScoreCompetition();
+    ExpectTotals({{800, 4, 1}, {800, 4, 1}, {700, 5, 4}, {800, 5, 3}});
+}
+
+TEST_F(CompetitionScoring, TotalsGoToThePilotTheyBelongTo)
+{
+    Pilots(4);
+    const int32_t t1 = DirectTask({500, 400, 300, 100});
+    DirectTask({300, 400, 200, 700});
+    // P2 has lost his row of the first task, P4 both rows.
+    Execute(QStringLiteral("DELETE FROM tblResult WHERE (pilPk = ?1 AND tasPk = ?2) OR pilPk = ?3"),
+            {Variant(pilots[1]), Variant(t1), Variant(pilots[3])});
+    ScoreCompetition();
+    // First task 500 300: places 1 2; second 300 400 200: places 2 1 3.
+    ExpectTotals({{800, 3, 1}, {400, 1, 3}, {500, 5, 2}, {0, 0, 4}});
+}
+
+TEST_F(CompetitionScoring, ScoresAreSummedAsStoredAndRoundedOnce)
+{
+    Pilots(3);
+    const int32_t t1 = AddTask();
+    const int32_t t2 = AddTask();
+    // Both tasks unchanged since their last run: their stored scores are summed as they are.
+    for (int32_t task : {t1, t2})
+        SetTask(task, {{"tasNeedsComputing", Variant(false)}, {"tasLastPilotFilter", Variant(QString())}});
+    SetResult(pilots[0], t1, {{"resScore", Variant(100.4)}});
+    SetResult(pilots[0], t2, {{"resScore", Variant(100.4)}});
+    SetResult(pilots[1], t1, {{"resScore", Variant(-50.0)}});
+    SetResult(pilots[1], t2, {{"resScore", Variant(20.0)}});
+    ScoreCompetition();
+    EXPECT_EQ(CDbl(PilotValue(pilots[0], QStringLiteral("pilCompetitionScore"))), 201.0);
+    EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))), -30.0);
+    // No score in any task: nothing added, the place of a result without score is 0.
+    EXPECT_EQ(CDbl(PilotValue(pilots[2], QStringLiteral("pilCompetitionScore"))), 0.0);
+    EXPECT_EQ(CLng(PilotValue(pilots[2], QStringLiteral("pilTaskPlaceSum"))), 0);
+    EXPECT_EQ(CDbl(ResultValue(pilots[0], t1, QStringLiteral("resScore"))), 100.4);
+}
+
+TEST_F(CompetitionScoring, TheTaskFilterNamesTheTasksAndTheirOrder)
+{
+    Pilots(2);
+    std::vector<int32_t> tasks;
+    for (int i = 0; i < 4; ++i)
+        tasks.push_back(DirectTask({100, 200}));
+
+    QString all;
+    modResult::ScoreCompetition(Services(), Db(), all, QString(), true, progress);
+    EXPECT_EQ(all, QStringLiteral("tasPk=%1 OR tasPk=%2 OR tasPk=%3 OR tasPk=%4")
+                       .arg(tasks[0])
+                       .arg(tasks[1])
+                       .arg(tasks[2])
+                       .arg(tasks[3]));
+    EXPECT_EQ(progress.ranges, (QList<QPair<double, double>>{{0, 22}, {22, 45}, {45, 68}, {68, 90}, {0, 100}}));
+    EXPECT_EQ(progress.percents.first(), 0);
+    EXPECT_EQ(progress.percents.mid(progress.percents.size() - 3), (QList<double>{90, 95, 100}));
+    EXPECT_EQ(progress.texts.first(), QStringLiteral("Computing competition"));
+    EXPECT_EQ(progress.texts.mid(progress.texts.size() - 2), (QStringList{"Adding results", "Placing pilots"}));
+    EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))), 800.0);
+
+    // Two tasks named by the dialog, the later one first; the caller's text is left as it was.
+    for (int32_t task : tasks)
+        SetTask(task, {{"tasNeedsComputing", Variant(true)}});
+    progress.texts.clear();
+    QString two = QStringLiteral("tasPk = %1 OR tasPk = %2").arg(tasks[3]).arg(tasks[1]);
+    const QString asGiven = two;
+    modResult::ScoreCompetition(Services(), Db(), two, QString(), true, progress);
+    EXPECT_EQ(two, asGiven);
+    EXPECT_EQ(progress.texts.mid(1, 2), (QStringList{QStringLiteral("Computing task Task %1").arg(tasks[3]),
+                                                     QStringLiteral("Computing task Task %1").arg(tasks[1])}));
+    EXPECT_TRUE(CBool(TaskValue(tasks[0], QStringLiteral("tasNeedsComputing"))));
+    EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))), 400.0);
+}
+
+TEST_F(CompetitionScoring, APilotFilterThatSelectsNobodyStillScoresTheTasks)
+{
+    Pilots(2);
+    const int32_t task = DirectTask({100, 200});
+    ScoreCompetition(QString(), QStringLiteral("pilSex=3"));
+    EXPECT_FALSE(CBool(TaskValue(task, QStringLiteral("tasNeedsComputing"))));
+    EXPECT_EQ(progress.percents.last(), 100);
+    EXPECT_TRUE(PilotValue(pilots[0], QStringLiteral("pilCompetitionScore")).IsNull());
+}
+
+TEST_F(CompetitionScoring, APilotFilterScoresAndPlacesItsPilotsOnly)
+{
+    Pilots(4); // P1 and P3 men, P2 and P4 women
+    DirectTask({100, 200, 300, 400});
+    ScoreCompetition(QString(), QStringLiteral("pilSex=2"), false);
+    EXPECT_EQ(CLng(PilotValue(pilots[3], QStringLiteral("pilCompetitionPlace"))), 1);
+    EXPECT_EQ(CLng(PilotValue(pilots[1], QStringLiteral("pilCompetitionPlace"))), 2);
+    EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilTaskPlaceSum"))), 2); // among the women
+    EXPECT_TRUE(PilotValue(pilots[2], QStringLiteral("pilCompetitionScore")).IsNull());
+}
+
+TEST_F(CompetitionScoring, CancelKeepsTheTasksAlreadyScored)
+{
+    Pilots(2);
+    const int32_t t1 = DirectTask({100, 200});
+    const int32_t t2 = DirectTask({100, 200});
+    // At the second task's 80 %: 0, then 20 80 100 of the first task, then 20 80.
+    progress.cancelAtCall = 6;
+    EXPECT_VB_ERROR(ScoreCompetition(), Automation::errCancelled);
+    EXPECT_FALSE(CBool(TaskValue(t1, QStringLiteral("tasNeedsComputing"))));
+    EXPECT_TRUE(CBool(TaskValue(t2, QStringLiteral("tasNeedsComputing"))));
+    EXPECT_TRUE(PilotValue(pilots[0], QStringLiteral("pilCompetitionScore")).IsNull());
+}
+
+TEST_F(CompetitionScoring, AFormulaThatIsNotLoadedStopsTheRunFirst)
+{
+    Pilots(1);
+    const int32_t task = DirectTask({100});
+    UseFormula(4711);
+    QString filter;
+    EXPECT_VB_ERROR(modResult::ScoreCompetition(Services(), Db(), filter, QString(), true, progress),
+                    Automation::errInvalidProcedureCall);
+    EXPECT_TRUE(filter.isEmpty());
+    EXPECT_TRUE(progress.percents.isEmpty());
+    EXPECT_TRUE(CBool(TaskValue(task, QStringLiteral("tasNeedsComputing"))));
+}
+
+TEST(BuildWhereClause, JoinsTwoConditions)
+{
+    EXPECT_EQ(modResult::BuildWhereClause(QStringLiteral("a=1"), QStringLiteral("b=2 OR b=3")),
+              QStringLiteral("WHERE (a=1) AND (b=2 OR b=3)"));
+    EXPECT_EQ(modResult::BuildWhereClause(QStringLiteral("a=1")), QStringLiteral("WHERE a=1"));
+    EXPECT_EQ(modResult::BuildWhereClause(QString(), QStringLiteral("b=2")), QStringLiteral("WHERE b=2"));
+    EXPECT_EQ(modResult::BuildWhereClause(QString(), QString()), QString());
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The runs end to end with the formula plug-ins of the application folder, as the program finds
+// them: a small race competition scored task by task, with a penalty, a task scored directly, the
+// competition totals and a team run. The scores are the formula's own; what is checked is what the
+// runs promise about them: who is ahead, that penalties, totals, places and negated team results
+// follow the stored scores, rounded by the formula. A formula whose module is not built is skipped.
+#include "RunsFixture.h"
+
+#include <FormulaPlugins.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+using Automation::CBool;
+using Automation::CDbl;
+using Automation::CLng;
+using Automation::Variant;
+using RunsTest::Time;
+
+namespace {
+
+const FormulaCollection& LoadedFormulas()
+{
+    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    return formulas;
+}
+
+class FormulaRuns : public RunsTest::CompetitionFixture, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override
+    {
+        const QString key = QString::number(GetParam());
+        if (!LoadedFormulas().Exists(key))
+            GTEST_SKIP() << "formula " << GetParam() << " is not built";
+        formula = LoadedFormulas().Item(key);
+        m_formulas.Add(formula, key);
+        UseFormula(GetParam());
+
+        const int32_t ger = AddNation(QStringLiteral("GER"));
+        const int32_t fra = AddNation(QStringLiteral("FRA"));
+        const int32_t gerOrigin = AddOrigin(Variant(QStringLiteral("Bavaria")), ger);
+        const int32_t fraOrigin = AddOrigin(Variant(QStringLiteral("Savoie")), fra);
+        for (int i = 0; i < 8; ++i)
+            pilots.push_back(
+                AddPilot(QStringLiteral("P%1").arg(i + 1), {{"oriPk", Variant(i % 2 ? fraOrigin : gerOrigin)}}));
+        race1 = Race({{"GOAL", {}, "12:00:00", "13:10:00"},
+                      {"GOAL", {}, "12:05:00", "13:40:00"},
+                      {"LO", 40.0, "12:00:00", nullptr},
+                      {"LO", 25.0, "12:00:00", nullptr},
+                      {"LO", 12.0, "12:00:00", nullptr},
+                      {"LO", 2.0, nullptr, nullptr},
+                      {"DNF", {}, nullptr, nullptr},
+                      {"ABS", {}, nullptr, nullptr}});
+        race2 = Race({{"LO", 30.0, "12:00:00", nullptr},
+                      {"LO", 45.0, "12:00:00", nullptr},
+                      {"GOAL", {}, "12:00:00", "13:30:00"},
+                      {"LO", 10.0, "12:00:00", nullptr},
+                      {"GOAL", {}, "12:10:00", "13:20:00"},
+                      {"LO", 20.0, nullptr, nullptr},
+                      {"LO", 5.0, nullptr, nullptr},
+                      {"DNF", {}, nullptr, nullptr}});
+    }
+
+    struct Flight {
+        const char* status;
+        std::optional<double> kilometres; // along the line of the course, landed out
+        const char* ss;
+        const char* es;
+    };
+
+    // A 60 km race due east in UTM zone 32: start (SS, 400 m cylinder), a turnpoint after 30 km,
+    // goal (ES) after 60 km.
+    int32_t Race(const std::vector<Flight>& flights)
+    {
+        const int32_t task = AddTask(QStringLiteral("RACE"), QStringLiteral("COMPUTE"),
+                                     {{"tasSSOpen", Time("12:00:00")}, {"tasSSClose", Time("13:00:00")}});
+        const auto utm = [](double easting) {
+            return RunsTest::Fields{{"trnPositionType", Variant("UTM")},
+                                    {"trnPositionEastings", Variant(easting)},
+                                    {"trnPositionNorthings", Variant(5200.0)},
+                                    {"trnPositionMapZone", Variant(int16_t(32))}};
+        };
+        AddTurnpoint(task, 0, utm(420), "SS", 0.4);
+        AddTurnpoint(task, 1, utm(450));
+        AddTurnpoint(task, 2, utm(480), "ES");
+        for (size_t i = 0; i < flights.size(); ++i) {
+            const Flight& f = flights[i];
+            RunsTest::Fields fields{{"resStatus", Variant(QString::fromLatin1(f.status))},
+                                    {"resSSTime", f.ss ? Time(f.ss) : Variant::Null()},
+                                    {"resESTime", f.es ? Time(f.es) : Variant::Null()}};
+            if (f.kilometres) {
+                fields.append({"resTurnpointsReached", Variant(int32_t(*f.kilometres >= 30 ? 1 : 0))});
+                fields.append({"resPositionType", Variant("UTM")});
+                fields.append({"resPositionEastings", Variant(420 + *f.kilometres)});
+                fields.append({"resPositionNorthings", Variant(5200.0)});
+                fields.append({"resPositionMapZone", Variant(int16_t(32))});
+            } else if (QLatin1String(f.status) == QLatin1String("GOAL")) {
+                fields.append({"resTurnpointsReached", Variant(int32_t(2))});
+            }
+            SetResult(pilots[i], task, fields);
+        }
+        return task;
+    }
+
+    double Score(int i, int32_t task) { return CDbl(ResultValue(pilots[i], task, QStringLiteral("resScore"))); }
+    std::vector<double> Scores(int32_t task)
+    {
+        std::vector<double> scores;
+        for (int i = 0; i < int(pilots.size()); ++i)
+            scores.push_back(Score(i, task));
+        return scores;
+    }
+
+    // Every place is one more than the number of better scores.
+    void ExpectPlacedByScore(int32_t task)
+    {
+        const std::vector<double> scores = Scores(task);
+        for (int i = 0; i < int(pilots.size()); ++i) {
+            const auto better = std::count_if(scores.begin(), scores.end(), [&](double s) { return s > scores[i]; });
+            EXPECT_EQ(CLng(ResultValue(pilots[i], task, QStringLiteral("resPlace"))), better + 1) << i;
+        }
+    }
+
+    // SAHPA makes the day valid only through the licence grades of the pilots, which it reads from
+    // a cross-reference file in the application's data folder; a test writes nothing there, so
+    // every SAHPA score is 0 and only the rules that hold for any scores are checked.
+    bool ScoresNeedLicenceGrades() const { return GetParam() == 6; }
+
+    std::shared_ptr<IVXFormula> formula;
+    std::vector<int32_t> pilots;
+    int32_t race1 = 0, race2 = 0;
+};
+
+TEST_P(FormulaRuns, ATaskIsScoredMeasuredAndPlaced)
+{
+    ScoreTask(race1);
+    EXPECT_FALSE(CBool(TaskValue(race1, QStringLiteral("tasNeedsComputing"))));
+    const double taskDistance = CDbl(TaskValue(race1, QStringLiteral("tasDistance")));
+    EXPECT_NEAR(taskDistance, 60, 0.5);
+    EXPECT_NEAR(CDbl(TaskValue(race1, QStringLiteral("tasSSDistance"))), taskDistance - 0.4, 1e-9);
+    EXPECT_FALSE(TaskValue(race1, QStringLiteral("tasPilotsTotal")).IsNull());
+
+    EXPECT_EQ(CDbl(ResultValue(pilots[0], race1, QStringLiteral("resDistance"))), taskDistance);
+    EXPECT_NEAR(CDbl(ResultValue(pilots[2], race1, QStringLiteral("resDistanceReal"))), 40, 0.5);
+    EXPECT_TRUE(CBool(ResultValue(pilots[0], race1, QStringLiteral("resReachedES"))));
+    EXPECT_GT(CDbl(ResultValue(pilots[0], race1, QStringLiteral("resSpeed"))), 0);
+
+    const std::vector<double> s = Scores(race1);
+    if (!ScoresNeedLicenceGrades()) {
+        EXPECT_GT(s[0], s[1]); // faster in goal
+        EXPECT_GT(s[1], s[2]); // goal before landed out
+        EXPECT_GT(s[2], s[3]);
+        EXPECT_GT(s[3], s[4]);
+        EXPECT_GE(s[4], s[5]);
+        EXPECT_GT(s[0], 0);
+    }
+    ExpectPlacedByScore(race1);
+
+    // Unchanged: the second run keeps every score and place.
+    ScoreTask(race1);
+    EXPECT_EQ(Scores(race1), s);
+    ExpectPlacedByScore(race1);
+}
+
+TEST_P(FormulaRuns, PenaltiesComeOffTheFormulasScores)
+{
+    ScoreTask(race1);
+    const std::vector<double> before = Scores(race1);
+    const double best = *std::max_element(before.begin(), before.end());
+    SetResult(pilots[2], race1, {{"resPenaltyType", Variant(int32_t(0))}, {"resPenaltyValue", Variant(10.0)}});
+    SetResult(pilots[4], race1, {{"resPenaltyType", Variant(int32_t(1))}, {"resPenaltyValue", Variant(10000.0)}});
+    SetTask(race1, {{"tasNeedsComputing", Variant(true)}});
+    ScoreTask(race1);
+
+    const double percent = formula->TaskResultCalculator()->RoundValue(best * 10 / 100, enumRoundTaskScoreTotal);
+    EXPECT_EQ(CDbl(ResultValue(pilots[2], race1, QStringLiteral("resPenaltyValueAbsolute"))), percent);
+    EXPECT_EQ(Score(2, race1), std::max(0.0, before[2] - percent));
+    EXPECT_EQ(Score(4, race1), 0.0);
+    EXPECT_EQ(Score(0, race1), before[0]);
+    ExpectPlacedByScore(race1);
+}
+
+TEST_P(FormulaRuns, DirectScoresAreTheFormulasRoundedScores)
+{
+    SetTask(race2, {{"tasResultsType", Variant("DIRECT")}});
+    const double entered[] = {812.5, 813.5, 100.25, 0, 999.9, 1, 2, 3};
+    for (int i = 0; i < 8; ++i)
+        SetResult(pilots[i], race2, {{"resDirectScore", Variant(entered[i])}});
+    ScoreTask(race2);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Score(i, race2), formula->RoundValue(entered[i], enumRoundTaskScoreTotal)) << i;
+    ExpectPlacedByScore(race2);
+}
+
+TEST_P(FormulaRuns, TheCompetitionSumsTheTaskScores)
+{
+    ScoreCompetition();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const double total = formula->RoundValue(Score(i, race1) + Score(i, race2), enumRoundCompetitionScore);
+        EXPECT_EQ(CDbl(PilotValue(pilots[i], QStringLiteral("pilCompetitionScore"))), total);
+        EXPECT_EQ(CLng(PilotValue(pilots[i], QStringLiteral("pilTaskPlaceSum"))),
+                  CLng(ResultValue(pilots[i], race1, QStringLiteral("resPlace")))
+                      + CLng(ResultValue(pilots[i], race2, QStringLiteral("resPlace"))));
+    }
+    // The best total is first.
+    double best = -1e9;
+    int32_t bestPilot = 0;
+    for (int32_t pilot : pilots) {
+        const double total = CDbl(PilotValue(pilot, QStringLiteral("pilCompetitionScore")));
+        if (total > best) {
+            best = total;
+            bestPilot = pilot;
+        }
+    }
+    EXPECT_EQ(CLng(PilotValue(bestPilot, QStringLiteral("pilCompetitionPlace"))), 1);
+}
+
+TEST_P(FormulaRuns, TeamsPerTaskCountTheBestPilotOfEachNation)
+{
+    QString taskFilter;
+    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 1, true, progress);
+    // Pilots 1, 3, 5, 7 are German, 2, 4, 6, 8 French.
+    std::map<QString, double> expected;
+    for (int32_t task : {race1, race2}) {
+        for (int nation = 0; nation < 2; ++nation) {
+            double top = 0;
+            int counted = 0;
+            for (int i = nation; i < 8; i += 2) {
+                const double s = Score(i, task);
+                if (s > 0) {
+                    top = std::max(top, s);
+                    ++counted;
+                }
+            }
+            EXPECT_EQ(counted, ScoresNeedLicenceGrades() ? 0 : 1) << "one result counts, the others are negated";
+            expected[nation ? QStringLiteral("FRA") : QStringLiteral("GER")] +=
+                formula->CompetitionResultCalculator()->RoundValue(top, enumRoundCompetitionScore);
+        }
+        EXPECT_TRUE(CBool(TaskValue(task, QStringLiteral("tasNeedsComputing"))));
+    }
+    for (const auto& [name, score] : expected)
+        EXPECT_EQ(
+            CDbl(Stored(QStringLiteral("SELECT temScore FROM tblTeamScoring WHERE temName = ?1"), {Variant(name)})),
+            score)
+            << name.toStdString();
+
+    // The next competition run scores the marked tasks anew: no negative score is left.
+    ScoreCompetition();
+    EXPECT_EQ(CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM tblResult WHERE resScore < 0"))), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, FormulaRuns, ::testing::Values(1, 2, 3, 6, 13),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return "Formula" + std::to_string(info.param);
+                         });
+
+} // namespace

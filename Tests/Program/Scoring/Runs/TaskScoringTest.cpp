@@ -1,0 +1,280 @@
+// The task scoring run: when it recomputes and when it skips, what it reports to the progress
+// window and how Cancel and failures leave the task, pilot filters, penalties and direct scores.
+#include "RunsFixture.h"
+
+#include "VBAssert.h"
+
+using Automation::CBool;
+using Automation::CDbl;
+using Automation::CLng;
+using Automation::CStr;
+using Automation::Variant;
+using RunsTest::Fields;
+
+namespace {
+
+class TaskScoring : public RunsTest::CompetitionFixture {
+protected:
+    // A 100 km race from 0/0 to 100/0; A lands at 87.3 km (873 points with the fake formula), B
+    // at 50 and C at 20; A is a man (pilSex 1), B and C are women (2).
+    void SetUp() override
+    {
+        task = AddTask();
+        AddPlaneTurnpoint(task, 0, 0, 0);
+        AddPlaneTurnpoint(task, 1, 100, 0);
+        a = Flyer(QStringLiteral("A"), 1, 87.3);
+        b = Flyer(QStringLiteral("B"), 2, 50);
+        c = Flyer(QStringLiteral("C"), 2, 20);
+    }
+
+    int32_t Flyer(const QString& name, int sex, double distance)
+    {
+        const int32_t pilot = AddPilot(name, {{"pilSex", Variant(int32_t(sex))}});
+        SetResult(pilot, task,
+                  {{"resStatus", Variant("LO")},
+                   {"resTurnpointsReached", Variant(int32_t(0))},
+                   {"resPositionType", Variant("SWG")},
+                   {"resPositionEastings", Variant(distance)},
+                   {"resPositionNorthings", Variant(0.0)}});
+        return pilot;
+    }
+
+    double Score(int32_t pilot) { return CDbl(ResultValue(pilot, task, QStringLiteral("resScore"))); }
+    int32_t Place(int32_t pilot) { return CLng(ResultValue(pilot, task, QStringLiteral("resPlace"))); }
+    bool Marked() { return CBool(TaskValue(task, QStringLiteral("tasNeedsComputing"))); }
+
+    // The calls of the last run, Init excluded.
+    QStringList Calls()
+    {
+        QStringList calls = Calculator().log;
+        Calculator().log.clear();
+        calls.removeIf([](const QString& call) { return call.startsWith(QLatin1String("Init")); });
+        return calls;
+    }
+
+    QList<double> Percents()
+    {
+        const QList<double> percents = progress.percents;
+        progress.percents.clear();
+        return percents;
+    }
+
+    int32_t task = 0, a = 0, b = 0, c = 0;
+};
+
+TEST_F(TaskScoring, ARunComputesPlacesAndClearsTheMark)
+{
+    ScoreTask(task);
+    EXPECT_EQ(Calls(), (QStringList{"ComputeTask 3", "DoPlacing 3"}));
+    EXPECT_EQ(Percents(), (QList<double>{20, 40, 60, 80, 100}));
+    EXPECT_EQ(progress.texts, QStringList{QStringLiteral("Computing task Task %1").arg(task)});
+    EXPECT_EQ(CDbl(TaskValue(task, QStringLiteral("tasDistance"))), 100.0);
+    EXPECT_EQ(Score(a), 873.0);
+    EXPECT_EQ(Score(b), 500.0);
+    EXPECT_EQ((QList<int32_t>{Place(a), Place(b), Place(c)}), (QList<int32_t>{1, 2, 3}));
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(TaskValue(task, QStringLiteral("tasLastPilotFilter")), Variant(QString()));
+    EXPECT_EQ(Calculator().log, QStringList());
+}
+
+TEST_F(TaskScoring, AnUnchangedTaskIsSkippedForTheSamePilotGroupOnly)
+{
+    struct Run {
+        const char* filter;
+        bool scoreAllPilots;
+        QStringList calls;
+        QList<double> percents;
+    };
+    const Run runs[] = {
+        {"", true, {"ComputeTask 3", "DoPlacing 3"}, {20, 40, 60, 80, 100}},
+        {"", true, {"ComputePreValues 3", "DoPlacing 3"}, {100}},
+        // Only the women now: another group.
+        {"pilSex = 2", false, {"ComputeTask 2", "DoPlacing 2"}, {20, 40, 60, 80, 100}},
+        {"pilSex=2", false, {"ComputePreValues 2", "DoPlacing 2"}, {100}},
+        // All pilots, by an empty filter: another group again.
+        {"", false, {"ComputeTask 3", "DoPlacing 3"}, {20, 40, 60, 80, 100}},
+        // Scoring all pilots with a filter is the same group as an empty filter.
+        {"pilSex=1", true, {"ComputePreValues 3", "DoPlacing 1"}, {100}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(run.filter)).arg(run.scoreAllPilots).toStdString());
+        ScoreTask(task, QLatin1String(run.filter), run.scoreAllPilots);
+        EXPECT_EQ(Calls(), run.calls);
+        EXPECT_EQ(Percents(), run.percents);
+        EXPECT_FALSE(Marked());
+    }
+}
+
+TEST_F(TaskScoring, AnEmptyOrForeignMarkMeansRecompute)
+{
+    ScoreTask(task);
+    Calls();
+    const Fields marks[] = {
+        {{"tasNeedsComputing", Variant(true)}},
+        {{"tasNeedsComputing", Variant::Null()}},
+        {{"tasNeedsComputing", Variant(false)}, {"tasLastPilotFilter", Variant::Null()}},
+        {{"tasNeedsComputing", Variant(false)}, {"tasLastPilotFilter", Variant("pilSex=1")}},
+    };
+    for (const Fields& mark : marks) {
+        SetTask(task, mark);
+        ScoreTask(task);
+        EXPECT_EQ(Calls(), (QStringList{"ComputeTask 3", "DoPlacing 3"}));
+    }
+}
+
+TEST_F(TaskScoring, NothingToScoreWritesNothing)
+{
+    ScoreTask(task, QStringLiteral("pilSex=3"), false);
+    EXPECT_EQ(Calls(), QStringList());
+    EXPECT_EQ(Percents(), QList<double>{100});
+    EXPECT_TRUE(Marked());
+    EXPECT_TRUE(TaskValue(task, QStringLiteral("tasDistance")).IsNull());
+    EXPECT_TRUE(ResultValue(a, task, QStringLiteral("resDistance")).IsNull());
+
+    const int32_t empty = AddTask(); // added after the pilots' rows: a task without results
+    Execute(QStringLiteral("DELETE FROM tblResult WHERE tasPk = ?1"), {Variant(empty)});
+    ScoreTask(empty);
+    EXPECT_EQ(Percents(), QList<double>{100});
+    EXPECT_TRUE(CBool(TaskValue(empty, QStringLiteral("tasNeedsComputing"))));
+}
+
+TEST_F(TaskScoring, AllPilotsComputedOnlyTheFilteredPlaced)
+{
+    Execute(QStringLiteral("UPDATE tblResult SET resPlace = 9"));
+    ScoreTask(task, QStringLiteral("pilSex=2"), true);
+    EXPECT_EQ(Calls(), (QStringList{"ComputeTask 3", "DoPlacing 2"}));
+    EXPECT_EQ(Score(a), 873.0);
+    EXPECT_EQ(Place(a), 9);
+    EXPECT_EQ(Place(b), 1);
+    EXPECT_EQ(Place(c), 2);
+}
+
+TEST_F(TaskScoring, PenaltiesInPercentOfTheBestScoreAndInPoints)
+{
+    const int32_t d = Flyer(QStringLiteral("D"), 2, 60);
+    const int32_t e = Flyer(QStringLiteral("E"), 2, 40);
+    SetResult(a, task, {{"resPenaltyType", Variant(int32_t(0))}, {"resPenaltyValue", Variant(10.0)}});
+    SetResult(b, task, {{"resPenaltyType", Variant(int32_t(0))}, {"resPenaltyValue", Variant(10.0)}});
+    SetResult(c, task, {{"resPenaltyType", Variant(int32_t(1))}, {"resPenaltyValue", Variant(300.0)}});
+    SetResult(d, task, {{"resPenaltyValue", Variant(0.0)}, {"resPenaltyValueAbsolute", Variant(55.0)}});
+    SetResult(e, task, {{"resPenaltyValue", Variant(5.0)}});
+    ScoreTask(task);
+
+    struct Expected {
+        int32_t pilot;
+        double score;
+        Variant absolute;
+    };
+    const Expected expected[] = {
+        {a, 786, Variant(87.0)}, // 10 % of its own 873, taken before it was penalised
+        {b, 413, Variant(87.0)}, // 10 % of 873: 87.3, rounded to whole points
+        {c, 0, Variant(300.0)},  // more points than the score: 0, the whole penalty recorded
+        {d, 600, Variant(55.0)}, // no penalty: score and recorded penalty unchanged
+        {e, 395, Variant(5.0)},  // an empty penalty type counts as points
+    };
+    for (const Expected& x : expected) {
+        EXPECT_EQ(Score(x.pilot), x.score) << x.pilot;
+        EXPECT_EQ(ResultValue(x.pilot, task, QStringLiteral("resPenaltyValueAbsolute")), x.absolute) << x.pilot;
+    }
+    EXPECT_EQ(Place(a), 1);
+    EXPECT_EQ(Place(d), 2);
+
+    // Among the women only, the best score is D's 600.
+    ScoreTask(task, QStringLiteral("pilSex=2"), false);
+    EXPECT_EQ(Score(b), 440.0);
+    EXPECT_EQ(Score(a), 786.0); // not part of this run
+}
+
+TEST_F(TaskScoring, EmptyScoresCountAsZero)
+{
+    const auto rsResults = std::make_shared<Dao::Recordset>(Db().DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1"), Dao::dbOpenDynaset, {Variant(task)}));
+    SetResult(a, task, {{"resPenaltyType", Variant(int32_t(0))}, {"resPenaltyValue", Variant(10.0)}});
+    SetResult(b, task, {{"resPenaltyType", Variant(int32_t(1))}, {"resPenaltyValue", Variant(10.0)}});
+    rsResults->Requery();
+    modResult::ApplyPenalties(*rsResults, Calculator());
+    EXPECT_EQ(Score(a), 0.0);
+    EXPECT_EQ(ResultValue(a, task, QStringLiteral("resPenaltyValueAbsolute")), Variant(0.0));
+    EXPECT_EQ(ResultValue(b, task, QStringLiteral("resPenaltyValueAbsolute")), Variant(10.0));
+    EXPECT_TRUE(rsResults->EOF_());
+    rsResults->Close();
+}
+
+TEST_F(TaskScoring, DirectScoresAreRoundedAndPlaced)
+{
+    SetTask(task, {{"tasResultsType", Variant("DIRECT")}});
+    SetResult(a, task, {{"resDirectScore", Variant(812.5)}});
+    SetResult(b, task, {{"resDirectScore", Variant(813.5)}});
+    SetResult(c, task, {{"resDirectScore", Variant::Null()}});
+    ScoreTask(task);
+    EXPECT_EQ(Calls(), QStringList{"DoPlacing 3"});
+    EXPECT_EQ(Percents(), (QList<double>{20, 80, 100}));
+    EXPECT_EQ(Score(a), 812.0);
+    EXPECT_EQ(Score(b), 814.0);
+    EXPECT_EQ(Score(c), 0.0);
+    EXPECT_EQ(Place(b), 1);
+    EXPECT_TRUE(ResultValue(a, task, QStringLiteral("resDistance")).IsNull());
+    EXPECT_TRUE(TaskValue(task, QStringLiteral("tasDistance")).IsNull());
+
+    ScoreTask(task);
+    EXPECT_EQ(Calls(), QStringList{"DoPlacing 3"});
+    EXPECT_EQ(Percents(), QList<double>{100});
+}
+
+TEST_F(TaskScoring, AnUnknownResultsTypeIsRefusedAndTheMarkKept)
+{
+    SetTask(task, {{"tasResultsType", Variant("MANUAL")}});
+    EXPECT_VB_ERROR(ScoreTask(task), modResult::enumErrorResultsType);
+    EXPECT_TRUE(Marked());
+    EXPECT_EQ(Calls(), QStringList());
+    SetTask(task, {{"tasNeedsComputing", Variant(false)}, {"tasLastPilotFilter", Variant("")}});
+    EXPECT_VB_ERROR(ScoreTask(task), modResult::enumErrorResultsType);
+}
+
+TEST_F(TaskScoring, CancelKeepsWhatWasSavedAndTheMark)
+{
+    progress.cancelAtPercent = 60;
+    EXPECT_VB_ERROR(ScoreTask(task), Automation::errCancelled);
+    EXPECT_TRUE(Marked());
+    EXPECT_EQ(CDbl(ResultValue(b, task, QStringLiteral("resDistance"))), 50.0);
+    EXPECT_EQ(Score(b), 500.0);
+    EXPECT_TRUE(ResultValue(b, task, QStringLiteral("resPlace")).IsNull());
+
+    // Cancel at the very end: everything computed and placed, the task still marked.
+    RunsTest::RecordingProgress late;
+    late.cancelAtPercent = 100;
+    EXPECT_VB_ERROR(modResult::ScoreTask(Services(), Db(), task, QString(), true, late), Automation::errCancelled);
+    EXPECT_EQ(Place(b), 2);
+    EXPECT_TRUE(Marked());
+    // The run closed what it opened: the file closes and opens again.
+    Reopen();
+    RunsTest::RecordingProgress again;
+    modResult::ScoreTask(Services(), Db(), task, QString(), true, again);
+    EXPECT_FALSE(Marked());
+}
+
+TEST_F(TaskScoring, AFormulaFailureIsPassedOnUnchanged)
+{
+    Calculator().failInComputeTask = true;
+    try {
+        ScoreTask(task);
+        FAIL() << "no error";
+    } catch (const Automation::Error& e) {
+        EXPECT_EQ(e.Number(), Automation::vbObjectError + 999);
+        EXPECT_EQ(e.Source(), QStringLiteral("Fake.ComputeTask"));
+        EXPECT_EQ(e.Description(), QStringLiteral("the formula failed"));
+    }
+    EXPECT_TRUE(Marked());
+    EXPECT_EQ(CDbl(ResultValue(a, task, QStringLiteral("resDistance"))), 87.3);
+}
+
+TEST_F(TaskScoring, AFormulaThatIsNotLoadedOrATaskThatIsNotThere)
+{
+    UseFormula(12345);
+    EXPECT_VB_ERROR(ScoreTask(task), Automation::errInvalidProcedureCall);
+    EXPECT_TRUE(Marked());
+    UseFormula(FakeFormula::ID);
+    EXPECT_THROW(ScoreTask(task + 100), Automation::Error);
+}
+
+} // namespace
