@@ -1,6 +1,8 @@
 // The GAP task calculator (see CTaskResult.h).
 #include "CTaskResult.h"
 
+#include "FormulaDiagram.h"
+
 #include "modGAP.h"
 
 #include <Dao/Recordset.h>
@@ -9,7 +11,6 @@
 #include <modTools.h>
 
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include <cmath>
 #include <limits>
@@ -23,23 +24,6 @@ QString TaskTypeOf(Dao::Recordset& rsTask)
 {
     const Variant type = rsTask.Fields(QStringLiteral("tasTaskType")).Value();
     return type.IsNull() || type.IsEmpty() ? QString() : Automation::CStr(type);
-}
-
-int32_t Checked(int64_t value)
-{
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        Automation::Raise(Automation::errOverflow, QStringLiteral("CTaskResult.DrawReportDiagram"));
-    return static_cast<int32_t>(value);
-}
-
-// a × b / c rounded to the nearest whole number, halves away from zero, as the system's MulDiv.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c)
-{
-    const int64_t product = static_cast<int64_t>(a) * b;
-    const int64_t half = std::abs(static_cast<int64_t>(c)) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const int64_t magnitude = (std::abs(product) + half) / std::abs(static_cast<int64_t>(c));
-    return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
 } // namespace
@@ -248,29 +232,7 @@ void CTaskResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
 
 void CTaskResult::DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode)
 {
-    if (sName != QLatin1String("Formula.Diagram"))
-        return;
-    const int32_t left = rect.left();
-    const int32_t right = rect.right();
-    const int32_t top = Checked(static_cast<int64_t>(rect.top()) + 10);
-    const int32_t bottom = Checked(static_cast<int64_t>(rect.bottom()) - 10);
-    const int32_t width = nPaintMode == 0 ? Checked(static_cast<int64_t>(right) - left) : 0;
-
-    painter->save();
-    painter->setPen(QPen(Qt::black, 0));
-    const QPoint frame[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-    painter->drawPolyline(frame, 5);
-    if (nPaintMode == 0) {
-        QPolygon line;
-        for (int32_t i = 0; i <= 10; ++i) {
-            // A single-precision fraction in [0, 1): 24 random bits.
-            const float r = static_cast<float>(QRandomGenerator::global()->generate() >> 8) / 16777216.0f;
-            const double y = top + static_cast<double>(r) * (static_cast<double>(bottom) - top);
-            line << QPoint(left + MulDiv(width, i, 10), static_cast<int>(Automation::RoundHalfEven(y)));
-        }
-        painter->drawPolyline(line);
-    }
-    painter->restore();
+    modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode);
 }
 
 void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
