@@ -3,6 +3,7 @@
 #include "CCompetition.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 #include <Automation/DateTime.h>
@@ -13,11 +14,6 @@ using namespace Automation;
 namespace VXDatabase {
 
 namespace {
-
-bool IsBlank(const Variant& value)
-{
-    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
-}
 
 QString SlotName(const char* stem, int slot)
 {

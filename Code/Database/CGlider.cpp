@@ -2,6 +2,7 @@
 #include "CGlider.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -11,19 +12,6 @@ namespace VXDatabase {
 namespace {
 
 // An Empty field searches for the empty text, as the text condition reads it.
-Variant SearchText(const Variant& value)
-{
-    return value.IsEmpty() ? Variant(QString()) : value;
-}
-
-Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
-{
-    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
-    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
-    rs.Close();
-    return key;
-}
-
 } // namespace
 
 HandlerResult CGlider::Delete(int32_t lPk, bool)

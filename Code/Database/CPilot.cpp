@@ -2,6 +2,7 @@
 #include "CPilot.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 #include <QStringList>
@@ -13,24 +14,6 @@ using namespace Automation;
 namespace VXDatabase {
 
 namespace {
-
-Variant SearchText(const Variant& value)
-{
-    return value.IsEmpty() ? Variant(QString()) : value;
-}
-
-bool IsBlank(const Variant& value)
-{
-    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
-}
-
-Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
-{
-    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
-    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
-    rs.Close();
-    return key;
-}
 
 // A search of tblPilot built from conditions whose values are bound in order.
 class PilotSearch {

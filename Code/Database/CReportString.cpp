@@ -2,20 +2,12 @@
 #include "CReportString.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 using namespace Automation;
 
 namespace VXDatabase {
-
-namespace {
-
-Variant SearchText(const Variant& value)
-{
-    return value.IsEmpty() ? Variant(QString()) : value;
-}
-
-} // namespace
 
 HandlerResult CReportString::Delete(int32_t lPk, bool)
 {

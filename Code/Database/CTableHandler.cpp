@@ -42,15 +42,4 @@ HandlerResult CTableHandler::Update(EnumUpdate mode, CDataObject& dobj, EnumOver
     return HandlerResult::Key(key);
 }
 
-int32_t CTableCollectionHandler::Update(CDataObjectCollection& dcobj)
-{
-    m_objCDatabase->DatabaseObject().Execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ")
-                                                 + dcobj.SelectorField() + QStringLiteral("=?1"),
-                                             {Variant(dcobj.SelectorValue())});
-    CRecordHandler& member = m_objCDatabase->Handler(m_memberHandler);
-    for (const CDataObjectPtr& dobj : dcobj)
-        member.Update(enumUpdateNew, *dobj, enumOverwriteForce);
-    return 0;
-}
-
 } // namespace VXDatabase

@@ -1,7 +1,6 @@
 // The plain persistence of a record kind: the row of the kind's table written from the data
 // object's same-named fields, found by the object's key for a modify, appended for a new record,
-// deleted by key. The kinds whose rules go further (natural keys, references by name, cascades)
-// build on it.
+// deleted by key. The kinds whose rules go further build on it.
 #pragma once
 
 #include "CRecordHandler.h"
@@ -19,22 +18,6 @@ public:
 
 protected:
     QString m_table;
-};
-
-// A parent's child rows replaced by the members of a collection, each stored as a new record
-// through the member kind's handler.
-class CTableCollectionHandler : public CCollectionHandler {
-public:
-    CTableCollectionHandler(CDatabase* owner, QString table, QString memberHandler)
-        : CCollectionHandler(owner), m_table(std::move(table)), m_memberHandler(std::move(memberHandler))
-    {
-    }
-
-    int32_t Update(CDataObjectCollection& dcobj) override;
-
-private:
-    QString m_table;
-    QString m_memberHandler;
 };
 
 } // namespace VXDatabase

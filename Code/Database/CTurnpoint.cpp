@@ -2,33 +2,12 @@
 #include "CTurnpoint.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 using namespace Automation;
 
 namespace VXDatabase {
-
-namespace {
-
-Variant SearchText(const Variant& value)
-{
-    return value.IsEmpty() ? Variant(QString()) : value;
-}
-
-bool IsBlank(const Variant& value)
-{
-    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
-}
-
-Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
-{
-    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
-    const Variant key = rs.EOF_() ? Variant::Null() : rs.Fields(0).Value();
-    rs.Close();
-    return key;
-}
-
-} // namespace
 
 HandlerResult CTurnpoint::Delete(int32_t lPk, bool)
 {
