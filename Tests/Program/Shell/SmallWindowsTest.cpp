@@ -10,12 +10,14 @@
 #include "YesNoOptionalForm.h"
 
 #include "CDatabase.h"
+#include "FormControls.h"
 #include "CRecordHandler.h"
 #include "QStringPrinter.h"
 #include "VBAssert.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -251,6 +253,33 @@ TEST_F(Windows, OptionalQuestionStoresWhetherToAskAgain)
         form.exec();
         EXPECT_EQ(form.Answer(), c.answer);
         EXPECT_EQ(modMain::AppSettings->GetShowForm("ShowAskSaveDetail"), c.stored);
+    }
+}
+
+// Every text of the windows comes from the English file: a missing key would show "?".
+TEST_F(Windows, EachWindowTranslatedFromTheEnglishFileShowsNoQuestionMark)
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::make_unique<ProgressForm>());
+    windows.push_back(std::make_unique<WaitForm>());
+    windows.push_back(std::make_unique<AskOverwriteForm>());
+    windows.push_back(std::make_unique<YesNoOptionalForm>());
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_NE(window->windowTitle(), "?");
+        for (QObject* control : FormControls(window.get())) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(control))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(control))
+                text = group->title();
+            EXPECT_NE(text, "?") << control->objectName().toStdString();
+            if (auto* widget = qobject_cast<QWidget*>(control)) {
+                EXPECT_NE(widget->toolTip(), "?") << control->objectName().toStdString();
+            }
+        }
     }
 }
 
