@@ -5,6 +5,7 @@
 #include "ShellDoubles.h"
 
 #include "AskOverwriteForm.h"
+#include "ProgramServices.h"
 #include "ProgressForm.h"
 #include "WaitForm.h"
 #include "YesNoOptionalForm.h"
@@ -254,6 +255,28 @@ TEST_F(Windows, OptionalQuestionStoresWhetherToAskAgain)
         EXPECT_EQ(form.Answer(), c.answer);
         EXPECT_EQ(modMain::AppSettings->GetShowForm("ShowAskSaveDetail"), c.stored);
     }
+}
+
+TEST(ProgramServices, OneBusyPointerAndOneBoxOfRemarks)
+{
+    CProgramBusyCursor cursor;
+    cursor.SetBusy(true);
+    cursor.SetBusy(true); // a second command asking for it
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    cursor.SetBusy(false); // one "not busy" gives the arrow back
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(cursor.IsBusy());
+
+    CProgramRemarkSink sink;
+    RecordingMessageBox box;
+    sink.ShowCollected(box);
+    EXPECT_TRUE(box.prompts.isEmpty()); // no remarks, no box
+    sink.AddRemark("Task 1: no pilot reached goal");
+    sink.AddRemark("Task 1: the minimum distance was used");
+    sink.ShowCollected(box);
+    ASSERT_EQ(box.prompts.size(), 1);
+    EXPECT_EQ(box.prompts[0], "Task 1: no pilot reached goal\nTask 1: the minimum distance was used");
+    EXPECT_TRUE(sink.Remarks().isEmpty());
 }
 
 // Every text of the windows comes from the English file: a missing key would show "?".
