@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TimesReporter.h"
+
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -93,18 +93,6 @@ void MergeWithoutWindow(benchmark::State& state)
 BENCHMARK(MergeWithProgressWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeWithoutWindow)->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,13 +107,9 @@ int main(int argc, char** argv)
     modMain::AppLanguage = std::make_shared<CLanguage>();
     modMain::AppLanguage->Init(QStringLiteral("Vexal "), QStringLiteral("eng"), base);
     Files::Get();
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    const double with = time("MergeWithProgressWindow"), without = time("MergeWithoutWindow");
+    const double with = reporter.Time("MergeWithProgressWindow"), without = reporter.Time("MergeWithoutWindow");
     std::printf("\nMerge of %d pilots: with the progress window %.2f ms, without %.2f ms\n", kPilots, with, without);
     if (with > 0 && without > 0) {
         const double ratio = with / without;

@@ -6,7 +6,6 @@
 
 #include "Automation/Error.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +16,7 @@
 #include <algorithm>
 
 ProgressForm::ProgressForm(QWidget* parent)
-    : QDialog(parent), m_fraStatus(new QGroupBox(this)), m_lblStatus(new QLabel(m_fraStatus)),
+    : CRunWindow(parent), m_fraStatus(new QGroupBox(this)), m_lblStatus(new QLabel(m_fraStatus)),
       m_pbaStatus(new QProgressBar(m_fraStatus)), m_cmdCancel(new QPushButton(this))
 {
     setObjectName(QStringLiteral("ProgressForm"));
@@ -101,15 +100,3 @@ QString ProgressForm::StatusText() const
 {
     return m_lblStatus->text();
 }
-
-// The run owns the window and closes it when it ends; the close box and Escape would only hide
-// the progress of a run that goes on.
-void ProgressForm::closeEvent(QCloseEvent* event)
-{
-    if (event->spontaneous())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void ProgressForm::reject() {}
