@@ -69,7 +69,9 @@ void ProgressForm::SetInfo(std::optional<double> percent, std::optional<QString>
 {
     if (percent) {
         double value = m_rangeActive ? m_low + (m_high - m_low) * *percent / 100.0 : *percent;
-        value = std::clamp(static_cast<double>(static_cast<float>(value)), 0.0, 100.0);
+        value = static_cast<float>(value);
+        // Not a number (a run's 0 / 0) shows as 0, like anything below the bar's start.
+        value = value >= 0.0 ? std::min(value, 100.0) : 0.0;
         m_pbaStatus->setValue(static_cast<int>(value + 0.5));
     }
     if (text)

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // The program's English texts and a settings file of the test's own.
@@ -83,6 +85,7 @@ TEST_F(Windows, ProgressBarFollowsTheRangeAndStaysWithinItsEnds)
         {{}, {}, true, 50, {}, 50, "Scoring"},         // after ResetRange the percent itself
         {{}, {}, false, 130, {}, 100, "Scoring"},      // an overshoot is clamped, not an error
         {{}, {}, false, -5, {}, 0, "Scoring"},
+        {{}, {}, false, std::nan(""), {}, 0, "Scoring"},
     };
     for (const Step& step : steps) {
         if (step.low)
