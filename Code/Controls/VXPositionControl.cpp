@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 using Automation::Variant;
 
@@ -143,6 +144,10 @@ void VXPositionControl::Initialize()
 void VXPositionControl::setEnabled(bool value)
 {
     m_enabled = value;
+    {
+        const QScopedValueRollback<bool> own(m_settingEnabled, true);
+        QWidget::setEnabled(value);
+    }
     for (QObject* child : FormControls(this)) {
         if (auto* widget = qobject_cast<QWidget*>(child))
             widget->setEnabled(value);
@@ -295,6 +300,15 @@ void VXPositionControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Handle([this] { ArrangeFrames(); });
+}
+
+void VXPositionControl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Only a change of the widget's own state, not one inherited from a disabled parent.
+    const bool ownEnabled = !testAttribute(Qt::WA_ForceDisabled);
+    if (event->type() == QEvent::EnabledChange && !m_settingEnabled && ownEnabled != m_enabled)
+        Handle([this, ownEnabled] { setEnabled(ownEnabled); });
 }
 
 void VXPositionControl::ArrangeFrames()

@@ -93,8 +93,9 @@ public:
     explicit VXPositionControl(QWidget* parent = nullptr);
     ~VXPositionControl() override;
 
-    // Not QWidget's enabled state: the control's own flag, which enables or disables every
-    // child; a disabled control passes its check and reports no modification.
+    // The control's own flag, which enables or disables every child; a disabled control passes
+    // its check and reports no modification. Enabling or disabling the widget through QWidget
+    // (a form that locks all its controls) sets the same flag.
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool value);
     int32_t PositionFormat() const { return m_positionFormat; }
@@ -139,6 +140,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What Fill wrote into the boxes of one axis and the values it read, so that an untouched
@@ -256,5 +258,6 @@ private:
     // Set while the control causes an event of its own children, whose handler then hands an
     // error back here instead of reporting it.
     bool m_selecting = false;
+    bool m_settingEnabled = false;
     std::exception_ptr m_handlerError;
 };

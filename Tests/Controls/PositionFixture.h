@@ -9,6 +9,7 @@
 #include <CDatabase.h>
 #include <CSettings.h>
 
+#include "../Classes/QStringPrinter.h"
 #include "VBAssert.h"
 
 #include <QApplication>

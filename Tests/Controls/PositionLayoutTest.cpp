@@ -93,6 +93,50 @@ TEST_F(PositionLayout, EnabledFollowsIntoEveryChildButTheTaskAltitude)
         EXPECT_FALSE(Enabled(name)) << name;
 }
 
+TEST_F(PositionLayout, LockingTheWidgetDisablesTheControl)
+{
+    VXPositionControl& control = Place(enumModeTurnpoint, enumGeoFormatD, true);
+    Box("txtLatitude0Degree")->setText(QStringLiteral("x"));
+    QWidget& widget = control;
+    widget.setEnabled(false); // as a form that locks every control of a finished competition
+    EXPECT_FALSE(control.Enabled());
+    EXPECT_EQ(control.CheckTypesAndRequired(), enumCheckErrorOK);
+    widget.setEnabled(true);
+    EXPECT_TRUE(control.Enabled());
+    EXPECT_EQ(control.CheckTypesAndRequired(), enumCheckErrorWrongType);
+    // A disabled host leaves the control's own flag alone.
+    m_host->setEnabled(false);
+    EXPECT_TRUE(control.Enabled());
+    m_host->setEnabled(true);
+}
+
+TEST_F(PositionLayout, TabOrderPassesOverHiddenBoxes)
+{
+    struct Case {
+        int32_t type;
+        int32_t mode;
+        QStringList order;
+    } cases[] = {
+        {enumPositionTypeGeo, enumModeTurnpoint,
+         {"cboPositionType", "txtLatitude0Degree", "cboLatitude0", "txtLongitude0Degree", "cboLongitude0", "cboMapDate0",
+          "txtAltitude0"}},
+        {enumPositionTypeCirceled, enumModeTurnpoint, {"cboPositionType", "txtAltitudeCirceled"}},
+        {enumPositionTypeAbsolute, enumModeResult, {"cboPositionType", "txtDistanceAbsolute"}},
+    };
+    for (const Case& c : cases) {
+        VXPositionControl& control = Place(c.mode, enumGeoFormatD, true);
+        control.setAvailablePositionTypes(0);
+        control.setPositionType(c.type);
+        Child("cboPositionType")->setFocus();
+        QStringList order{Focused()};
+        for (int i = 1; i < c.order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << Focused();
+        }
+        EXPECT_EQ(order, c.order) << c.type;
+    }
+}
+
 TEST_F(PositionLayout, TypeListPerModeAndMask)
 {
     struct Case {
