@@ -147,6 +147,7 @@ void VXPositionControl::setEnabled(bool value)
     {
         const QScopedValueRollback<bool> own(m_settingEnabled, true);
         QWidget::setEnabled(value);
+        m_widgetEnabled = value;
     }
     for (QObject* child : FormControls(this)) {
         if (auto* widget = qobject_cast<QWidget*>(child))
@@ -305,9 +306,14 @@ void VXPositionControl::resizeEvent(QResizeEvent* event)
 void VXPositionControl::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || m_settingEnabled)
+        return;
     // Only a change of the widget's own state, not one inherited from a disabled parent.
     const bool ownEnabled = !testAttribute(Qt::WA_ForceDisabled);
-    if (event->type() == QEvent::EnabledChange && !m_settingEnabled && ownEnabled != m_enabled)
+    if (ownEnabled == m_widgetEnabled)
+        return;
+    m_widgetEnabled = ownEnabled;
+    if (ownEnabled != m_enabled)
         Handle([this, ownEnabled] { setEnabled(ownEnabled); });
 }
 

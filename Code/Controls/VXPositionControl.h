@@ -259,5 +259,6 @@ private:
     // error back here instead of reporting it.
     bool m_selecting = false;
     bool m_settingEnabled = false;
+    bool m_widgetEnabled = true; // the widget's own enabled state as last seen
     std::exception_ptr m_handlerError;
 };

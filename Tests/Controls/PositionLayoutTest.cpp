@@ -104,10 +104,14 @@ TEST_F(PositionLayout, LockingTheWidgetDisablesTheControl)
     widget.setEnabled(true);
     EXPECT_TRUE(control.Enabled());
     EXPECT_EQ(control.CheckTypesAndRequired(), enumCheckErrorWrongType);
-    // A disabled host leaves the control's own flag alone.
+    // A disabled host leaves the control's own flag alone, also one stored as False.
     m_host->setEnabled(false);
     EXPECT_TRUE(control.Enabled());
     m_host->setEnabled(true);
+    control.setProperty("Enabled", false);
+    m_host->setEnabled(false);
+    m_host->setEnabled(true);
+    EXPECT_FALSE(control.Enabled());
 }
 
 TEST_F(PositionLayout, TabOrderPassesOverHiddenBoxes)
