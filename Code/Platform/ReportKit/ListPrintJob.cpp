@@ -433,14 +433,13 @@ const TableObject* CListPrintJob::TableNamed(const QString& name) const
     return nullptr;
 }
 
-const RowDefinition* CListPrintJob::ChosenRow(const TableObject& table, int& code) const
+const RowDefinition* CListPrintJob::ChosenRow(const TableObject& table, int& code)
 {
     for (const RowDefinition& row : table.rows) {
         const std::optional<bool> holds = row.condition.Evaluate(m_lineScope);
         if (!holds) {
-            code = kitUnknownName;
-            const_cast<CListPrintJob*>(this)->m_errorDetail =
-                QStringLiteral("A line condition names an unknown name: %1").arg(row.condition.Source());
+            code = Fail(kitUnknownName,
+                        QStringLiteral("A line condition names an unknown name: %1").arg(row.condition.Source()));
             return nullptr;
         }
         if (*holds)

@@ -110,7 +110,7 @@ private:
     int Fail(int code, const QString& detail);
     const TableObject* CurrentTable() const;
     const TableObject* TableNamed(const QString& name) const;
-    const RowDefinition* ChosenRow(const TableObject& table, int& code) const;
+    const RowDefinition* ChosenRow(const TableObject& table, int& code);
     int LayOutRow(const TableObject& table, const RowDefinition& row, double top, std::vector<PageItem>& items);
     int DrawObject(const PageObject& object, RecordedPage& page);
     QString FitText(const QString& text, const FontSpec& font, double widthMm);

@@ -90,6 +90,13 @@ void Line(ReportKit::CListPrintJob& job, const QString& kind, const QString& ite
     job.DefineField(QStringLiteral("Item"), item, ReportKit::kitTypeText);
 }
 
+std::string CaseName(const char* what)
+{
+    QString name = QString::fromUtf8(what);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name.toStdString();
+}
+
 QString Poppler(const QString& program)
 {
     return QStandardPaths::findExecutable(program);

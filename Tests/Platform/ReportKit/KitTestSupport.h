@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace KitTest {
@@ -66,6 +67,9 @@ struct Job {
 
 // The line kind and the texts of one line, as the tests' layouts print them.
 void Line(ReportKit::CListPrintJob& job, const QString& kind, const QString& item = {});
+
+// A parameterised case's name for GoogleTest, from the words that describe it.
+std::string CaseName(const char* what);
 
 // The path of a program of poppler-utils; empty when it is not installed.
 QString Poppler(const QString& program);

@@ -137,11 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"an unknown paper", "<layout version=\"1\"><page size=\"B7\"/></layout>"},
         BadCase{"a picture with file and variable",
                 "<layout version=\"1\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\" file=\"a\" variable=\"b\"/></layout>"}),
-    [](const auto& info) {
-        QString name = QString::fromUtf8(info.param.what);
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
-        return name.toStdString();
-    });
+    [](const auto& info) { return KitTest::CaseName(info.param.what); });
 
 TEST(LayoutFile, AMissingFileIsNotFound)
 {

@@ -347,11 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownNameCase{"an unknown variable in a condition", R"(<text x="0" y="0" width="80" height="5" condition='Report.X = 1'>a</text>)", kitUnknownName},
         UnknownNameCase{"an unknown picture variable", R"(<picture x="0" y="0" width="8" height="5" variable="Report.Logo"/>)", kitUnknownName},
         UnknownNameCase{"an unknown drawing variable", R"(<drawing x="0" y="0" width="8" height="5" variable="Formula.Diagram"/>)", kitUnknownName}),
-    [](const auto& info) {
-        QString name = QString::fromUtf8(info.param.what);
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
-        return name.toStdString();
-    });
+    [](const auto& info) { return KitTest::CaseName(info.param.what); });
 
 TEST_F(JobTest, AnUnknownFieldInAChosenLineOrItsColumnConditionPrintsNothing)
 {
