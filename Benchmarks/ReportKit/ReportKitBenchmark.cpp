@@ -13,11 +13,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "TimesReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -188,19 +188,6 @@ void DirectPdf(benchmark::State& state)
 BENCHMARK(JobToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(DirectPdf)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,13 +199,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Files::Get();
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    const double job = time("JobToPdf"), direct = time("DirectPdf");
+    const double job = reporter.Time("JobToPdf"), direct = reporter.Time("DirectPdf");
     std::printf("\n3,000 result lines to PDF: list print job %.2f ms, straight into QPdfWriter %.2f ms\n", job, direct);
     if (direct > 0 && job > 0) {
         const double ratio = job / direct;
