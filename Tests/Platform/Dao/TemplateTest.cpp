@@ -124,6 +124,16 @@ const std::vector<QuerySpec> kQueries = {
     {"doGeoDate", "tblGeoDate", {}},
     {"lvwTaskTurnpoint", nullptr, {"ttpPk", "tasPk", "ttpNr", "ttpNrText", "trnID", "trnName", "ttpTimeGateType"}},
     {"lvwResult", nullptr, {"resPk"}},
+    {"lvwNation", nullptr, {"natPk", "natCode3", "natName"}},
+    {"lvwManufacturer", nullptr, {"manPk", "manName"}},
+    {"lvwAttribute", nullptr, {"attPk", "attName"}},
+    {"lvwAttributeValue", nullptr, {"avaPk", "avaValue", "attName"}},
+    {"lvwReportString", nullptr, {"rstPk", "rstCategory", "rstText"}},
+    {"lvwGlider", nullptr, {"gliPk", "manName", "gliName", "gliFAIClass"}},
+    {"lvwOrigin", nullptr, {"oriPk", "oriRegion", "natPk"}},
+    {"lvwPilot", nullptr, {"pilPk", "pilLastName", "pilFirstName"}},
+    {"lvwTurnpoint", nullptr, {"trnPk", "trnID", "trnName"}},
+    {"lvwTask", nullptr, {"tasPk", "tasName", "tasDate"}},
 };
 // clang-format on
 
