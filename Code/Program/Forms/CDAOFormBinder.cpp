@@ -10,6 +10,8 @@
 
 #include <modTools.h>
 
+#include <FormControls.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,7 +227,13 @@ QString CDAOFormBinder::Null2EmptyTimeString(const Variant& value)
 
 QList<QWidget*> CDAOFormBinder::Controls(QWidget* form)
 {
-    return form ? form->findChildren<QWidget*>() : QList<QWidget*>();
+    QList<QWidget*> widgets;
+    if (!form)
+        return widgets;
+    for (QObject* control : FormControls(form))
+        if (auto* widget = qobject_cast<QWidget*>(control))
+            widgets.append(widget);
+    return widgets;
 }
 
 void CDAOFormBinder::Init(QWidget* form, const CDataObjectPtr& dobj, const QList<Dao::Recordset>& recordsets)

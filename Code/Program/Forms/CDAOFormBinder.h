@@ -68,8 +68,7 @@ public:
     bool FieldNotEmpty();
     void SetDirty() { m_dirty = true; }
 
-    // The controls of the form in the order it created them (children before their siblings'
-    // children, as a form is built), for the walks here and for the forms' own walks.
+    // The widgets among the form's controls (FormControls.h), in the order the form created them.
     static QList<QWidget*> Controls(QWidget* form);
 
 private:

@@ -411,6 +411,7 @@ TEST_F(BinderTest, FieldNotEmptyLooksAtTextAndChosenEntries)
     EXPECT_TRUE(m_binder.FieldNotEmpty());
     static_cast<QComboBox*>(w)->setCurrentIndex(-1);
     auto* text = new QLineEdit(m_form.get());
+    text->setObjectName("txtName");
     text->setProperty("Tag", "Data=doTask,tasName");
     EXPECT_FALSE(m_binder.FieldNotEmpty());
     text->setText(" ");
@@ -448,6 +449,7 @@ TEST_F(BinderTest, CheckReportsTheFirstFailingControlInCreationOrder)
     // Two failing controls: the one created first is reported, wherever it stands.
     Bind(Make<QComboBox>("Data=doTask,tasName"));
     auto* second = new QLineEdit(m_form.get());
+    second->setObjectName("txtDistance");
     second->setProperty("Tag", "Data=doTask,tasDistance");
     second->setText("x");
     static_cast<QVBoxLayout*>(m_form->layout())->insertWidget(0, second);
@@ -462,6 +464,7 @@ TEST_F(BinderTest, FieldSizesFollowTheColumns)
     m_form = std::make_unique<QWidget>();
     const auto box = [this](const char* tag) {
         auto* e = new QLineEdit(m_form.get());
+        e->setObjectName(QString::fromLatin1(tag).section(QLatin1Char(','), 1, 1));
         e->setProperty("Tag", tag);
         return e;
     };
@@ -469,6 +472,7 @@ TEST_F(BinderTest, FieldSizesFollowTheColumns)
     QLineEdit* date = box("Data=doTask,tasDate");
     QLineEdit* number = box("Data=doTask,tasPilotsTotal");
     auto* plain = new QPlainTextEdit(m_form.get());
+    plain->setObjectName("txtType");
     plain->setProperty("Tag", "Data=doTask,tasTaskType");
     m_binder.Init(m_form.get(), m_task);
     m_binder.SetFormFieldSizes();
