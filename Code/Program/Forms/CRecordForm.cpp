@@ -81,7 +81,7 @@ bool CRecordForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget)) && isActiveWindow()) {
+        if (widget && (widget == this || isAncestorOf(widget))) {
             auto* key = static_cast<QKeyEvent*>(event);
             int keyCode = key->key();
             Guarded(QStringLiteral("Form_KeyDown"), [&] { m_detail.KeyDown(keyCode, key->modifiers()); });
