@@ -82,9 +82,12 @@ bool SetCaption(QObject* ctl, const QString& text)
     return true;
 }
 
-// Text boxes, date fields, spin boxes and lists show data, not a caption.
+// Text boxes, date fields, spin boxes and lists show data, not a caption; a label that shows a
+// picture is a picture, which has no caption either.
 bool KeepsItsContents(const QObject* ctl)
 {
+    if (auto* label = qobject_cast<const QLabel*>(ctl); label && !label->pixmap().isNull())
+        return true;
     return qobject_cast<const QLineEdit*>(ctl) || qobject_cast<const QPlainTextEdit*>(ctl) ||
            qobject_cast<const QTextEdit*>(ctl) || qobject_cast<const QAbstractSpinBox*>(ctl) ||
            qobject_cast<const QAbstractItemView*>(ctl);
