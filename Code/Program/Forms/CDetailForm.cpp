@@ -1,7 +1,6 @@
 // The load, save and move roads of the record-form controller.
 #include "CDetailForm.h"
 
-#include "FormServices.h"
 #include "IPositionControlBinding.h"
 
 #include <CDatabase.h>
@@ -10,6 +9,10 @@
 #include <EnumError.h>
 #include <ICompetitionWindow.h>
 #include <IRecordForm.h>
+#include <YesNoOptionalForm.h>
+#include <modErrorBox.h>
+#include <modHelp.h>
+#include <modMain.h>
 
 #include <Automation/Error.h>
 #include <Dao/Database.h>
@@ -31,9 +34,9 @@ constexpr char kSourceSave[] = "Vexal.CDetailForm.Save";
 // inside sets it back to normal first (Idle).
 class Busy {
 public:
-    Busy() { FormServices::SetBusy(true); }
-    ~Busy() { FormServices::SetBusy(false); }
-    static void Idle() { FormServices::SetBusy(false); }
+    Busy() { modMain::AppBusyCursor().SetBusy(true); }
+    ~Busy() { modMain::AppBusyCursor().SetBusy(false); }
+    static void Idle() { modMain::AppBusyCursor().SetBusy(false); }
 };
 
 } // namespace
@@ -44,7 +47,7 @@ bool CDetailForm::CallHook(Hook&& hook, const char* title, const char* source)
     try {
         return hook();
     } catch (...) {
-        FormServices::ShowUnhandledError(QString::fromLatin1(title), QString::fromLatin1(source), true);
+        modTools::ShowUnhandledError(QString::fromLatin1(title), QString::fromLatin1(source), true);
         return false;
     }
 }
@@ -76,7 +79,7 @@ void CDetailForm::setDataObject(const CDataObjectPtr& dobj)
 bool CDetailForm::Form_Load(const QStringList& listNames)
 {
     try {
-        CLanguage& language = FormServices::Language();
+        CLanguage& language = *modMain::AppLanguage;
         language.LoadResStrings(m_form);
         if (m_mode == 0)
             m_form->setWindowTitle(language.LoadString(FormName(), QStringLiteral("frmCaptionNew")));
@@ -114,7 +117,7 @@ bool CDetailForm::Form_Load(const QStringList& listNames)
             m_binder->AddRecordset(m_lists[i]);
         }
     } catch (...) {
-        FormServices::ShowUnhandledError(QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"),
+        modTools::ShowUnhandledError(QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"),
                                          true);
         return false;
     }
@@ -123,7 +126,7 @@ bool CDetailForm::Form_Load(const QStringList& listNames)
         m_binder->Fill(0);
         m_binder->SetFormFieldSizes();
     } catch (...) {
-        FormServices::ShowUnhandledError(QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"),
+        modTools::ShowUnhandledError(QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"),
                                          true);
         return false;
     }
@@ -175,7 +178,7 @@ bool CDetailForm::cmdNextObject_Click()
 
 void CDetailForm::cmdHelp_Click()
 {
-    FormServices::ShowHelp(m_form ? m_form->property("HelpContextID").toInt() : 0);
+    modHelp::ShowHelp(m_form, modHelp::HelpContextOf(m_form));
 }
 
 bool CDetailForm::ValidateRecordForm()
@@ -183,13 +186,13 @@ bool CDetailForm::ValidateRecordForm()
     Busy busy;
     QWidget* failing = nullptr;
     const int32_t result = m_binder->CheckTypesAndRequired(failing);
-    CLanguage& language = FormServices::Language();
+    CLanguage& language = *modMain::AppLanguage;
     switch (result) {
     case enumCheckOK:
         return CallHook([this] { return m_hooks->Check(); }, kErrorSaving, kSourceSave);
     case enumCheckMissing:
         Busy::Idle();
-        FormServices::MsgBox(language.BuildMessage(QStringLiteral("MessageMissingValue"),
+        modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessageMissingValue"),
                                                    Automation::Variant(language.LoadControlName(FormName(), failing->objectName()))),
                              Automation::vbExclamation);
         return false;
@@ -201,7 +204,7 @@ bool CDetailForm::ValidateRecordForm()
         else
             message = language.BuildMessage(QStringLiteral("MessageInvalidValue"),
                                             Automation::Variant(language.LoadControlName(FormName(), failing->objectName())));
-        FormServices::MsgBox(message, Automation::vbExclamation);
+        modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);
         return false;
     }
     default:
@@ -237,8 +240,8 @@ CDetailForm::SaveResult CDetailForm::Save()
             Busy::Idle();
             if (error.Number() == VXDatabase::enumErrorRecordsetExists) {
                 restore();
-                CLanguage& language = FormServices::Language();
-                FormServices::MsgBox(language.BuildMessage(QStringLiteral("Message") + m_dataObject->Name().mid(2) +
+                CLanguage& language = *modMain::AppLanguage;
+                modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("Message") + m_dataObject->Name().mid(2) +
                                                            QStringLiteral("Exists")),
                                      Automation::vbExclamation);
                 if (QWidget* first = Control(m_focusFirstControl); first && first->isEnabled())
@@ -258,7 +261,7 @@ CDetailForm::SaveResult CDetailForm::Save()
             }
             restore();
             if (!handled)
-                FormServices::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
+                modTools::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
             return SaveFailed;
         }
         if (!CallHook([this] { return m_hooks->AfterUpdate(); }, kErrorSaving, kSourceSave)) {
@@ -268,7 +271,7 @@ CDetailForm::SaveResult CDetailForm::Save()
         transaction.Commit();
     } catch (...) {
         restore();
-        FormServices::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
+        modTools::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
         return SaveFailed;
     }
 
@@ -288,7 +291,7 @@ CDetailForm::SaveResult CDetailForm::Save()
                 next->setFocus();
         }
     } catch (...) {
-        FormServices::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
+        modTools::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
         return SavedFollowUpFailed;
     }
     return Saved;
@@ -310,9 +313,14 @@ bool CDetailForm::AskSaveChanges()
     if (!changed)
         return true;
     int answer = Automation::vbYes;
-    if (FormServices::Settings().GetShowForm(QStringLiteral("ShowAskSaveDetail")) == 1)
-        answer = FormServices::AskYesNoOptional(QStringLiteral("ShowAskSaveDetail"),
-                                                FormServices::Language().BuildMessage(QStringLiteral("QuestionSaveChanges")));
+    if (modMain::AppSettings->GetShowForm(QStringLiteral("ShowAskSaveDetail")) == 1)
+    {
+        YesNoOptionalForm question(m_form);
+        question.setSettingsTopic(QStringLiteral("ShowAskSaveDetail"));
+        question.setMessage(modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionSaveChanges")));
+        question.exec();
+        answer = question.Answer();
+    }
     if (answer == Automation::vbYes) {
         const SaveResult result = Save();
         if (result == SavedFollowUpFailed)
@@ -345,7 +353,7 @@ void CDetailForm::MoveRecordset(int32_t direction)
                 text->selectAll();
         }
     } catch (...) {
-        FormServices::ShowUnhandledError(QStringLiteral("Error moving record"), QStringLiteral("Vexal.CDetailForm.MoveRecordset"),
+        modTools::ShowUnhandledError(QStringLiteral("Error moving record"), QStringLiteral("Vexal.CDetailForm.MoveRecordset"),
                                          true);
     }
 }
@@ -387,7 +395,7 @@ void CDetailForm::KeyDown(int& keyCode, Qt::KeyboardModifiers shift)
                  "Vexal.CDetailForm.KeyDown");
         keyCode = 0;
     } catch (...) {
-        FormServices::ShowUnhandledError(QStringLiteral("Error handling navigation key"), QStringLiteral("Vexal.CDetailForm.KeyDown"),
+        modTools::ShowUnhandledError(QStringLiteral("Error handling navigation key"), QStringLiteral("Vexal.CDetailForm.KeyDown"),
                                          true);
     }
 }

@@ -1,6 +1,7 @@
 #include "CRecordForm.h"
 
-#include "FormServices.h"
+#include <modErrorBox.h>
+#include <modMain.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,12 +19,7 @@ CRecordForm::~CRecordForm()
 
 void CRecordForm::Guarded(const QString& handler, const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (...) {
-        FormServices::ShowUnhandledError(QStringLiteral("Unexpected error"),
-                                         QStringLiteral("Vexal.") + objectName() + QLatin1Char('.') + handler, true);
-    }
+    modTools::Guarded(QStringLiteral("Vexal.") + objectName() + QLatin1Char('.') + handler, work);
 }
 
 bool CRecordForm::Load()
@@ -31,7 +27,7 @@ bool CRecordForm::Load()
     m_detail.setErrorHandler(OffersHandleSaveError());
     bool loaded = false;
     Guarded(QStringLiteral("Form_Load"), [&] { loaded = FormLoad(); });
-    FormServices::SetBusy(false);
+    modMain::AppBusyCursor().SetBusy(false);
     return loaded;
 }
 

@@ -1,6 +1,7 @@
 #include "CSimpleForm.h"
 
-#include "FormServices.h"
+#include <modMain.h>
+#include <modToolsGui.h>
 
 #include <CIntelliCombo.h>
 #include <CIntelliText.h>
@@ -21,7 +22,7 @@ QLineEdit* CSimpleForm::TextBox(const QString& name) const
 bool CSimpleForm::FormLoad()
 {
     const Setup setup = FormSetup();
-    FormServices::DisableControlsIfFinished(m_detail.Database(), this, setup.keepEnabled);
+    modTools::DisableControlsIfFinished(m_detail.Database(), this, setup.keepEnabled);
     for (const QString& name : setup.intelliCombos)
         (new CIntelliCombo(this))->setCombo(Combo(name));
     for (const QString& name : setup.intelliListCombos)
@@ -34,7 +35,7 @@ bool CSimpleForm::FormLoad()
     AfterLoad();
     for (const QString& name : setup.intelliTexts)
         (new CIntelliText(this))->setTextBox(TextBox(name));
-    FormServices::SetBusy(false);
+    modMain::AppBusyCursor().SetBusy(false);
     return true;
 }
 

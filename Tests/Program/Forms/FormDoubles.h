@@ -4,7 +4,9 @@
 
 #include "FormsFixture.h"
 
-#include <FormServices.h>
+#include <YesNoOptionalForm.h>
+#include <modErrorBox.h>
+#include <modMain.h>
 #include <ICompetitionWindow.h>
 #include <IRecordForm.h>
 
@@ -12,28 +14,33 @@
 #include <CLanguage.h>
 #include <CSettings.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 #include <QStringList>
 
 #include <deque>
 #include <vector>
 
-struct ShownError {
-    QString title;
-    QString source;
-    int32_t number;
-};
-
+// Answers the error box with "resume" and every other box with OK, and keeps what was shown:
+// the error boxes apart from the messages.
 class FakeMessageBox : public Automation::IMessageBox {
 public:
     int MsgBox(const QString& prompt, int style, const QString&) override
     {
+        if ((style & 0x70) == Automation::vbCritical) {
+            errors << prompt;
+            return Automation::vbYes;
+        }
         shown << prompt;
         styles.push_back(style);
         return Automation::vbOK;
     }
     QStringList shown;
     std::vector<int> styles;
+    QStringList errors;
 };
 
 class FakeBusy : public Automation::IBusyCursor {
@@ -102,46 +109,50 @@ protected:
     void SetUp() override
     {
         m_db = NewFile();
-        auto& services = FormServices::Current();
-        services = FormServices::Services();
-        services.language = std::make_shared<CLanguage>();
+        modMain::AppLanguage = std::make_shared<CLanguage>();
         QString base = AppDir() + QStringLiteral("/VXLang.eng");
-        services.language->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
-        services.settings = std::make_shared<CSettings>();
-        services.settings->setPath(m_dir.path());
-        services.messageBox = &m_messages;
-        services.busyCursor = &m_busy;
-        services.showUnhandledError = [this](const QString& title, const QString& source, bool) {
-            int32_t number = 0;
-            try {
-                throw;
-            } catch (const Automation::Error& e) {
-                number = e.Number();
-            } catch (...) {
-                number = -1;
-            }
-            m_errors.push_back({title, source, number});
-        };
-        services.askYesNoOptional = [this](const QString& topic, const QString& message) {
-            m_questions << topic + QLatin1Char('|') + message;
-            if (m_answers.empty())
-                return int(Automation::vbCancel);
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        };
-        services.beep = [this] { ++m_beeps; };
-        services.showHelp = [this](int32_t context) { m_helpShown.push_back(context); };
+        modMain::AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
+        modMain::AppSettings = std::make_shared<CSettings>();
+        modMain::AppSettings->setPath(m_dir.path());
+        modMain::SetAppMessageBox(&m_messages);
+        modMain::SetAppBusyCursor(&m_busy);
+        m_previousEnd = modTools::SetEndProgramFunction([this](int code) { m_ended.push_back(code); });
     }
-    void TearDown() override { FormServices::Current() = FormServices::Services(); }
+    void TearDown() override
+    {
+        modTools::SetEndProgramFunction(m_previousEnd);
+        modMain::SetAppMessageBox(nullptr);
+        modMain::SetAppBusyCursor(nullptr);
+        modMain::AppLanguage.reset();
+        modMain::AppSettings.reset();
+    }
+
+    // Answers the save question, when it comes, with the button of that name.
+    void AnswerQuestionWith(const char* button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            auto* question = qobject_cast<YesNoOptionalForm*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            if (auto* label = question->findChild<QLabel*>(QStringLiteral("lblMessage")))
+                m_questions << label->text();
+            if (auto* b = question->findChild<QPushButton*>(QLatin1String(button)))
+                b->click();
+        });
+    }
+    QStringList ErrorTitles() const
+    {
+        QStringList titles;
+        for (const QString& text : m_messages.errors)
+            titles << text.section(QLatin1Char('\r'), 0, 0);
+        return titles;
+    }
 
     std::unique_ptr<VXDatabase::CDatabase> m_db;
     FakeMessageBox m_messages;
     FakeBusy m_busy;
-    std::vector<ShownError> m_errors;
+    std::vector<int> m_ended;
     QStringList m_questions;
-    std::deque<int> m_answers;
-    int m_beeps = 0;
-    std::vector<int32_t> m_helpShown;
+    modTools::EndProgramFunction m_previousEnd;
     FakeCompetitionWindow m_window;
 };

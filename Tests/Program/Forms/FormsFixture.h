@@ -8,6 +8,7 @@
 #include <Dao/Database.h>
 
 #include "VBAssert.h"
+#include "../../Classes/QStringPrinter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,6 +9,7 @@
 #include <RegisterForms.h>
 #include <ReportStringForm.h>
 #include <TopicForms.h>
+#include <modHelp.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -128,7 +129,7 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
         c.input(form.get());
         Click(form.get(), "cmdNextObject");
         EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(m_messages.shown.join('\n'));
-        EXPECT_TRUE(m_errors.empty());
+        EXPECT_TRUE(m_messages.errors.isEmpty());
         EXPECT_EQ(Count(*m_db, QLatin1String(c.countFrom)), 1);
         EXPECT_EQ(Value(*m_db, QLatin1String(c.stored)), c.expected);
         ASSERT_FALSE(m_window.refreshed.empty());
@@ -162,7 +163,7 @@ TEST_F(SimpleFormsTest, ADuplicateIsRefusedAndTheInputStays)
     auto form = Open<AttributeForm>("Attribute");
     Text(form.get(), "txtName")->setText("licence");
     Click(form.get(), "cmdOK");
-    EXPECT_EQ(m_messages.shown, QStringList{FormServices::Language().BuildMessage("MessageAttributeExists")});
+    EXPECT_EQ(m_messages.shown, QStringList{modMain::AppLanguage->BuildMessage("MessageAttributeExists")}) << m_messages.errors.join("\n").replace("\r", "\n").toStdString();
     EXPECT_EQ(m_messages.styles.back(), Automation::vbExclamation);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Text(form.get(), "txtName")->text(), "licence");
@@ -229,7 +230,7 @@ TEST_F(SimpleFormsTest, AClassOutsideTheListGivesNoClass)
     auto form = Open<GliderForm>("Glider");
     ASSERT_TRUE(m_loaded);
     EXPECT_EQ(Combo(form.get(), "cboFAIClass")->currentIndex(), -1);
-    EXPECT_TRUE(m_errors.empty());
+    EXPECT_TRUE(m_messages.errors.isEmpty());
 }
 
 TEST_F(SimpleFormsTest, AStoredValueKeepsItsAttribute)
@@ -263,8 +264,9 @@ TEST_F(SimpleFormsTest, TheButtonsCloseUpForAStoredRecord)
     auto stored = Open<AttributeForm>("Attribute", enumModeExisting, key);
     EXPECT_EQ(stored->findChild<QPushButton*>("cmdCancel")->pos(), nextDesigned);
     EXPECT_EQ(stored->findChild<QPushButton*>("cmdHelp")->pos(), cancelDesigned);
+    EXPECT_EQ(modHelp::HelpContextOf(stored.get()), 5400);
     Click(stored.get(), "cmdHelp");
-    EXPECT_EQ(m_helpShown, std::vector<int32_t>{5400});
+    EXPECT_EQ(m_messages.shown.size(), 1) << "no help file in the tests' folder";
 }
 
 class NavigationTest : public SimpleFormsTest {
@@ -319,7 +321,7 @@ TEST_F(NavigationTest, CtrlWithAnArrowMovesFromAnyControl)
 
 struct QuestionCase {
     const char* name;
-    int answer;
+    const char* answer;
     const char* shownAfter;
     const char* storedBravo;
 };
@@ -327,9 +329,9 @@ struct QuestionCase {
 TEST_F(NavigationTest, TheSaveQuestionsThreeAnswers)
 {
     const std::vector<QuestionCase> cases = {
-        {"Yes saves and moves", Automation::vbYes, "Charlie", "Bravo 2"},
-        {"No drops the change and moves", Automation::vbNo, "Charlie", "Bravo"},
-        {"Cancel stays on the record", Automation::vbCancel, "Bravo 2", "Bravo"},
+        {"Yes saves and moves", "cmdYes", "Charlie", "Bravo 2"},
+        {"No drops the change and moves", "cmdNo", "Charlie", "Bravo"},
+        {"Cancel stays on the record", "cmdCancel", "Bravo 2", "Bravo"},
     };
     for (const QuestionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,10 +341,10 @@ TEST_F(NavigationTest, TheSaveQuestionsThreeAnswers)
         m_form = Open<AttributeForm>("Attribute", enumModeExisting, m_window.keys.at(1));
         m_questions.clear();
         Text(m_form.get(), "txtName")->setText("Bravo 2");
-        m_answers = {c.answer};
+        AnswerQuestionWith(c.answer);
         Click(m_form.get(), "cmdNext");
         ASSERT_EQ(m_questions.size(), 1);
-        EXPECT_EQ(m_questions.front(), "ShowAskSaveDetail|" + FormServices::Language().BuildMessage("QuestionSaveChanges"));
+        EXPECT_EQ(m_questions.front(), modMain::AppLanguage->BuildMessage("QuestionSaveChanges"));
         EXPECT_EQ(Shown(), c.shownAfter);
         EXPECT_EQ(Value(*m_db, QStringLiteral("SELECT attName FROM tblAttribute WHERE attPk = %1").arg(m_window.keys.at(1))),
                   Variant(c.storedBravo));
@@ -351,7 +353,7 @@ TEST_F(NavigationTest, TheSaveQuestionsThreeAnswers)
 
 TEST_F(NavigationTest, TheQuestionSwitchedOffSavesWithoutAsking)
 {
-    FormServices::Settings().SaveShowForm(QStringLiteral("ShowAskSaveDetail"), 0);
+    modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), 0);
     Text(m_form.get(), "txtName")->setText("Bravo 2");
     Click(m_form.get(), "cmdNext");
     EXPECT_TRUE(m_questions.isEmpty());
@@ -377,7 +379,7 @@ TEST_F(NavigationTest, ARefusedSaveKeepsTheInputAndAMoveAsks)
     EXPECT_EQ(Shown(), "Alpha");
     EXPECT_EQ(m_form->Detail().DataObject()->Fields("attName")->Value(), Variant("Bravo"));
     EXPECT_EQ(m_form->PrimaryKey(), m_window.keys.at(1));
-    m_answers = {Automation::vbCancel};
+    AnswerQuestionWith("cmdCancel");
     Click(m_form.get(), "cmdNext");
     EXPECT_EQ(m_questions.size(), 1) << "the refused input still counts as changed";
     EXPECT_EQ(Shown(), "Alpha");
