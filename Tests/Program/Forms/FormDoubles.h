@@ -105,7 +105,45 @@ public:
 
 // A competition file and the program's services replaced by doubles for each test.
 class FormTestBase : public FormsFixture {
+public:
+    // A record form opened by the fake window as the competition window opens it, loaded and
+    // shown without the modal loop; m_loaded tells whether the load succeeded.
+    template <typename Form>
+    std::unique_ptr<Form> Open(const char* topic, int mode = enumModeNew, int key = 0)
+    {
+        auto form = std::make_unique<Form>();
+        form->setDatabase(m_db.get());
+        form->setMode(mode);
+        form->setTopic(QLatin1String(topic));
+        if (mode == enumModeExisting)
+            form->setPrimaryKey(key);
+        form->setParentForm(&m_window);
+        m_loaded = form->Load();
+        if (m_loaded) {
+            form->show();
+            form->activateWindow();
+        }
+        return form;
+    }
+
 protected:
+    // An attribute stored in the file and listed last in the fake window's list.
+    int AddAttribute(const char* name)
+    {
+        auto dobj = m_db->CreateDataObject(QStringLiteral("doAttribute"));
+        dobj->Fields("attName")->setValue(Automation::Variant(name));
+        const int key = m_db->AddDataObject(*dobj, VXDatabase::enumOverwriteRaiseError);
+        m_window.keys.append(key);
+        return key;
+    }
+
+    static void Click(QWidget* form, const char* button)
+    {
+        auto* b = form->findChild<QPushButton*>(QLatin1String(button));
+        ASSERT_TRUE(b) << button;
+        b->click();
+    }
+
     void SetUp() override
     {
         m_db = NewFile();
@@ -153,6 +191,7 @@ protected:
     FakeBusy m_busy;
     std::vector<int> m_ended;
     QStringList m_questions;
+    bool m_loaded = false;
     modTools::EndProgramFunction m_previousEnd;
     FakeCompetitionWindow m_window;
 };

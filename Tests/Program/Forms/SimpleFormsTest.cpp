@@ -26,45 +26,11 @@ using Automation::Variant;
 namespace {
 
 class SimpleFormsTest : public FormTestBase {
-public:
-    template <typename Form>
-    std::unique_ptr<Form> Open(const char* topic, int mode = enumModeNew, int key = 0)
-    {
-        auto form = std::make_unique<Form>();
-        form->setDatabase(m_db.get());
-        form->setMode(mode);
-        form->setTopic(QLatin1String(topic));
-        if (mode == enumModeExisting)
-            form->setPrimaryKey(key);
-        form->setParentForm(&m_window);
-        m_loaded = form->Load();
-        if (m_loaded) {
-            form->show();
-            form->activateWindow();
-        }
-        return form;
-    }
-
 protected:
-    static void Click(QWidget* form, const char* button)
-    {
-        auto* b = form->findChild<QPushButton*>(QLatin1String(button));
-        ASSERT_TRUE(b) << button;
-        b->click();
-    }
     static QLineEdit* Text(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
     static QComboBox* Combo(QWidget* form, const char* name) { return form->findChild<QComboBox*>(QLatin1String(name)); }
 
-    int AddAttribute(const char* name)
-    {
-        auto dobj = m_db->CreateDataObject(QStringLiteral("doAttribute"));
-        dobj->Fields("attName")->setValue(Variant(name));
-        const int key = m_db->AddDataObject(*dobj, VXDatabase::enumOverwriteRaiseError);
-        m_window.keys.append(key);
-        return key;
-    }
 
-    bool m_loaded = false;
 };
 
 // What one form is given for a new record, what the file then holds, and what "Next" keeps.
