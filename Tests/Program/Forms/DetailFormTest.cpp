@@ -189,10 +189,12 @@ TEST_F(DetailFormTest, AFinishedCompetitionOpensItsFormsReadOnly)
         ASSERT_TRUE(m_loaded);
         for (QWidget* w : form->findChildren<QWidget*>()) {
             const QString name = w->objectName();
-            if (w->property("Tag").isValid() || name == "cmdOK" || name == "cmdNextObject")
+            if (w->property("Tag").isValid() || name == "cmdOK" || name == "cmdNextObject") {
                 EXPECT_FALSE(w->isEnabled()) << qPrintable(name);
-            if (browsing.contains(name))
+            }
+            if (browsing.contains(name)) {
                 EXPECT_TRUE(w->isEnabled()) << qPrintable(name);
+            }
         }
         EXPECT_EQ(form->findChild<QWidget*>("cmdHelp")->isEnabled(), c.helpEnabled);
     }
