@@ -50,12 +50,14 @@ struct Sample {
         Dao::RegisterTextCollation(raw);
         Exec(raw, "BEGIN");
         Exec(raw, "INSERT INTO tblManufacturer (manName) VALUES ('Skyworks'), ('Aerolite'), ('Nimbus')");
-        Exec(raw, "INSERT INTO tblGlider (gliName, manPk, gliFAIClass) VALUES ('Zephyr', 1, 3), ('Kite', 2, 1), ('Cirrus', 3, 3)");
+        Exec(raw,
+            "INSERT INTO tblGlider (gliName, manPk, gliFAIClass) VALUES ('Zephyr', 1, 3), ('Kite', 2, 1), ('Cirrus', "
+            "3, 3)");
         Exec(raw, "INSERT INTO tblOrigin (natPk, oriRegion) VALUES (40, 'Tyrol'), (276, 'Bavaria'), (250, 'Alps')");
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(raw,
-                           "INSERT INTO tblPilot (pilLastName, pilFirstName, pilNumber, oriPk, gliPk) VALUES (?1, ?2, ?3, ?4, ?5)",
-                           -1, &insert, nullptr);
+            "INSERT INTO tblPilot (pilLastName, pilFirstName, pilNumber, oriPk, gliPk) VALUES (?1, ?2, ?3, ?4, ?5)", -1,
+            &insert, nullptr);
         for (int i = 0; i < kPilots; ++i) {
             const std::string last = "Pilot" + std::to_string((i * 7919) % kPilots);
             const std::string first = "First" + std::to_string(i % 97);
@@ -166,8 +168,9 @@ int main(int argc, char** argv)
     const auto bare = reporter.times.find("FillBareSqlite");
     if (run != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
         const double ratio = run->second / bare->second;
-        std::printf("\nfill the list of 10,000 pilots   FillListView %8.2f ms  SQLite %8.2f ms  ratio %.2f (target 2x: %s)\n",
-                    run->second, bare->second, ratio, ratio <= 2 ? "met" : "missed");
+        std::printf(
+            "\nfill the list of 10,000 pilots   FillListView %8.2f ms  SQLite %8.2f ms  ratio %.2f (target 2x: %s)\n",
+            run->second, bare->second, ratio, ratio <= 2 ? "met" : "missed");
     }
     benchmark::Shutdown();
     modMain::AppSettings.reset();

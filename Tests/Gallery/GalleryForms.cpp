@@ -15,7 +15,8 @@ namespace {
 using Automation::Variant;
 
 // A stored record of the kind with the given fields, added to the sample once.
-int32_t StoredRecord(VXDatabase::CDatabase& db, const QString& type, const QList<std::pair<const char*, Variant>>& fields)
+int32_t StoredRecord(
+    VXDatabase::CDatabase& db, const QString& type, const QList<std::pair<const char*, Variant>>& fields)
 {
     auto dobj = db.CreateDataObject(type);
     for (const auto& [name, value] : fields)
@@ -39,16 +40,17 @@ std::unique_ptr<QWidget> Opened(Gallery::Sample& sample, const char* topic, int3
 const Gallery::Registration attribute(QStringLiteral("AttributeForm"),
                                       [](Gallery::Sample& s) { return Opened<AttributeForm>(s, "Attribute", 0); });
 const Gallery::Registration attributeStored(QStringLiteral("AttributeForm-stored"), [](Gallery::Sample& s) {
-    return Opened<AttributeForm>(s, "Attribute", StoredRecord(s.database, "doAttribute", {{"attName", Variant("Club")}}));
+    return Opened<AttributeForm>(
+        s, "Attribute", StoredRecord(s.database, "doAttribute", {{"attName", Variant("Club")}}));
 });
 
 const Gallery::Registration attributeValue(QStringLiteral("AttributeValueForm"), [](Gallery::Sample& s) {
     return Opened<AttributeValueForm>(s, "AttributeValue", 0);
 });
 const Gallery::Registration attributeValueStored(QStringLiteral("AttributeValueForm-stored"), [](Gallery::Sample& s) {
-    return Opened<AttributeValueForm>(
-        s, "AttributeValue",
-        StoredRecord(s.database, "doAttributeValue", {{"attName", Variant("Club")}, {"avaValue", Variant("Alpine Club")}}));
+    return Opened<AttributeValueForm>(s, "AttributeValue",
+        StoredRecord(
+            s.database, "doAttributeValue", {{"attName", Variant("Club")}, {"avaValue", Variant("Alpine Club")}}));
 });
 
 const Gallery::Registration reportString(QStringLiteral("ReportStringForm"), [](Gallery::Sample& s) {

@@ -13,12 +13,10 @@ AttributeForm::~AttributeForm() = default;
 CSimpleForm::Setup AttributeForm::FormSetup() const
 {
     Setup setup;
-    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"), QStringLiteral("cmdPrev"), QStringLiteral("cmdLast"), QStringLiteral("cmdHelp")};
+    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"),
+                         QStringLiteral("cmdPrev"),   QStringLiteral("cmdLast"),  QStringLiteral("cmdHelp")};
     setup.focusFirst = QStringLiteral("txtName");
     setup.focusNext = QStringLiteral("txtName");
-    setup.lists = {};
-    setup.intelliCombos = {};
-    setup.intelliListCombos = {};
     setup.intelliTexts = {QStringLiteral("txtName")};
     return setup;
 }

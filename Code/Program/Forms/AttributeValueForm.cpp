@@ -2,7 +2,8 @@
 
 #include "ui_AttributeValueForm.h"
 
-AttributeValueForm::AttributeValueForm(QWidget* parent) : CSimpleForm(parent), m_ui(std::make_unique<Ui::AttributeValueForm>())
+AttributeValueForm::AttributeValueForm(QWidget* parent)
+    : CSimpleForm(parent), m_ui(std::make_unique<Ui::AttributeValueForm>())
 {
     m_ui->setupUi(this);
     ConnectStandardButtons();
@@ -13,13 +14,14 @@ AttributeValueForm::~AttributeValueForm() = default;
 CSimpleForm::Setup AttributeValueForm::FormSetup() const
 {
     Setup setup;
-    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"), QStringLiteral("cmdPrev"), QStringLiteral("cmdLast")};
+    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"),
+                         QStringLiteral("cmdPrev"), QStringLiteral("cmdLast")};
     setup.focusFirst = QStringLiteral("cboAttribute");
     setup.focusNext = QStringLiteral("txtValue");
     setup.lists = {QStringLiteral("lvwAttribute")};
     setup.intelliCombos = {QStringLiteral("cboAttribute")};
-    setup.intelliListCombos = {};
     setup.intelliTexts = {QStringLiteral("txtValue")};
+    setup.carryOver = QStringLiteral("cboAttribute");
     return setup;
 }
 
@@ -28,14 +30,4 @@ void AttributeValueForm::AfterLoad()
     // A stored value stays with its attribute; only its text can change.
     if (m_detail.mode() == enumModeExisting)
         m_ui->cboAttribute->setEnabled(false);
-}
-
-void AttributeValueForm::RememberCarryOver()
-{
-    m_carriedText = m_ui->cboAttribute->currentText();
-}
-
-void AttributeValueForm::RestoreCarryOver()
-{
-    m_ui->cboAttribute->setCurrentText(m_carriedText);
 }

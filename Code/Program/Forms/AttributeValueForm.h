@@ -19,10 +19,7 @@ public:
 protected:
     Setup FormSetup() const override;
     void AfterLoad() override;
-    void RememberCarryOver() override;
-    void RestoreCarryOver() override;
 
 private:
     std::unique_ptr<Ui::AttributeValueForm> m_ui;
-    QString m_carriedText;
 };

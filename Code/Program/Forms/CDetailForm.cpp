@@ -117,8 +117,8 @@ bool CDetailForm::Form_Load(const QStringList& listNames)
             m_binder->AddRecordset(m_lists[i]);
         }
     } catch (...) {
-        modTools::ShowUnhandledError(QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"),
-                                         true);
+        modTools::ShowUnhandledError(
+            QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"), true);
         return false;
     }
     CallHook([this] { m_hooks->Form_Load2(); return true; }, "Error loading form", "Vexal.CDetailForm.Form_Load");
@@ -126,8 +126,8 @@ bool CDetailForm::Form_Load(const QStringList& listNames)
         m_binder->Fill(0);
         m_binder->SetFormFieldSizes();
     } catch (...) {
-        modTools::ShowUnhandledError(QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"),
-                                         true);
+        modTools::ShowUnhandledError(
+            QStringLiteral("Error loading form"), QStringLiteral("Vexal.CDetailForm.Form_Load"), true);
         return false;
     }
     return true;
@@ -192,9 +192,10 @@ bool CDetailForm::ValidateRecordForm()
         return CallHook([this] { return m_hooks->Check(); }, kErrorSaving, kSourceSave);
     case enumCheckMissing:
         Busy::Idle();
-        modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessageMissingValue"),
-                                                   Automation::Variant(language.LoadControlName(FormName(), failing->objectName()))),
-                             Automation::vbExclamation);
+        modMain::AppMessageBox().MsgBox(
+            language.BuildMessage(QStringLiteral("MessageMissingValue"),
+                Automation::Variant(language.LoadControlName(FormName(), failing->objectName()))),
+            Automation::vbExclamation);
         return false;
     case enumCheckInvalid: {
         Busy::Idle();
@@ -203,7 +204,7 @@ bool CDetailForm::ValidateRecordForm()
             message = position->CheckErrorText();
         else
             message = language.BuildMessage(QStringLiteral("MessageInvalidValue"),
-                                            Automation::Variant(language.LoadControlName(FormName(), failing->objectName())));
+                Automation::Variant(language.LoadControlName(FormName(), failing->objectName())));
         modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);
         return false;
     }
@@ -234,16 +235,17 @@ CDetailForm::SaveResult CDetailForm::Save()
             return SaveFailed;
         }
         try {
-            m_primaryKey = m_mode == 0 ? m_database->AddDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError)
-                                       : m_database->UpdateDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError);
+            m_primaryKey = m_mode == 0
+                ? m_database->AddDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError)
+                : m_database->UpdateDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError);
         } catch (const Automation::Error& error) {
             Busy::Idle();
             if (error.Number() == VXDatabase::enumErrorRecordsetExists) {
                 restore();
                 CLanguage& language = *modMain::AppLanguage;
-                modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("Message") + m_dataObject->Name().mid(2) +
-                                                           QStringLiteral("Exists")),
-                                     Automation::vbExclamation);
+                modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("Message")
+                                                    + m_dataObject->Name().mid(2) + QStringLiteral("Exists")),
+                    Automation::vbExclamation);
                 if (QWidget* first = Control(m_focusFirstControl); first && first->isEnabled())
                     first->setFocus();
                 return SaveFailed;
@@ -251,8 +253,11 @@ CDetailForm::SaveResult CDetailForm::Save()
             bool handled = false;
             if (m_errorHandler) {
                 CDataObjectPtr handedBack = m_dataObject;
-                handled = CallHook([&] { return m_hooks->HandleSaveError(error.Number(), handedBack, m_database->LastDuplicatedPk()); },
-                                   kErrorSaving, kSourceSave);
+                handled = CallHook(
+                    [&] {
+                        return m_hooks->HandleSaveError(error.Number(), handedBack, m_database->LastDuplicatedPk());
+                    },
+                    kErrorSaving, kSourceSave);
                 if (handedBack && handedBack != m_dataObject) {
                     m_dataObject = handedBack;
                     m_binder->setDataObject(handedBack);
@@ -345,7 +350,12 @@ void CDetailForm::MoveRecordset(int32_t direction)
                      "Vexal.CDetailForm.MoveRecordset");
             m_binder->Fill(1);
             m_binder->SetFormFieldSizes();
-            CallHook([this] { m_hooks->Fill(); return true; }, "Error moving record", "Vexal.CDetailForm.MoveRecordset");
+            CallHook(
+                [this] {
+                    m_hooks->Fill();
+                    return true;
+                },
+                "Error moving record", "Vexal.CDetailForm.MoveRecordset");
         }
         if (m_rememberedControl) {
             m_rememberedControl->setFocus();
@@ -353,8 +363,8 @@ void CDetailForm::MoveRecordset(int32_t direction)
                 text->selectAll();
         }
     } catch (...) {
-        modTools::ShowUnhandledError(QStringLiteral("Error moving record"), QStringLiteral("Vexal.CDetailForm.MoveRecordset"),
-                                         true);
+        modTools::ShowUnhandledError(
+            QStringLiteral("Error moving record"), QStringLiteral("Vexal.CDetailForm.MoveRecordset"), true);
     }
 }
 
@@ -395,7 +405,7 @@ void CDetailForm::KeyDown(int& keyCode, Qt::KeyboardModifiers shift)
                  "Vexal.CDetailForm.KeyDown");
         keyCode = 0;
     } catch (...) {
-        modTools::ShowUnhandledError(QStringLiteral("Error handling navigation key"), QStringLiteral("Vexal.CDetailForm.KeyDown"),
-                                         true);
+        modTools::ShowUnhandledError(
+            QStringLiteral("Error handling navigation key"), QStringLiteral("Vexal.CDetailForm.KeyDown"), true);
     }
 }

@@ -207,8 +207,8 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
     }
 
     if (m_queryParameter == 0) {
-        m_recordset = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + ListName() + QLatin1Char(' ') + OrderClause(true),
-                                       Dao::dbOpenDynaset);
+        m_recordset = db.OpenRecordset(
+            QStringLiteral("SELECT * FROM ") + ListName() + QLatin1Char(' ') + OrderClause(true), Dao::dbOpenDynaset);
     } else {
         const Dao::QueryDef query = db.QueryDefs(ListName());
         query.Parameters(0).setValue(Automation::Variant(m_queryParameter));
@@ -227,7 +227,8 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
     for (; !m_recordset.EOF_(); m_recordset.MoveNext()) {
         QStringList texts;
         texts.reserve(shown);
-        texts << (mainField < fieldCount ? modTools::FormatValueOrEmpty(m_recordset.Fields(mainField).Value()) : QString());
+        texts << (mainField < fieldCount ? modTools::FormatValueOrEmpty(m_recordset.Fields(mainField).Value())
+                                         : QString());
         for (int i = 1; i < shown; ++i)
             texts << modTools::FormatDateOrEmpty(m_recordset.Fields(i).Value());
         auto* item = new QTreeWidgetItem(texts);
@@ -258,8 +259,9 @@ void CIntelliListView::SelectListViewItem(int32_t primaryKey)
 {
     QTreeWidgetItem* item = ItemOfKey(primaryKey);
     if (!item)
-        Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("Vexal.CIntelliListView.SelectListViewItem"),
-                          QStringLiteral("No list item has the key %1.").arg(primaryKey));
+        Automation::Raise(Automation::errInvalidProcedureCall,
+            QStringLiteral("Vexal.CIntelliListView.SelectListViewItem"),
+            QStringLiteral("No list item has the key %1.").arg(primaryKey));
     m_listView->clearSelection();
     m_listView->setCurrentItem(item);
     item->setSelected(true);
@@ -383,8 +385,8 @@ void CIntelliListView::Drop(const QMimeData* data)
         if (progress)
             progress->close();
         modMain::AppBusyCursor().SetBusy(false);
-        modTools::ShowUnhandledError(QStringLiteral("Unable to copy the records"), QStringLiteral("Vexal.CIntelliListView.Drop"),
-                                     true);
+        modTools::ShowUnhandledError(
+            QStringLiteral("Unable to copy the records"), QStringLiteral("Vexal.CIntelliListView.Drop"), true);
     }
 }
 

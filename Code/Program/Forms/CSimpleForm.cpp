@@ -41,9 +41,16 @@ bool CSimpleForm::FormLoad()
 
 void CSimpleForm::NextObject()
 {
-    RememberCarryOver();
+    QComboBox* kept = Combo(FormSetup().carryOver);
+    const int index = kept ? kept->currentIndex() : -1;
+    const QString text = kept ? kept->currentText() : QString();
     m_detail.cmdNextObject_Click();
     // Whether the save succeeded or not: a series of records of one class, nation, category or
     // attribute is entered without choosing it again.
-    RestoreCarryOver();
+    if (!kept)
+        return;
+    if (kept->isEditable())
+        kept->setCurrentText(text);
+    else
+        kept->setCurrentIndex(index < kept->count() ? index : -1);
 }

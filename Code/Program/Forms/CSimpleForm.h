@@ -28,13 +28,13 @@ protected:
         QStringList intelliCombos;
         QStringList intelliListCombos;
         QStringList intelliTexts;
+        // The combo box whose choice (or, for an editable one, whose text) the next new record
+        // keeps; none for a form that keeps nothing.
+        QString carryOver;
     };
     virtual Setup FormSetup() const = 0;
     // After the controller's load (the glider's class, the attribute value's lock).
     virtual void AfterLoad() {}
-    // The value kept for the next new record: remembered before "Next", put back after it.
-    virtual void RememberCarryOver() {}
-    virtual void RestoreCarryOver() {}
 
     bool FormLoad() override;
     void NextObject() override;

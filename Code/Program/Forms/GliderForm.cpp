@@ -15,13 +15,14 @@ GliderForm::~GliderForm() = default;
 CSimpleForm::Setup GliderForm::FormSetup() const
 {
     Setup setup;
-    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"), QStringLiteral("cmdPrev"), QStringLiteral("cmdLast"), QStringLiteral("cmdHelp")};
+    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"),
+                         QStringLiteral("cmdPrev"),   QStringLiteral("cmdLast"),  QStringLiteral("cmdHelp")};
     setup.focusFirst = QStringLiteral("cboManufacturer");
     setup.focusNext = QStringLiteral("cboManufacturer");
     setup.lists = {QStringLiteral("lvwManufacturer")};
     setup.intelliCombos = {QStringLiteral("cboManufacturer")};
-    setup.intelliListCombos = {};
     setup.intelliTexts = {QStringLiteral("txtModel")};
+    setup.carryOver = QStringLiteral("cboFAIClass");
     return setup;
 }
 
@@ -33,14 +34,4 @@ void GliderForm::AfterLoad()
         return;
     const int index = m_detail.Database()->CompetitionFAIClass() - 1;
     m_ui->cboFAIClass->setCurrentIndex(index >= 0 && index < m_ui->cboFAIClass->count() ? index : -1);
-}
-
-void GliderForm::RememberCarryOver()
-{
-    m_carriedIndex = m_ui->cboFAIClass->currentIndex();
-}
-
-void GliderForm::RestoreCarryOver()
-{
-    m_ui->cboFAIClass->setCurrentIndex(m_carriedIndex < m_ui->cboFAIClass->count() ? m_carriedIndex : -1);
 }

@@ -19,10 +19,7 @@ public:
 protected:
     Setup FormSetup() const override;
     void AfterLoad() override;
-    void RememberCarryOver() override;
-    void RestoreCarryOver() override;
 
 private:
     std::unique_ptr<Ui::GliderForm> m_ui;
-    int m_carriedIndex = -1;
 };

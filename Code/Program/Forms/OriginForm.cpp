@@ -13,22 +13,13 @@ OriginForm::~OriginForm() = default;
 CSimpleForm::Setup OriginForm::FormSetup() const
 {
     Setup setup;
-    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"), QStringLiteral("cmdPrev"), QStringLiteral("cmdLast"), QStringLiteral("cmdHelp")};
+    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"),
+                         QStringLiteral("cmdPrev"),   QStringLiteral("cmdLast"),  QStringLiteral("cmdHelp")};
     setup.focusFirst = QStringLiteral("cboNation");
     setup.focusNext = QStringLiteral("txtRegion");
     setup.lists = {QStringLiteral("lvwNation")};
-    setup.intelliCombos = {};
     setup.intelliListCombos = {QStringLiteral("cboNation")};
     setup.intelliTexts = {QStringLiteral("txtRegion"), QStringLiteral("txtRegionShort")};
+    setup.carryOver = QStringLiteral("cboNation");
     return setup;
-}
-
-void OriginForm::RememberCarryOver()
-{
-    m_carriedIndex = m_ui->cboNation->currentIndex();
-}
-
-void OriginForm::RestoreCarryOver()
-{
-    m_ui->cboNation->setCurrentIndex(m_carriedIndex < m_ui->cboNation->count() ? m_carriedIndex : -1);
 }

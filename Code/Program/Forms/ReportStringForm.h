@@ -17,10 +17,7 @@ public:
 
 protected:
     Setup FormSetup() const override;
-    void RememberCarryOver() override;
-    void RestoreCarryOver() override;
 
 private:
     std::unique_ptr<Ui::ReportStringForm> m_ui;
-    int m_carriedIndex = -1;
 };

@@ -135,46 +135,52 @@ TEST_F(BinderTest, FillShowsEachKindOfControl)
         {"check box False", Make<QCheckBox>("Data=doTask,tasNeedsComputing"), "tasNeedsComputing", Variant(false), "0"},
         {"date picker", Make<QDateEdit>("Data=doTask,tasDate"), "tasDate", Variant(day), "2024-07-14"},
         {"date picker of Null shows today", Make<QDateEdit>("Data=doTask,tasDate"), "tasDate", Variant::Null(), today},
-        {"time picker of Null", Make<QTimeEdit>("Data=doTask,tasSSOpen,Time"), "tasSSOpen", Variant::Null(), "00:00:00"},
+        {"time picker of Null", Make<QTimeEdit>("Data=doTask,tasSSOpen,Time"), "tasSSOpen", Variant::Null(),
+            "00:00:00"},
         {"time picker", Make<QTimeEdit>("Data=doTask,tasSSOpen,Time"), "tasSSOpen", Variant(noon), "12:30:05"},
         {"option chosen", Make<QRadioButton>("Data=doTask,tasTaskType,FREE"), "tasTaskType", Variant("FREE"), "on"},
-        {"option not chosen", Make<QRadioButton>("Data=doTask,tasTaskType,RACE"), "tasTaskType", Variant("FREE"), "off"},
+        {"option not chosen", Make<QRadioButton>("Data=doTask,tasTaskType,RACE"), "tasTaskType", Variant("FREE"),
+            "off"},
         {"IntFromItemData", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData", ThreeItems), "tasPilotsTotal",
-         Variant(30), "2|c"},
+            Variant(30), "2|c"},
         {"IntFromItemData not listed keeps selection",
-         Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData",
-                         [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(1); }),
-         "tasPilotsTotal", Variant(99), "1|b"},
+            Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData",
+                [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(1); }),
+            "tasPilotsTotal", Variant(99), "1|b"},
         {"AsciiFromItemData", Make<QComboBox>("Data=doTask,tasName,AsciiFromItemData", ThreeItems), "tasName",
-         Variant("Ax"), "1|b"},
+            Variant("Ax"), "1|b"},
         {"IntFromIndex", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromIndex", ThreeItems), "tasPilotsTotal",
-         Variant(2), "2|c"},
+            Variant(2), "2|c"},
         {"IntFromIndex beyond the list keeps selection",
-         Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromIndex",
-                         [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(0); }),
-         "tasPilotsTotal", Variant(3), "0|a"},
+            Make<QComboBox>(
+                "Data=doTask,tasPilotsTotal,IntFromIndex", [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(0); }),
+            "tasPilotsTotal", Variant(3), "0|a"},
         {"IntFromIndex of Null clears",
-         Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromIndex",
-                         [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(0); }),
-         "tasPilotsTotal", Variant::Null(), "-1|"},
-        {"StringFromIndex", Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList=RACE,SPEEDRUN,FREE",
-                                            ThreeItems),
-         "tasTaskType", Variant("FREE"), "2|c"},
+            Make<QComboBox>(
+                "Data=doTask,tasPilotsTotal,IntFromIndex", [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(0); }),
+            "tasPilotsTotal", Variant::Null(), "-1|"},
+        {"StringFromIndex",
+            Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList=RACE,SPEEDRUN,FREE", ThreeItems),
+            "tasTaskType", Variant("FREE"), "2|c"},
         {"StringFromIndex of a blank",
-         Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList= ,SS,ES", ThreeItems), "tasTaskType",
-         Variant(" "), "0|a"},
-        {"editable combo without conversion", Make<QComboBox>("Data=doTask,tasName", [](QComboBox* c) {
-             c->setEditable(true);
-             ThreeItems(c);
-         }),
-         "tasName", Variant("typed"), "-1|typed"},
-        {"editable combo with a listed text", Make<QComboBox>("Data=doTask,tasName", [](QComboBox* c) {
-             c->setEditable(true);
-             ThreeItems(c);
-         }),
-         "tasName", Variant("b"), "1|b"},
+            Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList= ,SS,ES", ThreeItems), "tasTaskType",
+            Variant(" "), "0|a"},
+        {"editable combo without conversion",
+            Make<QComboBox>("Data=doTask,tasName",
+                [](QComboBox* c) {
+                    c->setEditable(true);
+                    ThreeItems(c);
+                }),
+            "tasName", Variant("typed"), "-1|typed"},
+        {"editable combo with a listed text",
+            Make<QComboBox>("Data=doTask,tasName",
+                [](QComboBox* c) {
+                    c->setEditable(true);
+                    ThreeItems(c);
+                }),
+            "tasName", Variant("b"), "1|b"},
         {"control without Data block", Make<QLineEdit>("Layout=Max,Form,60", [](QLineEdit* e) { e->setText("kept"); }),
-         "tasName", Variant("Alpha"), "kept"},
+            "tasName", Variant("Alpha"), "kept"},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,55 +276,57 @@ void Type(QWidget* w, const char* text)
 TEST_F(BinderTest, SaveWritesEachKindOfControl)
 {
     const auto typed = [](const char* text) { return [text](QWidget* w) { Type(w, text); }; };
-    const auto pick = [](int index) { return [index](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(index); }; };
+    const auto pick
+        = [](int index) { return [index](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(index); }; };
     const std::vector<SaveCase> cases = {
         {"empty text is Null", Make<QLineEdit>("Data=doTask,tasName"), typed(""), "tasName", Variant::Null()},
         {"decimal comma", Make<QLineEdit>("Data=doTask,tasDistance"), typed("3,5"), "tasDistance", Variant(3.5)},
         {"decimal point", Make<QLineEdit>("Data=doTask,tasDistance"), typed("3.5"), "tasDistance", Variant(3.5)},
         {"leading number", Make<QLineEdit>("Data=doTask,tasDistance"), typed("12km"), "tasDistance", Variant(12.0)},
         {"double quotes", Make<QLineEdit>("Data=doTask,tasName"), typed("The \"big\" one"), "tasName",
-         Variant("The 'big' one")},
+            Variant("The 'big' one")},
         {"time text 00:00:00 is the zero time, not Null", Make<QLineEdit>("Data=doTask,tasSSOpen,Time"),
-         typed("00:00:00"), "tasSSOpen", Variant(Date{0.0})},
+            typed("00:00:00"), "tasSSOpen", Variant(Date{0.0})},
         {"time picker at midnight is Null", Make<QTimeEdit>("Data=doTask,tasSSOpen,Time"),
-         [](QWidget* w) { static_cast<QTimeEdit*>(w)->setTime(QTime(0, 0)); }, "tasSSOpen", Variant::Null()},
+            [](QWidget* w) { static_cast<QTimeEdit*>(w)->setTime(QTime(0, 0)); }, "tasSSOpen", Variant::Null()},
         {"time picker", Make<QTimeEdit>("Data=doTask,tasSSOpen,Time"),
-         [](QWidget* w) { static_cast<QTimeEdit*>(w)->setTime(QTime(10, 15, 0)); }, "tasSSOpen",
-         Variant(Automation::TimeSerial(10, 15, 0))},
+            [](QWidget* w) { static_cast<QTimeEdit*>(w)->setTime(QTime(10, 15, 0)); }, "tasSSOpen",
+            Variant(Automation::TimeSerial(10, 15, 0))},
         {"date picker keeps the date alone", Make<QDateEdit>("Data=doTask,tasDate"),
-         [](QWidget* w) { static_cast<QDateEdit*>(w)->setDate(QDate(2024, 7, 14)); }, "tasDate",
-         Variant(Automation::DateSerial(2024, 7, 14))},
+            [](QWidget* w) { static_cast<QDateEdit*>(w)->setDate(QDate(2024, 7, 14)); }, "tasDate",
+            Variant(Automation::DateSerial(2024, 7, 14))},
         {"greyed check box is True", Make<QCheckBox>("Data=doTask,tasNeedsComputing"),
-         [](QWidget* w) { static_cast<QCheckBox*>(w)->setCheckState(Qt::PartiallyChecked); }, "tasNeedsComputing",
-         Variant(true)},
+            [](QWidget* w) { static_cast<QCheckBox*>(w)->setCheckState(Qt::PartiallyChecked); }, "tasNeedsComputing",
+            Variant(true)},
         {"cleared check box is False", Make<QCheckBox>("Data=doTask,tasNeedsComputing"), [](QWidget*) {},
-         "tasNeedsComputing", Variant(false)},
+            "tasNeedsComputing", Variant(false)},
         {"IntFromItemData with nothing chosen is 0",
-         Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData", ThreeItems), pick(-1), "tasPilotsTotal",
-         Variant(int16_t(0))},
+            Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData", ThreeItems), pick(-1), "tasPilotsTotal",
+            Variant(int16_t(0))},
         {"IntFromItemData", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData", ThreeItems), pick(2),
-         "tasPilotsTotal", Variant(30)},
+            "tasPilotsTotal", Variant(30)},
         {"AsciiFromItemData with nothing chosen is a blank",
-         Make<QComboBox>("Data=doTask,tasName,AsciiFromItemData", ThreeItems), pick(-1), "tasName", Variant(" ")},
+            Make<QComboBox>("Data=doTask,tasName,AsciiFromItemData", ThreeItems), pick(-1), "tasName", Variant(" ")},
         {"AsciiFromItemData", Make<QComboBox>("Data=doTask,tasName,AsciiFromItemData", ThreeItems), pick(1), "tasName",
-         Variant("A")},
+            Variant("A")},
         {"IntFromIndex with nothing chosen", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromIndex", ThreeItems),
-         pick(-1), "tasPilotsTotal", Variant(-1)},
-        {"StringFromIndex blank", Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList= ,SS,ES", ThreeItems),
-         pick(0), "tasTaskType", Variant(" ")},
+            pick(-1), "tasPilotsTotal", Variant(-1)},
+        {"StringFromIndex blank",
+            Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList= ,SS,ES", ThreeItems), pick(0),
+            "tasTaskType", Variant(" ")},
         {"StringFromIndex", Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList= ,SS,ES", ThreeItems),
-         pick(2), "tasTaskType", Variant("ES")},
+            pick(2), "tasTaskType", Variant("ES")},
         {"StringFromIndex without list is Null", Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex", ThreeItems),
-         pick(2), "tasTaskType", Variant::Null()},
+            pick(2), "tasTaskType", Variant::Null()},
         {"editable combo saves text, also into a number",
-         Make<QComboBox>("Data=doTask,tasDistance", [](QComboBox* c) { c->setEditable(true); }), typed("4 \"km\""),
-         "tasDistance", Variant("4 'km'")},
+            Make<QComboBox>("Data=doTask,tasDistance", [](QComboBox* c) { c->setEditable(true); }), typed("4 \"km\""),
+            "tasDistance", Variant("4 'km'")},
         {"label writes nothing", Make<QLabel>("Data=doTask,tasName", [](QLabel* l) { l->setText("x"); }),
-         [](QWidget*) {}, "tasName", Variant("before")},
-        {"option not chosen leaves the field", Make<QRadioButton>("Data=doTask,tasName,RACE"), [](QWidget*) {}, "tasName",
-         Variant("before")},
+            [](QWidget*) {}, "tasName", Variant("before")},
+        {"option not chosen leaves the field", Make<QRadioButton>("Data=doTask,tasName,RACE"), [](QWidget*) {},
+            "tasName", Variant("before")},
         {"option chosen", Make<QRadioButton>("Data=doTask,tasName,RACE"),
-         [](QWidget* w) { static_cast<QRadioButton*>(w)->setChecked(true); }, "tasName", Variant("RACE")},
+            [](QWidget* w) { static_cast<QRadioButton*>(w)->setChecked(true); }, "tasName", Variant("RACE")},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +334,8 @@ TEST_F(BinderTest, SaveWritesEachKindOfControl)
         m_task->Fields(c.field)->setValue(Variant("before"));
         c.input(w);
         m_binder.Save();
-        EXPECT_EQ(m_task->Fields(c.field)->Value(), c.stored) << qPrintable(Automation::TypeName(m_task->Fields(c.field)->Value()));
+        EXPECT_EQ(m_task->Fields(c.field)->Value(), c.stored)
+            << qPrintable(Automation::TypeName(m_task->Fields(c.field)->Value()));
     }
 }
 
@@ -336,7 +345,8 @@ TEST_F(BinderTest, SavedRecordIsStoredAndReadBack)
     static_cast<QLineEdit*>(w)->setText("Day one");
     m_binder.Save();
     const int key = m_db->AddDataObject(*m_task, 2);
-    EXPECT_EQ(Value(*m_db, QStringLiteral("SELECT tasName FROM tblTask WHERE tasPk = %1").arg(key)), Variant("Day one"));
+    EXPECT_EQ(
+        Value(*m_db, QStringLiteral("SELECT tasName FROM tblTask WHERE tasPk = %1").arg(key)), Variant("Day one"));
 }
 
 struct ModifiedCase {
@@ -357,30 +367,32 @@ TEST_F(BinderTest, FieldModifiedComparesEachKindWithItsField)
         {"text case changed", Make<QLineEdit>("Data=doTask,tasName"), "tasName", Variant("A"), typed("a"), true},
         {"text emptied", Make<QLineEdit>("Data=doTask,tasName"), "tasName", Variant("A"), typed(""), true},
         {"text on Null", Make<QLineEdit>("Data=doTask,tasName"), "tasName", Variant::Null(), typed("x"), true},
-        {"number as comma", Make<QLineEdit>("Data=doTask,tasDistance"), "tasDistance", Variant(2.5), typed("2,5"), false},
+        {"number as comma", Make<QLineEdit>("Data=doTask,tasDistance"), "tasDistance", Variant(2.5), typed("2,5"),
+            false},
         {"number changed", Make<QLineEdit>("Data=doTask,tasDistance"), "tasDistance", Variant(2.5), typed("2.6"), true},
         {"time text on Null still 00:00:00", Make<QLineEdit>("Data=doTask,tasSSOpen,Time"), "tasSSOpen",
-         Variant::Null(), none, false},
+            Variant::Null(), none, false},
         {"time text changed", Make<QLineEdit>("Data=doTask,tasSSOpen,Time"), "tasSSOpen", Variant::Null(),
-         typed("10:00:00"), true},
+            typed("10:00:00"), true},
         {"date picker on Null showing today", Make<QDateEdit>("Data=doTask,tasDate"), "tasDate", Variant::Null(), none,
-         false},
+            false},
         {"date picker moved", Make<QDateEdit>("Data=doTask,tasDate"), "tasDate",
-         Variant(Automation::DateSerial(2024, 1, 2)),
-         [](QWidget* w) { static_cast<QDateEdit*>(w)->setDate(QDate(2024, 1, 3)); }, true},
+            Variant(Automation::DateSerial(2024, 1, 2)),
+            [](QWidget* w) { static_cast<QDateEdit*>(w)->setDate(QDate(2024, 1, 3)); }, true},
         {"check box on Null ticked", Make<QCheckBox>("Data=doTask,tasNeedsComputing"), "tasNeedsComputing",
-         Variant::Null(), [](QWidget* w) { static_cast<QCheckBox*>(w)->setChecked(true); }, true},
+            Variant::Null(), [](QWidget* w) { static_cast<QCheckBox*>(w)->setChecked(true); }, true},
         {"check box unchanged", Make<QCheckBox>("Data=doTask,tasNeedsComputing"), "tasNeedsComputing", Variant(true),
-         none, false},
+            none, false},
         {"IntFromItemData unchanged", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData", ThreeItems),
-         "tasPilotsTotal", Variant(30), none, false},
+            "tasPilotsTotal", Variant(30), none, false},
         {"IntFromItemData on Null", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData", ThreeItems),
-         "tasPilotsTotal", Variant::Null(), [](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(1); }, false},
+            "tasPilotsTotal", Variant::Null(), [](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(1); },
+            false},
         {"StringFromIndex changed",
-         Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList=RACE,SPEEDRUN,FREE", ThreeItems),
-         "tasTaskType", Variant("FREE"), [](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(0); }, true},
+            Make<QComboBox>("Data=doTask,tasTaskType,StringFromIndex;DataList=RACE,SPEEDRUN,FREE", ThreeItems),
+            "tasTaskType", Variant("FREE"), [](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(0); }, true},
         {"label never", Make<QLabel>("Data=doTask,tasName"), "tasName", Variant("A"),
-         [](QWidget* w) { static_cast<QLabel*>(w)->setText("B"); }, false},
+            [](QWidget* w) { static_cast<QLabel*>(w)->setText("B"); }, false},
     };
     for (const ModifiedCase& c : cases) {
         SCOPED_TRACE(c.name);

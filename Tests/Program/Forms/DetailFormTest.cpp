@@ -56,7 +56,8 @@ struct HookCase {
 TEST_F(DetailFormTest, ARefusingOrRaisingHookLeavesNothingStored)
 {
     const auto writeOther = [](VXDatabase::CDatabase& db) {
-        db.DatabaseObject().Execute(QStringLiteral("INSERT INTO tblReportString (rstCategory, rstText) VALUES ('TITLE', 'x')"));
+        db.DatabaseObject().Execute(
+            QStringLiteral("INSERT INTO tblReportString (rstCategory, rstText) VALUES ('TITLE', 'x')"));
     };
     const std::vector<HookCase> cases = {
         {"Check answers False", [](HookedAttributeForm& f, auto&) { f.check = [] { return false; }; }, false},

@@ -56,7 +56,8 @@ public:
     {
         refreshed.push_back({topic, key});
         if (failRefresh)
-            Automation::Raise(5, QStringLiteral("Vexal.CompetitionMDIForm.RefreshListView"), QStringLiteral("Refresh failed"));
+            Automation::Raise(
+                5, QStringLiteral("Vexal.CompetitionMDIForm.RefreshListView"), QStringLiteral("Refresh failed"));
         if (!keys.contains(key))
             keys.append(key);
         selected = keys.indexOf(key);

@@ -85,8 +85,8 @@ TEST_F(FormTextsTest, EachFormShowsTheTextsOfTheEnglishFile)
 TEST_F(FormTextsTest, TheListHeadingsAndMessagesAreThere)
 {
     CLanguage& language = *modMain::AppLanguage;
-    for (const char* list : {"lvwPilot", "lvwGlider", "lvwOrigin", "lvwAttribute", "lvwAttributeValue", "lvwReportString",
-                             "lvwTurnpoint", "lvwTask", "lvwResult"}) {
+    for (const char* list : {"lvwPilot", "lvwGlider", "lvwOrigin", "lvwAttribute", "lvwAttributeValue",
+             "lvwReportString", "lvwTurnpoint", "lvwTask", "lvwResult"}) {
         SCOPED_TRACE(list);
         const QStringList headings = language.LoadString("CompetitionMDIForm", list).split(';');
         ASSERT_GT(headings.size(), 1);

@@ -55,7 +55,8 @@ protected:
     void AddAttributes(VXDatabase::CDatabase& db, const QStringList& names)
     {
         for (const QString& name : names)
-            db.DatabaseObject().Execute(QStringLiteral("INSERT INTO tblAttribute (attName) VALUES (?1)"), {Variant(name)});
+            db.DatabaseObject().Execute(
+                QStringLiteral("INSERT INTO tblAttribute (attName) VALUES (?1)"), {Variant(name)});
     }
     static QStringList Column(const QTreeWidget& list, int column)
     {
@@ -91,8 +92,9 @@ TEST_F(ListViewTest, WithoutASavedSortTheListIsInTheQuerysOrder)
 
 TEST_F(ListViewTest, HeaderClicksSortAndCtrlClicksBuildASortOfSeveralColumns)
 {
-    m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblReportString (rstCategory, rstText) VALUES "
-                                                  "('TITLE', 'b'), ('COMMENT', 'c'), ('STATUS', 'a'), ('COMMENT', 'a')"));
+    m_db->DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblReportString (rstCategory, rstText) VALUES "
+                       "('TITLE', 'b'), ('COMMENT', 'c'), ('STATUS', 'a'), ('COMMENT', 'a')"));
     auto list = List("lvwReportString", {"", "Category", "Text"});
     m_controller.FillListView(2);
 
@@ -126,8 +128,10 @@ TEST_F(ListViewTest, HeaderClicksSortAndCtrlClicksBuildASortOfSeveralColumns)
 TEST_F(ListViewTest, TenSortColumnsShowNineIconsAndAParameterQuerySortsTheSame)
 {
     m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblTask (tasName) VALUES ('T1')"));
-    m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblPilot (pilLastName, pilNumber) VALUES ('Zed', 1), ('Abe', 2)"));
-    m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT pilPk, 1 FROM tblPilot"));
+    m_db->DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblPilot (pilLastName, pilNumber) VALUES ('Zed', 1), ('Abe', 2)"));
+    m_db->DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT pilPk, 1 FROM tblPilot"));
     QStringList headings = {""};
     for (int i = 1; i <= 9; ++i)
         headings << QString::number(i);
@@ -238,8 +242,9 @@ TEST_F(ListViewTest, ADropCopiesTheRecordsOfAnotherFileAndAsksAboutExistingOnes)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("other files")));
     auto source = NewFile(QStringLiteral("other files/source é.mdb"));
     const auto addPilots = [](VXDatabase::CDatabase& db, const char* values) {
-        db.DatabaseObject().Execute(QStringLiteral("INSERT INTO tblPilot (pilLastName, pilFirstName, pilNumber) VALUES ") +
-                                    QLatin1String(values));
+        db.DatabaseObject().Execute(
+            QStringLiteral("INSERT INTO tblPilot (pilLastName, pilFirstName, pilNumber) VALUES ")
+            + QLatin1String(values));
     };
     addPilots(*source, "('Ames', 'Ann', 7), ('Bell', 'Bob', 8), ('Cole', 'Cy', 9)");
     addPilots(*m_db, "('Ames', 'Ann', 1)");

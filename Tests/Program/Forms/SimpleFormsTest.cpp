@@ -28,9 +28,10 @@ namespace {
 class SimpleFormsTest : public FormTestBase {
 protected:
     static QLineEdit* Text(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
-    static QComboBox* Combo(QWidget* form, const char* name) { return form->findChild<QComboBox*>(QLatin1String(name)); }
-
-
+    static QComboBox* Combo(QWidget* form, const char* name)
+    {
+        return form->findChild<QComboBox*>(QLatin1String(name));
+    }
 };
 
 // What one form is given for a new record, what the file then holds, and what "Next" keeps.
@@ -49,44 +50,46 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
 {
     const std::vector<NextCase> cases = {
         {"Attribute", [](SimpleFormsTest& t) { return t.Open<AttributeForm>("Attribute"); },
-         [](QWidget* f) { Text(f, "txtName")->setText("Licence"); }, "tblAttribute",
-         "SELECT attName FROM tblAttribute", Variant("Licence"), [](QWidget* f) { return Text(f, "txtName")->text(); },
-         ""},
+            [](QWidget* f) { Text(f, "txtName")->setText("Licence"); }, "tblAttribute",
+            "SELECT attName FROM tblAttribute", Variant("Licence"),
+            [](QWidget* f) { return Text(f, "txtName")->text(); }, ""},
         {"AttributeValue", [](SimpleFormsTest& t) { return t.Open<AttributeValueForm>("AttributeValue"); },
-         [](QWidget* f) {
-             Combo(f, "cboAttribute")->setEditText("Club");
-             Text(f, "txtValue")->setText("Alpine");
-         },
-         "tblAttributeValue",
-         "SELECT attName || '/' || avaValue FROM tblAttributeValue JOIN tblAttribute USING (attPk)",
-         Variant("Club/Alpine"), [](QWidget* f) { return Combo(f, "cboAttribute")->currentText(); }, "Club"},
+            [](QWidget* f) {
+                Combo(f, "cboAttribute")->setEditText("Club");
+                Text(f, "txtValue")->setText("Alpine");
+            },
+            "tblAttributeValue",
+            "SELECT attName || '/' || avaValue FROM tblAttributeValue JOIN tblAttribute USING (attPk)",
+            Variant("Club/Alpine"), [](QWidget* f) { return Combo(f, "cboAttribute")->currentText(); }, "Club"},
         {"ReportString", [](SimpleFormsTest& t) { return t.Open<ReportStringForm>("ReportString"); },
-         [](QWidget* f) {
-             Combo(f, "cboCategory")->setCurrentIndex(1);
-             Text(f, "txtText")->setText("Provisional");
-         },
-         "tblReportString", "SELECT rstCategory || '/' || rstText FROM tblReportString", Variant("STATUS/Provisional"),
-         [](QWidget* f) { return QString::number(Combo(f, "cboCategory")->currentIndex()); }, "1"},
+            [](QWidget* f) {
+                Combo(f, "cboCategory")->setCurrentIndex(1);
+                Text(f, "txtText")->setText("Provisional");
+            },
+            "tblReportString", "SELECT rstCategory || '/' || rstText FROM tblReportString",
+            Variant("STATUS/Provisional"),
+            [](QWidget* f) { return QString::number(Combo(f, "cboCategory")->currentIndex()); }, "1"},
         {"Glider", [](SimpleFormsTest& t) { return t.Open<GliderForm>("Glider"); },
-         [](QWidget* f) {
-             Combo(f, "cboManufacturer")->setEditText("Skyworks");
-             Text(f, "txtModel")->setText("Zephyr");
-             Combo(f, "cboFAIClass")->setCurrentIndex(1);
-         },
-         "tblGlider",
-         "SELECT manName || '/' || gliName || '/' || gliFAIClass FROM tblGlider JOIN tblManufacturer USING (manPk)",
-         Variant("Skyworks/Zephyr/2"), [](QWidget* f) { return QString::number(Combo(f, "cboFAIClass")->currentIndex()); },
-         "1"},
+            [](QWidget* f) {
+                Combo(f, "cboManufacturer")->setEditText("Skyworks");
+                Text(f, "txtModel")->setText("Zephyr");
+                Combo(f, "cboFAIClass")->setCurrentIndex(1);
+            },
+            "tblGlider",
+            "SELECT manName || '/' || gliName || '/' || gliFAIClass FROM tblGlider JOIN tblManufacturer USING (manPk)",
+            Variant("Skyworks/Zephyr/2"),
+            [](QWidget* f) { return QString::number(Combo(f, "cboFAIClass")->currentIndex()); }, "1"},
         {"Origin", [](SimpleFormsTest& t) { return t.Open<OriginForm>("Origin"); },
-         [](QWidget* f) {
-             auto* nation = Combo(f, "cboNation");
-             nation->setCurrentIndex(nation->findData(276));
-             Text(f, "txtRegion")->setText("Bavaria");
-             Text(f, "txtRegionShort")->setText("BY");
-         },
-         "tblOrigin WHERE oriRegion = 'Bavaria'",
-         "SELECT natPk || '/' || oriRegion || '/' || oriRegionShort FROM tblOrigin WHERE oriRegion = 'Bavaria'",
-         Variant("276/Bavaria/BY"), [](QWidget* f) { return Combo(f, "cboNation")->currentData().toString(); }, "276"},
+            [](QWidget* f) {
+                auto* nation = Combo(f, "cboNation");
+                nation->setCurrentIndex(nation->findData(276));
+                Text(f, "txtRegion")->setText("Bavaria");
+                Text(f, "txtRegionShort")->setText("BY");
+            },
+            "tblOrigin WHERE oriRegion = 'Bavaria'",
+            "SELECT natPk || '/' || oriRegion || '/' || oriRegionShort FROM tblOrigin WHERE oriRegion = 'Bavaria'",
+            Variant("276/Bavaria/BY"), [](QWidget* f) { return Combo(f, "cboNation")->currentData().toString(); },
+            "276"},
     };
     for (const NextCase& c : cases) {
         SCOPED_TRACE(c.topic);
@@ -129,7 +132,8 @@ TEST_F(SimpleFormsTest, ADuplicateIsRefusedAndTheInputStays)
     auto form = Open<AttributeForm>("Attribute");
     Text(form.get(), "txtName")->setText("licence");
     Click(form.get(), "cmdOK");
-    EXPECT_EQ(m_messages.shown, QStringList{modMain::AppLanguage->BuildMessage("MessageAttributeExists")}) << m_messages.errors.join("\n").replace("\r", "\n").toStdString();
+    EXPECT_EQ(m_messages.shown, QStringList{modMain::AppLanguage->BuildMessage("MessageAttributeExists")})
+        << m_messages.errors.join("\n").replace("\r", "\n").toStdString();
     EXPECT_EQ(m_messages.styles.back(), Automation::vbExclamation);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Text(form.get(), "txtName")->text(), "licence");
@@ -312,8 +316,9 @@ TEST_F(NavigationTest, TheSaveQuestionsThreeAnswers)
         ASSERT_EQ(m_questions.size(), 1);
         EXPECT_EQ(m_questions.front(), modMain::AppLanguage->BuildMessage("QuestionSaveChanges"));
         EXPECT_EQ(Shown(), c.shownAfter);
-        EXPECT_EQ(Value(*m_db, QStringLiteral("SELECT attName FROM tblAttribute WHERE attPk = %1").arg(m_window.keys.at(1))),
-                  Variant(c.storedBravo));
+        EXPECT_EQ(
+            Value(*m_db, QStringLiteral("SELECT attName FROM tblAttribute WHERE attPk = %1").arg(m_window.keys.at(1))),
+            Variant(c.storedBravo));
     }
 }
 
