@@ -57,14 +57,17 @@ TEST_F(FormTextsTest, EachFormShowsTheTextsOfTheEnglishFile)
                 shown = button->text();
             else if (auto* frame = qobject_cast<QGroupBox*>(w))
                 shown = frame->title();
-            if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w)) {
                 EXPECT_EQ(shown, language.LoadString(section, name)) << "caption from the file";
+            }
             EXPECT_NE(shown, "?");
             EXPECT_NE(w->toolTip(), "?");
-            if (qobject_cast<QAbstractButton*>(w))
+            if (qobject_cast<QAbstractButton*>(w)) {
                 EXPECT_NE(language.LoadString(section, name + ".ToolTip"), "?");
-            if (w->property("Tag").isValid())
+            }
+            if (w->property("Tag").isValid()) {
                 EXPECT_NE(language.LoadControlName(section, name), "?") << "the name a message gives the box";
+            }
             if (auto* combo = qobject_cast<QComboBox*>(w)) {
                 for (int i = 0; i < combo->count(); ++i)
                     EXPECT_NE(combo->itemText(i), "?");

@@ -108,9 +108,11 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
         EXPECT_EQ(c.kept(form.get()), c.keptValue);
         EXPECT_FALSE(m_busy.busy);
         // The next record starts empty but for what is carried over.
-        for (QLineEdit* box : form->findChildren<QLineEdit*>())
-            if (box->property("Tag").isValid())
+        for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
+            if (box->property("Tag").isValid()) {
                 EXPECT_TRUE(box->text().isEmpty()) << qPrintable(box->objectName());
+            }
+        }
     }
 }
 
@@ -155,15 +157,17 @@ TEST_F(SimpleFormsTest, AMissingValueIsNamedAndTheNationStaysChosen)
     EXPECT_EQ(m_window.refreshed.size(), 0u);
 }
 
-TEST_F(SimpleFormsTest, AnInvalidNumberIsRefused)
+TEST_F(SimpleFormsTest, AValueThatDoesNotSuitItsFieldIsRefusedByName)
 {
-    // The glider's class list is a number field; an attribute text never fails, so a text box
-    // on a numeric field is checked through the origin's nation list instead: none of the five
-    // forms has a free numeric box, and the missing-value case covers their check.
-    auto form = Open<GliderForm>("Glider");
-    Combo(form.get(), "cboManufacturer")->setEditText("Skyworks");
+    // None of the five forms has a free number box; a form may re-bind a box at any time, and
+    // the binder reads the Tag at every walk.
+    auto form = Open<AttributeForm>("Attribute");
+    Text(form.get(), "txtName")->setProperty("Tag", "Data=doAttribute,attPk");
+    Text(form.get(), "txtName")->setText("twelve");
     Click(form.get(), "cmdOK");
-    EXPECT_EQ(m_messages.shown, QStringList{"Please enter a value for 'Model'."});
+    EXPECT_EQ(m_messages.shown, QStringList{"The value of 'Attribute' is not valid."});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Count(*m_db, "tblAttribute"), 0);
 }
 
 TEST_F(SimpleFormsTest, ANewManufacturerIsAddedWithTheGlider)
