@@ -11,6 +11,7 @@
 #include "Clipboard/ClipboardFormats.h"
 #include "Com/Module.h"
 #include "Com/ObjectFactory.h"
+#include "ControlLibrary.h"
 #include "modTools.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,11 @@ void Main(const QStringList& arguments, const QString& programFolder)
         AppSettings->setPath(AppFolder);
         QString base = LanguageFileBase;
         AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
+        // An error inside the position control's own event handlers reaches the error box too.
+        VXControls::SetErrorReporter([](const Automation::Error& error) {
+            modTools::ShowUnhandledError(error, QStringLiteral("Unexpected error"),
+                                         QStringLiteral("VXControls.VXPositionControl"), true);
+        });
         LoadFormulaPlugins();
         RegisterClipboardFormats();
         LoadReportModule();
