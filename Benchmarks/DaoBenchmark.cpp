@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "TimesReporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -249,18 +251,7 @@ BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddDao)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using Reporter = TimesReporter;
 
 void Compare(const Reporter& reporter, const char* what, const char* dao, const char* bare, double target)
 {

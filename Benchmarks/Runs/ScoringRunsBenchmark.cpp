@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "TimesReporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -339,18 +341,7 @@ void ScoreCompetitionSqlite(benchmark::State& state)
 BENCHMARK(ScoreCompetitionGap)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScoreCompetitionSqlite)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using Reporter = TimesReporter;
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "CLanguage.h"
 #include "FormControls.h"
 
+#include <Automation/Error.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -97,6 +99,9 @@ bool KeepsItsContents(const QObject* ctl)
 
 void CLanguage::LoadResStrings(QWidget* frm) const
 {
+    if (!frm)
+        Automation::Raise(Automation::errObjectNotSet, QStringLiteral("VXClasses.CLanguage.LoadResStrings"),
+                          Automation::ErrorDescription(Automation::errObjectNotSet));
     const QString section = frm->objectName();
     frm->setWindowTitle(LoadString(section, QStringLiteral("frmCaption")));
     LoadResStrings2(section, FormControls(frm));

@@ -15,8 +15,9 @@
 
 namespace Gallery {
 
-// What a window of the gallery may use: the sample competition, open, and the application
-// folder the program's values point to (modMain is set up as start-up sets it).
+// What a window of the gallery may use: the sample competition ("Alpine Open 2026" with four
+// pilots), open, and the application folder the program's values point to (modMain is set up as
+// start-up sets it, with the build's plug-ins, without the main window).
 struct Sample {
     VXDatabase::CDatabase& database;
     QString competitionPath;

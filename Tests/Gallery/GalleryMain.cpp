@@ -7,6 +7,8 @@
 #include "modErrorBox.h"
 #include "modMain.h"
 
+#include "CRecordHandler.h"
+
 #include "Com/ObjectFactory.h"
 
 #include <QApplication>
@@ -27,7 +29,7 @@ std::map<QString, WindowMaker>& Windows()
     return windows;
 }
 
-// The program's values as start-up fixes them, without showing the main window.
+// The program's values as start-up fixes them, plug-ins included, without the main window.
 void SetUpProgramValues()
 {
     modMain::AppFolder = QStringLiteral(VX_APP_DIR);
@@ -43,7 +45,34 @@ void SetUpProgramValues()
     modMain::AppSettings->setPath(settingsFolder.path());
     QString base = modMain::LanguageFileBase;
     modMain::AppLanguage->Init(QStringLiteral("Vexal "), QStringLiteral("eng"), base);
+    modMain::LoadFormulaPlugins();
     modMain::RegisterClipboardFormats();
+    modMain::LoadReportModule();
+}
+
+// A competition of a few pilots, so that lists and summaries have something to show.
+void FillSample(VXDatabase::CDatabase& database)
+{
+    database.DatabaseObject().Execute(
+        QStringLiteral("UPDATE tblCompetition SET comName = ?1, comLocation = ?2, comMeetDirName = ?3"),
+        {Automation::Variant(QStringLiteral("Alpine Open 2026")), Automation::Variant(QStringLiteral("Fiesch")),
+         Automation::Variant(QStringLiteral("Maria Meier"))});
+    const struct {
+        const char* first;
+        const char* last;
+        int number;
+    } pilots[] = {{"Anna", "Alp", 1}, {"Bert", "Berg", 2}, {"Cora", "Cima", 3}, {"Dario", "Dent", 4}};
+    for (const auto& pilot : pilots) {
+        auto record = database.CreateDataObject(QStringLiteral("doPilot"));
+        record->Fields(QStringLiteral("pilFirstName"))->setValue(Automation::Variant(QString::fromLatin1(pilot.first)));
+        record->Fields(QStringLiteral("pilLastName"))->setValue(Automation::Variant(QString::fromLatin1(pilot.last)));
+        record->Fields(QStringLiteral("pilSex"))->setValue(Automation::Variant(int32_t(0)));
+        record->Fields(QStringLiteral("pilNumber"))->setValue(Automation::Variant(int32_t(pilot.number)));
+        database.AddDataObject(*record, VXDatabase::enumOverwriteRaiseError);
+    }
+    // Opened anew, so that the competition record holds the names written above.
+    database.CloseDB();
+    database.OpenDB();
 }
 
 } // namespace
@@ -78,6 +107,7 @@ int main(int argc, char* argv[])
         VXDatabase::CDatabase database;
         database.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
         database.OpenDB();
+        Gallery::FillSample(database);
         Gallery::Sample sample{database, path};
         for (const auto& [name, maker] : Gallery::Windows()) {
             try {

@@ -1,13 +1,13 @@
 // The overwrite question (see AskOverwriteForm.h).
 #include "AskOverwriteForm.h"
 
+#include "QuestionPicture.h"
 #include "modMain.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 AskOverwriteForm::AskOverwriteForm(QWidget* parent)
     : QDialog(parent), m_lblMessage(new QLabel(this)), m_cmdYes(new QPushButton(this)),
@@ -15,10 +15,7 @@ AskOverwriteForm::AskOverwriteForm(QWidget* parent)
 {
     QDialog::setObjectName(QStringLiteral("AskOverwriteForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("imgQuestion"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    picture->setAlignment(Qt::AlignTop);
+    QLabel* picture = NewQuestionPicture(this);
     m_lblMessage->setObjectName(QStringLiteral("lblMessage"));
     m_lblMessage->setWordWrap(true);
     m_lblMessage->setMinimumWidth(300);

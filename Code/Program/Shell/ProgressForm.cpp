@@ -6,7 +6,6 @@
 
 #include "Automation/Error.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +16,7 @@
 #include <algorithm>
 
 ProgressForm::ProgressForm(QWidget* parent)
-    : QDialog(parent), m_fraStatus(new QGroupBox(this)), m_lblStatus(new QLabel(m_fraStatus)),
+    : CRunWindow(parent), m_fraStatus(new QGroupBox(this)), m_lblStatus(new QLabel(m_fraStatus)),
       m_pbaStatus(new QProgressBar(m_fraStatus)), m_cmdCancel(new QPushButton(this))
 {
     setObjectName(QStringLiteral("ProgressForm"));
@@ -70,7 +69,9 @@ void ProgressForm::SetInfo(std::optional<double> percent, std::optional<QString>
 {
     if (percent) {
         double value = m_rangeActive ? m_low + (m_high - m_low) * *percent / 100.0 : *percent;
-        value = std::clamp(static_cast<double>(static_cast<float>(value)), 0.0, 100.0);
+        value = static_cast<float>(value);
+        // Not a number (a run's 0 / 0) shows as 0, like anything below the bar's start.
+        value = value >= 0.0 ? std::min(value, 100.0) : 0.0;
         m_pbaStatus->setValue(static_cast<int>(value + 0.5));
     }
     if (text)
@@ -101,15 +102,3 @@ QString ProgressForm::StatusText() const
 {
     return m_lblStatus->text();
 }
-
-// The run owns the window and closes it when it ends; the close box and Escape would only hide
-// the progress of a run that goes on.
-void ProgressForm::closeEvent(QCloseEvent* event)
-{
-    if (event->spontaneous())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void ProgressForm::reject() {}

@@ -4,16 +4,17 @@
 // task's scoring into a part of the bar (SetRange, ResetRange).
 #pragma once
 
+#include "RunEventGate.h"
+
 #include "Automation/UserInterface.h"
 
-#include <QDialog>
 
 class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class ProgressForm : public QDialog, public Automation::IProgress {
+class ProgressForm : public CRunWindow, public Automation::IProgress {
     Q_OBJECT
 public:
     explicit ProgressForm(QWidget* parent = nullptr);
@@ -33,10 +34,6 @@ public:
     // What the bar and the status line show, for the program's tests and logs.
     int BarValue() const;
     QString StatusText() const;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     QGroupBox* m_fraStatus;

@@ -2,6 +2,7 @@
 #include "RunEventGate.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -86,3 +87,13 @@ void ProcessEvents(QWidget* runWindow)
 }
 
 } // namespace RunEventGate
+
+void CRunWindow::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void CRunWindow::reject() {}

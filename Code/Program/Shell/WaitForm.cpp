@@ -4,12 +4,11 @@
 #include "RunEventGate.h"
 #include "modMain.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
-WaitForm::WaitForm(QWidget* parent) : QDialog(parent), m_lblStatus(nullptr)
+WaitForm::WaitForm(QWidget* parent) : CRunWindow(parent), m_lblStatus(nullptr)
 {
     setObjectName(QStringLiteral("WaitForm"));
     setWindowTitle(QStringLiteral("Working, please wait ..."));
@@ -36,13 +35,3 @@ void WaitForm::SetInfo(const QString& text)
     m_lblStatus->repaint();
     RunEventGate::ProcessEvents(this);
 }
-
-void WaitForm::closeEvent(QCloseEvent* event)
-{
-    if (event->spontaneous())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void WaitForm::reject() {}

@@ -2,11 +2,12 @@
 // a status line while the run works.
 #pragma once
 
-#include <QDialog>
+#include "RunEventGate.h"
+
 
 class QLabel;
 
-class WaitForm : public QDialog {
+class WaitForm : public CRunWindow {
     Q_OBJECT
 public:
     explicit WaitForm(QWidget* parent = nullptr);
@@ -14,10 +15,6 @@ public:
     // Shows the text at once and lets the pending events through, of which no input or close
     // request reaches another window.
     void SetInfo(const QString& text);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     QLabel* m_lblStatus;

@@ -2,6 +2,7 @@
 #include "YesNoOptionalForm.h"
 
 #include "modErrorBox.h"
+#include "QuestionPicture.h"
 #include "modMain.h"
 
 #include "Automation/Error.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 YesNoOptionalForm::YesNoOptionalForm(QWidget* parent)
     : QDialog(parent), m_lblMessage(new QLabel(this)), m_chkAskAgain(new QCheckBox(this))
@@ -19,10 +19,7 @@ YesNoOptionalForm::YesNoOptionalForm(QWidget* parent)
     setObjectName(QStringLiteral("YesNoOptionalForm"));
     setWindowTitle(QStringLiteral("Question"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("imgQuestion"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    picture->setAlignment(Qt::AlignTop);
+    QLabel* picture = NewQuestionPicture(this);
     m_lblMessage->setObjectName(QStringLiteral("lblMessage"));
     m_lblMessage->setText(QStringLiteral("Save changes ?"));
     m_lblMessage->setWordWrap(true);

@@ -5,17 +5,20 @@
 #include "ShellDoubles.h"
 
 #include "AskOverwriteForm.h"
+#include "ProgramServices.h"
 #include "ProgressForm.h"
 #include "WaitForm.h"
 #include "YesNoOptionalForm.h"
 
 #include "CDatabase.h"
+#include "FormControls.h"
 #include "CRecordHandler.h"
 #include "QStringPrinter.h"
 #include "VBAssert.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -24,6 +27,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -80,6 +85,7 @@ TEST_F(Windows, ProgressBarFollowsTheRangeAndStaysWithinItsEnds)
         {{}, {}, true, 50, {}, 50, "Scoring"},         // after ResetRange the percent itself
         {{}, {}, false, 130, {}, 100, "Scoring"},      // an overshoot is clamped, not an error
         {{}, {}, false, -5, {}, 0, "Scoring"},
+        {{}, {}, false, std::nan(""), {}, 0, "Scoring"},
     };
     for (const Step& step : steps) {
         if (step.low)
@@ -251,6 +257,55 @@ TEST_F(Windows, OptionalQuestionStoresWhetherToAskAgain)
         form.exec();
         EXPECT_EQ(form.Answer(), c.answer);
         EXPECT_EQ(modMain::AppSettings->GetShowForm("ShowAskSaveDetail"), c.stored);
+    }
+}
+
+TEST(ProgramServices, OneBusyPointerAndOneBoxOfRemarks)
+{
+    CProgramBusyCursor cursor;
+    cursor.SetBusy(true);
+    cursor.SetBusy(true); // a second command asking for it
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    cursor.SetBusy(false); // one "not busy" gives the arrow back
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(cursor.IsBusy());
+
+    CProgramRemarkSink sink;
+    RecordingMessageBox box;
+    sink.ShowCollected(box);
+    EXPECT_TRUE(box.prompts.isEmpty()); // no remarks, no box
+    sink.AddRemark("Task 1: no pilot reached goal");
+    sink.AddRemark("Task 1: the minimum distance was used");
+    sink.ShowCollected(box);
+    ASSERT_EQ(box.prompts.size(), 1);
+    EXPECT_EQ(box.prompts[0], "Task 1: no pilot reached goal\nTask 1: the minimum distance was used");
+    EXPECT_TRUE(sink.Remarks().isEmpty());
+}
+
+// Every text of the windows comes from the English file: a missing key would show "?".
+TEST_F(Windows, EachWindowTranslatedFromTheEnglishFileShowsNoQuestionMark)
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::make_unique<ProgressForm>());
+    windows.push_back(std::make_unique<WaitForm>());
+    windows.push_back(std::make_unique<AskOverwriteForm>());
+    windows.push_back(std::make_unique<YesNoOptionalForm>());
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_NE(window->windowTitle(), "?");
+        for (QObject* control : FormControls(window.get())) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(control))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(control))
+                text = group->title();
+            EXPECT_NE(text, "?") << control->objectName().toStdString();
+            if (auto* widget = qobject_cast<QWidget*>(control)) {
+                EXPECT_NE(widget->toolTip(), "?") << control->objectName().toStdString();
+            }
+        }
     }
 }
 
