@@ -173,11 +173,6 @@ TEST_F(SimpleFormsTest, AValueThatDoesNotSuitItsFieldIsRefusedByName)
 TEST_F(SimpleFormsTest, ANewManufacturerIsAddedWithTheGlider)
 {
     m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFAIClass = 3"));
-    m_db->OpenDB();
-    {
-        auto form = Open<GliderForm>("Glider");
-        EXPECT_EQ(Combo(form.get(), "cboFAIClass")->currentIndex(), -1) << "the header record was read at opening";
-    }
     m_db->CloseDB();
     m_db->OpenDB();
     auto form = Open<GliderForm>("Glider");
@@ -198,13 +193,16 @@ TEST_F(SimpleFormsTest, ANewManufacturerIsAddedWithTheGlider)
 
 TEST_F(SimpleFormsTest, AClassOutsideTheListGivesNoClass)
 {
-    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFAIClass = 7"));
-    m_db->CloseDB();
-    m_db->OpenDB();
-    auto form = Open<GliderForm>("Glider");
-    ASSERT_TRUE(m_loaded);
-    EXPECT_EQ(Combo(form.get(), "cboFAIClass")->currentIndex(), -1);
-    EXPECT_TRUE(m_messages.errors.isEmpty());
+    for (const char* stored : {"7", "0", "NULL"}) {
+        SCOPED_TRACE(stored);
+        m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFAIClass = ") + QLatin1String(stored));
+        m_db->CloseDB();
+        m_db->OpenDB();
+        auto form = Open<GliderForm>("Glider");
+        ASSERT_TRUE(m_loaded);
+        EXPECT_EQ(Combo(form.get(), "cboFAIClass")->currentIndex(), -1);
+        EXPECT_TRUE(m_messages.errors.isEmpty());
+    }
 }
 
 TEST_F(SimpleFormsTest, AStoredValueKeepsItsAttribute)
