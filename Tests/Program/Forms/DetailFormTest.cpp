@@ -85,6 +85,8 @@ TEST_F(DetailFormTest, ARefusingOrRaisingHookLeavesNothingStored)
         m_messages.errors.clear();
         auto form = Open<HookedAttributeForm>("Attribute");
         c.script(*form, *m_db);
+        int rowsWhileShown = -1;
+        m_messages.onError = [&] { rowsWhileShown = Count(*m_db, "tblReportString"); };
         Name(form.get())->setText("Licence");
         Click(form.get(), "cmdOK");
         EXPECT_TRUE(form->isVisible());
@@ -97,7 +99,9 @@ TEST_F(DetailFormTest, ARefusingOrRaisingHookLeavesNothingStored)
         EXPECT_EQ(ErrorTitles(), c.errorBox ? QStringList{"Error saving object"} : QStringList{});
         if (c.errorBox) {
             EXPECT_TRUE(m_messages.errors.front().contains("Vexal.CDetailForm.Save"));
+            EXPECT_EQ(rowsWhileShown, 0) << "rolled back before the box is shown";
         }
+        m_messages.onError = nullptr;
         EXPECT_TRUE(m_messages.shown.isEmpty()) << "the controller adds no message of its own";
         EXPECT_TRUE(m_ended.empty());
         EXPECT_FALSE(m_busy.busy);
