@@ -1,10 +1,11 @@
 // The text import: records of any kind from an INI-like text file, with references between the
-// records of the text resolved to the keys they get here.
+// records of the text resolved to the keys they get here. The import is one transaction: a
+// line that fails leaves the file as it was, with the line, field and value named.
 #include "CDatabase.h"
 
 #include "modTextImport.h"
 #include "modValues.h"
-#include "WriteGroup.h"
+#include "modImportFile.h"
 
 #include <Automation/Error.h>
 
@@ -26,7 +27,7 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
     QHash<QString, int32_t> keys; // section name -> key of its record here
     CDataObjectPtr current;
     QString sectionName, sectionType;
-    WriteGroup group(m_db);
+    Dao::Transaction transaction(m_db);
 
     auto sectionNameOf = [&](const QString& line) {
         const qsizetype close = line.indexOf(QLatin1Char(']'));
@@ -43,11 +44,14 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
             keys.insert(sectionName, key);
         }
         current.reset();
-        group.Step();
     };
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
+      // A record is stored when the next section begins, so its failure names that line.
+      try {
         const QString& line = lines[i];
+        modImportFile::CheckXMLCharacters(line, QStringLiteral("line"), QStringLiteral("The text"),
+                                          errInvalidProcedureCall, source);
         if (line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
@@ -84,17 +88,33 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
                 value = QString::number(found.value());
         }
         if (current->HasField(key)) {
-            if (!value.isEmpty())
-                current->Fields(key)->setValue(modTools::TextToFieldValue(value, current->Fields(key)->DataType()));
+            if (!value.isEmpty()) {
+                try {
+                    const Variant fieldValue = modTools::TextToFieldValue(value, current->Fields(key)->DataType());
+                    if (fieldValue.HasNumber())
+                        modImportFile::CheckPosition(key, fieldValue.NumberValue(), QStringLiteral("The record"),
+                                                     errOverflow, source);
+                    current->Fields(key)->setValue(fieldValue);
+                } catch (...) {
+                    modImportFile::RaiseAt(QStringLiteral("the field '%1' with the value '%2'").arg(key, value));
+                }
+            }
         } else {
             modTools::AppendLogLine(logPath, QStringLiteral("Unknown field '") + key + QStringLiteral("' in data object'")
                                                  + sectionType + QStringLiteral("' refered in '") + sectionName
                                                  + QStringLiteral("'."));
         }
+      } catch (...) {
+        modImportFile::RaiseAt(QStringLiteral("Line %1 of the text '%2'").arg(i + 1).arg(textPath));
+      }
     }
-    if (current)
-        storeCurrent(false);
-    group.Finish();
+    try {
+        if (current)
+            storeCurrent(false);
+    } catch (...) {
+        modImportFile::RaiseAt(QStringLiteral("The last record of the text '%1'").arg(textPath));
+    }
+    transaction.Commit();
 }
 
 } // namespace VXDatabase

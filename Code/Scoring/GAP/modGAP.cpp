@@ -229,7 +229,10 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
         const double t = TimeOf(flightTime);
         const double ss = TimeOf(ssTime);
         const double es = TimeOf(esTime);
-        if (t != 0) {
+        // A pilot without a start time (a result entered without it) has no leading
+        // coefficient: counted, his end time alone would become the reference and take every
+        // other pilot's leading points.
+        if (t != 0 && ss != 0) {
             const double startPlusEnd = Hours(es) + Hours(ss);
             if (smallestStartPlusEnd == 0 || smallestStartPlusEnd > startPlusEnd)
                 smallestStartPlusEnd = startPlusEnd;
@@ -248,7 +251,7 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
             }
             // The pilot's name is kept with the earliest start for every task type, so that the
             // report never shows a time without the pilot it belongs to.
-            if (t != 0 && (v.BestTakeoffTimeWithESReached == 0 || v.BestTakeoffTimeWithESReached > ss)) {
+            if (t != 0 && ss != 0 && (v.BestTakeoffTimeWithESReached == 0 || v.BestTakeoffTimeWithESReached > ss)) {
                 v.BestTakeoffTimeWithESReached = ss;
                 v.PilotWithBestTakeoffTimeReachedES = PilotName(firstName, lastName);
             }
@@ -534,8 +537,8 @@ void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,
             double c = 0;
             if (v.LeadingCoefficientsFromResults)
                 c = NumberOf(leadingCoeff); // a pilot without a stored coefficient earns none
-            else if (Hours(es) > 0)
-                c = Hours(ss) + Hours(es) - 2 * bestStartHours;
+            else if (Hours(es) > 0 && ss != 0)
+                c = Hours(ss) + Hours(es) - 2 * bestStartHours; // without a start, no leading points
             // Below the reference, or with no positive reference, the power is undefined: such a
             // pilot earns no leading points rather than stopping the task's scoring.
             double f = 0;
