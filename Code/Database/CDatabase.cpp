@@ -122,6 +122,27 @@ int32_t CurrentErrorNumber()
     }
 }
 
+// A file cut short or with a damaged page may still open, and every save into it could lose
+// more; it is refused before anything is read or written. The check reads every page once,
+// which a competition's file of a few megabytes pays for in milliseconds.
+void CheckIntegrity(Dao::Database& db, const QString& path)
+{
+    QString verdict;
+    try {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("PRAGMA quick_check(1)"), Dao::dbOpenSnapshot);
+        verdict = rs.EOF_() ? QString() : CStr(rs.Fields(0).Value());
+        rs.Close();
+    } catch (...) {
+        db.Close();
+        throw;
+    }
+    if (verdict != QLatin1String("ok")) {
+        db.Close();
+        Raise(Dao::errCorruptDatabase, ErrorSource(kClass, QStringLiteral("OpenDB")),
+              QStringLiteral("The database '%1' is corrupt (%2).").arg(path, verdict));
+    }
+}
+
 // Replaces target with source in one step; when they lie on different file systems the file is
 // first copied beside the target, so the target is still only replaced by a complete file.
 bool ReplaceFile(const QString& source, const QString& target, QString& why)
@@ -319,6 +340,7 @@ void CDatabase::OpenDB()
         return;
     try {
         m_db = Dao::OpenDatabase(m_path);
+        CheckIntegrity(m_db, m_path);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);
