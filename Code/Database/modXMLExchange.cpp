@@ -219,8 +219,13 @@ void SetAttributeFromField(XMLWriter& writer, const QString& name, const Dao::Fi
 
 void SetAttributeFromValue(XMLWriter& writer, const QString& name, const Variant& value)
 {
-    if (!value.IsNull())
+    if (value.IsNull())
+        return;
+    try {
         writer.Attribute(name, modTools::ValueToXMLText(value));
+    } catch (...) {
+        modImportFile::RaiseAt(QStringLiteral("The field '%1'").arg(name));
+    }
 }
 
 QString PlainText(const Variant& value)
