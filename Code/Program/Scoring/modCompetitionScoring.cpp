@@ -6,6 +6,7 @@
 // soon as one pilot missed a result row; a pilot without any selected result gets 0 and 0.
 #include "modResult.h"
 
+#include "RunTools.h"
 #include "modScoringFilter.h"
 
 #include <WriteGroup.h>
@@ -21,24 +22,6 @@ using Automation::Variant;
 namespace modResult {
 
 namespace {
-
-using RecordsetPtr = std::shared_ptr<Dao::Recordset>;
-
-void CloseIfOpen(const RecordsetPtr& rs)
-{
-    if (!rs || rs->IsNothing())
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-        // Closing after a failure must not hide the failure itself.
-    }
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
 
 struct PilotTotal {
     double score = 0;
@@ -61,8 +44,12 @@ QString BuildWhereClause(const QString& filter1, const QString& filter2)
 QList<int32_t> GetTaskList(VXDatabase::CDatabase& database, QString& taskFilter)
 {
     QList<int32_t> keys = modScoringFilter::TaskFilterKeys(taskFilter);
-    if (!taskFilter.trimmed().isEmpty())
+    if (!taskFilter.trimmed().isEmpty()) {
+        // Checked before the first task is scored, so that a stale filter changes nothing.
+        for (int32_t key : std::as_const(keys))
+            CheckTaskExists(database, key);
         return keys;
+    }
     Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT tasPk FROM tblTask ORDER BY tasPk"), Dao::dbOpenSnapshot);
     for (; !rs.EOF_(); rs.MoveNext())

@@ -6,6 +6,7 @@
 // once (TaskCourse) instead of two turnpoint rows per flight; the values of one flight are worked
 // out in a small struct and written into the row once.
 #include "FlightCalculator.h"
+#include "RunTools.h"
 
 #include <modTools.h>
 
@@ -21,16 +22,6 @@ using modDistance::TurnpointPosition;
 namespace modResult {
 
 namespace {
-
-bool IsText(const Variant& v, const char* text)
-{
-    return v.IsString() && v.StringValue() == QLatin1String(text);
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
 
 double DistanceOrZero(double d)
 {

@@ -4,6 +4,8 @@
 // shown on the task sheet always add up leg by leg.
 #include "modResult.h"
 
+#include "RunTools.h"
+
 #include <functional>
 
 using Automation::CDbl;
@@ -14,11 +16,6 @@ using modDistance::TurnpointPosition;
 namespace modResult {
 
 namespace {
-
-bool IsText(const Variant& v, const char* text)
-{
-    return v.IsString() && v.StringValue() == QLatin1String(text);
-}
 
 class CourseRule {
 public:

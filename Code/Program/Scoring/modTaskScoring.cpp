@@ -4,7 +4,7 @@
 #include "modResult.h"
 
 #include "FlightCalculator.h"
-
+#include "RunTools.h"
 #include "modScoringFilter.h"
 
 #include <WriteGroup.h>
@@ -17,32 +17,18 @@ using Automation::Variant;
 
 namespace modResult {
 
-namespace {
-
-using RecordsetPtr = std::shared_ptr<Dao::Recordset>;
-
-void CloseIfOpen(const RecordsetPtr& rs)
+void CheckTaskExists(VXDatabase::CDatabase& database, int32_t taskKey)
 {
-    if (!rs || rs->IsNothing())
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-        // Closing after a failure must not hide the failure itself.
-    }
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT tasPk FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Variant(taskKey)});
+    const bool found = !rs.EOF_();
+    rs.Close();
+    if (!found)
+        Automation::Raise(enumErrorTaskNotFound, QStringLiteral("Vexal.modResult.ScoreTask"),
+                          QStringLiteral("The task %1 does not exist in this competition; it may have been deleted "
+                                         "since the task list was chosen.")
+                              .arg(taskKey));
 }
-
-bool IsText(const Variant& v, const char* text)
-{
-    return v.IsString() && v.StringValue() == QLatin1String(text);
-}
-
-QString TextOrEmpty(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty() ? QString() : CStr(v);
-}
-
-} // namespace
 
 void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
@@ -54,6 +40,7 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
     RecordsetPtr rsResults;
     RecordsetPtr rsPlaced;
     try {
+        CheckTaskExists(database, taskKey);
         rsTask = std::make_shared<Dao::Recordset>(
             db.OpenRecordset(QStringLiteral("SELECT * FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, key));
         const int32_t formulaID = database.CompetitionFormulaID();

@@ -14,6 +14,7 @@
 //   region), never a where clause.
 #include "modResult.h"
 
+#include "RunTools.h"
 #include "modScoringFilter.h"
 
 #include <WriteGroup.h>
@@ -30,24 +31,6 @@ using Automation::Variant;
 namespace modResult {
 
 namespace {
-
-using RecordsetPtr = std::shared_ptr<Dao::Recordset>;
-
-void CloseIfOpen(const RecordsetPtr& rs)
-{
-    if (!rs || rs->IsNothing())
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-        // Closing after a failure must not hide the failure itself.
-    }
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
 
 double NumberOrZero(const Variant& v)
 {

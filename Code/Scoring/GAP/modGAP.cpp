@@ -3,6 +3,7 @@
 
 #include <Dao/Recordset.h>
 #include <modMain.h>
+#include <modResultFields.h>
 #include <modTools.h>
 
 #include <algorithm>
@@ -13,6 +14,17 @@ using Automation::Variant;
 namespace modGAP {
 
 namespace {
+
+using modResultFields::FlagOf;
+using modResultFields::ForEachRow;
+using modResultFields::HasField;
+using modResultFields::Hours;
+using modResultFields::IsLaunched;
+using modResultFields::IsMissing;
+using modResultFields::NumberOf;
+using modResultFields::RoundTaskScore;
+using modResultFields::TextOf;
+using modResultFields::TimeOf;
 
 GapTaskValues g_values;
 GapRules g_rules = GapRules::Gap;
@@ -25,57 +37,6 @@ bool HasRules2002()
 
 const QString kLO = QStringLiteral("LO");
 const QString kGOAL = QStringLiteral("GOAL");
-
-// Walks every row from the first; an empty recordset has no first row to move to.
-template <typename Visit>
-void ForEachRow(Dao::Recordset& rs, Visit visit)
-{
-    if (rs.BOF() && rs.EOF_())
-        return;
-    rs.MoveFirst();
-    while (!rs.EOF_()) {
-        visit();
-        rs.MoveNext();
-    }
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
-
-QString TextOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return IsMissing(v) ? QString() : Automation::CStr(v);
-}
-
-double NumberOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return IsMissing(v) ? 0.0 : Automation::CDbl(v);
-}
-
-bool FlagOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return !IsMissing(v) && Automation::CBool(v);
-}
-
-double TimeOf(const Dao::Field& field)
-{
-    return modMain::TimeOrZero(field.Value());
-}
-
-double Hours(double time)
-{
-    return modTools::TimeToHours(Variant(Automation::Date{time}));
-}
-
-bool IsLaunched(const QString& status)
-{
-    return status == kLO || status == kGOAL;
-}
 
 // A pilot with only one of the two names is known by that one, not by an empty text.
 QString PilotName(const Dao::Field& firstName, const Dao::Field& lastName)
@@ -97,18 +58,6 @@ int32_t RoundedSlot(double distance)
     return static_cast<int32_t>(Automation::RoundHalfEven(distance * 10 + 0.01));
 }
 
-bool HasField(const Dao::Recordset& rs, const QString& name)
-{
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.Fields(i).Name() == name)
-            return true;
-    return false;
-}
-
-double RoundTaskScore(double d)
-{
-    return modTools::RoundByKind(d, enumRoundTaskScore);
-}
 
 // OzGap rewards a start close to the one that would have reached the end of the speed section
 // first at the best flight time; the start counts at most T + sqrt(T) hours (or k T² when that is
