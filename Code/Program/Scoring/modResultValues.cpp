@@ -294,38 +294,42 @@ int32_t CalcTimeAndSpeed(Dao::Recordset& rsTask, Dao::Recordset& rsResult, doubl
 void PreviewResult(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
                    VXDatabase::CDataObject& result)
 {
-    static const QStringList copied = {
-        QStringLiteral("resStatus"),
-        QStringLiteral("resTurnpointsReached"),
-        QStringLiteral("resPositionType"),
-        QStringLiteral("resPositionLatitudeDecimal"),
-        QStringLiteral("resPositionLongitudeDecimal"),
-        QStringLiteral("resPositionLatitudeDirection"),
-        QStringLiteral("resPositionLongitudeDirection"),
-        QStringLiteral("resPositionEastings"),
-        QStringLiteral("resPositionNorthings"),
-        QStringLiteral("resPositionCirceled"),
-        QStringLiteral("resPositionAbsolute"),
-        QStringLiteral("resPositionMapZone"),
-        QStringLiteral("resSSTime"),
-        QStringLiteral("resESTime"),
-    };
-    const Variant key = result.Fields(QStringLiteral("resPk"))->Value();
-    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT * FROM doResult WHERE resPk = ?1"), Dao::dbOpenDynaset, {key});
     try {
-        rs.Edit();
-        for (const QString& name : copied)
-            rs.Fields(name).setValue(result.Fields(name)->Value());
-        CalcResultValues(database, calculator, rsTask, rs);
-        result.FillFromDAORecordset(rs);
-        rs.CancelUpdate();
-        rs.Close();
-    } catch (...) {
-        if (rs.EditMode() != Dao::dbEditNone)
+        static const QStringList copied = {
+            QStringLiteral("resStatus"),
+            QStringLiteral("resTurnpointsReached"),
+            QStringLiteral("resPositionType"),
+            QStringLiteral("resPositionLatitudeDecimal"),
+            QStringLiteral("resPositionLongitudeDecimal"),
+            QStringLiteral("resPositionLatitudeDirection"),
+            QStringLiteral("resPositionLongitudeDirection"),
+            QStringLiteral("resPositionEastings"),
+            QStringLiteral("resPositionNorthings"),
+            QStringLiteral("resPositionCirceled"),
+            QStringLiteral("resPositionAbsolute"),
+            QStringLiteral("resPositionMapZone"),
+            QStringLiteral("resSSTime"),
+            QStringLiteral("resESTime"),
+        };
+        const Variant key = result.Fields(QStringLiteral("resPk"))->Value();
+        Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT * FROM doResult WHERE resPk = ?1"), Dao::dbOpenDynaset, {key});
+        try {
+            rs.Edit();
+            for (const QString& name : copied)
+                rs.Fields(name).setValue(result.Fields(name)->Value());
+            CalcResultValues(database, calculator, rsTask, rs);
+            result.FillFromDAORecordset(rs);
             rs.CancelUpdate();
-        rs.Close();
-        throw;
+            rs.Close();
+        } catch (...) {
+            if (rs.EditMode() != Dao::dbEditNone)
+                rs.CancelUpdate();
+            rs.Close();
+            throw;
+        }
+    } catch (...) {
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.PreviewResult"));
     }
 }
 

@@ -60,4 +60,10 @@ double RoundTaskScore(double d)
     return modTools::RoundByKind(d, enumRoundTaskScore);
 }
 
+QString ErrorSource(const FormulaIdentity& formula, const char* object, const char* member)
+{
+    return QLatin1String(formula.ModuleName) + QLatin1Char('.') + QLatin1String(object) + QLatin1Char('.')
+        + QLatin1String(member);
+}
+
 } // namespace modResultFields

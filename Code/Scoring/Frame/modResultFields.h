@@ -1,7 +1,10 @@
 // How the formula modules read the fields of the task and result records they are handed: an
 // empty value (Null or Empty) is the empty text, 0, false or no time; statuses, hours and the
-// rounding of a task score, and a walk over every result row. One copy for every formula.
+// rounding of a task score, a walk over every result row, and the source of a module's errors.
+// One copy for every formula.
 #pragma once
+
+#include "FormulaIdentity.h"
 
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
@@ -25,6 +28,9 @@ bool IsLaunched(const QString& status);
 bool HasField(const Dao::Recordset& rs, const QString& name);
 // A component score rounded as task scores are.
 double RoundTaskScore(double d);
+
+// "<module>.<object>.<member>", the source of an error a formula module raises.
+QString ErrorSource(const FormulaIdentity& formula, const char* object, const char* member);
 
 // Walks every row from the first; a task without result rows has nothing to walk.
 template <typename Visit>
