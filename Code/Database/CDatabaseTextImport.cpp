@@ -57,7 +57,7 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
                 continue;
             if (line.startsWith(QLatin1Char('['))) {
                 ++counter;
-                progress.SetInfo(static_cast<double>(counter) / total * 100.0);
+                modImportFile::SetInfo(&progress, static_cast<double>(counter) / total * 100.0, transaction);
                 if (current)
                     storeCurrent(true);
                 QString name = sectionNameOf(line);

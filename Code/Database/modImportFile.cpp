@@ -137,6 +137,23 @@ std::optional<int32_t> WholeNumber(QStringView text)
     return value;
 }
 
+void SetInfo(Automation::IProgress* progress, double percent, Dao::Transaction& transaction,
+             const std::function<void()>& finish)
+{
+    if (!progress)
+        return;
+    try {
+        progress->SetInfo(percent);
+    } catch (const Error& error) {
+        if (error.Number() == errCancelled) {
+            if (finish)
+                finish();
+            transaction.Commit();
+        }
+        throw;
+    }
+}
+
 void RaiseAt(const QString& where)
 {
     try {

@@ -4,11 +4,15 @@
 // met on one of its lines or elements names that place.
 #pragma once
 
+#include <Automation/UserInterface.h>
+#include <Dao/Database.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace VXDatabase::modImportFile {
@@ -39,6 +43,13 @@ void CheckPosition(const QString& column, double value, const QString& where, in
 // A key or count of a document: a whole number of 32 bits and nothing else, blanks around it
 // allowed.
 std::optional<int32_t> WholeNumber(QStringView text);
+
+// Reports progress. The user's Cancel, raised by the progress window, keeps what the import
+// finished before it, as a cancel always has: finish (the rows a file's rules need) runs, the
+// import's transaction is committed and the cancel goes on to the caller. Any other failure
+// rolls the whole import back.
+void SetInfo(Automation::IProgress* progress, double percent, Dao::Transaction& transaction,
+             const std::function<void()>& finish = {});
 
 // Inside a catch block: raises the error being handled again with its number and source and
 // where (a line or an element of the file) put in front of its description; any other

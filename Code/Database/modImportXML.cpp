@@ -704,12 +704,15 @@ void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, 
     // One transaction: a failure part-way leaves the file as it was, so the mended document can
     // be imported again.
     Dao::Transaction transaction(db);
+    const auto finish = [&] {
+        if (fillResults)
+            AsUpdateStep([&] { AddMissingResults(db); });
+    };
     for (const TableStep& step : steps) {
-        modXMLExchange::SetInfo(frmProgress, step.progress);
+        modImportFile::SetInfo(frmProgress, step.progress, transaction, finish);
         AsUpdateStep([&] { UpdateDBFromXML(db, document, QLatin1String(step.table)); });
     }
-    if (fillResults)
-        AsUpdateStep([&] { AddMissingResults(db); });
+    finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);
 }

@@ -284,7 +284,7 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
           } catch (...) {
             modImportFile::RaiseAt(PilotName(*result.element));
           }
-            modXMLExchange::SetInfo(frmProgress, k / n * 100.0);
+            modImportFile::SetInfo(frmProgress, k / n * 100.0, transaction);
             ++k;
         }
         transaction.Commit();

@@ -285,6 +285,30 @@ TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndChangesNothing)
     EXPECT_EQ(CLng(Value(*m_db, "SELECT pilSex FROM tblPilot WHERE pilPk = 6")), 1);
 }
 
+// Cancel (raised by the progress window) keeps the tables read before it, with the result rows
+// their pilots need, as a cancel always has; the tables after it are not read.
+TEST_F(DatabaseImport, CancelKeepsTheTablesFinishedBeforeIt)
+{
+    class CancelAt : public ProgressDouble {
+    public:
+        void SetInfo(std::optional<double> percent, std::optional<QString> text) override
+        {
+            ProgressDouble::SetInfo(percent, text);
+            if (percent && *percent == 65)
+                Raise(errCancelled);
+        }
+    } progress;
+    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName) VALUES (9, 'Day')");
+    const QString path = Document(R"(<tblAttribute attPk="3" attName="Club"/><tblPilot pilPk="5" pilLastName="Ott"/>)"
+                                  R"(<tblPilotAttribute patPk="7" pilPk="5" avaPk="1"/>)");
+    EXPECT_VB_ERROR(m_db->ImportDBFromXML(path, &progress), errCancelled);
+    EXPECT_EQ(RowCount(*m_db, "tblAttribute"), 1);
+    EXPECT_EQ(RowCount(*m_db, "tblPilot"), 1);
+    EXPECT_EQ(RowCount(*m_db, "tblPilotAttribute"), 0) << "read after the cancel";
+    EXPECT_EQ(RowCount(*m_db, "tblResult"), 1) << "the new pilot's result row for the task";
+    EXPECT_EQ(progress.values.back(), 65);
+}
+
 // The rules of the file are checked before anything is written: what the file could not hold,
 // or could hold only to fail later (a second result of one pair, a result no pilot owns, a key
 // after which no new record gets one, a text no export can write, a position that cannot
