@@ -3,9 +3,9 @@
 // line that fails leaves the file as it was, with the line, field and value named.
 #include "CDatabase.h"
 
+#include "modImportFile.h"
 #include "modTextImport.h"
 #include "modValues.h"
-#include "modImportFile.h"
 
 #include <Automation/Error.h>
 
@@ -15,10 +15,33 @@ using namespace Automation;
 
 namespace VXDatabase {
 
+namespace {
+
+// The grid values of a UTM record have a range only once its position type is known, so they
+// are checked when the whole section has been read.
+void CheckGridValues(const CDataObject& record, const QString& where, const QString& source)
+{
+    bool utm = false;
+    for (int i = 1; i <= record.Count(); ++i) {
+        const CFieldPtr& field = record.Item(i);
+        if (field->Name().endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive) && field->Value().IsString())
+            utm = modImportFile::IsUTM(field->Value().StringValue());
+    }
+    if (!utm)
+        return;
+    for (int i = 1; i <= record.Count(); ++i) {
+        const CFieldPtr& field = record.Item(i);
+        if (field->Value().HasNumber())
+            modImportFile::CheckPosition(field->Name(), field->Value().NumberValue(), true, where, errOverflow, source);
+    }
+}
+
+} // namespace
+
 void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPath, IProgress& progress)
 {
+    const QString source = ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("ImportFromIniText"));
     try {
-        const QString source = ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("ImportFromIniText"));
         const QStringList lines = modTools::ReadTextLines(textPath);
         int32_t total = 0;
         for (const QString& line : lines)
@@ -28,6 +51,7 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
         QHash<QString, int32_t> keys; // section name -> key of its record here
         CDataObjectPtr current;
         QString sectionName, sectionType;
+        qsizetype sectionLine = 0;
         Dao::Transaction transaction(m_db);
 
         auto sectionNameOf = [&](const QString& line) {
@@ -37,24 +61,32 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
             return line.mid(1, close - 1);
         };
         // A record whose natural key is stored already is not written; its key is used instead.
+        // It is stored when the next section begins, so its failure names its own section.
         auto storeCurrent = [&](bool enterName) {
-            const int32_t key = AddDataObject(*current, enumOverwriteReturnPk);
-            if (enterName) {
-                if (keys.contains(sectionName))
-                    Raise(errKeyAlreadyAssociated, source, QStringLiteral("Section '") + sectionName + QStringLiteral("' twice"));
-                keys.insert(sectionName, key);
+            const QString where =
+                QStringLiteral("The section [%1] at line %2 of the text '%3'").arg(sectionName).arg(sectionLine).arg(textPath);
+            CheckGridValues(*current, where, source);
+            try {
+                const int32_t key = AddDataObject(*current, enumOverwriteReturnPk);
+                if (enterName) {
+                    if (keys.contains(sectionName))
+                        Raise(errKeyAlreadyAssociated, source,
+                              QStringLiteral("Section '") + sectionName + QStringLiteral("' twice"));
+                    keys.insert(sectionName, key);
+                }
+            } catch (...) {
+                modImportFile::RaiseAt(where);
             }
             current.reset();
         };
 
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-          // A record is stored when the next section begins, so its failure names that line.
-          try {
+        // One line of the text; the caller names the line in a failure.
+        auto readLine = [&](qsizetype& i) {
             const QString& line = lines[i];
             modImportFile::CheckXMLCharacters(line, QStringLiteral("line"), QStringLiteral("The text"),
                                               errInvalidProcedureCall, source);
             if (line.startsWith(QLatin1Char(';')))
-                continue;
+                return;
             if (line.startsWith(QLatin1Char('['))) {
                 ++counter;
                 modImportFile::SetInfo(&progress, static_cast<double>(counter) / total * 100.0, transaction);
@@ -65,19 +97,21 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
                     // The header's lines mean nothing; the next record section ends it.
                     do {
                         if (++i >= lines.size())
-                            Raise(errInvalidProcedureCall, source, QStringLiteral("No record section after the header"));
+                            Raise(errInvalidProcedureCall, source,
+                                  QStringLiteral("No record section after the header"));
                     } while (!lines[i].startsWith(QStringLiteral("[do")));
                     name = sectionNameOf(lines[i]);
                 }
                 sectionName = name;
+                sectionLine = i + 1;
                 const qsizetype dash = name.indexOf(QLatin1Char('-'));
                 sectionType = dash < 0 ? name : name.left(dash);
                 current = CreateDataObject(sectionType);
-                continue;
+                return;
             }
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             if (equals < 0)
-                continue;
+                return;
             if (!current)
                 Raise(errInvalidProcedureCall, source, QStringLiteral("Field line before the first section: ") + line);
             const QString key = line.left(equals).trimmed();
@@ -88,36 +122,39 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
                 if (found != keys.constEnd())
                     value = QString::number(found.value());
             }
-            if (current->HasField(key)) {
-                if (!value.isEmpty()) {
-                    try {
-                        const Variant fieldValue = modTools::TextToFieldValue(value, current->Fields(key)->DataType());
-                        if (fieldValue.HasNumber())
-                            modImportFile::CheckPosition(key, fieldValue.NumberValue(), QStringLiteral("The record"),
-                                                         errOverflow, source);
-                        current->Fields(key)->setValue(fieldValue);
-                    } catch (...) {
-                        modImportFile::RaiseAt(QStringLiteral("the field '%1' with the value '%2'").arg(key, value));
-                    }
-                }
-            } else {
-                modTools::AppendLogLine(logPath, QStringLiteral("Unknown field '") + key + QStringLiteral("' in data object'")
-                                                     + sectionType + QStringLiteral("' refered in '") + sectionName
+            if (!current->HasField(key)) {
+                modTools::AppendLogLine(logPath, QStringLiteral("Unknown field '") + key
+                                                     + QStringLiteral("' in data object'") + sectionType
+                                                     + QStringLiteral("' refered in '") + sectionName
                                                      + QStringLiteral("'."));
+                return;
             }
-          } catch (...) {
-            modImportFile::RaiseAt(QStringLiteral("Line %1 of the text '%2'").arg(i + 1).arg(textPath));
-          }
+            if (value.isEmpty())
+                return;
+            try {
+                const Variant fieldValue = modTools::TextToFieldValue(value, current->Fields(key)->DataType());
+                if (fieldValue.HasNumber())
+                    modImportFile::CheckPosition(key, fieldValue.NumberValue(), false, QStringLiteral("The record"),
+                                                 errOverflow, source);
+                current->Fields(key)->setValue(fieldValue);
+            } catch (...) {
+                modImportFile::RaiseAt(QStringLiteral("the field '%1' with the value '%2'").arg(key, value));
+            }
+        };
+
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype at = i;
+            try {
+                readLine(i);
+            } catch (...) {
+                modImportFile::RaiseAt(QStringLiteral("Line %1 of the text '%2'").arg(at + 1).arg(textPath));
+            }
         }
-        try {
-            if (current)
-                storeCurrent(false);
-        } catch (...) {
-            modImportFile::RaiseAt(QStringLiteral("The last record of the text '%1'").arg(textPath));
-        }
+        if (current)
+            storeCurrent(false);
         transaction.Commit();
     } catch (...) {
-        Automation::RaiseAsOwnError(ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("ImportFromIniText")));
+        Automation::RaiseAsOwnError(source);
     }
 }
 

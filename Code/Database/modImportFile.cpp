@@ -20,22 +20,23 @@ struct Range {
     const char* suffix;
     double low, high;
     const char* what;
+    bool gridOnly; // a value of the UTM grid, checked for UTM positions only
 };
 
 const Range kRanges[] = {
-    {"LatitudeDecimal", -90, 90, "a latitude beyond 90 degrees"},
-    {"LatitudeDegree", -90, 90, "a latitude beyond 90 degrees"},
-    {"LongitudeDecimal", -180, 180, "a longitude beyond 180 degrees"},
-    {"LongitudeDegree", -180, 180, "a longitude beyond 180 degrees"},
-    {"LatitudeMinute", 0, 60, "minutes outside 0 to 60"},
-    {"LongitudeMinute", 0, 60, "minutes outside 0 to 60"},
-    {"LatitudeSecond", 0, 60, "seconds outside 0 to 60"},
-    {"LongitudeSecond", 0, 60, "seconds outside 0 to 60"},
-    {"MapZone", 1, 60, "a UTM zone outside 1 to 60"},
+    {"LatitudeDecimal", -90, 90, "a latitude beyond 90 degrees", false},
+    {"LatitudeDegree", -90, 90, "a latitude beyond 90 degrees", false},
+    {"LongitudeDecimal", -180, 180, "a longitude beyond 180 degrees", false},
+    {"LongitudeDegree", -180, 180, "a longitude beyond 180 degrees", false},
+    {"LatitudeMinute", 0, 60, "minutes outside 0 to 60", false},
+    {"LongitudeMinute", 0, 60, "minutes outside 0 to 60", false},
+    {"LatitudeSecond", 0, 60, "seconds outside 0 to 60", false},
+    {"LongitudeSecond", 0, 60, "seconds outside 0 to 60", false},
+    {"MapZone", 1, 60, "a UTM zone outside 1 to 60", true},
     // A zone spans at most 834 km east to west around its 500 km false easting, and the grid
     // ends short of the poles; kilometres, the northing negative in the south.
-    {"Eastings", 0, 1000, "an easting outside 0 to 1000 km"},
-    {"Northings", -10000, 10000, "a northing beyond 10000 km"},
+    {"Eastings", 0, 1000, "an easting outside 0 to 1000 km", true},
+    {"Northings", -10000, 10000, "a northing beyond 10000 km", true},
 };
 
 } // namespace
@@ -101,7 +102,12 @@ void CheckXMLCharacters(const QString& text, const QString& field, const QString
               .arg(at + 1));
 }
 
-QString PositionFault(const QString& column, double value)
+bool IsUTM(QStringView positionType)
+{
+    return positionType.trimmed() == QLatin1String("UTM");
+}
+
+QString PositionFault(const QString& column, double value, bool utm)
 {
     const qsizetype position = column.indexOf(QLatin1String("Position"), 0, Qt::CaseInsensitive);
     if (position < 0)
@@ -110,6 +116,8 @@ QString PositionFault(const QString& column, double value)
     for (const Range& range : kRanges) {
         if (suffix.compare(QLatin1String(range.suffix), Qt::CaseInsensitive) != 0)
             continue;
+        if (range.gridOnly && !utm)
+            return {};
         if (!std::isfinite(value) || value < range.low || value > range.high)
             return QLatin1String(range.what);
         return {};
@@ -117,9 +125,10 @@ QString PositionFault(const QString& column, double value)
     return {};
 }
 
-void CheckPosition(const QString& column, double value, const QString& where, int32_t number, const QString& source)
+void CheckPosition(const QString& column, double value, bool utm, const QString& where, int32_t number,
+                   const QString& source)
 {
-    const QString fault = PositionFault(column, value);
+    const QString fault = PositionFault(column, value, utm);
     if (!fault.isEmpty())
         Raise(number, source,
               QStringLiteral("%1: the field '%2' holds %3, %4, a position that cannot exist.")

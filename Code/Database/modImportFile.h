@@ -33,12 +33,16 @@ void CheckXMLCharacters(const QString& text, const QString& field, const QString
                         const QString& source);
 
 // Why a value of a position column cannot be, or the empty text when it can: a latitude beyond
-// 90 degrees, a longitude beyond 180, degrees, minutes or seconds beyond their range, a UTM zone
-// outside 1 to 60, an easting or northing (kilometres, as the system stores them) outside what a
-// zone holds. Columns that are no position ("trnName", ...) never have a fault.
-QString PositionFault(const QString& column, double value);
+// 90 degrees, a longitude beyond 180, degrees, minutes or seconds beyond their range; and, when
+// the row's position is of type "UTM" (utm), a zone outside 1 to 60, an easting or northing
+// (kilometres, as the system stores them) outside what a zone holds. The plane grids ("SWG",
+// "ABM") are local and may hold any grid values. Columns that are no position never have a fault.
+QString PositionFault(const QString& column, double value, bool utm);
 // Raises number with source when PositionFault finds one, naming the field, value and where.
-void CheckPosition(const QString& column, double value, const QString& where, int32_t number, const QString& source);
+void CheckPosition(const QString& column, double value, bool utm, const QString& where, int32_t number,
+                   const QString& source);
+// True for the position type code of a UTM position.
+bool IsUTM(QStringView positionType);
 
 // A key or count of a document: a whole number of 32 bits and nothing else, blanks around it
 // allowed.

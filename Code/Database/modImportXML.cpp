@@ -534,6 +534,10 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                        .arg(kLargestKey));
         if (competition && *keyValue != 1)
             Refuse(QStringLiteral("%1: a file holds one competition row, with key 1.").arg(ElementName(table, row)));
+        bool utm = false;
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+            if (attribute.name.endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive))
+                utm = modImportFile::IsUTM(attribute.value);
         for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
             const QString text = attribute.value.toString();
             modImportFile::CheckXMLCharacters(text, attribute.name, ElementName(table, row), enumErrorImportXML,
@@ -545,8 +549,8 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
             if (!number && modTools::IsDecimalText(text))
                 number = modTools::ParseDecimal(text);
             if (number)
-                modImportFile::CheckPosition(attribute.name, *number, ElementName(table, row), enumErrorImportXML,
-                                             UpdateSource());
+                modImportFile::CheckPosition(attribute.name, *number, utm, ElementName(table, row),
+                                             enumErrorImportXML, UpdateSource());
         }
         if (same)
             continue;

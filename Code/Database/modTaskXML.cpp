@@ -239,6 +239,8 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
                 Raise(enumErrorImportXML, source,
                     QStringLiteral("Wrong element '") + element.name + QStringLiteral("'."));
             const QString where = PilotName(element);
+            const XMLAttribute* type = FindAttribute(element, QStringLiteral("PositionType"));
+            const bool utm = type && modImportFile::IsUTM(type->value);
             for (const XMLAttribute& attribute : element.attributes) {
                 if (attribute.name != QLatin1String("ID")
                     && !ResultAttributes().contains(attribute.name, Qt::CaseInsensitive))
@@ -248,7 +250,7 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
                 modImportFile::CheckXMLCharacters(text, attribute.name, where, enumErrorImportXML, source);
                 if (!text.isEmpty() && modTools::IsDecimalText(text))
                     modImportFile::CheckPosition(QStringLiteral("res") + attribute.name, modTools::ParseDecimal(text),
-                                                 where, enumErrorImportXML, source);
+                                                 utm, where, enumErrorImportXML, source);
             }
             results.push_back({KeyOf(element, source), &element});
         }

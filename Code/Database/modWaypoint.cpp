@@ -124,9 +124,10 @@ int32_t AltitudeMetres(const WaypointLine& waypoint)
     return int32_t(metres);
 }
 
-void Check(const char* column, double value)
+void Check(const char* column, double value, bool utm = false)
 {
-    modImportFile::CheckPosition(QLatin1String(column), value, QStringLiteral("The waypoint"), errOverflow, Source());
+    modImportFile::CheckPosition(QLatin1String(column), value, utm, QStringLiteral("The waypoint"), errOverflow,
+                                 Source());
 }
 
 } // namespace
@@ -183,9 +184,9 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
         const double northing = FileNumber(waypoint.fields[3], "northing");
         const double zone = FileNumber(waypoint.fields[4], "zone");
         const double altitude = FileNumber(waypoint.fields[5], "altitude");
-        Check("trnPositionEastings", easting / 1000.0);
-        Check("trnPositionNorthings", northing / 1000.0);
-        Check("trnPositionMapZone", zone);
+        Check("trnPositionEastings", easting / 1000.0, true);
+        Check("trnPositionNorthings", northing / 1000.0, true);
+        Check("trnPositionMapZone", zone, true);
         Set(rs, "trnPositionType", Variant("UTM"));
         Set(rs, "trnPositionEastings", Variant(easting / 1000.0));
         Set(rs, "trnPositionNorthings", Variant(northing / 1000.0));

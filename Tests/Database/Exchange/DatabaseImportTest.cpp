@@ -348,14 +348,16 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
             "the field 'trnPositionLatitudeDecimal' holds 90.5"},
         {"a longitude beyond 180", R"(<tblResult resPk="121" resPositionLongitudeDecimal="181"/>)",
             "the field 'resPositionLongitudeDecimal' holds 181"},
-        {"a zone outside 1 to 60", R"(<tblTurnpoint trnPk="51" trnName="Z" trnPositionMapZone="61"/>)",
+        {"a zone outside 1 to 60",
+            R"(<tblTurnpoint trnPk="51" trnName="Z" trnPositionType="UTM" trnPositionMapZone="61"/>)",
             "a UTM zone outside 1 to 60"},
-        {"a northing beyond the grid", R"(<tblTurnpoint trnPk="52" trnName="N" trnPositionNorthings="12000"/>)",
+        {"a northing beyond the grid",
+            R"(<tblTurnpoint trnPk="52" trnName="N" trnPositionNorthings="12000" trnPositionType="UTM"/>)",
             "a northing beyond 10000 km"},
         {"an exponent beyond any double", R"(<tblTask tasPk="101" tasTopSpeed="1e99999999999999999999"/>)",
             "the field 'tasTopSpeed' with the value '1e99999999999999999999'"},
-        {"a whole number beyond 16 bits", R"(<tblTurnpoint trnPk="41" trnPositionMapZone="70000"/>)",
-            "trnPositionMapZone"},
+        {"a whole number beyond 16 bits", R"(<tblTurnpoint trnPk="53" trnName="B" trnPositionMapZone="70000"/>)",
+            "the field 'trnPositionMapZone' with the value '70000'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -231,8 +231,8 @@ TEST_F(TaskDocument, ImpossibleResultValuesAreRefused)
         const char* message;
     } cases[] = {
         {R"(<Pilot ID="81" PositionLatitudeDecimal="95"/>)", "resPositionLatitudeDecimal' holds 95"},
-        {R"(<Pilot ID="81" PositionMapZone="0"/>)", "a UTM zone outside 1 to 60"},
-        {R"(<Pilot ID="81" PositionEastings="-3"/>)", "an easting outside 0 to 1000 km"},
+        {R"(<Pilot ID="81" PositionType="UTM" PositionMapZone="0"/>)", "a UTM zone outside 1 to 60"},
+        {R"(<Pilot ID="81" PositionEastings="-3" PositionType="UTM"/>)", "an easting outside 0 to 1000 km"},
     };
     for (const auto& c : cases) {
         const QString path = Document(QByteArray(R"(<VEXALTaskResult><Task ID="101"><Pilots>)") + c.pilot

@@ -56,7 +56,9 @@ TEST_F(TextImport, AFailedLineChangesNothingAndIsNamed)
     } cases[] = {
         {"a latitude beyond 90", "trnPositionLatitudeDecimal=95.5\r\n", errOverflow,
             "Line 6 of the text '%1': the field 'trnPositionLatitudeDecimal' with the value '95.5'"},
-        {"a zone outside 1 to 60", "trnPositionMapZone=0\r\n", errOverflow, "a UTM zone outside 1 to 60"},
+        {"a zone outside 1 to 60", "trnPositionType=UTM\r\ntrnPositionMapZone=0\r\n", errOverflow,
+            "The section [doTurnpoint-1] at line 4 of the text '%1': the field 'trnPositionMapZone' holds 0, a UTM "
+            "zone outside 1 to 60"},
         {"a number too large for its column", "trnPositionAltitude=99999999999\r\n", enumErrorAddDataObject,
             "trnPositionAltitude"},
         {"a control character", "trnID=S\x01\r\n", errInvalidProcedureCall, "Line 6 of the text"},
@@ -69,8 +71,9 @@ TEST_F(TextImport, AFailedLineChangesNothingAndIsNamed)
         ExpectRefusedUnchanged(*db, path, [&] { db->ImportFromIniText(text, log, progress); }, c.number,
                                QString::fromUtf8(c.message).replace("%1", text));
     }
-    // Mended, the same text imports whole.
-    WriteFile(text, before + "trnPositionLatitudeDecimal=45.5\r\n");
+    // Mended, the same text imports whole; a local grid holds any grid values.
+    WriteFile(text, before + "trnPositionLatitudeDecimal=45.5\r\ntrnPositionType=SWG\r\ntrnPositionMapZone=0\r\n"
+                             "trnPositionEastings=2600.5\r\n");
     FakeProgress progress;
     db->ImportFromIniText(text, log, progress);
     EXPECT_EQ(RowCount(*db, "tblTask"), 1);
