@@ -63,8 +63,10 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
         // A record whose natural key is stored already is not written; its key is used instead.
         // It is stored when the next section begins, so its failure names its own section.
         auto storeCurrent = [&](bool enterName) {
-            const QString where =
-                QStringLiteral("The section [%1] at line %2 of the text '%3'").arg(sectionName).arg(sectionLine).arg(textPath);
+            const QString where = QStringLiteral("The section [%1] at line %2 of the text '%3'")
+                                      .arg(sectionName)
+                                      .arg(sectionLine)
+                                      .arg(textPath);
             CheckGridValues(*current, where, source);
             try {
                 const int32_t key = AddDataObject(*current, enumOverwriteReturnPk);

@@ -120,7 +120,8 @@ int32_t AltitudeMetres(const WaypointLine& waypoint)
     // Higher than any mountain or deeper than any sea is a broken field, not a position.
     if (std::fabs(metres) > 100000)
         Raise(errOverflow, Source(),
-              QStringLiteral("The altitude '%1' (feet) of a waypoint cannot exist.").arg(waypoint.fields[kAltitudeField]));
+              QStringLiteral("The altitude '%1' (feet) of a waypoint cannot exist.")
+                  .arg(waypoint.fields[kAltitudeField]));
     return int32_t(metres);
 }
 

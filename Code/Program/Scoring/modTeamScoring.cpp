@@ -281,7 +281,8 @@ void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& d
                     db.Execute(QStringLiteral("UPDATE tblTeamScoring SET temTaskPlaceSum = temTaskPlaceSum + ?1, "
                                               "temScore = temScore + ?2 WHERE temPk = ?3"),
                                {Variant(static_cast<double>(placeSum)),
-                                Variant(calculator->RoundValue(scoreSum, enumRoundCompetitionScore)), Variant(teamRow)});
+                                Variant(calculator->RoundValue(scoreSum, enumRoundCompetitionScore)),
+                                Variant(teamRow)});
                 };
                 for (; !rsResults->EOF_(); rsResults->MoveNext()) {
                     const int32_t team = TeamValue(value);

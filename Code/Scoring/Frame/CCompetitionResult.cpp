@@ -61,10 +61,10 @@ void CCompetitionResult::DoTeamPlacing(const std::shared_ptr<Dao::Recordset>& rs
 {
     try {
         const bool bySum = PilotsEqualScore() != 0;
-        modPlacing::PlaceRows(*rsTeams,
-                              {bySum ? QStringLiteral("temScore DESC, temTaskPlaceSum ASC") : QStringLiteral("temScore DESC"),
-                               QStringLiteral("temScore"), QStringLiteral("temTaskPlaceSum"), QStringLiteral("temPlace"),
-                               TiesFor(PilotsEqualScore())});
+        modPlacing::PlaceRows(*rsTeams, {bySum ? QStringLiteral("temScore DESC, temTaskPlaceSum ASC")
+                                               : QStringLiteral("temScore DESC"),
+                                         QStringLiteral("temScore"), QStringLiteral("temTaskPlaceSum"),
+                                         QStringLiteral("temPlace"), TiesFor(PilotsEqualScore())});
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CCompetitionResult", "DoTeamPlacing"));
     }

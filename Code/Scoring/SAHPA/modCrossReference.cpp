@@ -198,7 +198,8 @@ QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         Automation::Raise(Automation::errPathFileAccess, QStringLiteral("modCrossReference.MakeCrossReferenceFile"),
-                          QStringLiteral("Path/File access error: cannot write '%1' (%2).").arg(path, file.errorString()));
+                          QStringLiteral("Path/File access error: cannot write '%1' (%2).")
+                              .arg(path, file.errorString()));
     listed << QStringLiteral(" avapk.csv created ");
     return listed;
 }

@@ -271,8 +271,9 @@ TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndChangesNothing)
                                   "\n" R"(<tblPilot pilPk="6" pilSex="male"/>)"
                                   R"(<tblPilot pilPk="7" pilLastName="Later"/>)"
                                   R"(<tblTask tasPk="9" tasName="Day"/>)");
-    ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportDBFromXML(path, &m_progress); },
-                           enumErrorImportXML, "The element 'tblPilot' with key '6' (line 2): the field 'pilSex' with the value 'male'");
+    ExpectRefusedUnchanged(
+        *m_db, FilePath("target.mdb"), [&] { m_db->ImportDBFromXML(path, &m_progress); }, enumErrorImportXML,
+        "The element 'tblPilot' with key '6' (line 2): the field 'pilSex' with the value 'male'");
     try {
         m_db->ImportDBFromXML(path, &m_progress);
     } catch (const Error& e) {

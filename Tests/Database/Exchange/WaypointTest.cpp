@@ -344,7 +344,8 @@ TEST_F(Waypoints, RealOziFilesGiveTheirPositionsAndAltitudes)
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("wpt")) {
-            point = Point{reader.attributes().value("lat").toDouble(), reader.attributes().value("lon").toDouble(), 0, {}};
+            const QXmlStreamAttributes at = reader.attributes();
+            point = Point{at.value("lat").toDouble(), at.value("lon").toDouble(), 0, {}};
         } else if (reader.isStartElement() && reader.name() == QLatin1String("ele")) {
             point.ele = reader.readElementText().toDouble();
         } else if (reader.isStartElement() && reader.name() == QLatin1String("name")) {

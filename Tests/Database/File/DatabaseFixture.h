@@ -69,7 +69,8 @@ protected:
         QStringList tables;
         {
             Dao::Recordset rs = dao.OpenRecordset(
-                QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"), Dao::dbOpenSnapshot);
+                QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"),
+                Dao::dbOpenSnapshot);
             for (; !rs.EOF_(); rs.MoveNext())
                 tables << Automation::CStr(rs.Fields(0).Value());
             rs.Close();

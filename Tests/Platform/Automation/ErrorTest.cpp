@@ -34,7 +34,8 @@ TEST(Error, RuntimeNumbersCarryTheirStandardText)
 TEST(Error, OnlyOwnErrorsLeaveAGuardedOperation)
 {
     try {
-        OwnErrorsOnly(QStringLiteral("Guard"), [] { Raise(errOverflow, QStringLiteral("Inner"), QStringLiteral("own")); });
+        OwnErrorsOnly(QStringLiteral("Guard"),
+                      [] { Raise(errOverflow, QStringLiteral("Inner"), QStringLiteral("own")); });
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.Number(), errOverflow);
