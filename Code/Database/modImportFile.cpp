@@ -67,7 +67,7 @@ QByteArray ReadImportFile(const QString& path, int32_t number, const QString& so
     return bytes;
 }
 
-qsizetype IllegalXMLCharacter(const QString& text)
+qsizetype IllegalXMLCharacter(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -88,7 +88,7 @@ qsizetype IllegalXMLCharacter(const QString& text)
     return -1;
 }
 
-void CheckXMLCharacters(const QString& text, const QString& field, const QString& where, int32_t number,
+void CheckXMLCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                         const QString& source)
 {
     const qsizetype at = IllegalXMLCharacter(text);

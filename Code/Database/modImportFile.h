@@ -27,9 +27,9 @@ QByteArray ReadImportFile(const QString& path, int32_t number, const QString& so
 
 // The position of the first character an XML document cannot carry (controls other than tab,
 // line feed and carriage return, NUL, U+FFFE and U+FFFF, lone surrogates), or -1.
-qsizetype IllegalXMLCharacter(const QString& text);
+qsizetype IllegalXMLCharacter(QStringView text);
 // Raises number with source when text holds such a character, naming the field and where.
-void CheckXMLCharacters(const QString& text, const QString& field, const QString& where, int32_t number,
+void CheckXMLCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                         const QString& source);
 
 // Why a value of a position column cannot be, or the empty text when it can: a latitude beyond

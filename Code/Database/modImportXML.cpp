@@ -539,16 +539,18 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
             if (attribute.name.endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive))
                 utm = modImportFile::IsUTM(attribute.value);
         for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-            const QString text = attribute.value.toString();
-            modImportFile::CheckXMLCharacters(text, attribute.name, ElementName(table, row), enumErrorImportXML,
-                                              UpdateSource());
-            if (text.isEmpty() || !attribute.name.contains(QLatin1String("Position"), Qt::CaseInsensitive))
+            if (modImportFile::IllegalXMLCharacter(attribute.value) >= 0)
+                modImportFile::CheckXMLCharacters(attribute.value, attribute.name, ElementName(table, row),
+                                                  enumErrorImportXML, UpdateSource());
+            if (attribute.value.isEmpty()
+                || !attribute.name.contains(QLatin1String("Position"), Qt::CaseInsensitive))
                 continue;
+            const QString text = attribute.value.toString();
             // A value that is no number at all is refused by its column when it is written.
             std::optional<double> number = PlainDecimal(attribute.value);
             if (!number && modTools::IsDecimalText(text))
                 number = modTools::ParseDecimal(text);
-            if (number)
+            if (number && !modImportFile::PositionFault(attribute.name, *number, utm).isEmpty())
                 modImportFile::CheckPosition(attribute.name, *number, utm, ElementName(table, row),
                                              enumErrorImportXML, UpdateSource());
         }

@@ -247,7 +247,7 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
                     Raise(enumErrorImportXML, source,
                         QStringLiteral("Unknown attribute '") + attribute.name + QStringLiteral("' of 'Pilot'."));
                 const QString text = attribute.value.toString();
-                modImportFile::CheckXMLCharacters(text, attribute.name, where, enumErrorImportXML, source);
+                modImportFile::CheckXMLCharacters(attribute.value, attribute.name, where, enumErrorImportXML, source);
                 if (!text.isEmpty() && modTools::IsDecimalText(text))
                     modImportFile::CheckPosition(QStringLiteral("res") + attribute.name, modTools::ParseDecimal(text),
                                                  utm, where, enumErrorImportXML, source);

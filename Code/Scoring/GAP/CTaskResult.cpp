@@ -19,16 +19,6 @@
 using Automation::Date;
 using Automation::Variant;
 
-namespace {
-
-QString TaskTypeOf(Dao::Recordset& rsTask)
-{
-    const Variant type = rsTask.Fields(QStringLiteral("tasTaskType")).Value();
-    return type.IsNull() || type.IsEmpty() ? QString() : Automation::CStr(type);
-}
-
-} // namespace
-
 bool CTaskResult::DistanceEnabled() const
 {
     return m_task.ScoreDistanceFlag == 1;
@@ -185,7 +175,8 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
             strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
                                           : strParamCompetition,
             m_competition);
-        modTools::SplitTaskParameter(strParamTask, TaskTypeOf(*rsTask), m_task);
+        modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
+                                     m_task);
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "Init"));
     }

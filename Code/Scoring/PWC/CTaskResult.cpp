@@ -130,7 +130,7 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
             strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
                                           : strParamCompetition,
             m_competition);
-        modTools::SplitTaskParameter(strParamTask, modPWC::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
+        modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
                                      m_task);
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "Init"));

@@ -7,6 +7,7 @@
 #include <Com/Module.h>
 #include <Dao/Database.h>
 #include <Dao/Recordset.h>
+#include <modResultFields.h>
 
 #include <QFile>
 #include <QSaveFile>
@@ -113,7 +114,7 @@ QString AttributeText(Dao::Recordset& rsResults, const QString& field, const QSt
                       LookupContext& context)
 {
     const Variant key = rsResults.Fields(field).Value();
-    if (key.IsNull() || key.IsEmpty())
+    if (modResultFields::IsMissing(key))
         return fallback;
     const double value = Automation::CDbl(key);
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
