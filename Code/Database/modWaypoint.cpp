@@ -211,9 +211,16 @@ void ImportTurnpointsFromWPT(
                     + QStringLiteral("' has fewer than four header lines."));
         return lines[number - 1];
     };
-    // The answers of the header test are not used: a file is read whatever its header says.
+    // Line 1 must pass the header test: the waypoint files of other programs (CompeGPS,
+    // GpsDump, the FS format) have four lines of their own above waypoints with other fields,
+    // and read as OziExplorer lines they would become turnpoints of made-up names and places.
+    // Lines 3 and 4 vary between the programs that write the format ("garmin"), so their
+    // answers are not used.
     COziParser parser;
-    parser.ParseOziHeader(line(1));
+    if (!parser.ParseOziHeader(line(1)))
+        Raise(errTypeMismatch, Source(),
+              QStringLiteral("The file '%1' is no OziExplorer waypoint file: its first line reads '%2'.")
+                  .arg(strPath, line(1).left(80)));
     const QString datum = line(2).trimmed();
     parser.ParseOziHeader(line(3));
     parser.ParseOziHeader(line(4));

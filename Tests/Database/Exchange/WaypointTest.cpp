@@ -293,6 +293,22 @@ TEST_F(Waypoints, OnlyRegularFilesOfASaneSizeAreRead)
     ExpectRefusedUnchanged(*m_db, file, [&] { Import(large); }, errFileNotFound, "too large");
 }
 
+// Real waypoint files of other formats, some with a ".wpt" name, are refused as a whole with the
+// file named, instead of becoming turnpoints of made-up names and places.
+TEST_F(Waypoints, RealFilesOfOtherFormatsAreRefused)
+{
+    const QString file = FilePath("c.mdb");
+    Import(File("   1,Kept, 46.5, 8.25\r\n"));
+    for (const char* name : {"hg1euro-hg5worlds-2026_UTM.WPT", "hg1euro-hg5worlds-2026_FS.wpt",
+                             "hg1euro-hg5worlds-2026_CompeGPS.wpt", "corryong-cup-2026_waypoints.wpt"}) {
+        SCOPED_TRACE(name);
+        const QString path = DataFile(QStringLiteral("Real/") + QLatin1String(name));
+        ExpectRefusedUnchanged(*m_db, file, [&] { Import(path); }, errTypeMismatch,
+                               QStringLiteral("The file '%1' is no OziExplorer waypoint file").arg(path));
+    }
+    EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 1);
+}
+
 // Real files of other programs: the positions and altitudes their own readers or their twin
 // files in another format give.
 TEST_F(Waypoints, RealOziFilesGiveTheirPositionsAndAltitudes)
