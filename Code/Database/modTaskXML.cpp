@@ -220,6 +220,35 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     modXMLExchange::SetInfo(frmProgress, 100);
 }
 
+namespace {
+
+// The pilot's result row of the task, changed through the result record's own save; a pilot
+// without a row in the task is passed over.
+void ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_t taskKey)
+{
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
+                                         Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
+    if (rs.EOF_())
+        return;
+    const int32_t resPk = CLng(rs.Fields(0).Value());
+    rs.Close();
+    const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
+    for (const XMLAttribute& attribute : result.element->attributes) {
+        if (attribute.name == QLatin1String("ID"))
+            continue;
+        try {
+            SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
+        } catch (...) {
+            modImportFile::RaiseAt(
+                QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value));
+        }
+    }
+    objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
+}
+
+} // namespace
+
 void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
 {
     const QString source = Source("ImportTaskResultFromXML");
@@ -262,30 +291,11 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
         const double n = double(results.size());
         int k = 0;
         for (const PilotResult& result : results) {
-          try {
-            Dao::Recordset rs
-                = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
-                    Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
-            if (!rs.EOF_()) {
-                const int32_t resPk = CLng(rs.Fields(0).Value());
-                rs.Close();
-                const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
-                for (const XMLAttribute& attribute : result.element->attributes) {
-                    if (attribute.name == QLatin1String("ID"))
-                        continue;
-                    try {
-                        SetFieldFromText(
-                            *dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
-                    } catch (...) {
-                        modImportFile::RaiseAt(QStringLiteral("the field '%1' with the value '%2'")
-                                                   .arg(attribute.name, attribute.value));
-                    }
-                }
-                objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
+            try {
+                ImportPilotResult(objDatabase, result, taskKey);
+            } catch (...) {
+                modImportFile::RaiseAt(PilotName(*result.element));
             }
-          } catch (...) {
-            modImportFile::RaiseAt(PilotName(*result.element));
-          }
             modImportFile::SetInfo(frmProgress, k / n * 100.0, transaction);
             ++k;
         }
