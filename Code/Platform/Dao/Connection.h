@@ -96,6 +96,8 @@ public:
     Statement Prepare(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement);
     // A statement kept for reuse; the caller resets it (ResetOnExit) before returning.
     sqlite3_stmt* Cached(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement);
+    // Runs a fixed statement of this layer (savepoints); raises on failure.
+    void Exec(const char* sql, const char* objectName);
     // Steps to the end; raises on failure.
     void Run(sqlite3_stmt* statement, const char* objectName, SqlContext context = SqlContext::Statement);
     [[noreturn]] void Fail(int resultCode, const char* objectName, SqlContext context) const;
