@@ -11,6 +11,7 @@
 #include <modTools.h>
 
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -43,6 +44,9 @@ void PrepareDialog(QDialog* dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setModal(true);
+    // A fixed frame, as large as the texts of the language need.
+    if (QLayout* layout = dialog->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void ShowMessageText(Automation::IMessageBox* box, const QString& text)

@@ -66,7 +66,7 @@ public:
                            dialog->reject();
                        } else {
                            dialog->selectFile(path);
-                           QMetaObject::invokeMethod(dialog, "accept");
+                           static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
                        }
                    })
     {

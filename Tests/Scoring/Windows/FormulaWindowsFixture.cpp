@@ -113,8 +113,13 @@ ModalDriver::ModalDriver(std::function<bool(QWidget*)> match, std::function<void
 {
     m_timer.setInterval(5);
     QObject::connect(&m_timer, &QTimer::timeout, [this, match, drive] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !match(modal))
+        // Looked for among all windows: a modal window opened from another one is not always the
+        // active one at once on every platform.
+        QWidget* modal = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowModality() != Qt::NonModal && match(w))
+                modal = w;
+        if (!modal)
             return;
         m_timer.stop();
         m_driven = true;
