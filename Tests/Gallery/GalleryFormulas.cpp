@@ -3,6 +3,7 @@
 // SAHPA maker of the cross-reference file. The modules are loaded from a scratch copy of the
 // application folder, so that the maker's file never lands in the build's data folder.
 #include "Gallery.h"
+#include "../Scoring/Windows/ScratchFormulaFolder.h"
 
 #include <FormulaPlugins.h>
 #include <IVXWizard.h>
@@ -21,23 +22,9 @@
 
 namespace {
 
-struct ScratchFormulas {
-    ScratchFormulas()
-    {
-        const QDir build(QStringLiteral(VX_APP_DIR));
-        for (const QString& name : build.entryList({QStringLiteral("VXFormula*.so"), QStringLiteral("VXLang*.eng")},
-                                                   QDir::Files))
-            QFile::copy(build.filePath(name), dir.filePath(name));
-        QDir(dir.path()).mkpath(QStringLiteral("Data"));
-        formulas = LoadFormulaPlugins(dir.path());
-    }
-    QTemporaryDir dir;
-    FormulaCollection formulas;
-};
-
 IVXFormula& Formula(int id)
 {
-    static ScratchFormulas scratch;
+    static ScratchFormulaFolder scratch;
     return *scratch.formulas.Item(QString::number(id));
 }
 
@@ -157,8 +144,7 @@ struct Registrations {
             WhenModal(IsDialog, [&shot, path](QWidget* sahpa) {
                 WhenModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
                           [path](QWidget* choice) {
-                              static_cast<QFileDialog*>(choice)->selectFile(path);
-                              static_cast<QDialog*>(choice)->done(QDialog::Accepted);
+                              ChooseFile(static_cast<QFileDialog*>(choice), path);
                           });
                 sahpa->findChild<QAbstractButton*>(QStringLiteral("cravapk"))->click();
                 for (QWidget* w : QApplication::topLevelWidgets())

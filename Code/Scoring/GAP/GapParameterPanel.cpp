@@ -14,15 +14,8 @@
 
 namespace {
 
-template <typename T>
-T* Control(QWidget* form, const char* name)
-{
-    T* control = form->findChild<T*>(QLatin1String(name));
-    if (!control)
-        Automation::Raise(Automation::vbObjectError + 1, QStringLiteral("GapParameterPanel"),
-                          QStringLiteral("The form %1 has no control %2").arg(form->objectName(), QLatin1String(name)));
-    return control;
-}
+using FormulaDialogs::Control;
+
 
 bool IsGap(const FormulaIdentity& formula)
 {

@@ -16,18 +16,11 @@ namespace PWC {
 
 namespace {
 
+using FormulaDialogs::Control;
+
 // The only edition of the formula; the first entry of the version list stands for it.
 constexpr int32_t kVersion = 99;
 
-template <typename T>
-T* Control(QWidget* form, const char* name)
-{
-    T* control = form->findChild<T*>(QLatin1String(name));
-    if (!control)
-        Automation::Raise(Automation::vbObjectError + 1, QStringLiteral("PwcParameterPanel"),
-                          QStringLiteral("The form %1 has no control %2").arg(form->objectName(), QLatin1String(name)));
-    return control;
-}
 
 } // namespace
 

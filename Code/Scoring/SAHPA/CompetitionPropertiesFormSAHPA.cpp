@@ -22,18 +22,11 @@ namespace SAHPA {
 
 namespace {
 
+using FormulaDialogs::Control;
+
 // The formula edition the SAHPA windows always write.
 constexpr int32_t kVersion = 1;
 
-template <typename T>
-T* Control(QWidget* form, const char* name)
-{
-    T* control = form->findChild<T*>(QLatin1String(name));
-    if (!control)
-        Automation::Raise(Automation::vbObjectError + 1, QStringLiteral("SahpaParameterPanel"),
-                          QStringLiteral("The form %1 has no control %2").arg(form->objectName(), QLatin1String(name)));
-    return control;
-}
 
 class SahpaParameterPanel : public FormulaForms::ICompetitionPanel {
 public:

@@ -3,6 +3,7 @@
 // answered by the test, and left as it was when the choice is cancelled or the file is no database.
 #include "FormulaWindowsFixture.h"
 #include "ScoringFixture.h"
+#include "ScratchFormulaFolder.h"
 
 #include <Dao/Recordset.h>
 
@@ -65,8 +66,7 @@ public:
                        if (path.isEmpty()) {
                            dialog->reject();
                        } else {
-                           dialog->selectFile(path);
-                           static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+                           ChooseFile(dialog, path);
                        }
                    })
     {

@@ -1,5 +1,6 @@
 // What the window tests share (see FormulaWindowsFixture.h).
 #include "FormulaWindowsFixture.h"
+#include "ScratchFormulaFolder.h"
 
 #include <CLanguage.h>
 #include <CSettings.h>
@@ -22,20 +23,12 @@ namespace WindowsTest {
 
 namespace {
 
-struct ScratchApplication {
+struct ScratchApplication : ScratchFormulaFolder {
     ScratchApplication()
     {
-        const QDir build(QStringLiteral(VX_APP_DIR));
-        for (const QString& name : build.entryList({QStringLiteral("VXFormula*.so"), QStringLiteral("VXLang*.eng")},
-                                                   QDir::Files))
-            QFile::copy(build.filePath(name), dir.filePath(name));
-        QDir(dir.path()).mkpath(QStringLiteral("Data"));
-        formulas = LoadFormulaPlugins(dir.path());
         for (int i = 1; i <= formulas.Count(); ++i)
             formulas.Item(i)->setMessageBox(&Box());
     }
-    QTemporaryDir dir;
-    FormulaCollection formulas;
 };
 
 ScratchApplication& Scratch()

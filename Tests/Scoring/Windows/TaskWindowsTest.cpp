@@ -37,26 +37,20 @@ QString EditTask(int id, const QString& type, const QString& parameter, const st
     return dialog->FormulaParameter();
 }
 
-TEST(TaskWindows, GapFamilyOpensByTypeAndStringAndOkWritesTheTicks)
+// One opening: the task, what the boxes show, and what OK writes.
+struct TaskCase {
+    const char* type;
+    const char* parameter;
+    const char* ticked;
+    const char* enabled;
+    const char* written;
+};
+
+void OpenAndAccept(const std::vector<int>& modules, const std::vector<TaskCase>& cases,
+                   const std::vector<const char*>& boxes)
 {
-    struct Case {
-        const char* type;
-        const char* parameter;
-        const char* ticked;
-        const char* enabled;
-        const char* written;
-    };
-    const std::vector<Case> cases = {
-        {"RACE", "", "1111", "1111", " 1; 1; 1; 1;"},
-        {"HEADING", " 1; 1; 1; 1;", "1000", "1000", " 1; 0; 0; 0;"},
-        {"FREE", "", "1000", "1000", " 1; 0; 0; 0;"},
-        {"heading", " 1; 1; 1; 1;", "1111", "1111", " 1; 1; 1; 1;"},
-        {"RACE", " 1; 0; 1; 1;", "1001", "1101", " 1; 0; 0; 1;"},
-        {"SPEEDRUN", "1;0", "1111", "1111", " 1; 1; 1; 1;"},
-    };
-    const std::vector<const char*> boxes(std::begin(kGapBoxes), std::end(kGapBoxes));
-    for (int id : {1, 3, 13})
-        for (const Case& c : cases) {
+    for (int id : modules)
+        for (const TaskCase& c : cases) {
             const QString written = EditTask(id, QString::fromLatin1(c.type), QString::fromLatin1(c.parameter),
                                              [&](QDialog* d) {
                                                  EXPECT_EQ(States(d, boxes, false), QString::fromLatin1(c.ticked));
@@ -66,6 +60,19 @@ TEST(TaskWindows, GapFamilyOpensByTypeAndStringAndOkWritesTheTicks)
                                              });
             EXPECT_EQ(written, QString::fromLatin1(c.written)) << id << " " << c.type << " " << c.parameter;
         }
+}
+
+TEST(TaskWindows, GapFamilyOpensByTypeAndStringAndOkWritesTheTicks)
+{
+    const std::vector<TaskCase> cases = {
+        {"RACE", "", "1111", "1111", " 1; 1; 1; 1;"},
+        {"HEADING", " 1; 1; 1; 1;", "1000", "1000", " 1; 0; 0; 0;"},
+        {"FREE", "", "1000", "1000", " 1; 0; 0; 0;"},
+        {"heading", " 1; 1; 1; 1;", "1111", "1111", " 1; 1; 1; 1;"},
+        {"RACE", " 1; 0; 1; 1;", "1001", "1101", " 1; 0; 0; 1;"},
+        {"SPEEDRUN", "1;0", "1111", "1111", " 1; 1; 1; 1;"},
+    };
+    OpenAndAccept({1, 3, 13}, cases, std::vector<const char*>(std::begin(kGapBoxes), std::end(kGapBoxes)));
 }
 
 TEST(TaskWindows, DepartureFollowsSpeedAndOneCategoryIsNeeded)
@@ -93,33 +100,14 @@ TEST(TaskWindows, DepartureFollowsSpeedAndOneCategoryIsNeeded)
 
 TEST(TaskWindows, PwcAndSahpaScoreDistanceAndSpeed)
 {
-    struct Case {
-        const char* type;
-        const char* parameter;
-        const char* ticked;
-        const char* enabled;
-        const char* written;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TaskCase> cases = {
         {"RACE", "", "11", "11", " 1; 1;"},
         {"RACE", "1", "11", "11", " 1; 1;"},
         {"FREE", "1", "10", "10", " 1; 0;"},
         {"HEADING", " 1; 1;", "10", "10", " 1; 0;"},
         {"RACE", " 0; 1;", "01", "11", " 0; 1;"},
     };
-    for (int id : {2, 6})
-        for (const Case& c : cases) {
-            const QString written = EditTask(id, QString::fromLatin1(c.type), QString::fromLatin1(c.parameter),
-                                             [&](QDialog* d) {
-                                                 EXPECT_EQ(States(d, {"chkDistance", "chkSpeed"}, false),
-                                                           QString::fromLatin1(c.ticked));
-                                                 EXPECT_EQ(States(d, {"chkDistance", "chkSpeed"}, true),
-                                                           QString::fromLatin1(c.enabled));
-                                                 EXPECT_EQ(MissingTexts(d), QStringList());
-                                                 Click(d, "cmdOK");
-                                             });
-            EXPECT_EQ(written, QString::fromLatin1(c.written)) << id << " " << c.type;
-        }
+    OpenAndAccept({2, 6}, cases, {"chkDistance", "chkSpeed"});
     Box().prompts.clear();
     const QString written = EditTask(6, QStringLiteral("RACE"), QString(), [](QDialog* d) {
         EXPECT_TRUE(Child<QLabel>(d, "lblText1")->text().startsWith(QLatin1String("SAHPA")));
