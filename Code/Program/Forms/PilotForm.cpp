@@ -129,9 +129,11 @@ bool PilotForm::FormLoad()
     QStringList lists = {QStringLiteral("lvwNation"), QStringLiteral("lvwManufacturer"), QStringLiteral("lvwOrigin")};
     if (IsCatalogFile()) {
         m_detail.setFocusFirstControl(QStringLiteral("txtLastName"));
-        // A catalogue offers every glider of the manufacturer, whatever its class.
-        m_ui->cboModel->setProperty("Tag",
-                                    QStringLiteral("Data=doPilot,gliName;DataList=lvwGlider,gliPk,gliName,manName,cboManufacturer"));
+        // A catalogue offers every glider of the manufacturer, whatever its class. A glider field
+        // the configuration hides stays unbound, or the model alone would be filled and saved.
+        if (!m_ui->cboModel->property("Tag").toString().isEmpty())
+            m_ui->cboModel->setProperty(
+                "Tag", QStringLiteral("Data=doPilot,gliName;DataList=lvwGlider,gliPk,gliName,manName,cboManufacturer"));
         lists << QStringLiteral("lvwGlider");
         QFont font = m_ui->lblBirthdate->font();
         font.setBold(false);
