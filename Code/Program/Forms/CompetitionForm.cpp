@@ -19,6 +19,8 @@
 
 #include <Automation/UserInterface.h>
 
+#include <QSignalBlocker>
+
 CompetitionForm::CompetitionForm(QWidget* parent)
     : CRecordForm(parent), m_ui(std::make_unique<Ui::CompetitionForm>())
 {
@@ -51,8 +53,13 @@ bool CompetitionForm::FormLoad()
     // The pilot configuration's attribute boxes list the attributes through this form's binder.
     if (!m_detail.Form_Load({QStringLiteral("lvwAttribute")}))
         return false;
-    for (const std::shared_ptr<IVXFormula>& formula : modMain::Formulas)
-        m_ui->cboFormula->addItem(formula->FormulaName(), QVariant(int(formula->FormulaID())));
+    {
+        // A list's first entry would choose itself; the stored formula is chosen by the fill below.
+        const QSignalBlocker quiet(m_ui->cboFormula);
+        for (const std::shared_ptr<IVXFormula>& formula : modMain::Formulas)
+            m_ui->cboFormula->addItem(formula->FormulaName(), QVariant(int(formula->FormulaID())));
+        m_ui->cboFormula->setCurrentIndex(-1);
+    }
     m_detail.FormBinder()->FillControl(m_ui->cboFormula, 0);
     // A formula that is not installed is shown as none chosen. Its identifier and parameters stay
     // as stored until the user chooses an installed formula: the binder would store 0 instead.

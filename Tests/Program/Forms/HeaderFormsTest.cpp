@@ -163,6 +163,22 @@ TEST_F(HeaderFormsTest, TheFinishedBoxAsksSwitchesReadOnlyAndBack)
     EXPECT_EQ(Stored("comFinished"), Variant(true));
 }
 
+TEST_F(HeaderFormsTest, AFormulaThatIsNotInstalledIsShownAsNoneAndKeptAsStored)
+{
+    SetHeader(*m_db, {{"comFormulaID", Variant(13)}, {"forParameter", Variant("ozgap kept")}});
+    auto form = OpenCompetition();
+    ASSERT_TRUE(m_loaded);
+    EXPECT_EQ(Get<QComboBox>(form.get(), "cboFormula")->currentIndex(), -1);
+    EXPECT_FALSE(Get<QWidget>(form.get(), "cmdFormulaSettings")->isEnabled());
+    Get<QLineEdit>(form.get(), "txtLocation")->setText("Fiesch");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+    EXPECT_EQ(Stored("comFormulaID"), Variant(13));
+    EXPECT_EQ(Stored("forParameter"), Variant("ozgap kept"));
+    EXPECT_EQ(MarkedTasks(), 0);
+    EXPECT_EQ(Stored("comLocation"), Variant("Fiesch"));
+}
+
 TEST_F(HeaderFormsTest, DatesGraphicAndNameAreRefusedWithTheirMessages)
 {
     QFile graphic(FilePath("sponsor.png"));

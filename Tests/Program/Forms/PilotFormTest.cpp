@@ -321,6 +321,25 @@ TEST_F(PilotFormTest, AnAddressChangedWithOKMakesTheMoveAsk)
     EXPECT_EQ(Value(*m_db, "SELECT pilAddress1 FROM tblPilot WHERE pilLastName = 'Aigner'"), Variant("Dorfstrasse 1"));
 }
 
+TEST_F(PilotFormTest, AFinishedCompetitionLeavesOnlyCancelNavigationAddressAndHelp)
+{
+    const int32_t key = AddPilot(*m_db, {{"pilLastName", Variant("Aigner")}, {"pilFirstName", Variant("Ida")}});
+    SetHeader(*m_db, {{"comFinished", Variant(true)}});
+    auto form = OpenPilot(*m_db, enumModeExisting, key);
+    ASSERT_TRUE(m_loaded);
+    for (const char* name : {"cmdCancel", "cmdFirst", "cmdPrev", "cmdNext", "cmdLast", "cmdAddress", "cmdHelp"})
+        EXPECT_TRUE(Get(form.get(), name)->isEnabled()) << name;
+    for (const char* name : {"cmdOK", "cboLastName", "cboFirstName", "txtNumber", "cboNation", "txtComment"})
+        EXPECT_FALSE(Get(form.get(), name)->isEnabled()) << name;
+    InModal([](QWidget* dialog) {
+        EXPECT_FALSE(dialog->findChild<QLineEdit*>("txtAddress1")->isEnabled());
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("cmdOK")->isEnabled());
+        dialog->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    Click(form.get(), "cmdAddress");
+    EXPECT_FALSE(form->CatalogDatabase()) << "an existing pilot opens no catalogue";
+}
+
 class CataloguePilotTest : public PilotFormTest {
 protected:
     void SetUp() override
