@@ -204,3 +204,18 @@ CREATE VIEW lvwTask AS
 SELECT tblTask.tasPk, tblTask.tasName, tblTask.tasDate
 FROM tblTask
 ORDER BY tblTask.tasDate, tblTask.tasPk;
+
+-- The pilot form's model list in a competition file: only gliders of the competition's class.
+CREATE VIEW lvwGliderForCompetitionFAIClass AS
+SELECT tblGlider.gliPk, tblManufacturer.manName, tblGlider.gliName, tblGlider.gliFAIClass
+FROM tblGlider
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
+JOIN tblCompetition ON tblCompetition.comPk = 1 AND tblCompetition.comFAIClass = tblGlider.gliFAIClass
+ORDER BY tblManufacturer.manName, tblGlider.gliName;
+
+-- The last names of a pilot catalogue for the pilot form's look-up, each once.
+CREATE VIEW lvwPilotLastName AS
+SELECT DISTINCT tblPilot.pilLastName
+FROM tblPilot
+WHERE tblPilot.pilLastName IS NOT NULL
+ORDER BY tblPilot.pilLastName;

@@ -2,8 +2,11 @@
 
 #include "AttributeForm.h"
 #include "AttributeValueForm.h"
+#include "CatalogForm.h"
+#include "CompetitionForm.h"
 #include "GliderForm.h"
 #include "OriginForm.h"
+#include "PilotForm.h"
 #include "ReportStringForm.h"
 
 #include <TopicForms.h>
@@ -25,6 +28,9 @@ void RegisterTopicForms()
     Register<ReportStringForm>("ReportString");
     Register<GliderForm>("Glider");
     Register<OriginForm>("Origin");
+    Register<CatalogForm>("Catalog");
+    Register<CompetitionForm>("Competition");
+    Register<PilotForm>("Pilot");
 }
 
 } // namespace Forms

@@ -1,0 +1,436 @@
+// The catalogue and competition forms, the meet director's dialog and the pilot configuration,
+// driven through their real widgets on files made from the template and read back from the file.
+#include "HeaderFormDoubles.h"
+
+#include <CatalogForm.h>
+#include <CompetitionForm.h>
+#include <MeetDirForm.h>
+#include <PilotConfigForm.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using Automation::Variant;
+
+namespace {
+
+class HeaderFormsTest : public HeaderFormTestBase {
+protected:
+    void SetUp() override
+    {
+        HeaderFormTestBase::SetUp();
+        SetHeader(*m_db, {{"comName", Variant("Alpine Open")}, {"comFormulaID", Variant(1)},
+                          {"comFAIClass", Variant(3)}, {"comDateFrom", Variant(Automation::DateSerial(2026, 7, 1))},
+                          {"comDateTo", Variant(Automation::DateSerial(2026, 7, 8))}});
+        // SetHeader stored the formula's row; a file that keeps no parameters has none.
+        m_db->DatabaseObject().Execute(QStringLiteral("DELETE FROM tblFormulaCompetition"));
+        m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblTask (tasName, tasNeedsComputing) VALUES ('Task 1', 0)"));
+    }
+    std::unique_ptr<CompetitionForm> OpenCompetition()
+    {
+        return OpenIn<CompetitionForm>(*m_db, "Competition", enumModeExisting, 1);
+    }
+    int MarkedTasks() const { return Count(*m_db, QStringLiteral("tblTask WHERE tasNeedsComputing <> 0")); }
+    Variant Stored(const char* column) const
+    {
+        return Value(*m_db, QStringLiteral("SELECT %1 FROM doCompetition").arg(QLatin1String(column)));
+    }
+    template <typename W>
+    static W* Get(QWidget* form, const char* name)
+    {
+        return form->findChild<W*>(QLatin1String(name));
+    }
+    static void ChooseFormula(QWidget* form, int id)
+    {
+        auto* combo = Get<QComboBox>(form, "cboFormula");
+        combo->setCurrentIndex(combo->findData(id));
+    }
+};
+
+TEST_F(HeaderFormsTest, AFileWithoutParametersShowsTheDefaultsAndOKMarksNoTask)
+{
+    auto form = OpenCompetition();
+    ASSERT_TRUE(m_loaded);
+    EXPECT_EQ(Get<QComboBox>(form.get(), "cboFormula")->currentText(), "GAP");
+    EXPECT_EQ(Get<QLineEdit>(form.get(), "txtFormulaSettings")->text(), "GAP-defaults-class3");
+    EXPECT_EQ(Get<QLabel>(form.get(), "lblDBVersionValue")->text(), QString::number(m_db->DBVersionFile()));
+    Get<QLineEdit>(form.get(), "txtName")->setText("Alpine Open 2026");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(MarkedTasks(), 0);
+    EXPECT_EQ(Stored("comName"), Variant("Alpine Open 2026"));
+    EXPECT_EQ(Stored("forParameter"), Variant("GAP-defaults-class3"));
+    EXPECT_EQ(m_headerWindow.calls, QStringList({"SetCaption", "FillCompetitionValues", "FillReportMenu"}));
+}
+
+TEST_F(HeaderFormsTest, AnotherFormulaGetsItsKeptParametersAndBackMarksNothing)
+{
+    m_db->DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblFormulaCompetition (forPk, forParameter) VALUES (1, 'gap kept'), (2, 'pwc kept')"));
+    {
+        auto form = OpenCompetition();
+        ASSERT_TRUE(m_loaded);
+        ChooseFormula(form.get(), 2);
+        EXPECT_EQ(Get<QLineEdit>(form.get(), "txtFormulaSettings")->text(), "pwc kept");
+        ChooseFormula(form.get(), 1);
+        EXPECT_EQ(Get<QLineEdit>(form.get(), "txtFormulaSettings")->text(), "gap kept");
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(MarkedTasks(), 0);
+    }
+    auto form = OpenCompetition();
+    ChooseFormula(form.get(), 2);
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(MarkedTasks(), 1);
+    EXPECT_EQ(Stored("comFormulaID"), Variant(2));
+    EXPECT_EQ(Stored("forParameter"), Variant("pwc kept"));
+    EXPECT_EQ(Value(*m_db, "SELECT forParameter FROM tblFormulaCompetition WHERE forPk = 1"), Variant("gap kept"));
+}
+
+TEST_F(HeaderFormsTest, TheParameterDialogCancelledKeepsAndConfirmedMarksEveryTask)
+{
+    auto form = OpenCompetition();
+    FakeCompProperties& dialog = *m_formulas[0]->dialog;
+    dialog.answer = QString();
+    Click(form.get(), "cmdFormulaSettings");
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(dialog.FAIClass(), 3);
+    EXPECT_EQ(dialog.shownWith, "GAP-defaults-class3");
+    EXPECT_TRUE(dialog.InputEnabled());
+    EXPECT_EQ(Get<QLineEdit>(form.get(), "txtFormulaSettings")->text(), "GAP-defaults-class3");
+    dialog.answer = QStringLiteral("nominal 70");
+    Click(form.get(), "cmdFormulaSettings");
+    EXPECT_EQ(Get<QLineEdit>(form.get(), "txtFormulaSettings")->text(), "nominal 70");
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(MarkedTasks(), 1);
+    EXPECT_EQ(Stored("forParameter"), Variant("nominal 70"));
+}
+
+TEST_F(HeaderFormsTest, TheFinishedBoxAsksSwitchesReadOnlyAndBack)
+{
+    auto form = OpenCompetition();
+    auto* finished = Get<QCheckBox>(form.get(), "chkFinished");
+    const auto editable = [&] {
+        for (const char* name : {"txtName", "dtpFrom", "dtpTo", "cboFormula", "cboFAIClass", "txtComment", "cmdBrowse"})
+            if (!Get<QWidget>(form.get(), name)->isEnabled())
+                return false;
+        return true;
+    };
+    m_box.answers = {Automation::vbCancel};
+    finished->click();
+    EXPECT_EQ(Messages("MessageCompetitionFinished").size(), 1);
+    EXPECT_FALSE(finished->isChecked());
+    EXPECT_TRUE(editable());
+
+    m_box.answers = {Automation::vbOK};
+    finished->click();
+    EXPECT_TRUE(finished->isChecked());
+    for (const char* name : {"txtName", "dtpFrom", "cboFormula", "txtFormulaSettings", "txtSponsorGraphic"})
+        EXPECT_FALSE(Get<QWidget>(form.get(), name)->isEnabled()) << name;
+    for (const char* name : {"cmdOK", "cmdCancel", "cmdHelp", "cmdMeetDir", "cmdPilotConfig", "cmdFormulaSettings", "chkFinished"})
+        EXPECT_TRUE(Get<QWidget>(form.get(), name)->isEnabled()) << name;
+    Click(form.get(), "cmdFormulaSettings");
+    EXPECT_FALSE(m_formulas[0]->dialog->InputEnabled()) << "the formula's dialog opens read-only";
+
+    finished->click();
+    EXPECT_TRUE(editable()) << "unchecking asks nothing and enables every control";
+    EXPECT_EQ(Messages("MessageCompetitionFinished").size(), 2);
+    m_box.answers = {Automation::vbOK};
+    finished->click();
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(Stored("comFinished"), Variant(true));
+
+    // Opened again, the finished competition is read-only at once and nothing is asked.
+    m_box.shown.clear();
+    auto again = OpenCompetition();
+    EXPECT_TRUE(Get<QCheckBox>(again.get(), "chkFinished")->isChecked());
+    EXPECT_FALSE(Get<QWidget>(again.get(), "txtName")->isEnabled());
+    EXPECT_TRUE(m_box.shown.isEmpty());
+    InModal([](QWidget* dialog) {
+        EXPECT_FALSE(dialog->findChild<QLineEdit*>("txtMeetDirName")->isEnabled());
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("cmdOK")->isEnabled());
+        EXPECT_TRUE(dialog->findChild<QPushButton*>("cmdCancel")->isEnabled());
+        dialog->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    Click(again.get(), "cmdMeetDir");
+    // Cancel leaves the file as it was.
+    Click(again.get(), "cmdCancel");
+    EXPECT_EQ(Stored("comFinished"), Variant(true));
+}
+
+TEST_F(HeaderFormsTest, AFormulaThatIsNotInstalledIsShownAsNoneAndKeptAsStored)
+{
+    SetHeader(*m_db, {{"comFormulaID", Variant(13)}, {"forParameter", Variant("ozgap kept")}});
+    auto form = OpenCompetition();
+    ASSERT_TRUE(m_loaded);
+    EXPECT_EQ(Get<QComboBox>(form.get(), "cboFormula")->currentIndex(), -1);
+    EXPECT_FALSE(Get<QWidget>(form.get(), "cmdFormulaSettings")->isEnabled());
+    Get<QLineEdit>(form.get(), "txtLocation")->setText("Fiesch");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+    EXPECT_EQ(Stored("comFormulaID"), Variant(13));
+    EXPECT_EQ(Stored("forParameter"), Variant("ozgap kept"));
+    EXPECT_EQ(MarkedTasks(), 0);
+    EXPECT_EQ(Stored("comLocation"), Variant("Fiesch"));
+}
+
+TEST_F(HeaderFormsTest, DatesGraphicAndNameAreRefusedWithTheirMessages)
+{
+    QFile graphic(FilePath("sponsor.png"));
+    ASSERT_TRUE(graphic.open(QIODevice::WriteOnly));
+    graphic.write("png");
+    graphic.close();
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> input;
+        const char* message; // none: stored
+        const char* focus;
+    };
+    const std::vector<Case> cases = {
+        {"start a day after the end", [](QWidget* f) { Get<QDateEdit>(f, "dtpFrom")->setDate(QDate(2026, 7, 9)); },
+         "MessageCompetitionWrongDateRange", "dtpFrom"},
+        {"start equal to the end", [](QWidget* f) { Get<QDateEdit>(f, "dtpFrom")->setDate(QDate(2026, 7, 8)); },
+         nullptr, nullptr},
+        {"a graphic that names no file",
+         [this](QWidget* f) { Get<QLineEdit>(f, "txtSponsorGraphic")->setText(FilePath("missing.png")); },
+         "MessageCompetitionGraphicNotFound", "txtSponsorGraphic"},
+        {"an existing graphic",
+         [this](QWidget* f) { Get<QLineEdit>(f, "txtSponsorGraphic")->setText(FilePath("sponsor.png")); }, nullptr,
+         nullptr},
+        {"no name", [](QWidget* f) { Get<QLineEdit>(f, "txtName")->clear(); }, "MessageCompetitionNameMissing",
+         "txtName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_box.shown.clear();
+        auto form = OpenCompetition();
+        c.input(form.get());
+        Click(form.get(), "cmdOK");
+        if (c.message) {
+            ASSERT_EQ(m_box.shown.size(), 1);
+            EXPECT_EQ(Messages(c.message).size(), 1) << qPrintable(m_box.shown.join('\n'));
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->focusWidget(), Get<QWidget>(form.get(), c.focus));
+            Click(form.get(), "cmdCancel");
+        } else {
+            EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+            EXPECT_FALSE(form->isVisible());
+        }
+    }
+    EXPECT_EQ(Stored("comSponsorGraphic"), Variant(FilePath("sponsor.png")));
+}
+
+TEST_F(HeaderFormsTest, BrowseTakesTheChosenGraphicAndCancelKeepsTheText)
+{
+    auto form = OpenCompetition();
+    auto* box = Get<QLineEdit>(form.get(), "txtSponsorGraphic");
+    box->setText("/old/logo.png");
+    m_chooser->answer = std::nullopt;
+    Click(form.get(), "cmdBrowse");
+    EXPECT_EQ(box->text(), "/old/logo.png");
+    m_chooser->answer = QStringLiteral("/pictures/sponsor.jpg");
+    Click(form.get(), "cmdBrowse");
+    EXPECT_EQ(box->text(), "/pictures/sponsor.jpg");
+    CLanguage& language = *modMain::AppLanguage;
+    EXPECT_EQ(m_chooser->titles.value(0), language.LoadString("CompetitionForm", "lblBrowseSponsorGraphic"));
+    EXPECT_EQ(m_chooser->filters.value(0), language.LoadString("CompetitionForm", "lblGraphicFilter"));
+}
+
+TEST_F(HeaderFormsTest, TheCatalogueFormShowsRowOneAndTheFilesVersion)
+{
+    auto catalog = NewCatalog("catalogue.mdb");
+    catalog->DatabaseObject().Execute(QStringLiteral("UPDATE tblDatabaseInfo SET dbiVersion = 512"));
+    catalog->CloseDB();
+    catalog->OpenDB();
+    SetHeader(*catalog, {{"comName", Variant("Club Catalogue")}, {"comFAIClass", Variant(3)}});
+    auto form = OpenIn<CatalogForm>(*catalog, "Catalog", enumModeExisting, 7);
+    ASSERT_TRUE(m_loaded);
+    EXPECT_EQ(form->findChild<QLineEdit*>("txtName")->text(), "Club Catalogue");
+    EXPECT_EQ(form->findChild<QComboBox*>("cboFAIClass")->currentIndex(), 2);
+    EXPECT_EQ(form->findChild<QLabel*>("lblDBVersionValue")->text(), "512");
+    form->findChild<QLineEdit*>("txtName")->setText("Club Catalogue 2026");
+    form->findChild<QLineEdit*>("txtMaintainerName")->setText("Anna Berg");
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Value(*catalog, "SELECT comName || '/' || comMeetDirName FROM tblCompetition WHERE comPk = 1"),
+              Variant("Club Catalogue 2026/Anna Berg"));
+    EXPECT_EQ(Count(*catalog, "tblCompetition"), 1);
+    EXPECT_EQ(m_headerWindow.calls, QStringList({"SetCaption", "FillCompetitionValues"}));
+}
+
+TEST_F(HeaderFormsTest, TheMeetDirectorReachesTheFileOnlyWithTheCompetitionsOK)
+{
+    auto form = OpenCompetition();
+    const auto typeInDialog = [](const char* text, const char* button) {
+        InModal([text, button](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("txtMeetDirName")->setText(QLatin1String(text));
+            dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+    };
+    typeInDialog("Cancelled Name", "cmdCancel");
+    Click(form.get(), "cmdMeetDir");
+    EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get()) << "the binder is the form's again";
+    EXPECT_TRUE(form->Detail().DataObject()->Fields("comMeetDirName")->Value().IsNull());
+
+    typeInDialog("Berta Meier", "cmdOK");
+    Click(form.get(), "cmdMeetDir");
+    EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get());
+    EXPECT_EQ(form->Detail().DataObject()->Fields("comMeetDirName")->Value(), Variant("Berta Meier"));
+    EXPECT_TRUE(Stored("comMeetDirName").IsNull()) << "not in the file before the form's OK";
+    // Closing the dialog by its close box points the binder back as well.
+    InModal([](QWidget* dialog) { dialog->close(); });
+    Click(form.get(), "cmdMeetDir");
+    EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get());
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(Stored("comMeetDirName"), Variant("Berta Meier"));
+}
+
+class PilotConfigTest : public HeaderFormsTest {
+protected:
+    // The dialog on the competition form's binder, as its button opens it, without the modal loop.
+    std::unique_ptr<PilotConfigForm> OpenConfig(CompetitionForm& form, bool inputEnabled = true)
+    {
+        auto dialog = std::make_unique<PilotConfigForm>(&form);
+        dialog->setFormBinder(form.Detail().FormBinder());
+        dialog->setParentForm(&form);
+        dialog->setInputEnabled(inputEnabled);
+        EXPECT_TRUE(dialog->Load());
+        dialog->show();
+        return dialog;
+    }
+    static QComboBox* Attribute(QWidget* dialog, int i)
+    {
+        return dialog->findChild<QComboBox*>(QStringLiteral("cboAttribute%1").arg(i));
+    }
+};
+
+TEST_F(PilotConfigTest, CancelChangesNothingAndOKReachesTheFileWithTheCompetition)
+{
+    auto form = OpenCompetition();
+    {
+        auto dialog = OpenConfig(*form);
+        dialog->findChild<QCheckBox*>("chkSign")->setChecked(true);
+        Attribute(dialog.get(), 1)->setEditText("Club");
+        Click(dialog.get(), "cmdCancel");
+        EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get());
+    }
+    EXPECT_EQ(form->Detail().DataObject()->Fields("comPilotSign")->Value(), Variant(false));
+    auto dialog = OpenConfig(*form);
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("chkSign")->isChecked());
+    dialog->findChild<QCheckBox*>("chkSign")->setChecked(true);
+    Attribute(dialog.get(), 1)->setEditText("Club");
+    Click(dialog.get(), "cmdOK");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Stored("comPilotSign"), Variant(false)) << "nothing in the file before the competition's OK";
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(Stored("comPilotSign"), Variant(true));
+    EXPECT_EQ(Stored("attName1"), Variant("Club"));
+    EXPECT_TRUE(Stored("comCatalogDatabase").IsNull()) << "an empty catalogue box stores Null";
+}
+
+TEST_F(PilotConfigTest, TheSameAttributeTwiceIsRefusedButLetterCaseMakesTwo)
+{
+    auto form = OpenCompetition();
+    auto dialog = OpenConfig(*form);
+    Attribute(dialog.get(), 1)->setEditText("Club");
+    Attribute(dialog.get(), 3)->setEditText("Club");
+    Click(dialog.get(), "cmdOK");
+    EXPECT_EQ(Messages("MessageCompetitionDoubleAttributes").size(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), Attribute(dialog.get(), 1));
+    Attribute(dialog.get(), 3)->setEditText("club");
+    Click(dialog.get(), "cmdOK");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(m_box.shown.size(), 1);
+}
+
+TEST_F(PilotConfigTest, TheCatalogueFileIsCheckedForKindAndClass)
+{
+    QDir().mkpath(FilePath("std"));
+    NewCatalog("class1.mdb", 1)->CloseDB();
+    NewCatalog("class3.mdb", 3)->CloseDB();
+    NewCatalog("std/Standard Catalog.mdb", 1)->CloseDB();
+    struct Case {
+        QString path;
+        std::deque<int> answers;
+        const char* message; // none: accepted without a box
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {FilePath("competition.mdb"), {}, "MessageCatalogFileInvalid", false},
+        {FilePath("nowhere.mdb"), {}, "MessageCatalogFileNotFound", false},
+        {FilePath("class1.mdb"), {Automation::vbNo}, "QuestionCatalogFileWrongFAIClass", false},
+        {FilePath("class1.mdb"), {Automation::vbYes}, "QuestionCatalogFileWrongFAIClass", true},
+        {FilePath("class3.mdb"), {}, nullptr, true},
+        {FilePath("std/Standard Catalog.mdb"), {}, nullptr, true},
+    };
+    auto form = OpenCompetition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        m_box.shown.clear();
+        m_box.answers = c.answers;
+        auto dialog = OpenConfig(*form);
+        dialog->findChild<QLineEdit*>("txtCatalogDatabase")->setText(c.path);
+        Click(dialog.get(), "cmdOK");
+        if (c.message)
+            EXPECT_EQ(Messages(c.message).size(), 1) << qPrintable(m_box.shown.join('\n'));
+        else
+            EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+        EXPECT_EQ(dialog->isVisible(), !c.accepted);
+        if (dialog->isVisible())
+            Click(dialog.get(), "cmdCancel");
+    }
+    EXPECT_FALSE(QFile::exists(FilePath("nowhere.mdb"))) << "the check creates no file";
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(Stored("comCatalogDatabase"), Variant(FilePath("std/Standard Catalog.mdb")));
+}
+
+TEST_F(PilotConfigTest, NationClearsRegionAndOnlyTheUserClearingBirthdateIsWarned)
+{
+    SetHeader(*m_db, {{"comPilotBirthdate", Variant(false)}, {"comPilotNation", Variant(true)},
+                      {"comPilotRegion", Variant(true)}});
+    auto form = OpenCompetition();
+    auto dialog = OpenConfig(*form);
+    EXPECT_TRUE(m_box.shown.isEmpty()) << "filling a stored False does not warn";
+    auto* nation = dialog->findChild<QCheckBox*>("chkNation");
+    auto* region = dialog->findChild<QCheckBox*>("chkRegion");
+    EXPECT_TRUE(region->isChecked());
+    nation->click();
+    EXPECT_FALSE(region->isChecked());
+    EXPECT_FALSE(region->isEnabled());
+    nation->click();
+    EXPECT_TRUE(region->isEnabled());
+    EXPECT_FALSE(region->isChecked());
+    auto* birthdate = dialog->findChild<QCheckBox*>("chkBirthdate");
+    birthdate->click();
+    EXPECT_TRUE(m_box.shown.isEmpty()) << "checking does not warn";
+    birthdate->click();
+    EXPECT_EQ(Messages("MessageWarningBirthdate").size(), 1);
+    EXPECT_FALSE(birthdate->isChecked()) << "the change stays";
+}
+
+TEST_F(PilotConfigTest, BrowseTakesTheChosenCatalogueAndAReadOnlyDialogOnlyCancels)
+{
+    auto form = OpenCompetition();
+    auto dialog = OpenConfig(*form);
+    m_chooser->answer = QStringLiteral("/data/Club.mdb");
+    Click(dialog.get(), "cmdBrowse");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtCatalogDatabase")->text(), "/data/Club.mdb");
+    EXPECT_EQ(m_chooser->titles.value(0), modMain::AppLanguage->LoadString("PilotConfigForm", "lblBrowseCatalog"));
+    EXPECT_EQ(m_chooser->filters.value(0),
+              modMain::AppLanguage->LoadString("PilotConfigForm", "lblCatalogDatabaseFilter"));
+    Click(dialog.get(), "cmdCancel");
+    auto readOnly = OpenConfig(*form, false);
+    for (QWidget* w : readOnly->findChildren<QWidget*>()) {
+        if (w->objectName().startsWith("chk") || w->objectName().startsWith("cbo") || w->objectName().startsWith("txt") ||
+            w->objectName().startsWith("cmd"))
+            EXPECT_EQ(w->isEnabled(), w->objectName() == "cmdCancel") << qPrintable(w->objectName());
+    }
+}
+
+} // namespace

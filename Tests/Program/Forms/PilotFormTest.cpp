@@ -1,0 +1,520 @@
+// The pilot form in a competition and in a catalogue file, its catalogue look-up and its
+// attribute list, and the pilot attribute editor, driven through their real widgets and read
+// back from the files.
+#include "HeaderFormDoubles.h"
+
+#include <PilotAttributeValueForm.h>
+#include <PilotForm.h>
+
+#include <CDataObjectCollection.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using Automation::Variant;
+using VXDatabase::CDatabase;
+
+namespace {
+
+class PilotFormTest : public HeaderFormTestBase {
+protected:
+    void SetUp() override
+    {
+        HeaderFormTestBase::SetUp();
+        QDir().mkpath(modMain::DataFolder);
+        m_catalog = NewCatalog(QStringLiteral("Pilots.mdb"), 3);
+        m_seanKey = AddPilot(*m_catalog, {{"pilLastName", Variant("O'Brien")}, {"pilFirstName", Variant("Sean")},
+                                          {"pilNumber", Variant(7)}, {"pilSex", Variant(0)}, {"manName", Variant("Skyworks")},
+                                          {"gliName", Variant("Zephyr")}, {"natPk", Variant(372)},
+                                          {"pilBirthday", Variant(Automation::DateSerial(1980, 2, 1))}});
+        for (const char* first : {"Anna", "Berta"})
+            AddPilot(*m_catalog, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant(first)}, {"pilSex", Variant(1)}});
+        auto attributes = m_catalog->CreateDataObjectCollection(QStringLiteral("docPilotAttribute"));
+        auto member = m_catalog->CreateDataObject(QStringLiteral("doPilotAttribute"));
+        member->Fields("patPk")->setValue(Variant(1));
+        member->Fields("attName")->setValue(Variant("Club"));
+        member->Fields("avaValue")->setValue(Variant("Alpine"));
+        attributes->Add(member, QStringLiteral("1"));
+        attributes->setSelectorValue(m_seanKey);
+        m_catalog->UpdateDataObjectCollection(*attributes);
+        m_catalog->CloseDB();
+
+        SetHeader(*m_db, {{"comFormulaID", Variant(1)}, {"comFAIClass", Variant(3)},
+                          {"comCatalogDatabase", Variant(FilePath("Pilots.mdb"))}, {"attName1", Variant("Club")},
+                          {"attName3", Variant("Licence")}});
+        SetFlags(true);
+    }
+    void SetFlags(bool on)
+    {
+        QList<std::pair<const char*, Variant>> flags;
+        for (const char* flag : {"comPilotBirthdate", "comPilotNation", "comPilotRegion", "comPilotGlider",
+                                 "comPilotSign", "comPilotSponsor", "comPilotRank", "comPilotID"})
+            flags.append({flag, Variant(on)});
+        SetHeader(*m_db, flags);
+    }
+    static int32_t AddPilot(CDatabase& db, const QList<std::pair<const char*, Variant>>& fields)
+    {
+        auto pilot = db.CreateDataObject(QStringLiteral("doPilot"));
+        // The sex is a required field of every pilot.
+        pilot->Fields(QStringLiteral("pilSex"))->setValue(Variant(0));
+        for (const auto& [name, value] : fields)
+            pilot->Fields(QLatin1String(name))->setValue(value);
+        return db.AddDataObject(*pilot, VXDatabase::enumOverwriteRaiseError);
+    }
+    std::unique_ptr<PilotForm> OpenPilot(CDatabase& db, int mode = enumModeNew, int key = 0)
+    {
+        return OpenIn<PilotForm>(db, "Pilot", mode, key);
+    }
+    template <typename W = QWidget>
+    static W* Get(QWidget* form, const char* name)
+    {
+        return form->findChild<W*>(QLatin1String(name));
+    }
+    static QComboBox* Combo(QWidget* form, const char* name) { return Get<QComboBox>(form, name); }
+    static QLineEdit* Text(QWidget* form, const char* name) { return Get<QLineEdit>(form, name); }
+    // The user typing a name into a name box and tabbing on.
+    static void TypeName(QWidget* form, const char* box, const QString& name)
+    {
+        QComboBox* combo = Combo(form, box);
+        Enter(combo);
+        combo->setEditText(name);
+        Leave(combo);
+    }
+    Variant StoredPilot(const QString& expression, const QString& where = QStringLiteral("1 = 1")) const
+    {
+        return Value(*m_db, QStringLiteral("SELECT %1 FROM doPilot WHERE %2").arg(expression, where));
+    }
+
+    std::unique_ptr<CDatabase> m_catalog;
+    int32_t m_seanKey = 0;
+};
+
+TEST_F(PilotFormTest, ANewPilotIsFoundInTheCatalogueByItsNamesAndTakenOver)
+{
+    auto form = OpenPilot(*m_db);
+    ASSERT_TRUE(m_loaded);
+    ASSERT_TRUE(form->CatalogDatabase());
+    QStringList lastNames;
+    for (int i = 0; i < Combo(form.get(), "cboLastName")->count(); ++i)
+        lastNames << Combo(form.get(), "cboLastName")->itemText(i);
+    EXPECT_EQ(lastNames, QStringList({"Meier", "O'Brien"})) << "each last name once, in order";
+
+    TypeName(form.get(), "cboLastName", "O'Brien");
+    EXPECT_EQ(Combo(form.get(), "cboFirstName")->currentText(), "Sean") << "the one first name is chosen";
+    Leave(Combo(form.get(), "cboFirstName"));
+    EXPECT_TRUE(m_box.shown.isEmpty()) << "nothing typed: no overwrite question";
+    EXPECT_EQ(Text(form.get(), "txtNumber")->text(), "7");
+    EXPECT_EQ(Combo(form.get(), "cboManufacturer")->currentText(), "Skyworks");
+    EXPECT_EQ(Combo(form.get(), "cboNation")->currentData().toInt(), 372);
+    EXPECT_EQ(Combo(form.get(), "cboAttribute1")->currentText(), "Alpine");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(StoredPilot("pilLastName || ' ' || pilFirstName || ' ' || pilNumber || ' ' || manName || ' ' || gliName || ' ' || natPk || ' ' || avaValue1"),
+              Variant("O'Brien Sean 7 Skyworks Zephyr 372 Alpine"));
+    ASSERT_FALSE(m_headerWindow.refreshed.empty());
+    EXPECT_EQ(m_headerWindow.refreshed.back().first, "Pilot");
+}
+
+TEST_F(PilotFormTest, TheOverwriteQuestionComesWhenSomethingWasTyped)
+{
+    auto form = OpenPilot(*m_db);
+    TypeName(form.get(), "cboLastName", "Meier");
+    EXPECT_EQ(Combo(form.get(), "cboFirstName")->count(), 2);
+    EXPECT_TRUE(Combo(form.get(), "cboFirstName")->currentText().isEmpty()) << "two first names: none chosen";
+    Text(form.get(), "txtNumber")->setText("12");
+    m_box.answers = {Automation::vbNo};
+    TypeName(form.get(), "cboFirstName", "Anna");
+    ASSERT_EQ(Messages("QuestionPilotOverwriteFromCatalog").size(), 1);
+    EXPECT_TRUE(m_box.shown.first().contains("Anna Meier"));
+    EXPECT_EQ(Text(form.get(), "txtNumber")->text(), "12") << "No keeps what was typed";
+
+    m_box.answers = {Automation::vbYes};
+    TypeName(form.get(), "cboFirstName", "Anna");
+    EXPECT_EQ(Messages("QuestionPilotOverwriteFromCatalog").size(), 2);
+    EXPECT_TRUE(Text(form.get(), "txtNumber")->text().isEmpty()) << "Yes takes the catalogue's record";
+}
+
+TEST_F(PilotFormTest, TheCatalogueIsFoundInTheDataFolderOrReportedOnce)
+{
+    ASSERT_TRUE(QFile::copy(FilePath("Pilots.mdb"), modMain::DataFolder + "/Pilots.mdb"));
+    SetHeader(*m_db, {{"comCatalogDatabase", Variant("/gone/folder/Pilots.mdb")}});
+    {
+        auto form = OpenPilot(*m_db);
+        ASSERT_TRUE(form->CatalogDatabase());
+        EXPECT_TRUE(m_box.shown.isEmpty());
+        EXPECT_EQ(Value(*m_db, "SELECT comCatalogDatabase FROM tblCompetition"),
+                  Variant(modMain::DataFolder + "/Pilots.mdb"));
+        Click(form.get(), "cmdCancel");
+    }
+    SetHeader(*m_db, {{"comCatalogDatabase", Variant("/gone/folder/Elsewhere.mdb")}});
+    {
+        auto form = OpenPilot(*m_db);
+        EXPECT_FALSE(form->CatalogDatabase());
+        EXPECT_EQ(Messages("MessageCatalogNotFound").size(), 1);
+        EXPECT_TRUE(m_box.shown.first().contains("/gone/folder/Elsewhere.mdb"));
+        EXPECT_TRUE(Value(*m_db, "SELECT comCatalogDatabase FROM tblCompetition").IsNull());
+        // Typed names are kept as typed without a catalogue.
+        TypeName(form.get(), "cboLastName", "Meier");
+        EXPECT_EQ(Combo(form.get(), "cboFirstName")->count(), 0);
+        Click(form.get(), "cmdCancel");
+    }
+    auto form = OpenPilot(*m_db);
+    EXPECT_EQ(m_box.shown.size(), 1) << "the path was cleared: no second message";
+}
+
+TEST_F(PilotFormTest, ADamagedCatalogueIsReportedOnceAndTheFormGoesOn)
+{
+    QFile damaged(FilePath("Damaged.mdb"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("this is no database");
+    damaged.close();
+    SetHeader(*m_db, {{"comCatalogDatabase", Variant(FilePath("Damaged.mdb"))}});
+    auto form = OpenPilot(*m_db);
+    ASSERT_TRUE(m_loaded);
+    EXPECT_FALSE(form->CatalogDatabase());
+    EXPECT_EQ(Messages("MessageCatalogLookupFailed").size(), 1) << qPrintable(m_box.shown.join('\n'));
+    TypeName(form.get(), "cboLastName", "Meier");
+    TypeName(form.get(), "cboFirstName", "Anna");
+    EXPECT_EQ(m_box.shown.size(), 1);
+    EXPECT_EQ(Combo(form.get(), "cboFirstName")->currentText(), "Anna");
+}
+
+TEST_F(PilotFormTest, NextKeepsSexNationAndRegion)
+{
+    auto form = OpenPilot(*m_db);
+    TypeName(form.get(), "cboLastName", "Huber");
+    TypeName(form.get(), "cboFirstName", "Eva");
+    Combo(form.get(), "cboSex")->setCurrentIndex(1);
+    QComboBox* nation = Combo(form.get(), "cboNation");
+    Enter(nation);
+    nation->setCurrentIndex(nation->findData(40));
+    Leave(nation);
+    Combo(form.get(), "cboRegion")->setEditText("Tyrol");
+    Text(form.get(), "txtBirthdate")->setText("03.04.1990");
+    Click(form.get(), "cmdNextObject");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+    EXPECT_EQ(StoredPilot("pilLastName || ' ' || pilSex || ' ' || natPk || ' ' || oriRegion"),
+              Variant("Huber 1 40 Tyrol"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(Combo(form.get(), "cboLastName")->currentText().isEmpty());
+    EXPECT_EQ(Combo(form.get(), "cboSex")->currentIndex(), 1);
+    EXPECT_EQ(nation->currentData().toInt(), 40);
+    EXPECT_EQ(Combo(form.get(), "cboRegion")->currentText(), "Tyrol");
+}
+
+TEST_F(PilotFormTest, HiddenFieldsKeepTheirStoredValuesAndUnnamedAttributesAreHidden)
+{
+    const int32_t key = AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Eva")},
+                                         {"pilSponsor", Variant("Bakery")}, {"pilRank", Variant(5)},
+                                         {"pilBirthday", Variant(Automation::DateSerial(1990, 4, 3))}});
+    SetFlags(false);
+    auto form = OpenPilot(*m_db, enumModeExisting, key);
+    ASSERT_TRUE(m_loaded);
+    for (const char* name : {"txtSponsor", "txtRank", "txtBirthdate", "cboNation", "cboRegion", "cboManufacturer",
+                             "cboModel", "txtNumber", "txtID", "lblSponsor", "lblRank"})
+        EXPECT_TRUE(Get(form.get(), name)->isHidden()) << name;
+    EXPECT_FALSE(Get(form.get(), "cboAttribute1")->isHidden());
+    EXPECT_TRUE(Get(form.get(), "cboAttribute2")->isHidden());
+    EXPECT_FALSE(Get(form.get(), "cboAttribute3")->isHidden());
+    EXPECT_TRUE(Get(form.get(), "lblAttribute4")->isHidden());
+    EXPECT_EQ(Get<QLabel>(form.get(), "lblAttribute3")->text(), "Licence");
+    EXPECT_TRUE(Get(form.get(), "txtLastName")->isHidden()) << "a competition file names by combo";
+    EXPECT_TRUE(Get(form.get(), "fraAttributeList")->isHidden());
+    Combo(form.get(), "cboFirstName")->setEditText("Eva Maria");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << "a hidden birthdate is not asked for";
+    EXPECT_EQ(StoredPilot("pilFirstName || ' ' || pilSponsor || ' ' || pilRank"), Variant("Eva Maria Bakery 5"));
+    EXPECT_NE(StoredPilot("pilBirthday"), Variant());
+}
+
+TEST_F(PilotFormTest, IncompleteGliderRegionAndBirthdateAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> input;
+        const char* message;
+        const char* focus;
+    };
+    const std::vector<Case> cases = {
+        {"manufacturer without model", [](QWidget* f) { Combo(f, "cboManufacturer")->setEditText("Skyworks"); },
+         "MessagePilotIncompleteGlider", "cboManufacturer"},
+        {"model without manufacturer", [](QWidget* f) { Combo(f, "cboModel")->setEditText("Zephyr"); },
+         "MessagePilotIncompleteGlider", "cboManufacturer"},
+        {"region without nation", [](QWidget* f) { Combo(f, "cboRegion")->setEditText("Tyrol"); },
+         "MessagePilotIncompleteRegion", "cboNation"},
+        {"no birthdate", [](QWidget* f) { Text(f, "txtBirthdate")->clear(); }, "MessagePilotIncompleteBirthdate",
+         "txtBirthdate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_box.shown.clear();
+        auto form = OpenPilot(*m_db);
+        Combo(form.get(), "cboLastName")->setEditText("Huber");
+        Combo(form.get(), "cboFirstName")->setEditText("Eva");
+        Text(form.get(), "txtBirthdate")->setText("03.04.1990");
+        Combo(form.get(), "cboSex")->setCurrentIndex(0);
+        c.input(form.get());
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(Messages(c.message).size(), 1) << qPrintable(m_box.shown.join('\n'));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), Get(form.get(), c.focus));
+        EXPECT_EQ(Count(*m_db, "tblPilot"), 0);
+        Click(form.get(), "cmdCancel");
+    }
+}
+
+TEST_F(PilotFormTest, ATakenNumberOrIDNamesTheOtherPilot)
+{
+    AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Eva")}, {"pilNumber", Variant(7)},
+                     {"pilIDGlobal", Variant("AT-77")}});
+    struct Case {
+        const char* box;
+        const char* value;
+        const char* message;
+        const char* shownValue;
+    };
+    for (const Case& c : {Case{"txtNumber", "7", "MessagePilotSignExists", "7"},
+                          Case{"txtID", "AT-77", "MessagePilotIDExists", "AT-77"}}) {
+        SCOPED_TRACE(c.box);
+        m_box.shown.clear();
+        auto form = OpenPilot(*m_db);
+        Combo(form.get(), "cboLastName")->setEditText("Gruber");
+        Combo(form.get(), "cboFirstName")->setEditText("Max");
+        Text(form.get(), "txtBirthdate")->setText("03.04.1991");
+        Combo(form.get(), "cboSex")->setCurrentIndex(0);
+        Text(form.get(), c.box)->setText(QLatin1String(c.value));
+        Click(form.get(), "cmdOK");
+        ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+        EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QLatin1String(c.message),
+                                                                          Variant(c.shownValue), Variant("Eva Huber")));
+        EXPECT_TRUE(m_box.errors.isEmpty());
+        EXPECT_EQ(form->focusWidget(), Get(form.get(), c.box));
+        EXPECT_EQ(Text(form.get(), c.box)->text(), QLatin1String(c.value)) << "the input stays for correction";
+        EXPECT_EQ(Count(*m_db, "tblPilot"), 1);
+        Click(form.get(), "cmdCancel");
+    }
+}
+
+TEST_F(PilotFormTest, AnAddressChangedWithOKMakesTheMoveAsk)
+{
+    const int32_t first = AddPilot(*m_db, {{"pilLastName", Variant("Aigner")}, {"pilFirstName", Variant("Ida")},
+                                           {"pilBirthday", Variant(Automation::DateSerial(1990, 4, 3))}});
+    const int32_t second = AddPilot(*m_db, {{"pilLastName", Variant("Berger")}, {"pilFirstName", Variant("Jan")},
+                                            {"pilBirthday", Variant(Automation::DateSerial(1991, 4, 3))}});
+    m_headerWindow.keys = {first, second};
+    auto form = OpenPilot(*m_db, enumModeExisting, first);
+    InModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtAddress1")->setText("Dorfstrasse 1");
+        dialog->findChild<QPushButton*>("cmdOK")->click();
+    });
+    Click(form.get(), "cmdAddress");
+    EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get());
+    EXPECT_TRUE(Value(*m_db, "SELECT pilAddress1 FROM tblPilot WHERE pilLastName = 'Aigner'").IsNull());
+    AnswerQuestionWith("cmdYes");
+    Click(form.get(), "cmdNext");
+    EXPECT_EQ(m_questions.size(), 1) << "the changed address is a change of the pilot";
+    EXPECT_EQ(Value(*m_db, "SELECT pilAddress1 FROM tblPilot WHERE pilLastName = 'Aigner'"), Variant("Dorfstrasse 1"));
+}
+
+TEST_F(PilotFormTest, AFinishedCompetitionLeavesOnlyCancelNavigationAddressAndHelp)
+{
+    const int32_t key = AddPilot(*m_db, {{"pilLastName", Variant("Aigner")}, {"pilFirstName", Variant("Ida")}});
+    SetHeader(*m_db, {{"comFinished", Variant(true)}});
+    auto form = OpenPilot(*m_db, enumModeExisting, key);
+    ASSERT_TRUE(m_loaded);
+    for (const char* name : {"cmdCancel", "cmdFirst", "cmdPrev", "cmdNext", "cmdLast", "cmdAddress", "cmdHelp"})
+        EXPECT_TRUE(Get(form.get(), name)->isEnabled()) << name;
+    for (const char* name : {"cmdOK", "cboLastName", "cboFirstName", "txtNumber", "cboNation", "txtComment"})
+        EXPECT_FALSE(Get(form.get(), name)->isEnabled()) << name;
+    InModal([](QWidget* dialog) {
+        EXPECT_FALSE(dialog->findChild<QLineEdit*>("txtAddress1")->isEnabled());
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("cmdOK")->isEnabled());
+        dialog->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    Click(form.get(), "cmdAddress");
+    EXPECT_FALSE(form->CatalogDatabase()) << "an existing pilot opens no catalogue";
+}
+
+class CataloguePilotTest : public PilotFormTest {
+protected:
+    void SetUp() override
+    {
+        PilotFormTest::SetUp();
+        m_catalog->OpenDB();
+    }
+    QStringList ListEntries(QWidget* form) const
+    {
+        QStringList entries;
+        auto* list = Get<QListWidget>(form, "lstAttributeList");
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        return entries;
+    }
+    static void EditInDialog(const char* attribute, const char* value, const char* button = "cmdOK")
+    {
+        InModal([attribute, value, button](QWidget* dialog) {
+            if (attribute)
+                dialog->findChild<QComboBox*>("cboAttribute")->setEditText(QLatin1String(attribute));
+            dialog->findChild<QComboBox*>("cboAttributeValue")->setEditText(QLatin1String(value));
+            dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+    }
+};
+
+TEST_F(CataloguePilotTest, ACataloguePilotsAttributesAreStoredOnlyWithThePilot)
+{
+    auto form = OpenPilot(*m_catalog, enumModeExisting, m_seanKey);
+    ASSERT_TRUE(m_loaded);
+    EXPECT_TRUE(Get(form.get(), "cboLastName")->isHidden());
+    EXPECT_FALSE(Get(form.get(), "txtLastName")->isHidden());
+    EXPECT_TRUE(Get(form.get(), "fraAttributes")->isHidden());
+    EXPECT_EQ(ListEntries(form.get()), QStringList({"Club = Alpine"}));
+
+    EditInDialog("Licence", "B2");
+    Click(form.get(), "cmdAddAttributes");
+    EditInDialog(nullptr, "Valley");
+    Click(form.get(), "cmdEditAttributes");
+    EXPECT_EQ(ListEntries(form.get()), QStringList({"Club = Valley", "Licence = B2"}));
+    const auto stored = [this] {
+        return Value(*m_catalog, QStringLiteral("SELECT group_concat(attName || '=' || avaValue, ',') FROM "
+                                                "(SELECT * FROM doPilotAttribute WHERE pilPk = %1 ORDER BY attName)")
+                                     .arg(m_seanKey));
+    };
+    EXPECT_EQ(stored(), Variant("Club=Alpine")) << "nothing stored before the pilot";
+    Click(form.get(), "cmdCancel");
+    EXPECT_EQ(stored(), Variant("Club=Alpine")) << "Cancel drops the changes";
+
+    form = OpenPilot(*m_catalog, enumModeExisting, m_seanKey);
+    EditInDialog("Licence", "B2");
+    Click(form.get(), "cmdAddAttributes");
+    auto* list = Get<QListWidget>(form.get(), "lstAttributeList");
+    list->clearSelection();
+    Click(form.get(), "cmdDeleteAttributes");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << "nothing selected: nothing asked";
+    list->selectAll();
+    m_box.answers = {Automation::vbYes};
+    Click(form.get(), "cmdDeleteAttributes");
+    ASSERT_EQ(m_box.shown.size(), 1);
+    EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage("QuestionDeletePilotAttribute", Variant(2)));
+    EXPECT_TRUE(ListEntries(form.get()).isEmpty());
+    EditInDialog("Licence", "C");
+    Click(form.get(), "cmdAddAttributes");
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible()) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
+    EXPECT_EQ(stored(), Variant("Licence=C"));
+}
+
+TEST_F(CataloguePilotTest, ANewCataloguePilotIsStoredWithItsAttributes)
+{
+    SetHeader(*m_catalog, {{"comPilotBirthdate", Variant(true)}});
+    auto form = OpenPilot(*m_catalog);
+    ASSERT_TRUE(m_loaded);
+    EXPECT_FALSE(Get<QLabel>(form.get(), "lblBirthdate")->font().bold());
+    Text(form.get(), "txtLastName")->setText("Huber");
+    Text(form.get(), "txtFirstName")->setText("Eva");
+    Combo(form.get(), "cboSex")->setCurrentIndex(1);
+    EditInDialog("Club", "Valley");
+    Click(form.get(), "cmdAddAttributes");
+    Click(form.get(), "cmdNextObject");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << "a catalogue accepts a pilot without birthdate";
+    EXPECT_TRUE(ListEntries(form.get()).isEmpty()) << "the next pilot starts without attributes";
+    EXPECT_EQ(Value(*m_catalog, "SELECT attName || '=' || avaValue FROM doPilotAttribute JOIN tblPilot USING (pilPk) "
+                                "WHERE pilLastName = 'Huber'"),
+              Variant("Club=Valley"));
+}
+
+class AttributeEditorTest : public CataloguePilotTest {
+protected:
+    std::unique_ptr<PilotAttributeValueForm> OpenEditor(const VXDatabase::CDataObjectCollectionPtr& collection,
+                                                        int mode = 0, VXDatabase::CDataObjectPtr member = nullptr)
+    {
+        auto editor = std::make_unique<PilotAttributeValueForm>();
+        editor->setMode(mode);
+        editor->setDatabase(m_catalog.get());
+        editor->setDataObject(member ? member : m_catalog->CreateDataObject("doPilotAttribute"));
+        editor->setDataObjectCollection(collection);
+        EXPECT_TRUE(editor->Load());
+        editor->show();
+        return editor;
+    }
+    VXDatabase::CDataObjectCollectionPtr Collection(const QList<int>& keys, const char* name = "Club")
+    {
+        auto collection = m_catalog->CreateDataObjectCollection("docPilotAttribute");
+        for (int key : keys) {
+            auto member = m_catalog->CreateDataObject("doPilotAttribute");
+            member->Fields("patPk")->setValue(Variant(key));
+            member->Fields("attName")->setValue(Variant(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(key)));
+            member->Fields("avaValue")->setValue(Variant("x"));
+            collection->Add(member, QString::number(key));
+        }
+        return collection;
+    }
+};
+
+TEST_F(AttributeEditorTest, NewMembersGetTheNextFreeKey)
+{
+    for (const auto& [keys, next] : std::vector<std::pair<QList<int>, int>>{{{}, 1}, {{1, 2}, 3}, {{2, 7}, 1}}) {
+        auto collection = Collection(keys);
+        auto editor = OpenEditor(collection);
+        EXPECT_EQ(editor->NextFreeKey(), next);
+        editor->findChild<QComboBox*>("cboAttribute")->setEditText("Licence");
+        editor->findChild<QComboBox*>("cboAttributeValue")->setEditText("B2");
+        Click(editor.get(), "cmdOK");
+        EXPECT_FALSE(editor->isVisible());
+        const VXDatabase::CDataObjectPtr added = collection->Item(QString::number(next));
+        EXPECT_EQ(added->Fields("patPk")->Value(), Variant(next));
+        EXPECT_EQ(added->Fields("avaValue")->Value(), Variant("B2"));
+    }
+}
+
+TEST_F(AttributeEditorTest, TheExactDuplicateAndMissingValuesAreRefusedAndCancelChangesNothing)
+{
+    auto collection = Collection({1});
+    auto editor = OpenEditor(collection);
+    editor->findChild<QComboBox*>("cboAttribute")->setEditText("Club 1");
+    editor->findChild<QComboBox*>("cboAttributeValue")->setEditText("y");
+    Click(editor.get(), "cmdOK");
+    EXPECT_EQ(Messages("MessagePilotAttributeExists").size(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->focusWidget(), editor->findChild<QComboBox*>("cboAttributeValue"));
+    EXPECT_EQ(collection->Count(), 1);
+    editor->findChild<QComboBox*>("cboAttributeValue")->setEditText("");
+    editor->findChild<QComboBox*>("cboAttribute")->setEditText("club 1");
+    Click(editor.get(), "cmdOK");
+    EXPECT_EQ(m_box.shown.last(),
+              modMain::AppLanguage->BuildMessage("MessageMissingValue", Variant("Value")));
+    Click(editor.get(), "cmdCancel");
+    EXPECT_EQ(collection->Count(), 1);
+    EXPECT_EQ(collection->Item(1)->Fields("avaValue")->Value(), Variant("x"));
+}
+
+TEST_F(AttributeEditorTest, EditingKeepsTheAttributeAndListsOnlyItsValues)
+{
+    // The catalogue holds the attribute Club with the value Alpine already.
+    m_catalog->DatabaseObject().Execute("INSERT INTO tblAttribute (attName) VALUES ('Licence')");
+    m_catalog->DatabaseObject().Execute(
+        "INSERT INTO tblAttributeValue (attPk, avaValue) SELECT attPk, 'Valley' FROM tblAttribute WHERE attName = 'Club' "
+        "UNION ALL SELECT attPk, 'B2' FROM tblAttribute WHERE attName = 'Licence'");
+    auto collection = m_catalog->GetDataObjectCollection("docPilotAttribute", m_seanKey);
+    ASSERT_EQ(collection->Count(), 1);
+    auto editor = OpenEditor(collection, 1, collection->Item(1));
+    auto* attribute = editor->findChild<QComboBox*>("cboAttribute");
+    auto* value = editor->findChild<QComboBox*>("cboAttributeValue");
+    EXPECT_FALSE(attribute->isEnabled());
+    EXPECT_EQ(value->currentText(), "Alpine");
+    QStringList values;
+    for (int i = 0; i < value->count(); ++i)
+        values << value->itemText(i);
+    EXPECT_EQ(values, QStringList({"Alpine", "Valley"}));
+    value->setEditText("Valley");
+    Click(editor.get(), "cmdOK");
+    EXPECT_EQ(collection->Count(), 1);
+    EXPECT_EQ(collection->Item(1)->Fields("avaValue")->Value(), Variant("Valley"));
+}
+
+} // namespace
