@@ -5,6 +5,8 @@
 #include "GliderForm.h"
 #include "OriginForm.h"
 #include "ReportStringForm.h"
+#include "TaskForm.h"
+#include "TurnpointForm.h"
 
 #include <TopicForms.h>
 
@@ -25,6 +27,8 @@ void RegisterTopicForms()
     Register<ReportStringForm>("ReportString");
     Register<GliderForm>("Glider");
     Register<OriginForm>("Origin");
+    Register<TurnpointForm>("Turnpoint");
+    Register<TaskForm>("Task");
 }
 
 } // namespace Forms
