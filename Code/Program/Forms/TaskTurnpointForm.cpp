@@ -55,6 +55,10 @@ TaskTurnpointForm::TaskTurnpointForm(QWidget* parent)
     connect(m_ui->cboTime, &QComboBox::currentIndexChanged, this,
             [this] { Guarded(QStringLiteral("cboTime_Click"), [this] { cboTime_Click(); }); });
     m_ui->cboID->installEventFilter(this);
+    // A choice from the list shows its position at once, so a distance typed next is not
+    // overwritten by showing it on OK.
+    connect(m_ui->cboID, &QComboBox::activated, this,
+            [this] { Guarded(QStringLiteral("cboID_Click"), [this] { ShowSelectedTurnpoint(); }); });
 }
 
 TaskTurnpointForm::~TaskTurnpointForm() = default;

@@ -127,6 +127,30 @@ protected:
         return m_db->AddDataObject(*dobj, VXDatabase::enumOverwriteRaiseError);
     }
 
+    // A task turnpoint of the catalogue turnpoint, as the task form holds it.
+    VXDatabase::CDataObjectPtr Member(int trnPk, const char* gate = nullptr,
+                                      const Automation::Variant& circle = Automation::Variant::Null())
+    {
+        const VXDatabase::CDataObjectPtr turnpoint = m_db->GetDataObject(QStringLiteral("doTurnpoint"), trnPk);
+        VXDatabase::CDataObjectPtr member = m_db->CreateDataObject(QStringLiteral("doTaskTurnpoint"));
+        for (const VXDatabase::CFieldPtr& field : *turnpoint)
+            if (member->HasField(field->Name()))
+                member->Fields(field->Name())->setValue(field->Value());
+        member->Fields("ttpTimeGateType")->setValue(gate ? Automation::Variant(gate) : Automation::Variant::Null());
+        member->Fields("ttpCircle")->setValue(circle);
+        return member;
+    }
+    // The members numbered and keyed 0, 1, 2, ... in the order given.
+    VXDatabase::CDataObjectCollectionPtr Course(const QList<VXDatabase::CDataObjectPtr>& members)
+    {
+        VXDatabase::CDataObjectCollectionPtr course = m_db->CreateDataObjectCollection(QStringLiteral("docTaskTurnpoint"));
+        for (int i = 0; i < members.size(); ++i) {
+            members[i]->Fields("ttpNr")->setValue(Automation::Variant(int32_t(i)));
+            course->Add(members[i], QString::number(i));
+        }
+        return course;
+    }
+
     // Runs the work on the turnpoint editor once it is open (it is modal).
     static void OnEditor(std::function<void(TaskTurnpointForm&)> work, int tries = 50)
     {
