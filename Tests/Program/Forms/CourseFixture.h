@@ -96,6 +96,9 @@ protected:
         m_formula = std::make_shared<FormulaDouble>();
         modMain::Formulas = FormulaCollection();
         modMain::Formulas.Add(m_formula, QStringLiteral("1"));
+        // The competition scores by that formula, as the window makes sure on opening the file.
+        m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
+        m_db->CompetitionObject()->Fields("comFormulaID")->setValue(Automation::Variant(int32_t(1)));
     }
     void TearDown() override
     {
