@@ -52,6 +52,17 @@ bool CDetailForm::CallHook(Hook&& hook, const char* title, const char* source)
     }
 }
 
+template <typename Hook>
+bool CDetailForm::CallSaveHook(Hook&& hook, std::optional<Automation::Error>& raised)
+{
+    try {
+        return hook();
+    } catch (...) {
+        raised = modTools::CurrentError();
+        return false;
+    }
+}
+
 void CDetailForm::Init(QDialog* form, IDetailFormHooks* hooks, IRecordForm* recordForm)
 {
     m_form = form;
@@ -181,7 +192,7 @@ void CDetailForm::cmdHelp_Click()
     modHelp::ShowHelp(m_form, modHelp::HelpContextOf(m_form));
 }
 
-bool CDetailForm::ValidateRecordForm()
+bool CDetailForm::ValidateRecordForm(std::optional<Automation::Error>& raised)
 {
     Busy busy;
     QWidget* failing = nullptr;
@@ -189,7 +200,7 @@ bool CDetailForm::ValidateRecordForm()
     CLanguage& language = *modMain::AppLanguage;
     switch (result) {
     case enumCheckOK:
-        return CallHook([this] { return m_hooks->Check(); }, kErrorSaving, kSourceSave);
+        return CallSaveHook([this] { return m_hooks->Check(); }, raised);
     case enumCheckMissing:
         Busy::Idle();
         modMain::AppMessageBox().MsgBox(
@@ -213,70 +224,88 @@ bool CDetailForm::ValidateRecordForm()
     }
 }
 
+CDetailForm::WriteOutcome CDetailForm::WriteRecord(std::optional<Automation::Error>& raised)
+{
+    if (!ValidateRecordForm(raised))
+        return raised ? WriteFailed : WriteRefused;
+    Busy busy;
+    m_binder->Save();
+    if (!CallSaveHook([this] { return m_hooks->BeforeUpdate(); }, raised))
+        return raised ? WriteFailed : WriteRefused;
+    int32_t key = 0;
+    try {
+        key = m_mode == 0 ? m_database->AddDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError)
+                          : m_database->UpdateDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError);
+    } catch (const Automation::Error& error) {
+        if (error.Number() == VXDatabase::enumErrorRecordsetExists)
+            return WriteDuplicate;
+        if (!m_errorHandler) {
+            raised = error;
+            return WriteFailed;
+        }
+        CDataObjectPtr handedBack = m_dataObject;
+        const bool handled = CallSaveHook(
+            [&] { return m_hooks->HandleSaveError(error.Number(), handedBack, m_database->LastDuplicatedPk()); }, raised);
+        if (handedBack && handedBack != m_dataObject) {
+            m_dataObject = handedBack;
+            m_binder->setDataObject(handedBack);
+        }
+        if (!raised && !handled)
+            raised = error;
+        return raised ? WriteFailed : WriteRefused;
+    }
+    m_primaryKey = key;
+    if (!CallSaveHook([this] { return m_hooks->AfterUpdate(); }, raised))
+        return raised ? WriteFailed : WriteRefused;
+    return WriteStored;
+}
+
 CDetailForm::SaveResult CDetailForm::Save()
 {
-    CDataObjectPtr copy;
+    const CDataObjectPtr record = m_dataObject;
+    const CDataObjectPtr copy = m_dataObject->Clone();
     const int32_t keyBefore = m_primaryKey;
-    // Puts the record and the key back as they were before the road wrote into them.
-    const auto restore = [&] {
-        if (copy)
+    std::optional<Automation::Error> raised;
+    WriteOutcome outcome = WriteFailed;
+    {
+        // Rolled back when the scope ends without a commit, before any message is shown: nothing
+        // of a failed road stays in the file, and no question keeps the file locked.
+        Dao::Transaction transaction(m_database->DatabaseObject());
+        try {
+            outcome = WriteRecord(raised);
+        } catch (...) {
+            raised = modTools::CurrentError();
+            outcome = WriteFailed;
+        }
+        if (outcome == WriteStored)
+            transaction.Commit();
+    }
+    if (outcome != WriteStored) {
+        // The record and the key as they were; the controls keep the input, which so still
+        // counts as changed.
+        if (m_dataObject == record)
             m_dataObject->Refill(*copy);
         m_primaryKey = keyBefore;
-    };
-    try {
-        Dao::Transaction transaction(m_database->DatabaseObject());
-        if (!ValidateRecordForm())
-            return SaveFailed;
-        Busy busy;
-        copy = m_dataObject->Clone();
-        m_binder->Save();
-        if (!CallHook([this] { return m_hooks->BeforeUpdate(); }, kErrorSaving, kSourceSave)) {
-            restore();
-            return SaveFailed;
-        }
-        try {
-            m_primaryKey = m_mode == 0
-                ? m_database->AddDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError)
-                : m_database->UpdateDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError);
-        } catch (const Automation::Error& error) {
-            Busy::Idle();
-            if (error.Number() == VXDatabase::enumErrorRecordsetExists) {
-                restore();
-                CLanguage& language = *modMain::AppLanguage;
-                modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("Message")
-                                                    + m_dataObject->Name().mid(2) + QStringLiteral("Exists")),
-                    Automation::vbExclamation);
-                if (QWidget* first = Control(m_focusFirstControl); first && first->isEnabled())
-                    first->setFocus();
-                return SaveFailed;
-            }
-            bool handled = false;
-            if (m_errorHandler) {
-                CDataObjectPtr handedBack = m_dataObject;
-                handled = CallHook(
-                    [&] {
-                        return m_hooks->HandleSaveError(error.Number(), handedBack, m_database->LastDuplicatedPk());
-                    },
-                    kErrorSaving, kSourceSave);
-                if (handedBack && handedBack != m_dataObject) {
-                    m_dataObject = handedBack;
-                    m_binder->setDataObject(handedBack);
-                    copy.reset();
-                }
-            }
-            restore();
-            if (!handled)
-                modTools::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
-            return SaveFailed;
-        }
-        if (!CallHook([this] { return m_hooks->AfterUpdate(); }, kErrorSaving, kSourceSave)) {
-            restore();
-            return SaveFailed;
-        }
-        transaction.Commit();
-    } catch (...) {
-        restore();
-        modTools::ShowUnhandledError(QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
+        Busy::Idle();
+    }
+    switch (outcome) {
+    case WriteStored:
+        break;
+    case WriteDuplicate: {
+        CLanguage& language = *modMain::AppLanguage;
+        modMain::AppMessageBox().MsgBox(
+            language.BuildMessage(QStringLiteral("Message") + m_dataObject->Name().mid(2) + QStringLiteral("Exists")),
+            Automation::vbExclamation);
+        if (QWidget* first = Control(m_focusFirstControl); first && first->isEnabled())
+            first->setFocus();
+        return SaveFailed;
+    }
+    case WriteFailed:
+        if (raised)
+            modTools::ShowUnhandledError(
+                *raised, QString::fromLatin1(kErrorSaving), QString::fromLatin1(kSourceSave), true);
+        return SaveFailed;
+    case WriteRefused:
         return SaveFailed;
     }
 

@@ -15,6 +15,7 @@
 
 #include <CDataObject.h>
 
+#include <Automation/Error.h>
 #include <Dao/Recordset.h>
 
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -114,7 +116,13 @@ public:
     SaveResult Save();
 
 private:
-    bool ValidateRecordForm();
+    // How the write of a save ended: stored (to be committed), refused by the validation or a
+    // hook (which said why itself), refused as a duplicate, or failed with an error.
+    enum WriteOutcome { WriteStored, WriteRefused, WriteDuplicate, WriteFailed };
+    // The save road from the validation to AfterUpdate, inside the caller's transaction.
+    WriteOutcome WriteRecord(std::optional<Automation::Error>& raised);
+    // False when the record does not pass; a Check hook that raised leaves its error in raised.
+    bool ValidateRecordForm(std::optional<Automation::Error>& raised);
     // False: stay on the record. saved tells whether the record was stored on the way.
     bool AskSaveChanges(bool& saved);
     void Navigate(int32_t direction);
@@ -125,6 +133,10 @@ private:
     // A hook's answer; one that raises shows the road's error box and answers False.
     template <typename Hook>
     bool CallHook(Hook&& hook, const char* title, const char* source);
+    // A hook of the save road: one that raises answers False and leaves its error in raised,
+    // shown once the road's transaction is rolled back.
+    template <typename Hook>
+    bool CallSaveHook(Hook&& hook, std::optional<Automation::Error>& raised);
 
     QPointer<QDialog> m_form;
     IDetailFormHooks* m_hooks = nullptr;

@@ -85,6 +85,8 @@ TEST_F(DetailFormTest, ARefusingOrRaisingHookLeavesNothingStored)
         m_messages.errors.clear();
         auto form = Open<HookedAttributeForm>("Attribute");
         c.script(*form, *m_db);
+        int rowsWhileShown = -1;
+        m_messages.onError = [&] { rowsWhileShown = Count(*m_db, "tblReportString"); };
         Name(form.get())->setText("Licence");
         Click(form.get(), "cmdOK");
         EXPECT_TRUE(form->isVisible());
@@ -97,7 +99,9 @@ TEST_F(DetailFormTest, ARefusingOrRaisingHookLeavesNothingStored)
         EXPECT_EQ(ErrorTitles(), c.errorBox ? QStringList{"Error saving object"} : QStringList{});
         if (c.errorBox) {
             EXPECT_TRUE(m_messages.errors.front().contains("Vexal.CDetailForm.Save"));
+            EXPECT_EQ(rowsWhileShown, 0) << "rolled back before the box is shown";
         }
+        m_messages.onError = nullptr;
         EXPECT_TRUE(m_messages.shown.isEmpty()) << "the controller adds no message of its own";
         EXPECT_TRUE(m_ended.empty());
         EXPECT_FALSE(m_busy.busy);
@@ -163,6 +167,45 @@ TEST_F(DetailFormTest, AFailureAfterTheCommitStoresOnceAndCloses)
     EXPECT_EQ(Count(*m_db, "tblAttribute WHERE attName = 'Licence'"), 1);
     EXPECT_EQ(ErrorTitles(), QStringList{"Error saving object"});
     EXPECT_FALSE(form->isVisible()) << "the controls still hold the stored record";
+}
+
+// The attribute form explaining write errors itself, as the pilot and turnpoint forms do.
+class ExplainingAttributeForm : public AttributeForm {
+public:
+    bool OffersHandleSaveError() const override { return true; }
+    bool HandleSaveError(int32_t number, VXDatabase::CDataObjectPtr&, int32_t) override
+    {
+        numbers.push_back(number);
+        return handled;
+    }
+    std::vector<int32_t> numbers;
+    bool handled = true;
+};
+
+TEST_F(DetailFormTest, AWriteErrorGoesToTheFormsHandlerOrTheErrorBox)
+{
+    // A file whose attribute table went away refuses every write with an error of its own.
+    m_db->DatabaseObject().Execute(QStringLiteral("ALTER TABLE tblAttribute RENAME TO tblGone"));
+    {
+        auto form = Open<AttributeForm>("Attribute");
+        Name(form.get())->setText("Licence");
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(ErrorTitles(), QStringList{"Error saving object"});
+        EXPECT_TRUE(form->isVisible());
+    }
+    m_messages.errors.clear();
+    for (bool handled : {true, false}) {
+        SCOPED_TRACE(handled);
+        auto form = Open<ExplainingAttributeForm>("Attribute");
+        form->handled = handled;
+        Name(form.get())->setText("Licence");
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(form->numbers.size(), 1u);
+        EXPECT_EQ(ErrorTitles(), handled ? QStringList{} : QStringList{"Error saving object"});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->PrimaryKey(), 0);
+        m_messages.errors.clear();
+    }
 }
 
 struct FinishedCase {

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers the error box with "resume" and every other box with OK, and keeps what was shown:
@@ -32,6 +33,8 @@ public:
     {
         if ((style & 0x70) == Automation::vbCritical) {
             errors << prompt;
+            if (onError)
+                onError();
             return Automation::vbYes;
         }
         shown << prompt;
@@ -41,6 +44,8 @@ public:
     QStringList shown;
     std::vector<int> styles;
     QStringList errors;
+    // Runs while the error box is up, to see the file as the user does then.
+    std::function<void()> onError;
 };
 
 class FakeBusy : public Automation::IBusyCursor {
