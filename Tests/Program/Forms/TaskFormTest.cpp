@@ -433,4 +433,65 @@ TEST_F(TaskFormTest, ARadiusChangedAloneIsAskedAboutBeforeAMove)
     Click(form.get(), "cmdCancel");
 }
 
+// The window's tree of results follows every stored task.
+class CountingWindow : public FakeCompetitionWindow {
+public:
+    void BuildTreeResults() override { ++builds; }
+    int builds = 0;
+};
+
+TEST_F(TaskFormTest, NextStartsAFreshTaskOfTheSamePositionTypeAndTheWindowRebuildsItsTree)
+{
+    CountingWindow window;
+    auto form = Open<TaskForm>("Task");
+    form->setParentForm(&window);
+    Combo(form.get(), "cboPositionType")->setCurrentIndex(1);
+    Text(form.get(), "txtName")->setText(QStringLiteral("Free"));
+    Combo(form.get(), "cboType")->setCurrentIndex(2);
+    Combo(form.get(), "cboScoring")->setCurrentIndex(1);
+    Click(form.get(), "cmdNextObject");
+    ASSERT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join('\n').toStdString();
+    EXPECT_EQ(window.builds, 1);
+    EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT tasPositionType FROM tblTask WHERE tasName = 'Free'")), "UTM");
+    EXPECT_TRUE(Text(form.get(), "txtName")->text().isEmpty());
+    for (const char* name : {"cboType", "cboScoring", "cboStartMethod"})
+        EXPECT_EQ(Combo(form.get(), name)->currentIndex(), 0) << name;
+    EXPECT_EQ(Combo(form.get(), "cboPositionType")->currentIndex(), 1);
+    EXPECT_EQ(List(form.get())->topLevelItemCount(), 0);
+
+    Text(form.get(), "txtName")->setText(QStringLiteral("Second"));
+    Combo(form.get(), "cboScoring")->setCurrentIndex(1);
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(window.builds, 2);
+    EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT tasPositionType FROM tblTask WHERE tasName = 'Second'")), "UTM")
+        << "the kept choice is stored, not the emptied hidden box";
+}
+
+TEST_F(TaskFormTest, AFinishedCompetitionLeavesTheListTheEditorAndTheFormulaReadOnly)
+{
+    m_formula->taskDialog = std::make_shared<TaskPropertiesDouble>();
+    const int key = StoredTask("R", "RACE", "COMPUTE", {"SS", nullptr, "ES"}, false);
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFinished = -1"));
+    m_db->CompetitionObject()->Fields("comFinished")->setValue(Variant(true));
+    auto form = Open<TaskForm>("Task", enumModeExisting, key);
+    ASSERT_TRUE(m_loaded);
+    for (const char* name : {"cmdCancel", "cmdHelp", "cmdFirst", "cmdLast", "lvwTaskTurnpoints", "cmdEditTurnpoint",
+                             "cmdFormula"})
+        EXPECT_TRUE(Control(form.get(), name)->isEnabled()) << name;
+    for (const char* name : {"cmdOK", "txtName", "cboType", "cboScoring", "cboPositionType", "txtSSOpen",
+                             "cmdAddTurnpoint", "cmdDeleteTurnpoint", "cmdTurnpointUp", "cmdTurnpointDown"})
+        EXPECT_FALSE(Control(form.get(), name)->isEnabled()) << name;
+    Click(form.get(), "cmdFormula");
+    EXPECT_FALSE(m_formula->taskDialog->inputEnabled);
+    SelectRows(form.get(), {1});
+    bool readOnly = false;
+    OnEditor([&readOnly](TaskTurnpointForm& e) {
+        readOnly = !Control(&e, "cmdOK")->isEnabled() && Control(&e, "cmdCancel")->isEnabled();
+        Click(&e, "cmdCancel");
+    });
+    Click(form.get(), "cmdEditTurnpoint");
+    EXPECT_TRUE(readOnly);
+}
+
 } // namespace
