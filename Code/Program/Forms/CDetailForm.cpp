@@ -341,8 +341,9 @@ void CDetailForm::RequeryLists()
     }
 }
 
-bool CDetailForm::AskSaveChanges()
+bool CDetailForm::AskSaveChanges(bool& saved)
 {
+    saved = false;
     const bool changed = m_mode == 1 ? m_binder->FieldModified() : m_binder->FieldNotEmpty();
     if (!changed)
         return true;
@@ -359,19 +360,26 @@ bool CDetailForm::AskSaveChanges()
         const SaveResult result = Save();
         if (result == SavedFollowUpFailed)
             Unload();
+        saved = result != SaveFailed;
         return result == Saved;
     }
     return answer != Automation::vbCancel;
 }
 
-void CDetailForm::MoveRecordset(int32_t direction)
+NavigationOutcome CDetailForm::MoveRecordset(int32_t direction)
 {
+    NavigationOutcome outcome = NavigationOutcome::KeptUnsaved;
     try {
-        if (!AskSaveChanges())
-            return;
+        bool saved = false;
+        if (!AskSaveChanges(saved))
+            return outcome;
+        if (saved)
+            outcome = NavigationOutcome::Saved;
         Busy busy;
         const bool moved = m_parentForm && m_parentForm->MoveRecordset(m_topic, *m_recordForm, direction);
         if (moved) {
+            if (!saved)
+                outcome = NavigationOutcome::Left;
             m_dataObject = m_database->GetDataObject(QStringLiteral("do") + m_topic, m_primaryKey);
             m_binder->Init(m_form, m_dataObject);
             RequeryLists();
@@ -395,12 +403,13 @@ void CDetailForm::MoveRecordset(int32_t direction)
         modTools::ShowUnhandledError(
             QStringLiteral("Error moving record"), QStringLiteral("Vexal.CDetailForm.MoveRecordset"), true);
     }
+    return outcome;
 }
 
 void CDetailForm::Navigate(int32_t direction)
 {
-    MoveRecordset(direction);
-    CallHook([this] { m_hooks->AfterNavigationHandler(); return true; }, "Error moving record",
+    const NavigationOutcome outcome = MoveRecordset(direction);
+    CallHook([this, outcome] { m_hooks->AfterNavigationHandler(outcome); return true; }, "Error moving record",
              "Vexal.CDetailForm.MoveRecordset");
 }
 
@@ -429,8 +438,8 @@ void CDetailForm::KeyDown(int& keyCode, Qt::KeyboardModifiers shift)
     try {
         QWidget* focus = QApplication::focusWidget();
         m_rememberedControl = focus && m_form && m_form->isAncestorOf(focus) ? focus : nullptr;
-        MoveRecordset(direction);
-        CallHook([this] { m_hooks->AfterNavigationHandler(); return true; }, "Error handling navigation key",
+        const NavigationOutcome outcome = MoveRecordset(direction);
+        CallHook([this, outcome] { m_hooks->AfterNavigationHandler(outcome); return true; }, "Error handling navigation key",
                  "Vexal.CDetailForm.KeyDown");
         keyCode = 0;
     } catch (...) {

@@ -36,6 +36,11 @@ namespace VXDatabase {
 class CDatabase;
 }
 
+// What a navigation command did with the record that was shown: left it (moved to another record,
+// its changes dropped or none made), saved it (moved or not), or kept it unsaved on the form (the
+// save question answered Cancel or its save failed, or nothing to leave from).
+enum class NavigationOutcome { Left, Saved, KeptUnsaved };
+
 // The hooks a record form may offer. A hook that raises is no True: the road shows its error
 // box, and the save fails, or the road goes on (the form is then still filled from the record
 // the binder holds).
@@ -62,7 +67,7 @@ public:
     // After another record was loaded and the binder set up for it, before the fill.
     virtual void BeforeMoveRecordset() {}
     // After each navigation button and Ctrl+arrow key, whether a move happened or not.
-    virtual void AfterNavigationHandler() {}
+    virtual void AfterNavigationHandler(NavigationOutcome /*outcome*/) {}
 };
 
 class CDetailForm {
@@ -105,7 +110,7 @@ public:
     void cmdLast_Click() { Navigate(MoveLast); }
     // Ctrl alone with an arrow key moves; the key code is then set to 0. Every other key passes.
     void KeyDown(int& keyCode, Qt::KeyboardModifiers shift);
-    void MoveRecordset(int32_t direction);
+    NavigationOutcome MoveRecordset(int32_t direction);
 
     // The save road as the buttons run it; public for the forms that save on their own.
     SaveResult Save();
@@ -118,7 +123,8 @@ private:
     WriteOutcome WriteRecord(std::optional<Automation::Error>& raised);
     // False when the record does not pass; a Check hook that raised leaves its error in raised.
     bool ValidateRecordForm(std::optional<Automation::Error>& raised);
-    bool AskSaveChanges();
+    // False: stay on the record. saved tells whether the record was stored on the way.
+    bool AskSaveChanges(bool& saved);
     void Navigate(int32_t direction);
     void Unload();
     QWidget* Control(const QString& name) const;

@@ -8,6 +8,8 @@
 #include "OriginForm.h"
 #include "PilotForm.h"
 #include "ReportStringForm.h"
+#include "TaskForm.h"
+#include "TurnpointForm.h"
 
 #include <TopicForms.h>
 
@@ -31,6 +33,8 @@ void RegisterTopicForms()
     Register<CatalogForm>("Catalog");
     Register<CompetitionForm>("Competition");
     Register<PilotForm>("Pilot");
+    Register<TurnpointForm>("Turnpoint");
+    Register<TaskForm>("Task");
 }
 
 } // namespace Forms

@@ -34,7 +34,7 @@ public:
         if (beforeMove)
             beforeMove();
     }
-    void AfterNavigationHandler() override { ++navigations; }
+    void AfterNavigationHandler(NavigationOutcome) override { ++navigations; }
 };
 
 [[noreturn]] void Fail()

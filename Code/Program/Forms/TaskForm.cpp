@@ -1,0 +1,564 @@
+#include "TaskForm.h"
+
+#include "ListViewColumns.h"
+#include "TaskTurnpointForm.h"
+#include "ui_TaskForm.h"
+
+#include <IParentForm.h>
+#include <modErrorBox.h>
+#include <modMain.h>
+#include <modResult.h>
+#include <modToolsGui.h>
+
+#include <CDatabase.h>
+#include <CIntelliCombo.h>
+#include <CIntelliText.h>
+#include <CLanguage.h>
+#include <CSettings.h>
+
+#include <Automation/Error.h>
+#include <Automation/Variant.h>
+#include <Dao/Database.h>
+#include <Dao/SqlLiteral.h>
+
+#include <modTools.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+using Automation::Variant;
+using VXDatabase::CDataObjectPtr;
+
+namespace {
+
+const QStringList kPositionTypes = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("SWG"),
+                                    QStringLiteral("ABM"), QStringLiteral("CIR")};
+const QStringList kTaskTypes = {QStringLiteral("RACE"), QStringLiteral("SPEEDRUN"), QStringLiteral("FREE"),
+                                QStringLiteral("HEADING")};
+enum { kRace = 0, kSpeedRun = 1, kFree = 2, kHeading = 3 };
+enum { kCompute = 0, kDirect = 1 };
+
+constexpr int32_t kFirstVersionWithRadius = 401;
+
+QString Key(int number)
+{
+    return QStringLiteral("K") + QString::number(number);
+}
+
+} // namespace
+
+TaskForm::TaskForm(QWidget* parent) : CRecordForm(parent), m_ui(std::make_unique<Ui::TaskForm>())
+{
+    m_ui->setupUi(this);
+    ConnectStandardButtons();
+    // OK first gives a task without parameters the formula's default, and tells the window.
+    disconnect(m_ui->cmdOK, &QPushButton::clicked, this, nullptr);
+    const auto wire = [this](QPushButton* button, const char* handler, void (TaskForm::*work)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler, work] { Guarded(QLatin1String(handler), [this, work] { (this->*work)(); }); });
+    };
+    wire(m_ui->cmdOK, "cmdOK_Click", &TaskForm::cmdOK_Click);
+    wire(m_ui->cmdAddTurnpoint, "cmdAddTurnpoint_Click", &TaskForm::cmdAddTurnpoint_Click);
+    wire(m_ui->cmdEditTurnpoint, "cmdEditTurnpoint_Click", &TaskForm::cmdEditTurnpoint_Click);
+    wire(m_ui->cmdDeleteTurnpoint, "cmdDeleteTurnpoint_Click", &TaskForm::cmdDeleteTurnpoint_Click);
+    wire(m_ui->cmdTurnpointUp, "cmdTurnpointUp_Click", &TaskForm::cmdTurnpointUp_Click);
+    wire(m_ui->cmdTurnpointDown, "cmdTurnpointDown_Click", &TaskForm::cmdTurnpointDown_Click);
+    wire(m_ui->cmdFormula, "cmdFormula_Click", &TaskForm::cmdFormula_Click);
+    connect(m_ui->lvwTaskTurnpoints, &QTreeWidget::itemDoubleClicked, this, [this] {
+        Guarded(QStringLiteral("lvwTaskTurnpoints_DblClick"), [this] {
+            if (m_ui->cmdEditTurnpoint->isEnabled())
+                cmdEditTurnpoint_Click();
+        });
+    });
+    // A selection the binder sets runs these too, so the enabling follows the stored type.
+    connect(m_ui->cboScoring, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(QStringLiteral("cboScoring_Click"), [this] { cboScoring_Click(); }); });
+    connect(m_ui->cboPositionType, &QComboBox::currentIndexChanged, this, [this] {
+        Guarded(QStringLiteral("cboPositionType_Click"), [this] {
+            m_ui->txtPositionType->setText(GetPositionTypeCode());
+            if (m_loaded)
+                SetEnabledFromTurnpoints();
+        });
+    });
+}
+
+TaskForm::~TaskForm() = default;
+
+IVXFormula* TaskForm::Formula() const
+{
+    const QString key = QString::number(m_detail.Database()->CompetitionFormulaID());
+    return modMain::Formulas.Exists(key) ? modMain::Formulas.Item(key).get() : nullptr;
+}
+
+bool TaskForm::FormulaDialogAvailable() const
+{
+    // The formula plug-ins hand out their task dialog once it is built; until then the button
+    // stays off rather than pretending to edit the parameters.
+    IVXFormula* formula = Formula();
+    return formula && formula->TaskPropertiesForm();
+}
+
+bool TaskForm::IsDirect() const
+{
+    return m_ui->cboScoring->currentIndex() == kDirect;
+}
+
+QString TaskForm::TaskTypeKeyword() const
+{
+    const int index = m_ui->cboType->currentIndex();
+    return index >= 0 && index < kTaskTypes.size() ? kTaskTypes.at(index) : QString();
+}
+
+bool TaskForm::FormLoad()
+{
+    VXDatabase::CDatabase* db = m_detail.Database();
+    m_inputEnabled = !modTools::DisableControlsIfFinished(db, this,
+        {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"), QStringLiteral("cmdPrev"),
+         QStringLiteral("cmdLast"), QStringLiteral("cmdEditTurnpoint"), QStringLiteral("lvwTaskTurnpoints"),
+         QStringLiteral("cmdFormula"), QStringLiteral("fraTurnpoints"), QStringLiteral("cmdHelp")});
+    (new CIntelliListCombo(this))->setCombo(m_ui->cboType);
+    (new CIntelliListCombo(this))->setCombo(m_ui->cboStartMethod);
+    m_turnpoints = m_detail.mode() == enumModeExisting
+        ? db->GetDataObjectCollection(QStringLiteral("docTaskTurnpoint"), m_detail.PrimaryKey())
+        : db->CreateDataObjectCollection(QStringLiteral("docTaskTurnpoint"));
+    m_detail.setFocusFirstControl(QStringLiteral("txtName"));
+    if (!m_detail.Form_Load())
+        return false;
+    ListViewColumns columns(m_ui->lvwTaskTurnpoints);
+    modMain::AppSettings->GetListViewSettings(columns);
+    m_column4Width = columns.ColumnWidth(4);
+    if (m_detail.mode() == enumModeExisting) {
+        SetPositionTypeIndex(m_ui->txtPositionType->text());
+        RecalcTurnpointDistances();
+    } else {
+        m_ui->cboScoring->setCurrentIndex(0);
+        m_ui->cboStartMethod->setCurrentIndex(0);
+        m_ui->cboType->setCurrentIndex(0);
+        m_ui->cboPositionType->setCurrentIndex(0);
+        m_ui->txtPositionType->setText(GetPositionTypeCode());
+    }
+    m_loaded = true;
+    cboScoring_Click();
+    FillTaskTurnpointList();
+    QTreeWidgetItem* header = m_ui->lvwTaskTurnpoints->headerItem();
+    header->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    header->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    if (db->DBVersionFile() >= kFirstVersionWithRadius)
+        header->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+    for (QLineEdit* box : {m_ui->txtName, m_ui->txtSSOpen, m_ui->txtSSClose, m_ui->txtESClose})
+        (new CIntelliText(this))->setTextBox(box);
+    m_assignStartTime = false;
+    modMain::AppBusyCursor().SetBusy(false);
+    return true;
+}
+
+void TaskForm::done(int result)
+{
+    if (m_loaded) {
+        m_loaded = false;
+        Guarded(QStringLiteral("Form_Unload"), [this] {
+            // A width given to the gate column while the form was open is not kept.
+            ListViewColumns columns(m_ui->lvwTaskTurnpoints);
+            columns.setColumnWidth(4, m_column4Width);
+            modMain::AppSettings->SaveListViewSettings(columns);
+        });
+    }
+    CRecordForm::done(result);
+}
+
+void TaskForm::cboScoring_Click()
+{
+    EnableComputeControls(m_ui->cboScoring->currentIndex() == kCompute);
+    // The turnpoint count still rules the position type and the list buttons.
+    if (m_loaded)
+        SetEnabledFromTurnpoints();
+}
+
+void TaskForm::EnableComputeControls(bool compute)
+{
+    const bool v = compute && m_inputEnabled;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->fraTime, m_ui->lblES, m_ui->lblESClose, m_ui->lblSSOpen,
+             m_ui->lblSSClose, m_ui->txtESClose, m_ui->txtSSClose, m_ui->txtSSOpen, m_ui->cboStartMethod,
+             m_ui->lblStartMethod, m_ui->cmdAddTurnpoint, m_ui->cmdDeleteTurnpoint})
+        w->setEnabled(v);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->fraTurnpoints, m_ui->lblPositionType,
+             m_ui->cboPositionType, m_ui->cmdEditTurnpoint, m_ui->lvwTaskTurnpoints})
+        w->setEnabled(compute);
+    m_ui->cmdFormula->setEnabled(compute && FormulaDialogAvailable());
+}
+
+void TaskForm::SetEnabledFromTurnpoints()
+{
+    const int n = m_turnpoints ? m_turnpoints->Count() : 0;
+    const bool compute = !IsDirect();
+    if (n == 0) {
+        if (compute) {
+            m_ui->lblPositionType->setEnabled(m_inputEnabled);
+            m_ui->cboPositionType->setEnabled(m_inputEnabled);
+        }
+        m_ui->cmdEditTurnpoint->setEnabled(false);
+        m_ui->cmdDeleteTurnpoint->setEnabled(false);
+    } else {
+        // The position type only changes while the task has no turnpoints.
+        m_ui->lblPositionType->setEnabled(false);
+        m_ui->cboPositionType->setEnabled(false);
+        m_ui->cmdEditTurnpoint->setEnabled(compute);
+        m_ui->cmdDeleteTurnpoint->setEnabled(compute && m_inputEnabled);
+    }
+    const bool moves = compute && m_inputEnabled && GetPositionTypeCode() != QLatin1String("CIR") && n > 1;
+    m_ui->cmdTurnpointUp->setEnabled(moves);
+    m_ui->cmdTurnpointDown->setEnabled(moves);
+}
+
+QString TaskForm::GetPositionTypeCode() const
+{
+    const int index = m_ui->cboPositionType->currentIndex();
+    return index >= 0 && index < kPositionTypes.size() ? kPositionTypes.at(index) : QString();
+}
+
+void TaskForm::SetPositionTypeIndex(const QString& code)
+{
+    const int index = kPositionTypes.indexOf(code.trimmed().toUpper());
+    if (index >= 0)
+        m_ui->cboPositionType->setCurrentIndex(index);
+}
+
+int TaskForm::SelectedNumber() const
+{
+    QTreeWidgetItem* item = m_ui->lvwTaskTurnpoints->currentItem();
+    if (!item || !item->isSelected()) {
+        const QList<QTreeWidgetItem*> selected = m_ui->lvwTaskTurnpoints->selectedItems();
+        item = selected.isEmpty() ? nullptr : selected.first();
+    }
+    return item ? item->text(0).toInt() : -1;
+}
+
+void TaskForm::FillTaskTurnpointList(int select)
+{
+    QTreeWidget* list = m_ui->lvwTaskTurnpoints;
+    QString selectKey;
+    if (select >= 0)
+        selectKey = Key(select);
+    else if (const int current = SelectedNumber(); current >= 0)
+        selectKey = Key(current);
+    list->clear();
+    const bool radii = m_detail.Database()->DBVersionFile() >= kFirstVersionWithRadius;
+    const QString format = QStringLiteral("0.0");
+    QTreeWidgetItem* toSelect = nullptr;
+    for (const CDataObjectPtr& member : *m_turnpoints) {
+        const auto field = [&](const char* name) { return member->Fields(QLatin1String(name))->Value(); };
+        auto* item = new QTreeWidgetItem(list);
+        const int nr = Automation::CLng(field("ttpNr"));
+        item->setData(0, Qt::UserRole, Key(nr));
+        item->setText(0, QString::number(nr));
+        item->setText(1, modTools::FormatValueOrEmpty(field("ttpNrText")));
+        const QString name = modTools::FormatValueOrEmpty(field("trnName"));
+        item->setText(2, field("trnID").IsNull() ? name : Automation::CStr(field("trnID")) + QLatin1Char(' ') + name);
+        item->setText(3, modTools::FormatValueOrEmpty(field("ttpTimeGateType")));
+        item->setText(4, modTools::FormatValueOrEmpty(field("ttpDistanceDiff"), format));
+        item->setText(5, modTools::FormatValueOrEmpty(field("ttpDistanceTotal"), format));
+        if (radii)
+            item->setText(6, modTools::FormatValueOrEmpty(field("ttpCircle"), format));
+        for (int column : {4, 5, 6})
+            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        if (item->data(0, Qt::UserRole).toString() == selectKey)
+            toSelect = item;
+    }
+    if (toSelect) {
+        list->clearSelection();
+        list->setCurrentItem(toSelect);
+        toSelect->setSelected(true);
+        list->scrollToItem(toSelect);
+    }
+    SetEnabledFromTurnpoints();
+}
+
+void TaskForm::RecalcTurnpointDistances()
+{
+    IVXFormula* formula = Formula();
+    if (!formula)
+        Automation::Raise(Automation::vbObjectError + 1, QStringLiteral("Vexal.TaskForm.RecalcTurnpointDistances"),
+            QStringLiteral("The competition's formula %1 is not installed.")
+                .arg(m_detail.Database()->CompetitionFormulaID()));
+    modResult::CalcTurnpointListDistances(*modMain::AppLanguage, *m_detail.DataObject(), m_turnpoints, *formula,
+                                          m_detail.Database()->DBVersionFile());
+}
+
+void TaskForm::OpenTurnpointEditor(int mode, const CDataObjectPtr& member)
+{
+    TaskTurnpointForm editor(this);
+    editor.setDatabase(m_detail.Database());
+    editor.setMode(mode);
+    editor.setDataObject(member);
+    editor.setDataObjectCollection(m_turnpoints);
+    editor.setTaskPositionType(GetPositionTypeCode());
+    editor.setInputEnabled(m_inputEnabled);
+    editor.Show();
+    if (editor.Modified())
+        m_detail.FormBinder()->SetDirty();
+}
+
+void TaskForm::cmdAddTurnpoint_Click()
+{
+    const QString code = GetPositionTypeCode();
+    modMain::AppBusyCursor().SetBusy(true);
+    Dao::Recordset rs = m_detail.Database()->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT trnPk FROM lvwTurnpoint WHERE trnPositionType = ") + Dao::SqlLiteral(code),
+        Dao::dbOpenSnapshot);
+    const bool none = rs.EOF_();
+    rs.Close();
+    if (none) {
+        modMain::AppBusyCursor().SetBusy(false);
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskNoTurnpoints")), Automation::vbInformation);
+        return;
+    }
+    OpenTurnpointEditor(0, m_detail.Database()->CreateDataObject(QStringLiteral("doTaskTurnpoint")));
+    RecalcTurnpointDistances();
+    FillTaskTurnpointList(m_turnpoints->Count() - 1);
+}
+
+void TaskForm::cmdEditTurnpoint_Click()
+{
+    const int nr = SelectedNumber();
+    if (m_turnpoints->Count() == 0 || nr < 0)
+        return;
+    modMain::AppBusyCursor().SetBusy(true);
+    OpenTurnpointEditor(1, m_turnpoints->Item(QString::number(nr)));
+    RecalcTurnpointDistances();
+    FillTaskTurnpointList();
+}
+
+void TaskForm::cmdDeleteTurnpoint_Click()
+{
+    const QList<QTreeWidgetItem*> selected = m_ui->lvwTaskTurnpoints->selectedItems();
+    if (m_turnpoints->Count() == 0 || selected.isEmpty())
+        return;
+    const int answer = modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionTaskTurnpointDelete"), Variant(int32_t(selected.size()))),
+        Automation::vbYesNo | Automation::vbQuestion);
+    if (answer != Automation::vbYes)
+        return;
+    for (QTreeWidgetItem* item : selected)
+        m_turnpoints->Remove(item->text(0));
+    RecalcTurnpointDistances();
+    FillTaskTurnpointList(m_turnpoints->Count() > 0 ? 0 : -1);
+    m_detail.FormBinder()->SetDirty();
+}
+
+void TaskForm::cmdTurnpointUp_Click()
+{
+    const int p = SelectedNumber();
+    if (p < 0)
+        return;
+    if (p == 0) {
+        QApplication::beep();
+        return;
+    }
+    const QString key = QString::number(p);
+    const CDataObjectPtr member = m_turnpoints->Item(key);
+    m_turnpoints->Remove(key);
+    m_turnpoints->Add(member, key, VXDatabase::CDataObjectCollection::Position(p));
+    RecalcTurnpointDistances();
+    FillTaskTurnpointList(p - 1);
+    m_detail.FormBinder()->SetDirty();
+}
+
+void TaskForm::cmdTurnpointDown_Click()
+{
+    const int p = SelectedNumber();
+    if (p < 0)
+        return;
+    if (p >= m_turnpoints->Count() - 1) {
+        QApplication::beep();
+        return;
+    }
+    const QString key = QString::number(p);
+    const CDataObjectPtr member = m_turnpoints->Item(key);
+    m_turnpoints->Remove(key);
+    m_turnpoints->Add(member, key, std::nullopt, VXDatabase::CDataObjectCollection::Position(p + 1));
+    RecalcTurnpointDistances();
+    FillTaskTurnpointList(p + 1);
+    m_detail.FormBinder()->SetDirty();
+}
+
+void TaskForm::cmdFormula_Click()
+{
+    IVXFormula* formula = Formula();
+    const std::shared_ptr<IVXFormulaTaskProperties> dialog = formula ? formula->TaskPropertiesForm() : nullptr;
+    if (!dialog)
+        return;
+    dialog->setTaskType(TaskTypeKeyword());
+    dialog->setFormulaParameter(m_ui->txtFormulaSettings->text());
+    dialog->setInputEnabled(m_inputEnabled);
+    dialog->Show();
+    // The dialog empties the text when the user cancelled.
+    if (!dialog->FormulaParameter().isEmpty())
+        m_ui->txtFormulaSettings->setText(dialog->FormulaParameter());
+}
+
+void TaskForm::SetDefaultParameter()
+{
+    // A task is never stored without a parameter string.
+    if (!m_ui->txtFormulaSettings->text().isEmpty())
+        return;
+    if (IVXFormula* formula = Formula())
+        m_ui->txtFormulaSettings->setText(formula->DefaultTaskParameter(TaskTypeKeyword()));
+}
+
+void TaskForm::cmdOK_Click()
+{
+    SetDefaultParameter();
+    IParentForm* parent = m_detail.ParentForm();
+    if (m_detail.cmdOK_Click() && parent)
+        parent->BuildTreeResults();
+}
+
+void TaskForm::NextObject()
+{
+    SetDefaultParameter();
+    const int positionType = m_ui->cboPositionType->currentIndex();
+    if (!m_detail.cmdNextObject_Click() || !m_detail.FormBinder())
+        return;
+    if (IParentForm* parent = m_detail.ParentForm())
+        parent->BuildTreeResults();
+    VXDatabase::CDatabase* db = m_detail.Database();
+    m_turnpoints = m_detail.mode() == enumModeExisting
+        ? db->GetDataObjectCollection(QStringLiteral("docTaskTurnpoint"), m_detail.PrimaryKey())
+        : db->CreateDataObjectCollection(QStringLiteral("docTaskTurnpoint"));
+    FillTaskTurnpointList();
+    if (m_detail.mode() == enumModeNew) {
+        m_ui->cboScoring->setCurrentIndex(0);
+        m_ui->cboStartMethod->setCurrentIndex(0);
+        m_ui->cboType->setCurrentIndex(0);
+        // The fresh record emptied the hidden box; the kept choice is the next task's type.
+        m_ui->cboPositionType->setCurrentIndex(positionType);
+        m_ui->txtPositionType->setText(GetPositionTypeCode());
+    }
+}
+
+void TaskForm::AfterNavigationHandler(NavigationOutcome outcome)
+{
+    // Cancel on the save question, or a save that failed, keeps the record with its unsaved
+    // turnpoints; they are read from the file only when the record was left or saved.
+    if (outcome == NavigationOutcome::KeptUnsaved)
+        return;
+    m_turnpoints = m_detail.Database()->GetDataObjectCollection(QStringLiteral("docTaskTurnpoint"), m_detail.PrimaryKey());
+    SetPositionTypeIndex(m_ui->txtPositionType->text());
+    FillTaskTurnpointList(0);
+}
+
+bool TaskForm::AfterUpdate()
+{
+    try {
+        VXDatabase::CDatabase* db = m_detail.Database();
+        const int32_t key = m_detail.PrimaryKey();
+        m_turnpoints->setSelectorValue(key);
+        db->UpdateDataObjectCollection(*m_turnpoints);
+        if (m_assignStartTime)
+            db->AssignStartTimeToPilots(key, modTools::ParseTimeText(m_ui->txtSSOpen->text()));
+        db->SetTaskRecomputingFlag(key);
+        return true;
+    } catch (...) {
+        modTools::ShowUnhandledError(
+            QStringLiteral("Error saving task turnpoints"), QStringLiteral("Vexal.TaskForm.AfterUpdate"), true);
+        return false;
+    }
+}
+
+bool TaskForm::Refuse(const char* message, QWidget* focus)
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QLatin1String(message)), Automation::vbExclamation);
+    if (focus && focus->isEnabled())
+        focus->setFocus();
+    return false;
+}
+
+bool TaskForm::Check()
+{
+    m_assignStartTime = false;
+    bool reset = false;
+    if (IsDirect())
+        return true;
+    const int type = m_ui->cboType->currentIndex();
+    if (GetPositionTypeCode() == QLatin1String("CIR") && type == kHeading)
+        return Refuse("MessageTaskFreeDistanceHeadingCirceled");
+
+    VXDatabase::CDatabase* db = m_detail.Database();
+    const int32_t key = m_detail.PrimaryKey();
+    const VXDatabase::CDataObject& stored = *m_detail.DataObject();
+    const auto ask = [](const char* question, int buttons) {
+        modMain::AppBusyCursor().SetBusy(false);
+        return modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QLatin1String(question)), buttons | Automation::vbExclamation);
+    };
+    if (m_detail.mode() == enumModeExisting && db->TaskHasResults(key)) {
+        if (CDAOFormBinder::Null2EmptyString(stored.Fields("tasResultsType")->Value()).compare(
+                QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0) {
+            if (ask("QuestionTaskResultsTypeChanged", Automation::vbYesNo) != Automation::vbYes)
+                return false;
+            reset = true;
+        }
+        if (m_ui->lvwTaskTurnpoints->topLevelItemCount() != db->TaskTurnpointCount(key)) {
+            if (ask("QuestionTaskTurnpointsCountChanged", Automation::vbYesNo) != Automation::vbYes)
+                return false;
+            reset = true;
+        }
+    }
+
+    const Automation::Date open = modTools::ParseTimeText(m_ui->txtSSOpen->text());
+    const Automation::Date close = modTools::ParseTimeText(m_ui->txtSSClose->text());
+    const Automation::Date goal = modTools::ParseTimeText(m_ui->txtESClose->text());
+    const bool speed = type == kRace || type == kSpeedRun;
+    if (speed && open.value == 0.0)
+        return Refuse("MessageTaskStartWindowNeeded", m_ui->txtSSOpen);
+    if (open.value > close.value)
+        return Refuse("MessageTaskStartWindowInvalid", m_ui->txtSSClose);
+    if (close.value > goal.value)
+        return Refuse("MessageTaskFinishWindowInvalid", m_ui->txtESClose);
+
+    const int n = m_turnpoints->Count();
+    if (type == kFree && n != 1)
+        return Refuse("MessageTaskOpenDistanceNeedsOneTurnpoint", m_ui->lvwTaskTurnpoints);
+    if (type == kHeading && n != 2)
+        return Refuse("MessageTaskOpenDistanceHeadingNeedsTwoTurnpoints", m_ui->lvwTaskTurnpoints);
+    if (speed && n < 2)
+        return Refuse("MessageTaskNeedsTwoTurnpoints", m_ui->lvwTaskTurnpoints);
+
+    if (speed) {
+        enum { NoneSeen, Open, Closed } state = NoneSeen;
+        bool fault = false;
+        for (const CDataObjectPtr& member : *m_turnpoints) {
+            const QString gate = CDAOFormBinder::Null2EmptyString(member->Fields("ttpTimeGateType")->Value()).trimmed();
+            if (gate.compare(QLatin1String("SS"), Qt::CaseInsensitive) == 0)
+                state = Open;
+            else if (gate.compare(QLatin1String("ES"), Qt::CaseInsensitive) == 0) {
+                if (state == NoneSeen)
+                    fault = true;
+                else
+                    state = Closed;
+            }
+        }
+        if (fault || state == Open)
+            return Refuse("MessageTaskInvalidTimeGates", m_ui->lvwTaskTurnpoints);
+        if (state == NoneSeen)
+            return Refuse("MessageTaskNeedsTimeGates", m_ui->lvwTaskTurnpoints);
+    }
+
+    if (type == kRace) {
+        m_assignStartTime = true;
+        const bool wasRace = CDAOFormBinder::Null2EmptyString(stored.Fields("tasTaskType")->Value())
+                                 .compare(QLatin1String("RACE"), Qt::CaseInsensitive) == 0;
+        if ((m_detail.mode() == enumModeNew || !wasRace)
+            && ask("MessageTaskRaceAssignSSTime", Automation::vbOKCancel) == Automation::vbCancel) {
+            m_assignStartTime = false;
+            return false;
+        }
+    }
+    // Inside the save's transaction: a save that fails after this leaves the results as they were.
+    if (reset)
+        db->ResetTaskResults(key);
+    return true;
+}

@@ -1,0 +1,76 @@
+// A task: its name, date, type, scoring, start, time windows, the formula's parameters and the
+// ordered turnpoints with gates, radii and distances. The turnpoints are a collection edited in
+// place through the task turnpoint editor and stored with the task in the save's one
+// transaction; the validation hook guards the results already entered (a change that makes them
+// wrong is asked about and resets them inside that same transaction).
+#pragma once
+
+#include "CRecordForm.h"
+
+#include <CDataObjectCollection.h>
+
+#include <QString>
+
+#include <memory>
+
+class IVXFormula;
+class QTreeWidgetItem;
+
+namespace Ui {
+class TaskForm;
+}
+
+class TaskForm : public CRecordForm {
+    Q_OBJECT
+public:
+    explicit TaskForm(QWidget* parent = nullptr);
+    ~TaskForm() override;
+
+    // The hooks the controller calls.
+    bool Check() override;
+    bool AfterUpdate() override;
+    void AfterNavigationHandler(NavigationOutcome outcome) override;
+    void SetEnabledFromTurnpoints();
+
+    // The turnpoints as the form holds them (unsaved changes included).
+    const VXDatabase::CDataObjectCollectionPtr& TaskTurnpoints() const { return m_turnpoints; }
+
+    void done(int result) override;
+
+protected:
+    bool FormLoad() override;
+    void NextObject() override;
+
+private:
+    void FillTaskTurnpointList(int select = -1);
+    void RecalcTurnpointDistances();
+    QString GetPositionTypeCode() const;
+    void SetPositionTypeIndex(const QString& code);
+    void EnableComputeControls(bool compute);
+    QString TaskTypeKeyword() const;
+    IVXFormula* Formula() const;
+    bool FormulaDialogAvailable() const;
+    bool IsDirect() const;
+    // The selected row's number (the member's ttpNr), -1 without a selection.
+    int SelectedNumber() const;
+    void SetDefaultParameter();
+    void OpenTurnpointEditor(int mode, const VXDatabase::CDataObjectPtr& member);
+    bool Refuse(const char* message, QWidget* focus = nullptr);
+
+    void cmdOK_Click();
+    void cmdAddTurnpoint_Click();
+    void cmdEditTurnpoint_Click();
+    void cmdDeleteTurnpoint_Click();
+    void cmdTurnpointUp_Click();
+    void cmdTurnpointDown_Click();
+    void cmdFormula_Click();
+    void cboScoring_Click();
+
+    std::unique_ptr<Ui::TaskForm> m_ui;
+    VXDatabase::CDataObjectCollectionPtr m_turnpoints;
+    bool m_inputEnabled = true;
+    // Set by Check for a RACE task, read by AfterUpdate of the same save.
+    bool m_assignStartTime = false;
+    double m_column4Width = 0.0;
+    bool m_loaded = false;
+};

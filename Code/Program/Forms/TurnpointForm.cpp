@@ -1,0 +1,158 @@
+#include "TurnpointForm.h"
+
+#include "ui_TurnpointForm.h"
+
+#include <modDistance.h>
+#include <modMain.h>
+#include <modToolsGui.h>
+
+#include <CDatabase.h>
+#include <CIntelliCombo.h>
+#include <CIntelliText.h>
+#include <CLanguage.h>
+#include <CSettings.h>
+#include <EnumError.h>
+#include <VXPositionControl.h>
+
+#include <Automation/Variant.h>
+
+#include <QEvent>
+
+#include <cmath>
+
+using Automation::Variant;
+
+namespace {
+
+// Half-even at the sixth decimal, about 0.1 m: the rounding the copy has always been stored with.
+double RoundTo6(double value)
+{
+    return Automation::RoundHalfEven(value * 1e6) / 1e6;
+}
+
+} // namespace
+
+TurnpointForm::TurnpointForm(QWidget* parent) : CRecordForm(parent), m_ui(std::make_unique<Ui::TurnpointForm>())
+{
+    m_ui->setupUi(this);
+    ConnectStandardButtons();
+    m_ui->cboNation->installEventFilter(this);
+}
+
+TurnpointForm::~TurnpointForm() = default;
+
+VXPositionControl* TurnpointForm::Position() const
+{
+    return m_ui->ctrlPosition;
+}
+
+bool TurnpointForm::FormLoad()
+{
+    VXDatabase::CDatabase* db = m_detail.Database();
+    modTools::DisableControlsIfFinished(db, this,
+        {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"),
+         QStringLiteral("cmdPrev"), QStringLiteral("cmdLast")});
+    VXPositionControl* position = Position();
+    position->setDatabase(db->DatabaseObject());
+    position->setPositionFormat(modMain::AppSettings->GetWGS84InputFormat());
+    position->setMode(enumModeTurnpoint);
+    position->setAltitude(true);
+    position->setPositionTypeSelector(true);
+    (new CIntelliListCombo(this))->setCombo(m_ui->cboNation);
+    (new CIntelliCombo(this))->setCombo(m_ui->cboRegion);
+    m_detail.setFocusFirstControl(QStringLiteral("txtName"));
+    if (!m_detail.Form_Load({QStringLiteral("lvwOrigin"), QStringLiteral("lvwNation")}))
+        return false;
+    // The first fill met the region box before the nation box: now the regions of the
+    // turnpoint's nation are listed.
+    m_detail.FormBinder()->FillControl(m_ui->cboRegion, 0);
+    (new CIntelliText(this))->setTextBox(m_ui->txtName);
+    (new CIntelliText(this))->setTextBox(m_ui->txtID);
+    modMain::AppBusyCursor().SetBusy(false);
+    return true;
+}
+
+void TurnpointForm::NextObject()
+{
+    const int nation = m_ui->cboNation->currentIndex();
+    const QString region = m_ui->cboRegion->currentText();
+    const int32_t positionType = Position()->PositionType();
+    m_savingForNext = true;
+    m_detail.cmdNextObject_Click();
+    m_savingForNext = false;
+    // Saved or not: a series of turnpoints of one region is entered without choosing it again.
+    if (!m_detail.FormBinder())
+        return;
+    m_ui->cboNation->setCurrentIndex(nation < m_ui->cboNation->count() ? nation : -1);
+    m_detail.FormBinder()->RefreshDataList(m_ui->cboRegion);
+    m_ui->cboRegion->setCurrentText(region);
+    Position()->setPositionType(positionType);
+}
+
+bool TurnpointForm::BeforeUpdate()
+{
+    VXDatabase::CDataObject& dobj = *m_detail.DataObject();
+    if (Automation::CStr(dobj.Fields("trnPositionType")->Value()).compare(QLatin1String("UTM"), Qt::CaseInsensitive) != 0)
+        return true;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    // A position that does not convert gives 0, 0 and is stored as such, with "S" and "W".
+    modDistance::UTMToGeographic(Automation::CDbl(dobj.Fields("trnPositionEastings")->Value()),
+                                 Automation::CDbl(dobj.Fields("trnPositionNorthings")->Value()),
+                                 int16_t(Automation::CInt(dobj.Fields("trnPositionMapZone")->Value())), latitude,
+                                 longitude);
+    dobj.Fields("trnPositionLatitudeDecimal")->setValue(Variant(RoundTo6(std::fabs(latitude))));
+    dobj.Fields("trnPositionLongitudeDecimal")->setValue(Variant(RoundTo6(std::fabs(longitude))));
+    dobj.Fields("trnPositionLatitudeDirection")->setValue(Variant(latitude > 0 ? "N" : "S"));
+    dobj.Fields("trnPositionLongitudeDirection")->setValue(Variant(longitude > 0 ? "E" : "W"));
+    dobj.Fields("gedName")->setValue(Variant("WGS84"));
+    return true;
+}
+
+bool TurnpointForm::AfterUpdate()
+{
+    // Inside the save's transaction: a stored turnpoint whose position changed must not leave a
+    // course with the old distances, whichever button or question stored it.
+    if (m_detail.mode() == enumModeExisting || !m_savingForNext)
+        m_detail.Database()->SetTaskRecomputingFlag(0);
+    return true;
+}
+
+bool TurnpointForm::HandleSaveError(int32_t number, VXDatabase::CDataObjectPtr&, int32_t lastDuplicatedPk)
+{
+    if (number != VXDatabase::enumErrorTurnpointIDExists)
+        return false;
+    const VXDatabase::CDataObjectPtr holder =
+        m_detail.Database()->GetDataObject(QStringLiteral("doTurnpoint"), lastDuplicatedPk);
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTurnpointIDExists"), holder->Fields("trnName")->Value()),
+        Automation::vbExclamation);
+    m_ui->txtID->setFocus();
+    return true;
+}
+
+bool TurnpointForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->cboNation) {
+        if (event->type() == QEvent::FocusIn) {
+            m_nationText = m_ui->cboNation->currentText();
+        } else if (event->type() == QEvent::FocusOut && m_nationText != m_ui->cboNation->currentText()) {
+            m_nationText = m_ui->cboNation->currentText();
+            Guarded(QStringLiteral("cboNation_Validate"), [this] {
+                if (CDAOFormBinder* binder = m_detail.FormBinder())
+                    binder->RefreshDataList(m_ui->cboRegion);
+            });
+        }
+    }
+    return CRecordForm::eventFilter(watched, event);
+}
+
+void TurnpointForm::done(int result)
+{
+    CRecordForm::done(result);
+    if (!m_positionUnloaded) {
+        m_positionUnloaded = true;
+        Guarded(QStringLiteral("Form_Unload"), [this] { Position()->Unload(); });
+    }
+}

@@ -1,0 +1,234 @@
+// The task turnpoint editor through its real widgets on a course held in memory: the provisional
+// number of a new member, the gates kept on one member each, the radius as typed, the frames of
+// a circled-distance task, the datum question, the read-only dialog and what Modified tells.
+#include "CourseFixture.h"
+
+#include <TaskTurnpointForm.h>
+#include <VXPositionControl.h>
+
+#include <QGroupBox>
+
+using Automation::Variant;
+using VXDatabase::CDataObjectCollectionPtr;
+using VXDatabase::CDataObjectPtr;
+
+namespace {
+
+class TaskTurnpointFormTest : public CourseTestBase {
+protected:
+    void SetUp() override
+    {
+        CourseTestBase::SetUp();
+        m_tp = {AddTurnpoint("A1", "Alpha", "GEO", 0), AddTurnpoint("B2", "Bravo", "GEO", 10),
+                AddTurnpoint("C3", "Charlie", "GEO", 20), AddTurnpoint("D4", "Delta", "GEO", 30)};
+    }
+    std::unique_ptr<TaskTurnpointForm> Editor(const CDataObjectCollectionPtr& course, int mode, const CDataObjectPtr& member,
+                                              const char* type = "GEO", bool inputEnabled = true)
+    {
+        auto editor = std::make_unique<TaskTurnpointForm>();
+        editor->setDatabase(m_db.get());
+        editor->setMode(mode);
+        editor->setDataObject(member ? member : m_db->CreateDataObject(QStringLiteral("doTaskTurnpoint")));
+        editor->setDataObjectCollection(course);
+        editor->setTaskPositionType(QLatin1String(type));
+        editor->setInputEnabled(inputEnabled);
+        m_loaded = editor->Load();
+        editor->show();
+        return editor;
+    }
+    static void Choose(QWidget* editor, const QString& id)
+    {
+        QComboBox* combo = Combo(editor, "cboID");
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).startsWith(id + QLatin1Char(' '))) {
+                combo->setCurrentIndex(i);
+                emit combo->activated(i);
+            }
+    }
+    static QString Gate(const CDataObjectPtr& m)
+    {
+        return CDAOFormBinder::Null2EmptyString(m->Fields("ttpTimeGateType")->Value());
+    }
+    QList<int> m_tp;
+};
+
+TEST_F(TaskTurnpointFormTest, ANewMemberTakesTheNumberAfterTheLastAndItsCatalogueValues)
+{
+    CDataObjectCollectionPtr course = Course({Member(m_tp[0]), Member(m_tp[1]), Member(m_tp[2])});
+    auto editor = Editor(course, 0, nullptr);
+    ASSERT_TRUE(m_loaded);
+    EXPECT_EQ(editor->windowTitle(), modMain::AppLanguage->LoadString("TaskTurnpointForm", "frmCaptionNew"));
+    EXPECT_EQ(editor->findChild<QGroupBox*>("fraFrom")->title(), "From 'Charlie' to");
+    EXPECT_EQ(Combo(editor.get(), "cboID")->count(), 4) << "the catalogue turnpoints of the task's type";
+    Choose(editor.get(), "D4");
+    Click(editor.get(), "cmdOK");
+    ASSERT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join('\n').toStdString();
+    ASSERT_EQ(course->Count(), 4);
+    const CDataObjectPtr added = course->Item(QStringLiteral("4"));
+    EXPECT_EQ(Automation::CLng(added->Fields("ttpNr")->Value()), 4);
+    EXPECT_EQ(Automation::CLng(added->Fields("trnPk")->Value()), m_tp[3]);
+    EXPECT_EQ(Automation::CStr(added->Fields("trnName")->Value()), "Delta");
+    EXPECT_EQ(Automation::CStr(added->Fields("trnID")->Value()), "D4");
+    EXPECT_NEAR(Automation::CDbl(added->Fields("trnPositionLatitudeDecimal")->Value()), 46.0 + 30 / 111.195, 1e-6);
+    EXPECT_TRUE(editor->Modified());
+}
+
+TEST_F(TaskTurnpointFormTest, EachGateStaysOnOneMember)
+{
+    struct Case {
+        int edited;
+        int gate; // entry of cboTime: 1 SS, 2 ES
+        QStringList gatesAfter;
+    };
+    const Case cases[] = {
+        {1, 1, {"", "SS", "ES"}}, // SS moves off the first member; ES stays
+        {1, 2, {"SS", "ES", ""}}, // ES moves off the last one; SS stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gate);
+        CDataObjectCollectionPtr course = Course({Member(m_tp[0], "SS"), Member(m_tp[1]), Member(m_tp[2], "ES")});
+        auto editor = Editor(course, 1, course->Item(c.edited + 1));
+        Combo(editor.get(), "cboTime")->setCurrentIndex(c.gate);
+        Click(editor.get(), "cmdOK");
+        QStringList gates;
+        for (const CDataObjectPtr& m : *course)
+            gates << Gate(m);
+        EXPECT_EQ(gates, c.gatesAfter);
+    }
+}
+
+TEST_F(TaskTurnpointFormTest, TheRadiusIsStoredAsTypedWithPointOrComma)
+{
+    struct Case {
+        int gate;
+        const char* typed;
+        double stored;
+        bool boxEnabled;
+    };
+    const Case cases[] = {{1, "0.4", 0.4, true}, {1, "0,4", 0.4, true}, {2, "1,25", 1.25, true}, {0, nullptr, 0.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "no gate");
+        CDataObjectCollectionPtr course = Course({Member(m_tp[0]), Member(m_tp[1])});
+        auto editor = Editor(course, 1, course->Item(2), "GEO");
+        Combo(editor.get(), "cboTime")->setCurrentIndex(c.gate);
+        QLineEdit* radius = Text(editor.get(), "dblDistance");
+        EXPECT_EQ(radius->isEnabled(), c.boxEnabled);
+        if (c.typed)
+            radius->setText(QLatin1String(c.typed));
+        Click(editor.get(), "cmdOK");
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_DOUBLE_EQ(Automation::CDbl(course->Item(2)->Fields("ttpCircle")->Value()), c.stored);
+    }
+}
+
+TEST_F(TaskTurnpointFormTest, ARadiusThatIsNoNumberIsRefusedBeforeAnythingIsWritten)
+{
+    CDataObjectCollectionPtr course = Course({Member(m_tp[0]), Member(m_tp[1], "ES", Variant(0.4))});
+    auto editor = Editor(course, 1, course->Item(2));
+    Choose(editor.get(), "D4");
+    Text(editor.get(), "dblDistance")->setText(QStringLiteral("0.4 km"));
+    Click(editor.get(), "cmdOK");
+    ASSERT_EQ(m_box.shown.size(), 1);
+    EXPECT_EQ(m_box.shown.at(0), modMain::AppLanguage->BuildMessage("MessageInvalidValue", Variant("Radius")));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(Automation::CLng(course->Item(2)->Fields("trnPk")->Value()), m_tp[1]) << "the member is unchanged";
+    EXPECT_DOUBLE_EQ(Automation::CDbl(course->Item(2)->Fields("ttpCircle")->Value()), 0.4);
+}
+
+TEST_F(TaskTurnpointFormTest, ACircledDistanceTaskNamesThePreviousTurnpointAndHasNoDistanceAtTheStart)
+{
+    const int c1 = AddTurnpoint("K1", "Kilo", "CIR");
+    const int c2 = AddTurnpoint("L2", "Lima", "CIR");
+    CDataObjectCollectionPtr course = Course({Member(c1), Member(c2)});
+    const QString from = modMain::AppLanguage->LoadString("TaskTurnpointForm", "fraPositionFrom");
+    {
+        auto editor = Editor(course, 1, course->Item(2), "CIR");
+        EXPECT_EQ(editor->findChild<QGroupBox*>("fraPosition")->title(), from + " 'Kilo'");
+        EXPECT_TRUE(editor->findChild<VXPositionControl*>()->Enabled());
+        EXPECT_EQ(editor->findChild<QGroupBox*>("fraFrom")->title(),
+                  "1" + modMain::AppLanguage->LoadString("TaskTurnpointForm", "fraFromTurnpoint"));
+    }
+    {
+        auto editor = Editor(course, 1, course->Item(1), "CIR");
+        EXPECT_FALSE(editor->findChild<VXPositionControl*>()->Enabled()) << "the start has no distance to enter";
+        EXPECT_EQ(editor->findChild<QGroupBox*>("fraFrom")->title(),
+                  modMain::AppLanguage->LoadString("TaskTurnpointForm", "fraFromStart"));
+    }
+    {
+        auto editor = Editor(Course({}), 0, nullptr, "CIR");
+        EXPECT_FALSE(editor->findChild<VXPositionControl*>()->Enabled());
+    }
+    {
+        auto editor = Editor(course, 0, nullptr, "CIR");
+        EXPECT_EQ(editor->findChild<QGroupBox*>("fraPosition")->title(), from + " 'Lima'");
+        Choose(editor.get(), "K1");
+        Text(editor->findChild<VXPositionControl*>(), "txtDistanceCirceled")->setText(QStringLiteral("12.5"));
+        Click(editor.get(), "cmdOK");
+        ASSERT_EQ(course->Count(), 3);
+        EXPECT_DOUBLE_EQ(Automation::CDbl(course->Item(3)->Fields("ttpDistanceDiff")->Value()), 12.5);
+    }
+}
+
+TEST_F(TaskTurnpointFormTest, ADifferentDatumIsAskedAboutAndNoKeepsTheDialog)
+{
+    CDataObjectCollectionPtr course = Course({Member(AddTurnpoint("E5", "Echo", "GEO", 5, "CH-1903"))});
+    auto editor = Editor(course, 0, nullptr);
+    Choose(editor.get(), "A1");
+    m_box.answers = {Automation::vbNo};
+    Click(editor.get(), "cmdOK");
+    ASSERT_EQ(m_box.shown.size(), 1);
+    EXPECT_EQ(m_box.shown.at(0),
+              modMain::AppLanguage->BuildMessage("MessageTaskTurnpointDifferentMapDates", Variant("WGS84")));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(course->Count(), 1);
+    m_box.answers = {Automation::vbYes};
+    Click(editor.get(), "cmdOK");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(course->Count(), 2);
+}
+
+TEST_F(TaskTurnpointFormTest, AReadOnlyDialogLeavesOnlyCancel)
+{
+    for (const char* type : {"GEO", "CIR"}) {
+        SCOPED_TRACE(type);
+        CDataObjectCollectionPtr course = Course({Member(m_tp[0]), Member(m_tp[1], "ES", Variant(0.4))});
+        auto editor = Editor(course, 1, course->Item(2), type, false);
+        ASSERT_TRUE(m_loaded);
+        EXPECT_TRUE(Control(editor.get(), "cmdCancel")->isEnabled());
+        for (const char* name : {"cmdOK", "cmdHelp", "cboID", "cboTime", "dblDistance", "txtID"})
+            EXPECT_FALSE(Control(editor.get(), name)->isEnabled()) << name;
+        EXPECT_FALSE(editor->findChild<VXPositionControl*>()->Enabled());
+    }
+}
+
+TEST_F(TaskTurnpointFormTest, ModifiedTellsWhetherOkChangedTheMember)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TaskTurnpointForm&)> act;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"Cancel after a change", [](TaskTurnpointForm& e) { Choose(&e, "C3"); Click(&e, "cmdCancel"); }, false},
+        {"OK unchanged", [](TaskTurnpointForm& e) { Click(&e, "cmdOK"); }, false},
+        {"OK with the radius alone changed",
+         [](TaskTurnpointForm& e) { Text(&e, "dblDistance")->setText(QStringLiteral("0,5")); Click(&e, "cmdOK"); }, true},
+        {"OK with another gate", [](TaskTurnpointForm& e) { Combo(&e, "cboTime")->setCurrentIndex(1); Click(&e, "cmdOK"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDataObjectCollectionPtr course = Course({Member(m_tp[0]), Member(m_tp[1], "ES", Variant(0.4))});
+        const CDataObjectPtr before = course->Item(2)->Clone();
+        auto editor = Editor(course, 1, course->Item(2));
+        c.act(*editor);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(editor->Modified(), c.modified);
+        if (!c.modified) {
+            for (const char* field : {"trnPk", "ttpTimeGateType", "ttpCircle", "trnName"})
+                EXPECT_EQ(Automation::CStr(course->Item(2)->Fields(field)->Value()),
+                          Automation::CStr(before->Fields(field)->Value())) << field;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// The turnpoint form through its real widgets: the WGS84 copy of a UTM position, a taken
+// identifier, "Next" with its carried values, the region list of the nation, and the tasks
+// marked for recomputation by every stored change of a turnpoint.
+#include "CourseFixture.h"
+
+#include <TurnpointForm.h>
+#include <VXPositionControl.h>
+
+#include <QTest>
+
+using Automation::Variant;
+
+namespace {
+
+class TurnpointFormTest : public CourseTestBase {
+protected:
+    int NationKey(const char* code3)
+    {
+        return Automation::CLng(Value(*m_db, QStringLiteral("SELECT natPk FROM tblNation WHERE natCode3 = '%1'").arg(code3)));
+    }
+    void AddOrigin(int nation, const char* region)
+    {
+        auto dobj = m_db->CreateDataObject(QStringLiteral("doOrigin"));
+        dobj->Fields("natPk")->setValue(Variant(nation));
+        dobj->Fields("oriRegion")->setValue(Variant(region));
+        m_db->AddDataObject(*dobj, VXDatabase::enumOverwriteRaiseError);
+    }
+    static void SelectNation(QWidget* form, const QString& code3)
+    {
+        QComboBox* nation = Combo(form, "cboNation");
+        for (int i = 0; i < nation->count(); ++i)
+            if (nation->itemText(i).startsWith(code3 + QLatin1Char(' ')))
+                nation->setCurrentIndex(i);
+    }
+    static void TypeUtm(QWidget* form, const char* eastings, const char* northings, const char* zone)
+    {
+        auto* position = form->findChild<VXPositionControl*>(QStringLiteral("ctrlPosition"));
+        position->setPositionType(enumPositionTypeUTM);
+        Text(position, "txtEastings")->setText(QLatin1String(eastings));
+        Text(position, "txtNorthings")->setText(QLatin1String(northings));
+        Text(position, "txtMapZone")->setText(QLatin1String(zone));
+        Text(position, "txtAltitudePlane")->setText(QStringLiteral("450"));
+    }
+    int AddTask()
+    {
+        m_db->DatabaseObject().Execute(
+            QStringLiteral("INSERT INTO tblTask (tasName, tasNeedsComputing) VALUES ('Task 1', 0)"));
+        return Automation::CLng(Value(*m_db, QStringLiteral("SELECT MAX(tasPk) FROM tblTask")));
+    }
+    bool TaskMarked(int task)
+    {
+        return Automation::CBool(Value(*m_db, QStringLiteral("SELECT tasNeedsComputing FROM tblTask WHERE tasPk = %1").arg(task)));
+    }
+};
+
+TEST_F(TurnpointFormTest, AUtmPositionIsStoredWithItsWgs84Copy)
+{
+    struct Case {
+        const char* northings;
+        double latitude;
+        const char* latitudeDirection;
+        double longitude;
+        const char* longitudeDirection;
+    };
+    // The second lies on the equator: a latitude of exactly 0 is "S", as it has always been stored.
+    const Case cases[] = {{"5205.649", 46.999997, "N", 8.000004, "E"}, {"0", 0.0, "S", 8.316799, "E"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.northings);
+        auto form = Open<TurnpointForm>("Turnpoint");
+        ASSERT_TRUE(m_loaded);
+        const QString id = QStringLiteral("U%1").arg(++n);
+        Text(form.get(), "txtID")->setText(id);
+        Text(form.get(), "txtName")->setText(QStringLiteral("Utm ") + id);
+        TypeUtm(form.get(), "423.975", c.northings, "32");
+        Click(form.get(), "cmdOK");
+        ASSERT_TRUE(m_box.errors.isEmpty()) << m_box.errors.join('\n').toStdString();
+        ASSERT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join('\n').toStdString();
+        const QString where = QStringLiteral(" FROM doTurnpoint WHERE trnID = '%1'").arg(id);
+        EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT trnPositionType" + where)), "UTM");
+        EXPECT_DOUBLE_EQ(Automation::CDbl(Value(*m_db, "SELECT trnPositionEastings" + where)), 423.975);
+        EXPECT_DOUBLE_EQ(Automation::CDbl(Value(*m_db, "SELECT trnPositionNorthings" + where)), QString(c.northings).toDouble());
+        EXPECT_EQ(Automation::CLng(Value(*m_db, "SELECT trnPositionMapZone" + where)), 32);
+        EXPECT_DOUBLE_EQ(Automation::CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal" + where)), c.latitude);
+        EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT trnPositionLatitudeDirection" + where)), c.latitudeDirection);
+        EXPECT_DOUBLE_EQ(Automation::CDbl(Value(*m_db, "SELECT trnPositionLongitudeDecimal" + where)), c.longitude);
+        EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT trnPositionLongitudeDirection" + where)), c.longitudeDirection);
+        EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT gedName" + where)), "WGS84");
+    }
+}
+
+TEST_F(TurnpointFormTest, ATakenIdentifierNamesTheTurnpointHoldingIt)
+{
+    AddTurnpoint("X1", "Alpha");
+    const int beta = AddTurnpoint("X2", "Beta");
+    m_window.keys = {beta};
+    auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, beta);
+    ASSERT_TRUE(m_loaded);
+    Text(form.get(), "txtID")->setText(QStringLiteral("X1"));
+    Click(form.get(), "cmdOK");
+    ASSERT_EQ(m_box.shown.size(), 1);
+    EXPECT_EQ(m_box.shown.at(0), modMain::AppLanguage->BuildMessage("MessageTurnpointIDExists", Variant("Alpha")));
+    EXPECT_TRUE(m_box.errors.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->focusWidget(), Text(form.get(), "txtID"));
+    EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnPk = %1").arg(beta))), "X2");
+}
+
+TEST_F(TurnpointFormTest, NextKeepsNationRegionAndPositionTypeAndMarksNoTask)
+{
+    const int task = AddTask();
+    AddOrigin(NationKey("CHE"), "Valais");
+    auto form = Open<TurnpointForm>("Turnpoint");
+    ASSERT_TRUE(m_loaded);
+    ASSERT_TRUE(Activate(form.get()));
+    Combo(form.get(), "cboNation")->setFocus();
+    SelectNation(form.get(), "CHE");
+    Combo(form.get(), "cboRegion")->setFocus();
+    Combo(form.get(), "cboRegion")->setCurrentText(QStringLiteral("Valais"));
+    Text(form.get(), "txtID")->setText(QStringLiteral("N1"));
+    Text(form.get(), "txtName")->setText(QStringLiteral("First"));
+    TypeUtm(form.get(), "423.975", "5205.649", "32");
+    Click(form.get(), "cmdNextObject");
+    ASSERT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join('\n').toStdString();
+    EXPECT_EQ(Count(*m_db, "doTurnpoint WHERE trnID = 'N1' AND oriRegion = 'Valais'"), 1);
+    EXPECT_TRUE(Text(form.get(), "txtID")->text().isEmpty()) << "a fresh record";
+    EXPECT_TRUE(Combo(form.get(), "cboNation")->currentText().startsWith("CHE "));
+    EXPECT_EQ(Combo(form.get(), "cboRegion")->currentText(), "Valais");
+    EXPECT_EQ(form->findChild<VXPositionControl*>()->PositionType(), enumPositionTypeUTM);
+    EXPECT_FALSE(TaskMarked(task)) << "a new turnpoint changes no course";
+    Click(form.get(), "cmdCancel");
+}
+
+TEST_F(TurnpointFormTest, TheRegionListFollowsTheNationWhenTheBoxIsLeft)
+{
+    AddOrigin(NationKey("CHE"), "Valais");
+    AddOrigin(NationKey("CHE"), "Ticino");
+    AddOrigin(NationKey("AUT"), "Tyrol");
+    auto form = Open<TurnpointForm>("Turnpoint");
+    ASSERT_TRUE(m_loaded);
+    ASSERT_TRUE(Activate(form.get()));
+    QComboBox* nation = Combo(form.get(), "cboNation");
+    QComboBox* region = Combo(form.get(), "cboRegion");
+    const auto regions = [region] {
+        QStringList texts;
+        for (int i = 0; i < region->count(); ++i)
+            texts << region->itemText(i);
+        return texts;
+    };
+    nation->setFocus();
+    SelectNation(form.get(), "CHE");
+    Text(form.get(), "txtName")->setFocus();
+    EXPECT_EQ(regions(), QStringList({"Ticino", "Valais"}));
+    nation->setFocus();
+    SelectNation(form.get(), "AUT");
+    region->setFocus();
+    EXPECT_EQ(regions(), QStringList({"Tyrol"}));
+    // Left unchanged: the list stays as it is, a typed region included.
+    region->setEditText(QStringLiteral("Vorarlberg"));
+    nation->setFocus();
+    region->setFocus();
+    EXPECT_EQ(region->currentText(), "Vorarlberg");
+}
+
+TEST_F(TurnpointFormTest, EveryStoredChangeOfATurnpointMarksTheTasks)
+{
+    const int task = AddTask();
+    const int first = AddTurnpoint("T1", "First");
+    const int second = AddTurnpoint("T2", "Second");
+    m_window.keys = {first, second};
+
+    // OK.
+    {
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, first);
+        Text(form.get(), "txtName")->setText(QStringLiteral("First moved"));
+        Click(form.get(), "cmdOK");
+        EXPECT_TRUE(TaskMarked(task));
+    }
+    // The save question on moving to the next record, answered Yes.
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 0"));
+    m_window.selected = 0;
+    {
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, first);
+        Text(form.get(), "txtName")->setText(QStringLiteral("First again"));
+        AnswerQuestionWith("cmdYes");
+        Click(form.get(), "cmdNext");
+        EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnName FROM tblTurnpoint WHERE trnPk = %1").arg(first))),
+                  "First again");
+        EXPECT_TRUE(TaskMarked(task)) << "a save on moving changes the course as OK does";
+        Click(form.get(), "cmdCancel");
+    }
+    // A move without a change stores nothing and marks nothing.
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 0"));
+    {
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, second);
+        Click(form.get(), "cmdFirst");
+        EXPECT_FALSE(TaskMarked(task));
+        Click(form.get(), "cmdCancel");
+    }
+}
+
+TEST_F(TurnpointFormTest, AFinishedCompetitionLeavesOnlyCancelAndTheNavigation)
+{
+    const int key = AddTurnpoint("T1", "First");
+    m_window.keys = {key};
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFinished = -1"));
+    m_db->CompetitionObject()->Fields("comFinished")->setValue(Variant(true));
+    auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, key);
+    ASSERT_TRUE(m_loaded);
+    for (const char* name : {"cmdCancel", "cmdFirst", "cmdPrev", "cmdNext", "cmdLast"})
+        EXPECT_TRUE(Control(form.get(), name)->isEnabled()) << name;
+    for (const char* name : {"cmdOK", "txtID", "txtName", "cboNation", "cboRegion", "ctrlPosition", "cmdHelp"})
+        EXPECT_FALSE(Control(form.get(), name)->isEnabled()) << name;
+}
+
+} // namespace
