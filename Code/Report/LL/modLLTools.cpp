@@ -54,9 +54,10 @@ int HandleError(int code, bool& abort)
         return code;
     case ReportKit::kitUserAbort:
         abort = true;
-        Automation::Raise(enumReportErrorUserAbort, source, QString());
+        // Raised without a text of their own: the number alone tells the program what happened.
+        throw Automation::Error(enumReportErrorUserAbort, source, QString());
     case ReportKit::kitNoPrinter:
-        Automation::Raise(enumReportErrorNoPrinter, source, QString());
+        throw Automation::Error(enumReportErrorNoPrinter, source, QString());
     default:
         Automation::Raise(enumReportErrorGeneral, source,
                           QStringLiteral("Error in LL occured.<Error/%1/LL/%2>").arg(code).arg(CodeText(code)));

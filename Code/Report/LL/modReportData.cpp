@@ -188,7 +188,8 @@ void DefineReportVariables(CListPrintJob& ll, const Dao::Database& database, con
         Open(database, competition, QStringLiteral("rptCompetition"));
         for (int i = 0; i < competition->FieldCount(); ++i) {
             const Dao::Field field = competition->Fields(i);
-            if (field.Name() == graphic)
+            // Keys mean nothing on paper: like every other source's, they are not offered.
+            if (field.Name() == graphic || field.Name().contains(QLatin1String("Pk")))
                 continue;
             const QString name = QStringLiteral("Competition.") + field.Name().mid(3);
             ll.DefineVariable(name, name, FieldTypeToLL(field.Type()));
