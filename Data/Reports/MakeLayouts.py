@@ -118,12 +118,12 @@ def task_result(fields):
             (30, "{TaskTurnpoint.%s|0.0} %s" % (total, unit), "right")]))
     for unit in ("mi", "km"):
         rows.append(row(kind("ResultsHeader", unit), [
-            (10, "Pl.", "right"), (10, "No.", "right"), (45, "Name"), (12, "Nat."), (33, "Glider"), (12, "Status"),
+            (10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."), (33, "Glider"), (12, "Status"),
             (16, unit, "right"), (18, "Time", "right"), (14, unit + "/h", "right"), (20, "Score", "right")],
             size=8, bold=True))
     for unit, distance, speed in (("mi", "DistanceMiles", "SpeedMiles"), ("km", "Distance", "Speed")):
-        common = [(10, "{Result.Place}", "right"), (10, "{Result.PilotNumber}", "right"),
-                  (45, "{Result.FirstName} {Result.LastName}"), (12, "{Result.Nation}"), (33, "{Result.Glider}"),
+        common = [(10, "{Result.Place}", "right"), (10, "{Result.PilotNumber}", "right"), (3, ""),
+                  (42, "{Result.FirstName} {Result.LastName}"), (12, "{Result.Nation}"), (33, "{Result.Glider}"),
                   (12, "{Result.Status}")]
         rows.append(row(kind("ResultsGoal", unit), common + [
             (16, "{Result.%s|0.0}" % distance, "right"), (18, "{Result.Time|hh:mm:ss}", "right"),
@@ -159,18 +159,18 @@ def competition_result():
             (10, "{Task.NumberForPrinting}.", "right"), (60, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
             (25, "{Task.TaskType}"), (25, "{Task.%s|0.0} %s" % (distance, unit), "right")]))
     task_columns = [(10, "T{ColumnHeader.Task%d}" % i, "right", "ColumnHeader.Task%d != 0" % i) for i in range(15, 0, -1)]
-    rows.append(row(kind("ResultHeader"), [(10, "Pl.", "right"), (10, "No.", "right"), (45, "Name"), (12, "Nat."),
+    rows.append(row(kind("ResultHeader"), [(10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."),
                                            (30, "Glider")] + task_columns + [(20, "Total", "right")], bold=True))
     score_columns = [(10, "{PilotCompetitionResultPerTask%d.Score|0}" % i, "right", "ColumnHeader.Task%d != 0" % i)
                      for i in range(15, 0, -1)]
     rows.append(row(kind("Result"), [
         (10, "{PilotCompetitionResult.CompetitionPlace}", "right", "PilotCompetitionResult.CompetitionPlace != 0"),
-        (10, "{PilotCompetitionResult.Number}", "right"),
-        (45, "{PilotCompetitionResult.FirstName} {PilotCompetitionResult.LastName}"),
+        (10, "{PilotCompetitionResult.Number}", "right"), (3, ""),
+        (42, "{PilotCompetitionResult.FirstName} {PilotCompetitionResult.LastName}"),
         (12, "{PilotCompetitionResult.Nation}"), (30, "{PilotCompetitionResult.Glider}")] + score_columns
         + [(20, "{PilotCompetitionResult.CompetitionScore|0}", "right")]))
     rows.append(row(kind("TeamResult"), [(10, "{TeamCompetitionResult.Place}", "right"),
-                                         (237, "{TeamCompetitionResult.Name}"),
+                                         (3, ""), (244, "{TeamCompetitionResult.Name}"),
                                          (20, "{TeamCompetitionResult.Score|0}", "right")], size=9, bold=True))
     rows.append(row(kind("Legend") + " and Report.TeamResult = 1",
                     [(width, "Team scores count the best pilots of each task; negative task scores did not count.")],
@@ -194,9 +194,9 @@ def photo():
     rows.append(row(kind("Empty"), [(width, "")], height=3))
     columns = [(12, "{ColumnHeader.Turnpoint%d}" % i, "center", 'ColumnHeader.Turnpoint%d != ""' % i)
                for i in range(15, 0, -1)]
-    rows.append(row(kind("Header"), [(12, "No.", "right"), (60, "Name"), (25, "Nat.")] + columns, bold=True))
+    rows.append(row(kind("Header"), [(12, "No.", "right"), (3, ""), (57, "Name"), (25, "Nat.")] + columns, bold=True))
     boxes = [(12, "[   ]", "center", 'ColumnHeader.Turnpoint%d != ""' % i) for i in range(15, 0, -1)]
-    rows.append(row(kind("Pilot"), [(12, "{Pilot.Number}", "right"), (60, "{Pilot.FirstName} {Pilot.LastName}"),
+    rows.append(row(kind("Pilot"), [(12, "{Pilot.Number}", "right"), (3, ""), (57, "{Pilot.FirstName} {Pilot.LastName}"),
                                     (25, "{Pilot.Nation}")] + boxes, height=7))
     table = (f'  <table name="PhotoTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
              + "\n".join(rows) + "\n  </table>")
