@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PdfKitWindows.h"
 #include "TimesReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -54,27 +55,6 @@ const char* const kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
   </table>
 </layout>
 )";
-
-class PdfWindows : public ReportKit::IKitWindows {
-public:
-    explicit PdfWindows(QString file) : m_file(std::move(file)) {}
-    QStringList PrinterNames() override { return {QStringLiteral("PDF")}; }
-    std::optional<ReportKit::PrintChoice> ChoosePrinter(QWidget*, const QString&, const QStringList&) override
-    {
-        ReportKit::PrintChoice choice;
-        choice.pdfFile = m_file;
-        return choice;
-    }
-    std::unique_ptr<ReportKit::IProgressBox> OpenProgressBox(QWidget*, const QString&) override { return nullptr; }
-    void ShowPreview(QWidget*, const QString&, const QString&, const std::vector<ReportKit::RecordedPage>&) override {}
-    int Design(QWidget*, const QString&, const QString&, const std::vector<ReportKit::NameEntry>&) override
-    {
-        return ReportKit::kitNoDesigner;
-    }
-
-private:
-    QString m_file;
-};
 
 // The competition file with its 1,000 results, the layout, and the lines' texts for the job.
 struct Setup {
@@ -140,7 +120,7 @@ void ReportToPdf(benchmark::State& state)
         return;
     }
     const QString pdf = setup.folder.filePath(QStringLiteral("Report.pdf"));
-    modLLTools::SetKitWindows(std::make_shared<PdfWindows>(pdf));
+    modLLTools::SetKitWindows(std::make_shared<PdfKitWindows>(pdf));
     CReportMain main;
     main.Init(setup.folder.path(), QString());
     auto entry = std::make_shared<CReport>();
@@ -163,7 +143,7 @@ void JobFromMemory(benchmark::State& state)
     const QString pdf = setup.folder.filePath(QStringLiteral("Memory.pdf"));
     const QString layout = setup.folder.filePath(QStringLiteral("Bench.lay"));
     for (auto _ : state) {
-        CListPrintJob job(std::make_shared<PdfWindows>(pdf));
+        CListPrintJob job(std::make_shared<PdfKitWindows>(pdf));
         job.DefineVariable(QStringLiteral("Competition.Name"), QStringLiteral("Alpine Open"), kitTypeText);
         job.DefineVariable(QStringLiteral("Report.Title"), QStringLiteral("Results"), kitTypeText);
         job.DefineVariable(QStringLiteral("Task.Name"), QStringLiteral("Task 1"), kitTypeText);

@@ -2,6 +2,7 @@
 // scored copy of the sample competition (a task result's result, statistics and diagram pages,
 // the competition result for pilots and for teams, the photo sheet and the pilot list).
 #include "Gallery.h"
+#include "GalleryKitWindows.h"
 
 #include "modMain.h"
 
@@ -25,25 +26,6 @@ public:
     void SetRange(double, double) override {}
     void setRaiseErrorIfCanceled(bool) override {}
     bool CancelPressed() const override { return false; }
-};
-
-class CapturingWindows : public ReportKit::IKitWindows {
-public:
-    std::vector<ReportKit::RecordedPage> pages;
-    QStringList PrinterNames() override { return {}; }
-    std::optional<ReportKit::PrintChoice> ChoosePrinter(QWidget*, const QString&, const QStringList&) override
-    {
-        return std::nullopt;
-    }
-    std::unique_ptr<ReportKit::IProgressBox> OpenProgressBox(QWidget*, const QString&) override { return nullptr; }
-    void ShowPreview(QWidget*, const QString&, const QString&, const std::vector<ReportKit::RecordedPage>& shown) override
-    {
-        pages = shown;
-    }
-    int Design(QWidget*, const QString&, const QString&, const std::vector<ReportKit::NameEntry>&) override
-    {
-        return ReportKit::kitNoDesigner;
-    }
 };
 
 // The sample competition copied and given two nations, a 60 km race flown by its pilots and ten
@@ -117,7 +99,7 @@ std::unique_ptr<QWidget> Preview(Gallery::Sample& sample, const QString& content
                                  const QString& parameter, int page)
 {
     VXDatabase::CDatabase& database = ScoredCompetition(sample);
-    auto windows = std::make_shared<CapturingWindows>();
+    auto windows = std::make_shared<Gallery::CapturingWindows>();
     modLLTools::SetKitWindows(windows);
     CReportMain main;
     main.Init(modMain::AppFolder, QStringLiteral("Vexal"));
