@@ -434,3 +434,95 @@ TEST_F(SimpleReport, ListsTheStatementsRowsAndRefusesAWritingOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompetitionResultReport, APageFullOfPilotsContinuesUnderANewHeader)
+{
+    const QString small = QString::fromLatin1(kCompetitionKinds).replace(R"(height="110")", R"(height="50")");
+    auto entry = Entry(QStringLiteral("CompetitionResult"), Layout(QStringLiteral("Small.lay"), small),
+                       QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"));
+    Run(entry);
+    const auto pages = TableTexts(QStringLiteral("ResultTable"));
+    ASSERT_GE(pages.size(), 2u);
+    const QStringList first = Kinds(pages[0]), second = Kinds(pages[1]);
+    EXPECT_EQ(first.size(), 10);
+    EXPECT_EQ(second.value(0), "ResultHeader");
+    EXPECT_EQ(pages[1].value(1), pages[0].at(7)) << "the same headings";
+    EXPECT_EQ(second.value(1), "Result");
+    EXPECT_EQ(first.count("Result") + second.count("Result"), 8);
+}
+
+TEST_F(CompetitionResultReport, NoTaskRowsGiveEmptyHeadingsInsteadOfAFailure)
+{
+    Run(Entry(QStringLiteral("CompetitionResult"), Layout(QStringLiteral("Competition.lay"), kCompetitionKinds),
+              QStringLiteral("TaskList=tasPk = 9999;PilotFilter=;Team=,0,2")));
+    const QStringList texts = TableTexts(QStringLiteral("ResultTable")).at(0);
+    EXPECT_EQ(texts.value(0), "Empty");
+    EXPECT_EQ(texts.value(2), "ResultHeader");
+    EXPECT_EQ(texts.value(3), "0 0 0 0 0");
+}
+
+TEST_F(CompetitionResultReport, DesignOffersFifteenNumberedCopiesOfTheTaskResults)
+{
+    Run(CompetitionEntry(), enumViewDesign);
+    ASSERT_EQ(windows->designs, 1);
+    EXPECT_EQ(windows->designTitle, "Design Test report");
+    QHash<QString, QString> names;
+    for (const auto& name : windows->designNames)
+        names.insert(name.name, name.contents);
+    EXPECT_EQ(names.value("PilotCompetitionResultPerTask1.Score"), "PilotCompetitionResultPerTask.Score");
+    EXPECT_TRUE(names.contains("PilotCompetitionResultPerTask15.Status"));
+    EXPECT_FALSE(names.contains("PilotCompetitionResultPerTask16.Status"));
+    EXPECT_FALSE(names.contains("PilotCompetitionResultPerTask.Score"));
+    for (const char* name : {"ColumnHeader.Task15", "Report.TeamResult", "TeamCompetitionResult.Name",
+                             "PilotCompetitionResult.CompetitionScore", "Task.NumberForPrinting"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        EXPECT_FALSE(it.key().contains("Pk")) << it.key().toStdString();
+}
+
+TEST_F(CompetitionResultReport, TheShippedLayoutPrintsTheTeams)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ScoreTeams(false);
+    reportsFolder = shippedReports;
+    const QString pdf = reports.filePath("teams.pdf");
+    windows->pdfFile = pdf;
+    Run(Entry(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+              QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2")),
+        enumViewPrint);
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Race 1") && pages[0].contains("Race 2"));
+    EXPECT_TRUE(pages[0].contains("GER") && pages[0].contains("FRA"));
+    EXPECT_TRUE(pages[0].contains("best pilots over the competition")) << pages[0].toStdString();
+}
+
+TEST_F(PhotoReport, ANullTurnpointDistanceGivesEmptyMiles)
+{
+    Execute(QStringLiteral("UPDATE tblTaskTurnpoint SET ttpDistanceDiff = NULL WHERE tasPk = ?1"), {Variant(tasks[0])});
+    Run(Entry(QStringLiteral("Photo"), Layout(QStringLiteral("Photo.lay"), kPhotoKinds),
+              QStringLiteral("TaskList=%1;").arg(tasks[0])));
+    const QStringList texts = TableTexts(QStringLiteral("PhotoTable")).at(0);
+    // The pilot's name is still its definition's; the miles after it are empty.
+    EXPECT_EQ(texts.at(1), "Pilot.LastName ");
+    EXPECT_EQ(windows->previewFolder, reports.path() + "/Output");
+}
+
+TEST_F(PhotoReport, DesignWithAnEmptyParameterUsesTaskZero)
+{
+    auto entry = Entry(QStringLiteral("Photo"), Layout(QStringLiteral("Photo.lay"), kPhotoKinds), QString());
+    Run(entry, enumViewDesign);
+    EXPECT_EQ(entry->Parameter(), "TaskList=0;");
+    ASSERT_EQ(windows->designs, 1);
+    QSet<QString> names;
+    for (const auto& name : windows->designNames)
+        names.insert(name.name);
+    for (const char* name : {"Pilot.LastName", "Task.Name", "TaskTurnpoint.NrText", "ColumnHeader.Turnpoint15",
+                             "Task.NumberForPrinting"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+}
+
+} // namespace
