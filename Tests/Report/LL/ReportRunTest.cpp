@@ -4,6 +4,7 @@
 // shipped layouts printed to PDF and read back.
 #include "ReportFixture.h"
 
+#include <FormulaPlugins.h>
 #include <modResult.h>
 
 #include <Automation/Variant.h>
@@ -523,6 +524,38 @@ TEST_F(PhotoReport, DesignWithAnEmptyParameterUsesTaskZero)
     for (const char* name : {"Pilot.LastName", "Task.Name", "TaskTurnpoint.NrText", "ColumnHeader.Turnpoint15",
                              "Task.NumberForPrinting"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+}
+
+} // namespace
+
+namespace {
+
+// Every task result entry of the shipped catalogue previews on its own formula: its layout names
+// only that formula's report fields.
+TEST_F(TaskResultReport, EveryShippedTaskResultLayoutRunsWithItsFormula)
+{
+    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    CReportMain shipped;
+    shipped.Init(QStringLiteral(VX_APP_DIR), QString());
+    int run = 0;
+    const std::shared_ptr<CReportCollection> catalogue = shipped.ReportCollection();
+    for (const auto& entry : *catalogue) {
+        if (entry->Content() != "TaskResult")
+            continue;
+        const QString key = QString::number(entry->FormulaID());
+        if (!formulas.Exists(key))
+            continue;
+        SCOPED_TRACE(entry->File().toStdString());
+        entry->setParameter(QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]));
+        windows->previewPages.clear();
+        shipped.DoReport(std::make_shared<Dao::Database>(Db().DatabaseObject()), formulas.Item(key), entry,
+                         shippedReports, enumViewPreview, nullptr);
+        ASSERT_GE(windows->previewPages.size(), 3u);
+        const QStringList statistics = windows->previewPages[windows->previewPages.size() - 2].Texts();
+        EXPECT_TRUE(statistics.contains("PilotsTotal")) << statistics.join('|').toStdString();
+        ++run;
+    }
+    EXPECT_EQ(run, formulas.Count()) << "one entry for every formula built";
 }
 
 } // namespace
