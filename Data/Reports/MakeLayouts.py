@@ -133,16 +133,18 @@ def task_result(fields):
     table = f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n' + "\n".join(rows) + "\n  </table>"
     comment_rows = [
         row(kind("Penalty"), [(width, "Penalties")], height=6, size=10, bold=True),
-        row(kind("PenaltyHeader"), [(15, "No.", "right"), (60, "Name"), (25, "Penalty", "right"), (90, "Comment")],
+        row(kind("PenaltyHeader"), [(15, "No.", "right"), (3, ""), (57, "Name"), (25, "Penalty", "right"), (5, ""),
+                                    (85, "Comment")],
             bold=True),
-        row(kind("PenaltyLine"), [(15, "{ResultComment.PilotNumber}", "right"),
-                                  (60, "{ResultComment.FirstName} {ResultComment.LastName}"),
-                                  (25, "{ResultComment.PenaltyValue|0.0}", "right"), (90, "{ResultComment.Comment}")]),
+        row(kind("PenaltyLine"), [(15, "{ResultComment.PilotNumber}", "right"), (3, ""),
+                                  (57, "{ResultComment.FirstName} {ResultComment.LastName}"),
+                                  (25, "{ResultComment.PenaltyValue|0.0}", "right"), (5, ""),
+                                  (85, "{ResultComment.Comment}")]),
         row(kind("Empty"), [(width, "")], height=3),
         row(kind("Comment"), [(width, "Comments")], height=6, size=10, bold=True),
-        row(kind("CommentHeader"), [(15, "No.", "right"), (60, "Name"), (115, "Comment")], bold=True),
-        row(kind("CommentLine"), [(15, "{ResultComment.PilotNumber}", "right"),
-                                  (60, "{ResultComment.FirstName} {ResultComment.LastName}"),
+        row(kind("CommentHeader"), [(15, "No.", "right"), (3, ""), (57, "Name"), (115, "Comment")], bold=True),
+        row(kind("CommentLine"), [(15, "{ResultComment.PilotNumber}", "right"), (3, ""),
+                                  (57, "{ResultComment.FirstName} {ResultComment.LastName}"),
                                   (115, "{ResultComment.Comment}")]),
     ]
     comment_table = (f'  <table name="CommentTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
@@ -245,8 +247,9 @@ for formula, fields in FORMULAS:
     write(f"TaskResult{formula}.lay", task_result(fields))
 write("CompetitionResult.lay", competition_result())
 write("PhotoCheck.lay", photo())
-write("PilotList.lay", simple("{Report.Title}", [(15, "No."), (60, "Name"), (15, "Nat."), (40, "Glider"), (60, "Sponsor")],
-                              [(15, "{Pilot.Number}", "right"), (60, "{Pilot.FirstName} {Pilot.LastName}"),
+write("PilotList.lay", simple("{Report.Title}", [(10, "No."), (5, ""), (60, "Name"), (15, "Nat."), (40, "Glider"),
+                                                 (60, "Sponsor")],
+                              [(10, "{Pilot.Number}"), (5, ""), (60, "{Pilot.FirstName} {Pilot.LastName}"),
                                (15, "{Pilot.Nation}"), (40, "{Pilot.Glider}"), (60, "{Pilot.Sponsor}")]))
 write("TurnpointList.lay", simple("{Report.Title}", [(25, "ID"), (60, "Name"), (15, "Type"), (35, "Latitude"),
                                                     (35, "Longitude"), (20, "Alt.")],
