@@ -14,12 +14,13 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <TimesReporter.h>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace {
@@ -136,19 +137,6 @@ void FillBareSqlite(benchmark::State& state)
 BENCHMARK(FillListView)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillBareSqlite)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,15 +150,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto run = reporter.times.find("FillListView");
-    const auto bare = reporter.times.find("FillBareSqlite");
-    if (run != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
-        const double ratio = run->second / bare->second;
-        std::printf(
-            "\nfill the list of 10,000 pilots   FillListView %8.2f ms  SQLite %8.2f ms  ratio %.2f (target 2x: %s)\n",
-            run->second, bare->second, ratio, ratio <= 2 ? "met" : "missed");
+    const double run = reporter.Time("FillListView");
+    const double bare = reporter.Time("FillBareSqlite");
+    if (run > 0 && bare > 0) {
+        const double ratio = run / bare;
+        std::printf("\nfill the list of 10,000 pilots   FillListView %8.2f ms  SQLite %8.2f ms  ratio %.2f (target 2x: %s)\n",
+                    run, bare, ratio, ratio <= 2 ? "met" : "missed");
     }
     benchmark::Shutdown();
     modMain::AppSettings.reset();

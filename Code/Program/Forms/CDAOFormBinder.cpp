@@ -2,7 +2,7 @@
 // showing, writing, checking and comparing a value are kept per kind and per conversion here.
 #include "CDAOFormBinder.h"
 
-#include "IPositionControlBinding.h"
+#include <IVXPositionControl.h>
 
 #include <Automation/DateTime.h>
 #include <Automation/Error.h>
@@ -46,7 +46,7 @@ Kind KindOf(QWidget* control)
         return Kind::DTPicker;
     if (qobject_cast<QLabel*>(control))
         return Kind::Label;
-    if (dynamic_cast<IPositionControlBinding*>(control))
+    if (dynamic_cast<IVXPositionControl*>(control))
         return Kind::Position;
     return Kind::Other;
 }
@@ -348,7 +348,7 @@ void CDAOFormBinder::FillControl(QWidget* control, int32_t mode)
         break;
     }
     case Kind::Position:
-        dynamic_cast<IPositionControlBinding*>(control)->Fill(*DataObject(block.source), block.field);
+        dynamic_cast<IVXPositionControl*>(control)->Fill(*DataObject(block.source), block.field);
         break;
     case Kind::ComboBox: {
         auto* combo = static_cast<QComboBox*>(control);
@@ -442,7 +442,7 @@ void CDAOFormBinder::SaveControl(QWidget* control, CDataObject* dobj)
             field->setValue(Variant(conv));
         break;
     case Kind::Position:
-        dynamic_cast<IPositionControlBinding*>(control)->Save(target, block.field);
+        dynamic_cast<IVXPositionControl*>(control)->Save(target, block.field);
         break;
     case Kind::ComboBox: {
         auto* combo = static_cast<QComboBox*>(control);
@@ -535,7 +535,7 @@ int32_t CDAOFormBinder::CheckTypesAndRequired(QWidget*& control)
             return enumCheckMissing;
         }
         if (kind == Kind::Position) {
-            const int32_t result = dynamic_cast<IPositionControlBinding*>(candidate)->CheckTypesAndRequired();
+            const int32_t result = dynamic_cast<IVXPositionControl*>(candidate)->CheckTypesAndRequired();
             if (result == enumCheckMissing || result == enumCheckInvalid) {
                 control = candidate;
                 return result;
@@ -674,7 +674,7 @@ bool CDAOFormBinder::ControlModified(QWidget* control, const DataBlock& block)
         return Differs(Variant(Automation::JoinDate(Automation::SplitDate(Automation::CDate(value)))),
                        Variant(PickerValue(static_cast<QDateTimeEdit*>(control))));
     case Kind::Position:
-        return dynamic_cast<IPositionControlBinding*>(control)->Modified();
+        return dynamic_cast<IVXPositionControl*>(control)->Modified();
     case Kind::ComboBox: {
         auto* combo = static_cast<QComboBox*>(control);
         const int index = combo->currentIndex();

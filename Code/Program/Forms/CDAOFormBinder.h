@@ -6,7 +6,7 @@
 // Control kinds are told by widget type: QLineEdit and QPlainTextEdit are text boxes, QLabel a
 // label, QCheckBox a check box, QRadioButton an option button, QDateTimeEdit (and its date and
 // time editors) a date picker, QComboBox a combo box (a drop-down list when not editable), and a
-// widget implementing IPositionControlBinding the position control. A control is read by its Tag
+// widget implementing IVXPositionControl the position control. A control is read by its Tag
 // at every walk, because forms change Tags while they are open.
 #pragma once
 

@@ -1,13 +1,13 @@
 // The load, save and move roads of the record-form controller.
 #include "CDetailForm.h"
 
-#include "IPositionControlBinding.h"
+#include <IVXPositionControl.h>
 
 #include <CDatabase.h>
 #include <CLanguage.h>
 #include <CSettings.h>
 #include <EnumError.h>
-#include <ICompetitionWindow.h>
+#include <IParentForm.h>
 #include <IRecordForm.h>
 #include <YesNoOptionalForm.h>
 #include <modErrorBox.h>
@@ -200,7 +200,7 @@ bool CDetailForm::ValidateRecordForm()
     case enumCheckInvalid: {
         Busy::Idle();
         QString message;
-        if (auto* position = dynamic_cast<IPositionControlBinding*>(failing))
+        if (auto* position = dynamic_cast<IVXPositionControl*>(failing))
             message = position->CheckErrorText();
         else
             message = language.BuildMessage(QStringLiteral("MessageInvalidValue"),

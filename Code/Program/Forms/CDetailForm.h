@@ -27,7 +27,7 @@
 
 class QDialog;
 class QWidget;
-class ICompetitionWindow;
+class IParentForm;
 class IRecordForm;
 
 namespace VXDatabase {
@@ -73,8 +73,8 @@ public:
     const VXDatabase::CDataObjectPtr& DataObject() const { return m_dataObject; }
     // Makes the record the one shown and fills the form again.
     void setDataObject(const VXDatabase::CDataObjectPtr& dobj);
-    ICompetitionWindow* ParentForm() const { return m_parentForm; }
-    void setParentForm(ICompetitionWindow* parent) { m_parentForm = parent; }
+    IParentForm* ParentForm() const { return m_parentForm; }
+    void setParentForm(IParentForm* parent) { m_parentForm = parent; }
     bool Filling() const { return m_binder && m_binder->Filling(); }
     int32_t mode() const { return m_mode; }
     void setMode(int32_t mode) { m_mode = mode; }
@@ -125,7 +125,7 @@ private:
     IRecordForm* m_recordForm = nullptr;
     VXDatabase::CDatabase* m_database = nullptr;
     VXDatabase::CDataObjectPtr m_dataObject;
-    ICompetitionWindow* m_parentForm = nullptr;
+    IParentForm* m_parentForm = nullptr;
     int32_t m_mode = 0;
     QString m_topic;
     int32_t m_primaryKey = 0;

@@ -1,7 +1,7 @@
 #include "CIntelliListView.h"
 
 #include <AskOverwriteForm.h>
-#include <ICompetitionWindow.h>
+#include <IParentForm.h>
 #include <ProgressForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
@@ -104,7 +104,7 @@ void CIntelliListView::setListView(QTreeWidget* listView)
 }
 
 void CIntelliListView::Init(QTreeWidget* listView, VXDatabase::CDatabase* database, int16_t clipboardFormat,
-                            ICompetitionWindow* window)
+                            IParentForm* window)
 {
     setListView(listView);
     m_database = database;

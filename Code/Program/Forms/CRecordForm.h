@@ -23,7 +23,7 @@ public:
     void setTopic(const QString& topic) override { m_detail.setTopic(topic); }
     void setPrimaryKey(int32_t key) override { m_detail.setPrimaryKey(key); }
     int32_t PrimaryKey() const override { return m_detail.PrimaryKey(); }
-    void setParentForm(ICompetitionWindow* parent) override { m_detail.setParentForm(parent); }
+    void setParentForm(IParentForm* parent) override { m_detail.setParentForm(parent); }
     void Show() override;
     QWidget* Widget() override { return this; }
 

@@ -28,10 +28,12 @@ CSimpleForm::Setup GliderForm::FormSetup() const
 
 void GliderForm::AfterLoad()
 {
-    // A class outside the list (a catalogue without one, a class no entry stands for) leaves
-    // the new glider without a class instead of failing its load.
+    // The competition's class, or a catalogue's default class. One outside the list (none
+    // stored, a class no entry stands for) leaves the new glider without a class instead of
+    // failing its load.
     if (m_detail.mode() != enumModeNew)
         return;
-    const int index = m_detail.Database()->CompetitionFAIClass() - 1;
+    const Automation::Variant stored = m_detail.Database()->CompetitionObject()->Fields("comFAIClass")->Value();
+    const int index = stored.IsNull() || !Automation::IsNumeric(stored) ? -1 : Automation::CLng(stored) - 1;
     m_ui->cboFAIClass->setCurrentIndex(index >= 0 && index < m_ui->cboFAIClass->count() ? index : -1);
 }

@@ -1,7 +1,7 @@
 // Where the competition window and a record form meet. The window creates the form for a topic
 // (TopicForms.h), sets the five properties in this order: Database, mode, Topic, PrimaryKey
 // (existing records only) and ParentForm, and shows it modally; the form calls back on its
-// parent through ICompetitionWindow. The window deletes the form after Show returns; a form
+// parent through IParentForm. The window deletes the form after Show returns; a form
 // never deletes itself, since its handlers may still run after it unloaded.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class QWidget;
-class ICompetitionWindow;
+class IParentForm;
 
 namespace VXDatabase {
 class CDatabase;
@@ -28,7 +28,7 @@ public:
     virtual void setTopic(const QString& topic) = 0;
     virtual void setPrimaryKey(int32_t key) = 0;
     virtual int32_t PrimaryKey() const = 0;
-    virtual void setParentForm(ICompetitionWindow* parent) = 0;
+    virtual void setParentForm(IParentForm* parent) = 0;
 
     // Loads the form and shows it modally; returns when it was unloaded. A form whose load
     // failed has shown the error box and returns without being shown.

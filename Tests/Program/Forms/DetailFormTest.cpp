@@ -165,6 +165,45 @@ TEST_F(DetailFormTest, AFailureAfterTheCommitStoresOnceAndCloses)
     EXPECT_FALSE(form->isVisible()) << "the controls still hold the stored record";
 }
 
+// The attribute form explaining write errors itself, as the pilot and turnpoint forms do.
+class ExplainingAttributeForm : public AttributeForm {
+public:
+    bool OffersHandleSaveError() const override { return true; }
+    bool HandleSaveError(int32_t number, VXDatabase::CDataObjectPtr&, int32_t) override
+    {
+        numbers.push_back(number);
+        return handled;
+    }
+    std::vector<int32_t> numbers;
+    bool handled = true;
+};
+
+TEST_F(DetailFormTest, AWriteErrorGoesToTheFormsHandlerOrTheErrorBox)
+{
+    // A file whose attribute table went away refuses every write with an error of its own.
+    m_db->DatabaseObject().Execute(QStringLiteral("ALTER TABLE tblAttribute RENAME TO tblGone"));
+    {
+        auto form = Open<AttributeForm>("Attribute");
+        Name(form.get())->setText("Licence");
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(ErrorTitles(), QStringList{"Error saving object"});
+        EXPECT_TRUE(form->isVisible());
+    }
+    m_messages.errors.clear();
+    for (bool handled : {true, false}) {
+        SCOPED_TRACE(handled);
+        auto form = Open<ExplainingAttributeForm>("Attribute");
+        form->handled = handled;
+        Name(form.get())->setText("Licence");
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(form->numbers.size(), 1u);
+        EXPECT_EQ(ErrorTitles(), handled ? QStringList{} : QStringList{"Error saving object"});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->PrimaryKey(), 0);
+        m_messages.errors.clear();
+    }
+}
+
 struct FinishedCase {
     const char* topic;
     std::function<std::unique_ptr<CRecordForm>(DetailFormTest&)> open;

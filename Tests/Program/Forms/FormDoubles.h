@@ -7,7 +7,7 @@
 #include <YesNoOptionalForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
-#include <ICompetitionWindow.h>
+#include <IParentForm.h>
 #include <IRecordForm.h>
 
 #include <CDatabase.h>
@@ -50,7 +50,7 @@ public:
 };
 
 // The window's list of one topic: the keys in list order and the selected one.
-class FakeCompetitionWindow : public ICompetitionWindow {
+class FakeCompetitionWindow : public IParentForm {
 public:
     void RefreshListView(const QString& topic, int32_t key) override
     {

@@ -260,8 +260,12 @@ TEST_F(ListViewTest, ADropCopiesTheRecordsOfAnotherFileAndAsksAboutExistingOnes)
         [&asked] { return std::make_unique<ScriptedAskOverwrite>(&asked, Automation::IAskOverwrite::AnswerYes); });
     auto list = List("lvwPilot", {"", "Last Name", "First Name", "Number"});
     m_controller.FillListView();
-    ASSERT_TRUE(m_controller.CanDrop(drag.get()));
-    m_controller.Drop(drag.get());
+    // As the list receives the drag: entered, then dropped.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
 
     EXPECT_TRUE(m_messages.errors.isEmpty()) << qPrintable(m_messages.errors.join('\n'));
     EXPECT_EQ(asked.size(), 1) << "the one pilot the target has already";
@@ -313,10 +317,19 @@ TEST_F(ListViewTest, AFinishedCompetitionRefusesDropsAndOtherFormatsAreRefused)
     QMimeData other;
     other.setData(Clipboard::ClipboardMimeType(Clipboard::RegisterClipboardFormat("VXPilot")), "x;1");
     EXPECT_FALSE(m_controller.CanDrop(&other));
+    // The list's drag events ask the controller.
+    const auto entered = [&list](const QMimeData* offered) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, offered, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
+    };
+    EXPECT_TRUE(entered(&data));
+    EXPECT_FALSE(entered(&other));
     m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFinished = -1"));
     m_db->CloseDB();
     m_db->OpenDB();
     EXPECT_FALSE(m_controller.CanDrop(&data));
+    EXPECT_FALSE(entered(&data)) << "the cursor refuses a drop on a finished competition";
 }
 
 TEST_F(ListViewTest, DoubleClickRunsPropertiesAndTheRightButtonThePopUpMenu)

@@ -44,6 +44,7 @@ struct NextCase {
     Variant expected;
     std::function<QString(QWidget*)> kept;
     QString keptValue;
+    const char* focusAfter;
 };
 
 TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
@@ -52,7 +53,7 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
         {"Attribute", [](SimpleFormsTest& t) { return t.Open<AttributeForm>("Attribute"); },
             [](QWidget* f) { Text(f, "txtName")->setText("Licence"); }, "tblAttribute",
             "SELECT attName FROM tblAttribute", Variant("Licence"),
-            [](QWidget* f) { return Text(f, "txtName")->text(); }, ""},
+            [](QWidget* f) { return Text(f, "txtName")->text(); }, "", "txtName"},
         {"AttributeValue", [](SimpleFormsTest& t) { return t.Open<AttributeValueForm>("AttributeValue"); },
             [](QWidget* f) {
                 Combo(f, "cboAttribute")->setEditText("Club");
@@ -60,7 +61,8 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
             },
             "tblAttributeValue",
             "SELECT attName || '/' || avaValue FROM tblAttributeValue JOIN tblAttribute USING (attPk)",
-            Variant("Club/Alpine"), [](QWidget* f) { return Combo(f, "cboAttribute")->currentText(); }, "Club"},
+            Variant("Club/Alpine"), [](QWidget* f) { return Combo(f, "cboAttribute")->currentText(); }, "Club",
+            "txtValue"},
         {"ReportString", [](SimpleFormsTest& t) { return t.Open<ReportStringForm>("ReportString"); },
             [](QWidget* f) {
                 Combo(f, "cboCategory")->setCurrentIndex(1);
@@ -68,7 +70,7 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
             },
             "tblReportString", "SELECT rstCategory || '/' || rstText FROM tblReportString",
             Variant("STATUS/Provisional"),
-            [](QWidget* f) { return QString::number(Combo(f, "cboCategory")->currentIndex()); }, "1"},
+            [](QWidget* f) { return QString::number(Combo(f, "cboCategory")->currentIndex()); }, "1", "txtText"},
         {"Glider", [](SimpleFormsTest& t) { return t.Open<GliderForm>("Glider"); },
             [](QWidget* f) {
                 Combo(f, "cboManufacturer")->setEditText("Skyworks");
@@ -78,7 +80,8 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
             "tblGlider",
             "SELECT manName || '/' || gliName || '/' || gliFAIClass FROM tblGlider JOIN tblManufacturer USING (manPk)",
             Variant("Skyworks/Zephyr/2"),
-            [](QWidget* f) { return QString::number(Combo(f, "cboFAIClass")->currentIndex()); }, "1"},
+            [](QWidget* f) { return QString::number(Combo(f, "cboFAIClass")->currentIndex()); }, "1",
+            "cboManufacturer"},
         {"Origin", [](SimpleFormsTest& t) { return t.Open<OriginForm>("Origin"); },
             [](QWidget* f) {
                 auto* nation = Combo(f, "cboNation");
@@ -89,7 +92,7 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
             "tblOrigin WHERE oriRegion = 'Bavaria'",
             "SELECT natPk || '/' || oriRegion || '/' || oriRegionShort FROM tblOrigin WHERE oriRegion = 'Bavaria'",
             Variant("276/Bavaria/BY"), [](QWidget* f) { return Combo(f, "cboNation")->currentData().toString(); },
-            "276"},
+            "276", "txtRegion"},
     };
     for (const NextCase& c : cases) {
         SCOPED_TRACE(c.topic);
@@ -106,6 +109,8 @@ TEST_F(SimpleFormsTest, NextStoresTheRecordAndKeepsTheFormsCarryOver)
         EXPECT_EQ(m_window.refreshed.back().second, form->PrimaryKey());
         EXPECT_TRUE(form->isVisible()) << "the form stays open for the next record";
         EXPECT_EQ(c.kept(form.get()), c.keptValue);
+        ASSERT_TRUE(form->focusWidget());
+        EXPECT_EQ(form->focusWidget()->objectName(), QLatin1String(c.focusAfter)) << "where the next record starts";
         EXPECT_FALSE(m_busy.busy);
         // The next record starts empty but for what is carried over.
         for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
@@ -173,11 +178,6 @@ TEST_F(SimpleFormsTest, AValueThatDoesNotSuitItsFieldIsRefusedByName)
 TEST_F(SimpleFormsTest, ANewManufacturerIsAddedWithTheGlider)
 {
     m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFAIClass = 3"));
-    m_db->OpenDB();
-    {
-        auto form = Open<GliderForm>("Glider");
-        EXPECT_EQ(Combo(form.get(), "cboFAIClass")->currentIndex(), -1) << "the header record was read at opening";
-    }
     m_db->CloseDB();
     m_db->OpenDB();
     auto form = Open<GliderForm>("Glider");
@@ -198,13 +198,16 @@ TEST_F(SimpleFormsTest, ANewManufacturerIsAddedWithTheGlider)
 
 TEST_F(SimpleFormsTest, AClassOutsideTheListGivesNoClass)
 {
-    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFAIClass = 7"));
-    m_db->CloseDB();
-    m_db->OpenDB();
-    auto form = Open<GliderForm>("Glider");
-    ASSERT_TRUE(m_loaded);
-    EXPECT_EQ(Combo(form.get(), "cboFAIClass")->currentIndex(), -1);
-    EXPECT_TRUE(m_messages.errors.isEmpty());
+    for (const char* stored : {"7", "0", "NULL"}) {
+        SCOPED_TRACE(stored);
+        m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFAIClass = ") + QLatin1String(stored));
+        m_db->CloseDB();
+        m_db->OpenDB();
+        auto form = Open<GliderForm>("Glider");
+        ASSERT_TRUE(m_loaded);
+        EXPECT_EQ(Combo(form.get(), "cboFAIClass")->currentIndex(), -1);
+        EXPECT_TRUE(m_messages.errors.isEmpty());
+    }
 }
 
 TEST_F(SimpleFormsTest, AStoredValueKeepsItsAttribute)
