@@ -1,5 +1,8 @@
 // The program: the application object, then start-up, then the main window's event loop.
+#include "CompetitionMDIForm.h"
 #include "modMain.h"
+
+#include <RegisterForms.h>
 
 #include <QApplication>
 
@@ -8,6 +11,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexal"));
     QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
+    // The windows the main window opens: one competition window per file, and the record
+    // forms by topic that it opens in turn.
+    Forms::RegisterTopicForms();
+    CompetitionMDIForm::RegisterWindowFactory();
     modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
     return QApplication::exec();
 }
