@@ -82,7 +82,7 @@ std::unique_ptr<IRecordForm> CompetitionMDIForm::TopicForm(const QString& topic)
         return TopicForms::TopicForm(topic);
     // Any other topic is a result node, whose task decides the form.
     const int32_t task = ResultTaskKey(topic);
-    const QString resultsType = task == 0 ? QString() : m_database->TaskResultsType(task);
+    const QString resultsType = TaskResultsTypeOf(m_database->DatabaseObject(), task);
     return TopicForms::TopicForm(topic, resultsType);
 }
 

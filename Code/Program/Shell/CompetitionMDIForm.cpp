@@ -106,6 +106,8 @@ CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(st
         // node themselves.
         if (m_pressing)
             m_nodeShownByPress = current;
+        // The selected node shows its selected picture.
+        UpdateNodeIcons();
         if (current)
             Shell::Guard(kSource + QStringLiteral("tvwMain_NodeClick"), [this] { ShowNode(false); });
     });
@@ -127,7 +129,6 @@ CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(st
 
 CompetitionMDIForm::~CompetitionMDIForm()
 {
-    qApp->removeEventFilter(this);
     // The lists hold recordsets of the file: they go before the database.
     qDeleteAll(m_lists);
     m_lists.clear();
@@ -302,7 +303,10 @@ void CompetitionMDIForm::Form_Load()
     m_barLeft = modMain::AppSettings->GetSplitterLeft();
     ui->picSplitter->move(Twips::ToPixels(m_barLeft), ui->picSplitter->y());
     imgSplitter_MouseUp();
-    qApp->installEventFilter(this);
+    // The window previews the keys of all its controls.
+    installEventFilter(this);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
     WatchActivation();
     m_loaded = true;
     if (frame)
@@ -312,7 +316,6 @@ void CompetitionMDIForm::Form_Load()
 
 void CompetitionMDIForm::UndoLoad()
 {
-    qApp->removeEventFilter(this);
     if (m_offRecentFiles && MainForm::Instance())
         MainForm::Instance()->RecentFileList().AddEntry(m_database->Path());
     m_offRecentFiles = false;
@@ -392,7 +395,8 @@ bool CompetitionMDIForm::IsOwnKeyEvent(QObject* watched, QEvent* event)
         return false;
     // A key that a child leaves alone travels on to its parents: it is the same event, handed
     // to an ancestor of the widget that saw it first.
-    if (event == m_lastKeyEvent && m_lastKeyReceiver && widget->isAncestorOf(qobject_cast<QWidget*>(m_lastKeyReceiver)))
+    auto* last = qobject_cast<QWidget*>(m_lastKeyReceiver);
+    if (event == m_lastKeyEvent && last && widget != last && widget->isAncestorOf(last))
         return false;
     m_lastKeyEvent = event;
     m_lastKeyReceiver = watched;
@@ -420,12 +424,14 @@ void CompetitionMDIForm::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
         if (SelectNode(m_hotKeys.value(keyCode), true) && m_currentControl)
             m_currentControl->setFocus();
     }
-    m_ctrlKey = shift.testFlag(Qt::ControlModifier);
+    // Platforms differ in whether the press of Ctrl itself carries the Ctrl state.
+    m_ctrlKey = shift.testFlag(Qt::ControlModifier) || keyCode == Qt::Key_Control;
 }
 
-void CompetitionMDIForm::Form_KeyUp(int, Qt::KeyboardModifiers shift)
+void CompetitionMDIForm::Form_KeyUp(int keyCode, Qt::KeyboardModifiers shift)
 {
-    if (shift.testFlag(Qt::ControlModifier)) {
+    // Likewise the release of Ctrl itself may still carry the Ctrl state.
+    if (shift.testFlag(Qt::ControlModifier) && keyCode != Qt::Key_Control) {
         m_ctrlKey = true;
         return;
     }
@@ -508,7 +514,6 @@ void CompetitionMDIForm::Form_Unload()
 {
     m_loaded = false;
     m_closing = true;
-    qApp->removeEventFilter(this);
     MainForm* frame = MainForm::Instance();
     const QString path = m_database->Path();
     for (CIntelliListView* list : std::as_const(m_lists))

@@ -48,7 +48,7 @@ bool HasTopicForm(const VXDatabase::CDatabase& database, const QString& topic)
     const int32_t task = ResultTaskKey(topic);
     if (task == 0)
         return false;
-    return TopicForms::IsRegistered(QStringLiteral("Result"), database.TaskResultsType(task) == QLatin1String("DIRECT")
+    return TopicForms::IsRegistered(QStringLiteral("Result"), TaskResultsTypeOf(database.DatabaseObject(), task) == QLatin1String("DIRECT")
                                                                   ? QStringLiteral("DIRECT")
                                                                   : QString());
 }

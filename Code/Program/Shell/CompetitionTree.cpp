@@ -118,8 +118,7 @@ void CompetitionMDIForm::BuildTree()
         if (QTreeWidgetItem* node = m_nodes.value(QString::fromLatin1(key)))
             node->setExpanded(true);
     }
-    // The selected node shows its selected picture.
-    connect(ui->tvwMain, &QTreeWidget::currentItemChanged, this, [this] { UpdateNodeIcons(); }, Qt::UniqueConnection);
+    UpdateNodeIcons();
 }
 
 void CompetitionMDIForm::UpdateNodeIcons()

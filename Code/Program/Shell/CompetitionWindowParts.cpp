@@ -50,6 +50,15 @@ int32_t ResultTaskKey(const QString& topic)
     return digits == 0 ? 0 : rest.left(digits).toInt();
 }
 
+QString TaskResultsTypeOf(const Dao::Database& db, int32_t task)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = ?1"),
+                                         Dao::dbOpenSnapshot, {Automation::Variant(task)});
+    const QString type = rs.EOF_() ? QString() : modTools::FormatValueOrEmpty(rs.Fields(0).Value());
+    rs.Close();
+    return type;
+}
+
 QString FormulaKey(const Automation::Variant& formulaId)
 {
     return formulaId.IsNull() || formulaId.IsEmpty() ? QString() : QString::number(Automation::CLng(formulaId));

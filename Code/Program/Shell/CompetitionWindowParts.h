@@ -6,6 +6,7 @@
 #include <CReport.h>
 
 #include <Automation/Variant.h>
+#include <Dao/Database.h>
 
 #include <QHash>
 #include <QIcon>
@@ -36,6 +37,10 @@ const QList<ListTopic>& ListTopics();
 const ListTopic* FindListTopic(const QString& topic);
 // The task key of a result node: the number after "Result" ("Result12" is 12), 0 without one.
 int32_t ResultTaskKey(const QString& topic);
+
+// The results type of a task ("DIRECT" for scores entered directly); empty for a task without
+// one or a key that names no task, which take the result form of flown results.
+QString TaskResultsTypeOf(const Dao::Database& db, int32_t task);
 
 // The competition's formula identifier as the key of the loaded formulas; Null names none.
 QString FormulaKey(const Automation::Variant& formulaId);
