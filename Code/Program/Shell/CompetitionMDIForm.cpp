@@ -219,6 +219,16 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
             m_subWindow->show();
         else
             show();
+        // A window opened while the main window is not the active one (the latest file
+        // reopened at start-up) gets no activation from the workspace, yet the menus are its.
+        MainForm* frame = MainForm::Instance();
+        if (frame && m_subWindow && !m_active) {
+            frame->Workspace()->setActiveSubWindow(m_subWindow);
+            if (!m_active) {
+                m_active = true;
+                Form_Activate();
+            }
+        }
     } catch (const Automation::Error& error) {
         // The window stays as far as it was built and closes as any other.
         pointerNormal();
