@@ -1,4 +1,5 @@
 // The program: the application object, then start-up, then the main window's event loop.
+#include "CompetitionMDIForm.h"
 #include "modMain.h"
 
 #include <RegisterForms.h>
@@ -10,9 +11,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexal"));
     QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
-    // The record forms live in a library above the shell, so the shell cannot name them; the
-    // program hands them to the topic registry before any window can ask for one.
+    // The windows the main window opens: one competition window per file, and the record
+    // forms by topic that it opens in turn.
     Forms::RegisterTopicForms();
+    CompetitionMDIForm::RegisterWindowFactory();
     modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
     return QApplication::exec();
 }

@@ -1,0 +1,165 @@
+// The competition window's right pane: the topics with their lists, frames and forms, and what
+// the record forms call to keep the lists in step (see CompetitionMDIForm.h).
+#include "CompetitionMDIForm.h"
+
+#include "ui_CompetitionMDIForm.h"
+
+#include "CompetitionWindowParts.h"
+#include "RunEventGate.h"
+#include "TopicForms.h"
+
+#include <CIntelliListView.h>
+
+#include <CDatabase.h>
+#include <Twips.h>
+
+#include <Automation/Error.h>
+
+#include <modTools.h>
+
+#include <QApplication>
+#include <QGroupBox>
+
+using namespace CompetitionWindow;
+
+void CompetitionMDIForm::CreateListControllers()
+{
+    qDeleteAll(m_lists);
+    m_lists.clear();
+    for (const ListTopic& entry : ListTopics()) {
+        const QString topic = QString::fromLatin1(entry.topic);
+        auto* list = new CIntelliListView(this);
+        list->Init(findChild<QTreeWidget*>(QStringLiteral("lvw") + topic), m_database.get(), *entry.clipboardFormat, this);
+        m_lists.insert(topic, list);
+    }
+}
+
+CIntelliListView* CompetitionMDIForm::TopicListView(const QString& topic, int16_t* clipboardFormat) const
+{
+    const ListTopic* entry = FindListTopic(topic);
+    if (clipboardFormat)
+        *clipboardFormat = entry ? *entry->clipboardFormat : 0;
+    return entry ? m_lists.value(QString::fromLatin1(entry->topic), nullptr) : nullptr;
+}
+
+QList<QGroupBox*> CompetitionMDIForm::Frames() const
+{
+    QList<QGroupBox*> frames;
+    for (QGroupBox* frame : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (frame->objectName().startsWith(QLatin1String("fra")))
+            frames << frame;
+    }
+    return frames;
+}
+
+void CompetitionMDIForm::ShowTopicFrame(const QString& frameName, const QString& controlName)
+{
+    if (frameName.isEmpty()) {
+        m_currentFrame = nullptr;
+        m_currentControl = nullptr;
+    }
+    for (QGroupBox* frame : Frames()) {
+        if (frame->objectName() == frameName) {
+            frame->move(Twips::ToPixels(m_rightPaneLeft), Twips::ToPixels(m_frameTop));
+            frame->setVisible(true);
+            m_currentFrame = frame;
+        } else {
+            frame->setVisible(false);
+        }
+    }
+    Form_Resize();
+    if (!controlName.isEmpty())
+        m_currentControl = findChild<QWidget*>(controlName);
+    if (QTreeWidgetItem* node = ui->tvwMain->currentItem())
+        m_currentTopic = node->data(0, Qt::UserRole).toString();
+}
+
+std::unique_ptr<IRecordForm> CompetitionMDIForm::TopicForm(const QString& topic) const
+{
+    if (FindListTopic(topic) && topic.left(6) != QLatin1String("Result"))
+        return TopicForms::TopicForm(topic);
+    if (topic == QLatin1String("Competition") || topic == QLatin1String("Catalog"))
+        return TopicForms::TopicForm(topic);
+    // Any other topic is a result node, whose task decides the form.
+    const int32_t task = ResultTaskKey(topic);
+    const QString resultsType = TaskResultsTypeOf(m_database->DatabaseObject(), task);
+    return TopicForms::TopicForm(topic, resultsType);
+}
+
+QString CompetitionMDIForm::RecordText(const QString& type, int32_t key) const
+{
+    const ListTopic* entry = type.startsWith(QLatin1String("do")) ? FindListTopic(type.mid(2)) : nullptr;
+    if (!entry || !entry->textFields[0] || type.mid(2).left(6) == QLatin1String("Result"))
+        return QString();
+    const VXDatabase::CDataObjectPtr record = m_database->GetDataObject(type, key);
+    QStringList parts;
+    for (const char* field : entry->textFields) {
+        if (field)
+            parts << modTools::FormatValueOrEmpty(record->Fields(QString::fromLatin1(field))->Value());
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void CompetitionMDIForm::RefreshListView(const QString& topic, int32_t key)
+{
+    if (CIntelliListView* list = TopicListView(topic))
+        list->FillListView(key);
+}
+
+bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction)
+{
+    CIntelliListView* list = TopicListView(topic);
+    if (!list)
+        Automation::Raise(Automation::errObjectNotSet, QStringLiteral("Vexal.CompetitionMDIForm.MoveRecordset"),
+                          QStringLiteral("The topic '%1' has no list").arg(topic));
+    QTreeWidgetItem* selected = list->ListView()->currentItem();
+    if (!selected)
+        Automation::Raise(Automation::errObjectNotSet, QStringLiteral("Vexal.CompetitionMDIForm.MoveRecordset"),
+                          QStringLiteral("No record of the list is selected"));
+    // The recordset the list was filled from, so the moves follow the list's order.
+    Dao::Recordset rs = list->Recordset();
+    const int32_t selectedKey = selected->data(0, Qt::UserRole).toString().mid(1).toInt();
+    rs.FindFirst(rs.Fields(0).Name() + QLatin1Char('=') + QString::number(selectedKey));
+    if (rs.NoMatch())
+        Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("Vexal.CompetitionMDIForm.MoveRecordset"),
+                          QStringLiteral("The selected record is no longer in the list"));
+    const Dao::Bookmark found = rs.Bookmark();
+    rs.MoveLast();
+    const int count = rs.RecordCount();
+    int position = 0;
+    for (rs.MoveFirst(); rs.Bookmark() != found; rs.MoveNext())
+        ++position;
+
+    bool moved = false;
+    switch (direction) {
+    case 0:
+    case 1:
+        moved = position != 0;
+        if (moved) {
+            if (direction == 0)
+                rs.MoveFirst();
+            else
+                rs.MovePrevious();
+        }
+        break;
+    case 2:
+    case 3:
+        moved = position < count - 1;
+        if (moved) {
+            if (direction == 3)
+                rs.MoveLast();
+            else
+                rs.MoveNext();
+        }
+        break;
+    default:
+        break;
+    }
+    if (!moved && direction >= 0 && direction <= 3)
+        QApplication::beep();
+    RunEventGate::ProcessEvents(nullptr);
+    const int32_t key = Automation::CLng(rs.Fields(0).Value());
+    form.setPrimaryKey(key);
+    list->SelectListViewItem(key);
+    return moved;
+}

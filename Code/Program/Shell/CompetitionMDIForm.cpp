@@ -1,0 +1,653 @@
+// The competition window's lifecycle: opening the file, loading, activation, keys, resizing,
+// the caption, closing and compaction (see CompetitionMDIForm.h).
+#include "CompetitionMDIForm.h"
+
+#include "ui_CompetitionMDIForm.h"
+
+#include "CMRUList.h"
+#include "CompetitionWindowParts.h"
+#include "MainForm.h"
+#include "MainFormServices.h"
+#include "RunEventGate.h"
+#include "WaitForm.h"
+#include "modErrorBox.h"
+#include "modMain.h"
+
+#include <CIntelliListView.h>
+
+#include <CDatabase.h>
+#include <CLanguage.h>
+#include <CLayoutManager.h>
+#include <CSettings.h>
+#include <Twips.h>
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+
+#include <modTools.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace CompetitionWindow;
+
+namespace {
+
+QHash<QString, CompetitionMDIForm::Command>& Commands()
+{
+    static QHash<QString, CompetitionMDIForm::Command> commands;
+    return commands;
+}
+
+CompetitionMDIForm::ReportRun& ReportRunHook()
+{
+    static CompetitionMDIForm::ReportRun run;
+    return run;
+}
+
+// The file versions up to this one are of an older program and are not opened.
+constexpr int32_t kLastRefusedVersion = 550;
+// The help page of the window.
+constexpr int kHelpContext = 1100;
+
+const QString kSource = QStringLiteral("Vexal.CompetitionMDIForm.");
+
+} // namespace
+
+void CompetitionMDIForm::RegisterCommand(const QString& menuItem, Command command)
+{
+    if (command)
+        Commands().insert(menuItem, std::move(command));
+    else
+        Commands().remove(menuItem);
+}
+
+bool CompetitionMDIForm::HasCommand(const QString& menuItem)
+{
+    return Commands().contains(menuItem);
+}
+
+void CompetitionMDIForm::SetReportRun(ReportRun run)
+{
+    ReportRunHook() = std::move(run);
+}
+
+void CompetitionMDIForm::RegisterWindowFactory()
+{
+    SetCompetitionWindowFactory([] { return new CompetitionMDIForm; });
+}
+
+bool CompetitionMDIForm::HasReportRun()
+{
+    return static_cast<bool>(ReportRunHook());
+}
+
+CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::CompetitionMDIForm>())
+{
+    ui->setupUi(this);
+    setProperty("HelpContextID", kHelpContext);
+    // The pictures first: a label that shows a picture keeps it when the texts are loaded.
+    ui->imgHangglider->setPixmap(Pictures::Hangglider());
+    ui->imgParaglider->setPixmap(Pictures::Paraglider());
+    ui->imgCatalog->setPixmap(Pictures::Catalog());
+    m_ilTreeView = Pictures::TreeImages(style());
+    for (int rank = 1; rank <= 9; ++rank)
+        m_ilListView << Pictures::SortRankIcon(rank);
+    ui->picSplitter->setBackgroundRole(QPalette::Dark);
+
+    ui->tvwMain->installEventFilter(this);
+    ui->imgSplitter->installEventFilter(this);
+    ui->tvwMain->viewport()->installEventFilter(this);
+    connect(ui->tvwMain, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        // A node chosen with the mouse or the keyboard; the window's own selections show their
+        // node themselves.
+        if (m_pressing)
+            m_nodeShownByPress = current;
+        // The selected node shows its selected picture.
+        UpdateNodeIcons();
+        if (current)
+            Shell::Guard(kSource + QStringLiteral("tvwMain_NodeClick"), [this] { ShowNode(false); });
+    });
+    connect(ui->tvwMain, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        // A click on the node already selected shows it again (the Results folder its hint).
+        if (item != m_nodeShownByPress)
+            Shell::Guard(kSource + QStringLiteral("tvwMain_NodeClick"), [this] { ShowNode(false); });
+        m_nodeShownByPress = nullptr;
+    });
+    const auto properties = [this] {
+        Shell::Guard(kSource + QStringLiteral("cmdProperties_Click"), [this] { mnuEditProperties_Click(); });
+    };
+    connect(ui->cmdCompetitionProperties, &QPushButton::clicked, this, properties);
+    connect(ui->cmdCatalogProperties, &QPushButton::clicked, this, properties);
+    const auto help = [this] { Shell::Guard(kSource + QStringLiteral("cmdHelp_Click"), [this] { ShowPanelHelp(); }); };
+    connect(ui->cmdCompetitionHelp, &QPushButton::clicked, this, help);
+    connect(ui->cmdCatalogHelp, &QPushButton::clicked, this, help);
+}
+
+CompetitionMDIForm::~CompetitionMDIForm()
+{
+    // The lists hold recordsets of the file: they go before the database.
+    qDeleteAll(m_lists);
+    m_lists.clear();
+    m_database.reset();
+}
+
+QString CompetitionMDIForm::DatabasePath() const
+{
+    return m_database ? m_database->Path() : m_path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void CompetitionMDIForm::SetDatabase(const QString& strPath)
+{
+    m_path = strPath;
+    m_subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
+    OpenOutcome outcome = OpenOutcome::Release;
+    try {
+        outcome = OpenFile(strPath);
+    } catch (...) {
+        // OpenFile reports its own failures; what escapes it is a failure of that report.
+        modTools::ReportEscapedError(kSource + QStringLiteral("SetDatabase"));
+    }
+    // The last step: releasing the window deletes it.
+    if (outcome == OpenOutcome::Release)
+        ReleaseWindow();
+}
+
+CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strPath)
+{
+    CLanguage& language = *modMain::AppLanguage;
+    Automation::IMessageBox& box = modMain::AppMessageBox();
+    const auto pointerNormal = [] { modMain::AppBusyCursor().SetBusy(false); };
+    try {
+        m_database = std::make_unique<VXDatabase::CDatabase>();
+        m_database->setPath(strPath);
+        m_database->OpenDB();
+        if (m_database->DBVersionFile() <= kLastRefusedVersion) {
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageOpenFileFailure")), Automation::vbOKOnly);
+            pointerNormal();
+            CloseDatabase();
+            return OpenOutcome::Release;
+        }
+        // The formula is settled before the window loads: the summary panel names it, and a
+        // file whose formula is missing must be able to reach the question instead of failing
+        // the load.
+        if (m_database->FileType() == VXDatabase::enumFileCompetition && !ResolveFormula()) {
+            CloseDatabase();
+            return OpenOutcome::Release;
+        }
+    } catch (const Automation::Error& error) {
+        pointerNormal();
+        if (error.Number() == VXDatabase::enumErrorFileNoVexalMDB)
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageNoVexalDatabase"), strPath), Automation::vbExclamation);
+        else
+            modTools::ShowUnhandledError(error, QStringLiteral("Unable to open DB"), kSource + QStringLiteral("SetDatabase"),
+                                         true);
+        CloseDatabase();
+        return OpenOutcome::Release;
+    }
+
+    try {
+        Form_Load();
+    } catch (...) {
+        // One file that cannot be shown closes its own window; the program and its other
+        // files go on.
+        const Automation::Error error = modTools::CurrentError();
+        modTools::ShowUnhandledError(error, QStringLiteral("Unable to load competition form"),
+                                     kSource + QStringLiteral("Form_Load"), true);
+        UndoLoad();
+        return OpenOutcome::Release;
+    }
+
+    try {
+        SetCaption();
+        if (m_database->FileType() == VXDatabase::enumFileCompetition) {
+            RelocateSponsorGraphic();
+            ShowGliderPicture();
+        }
+        BuildTree();
+        UpdateScoreMenus();
+        SelectNode(m_database->FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
+                                                                          : QStringLiteral("Competition"));
+        RunEventGate::ProcessEvents(nullptr);
+        if (m_subWindow)
+            m_subWindow->show();
+        else
+            show();
+        // A window opened while the main window is not the active one (the latest file
+        // reopened at start-up) gets no activation from the workspace, yet the menus are its.
+        MainForm* frame = MainForm::Instance();
+        if (frame && m_subWindow && !m_active) {
+            frame->Workspace()->setActiveSubWindow(m_subWindow);
+            if (!m_active) {
+                m_active = true;
+                Form_Activate();
+            }
+        }
+    } catch (const Automation::Error& error) {
+        // The window stays as far as it was built and closes as any other.
+        pointerNormal();
+        modTools::ShowUnhandledError(error, QStringLiteral("Unable to open DB"), kSource + QStringLiteral("SetDatabase"),
+                                     true);
+    }
+    return OpenOutcome::Shown;
+}
+
+bool CompetitionMDIForm::ResolveFormula()
+{
+    for (;;) {
+        const Automation::Variant id = m_database->CompetitionObject()->Fields(QStringLiteral("comFormulaID"))->Value();
+        if (modMain::Formulas.Exists(FormulaKey(id)))
+            return true;
+        modMain::AppBusyCursor().SetBusy(false);
+        const int answer = modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionUnknownFormula"), m_database->Path(),
+                                               modTools::FormatValueOrEmpty(id)),
+            Automation::vbQuestion | Automation::vbYesNo);
+        if (answer != Automation::vbYes)
+            return false;
+        VXDatabase::CDataObject& competition = *m_database->CompetitionObject();
+        competition.Fields(QStringLiteral("comFormulaID"))->setValue(Automation::Variant(int32_t(1)));
+        m_database->UpdateDataObject(competition, 1);
+        modMain::AppBusyCursor().SetBusy(true);
+    }
+}
+
+void CompetitionMDIForm::RelocateSponsorGraphic()
+{
+    VXDatabase::CDataObject& competition = *m_database->CompetitionObject();
+    const QString name = SponsorGraphicName(competition.Fields(QStringLiteral("comSponsorGraphic"))->Value());
+    if (name.isEmpty())
+        return;
+    for (const QString& folder : {modMain::ReportsFolder, modMain::DataFolder}) {
+        const QString candidate = modTools::CombinePath(folder, name);
+        if (modTools::FileExists(candidate)) {
+            competition.Fields(QStringLiteral("comSponsorGraphic"))->setValue(Automation::Variant(candidate));
+            m_database->UpdateDataObject(competition, 2);
+            return;
+        }
+    }
+}
+
+void CompetitionMDIForm::Form_Load()
+{
+    MainForm* frame = MainForm::Instance();
+    CreateListControllers();
+    m_treeHasFocus = false;
+    m_frameTop = Twips::FromPixels(ui->fraPilot->y());
+    m_currentTopic.clear();
+    m_currentFrame = nullptr;
+    m_currentControl = nullptr;
+    m_layout = std::make_unique<CLayoutManager>();
+    m_hotKeys.clear();
+    RegisterFolderHotKey(QStringLiteral("tvwCompetitionFolderAlt"), QStringLiteral("Competition"));
+    RegisterFolderHotKey(QStringLiteral("tvwCatalogFolderAlt"), QStringLiteral("Catalog"));
+    RegisterFolderHotKey(QStringLiteral("tvwPilotsFolderAlt"), QStringLiteral("Pilot"));
+    RegisterFolderHotKey(QStringLiteral("tvwReportStringsFolderAlt"), QStringLiteral("ReportString"));
+    RegisterFolderHotKey(QStringLiteral("tvwTurnpointsFolderAlt"), QStringLiteral("Turnpoint"));
+    RegisterFolderHotKey(QStringLiteral("tvwTasksFolderAlt"), QStringLiteral("Task"));
+    RegisterFolderHotKey(QStringLiteral("tvwOriginsFolderAlt"), QStringLiteral("Origin"));
+    RegisterFolderHotKey(QStringLiteral("tvwGliderFolderAlt"), QStringLiteral("Glider"));
+    RegisterFolderHotKey(QStringLiteral("tvwAttributeFolderAlt"), QStringLiteral("Attribute"));
+    RegisterFolderHotKey(QStringLiteral("tvwAttributeValuesFolderAlt"), QStringLiteral("AttributeValue"));
+    // While a file is open in a window it is not offered among the recent files.
+    if (frame) {
+        frame->RecentFileList().RemoveEntry(m_database->Path());
+        m_offRecentFiles = true;
+    }
+    modMain::AppLanguage->LoadResStrings(this);
+    RunEventGate::ProcessEvents(nullptr);
+    FillCompetitionValues();
+    if (m_database->FileType() == VXDatabase::enumFileCatalog) {
+        ShowTopicFrame(QStringLiteral("fraCatalog"), QStringLiteral("cmdCatalogProperties"));
+        m_currentTopic = QStringLiteral("Catalog");
+    } else {
+        ShowTopicFrame(QStringLiteral("fraCompetition"), QStringLiteral("cmdCompetitionProperties"));
+        m_currentTopic = QStringLiteral("Competition");
+    }
+    m_barLeft = modMain::AppSettings->GetSplitterLeft();
+    ui->picSplitter->move(Twips::ToPixels(m_barLeft), ui->picSplitter->y());
+    imgSplitter_MouseUp();
+    // The window previews the keys of all its controls.
+    installEventFilter(this);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+    WatchActivation();
+    m_loaded = true;
+    if (frame)
+        frame->MDIOpenHandler();
+    modMain::AppBusyCursor().SetBusy(false);
+}
+
+void CompetitionMDIForm::UndoLoad()
+{
+    if (m_offRecentFiles && MainForm::Instance())
+        MainForm::Instance()->RecentFileList().AddEntry(m_database->Path());
+    m_offRecentFiles = false;
+    m_loaded = false;
+    qDeleteAll(m_lists);
+    m_lists.clear();
+    CloseDatabase();
+}
+
+void CompetitionMDIForm::CloseDatabase()
+{
+    if (!m_database)
+        return;
+    try {
+        if (m_database->IsOpen())
+            m_database->CloseDB();
+    } catch (const Automation::Error&) {
+        // The file goes with the object; a failing close of a file already given up on has
+        // nothing left to report.
+    }
+    m_database.reset();
+}
+
+void CompetitionMDIForm::ReleaseWindow()
+{
+    m_closing = true;
+    if (QMdiSubWindow* sub = m_subWindow) {
+        // The subwindow owns this window: deleting it deletes this object, so nothing may
+        // follow here.
+        sub->hide();
+        delete sub;
+        return;
+    }
+    hide();
+}
+
+void CompetitionMDIForm::WatchActivation()
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame)
+        return;
+    connect(frame->Workspace(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (!m_loaded)
+            return;
+        const bool nowActive = window && window == m_subWindow;
+        if (nowActive && !m_active) {
+            m_active = true;
+            Shell::Guard(kSource + QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+        } else if (!nowActive && m_active) {
+            m_active = false;
+            Shell::Guard(kSource + QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation, keys, resizing
+
+void CompetitionMDIForm::Form_Activate()
+{
+    FillReportMenu();
+    UpdateEditMenus();
+    UpdateScoreMenus();
+    UpdateCommandHooks();
+    m_ctrlKey = false;
+}
+
+void CompetitionMDIForm::Form_Deactivate()
+{
+    SetTreeCaptions(false);
+}
+
+bool CompetitionMDIForm::IsOwnKeyEvent(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    // A key that a child leaves alone travels on to its parents: it is the same event, handed
+    // to an ancestor of the widget that saw it first.
+    auto* last = qobject_cast<QWidget*>(m_lastKeyReceiver);
+    if (event == m_lastKeyEvent && last && widget != last && widget->isAncestorOf(last))
+        return false;
+    m_lastKeyEvent = event;
+    m_lastKeyReceiver = watched;
+    return true;
+}
+
+void CompetitionMDIForm::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
+{
+    if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
+        if (EditPropertiesEnabled() && !m_treeHasFocus)
+            mnuEditProperties_Click();
+    } else if (keyCode == Qt::Key_Control) {
+        if (!m_ctrlKey)
+            SetTreeCaptions(true);
+    } else if (keyCode == Qt::Key_Insert) {
+        MainForm* frame = MainForm::Instance();
+        QAction* add = frame ? frame->findChild<QAction*>(QStringLiteral("mnuEditAdd")) : nullptr;
+        if (add && add->isEnabled() && !m_treeHasFocus)
+            mnuEditAdd_Click();
+    }
+    // Ctrl alone: a digit of the keypad is no hot key, only one of the main keyboard.
+    const Qt::KeyboardModifiers held =
+        shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
+    if (held == Qt::ControlModifier && m_hotKeys.contains(keyCode)) {
+        if (SelectNode(m_hotKeys.value(keyCode), true) && m_currentControl)
+            m_currentControl->setFocus();
+    }
+    // Platforms differ in whether the press of Ctrl itself carries the Ctrl state.
+    m_ctrlKey = shift.testFlag(Qt::ControlModifier) || keyCode == Qt::Key_Control;
+}
+
+void CompetitionMDIForm::Form_KeyUp(int keyCode, Qt::KeyboardModifiers shift)
+{
+    // Likewise the release of Ctrl itself may still carry the Ctrl state.
+    if (shift.testFlag(Qt::ControlModifier) && keyCode != Qt::Key_Control) {
+        m_ctrlKey = true;
+        return;
+    }
+    if (m_ctrlKey)
+        SetTreeCaptions(false);
+    m_ctrlKey = false;
+}
+
+bool CompetitionMDIForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == ui->imgSplitter &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        Shell::Guard(kSource + QStringLiteral("imgSplitter_Mouse"), [&] {
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+                imgSplitter_MouseDown();
+            else if (type == QEvent::MouseMove)
+                imgSplitter_MouseMove(Twips::FromPixels(qRound(mouse->position().x())));
+            else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_splitterMoving)
+                imgSplitter_MouseUp();
+        });
+        return true;
+    }
+    if (watched == ui->tvwMain->viewport() && type == QEvent::MouseButtonPress) {
+        // The tree handles the press after this filter: a node it makes current meanwhile is
+        // known to be shown by the press, until the press is over.
+        m_pressing = true;
+        m_nodeShownByPress = nullptr;
+        QMetaObject::invokeMethod(this, [this] { m_pressing = false; }, Qt::QueuedConnection);
+    }
+    if (watched == ui->tvwMain && (type == QEvent::FocusIn || type == QEvent::FocusOut))
+        m_treeHasFocus = type == QEvent::FocusIn;
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && m_loaded && IsOwnKeyEvent(watched, event)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        const Qt::KeyboardModifiers shift = key->modifiers();
+        if (type == QEvent::KeyPress)
+            Shell::Guard(kSource + QStringLiteral("Form_KeyDown"), [&] { Form_KeyDown(code, shift); });
+        else
+            Shell::Guard(kSource + QStringLiteral("Form_KeyUp"), [&] { Form_KeyUp(code, shift); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CompetitionMDIForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_layout)
+        Shell::Guard(kSource + QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+}
+
+void CompetitionMDIForm::Form_Resize()
+{
+    if (!m_layout)
+        return;
+    QTreeWidget* tree = ui->tvwMain;
+    m_layout->Resize(this, int16_t(Twips::FromPixels(tree->x())), int16_t(Twips::FromPixels(tree->y())), 0);
+    ui->imgSplitter->setGeometry(tree->x() + tree->width(), tree->y(), ui->imgSplitter->width(), tree->height());
+}
+
+void CompetitionMDIForm::SetCaption()
+{
+    const Automation::Variant name = m_database->CompetitionObject()->Fields(QStringLiteral("comName"))->Value();
+    setWindowTitle(modTools::FormatValueOrEmpty(name) + QStringLiteral(" (") + m_database->Path() + QLatin1Char(')'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing and compaction
+
+void CompetitionMDIForm::closeEvent(QCloseEvent* event)
+{
+    // The window never refuses to close.
+    if (m_loaded)
+        Shell::Guard(kSource + QStringLiteral("Form_Unload"), [this] { Form_Unload(); });
+    event->accept();
+}
+
+void CompetitionMDIForm::Form_Unload()
+{
+    m_loaded = false;
+    m_closing = true;
+    MainForm* frame = MainForm::Instance();
+    const QString path = m_database->Path();
+    for (CIntelliListView* list : std::as_const(m_lists))
+        list->SaveSettings();
+    modMain::AppSettings->SetSplitterLeft(m_barLeft);
+    m_layout.reset();
+    m_hotKeys.clear();
+    modMain::AppBusyCursor().SetBusy(true);
+    if (frame)
+        frame->RecentFileList().AddEntry(path);
+    m_offRecentFiles = false;
+    if (modMain::AppSettings->GetCompressDBOnClose())
+        CloseCompressing();
+    if (frame)
+        frame->MDICloseHandler();
+    qDeleteAll(m_lists);
+    m_lists.clear();
+    const auto pointerNormal = qScopeGuard([] { modMain::AppBusyCursor().SetBusy(false); });
+    if (m_database->IsOpen())
+        m_database->CloseDB();
+    m_database.reset();
+}
+
+void CompetitionMDIForm::CloseCompressing()
+{
+    for (;;) {
+        try {
+            CompressDatabase();
+            return;
+        } catch (const Automation::Error&) {
+            modMain::AppBusyCursor().SetBusy(false);
+            const int answer = modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageErrorCompressDB")),
+                Automation::vbExclamation | Automation::vbYesNo);
+            if (answer != Automation::vbYes)
+                return;
+            modMain::AppBusyCursor().SetBusy(true);
+        }
+    }
+}
+
+void CompetitionMDIForm::CompressDatabase()
+{
+    // The wait window goes on every way out, a failing compaction included.
+    WaitForm wait(MainForm::Instance());
+    wait.show();
+    wait.SetInfo(modMain::AppLanguage->LoadString(QStringLiteral("WaitForm"), QStringLiteral("lblStatusCompressDB")));
+    m_database->Compress();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands carried out by later parts of the program, and the report run
+
+void CompetitionMDIForm::RunCommand(const QString& menuItem)
+{
+    const auto found = Commands().constFind(menuItem);
+    if (found != Commands().constEnd() && m_database)
+        found.value()(*this);
+}
+
+void CompetitionMDIForm::mnuFileExportDB_Click()
+{
+    RunCommand(QStringLiteral("mnuFileExportDB"));
+}
+
+void CompetitionMDIForm::mnuFileImportTaskResult_Click()
+{
+    RunCommand(QStringLiteral("mnuFileImportTaskResult"));
+}
+
+void CompetitionMDIForm::mnuFileExportTask_Click()
+{
+    RunCommand(QStringLiteral("mnuFileExportTask"));
+}
+
+void CompetitionMDIForm::mnuFileExportTaskResult_Click()
+{
+    RunCommand(QStringLiteral("mnuFileExportTaskResult"));
+}
+
+void CompetitionMDIForm::mnuFileProperties_Click()
+{
+    RunCommand(QStringLiteral("mnuFileProperties"));
+}
+
+void CompetitionMDIForm::mnuEditAdd_Click()
+{
+    RunCommand(QStringLiteral("mnuEditAdd"));
+}
+
+void CompetitionMDIForm::mnuEditDelete_Click()
+{
+    RunCommand(QStringLiteral("mnuEditDelete"));
+}
+
+void CompetitionMDIForm::mnuEditCopy_Click()
+{
+    RunCommand(QStringLiteral("mnuEditCopy"));
+}
+
+void CompetitionMDIForm::mnuEditPaste_Click()
+{
+    RunCommand(QStringLiteral("mnuEditPaste"));
+}
+
+void CompetitionMDIForm::mnuEditProperties_Click()
+{
+    RunCommand(QStringLiteral("mnuEditProperties"));
+}
+
+void CompetitionMDIForm::mnuEditScoreTask_Click()
+{
+    if (!modMain::TaskResultReportKey.isEmpty())
+        mnuReport_Click(modMain::TaskResultReportKey);
+}
+
+void CompetitionMDIForm::mnuEditScoreCompetition_Click()
+{
+    if (!modMain::CompetitionResultReportKey.isEmpty())
+        mnuReport_Click(modMain::CompetitionResultReportKey);
+}
+
+void CompetitionMDIForm::mnuReport_Click(const QString& strReportID)
+{
+    if (ReportRunHook() && m_database)
+        ReportRunHook()(*this, strReportID);
+}

@@ -1,0 +1,214 @@
+// The window of one open competition or catalogue file, a child of the main window's workspace.
+// It owns the file's CDatabase from SetDatabase until it closes. Its left pane is the record tree
+// (the folders of the file's topics and one result node per task), its right pane shows the
+// summary panel of the file or the list of one topic, and a splitter shares the width between
+// them. While it is the active window it keeps the main window's Reports menu, Edit menu and
+// toolbar in step with itself.
+//
+// The window's parts live in files of their own: CompetitionMDIForm.cpp (opening, loading,
+// activation, keys, resizing, closing, compaction), CompetitionLists.cpp (topics, frames and
+// lists), CompetitionTree.cpp (the record tree and its hot keys), CompetitionPanel.cpp (summary
+// panel and splitter) and CompetitionMenus.cpp (report menu and command states).
+//
+// Commands that later parts of the program carry out (the record commands, copy and paste, the
+// XML exchange and the report run) are registered with RegisterCommand and SetReportRun; until
+// then the window keeps their menu items disabled and does nothing when they are called.
+#pragma once
+
+#include "ICompetitionWindow.h"
+#include "IParentForm.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CIntelliListView;
+class CLayoutManager;
+class IRecordForm;
+class MainForm;
+class QGroupBox;
+class QMdiSubWindow;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Ui {
+class CompetitionMDIForm;
+}
+namespace VXDatabase {
+class CDatabase;
+}
+
+class CompetitionMDIForm : public QWidget, public ICompetitionWindow, public IParentForm {
+    Q_OBJECT
+public:
+    explicit CompetitionMDIForm(QWidget* parent = nullptr);
+    ~CompetitionMDIForm() override;
+
+    // A command of the window that a later part of the program carries out, by the name of its
+    // menu item: "mnuEditAdd", "mnuEditDelete", "mnuEditCopy", "mnuEditPaste",
+    // "mnuEditProperties", "mnuFileProperties", "mnuFileExportDB", "mnuFileImportTaskResult",
+    // "mnuFileExportTask", "mnuFileExportTaskResult". An empty function takes it back.
+    using Command = std::function<void(CompetitionMDIForm&)>;
+    static void RegisterCommand(const QString& menuItem, Command command);
+    static bool HasCommand(const QString& menuItem);
+    // The report run of a report entry and of the two Score commands, with the report's
+    // identifier as decimal text. Without it a report entry does nothing and the Score commands
+    // stay disabled.
+    using ReportRun = std::function<void(CompetitionMDIForm&, const QString& key)>;
+    static void SetReportRun(ReportRun run);
+    static bool HasReportRun();
+
+    // Makes this the competition window the main window opens for every file.
+    static void RegisterWindowFactory();
+
+    // ICompetitionWindow: what the main window calls.
+    QWidget* Window() override { return this; }
+    QString DatabasePath() const override;
+    void SetDatabase(const QString& strPath) override;
+    void CompressDatabase() override;
+    void mnuFileExportDB_Click() override;
+    void mnuFileImportTaskResult_Click() override;
+    void mnuFileExportTask_Click() override;
+    void mnuFileExportTaskResult_Click() override;
+    void mnuFileProperties_Click() override;
+    void mnuEditAdd_Click() override;
+    void mnuEditDelete_Click() override;
+    void mnuEditCopy_Click() override;
+    void mnuEditPaste_Click() override;
+    void mnuEditProperties_Click() override;
+    void mnuEditScoreTask_Click() override;
+    void mnuEditScoreCompetition_Click() override;
+    void mnuReport_Click(const QString& strReportID) override;
+
+    // IParentForm: what the record forms and the list controllers call.
+    void RefreshListView(const QString& topic, int32_t key) override;
+    bool MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction) override;
+    void SetCaption() override;
+    void FillCompetitionValues() override;
+    void FillReportMenu() override;
+    void BuildTreeResults() override;
+    bool CtrlKey() const override { return m_ctrlKey; }
+    void PopupMenu(const QPoint& globalPosition) override;
+    bool EditPropertiesEnabled() const override;
+    QIcon ListViewHeaderIcon(int rank) const override;
+
+    // The window's database while it is open, else none.
+    VXDatabase::CDatabase* DatabaseObject() const { return m_database.get(); }
+
+    // What the commands of later parts work on: the key of the node last shown, the list
+    // controller of a topic with its record kind's clipboard format (none and 0 for a topic
+    // without a list), a new record form for a topic (none when no form is registered for it),
+    // and a short text naming one record for messages.
+    const QString& CurrentTopic() const { return m_currentTopic; }
+    CIntelliListView* TopicListView(const QString& topic, int16_t* clipboardFormat = nullptr) const;
+    std::unique_ptr<IRecordForm> TopicForm(const QString& topic) const;
+    QString RecordText(const QString& type, int32_t key) const;
+    // Selects the tree node of the key and shows it, as a click on it does; false when the
+    // file's tree has no such node.
+    bool SelectNode(const QString& nodeKey, bool focusList = false);
+    // Sets the Edit menu's commands for the node shown.
+    void UpdateEditMenus();
+    // Shows the paraglider or the hang glider by the competition's FAI class.
+    void ShowGliderPicture();
+
+    // The state the tests and the gallery look at.
+    int RightPaneLeft() const { return m_rightPaneLeft; }
+    int SplitterLeft() const { return m_barLeft; }
+    QWidget* CurrentFrame() const { return m_currentFrame; }
+    QWidget* CurrentControl() const { return m_currentControl; }
+    const QHash<int, QString>& HotKeys() const { return m_hotKeys; }
+    bool TreeHasFocus() const { return m_treeHasFocus; }
+    QTreeWidgetItem* Node(const QString& key) const { return m_nodes.value(key, nullptr); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Opening (CompetitionMDIForm.cpp).
+    enum class OpenOutcome { Shown, Release };
+    OpenOutcome OpenFile(const QString& strPath);
+    bool ResolveFormula();
+    void RelocateSponsorGraphic();
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void Form_KeyUp(int keyCode, Qt::KeyboardModifiers shift);
+    void Form_Resize();
+    void Form_Unload();
+    void CloseCompressing();
+    void UndoLoad();
+    void CloseDatabase();
+    void ReleaseWindow();
+    void RunCommand(const QString& menuItem);
+    void WatchActivation();
+    bool IsOwnKeyEvent(QObject* watched, QEvent* event);
+
+    // Topics and lists (CompetitionLists.cpp).
+    void CreateListControllers();
+    void ShowTopicFrame(const QString& frameName, const QString& controlName);
+    QList<QGroupBox*> Frames() const;
+
+    // The tree (CompetitionTree.cpp).
+    void BuildTree();
+    QTreeWidgetItem* AddNode(const QString& parentKey, const QString& key, const QString& caption,
+                             const QString& image, const QString& selectedImage);
+    void SetTreeCaptions(bool alternative);
+    void RegisterFolderHotKey(const QString& captionKey, const QString& nodeKey);
+    void ShowNode(bool focusList);
+    void SetResultCaption(int32_t taskPk);
+    void UpdateNodeIcons();
+    QString TreeText(const QString& key) const;
+
+    // Panel and splitter (CompetitionPanel.cpp).
+    void imgSplitter_MouseDown();
+    void imgSplitter_MouseMove(int xTwips);
+    void imgSplitter_MouseUp();
+    void ShowPanelHelp();
+
+    // Menus (CompetitionMenus.cpp).
+    void UpdateScoreMenus();
+    void UpdateScoreCommands();
+    void UpdateCommandHooks();
+
+    std::unique_ptr<Ui::CompetitionMDIForm> ui;
+    std::unique_ptr<VXDatabase::CDatabase> m_database;
+    std::unique_ptr<CLayoutManager> m_layout;
+    QHash<QString, CIntelliListView*> m_lists;
+    QHash<QString, QTreeWidgetItem*> m_nodes;
+    QHash<QString, QIcon> m_ilTreeView;
+    QList<QIcon> m_ilListView;
+    QHash<int, QString> m_hotKeys;
+    QString m_currentTopic;
+    QPointer<QWidget> m_currentFrame;
+    QPointer<QWidget> m_currentControl;
+    QPointer<QMdiSubWindow> m_subWindow;
+    QString m_path;
+    int m_frameTop = 0;
+    int m_rightPaneLeft = 0;
+    // The splitter bar's left edge in twips: the splitter position.
+    int m_barLeft = 0;
+    bool m_ctrlKey = false;
+    bool m_treeHasFocus = false;
+    bool m_splitterMoving = false;
+    bool m_loaded = false;
+    bool m_active = false;
+    bool m_closing = false;
+    bool m_offRecentFiles = false;
+    // The node that the press of the last click made current, and so has shown already: the
+    // click itself does not show it again.
+    QTreeWidgetItem* m_nodeShownByPress = nullptr;
+    bool m_pressing = false;
+    // The key event last seen, so that one key travelling up from a child to its parents is
+    // handled once.
+    const QEvent* m_lastKeyEvent = nullptr;
+    QPointer<QObject> m_lastKeyReceiver;
+};

@@ -1,0 +1,200 @@
+// The main window's Reports menu, Edit menu and toolbar as the active competition window sets
+// them up for itself (see CompetitionMDIForm.h).
+#include "CompetitionMDIForm.h"
+
+#include "ui_CompetitionMDIForm.h"
+
+#include "CompetitionWindowParts.h"
+#include "MainForm.h"
+#include "TopicForms.h"
+#include "modMain.h"
+
+#include <CIntelliListView.h>
+
+#include <CDatabase.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+using namespace CompetitionWindow;
+
+namespace {
+
+QAction* MenuItem(const MainForm& frame, const char* name)
+{
+    return frame.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void SetEnabled(const MainForm& frame, const char* name, bool enabled)
+{
+    if (QAction* item = MenuItem(frame, name))
+        item->setEnabled(enabled);
+}
+
+int32_t FileFormulaID(const VXDatabase::CDatabase& database)
+{
+    const QString key = FormulaKey(database.CompetitionObject()->Fields(QStringLiteral("comFormulaID"))->Value());
+    return key.isEmpty() ? 0 : key.toInt();
+}
+
+// Whether a record form is registered for the node's topic: a result node's form follows its
+// task's results type.
+bool HasTopicForm(const VXDatabase::CDatabase& database, const QString& topic)
+{
+    if (topic.left(6) != QLatin1String("Result"))
+        return TopicForms::IsRegistered(topic);
+    const int32_t task = ResultTaskKey(topic);
+    if (task == 0)
+        return false;
+    return TopicForms::IsRegistered(QStringLiteral("Result"), TaskResultsTypeOf(database.DatabaseObject(), task) == QLatin1String("DIRECT")
+                                                                  ? QStringLiteral("DIRECT")
+                                                                  : QString());
+}
+
+// The window's file commands that later parts of the program carry out.
+const char* const kHookedFileCommands[] = {"mnuFileExportDB", "mnuFileImportTaskResult", "mnuFileExportTask",
+                                           "mnuFileExportTaskResult", "mnuFileProperties"};
+
+} // namespace
+
+void CompetitionMDIForm::FillReportMenu()
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame || !m_database)
+        return;
+    // The Score commands run what this window's walk finds, never a report another window
+    // chose for another formula or file type.
+    modMain::TaskResultReportKey.clear();
+    modMain::CompetitionResultReportKey.clear();
+    const ReportMenuPlan plan =
+        PlanReportMenu(modMain::ReportCatalogue.get(), FileFormulaID(*m_database), m_database->FileType());
+    QMenu* dropDown = frame->ReportsDropDown();
+    dropDown->clear();
+    int position = 1;
+    for (const std::shared_ptr<CReport>& report : plan.placed) {
+        const bool separator = report->Name() == QLatin1String("-");
+        QAction* entry = frame->mnuReport(position);
+        entry->setSeparator(separator);
+        entry->setText(report->Name());
+        entry->setVisible(true);
+        entry->setProperty("Tag", QString::number(report->ID()));
+        QAction* item = dropDown->addAction(report->Name());
+        item->setSeparator(separator);
+        item->setProperty("Key", QStringLiteral("K") + QString::number(report->ID()));
+        ++position;
+    }
+    modMain::TaskResultReportKey = plan.taskResultKey;
+    modMain::CompetitionResultReportKey = plan.competitionResultKey;
+
+    const bool any = !plan.placed.isEmpty();
+    frame->findChild<QMenu*>(QStringLiteral("mnuReports"))->menuAction()->setVisible(any);
+    frame->ToolbarButton(QStringLiteral("mnuReports"))->setVisible(any);
+    frame->ToolbarButton(QStringLiteral("mnuSeparator3"))->setVisible(any);
+    // A full menu keeps all fifty entries as they are, its last one included.
+    if (!plan.overflow) {
+        for (int i = position; i <= ReportMenuEntries; ++i)
+            frame->mnuReport(i)->setVisible(false);
+        if (any && plan.placed.last()->Name() == QLatin1String("-")) {
+            frame->mnuReport(position - 1)->setVisible(false);
+            dropDown->actions().last()->setVisible(false);
+        }
+    }
+    UpdateScoreCommands();
+}
+
+void CompetitionMDIForm::UpdateScoreCommands()
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame)
+        return;
+    const bool task = HasReportRun() && !modMain::TaskResultReportKey.isEmpty();
+    const bool competition = HasReportRun() && !modMain::CompetitionResultReportKey.isEmpty();
+    SetEnabled(*frame, "mnuEditScoreTask", task);
+    SetEnabled(*frame, "mnuEditScoreCompetition", competition);
+    frame->ToolbarButton(QStringLiteral("mnuEditScoreTask"))->setEnabled(task);
+    frame->ToolbarButton(QStringLiteral("mnuEditScoreCompetition"))->setEnabled(competition);
+}
+
+void CompetitionMDIForm::UpdateEditMenus()
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame || !m_database)
+        return;
+    const Automation::Variant finished = m_database->CompetitionObject()->Fields(QStringLiteral("comFinished"))->Value();
+    const bool editing = finished.IsNull() || !Automation::CBool(finished);
+    QTreeWidgetItem* node = ui->tvwMain->currentItem();
+    const QString key = node ? node->data(0, Qt::UserRole).toString() : QString();
+    int16_t format = 0;
+    CIntelliListView* list = TopicListView(key, &format);
+    const bool listTopic = list && key.left(6) != QLatin1String("Result");
+
+    bool add = false, remove = false, copy = false, paste = false, properties = false;
+    if (listTopic) {
+        add = editing;
+        const bool hasItems = list->ListView()->topLevelItemCount() > 0;
+        remove = editing && hasItems;
+        properties = hasItems;
+        copy = hasItems;
+        paste = editing && PasteOffered(QGuiApplication::clipboard()->text(), format, m_database->Path());
+    } else if (node) {
+        properties = key != QLatin1String("Result");
+    }
+    // Until the part of the program that carries out a command is there, it stays disabled.
+    const bool hasForm = node && HasTopicForm(*m_database, key);
+    SetEnabled(*frame, "mnuEditAdd", add && hasForm && HasCommand(QStringLiteral("mnuEditAdd")));
+    SetEnabled(*frame, "mnuEditDelete", remove && HasCommand(QStringLiteral("mnuEditDelete")));
+    SetEnabled(*frame, "mnuEditCopy", copy && HasCommand(QStringLiteral("mnuEditCopy")));
+    SetEnabled(*frame, "mnuEditPaste", paste && HasCommand(QStringLiteral("mnuEditPaste")));
+    SetEnabled(*frame, "mnuEditProperties", properties && hasForm && HasCommand(QStringLiteral("mnuEditProperties")));
+    for (const char* name : {"mnuSeparator8", "mnuEditScoreTask", "mnuEditScoreCompetition"}) {
+        if (QAction* item = MenuItem(*frame, name))
+            item->setVisible(true);
+    }
+    const QString root = m_database->FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
+                                                                                : QStringLiteral("Competition");
+    const bool panelProperties = HasCommand(QStringLiteral("mnuEditProperties")) && TopicForms::IsRegistered(root);
+    ui->cmdCompetitionProperties->setEnabled(panelProperties);
+    ui->cmdCatalogProperties->setEnabled(panelProperties);
+}
+
+void CompetitionMDIForm::UpdateScoreMenus()
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame || !m_database)
+        return;
+    const bool competition = m_database->FileType() != VXDatabase::enumFileCatalog;
+    for (const char* key : {"mnuSeparator4", "mnuEditScoreTask", "mnuEditScoreCompetition"})
+        frame->ToolbarButton(QString::fromLatin1(key))->setVisible(competition);
+}
+
+void CompetitionMDIForm::UpdateCommandHooks()
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame)
+        return;
+    for (const char* name : kHookedFileCommands) {
+        const bool filled = HasCommand(QString::fromLatin1(name));
+        SetEnabled(*frame, name, filled);
+        if (QAction* button = frame->ToolbarButton(QString::fromLatin1(name)))
+            button->setEnabled(filled);
+    }
+}
+
+void CompetitionMDIForm::PopupMenu(const QPoint& globalPosition)
+{
+    if (MainForm* frame = MainForm::Instance())
+        frame->mnuEdit()->popup(globalPosition);
+}
+
+bool CompetitionMDIForm::EditPropertiesEnabled() const
+{
+    MainForm* frame = MainForm::Instance();
+    return frame && frame->mnuEditProperties()->isEnabled();
+}
+
+QIcon CompetitionMDIForm::ListViewHeaderIcon(int rank) const
+{
+    return m_ilListView.value(std::clamp(rank, 1, 9) - 1);
+}

@@ -1,0 +1,127 @@
+// The competition window's summary panel and the splitter between tree and right pane (see
+// CompetitionMDIForm.h).
+#include "CompetitionMDIForm.h"
+
+#include "ui_CompetitionMDIForm.h"
+
+#include "CompetitionWindowParts.h"
+#include "MainFormServices.h"
+#include "modHelp.h"
+#include "modMain.h"
+
+#include <CDatabase.h>
+#include <Twips.h>
+
+#include <Dao/Database.h>
+
+#include <modTools.h>
+
+using namespace CompetitionWindow;
+
+namespace {
+
+// The bar never comes closer than this to either edge of the window while it is dragged.
+constexpr int kSplitterMargin = 500;
+
+int TableCount(const Dao::Database& db, const QString& table)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table, Dao::dbOpenSnapshot);
+    const int count = Automation::CLng(rs.Fields(0).Value());
+    rs.Close();
+    return count;
+}
+
+} // namespace
+
+void CompetitionMDIForm::FillCompetitionValues()
+{
+    const VXDatabase::CDataObject& record = *m_database->CompetitionObject();
+    const auto text = [&record](const char* field) {
+        return modTools::FormatValueOrEmpty(record.Fields(QString::fromLatin1(field))->Value());
+    };
+    const auto date = [&record](const char* field) {
+        return modTools::FormatDateOrEmpty(record.Fields(QString::fromLatin1(field))->Value(), QStringLiteral("Short Date"));
+    };
+    if (m_database->FileType() == VXDatabase::enumFileCatalog) {
+        ui->lblCatalogNameValue->setText(text("comName"));
+        ui->lblCatalogMaintainedValue->setText(text("comMeetDirName"));
+        ui->lblCatalogCreatedValue->setText(date("comDateFrom"));
+        ui->lblCatalogLastModifiedValue->setText(date("comDateTo"));
+        return;
+    }
+    ui->lblCompetitionNameValue->setText(text("comName"));
+    // The template leaves the class at 0; a class outside the three shows no name.
+    const Automation::Variant faiClass = record.Fields(QStringLiteral("comFAIClass"))->Value();
+    const int32_t classNumber = faiClass.IsNull() ? 0 : Automation::CLng(faiClass);
+    QLabel* className = classNumber >= 1 && classNumber <= 3
+                            ? findChild<QLabel*>(QStringLiteral("lblFAIClass") + QString::number(classNumber))
+                            : nullptr;
+    ui->lblCompetitionFAIClassValue->setText(className ? className->text() : QString());
+    ui->lblLocationValue->setText(text("comLocation"));
+    ui->lblMeetDirValue->setText(text("comMeetDirName"));
+    const QString formula = FormulaKey(record.Fields(QStringLiteral("comFormulaID"))->Value());
+    ui->lblFormulaValue->setText(modMain::Formulas.Item(formula)->FormulaName());
+    const Automation::Variant finished = record.Fields(QStringLiteral("comFinished"))->Value();
+    const bool isFinished = !finished.IsNull() && Automation::CBool(finished);
+    ui->lblStatusFinished->setVisible(isFinished);
+    ui->lblStatusRunning->setVisible(!isFinished);
+    const Dao::Database& db = m_database->DatabaseObject();
+    ui->lblPilotsValue->setText(QString::number(TableCount(db, QStringLiteral("tblPilot"))));
+    ui->lblTasksValue->setText(QString::number(TableCount(db, QStringLiteral("tblTask"))));
+}
+
+void CompetitionMDIForm::ShowGliderPicture()
+{
+    if (!m_database || m_database->FileType() != VXDatabase::enumFileCompetition)
+        return;
+    const Automation::Variant faiClass = m_database->CompetitionObject()->Fields(QStringLiteral("comFAIClass"))->Value();
+    const bool paraglider = !faiClass.IsNull() && Automation::CLng(faiClass) == 3;
+    ui->imgParaglider->setVisible(paraglider);
+    ui->imgHangglider->setVisible(!paraglider);
+}
+
+void CompetitionMDIForm::ShowPanelHelp()
+{
+    Shell::ShowHelp(modHelp::HelpContextOf(this));
+}
+
+void CompetitionMDIForm::imgSplitter_MouseDown()
+{
+    const QRect grip = ui->imgSplitter->geometry();
+    const int halfWidth = Twips::FromPixels(grip.width()) / 2;
+    const int height = Twips::FromPixels(grip.height()) - 20;
+    m_barLeft = Twips::FromPixels(grip.x());
+    ui->picSplitter->setGeometry(grip.x(), grip.y(), Twips::ToPixels(halfWidth), Twips::ToPixels(height));
+    ui->picSplitter->show();
+    ui->picSplitter->raise();
+    m_splitterMoving = true;
+}
+
+void CompetitionMDIForm::imgSplitter_MouseMove(int xTwips)
+{
+    if (!m_splitterMoving)
+        return;
+    const int wanted = Twips::FromPixels(ui->imgSplitter->x()) + xTwips;
+    const int width = Twips::FromPixels(this->width());
+    int left = wanted;
+    if (wanted < kSplitterMargin)
+        left = kSplitterMargin;
+    else if (wanted > width - kSplitterMargin)
+        left = width - kSplitterMargin;
+    m_barLeft = left;
+    ui->picSplitter->move(Twips::ToPixels(left), ui->picSplitter->y());
+}
+
+void CompetitionMDIForm::imgSplitter_MouseUp()
+{
+    QTreeWidget* tree = ui->tvwMain;
+    // The bar's position is kept in twips: a stored position comes back unchanged.
+    const int barLeft = m_barLeft;
+    tree->resize(std::max(0, Twips::ToPixels(barLeft - Twips::FromPixels(tree->x()))), tree->height());
+    m_rightPaneLeft = barLeft + Twips::FromPixels(ui->imgSplitter->width());
+    if (m_currentFrame)
+        m_currentFrame->move(Twips::ToPixels(m_rightPaneLeft), m_currentFrame->y());
+    Form_Resize();
+    ui->picSplitter->hide();
+    m_splitterMoving = false;
+}

@@ -1,0 +1,84 @@
+// The rules of the competition window that need no window: which topic has which list, frame,
+// record kind and form; which reports the Reports menu lists for a file; when the clipboard
+// offers Paste; where a sponsor graphic moved to; and the window's pictures.
+#pragma once
+
+#include <CReport.h>
+
+#include <Automation/Variant.h>
+#include <Dao/Database.h>
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class CReportCollection;
+class QStyle;
+
+namespace CompetitionWindow {
+
+// One topic of the record tree that has a record list.
+struct ListTopic {
+    const char* topic;
+    // The record kind's clipboard format, one of modMain's numbers.
+    const int16_t* clipboardFormat;
+    // The fields that name a record in messages, joined by a blank; none for an empty text.
+    const char* textFields[2];
+};
+// The eight list topics and "Result", in the order of the tree.
+const QList<ListTopic>& ListTopics();
+// The list topic of a tree key: any key whose first six characters are "Result" is the result
+// list; keys are compared exactly. None for the root nodes and any other key.
+const ListTopic* FindListTopic(const QString& topic);
+// The task key of a result node: the number after "Result" ("Result12" is 12), 0 without one.
+int32_t ResultTaskKey(const QString& topic);
+
+// The results type of a task ("DIRECT" for scores entered directly); empty for a task without
+// one or a key that names no task, which take the result form of flown results.
+QString TaskResultsTypeOf(const Dao::Database& db, int32_t task);
+
+// The competition's formula identifier as the key of the loaded formulas; Null names none.
+QString FormulaKey(const Automation::Variant& formulaId);
+
+// The file name under which a sponsor graphic is looked for in the reports and data folders:
+// empty when the stored path is Null, empty or names an existing file. The name follows the
+// last "/" or "\", so paths written on Windows find their file too.
+QString SponsorGraphicName(const Automation::Variant& storedPath);
+
+// The record kind's number as the clipboard text begins with it: a registered format number is
+// negative as a 16-bit value, so a minus sign and six digits ("-016371").
+QString ClipboardKindText(int16_t clipboardFormat);
+// Whether clipboard text offers Paste into a list of that kind in the window of ownPath: it must
+// begin with the kind's number and name another file (an exact comparison) as its second part.
+bool PasteOffered(const QString& clipboardText, int16_t clipboardFormat, const QString& ownPath);
+
+// The Reports menu of a window: the catalogue entries that suit the file's formula and type,
+// in the catalogue's order, at most 50; overflow when more suited.
+struct ReportMenuPlan {
+    QList<std::shared_ptr<CReport>> placed;
+    bool overflow = false;
+    // The last task-result and competition-result entries placed, as the Score commands' keys.
+    QString taskResultKey;
+    QString competitionResultKey;
+};
+inline constexpr int ReportMenuEntries = 50;
+ReportMenuPlan PlanReportMenu(const CReportCollection* catalogue, int32_t formulaId, int32_t fileType);
+
+namespace Pictures {
+QPixmap Hangglider();
+QPixmap Paraglider();
+QPixmap Catalog();
+// The tree's image list: "Folder", "OpenFolder", "Competition", "Catalog", "Pilots", "Tasks",
+// "Results", "Turnpoints", "ReportStrings" and the unused "Glider", "Origins", "Attributes",
+// "Result", "ReportStrings2".
+QHash<QString, QIcon> TreeImages(const QStyle* style);
+// The header icon of a list's sort rank 1 to 9.
+QIcon SortRankIcon(int rank);
+} // namespace Pictures
+
+} // namespace CompetitionWindow

@@ -1,0 +1,201 @@
+// Opening files in competition windows through the real frame: the file versions, files of other
+// programs, a header as the template leaves it, a missing formula, the sponsor graphic, the
+// recent-file list, and closing with and without compaction.
+#include "WindowFixture.h"
+
+#include "CMRUList.h"
+
+#include <QDirIterator>
+#include <QLabel>
+
+namespace {
+
+class OpeningTest : public WindowFixture {};
+
+TEST_F(OpeningTest, VersionsUpTo550AreRefusedAnd551Opens)
+{
+    struct Case {
+        int version;
+        bool opens;
+    };
+    for (const Case& c : {Case{550, false}, Case{551, true}, Case{400, false}}) {
+        SCOPED_TRACE(c.version);
+        const QString path = NewCompetition(QStringLiteral("v%1.mdb").arg(c.version));
+        Change(path, "UPDATE tblDatabaseInfo SET dbiVersion = ?1", {Automation::Variant(int32_t(c.version))});
+        TestProgram::Messages().clear();
+        CompetitionMDIForm* window = Open(path);
+        EXPECT_EQ(window != nullptr, c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(TestProgram::Messages().isEmpty());
+            Close(window);
+        } else {
+            ASSERT_EQ(TestProgram::Messages().size(), 1);
+            EXPECT_EQ(TestProgram::Messages().first(),
+                      modMain::AppLanguage->BuildMessage(QStringLiteral("MessageOpenFileFailure")));
+        }
+        EXPECT_EQ(Frame().OpenWindowCount(), 0);
+        EXPECT_TRUE(Frame().Workspace()->subWindowList().isEmpty());
+    }
+}
+
+TEST_F(OpeningTest, AFileOfAnotherProgramIsNamedAndLeavesNoWindow)
+{
+    const QString path = m_app + "/Data/notes.mdb";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("These are the meet director's notes, not a database.\n");
+    file.close();
+    EXPECT_EQ(Open(path), nullptr);
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_EQ(TestProgram::Messages().first(),
+              modMain::AppLanguage->BuildMessage(QStringLiteral("MessageNoVexalDatabase"), path));
+    EXPECT_TRUE(Frame().Workspace()->subWindowList().isEmpty());
+    EXPECT_EQ(TestProgram::EndRequests(), 0);
+}
+
+TEST_F(OpeningTest, AHeaderAsTheTemplateLeavesItOpensWithEmptyValues)
+{
+    // No name, no dates, class 0; the formula is answered with formula 1.
+    const QString path = m_app + "/Data/blank.mdb";
+    VXDatabase::CDatabase db;
+    db.Create(path, QStringLiteral(VX_APP_DIR "/Templates"), VXDatabase::enumFileCompetition);
+    const int ends = TestProgram::EndRequests();
+    TestProgram::SetAnswer(Automation::vbYes);
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TestProgram::EndRequests(), ends);
+    EXPECT_EQ(Child<QLabel>(window, "lblCompetitionNameValue")->text(), QString());
+    EXPECT_EQ(Child<QLabel>(window, "lblCompetitionFAIClassValue")->text(), QString());
+    EXPECT_EQ(Child<QLabel>(window, "lblFormulaValue")->text(), QStringLiteral("Test GAP"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" (") + path + ")");
+}
+
+TEST_F(OpeningTest, UnknownFormulaAnsweredYesStoresFormulaOne)
+{
+    const QString path = NewCompetition();
+    Change(path, "UPDATE tblCompetition SET comFormulaID = 9");
+    TestProgram::SetAnswer(Automation::vbYes);
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_EQ(TestProgram::Messages().first(),
+              modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionUnknownFormula"), path, QStringLiteral("9")));
+    EXPECT_EQ(Child<QLabel>(window, "lblFormulaValue")->text(), QStringLiteral("Test GAP"));
+    Close(window);
+    EXPECT_EQ(Automation::CLng(Read(path, "SELECT comFormulaID FROM tblCompetition")), 1);
+}
+
+TEST_F(OpeningTest, UnknownFormulaAnsweredNoLeavesNoWindowAndTheFileUnchanged)
+{
+    const QString path = NewCompetition();
+    Change(path, "UPDATE tblCompetition SET comFormulaID = 9");
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    TestProgram::SetAnswer(Automation::vbNo);
+    EXPECT_EQ(Open(path), nullptr);
+    EXPECT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_TRUE(Frame().Workspace()->subWindowList().isEmpty());
+    EXPECT_EQ(Frame().OpenWindowCount(), 0);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(OpeningTest, SponsorGraphicFollowsItsFileIntoTheReportsOrDataFolder)
+{
+    QFile(m_app + "/reports/logo.png").open(QIODevice::WriteOnly);
+    QFile(m_app + "/Data/banner.png").open(QIODevice::WriteOnly);
+    QFile(m_app + "/Data/logo.png").open(QIODevice::WriteOnly);
+    const QString existing = m_app + "/Data/banner.png";
+    struct Case {
+        const char* name;
+        Automation::Variant stored;
+        Automation::Variant expected;
+    };
+    const Case cases[] = {
+        {"Windows path, found in reports first", Automation::Variant(QStringLiteral("C:\\Old\\logo.png")),
+         Automation::Variant(m_app + "/reports/logo.png")},
+        {"Linux path, found in data", Automation::Variant(QStringLiteral("/gone/banner.png")),
+         Automation::Variant(m_app + "/Data/banner.png")},
+        {"found nowhere", Automation::Variant(QStringLiteral("D:\\x\\nowhere.png")),
+         Automation::Variant(QStringLiteral("D:\\x\\nowhere.png"))},
+        {"existing file", Automation::Variant(existing), Automation::Variant(existing)},
+        {"empty", Automation::Variant(QString()), Automation::Variant(QString())},
+        {"Null", Automation::Variant::Null(), Automation::Variant::Null()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = NewCompetition(QStringLiteral("%1.mdb").arg(QString::fromLatin1(c.name).left(5)));
+        Change(path, "UPDATE tblCompetition SET comSponsorGraphic = ?1", {c.stored});
+        CompetitionMDIForm* window = Open(path);
+        ASSERT_NE(window, nullptr);
+        Close(window);
+        const Automation::Variant stored = Read(path, "SELECT comSponsorGraphic FROM tblCompetition");
+        EXPECT_EQ(stored.IsNull(), c.expected.IsNull());
+        if (!c.expected.IsNull())
+            EXPECT_EQ(Automation::CStr(stored), Automation::CStr(c.expected));
+    }
+}
+
+TEST_F(OpeningTest, AnOpenFileIsOffTheRecentListAndBackOnTopAfterClosing)
+{
+    const QString first = NewCompetition("first.mdb");
+    const QString second = NewCompetition("second.mdb");
+    Frame().RecentFileList().AddEntry(first);
+    Frame().RecentFileList().AddEntry(second);
+    CompetitionMDIForm* window = Open(first);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(modMain::AppSettings->GetMRU(1), second);
+    EXPECT_EQ(modMain::AppSettings->GetMRU(2), QString());
+    EXPECT_EQ(Frame().OpenWindowCount(), 1);
+    Close(window);
+    EXPECT_EQ(modMain::AppSettings->GetMRU(1), first);
+    EXPECT_EQ(modMain::AppSettings->GetMRU(2), second);
+    EXPECT_EQ(Frame().OpenWindowCount(), 0);
+}
+
+TEST_F(OpeningTest, ClosingCompactsTheFileKeepingEveryRecord)
+{
+    modMain::AppSettings->SaveCompressDBOnClose(true);
+    const QString path = NewCompetition("cup.mdb", 3);
+    Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Anna', 'Berg')");
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    Close(window);
+    EXPECT_TRUE(TestProgram::Messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(path + "_compressed"));
+    EXPECT_EQ(QDir(m_app + "/Data").entryList(QDir::Files), QStringList{"cup.mdb"});
+    EXPECT_EQ(Automation::CLng(Read(path, "SELECT COUNT(*) FROM tblTask")), 3);
+    EXPECT_EQ(Automation::CStr(Read(path, "SELECT pilLastName FROM tblPilot")), QStringLiteral("Berg"));
+    EXPECT_EQ(Frame().OpenWindowCount(), 0);
+}
+
+TEST_F(OpeningTest, AFailingCompactionAnsweredNoStillClosesTheFile)
+{
+    modMain::AppSettings->SaveCompressDBOnClose(true);
+    const QString path = NewCompetition("cup.mdb");
+    const QString other = NewCompetition("other.mdb");
+    CompetitionMDIForm* window = Open(path);
+    CompetitionMDIForm* second = Open(other);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(Frame().OpenWindowCount(), 2);
+    // The file vanished under the window and a compacted copy stands beside it: the compaction
+    // refuses to touch the copy.
+    ASSERT_TRUE(QFile::rename(path, path + "_compressed"));
+    TestProgram::SetAnswer(Automation::vbNo);
+    TestProgram::Messages().clear();
+    Close(window);
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_EQ(TestProgram::Messages().first(), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageErrorCompressDB")));
+    EXPECT_EQ(Frame().OpenWindowCount(), 1);
+    EXPECT_EQ(Frame().Workspace()->subWindowList().size(), 1);
+    // No wait window is left behind.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("WaitForm"));
+    EXPECT_TRUE(QFile::exists(path + "_compressed"));
+}
+
+} // namespace
