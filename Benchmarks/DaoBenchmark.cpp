@@ -244,10 +244,10 @@ void AddSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 
-BENCHMARK(WalkDao)->Unit(benchmark::kMillisecond);
-BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddDao)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps each benchmark's time per iteration for the comparison printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -255,8 +255,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                // By name and arguments: the minimum time each benchmark sets is no part of it.
+                benchmark::BenchmarkName name = run.run_name;
+                name.min_time.clear();
+                times[name.str()] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

@@ -190,9 +190,9 @@ void BareInsert(benchmark::State& state)
     }
 }
 
-BENCHMARK(Export)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(Import)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BareInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Keeps each benchmark's time per iteration for the comparison printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -200,8 +200,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                // By name and arguments: the minimum time each benchmark sets is no part of it.
+                benchmark::BenchmarkName name = run.run_name;
+                name.min_time.clear();
+                times[name.str()] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

@@ -2,8 +2,10 @@
 // the application folder (every task marked for recomputation, so each run measures the distances,
 // computes, scores, penalises and places every result and sums the totals), against the bare SQLite
 // API reading the same result rows and writing the same fields of every row once, task by task,
-// and the pilots' totals, in the same run. Prints both timings and their ratio; the target is
-// within 4x. Works on a file made from the build's template.
+// and the pilots' totals, in the same run. Every iteration is a first scoring after the results
+// changed: what the run writes is cleared, outside the timing, before each iteration on both
+// sides, so both write every row. Prints both timings and their ratio; the target is within 4x.
+// Works on a file made from the build's template.
 #include <CDatabase.h>
 #include <FormulaPlugins.h>
 #include <modResult.h>
@@ -33,6 +35,15 @@ double Time(int hour, int minute, int second)
 {
     return (hour * 3600 + minute * 60 + second) / 86400.0;
 }
+
+// What the run writes, cleared before every iteration, and every task marked for recomputation.
+constexpr const char* kClearScores =
+    "UPDATE tblResult SET resDistance = NULL, resDistanceReal = NULL, resTime = NULL, resSpeed = NULL, "
+    "resReachedES = 0, resCommentCompute = NULL, resPlaceES = NULL, resDistanceScore = NULL, resSpeedScore = NULL, "
+    "resDepartureScore = NULL, resArrivalScore = NULL, resScore = NULL, resPenaltyValueAbsolute = NULL, "
+    "resPlace = NULL;"
+    "UPDATE tblPilot SET pilCompetitionScore = NULL, pilTaskPlaceSum = NULL, pilCompetitionPlace = NULL;"
+    "UPDATE tblTask SET tasNeedsComputing = -1, tasDistance = NULL, tasSSDistance = NULL, tasTopScore = NULL;";
 
 void Exec(sqlite3* db, const char* sql)
 {
@@ -208,7 +219,8 @@ void ScoreCompetitionGap(benchmark::State& state)
     db.OpenDB();
     for (auto _ : state) {
         state.PauseTiming();
-        db.DatabaseObject().Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = -1"));
+        for (const QString& statement : QString::fromLatin1(kClearScores).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            db.DatabaseObject().Execute(statement);
         state.ResumeTiming();
         QString taskFilter;
         modResult::ScoreCompetition(services, db, taskFilter, QString(), true, progress);
@@ -239,6 +251,9 @@ void ScoreCompetitionSqlite(benchmark::State& state)
     std::vector<Row> rows;
     rows.reserve(kPilots);
     for (auto _ : state) {
+        state.PauseTiming();
+        Exec(db, kClearScores);
+        state.ResumeTiming();
         for (int t = 1; t <= kTasks; ++t) {
             rows.clear();
             Exec(db, "BEGIN");
@@ -336,8 +351,8 @@ void ScoreCompetitionSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 
-BENCHMARK(ScoreCompetitionGap)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScoreCompetitionSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScoreCompetitionGap)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(ScoreCompetitionSqlite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Keeps each benchmark's time per iteration for the comparison printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -345,8 +360,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                // By name and arguments: the minimum time each benchmark sets is no part of it.
+                benchmark::BenchmarkName name = run.run_name;
+                name.min_time.clear();
+                times[name.str()] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

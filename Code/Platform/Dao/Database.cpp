@@ -70,7 +70,7 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
     if (type != dbOpenDefault && type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
         RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: recordset type %1.").arg(int(type)));
 
-    Internal::SourceSpec rowSource;
+    Internal::RowSource rowSource;
     for (const Automation::Variant& value : params)
         rowSource.params.push_back(Internal::Binding{QString(), value});
     const Internal::NamedObject object = connection.Lookup(source.trimmed());

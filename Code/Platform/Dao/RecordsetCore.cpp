@@ -51,8 +51,8 @@ QString Subquery(const QString& sql)
 
 } // namespace
 
-RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec rowSource)
-    : m_conn(std::move(connection)), m_spec(std::move(rowSource))
+RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, RowSource rowSource)
+    : m_conn(std::move(connection)), m_rowSource(std::move(rowSource))
 {
 }
 
@@ -64,7 +64,7 @@ RecordsetCore::~RecordsetCore()
 
 void RecordsetCore::Open(SqlContext context)
 {
-    m_statement = m_conn->Prepare(m_spec.sql, kObject, context);
+    m_statement = m_conn->Prepare(m_rowSource.sql, kObject, context);
     if (sqlite3_column_count(m_statement) == 0 || !sqlite3_stmt_readonly(m_statement))
         RaiseDao(errInvalidOperation, kObject,
                  QStringLiteral("Invalid operation: only a query that returns rows opens as a recordset."));
@@ -79,7 +79,7 @@ void RecordsetCore::Open(SqlContext context)
 void RecordsetCore::BindParams(sqlite3_stmt* statement) const
 {
     int position = 0;
-    for (const Binding& binding : m_spec.params) {
+    for (const Binding& binding : m_rowSource.params) {
         ++position;
         const int index = binding.name.isEmpty()
             ? position
@@ -106,7 +106,7 @@ void RecordsetCore::Analyse()
         ColumnInfo& column = m_columns[i];
         column.name = ColumnText16(sqlite3_column_name16(statement, i));
         column.type = ParseDeclaredType(sqlite3_column_decltype(statement, i));
-        const QString tableName = i < m_spec.hiddenColumns ? m_spec.hiddenTable
+        const QString tableName = i < m_rowSource.hiddenColumns ? m_rowSource.hiddenTable
                                                            : ColumnText16(sqlite3_column_table_name16(statement, i));
         if (tableName.isEmpty())
             continue;
@@ -114,7 +114,7 @@ void RecordsetCore::Analyse()
         if (!meta)
             continue;
         column.table = tableIndex(meta);
-        if (i < m_spec.hiddenColumns) {
+        if (i < m_rowSource.hiddenColumns) {
             column.isKey = true;
             column.type = ColumnType{dbLong, 4};
             continue;
@@ -128,10 +128,10 @@ void RecordsetCore::Analyse()
         column.isKey = at == meta->keyColumn;
         column.autoIncrementKey = column.isKey && meta->autoIncrement;
     }
-    for (int i = m_spec.hiddenColumns; i < count; ++i) {
+    for (int i = m_rowSource.hiddenColumns; i < count; ++i) {
         const QString folded = Fold(m_columns[i].name);
         if (!m_byName.contains(folded))
-            m_byName.insert(folded, i - m_spec.hiddenColumns);
+            m_byName.insert(folded, i - m_rowSource.hiddenColumns);
     }
 
     // The row key: the first key column of every table that has one in the row.
@@ -162,13 +162,13 @@ void RecordsetCore::Analyse()
         if (table.locator >= 0 || table.meta->keyColumn < 0)
             continue;
         const QString& keyName = table.meta->columns[table.meta->keyColumn].name;
-        for (int i = m_spec.hiddenColumns; i < count; ++i)
+        for (int i = m_rowSource.hiddenColumns; i < count; ++i)
             if (m_columns[i].name.compare(keyName, Qt::CaseInsensitive) == 0) {
                 table.locator = i;
                 break;
             }
     }
-    m_updatable = m_spec.type != dbOpenSnapshot;
+    m_updatable = m_rowSource.type != dbOpenSnapshot;
     if (m_identity.size() == 1)
         m_rowTable = m_columns[m_identity[0]].table;
 }
@@ -434,7 +434,7 @@ int RecordsetCore::RecordCount()
 {
     CheckAlive();
     // A table-type recordset always knows all its rows; the others count the rows reached.
-    if (m_spec.type == dbOpenTable) {
+    if (m_rowSource.type == dbOpenTable) {
         FetchAll(true);
         return int(m_slots.size()) - m_removedTotal;
     }
@@ -469,7 +469,7 @@ QString RecordsetCore::IdentityCondition(uint8_t nulls) const
 void RecordsetCore::Refetch(int index)
 {
     Slot& slot = m_slots[index];
-    const QString sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql) + QStringLiteral(" WHERE ")
+    const QString sql = QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql) + QStringLiteral(" WHERE ")
         + IdentityCondition(slot.key.nulls);
     sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
     ResetOnExit reset{statement};
@@ -514,8 +514,8 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
         values[i] = Variant::Null();
         if (column.table != m_rowTable)
             continue;
-        const int at = int(i) < m_spec.hiddenColumns ? -1 : column.originIndex;
-        if (int(i) < m_spec.hiddenColumns || at >= 0)
+        const int at = int(i) < m_rowSource.hiddenColumns ? -1 : column.originIndex;
+        if (int(i) < m_rowSource.hiddenColumns || at >= 0)
             values[i] = ReadColumn(statement, at + 1, column.type.type);
     }
     slot.stamp = m_conn->Generation();
@@ -531,7 +531,7 @@ int RecordsetCore::FieldIndex(const QString& name) const
 Variant RecordsetCore::Value(int index)
 {
     CheckAlive();
-    const int column = index + m_spec.hiddenColumns;
+    const int column = index + m_rowSource.hiddenColumns;
     if (m_editMode != dbEditNone)
         return m_buffer[column];
     // A current row always has its values: CurrentSlot reads them when they are missing.
@@ -543,7 +543,7 @@ void RecordsetCore::SetValue(int index, const Variant& value)
     CheckAlive();
     if (m_editMode == dbEditNone)
         RaiseDao(errUpdateWithoutEdit, "Field", QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    const int column = index + m_spec.hiddenColumns;
+    const int column = index + m_rowSource.hiddenColumns;
     const ColumnInfo& info = m_columns[column];
     bool writable = info.table >= 0 && info.originIndex >= 0;
     writable = writable && (m_editMode == dbEditAdd ? info.table == m_rowTable : m_tables[info.table].locator >= 0);
@@ -871,7 +871,7 @@ int RecordsetCore::FindKeyed(const QString& criteria)
     for (int column : m_identity)
         keyNames << QuoteIdentifier(m_columns[column].name);
     const QString sql = QStringLiteral("SELECT ") + keyNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-        + Subquery(m_spec.sql) + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')');
+        + Subquery(m_rowSource.sql) + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')');
     Statement statement = m_conn->Prepare(sql, kObject, SqlContext::Criterion);
     BindParams(statement);
     std::unordered_set<RowKey, RowKeyHash> matched;
@@ -930,8 +930,8 @@ std::shared_ptr<RecordsetCore> RecordsetCore::Reopen(RecordsetTypeEnum type)
     if (type == dbOpenTable)
         RaiseDao(errInvalidArgument, kObject,
                  QStringLiteral("Invalid argument: a filtered or sorted recordset cannot be of table type."));
-    SourceSpec rowSource = m_spec;
-    rowSource.sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql);
+    RowSource rowSource = m_rowSource;
+    rowSource.sql = QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql);
     if (!filter.trimmed().isEmpty())
         rowSource.sql += QStringLiteral(" WHERE (") + filter + QLatin1Char(')');
     if (!sort.trimmed().isEmpty())

@@ -34,7 +34,7 @@ struct Binding {
     Automation::Variant value;
 };
 
-struct SourceSpec {
+struct RowSource {
     QString name;             // what Recordset.Name reports
     QString sql;              // the SELECT that gives the rows
     std::vector<Binding> params;
@@ -66,7 +66,7 @@ struct RowKeyHash {
 
 class RecordsetCore final : public FieldSource {
 public:
-    RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec rowSource);
+    RecordsetCore(std::shared_ptr<Connection> connection, RowSource rowSource);
     ~RecordsetCore() override;
     RecordsetCore(const RecordsetCore&) = delete;
     RecordsetCore& operator=(const RecordsetCore&) = delete;
@@ -75,8 +75,8 @@ public:
     // errors of a statement, or of a criterion for a filtered or sorted copy.
     void Open(SqlContext context);
 
-    const QString& Name() const { return m_spec.name; }
-    RecordsetTypeEnum Type() const { return m_spec.type; }
+    const QString& Name() const { return m_rowSource.name; }
+    RecordsetTypeEnum Type() const { return m_rowSource.type; }
     bool Updatable() const { return m_updatable; }
 
     bool BOF() const;
@@ -114,9 +114,9 @@ public:
     void DrainForWrite();
 
     // FieldSource
-    int FieldCount() const override { return int(m_columns.size()) - m_spec.hiddenColumns; }
+    int FieldCount() const override { return int(m_columns.size()) - m_rowSource.hiddenColumns; }
     int FieldIndex(const QString& name) const override;
-    const ColumnInfo& Column(int index) const override { return m_columns[index + m_spec.hiddenColumns]; }
+    const ColumnInfo& Column(int index) const override { return m_columns[index + m_rowSource.hiddenColumns]; }
     Automation::Variant Value(int index) override;
     void SetValue(int index, const Automation::Variant& value) override;
     void CheckAlive() const override;
@@ -152,7 +152,7 @@ private:
     bool RegisterKey(const RowKey& key, int index);
     void BuildKeyIndex();
     void ForgetRows();
-    bool RereadsRows() const { return m_keyed && m_spec.type != dbOpenSnapshot; }
+    bool RereadsRows() const { return m_keyed && m_rowSource.type != dbOpenSnapshot; }
     Slot& CurrentSlot();
     void Refetch(int index);
     bool ReadAddedRow(Slot& slot);
@@ -168,7 +168,7 @@ private:
     QString IdentityCondition(uint8_t nulls) const;
 
     std::shared_ptr<Connection> m_conn;
-    SourceSpec m_spec;
+    RowSource m_rowSource;
     Statement m_statement;
     bool m_sourceDone = false;
     bool m_closed = false;
