@@ -143,14 +143,8 @@ void Database::Execute(const QString& sql, const QList<Automation::Variant>& par
     connection.BeforeWrite();
     const bool schema = word == QLatin1String("CREATE") || word == QLatin1String("DROP")
         || word == QLatin1String("ALTER");
-    try {
-        connection.Run(statement, kObject);
-    } catch (...) {
-        connection.AfterWrite();
-        throw;
-    }
+    connection.RunBulkWrite(statement, kObject);
     connection.recordsAffected = sqlite3_changes(connection.Handle());
-    connection.AfterWrite();
     if (schema) {
         statement = Internal::Statement();
         connection.SchemaChanged();

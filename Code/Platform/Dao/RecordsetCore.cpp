@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <unordered_set>
 
@@ -49,6 +50,33 @@ QString Subquery(const QString& sql)
     RaiseDao(errReadOnly, kObject, QStringLiteral("Cannot update. Database or object is read-only."));
 }
 
+// The parameters that carry the key parts of a row read again by its key.
+constexpr const char* kKeyParameters[kMaxKeyParts] = {":vx_key0", ":vx_key1", ":vx_key2", ":vx_key3"};
+
+// Resets a statement of the recordset's own on scope exit; its bindings stay.
+struct ResetOnly {
+    sqlite3_stmt* handle;
+    ~ResetOnly() { sqlite3_reset(handle); }
+};
+
+// What SQLite makes of a value stored in a column of that declared type (its rules of column
+// affinity): a column of text affinity keeps texts as texts, one of numeric affinity turns a
+// text that looks like a number into that number.
+bool HasTextAffinity(const QString& declared)
+{
+    const QString type = declared.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return false;
+    return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+        || type.contains(QLatin1String("TEXT"));
+}
+
+bool HasNoAffinity(const QString& declared)
+{
+    return declared.trimmed().isEmpty() || declared.toUpper().contains(QLatin1String("BLOB"));
+}
+
+
 } // namespace
 
 RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, RowSource rowSource)
@@ -64,7 +92,7 @@ RecordsetCore::~RecordsetCore()
 
 void RecordsetCore::Open(SqlContext context)
 {
-    m_statement = m_conn->Prepare(m_rowSource.sql, kObject, context);
+    m_statement = m_conn->Prepare(m_rowSource.sql, kObject, context, &m_reads);
     if (sqlite3_column_count(m_statement) == 0 || !sqlite3_stmt_readonly(m_statement))
         RaiseDao(errInvalidOperation, kObject,
                  QStringLiteral("Invalid operation: only a query that returns rows opens as a recordset."));
@@ -132,7 +160,12 @@ void RecordsetCore::Analyse()
         const QString folded = Fold(m_columns[i].name);
         if (!m_byName.contains(folded))
             m_byName.insert(folded, i - m_rowSource.hiddenColumns);
+        // An expression may read a table through a subquery that names none of its columns.
+        if (m_columns[i].table < 0)
+            m_readsUnknown = true;
     }
+    m_cachedRows = std::max(2, kCachedValues / std::max(count, 1) / kChunkRows) * kChunkRows;
+    m_keepsWritten.assign(count, -1);
 
     // The row key: the first key column of every table that has one in the row.
     std::vector<bool> keyedTable(m_tables.size(), false);
@@ -169,8 +202,10 @@ void RecordsetCore::Analyse()
             }
     }
     m_updatable = m_rowSource.type != dbOpenSnapshot;
-    if (m_identity.size() == 1)
+    if (m_identity.size() == 1) {
         m_rowTable = m_columns[m_identity[0]].table;
+        m_keyTable = m_conn->TableId(m_tables[m_rowTable].meta->name);
+    }
 }
 
 RowKey RecordsetCore::ReadKey(sqlite3_stmt* statement, int firstColumn) const
@@ -190,13 +225,14 @@ Variant* RecordsetCore::Values(Slot& slot)
 {
     if (slot.block < 0) {
         const int owner = int(&slot - m_slots.data());
-        if (RereadsRows() && m_blocks >= kCachedRows) {
-            // The oldest block goes to this row; its former row is read again when it is used.
-            slot.block = m_nextReused;
+        if (RereadsRows() && m_blocks >= m_cachedRows) {
+            // The next block of the last chunk goes to this row; its former row is read again
+            // when it is used.
+            slot.block = m_cachedRows - kChunkRows + m_nextReused;
             Slot& former = m_slots[m_blockOwner[slot.block]];
             former.block = -1;
             former.stamp = 0;
-            m_nextReused = (m_nextReused + 1) % kCachedRows;
+            m_nextReused = (m_nextReused + 1) % kChunkRows;
         } else {
             slot.block = m_blocks++;
             if (slot.block / kChunkRows >= int(m_chunks.size()))
@@ -219,7 +255,43 @@ void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
     const int count = int(m_columns.size());
     for (int i = 0; i < count; ++i)
         values[i] = ReadColumn(statement, i, m_columns[i].type.type);
-    slot.stamp = m_conn->Generation();
+    slot.stamp = Epoch();
+}
+
+uint64_t RecordsetCore::Epoch()
+{
+    if (m_seenGeneration != m_conn->Generation()) {
+        m_seenGeneration = m_conn->Generation();
+        ++m_epoch;
+    }
+    return m_epoch;
+}
+
+RecordsetCore::Slot* RecordsetCore::SlotOfKey(int64_t rowid)
+{
+    RowKey key;
+    key.part[0] = rowid;
+    if (m_keyIndexBuilt) {
+        const auto found = m_keyIndex.find(key);
+        return found == m_keyIndex.end() ? nullptr : &m_slots[found->second];
+    }
+    // Until the index is needed, every key came above the one before it.
+    const auto found = std::lower_bound(m_slots.begin(), m_slots.end(), rowid,
+                                        [](const Slot& slot, int64_t value) { return slot.key.part[0] < value; });
+    return found != m_slots.end() && found->key.part[0] == rowid ? &*found : nullptr;
+}
+
+void RecordsetCore::RowChanged(int table, int64_t rowid)
+{
+    if (m_closed || !RereadsRows())
+        return;
+    if (!m_readsUnknown && table == m_keyTable) {
+        if (Slot* slot = SlotOfKey(rowid))
+            slot->stamp = 0;
+        return;
+    }
+    if (m_readsUnknown || std::find(m_reads.begin(), m_reads.end(), table) != m_reads.end())
+        ++m_epoch;
 }
 
 bool RecordsetCore::RegisterKey(const RowKey& key, int index)
@@ -316,7 +388,10 @@ void RecordsetCore::DrainForWrite()
 {
     if (m_closed || m_sourceDone)
         return;
-    FetchAll(!RereadsRows());
+    // The rows are read with their values while the recordset has room for them: read later
+    // by key, each would cost a search of its own. A row being edited keeps its block.
+    while (FetchNext(!RereadsRows() || m_blocks < m_cachedRows)) {
+    }
 }
 
 void RecordsetCore::CheckAlive() const
@@ -448,7 +523,7 @@ RecordsetCore::Slot& RecordsetCore::CurrentSlot()
         RaiseNoCurrentRecord();
     if (m_slots[m_pos].flags & Removed)
         RaiseDeleted();
-    if (RereadsRows() && m_slots[m_pos].stamp != m_conn->Generation())
+    if (RereadsRows() && m_slots[m_pos].stamp != Epoch())
         Refetch(m_pos);
     if (m_slots[m_pos].flags & Gone)
         RaiseDeleted();
@@ -466,19 +541,27 @@ QString RecordsetCore::IdentityCondition(uint8_t nulls) const
     return terms.join(QStringLiteral(" AND "));
 }
 
+sqlite3_stmt* RecordsetCore::RefetchStatement(uint8_t nulls)
+{
+    Statement& statement = m_refetch[nulls];
+    if (!statement.handle) {
+        statement = m_conn->Prepare(QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql)
+                                        + QStringLiteral(" WHERE ") + IdentityCondition(nulls),
+                                    kObject);
+        BindParams(statement);
+    }
+    return statement;
+}
+
 void RecordsetCore::Refetch(int index)
 {
     Slot& slot = m_slots[index];
-    const QString sql = QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql) + QStringLiteral(" WHERE ")
-        + IdentityCondition(slot.key.nulls);
-    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
-    ResetOnExit reset{statement};
-    BindParams(statement);
+    sqlite3_stmt* statement = RefetchStatement(slot.key.nulls);
+    ResetOnly reset{statement};
     for (size_t k = 0; k < m_identity.size(); ++k) {
         if (slot.key.nulls & (1u << k))
             continue;
-        const QByteArray name = QByteArrayLiteral(":vx_key") + QByteArray::number(qulonglong(k));
-        sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, name.constData()), slot.key.part[k]);
+        sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, kKeyParameters[k]), slot.key.part[k]);
     }
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
@@ -492,15 +575,17 @@ void RecordsetCore::Refetch(int index)
     if ((slot.flags & Added) && ReadAddedRow(slot))
         return;
     slot.flags |= Gone;
-    slot.stamp = m_conn->Generation();
+    slot.stamp = Epoch();
 }
 
 bool RecordsetCore::ReadAddedRow(Slot& slot)
 {
     const SourceTable& table = m_tables[m_rowTable];
-    const QString sql = QStringLiteral("SELECT rowid, * FROM ") + QuoteIdentifier(table.meta->name)
-        + QStringLiteral(" WHERE rowid = ?1");
-    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+    if (!m_addedRowRead.handle)
+        m_addedRowRead = m_conn->Prepare(QStringLiteral("SELECT rowid, * FROM ") + QuoteIdentifier(table.meta->name)
+                                             + QStringLiteral(" WHERE rowid = ?1"),
+                                         kObject);
+    sqlite3_stmt* statement = m_addedRowRead;
     ResetOnExit reset{statement};
     sqlite3_bind_int64(statement, 1, slot.key.part[0]);
     const int rc = sqlite3_step(statement);
@@ -518,7 +603,7 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
         if (int(i) < m_rowSource.hiddenColumns || at >= 0)
             values[i] = ReadColumn(statement, at + 1, column.type.type);
     }
-    slot.stamp = m_conn->Generation();
+    slot.stamp = Epoch();
     slot.flags &= uint8_t(~Gone);
     return true;
 }
@@ -642,11 +727,11 @@ void RecordsetCore::Update()
     m_conn->BeforeWrite();
     if (!m_updatable)
         RaiseNotUpdatable();
+    // The connection learns of every row these change from SQLite itself.
     if (m_editMode == dbEditAdd)
         WriteInsert();
     else
         WriteUpdate();
-    m_conn->AfterWrite();
     DropEdit();
 }
 
@@ -683,12 +768,21 @@ void RecordsetCore::WriteInsert()
         plan = m_insertPlans.emplace(signature, std::move(made)).first;
     }
     sqlite3_stmt* statement = plan->second.statement;
+    const uint64_t eventsBefore = m_conn->ChangeEvents();
     {
         ResetOnExit reset{statement};
         for (size_t k = 0; k < plan->second.columns.size(); ++k)
             BindValue(statement, int(k) + 1, m_buffer[plan->second.columns[k]]);
-        m_conn->Run(statement, kObject);
+        try {
+            m_conn->Run(statement, kObject);
+        } catch (...) {
+            m_conn->AfterWrite();
+            throw;
+        }
     }
+    // SQLite names no changes of tables without rowid; then nothing read is known to be current.
+    if (m_conn->ChangeEvents() == eventsBefore)
+        m_conn->AfterWrite();
     Slot slot;
     slot.key.part[0] = sqlite3_last_insert_rowid(m_conn->Handle());
     slot.flags = Added;
@@ -704,10 +798,10 @@ void RecordsetCore::WriteUpdate()
 {
     struct Change {
         int table;
-        QStringList names;
-        std::vector<const Variant*> values;
+        std::vector<int> columns; // the recordset column whose value is written, one per table column
     };
     Slot& slot = m_slots[m_editSlot];
+    const bool wasCurrent = slot.stamp == Epoch();
     const Variant* current = Values(slot);
     std::vector<Change> changes;
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -716,15 +810,15 @@ void RecordsetCore::WriteUpdate()
         const int table = m_columns[i].table;
         auto change = std::find_if(changes.begin(), changes.end(), [table](const Change& c) { return c.table == table; });
         if (change == changes.end())
-            change = changes.insert(changes.end(), Change{table, {}, {}});
-        const QString name = QuoteIdentifier(m_columns[i].originColumn);
-        const qsizetype already = change->names.indexOf(name);
-        if (already >= 0) {
-            change->values[already] = &m_buffer[i];
-        } else {
-            change->names << name;
-            change->values.push_back(&m_buffer[i]);
-        }
+            change = changes.insert(changes.end(), Change{table, {}});
+        // Two fields of one table column: the one assigned later is written.
+        const int origin = m_columns[i].originIndex;
+        const auto already = std::find_if(change->columns.begin(), change->columns.end(),
+                                          [&](int column) { return m_columns[column].originIndex == origin; });
+        if (already != change->columns.end())
+            *already = int(i);
+        else
+            change->columns.push_back(int(i));
     }
     m_lastModified = m_editSlot;
     if (changes.empty())
@@ -734,6 +828,7 @@ void RecordsetCore::WriteUpdate()
     const bool several = changes.size() > 1;
     if (several)
         sqlite3_exec(m_conn->Handle(), "SAVEPOINT vx_update", nullptr, nullptr, nullptr);
+    const uint64_t eventsBefore = m_conn->ChangeEvents();
     try {
         for (const Change& change : changes) {
             const SourceTable& table = m_tables[change.table];
@@ -742,17 +837,12 @@ void RecordsetCore::WriteUpdate()
                 RaiseDao(errFieldNotUpdatable, "Field",
                          QStringLiteral("Field '%1' cannot be updated: the row has no %2 row to write it to.")
                              .arg(m_columns[table.locator].name, table.meta->name));
-            QStringList sets;
-            for (qsizetype k = 0; k < change.names.size(); ++k)
-                sets << change.names[k] + QStringLiteral(" = ?") + QString::number(k + 1);
-            const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(table.meta->name) + QStringLiteral(" SET ")
-                + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?")
-                + QString::number(change.names.size() + 1);
-            sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+            sqlite3_stmt* statement = UpdateStatement(change.table, change.columns);
             ResetOnExit reset{statement};
-            for (size_t k = 0; k < change.values.size(); ++k)
-                BindValue(statement, int(k) + 1, *change.values[k]);
-            sqlite3_bind_int64(statement, int(change.names.size()) + 1, static_cast<sqlite3_int64>(key.NumberValue()));
+            for (size_t k = 0; k < change.columns.size(); ++k)
+                BindValue(statement, int(k) + 1, m_buffer[change.columns[k]]);
+            sqlite3_bind_int64(statement, int(change.columns.size()) + 1,
+                               static_cast<sqlite3_int64>(key.NumberValue()));
             m_conn->Run(statement, kObject);
             if (sqlite3_changes(m_conn->Handle()) == 0)
                 RaiseDeleted();
@@ -767,6 +857,10 @@ void RecordsetCore::WriteUpdate()
     }
     if (several)
         sqlite3_exec(m_conn->Handle(), "RELEASE vx_update", nullptr, nullptr, nullptr);
+    const uint64_t events = m_conn->ChangeEvents() - eventsBefore;
+    // SQLite names no changes of tables without rowid; then nothing read is known to be current.
+    if (events < changes.size())
+        m_conn->AfterWrite();
 
     // A changed key column changes the row's key.
     RowKey key = slot.key;
@@ -777,14 +871,90 @@ void RecordsetCore::WriteUpdate()
         key.part[k] = static_cast<int64_t>(value.NumberValue());
         key.nulls &= uint8_t(~(1u << k));
     }
-    if (!(key == slot.key)) {
+    const bool keyChanged = !(key == slot.key);
+    if (keyChanged) {
         if (!m_keyIndexBuilt)
             BuildKeyIndex();
         m_keyIndex.erase(slot.key);
         slot.key = key;
         m_keyIndex[key] = m_editSlot;
     }
-    slot.stamp = 0;
+
+    // The row holds what was written where reading it again would give just that: it was current
+    // when edited, the writes changed nothing but its own rows, and no written column is named
+    // anywhere in the SELECT (a join, a condition or an expression could use it).
+    bool keep = wasCurrent && !keyChanged && events == changes.size();
+    for (const Change& change : changes)
+        for (int column : change.columns)
+            keep = keep && KeepsWritten(column) && StoresAsWritten(column, m_buffer[column]);
+    if (!keep) {
+        slot.stamp = 0;
+        return;
+    }
+    Variant* values = Values(slot);
+    for (const Change& change : changes)
+        for (int column : change.columns)
+            values[column] = m_buffer[column];
+    slot.stamp = Epoch();
+}
+
+sqlite3_stmt* RecordsetCore::UpdateStatement(int tableIndex, const std::vector<int>& columns)
+{
+    std::string signature(1, char(tableIndex));
+    for (int column : columns) {
+        const int origin = m_columns[column].originIndex;
+        signature.push_back(char(origin & 0xff));
+        signature.push_back(char(origin >> 8));
+    }
+    auto plan = m_updatePlans.find(signature);
+    if (plan == m_updatePlans.end()) {
+        const TableMeta& meta = *m_tables[tableIndex].meta;
+        QStringList sets;
+        for (size_t k = 0; k < columns.size(); ++k)
+            sets << QuoteIdentifier(m_columns[columns[k]].originColumn) + QStringLiteral(" = ?")
+                    + QString::number(k + 1);
+        const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(meta.name) + QStringLiteral(" SET ")
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") + QString::number(columns.size() + 1);
+        plan = m_updatePlans.emplace(signature, m_conn->Prepare(sql, kObject)).first;
+    }
+    return plan->second;
+}
+
+bool RecordsetCore::KeepsWritten(int column)
+{
+    int8_t& known = m_keepsWritten[column];
+    if (known >= 0)
+        return known != 0;
+    const ColumnInfo& info = m_columns[column];
+    bool keeps = !m_readsUnknown && !info.isKey && info.type.type != dbDynamic && info.type.type != dbCurrency;
+    for (const SourceTable& table : m_tables)
+        keeps = keeps && table.locator != column;
+    // Another field of the same table column could come from another row of that table.
+    for (size_t j = 0; j < m_columns.size() && keeps; ++j)
+        keeps = int(j) == column || m_columns[j].table != info.table || m_columns[j].originIndex != info.originIndex;
+    if (keeps) {
+        if (m_expandedSql.isEmpty())
+            m_expandedSql = m_conn->ExpandViews(m_rowSource.sql);
+        // A natural join uses the columns of one name without naming them.
+        keeps = !NamesIdentifier(m_expandedSql, QStringLiteral("NATURAL"))
+            && !NamesIdentifier(m_expandedSql, info.originColumn) && !NamesIdentifier(m_expandedSql, info.name);
+    }
+    known = keeps ? 1 : 0;
+    return keeps;
+}
+
+// Whether SQLite gives the value back as it was bound: finite numbers, and texts in a column
+// that keeps texts (a number-like text in a column of numeric affinity comes back a number).
+bool RecordsetCore::StoresAsWritten(int column, const Variant& value) const
+{
+    if (value.IsString()) {
+        const ColumnInfo& info = m_columns[column];
+        const QString& declared = m_tables[info.table].meta->columns[info.originIndex].declaredType;
+        return value.StringValue().isValidUtf16() && (HasTextAffinity(declared) || HasNoAffinity(declared));
+    }
+    if (value.HasNumber())
+        return std::isfinite(value.NumberValue());
+    return true;
 }
 
 void RecordsetCore::Delete()
@@ -799,16 +969,25 @@ void RecordsetCore::Delete()
     const Slot& slot = m_slots[index];
     if (slot.key.nulls & 1u)
         RaiseDeleted();
-    const QString sql = QStringLiteral("DELETE FROM ") + QuoteIdentifier(m_tables[m_rowTable].meta->name)
-        + QStringLiteral(" WHERE rowid = ?1");
-    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+    if (!m_deleteRow.handle)
+        m_deleteRow = m_conn->Prepare(QStringLiteral("DELETE FROM ") + QuoteIdentifier(m_tables[m_rowTable].meta->name)
+                                          + QStringLiteral(" WHERE rowid = ?1"),
+                                      kObject);
+    const uint64_t eventsBefore = m_conn->ChangeEvents();
     {
-        ResetOnExit reset{statement};
-        sqlite3_bind_int64(statement, 1, slot.key.part[0]);
-        m_conn->Run(statement, kObject);
+        ResetOnExit reset{m_deleteRow};
+        sqlite3_bind_int64(m_deleteRow, 1, slot.key.part[0]);
+        try {
+            m_conn->Run(m_deleteRow, kObject);
+        } catch (...) {
+            m_conn->AfterWrite();
+            throw;
+        }
     }
     const bool deleted = sqlite3_changes(m_conn->Handle()) > 0;
-    m_conn->AfterWrite();
+    // SQLite names no changes of tables without rowid; then nothing read is known to be current.
+    if (deleted && m_conn->ChangeEvents() == eventsBefore)
+        m_conn->AfterWrite();
     if (!deleted)
         RaiseDeleted();
     m_slots[index].flags |= Removed;
@@ -973,6 +1152,11 @@ void RecordsetCore::Invalidate()
 {
     m_statement = Statement();
     m_insertPlans.clear();
+    m_updatePlans.clear();
+    for (Statement& statement : m_refetch)
+        statement = Statement();
+    m_addedRowRead = Statement();
+    m_deleteRow = Statement();
     m_closed = true;
     ForgetRows();
     DropEdit();
