@@ -699,6 +699,30 @@ void RecordsetCore::AddNew()
     m_editSlot = -1;
 }
 
+void RecordsetCore::AddNewWithKey(const Variant& key)
+{
+    AddNew();
+    const int column = m_identity.empty() ? -1 : m_identity[0];
+    if (column < m_rowSource.hiddenColumns || m_columns[column].originIndex < 0) {
+        DropEdit();
+        RaiseDao(errInvalidOperation, kObject,
+                 QStringLiteral("Invalid operation: the table has no key column to give a new row's key to."));
+    }
+    Variant converted;
+    try {
+        converted = ConvertForColumn(key, m_columns[column].type, m_columns[column].name);
+    } catch (...) {
+        DropEdit();
+        throw;
+    }
+    if (!converted.HasNumber()) {
+        DropEdit();
+        RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: a new row's key must be a number."));
+    }
+    m_buffer[column] = std::move(converted);
+    m_assigned[column] = true;
+}
+
 void RecordsetCore::Edit()
 {
     CheckAlive();

@@ -102,6 +102,7 @@ public:
     void Requery();
 
     void AddNew();
+    void AddNewWithKey(const Automation::Variant& key);
     void Edit();
     void Update();
     void CancelUpdate();
