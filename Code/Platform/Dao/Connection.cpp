@@ -81,6 +81,39 @@ Statement::~Statement()
     sqlite3_finalize(handle);
 }
 
+LentStatement::LentStatement(LentStatement&& other) noexcept
+    : handle(other.handle), m_owner(other.m_owner), m_sql(std::move(other.m_sql)), m_schema(other.m_schema)
+{
+    other.handle = nullptr;
+    other.m_owner = nullptr;
+}
+
+LentStatement& LentStatement::operator=(LentStatement&& other) noexcept
+{
+    if (this != &other) {
+        GiveBack();
+        handle = other.handle;
+        m_owner = other.m_owner;
+        m_sql = std::move(other.m_sql);
+        m_schema = other.m_schema;
+        other.handle = nullptr;
+        other.m_owner = nullptr;
+    }
+    return *this;
+}
+
+void LentStatement::GiveBack()
+{
+    if (!handle)
+        return;
+    if (m_owner)
+        m_owner->TakeBack(std::move(m_sql), handle, m_schema);
+    else
+        sqlite3_finalize(handle);
+    handle = nullptr;
+    m_owner = nullptr;
+}
+
 ResetOnExit::~ResetOnExit()
 {
     sqlite3_reset(handle);
@@ -241,6 +274,7 @@ void Connection::Close()
     for (RecordsetCore* recordset : recordsets)
         recordset->Invalidate();
     m_queryDefs.clear();
+    FinalizeIdle();
     // Closing with a transaction open loses it, as closing the old engine's workspace did.
     if (transactionDepth > 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -277,6 +311,64 @@ Statement Connection::Prepare(const QString& sql, const char* objectName, SqlCon
     if (!statement)
         RaiseDao(errInvalidOperation, objectName, QStringLiteral("Invalid operation: the SQL text holds no statement."));
     return owned;
+}
+
+LentStatement Connection::Lend(const QString& sql, const char* objectName, SqlContext context, std::vector<int>* reads)
+{
+    CheckOpen(objectName);
+    LentStatement lent;
+    for (size_t i = m_idle.size(); i-- > 0;) {
+        IdleStatement& idle = m_idle[i];
+        if ((reads && !idle.readsKnown) || idle.sql != sql)
+            continue;
+        lent.handle = idle.handle;
+        lent.m_schema = idle.schema;
+        if (reads)
+            *reads = idle.reads;
+        if (idle.readsKnown)
+            m_lentReads.insert(idle.handle, std::move(idle.reads));
+        m_idle.erase(m_idle.begin() + std::ptrdiff_t(i));
+        break;
+    }
+    if (!lent.handle) {
+        Statement prepared = Prepare(sql, objectName, context, reads);
+        lent.handle = prepared.handle;
+        lent.m_schema = m_schemaChanges;
+        prepared.handle = nullptr;
+        if (reads)
+            m_lentReads.insert(lent.handle, *reads);
+    }
+    lent.m_owner = this;
+    lent.m_sql = sql;
+    return lent;
+}
+
+void Connection::TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema)
+{
+    const auto reads = m_lentReads.find(handle);
+    IdleStatement idle{std::move(sql), handle, reads != m_lentReads.end(), {}, schema};
+    if (idle.readsKnown) {
+        idle.reads = std::move(*reads);
+        m_lentReads.erase(reads);
+    }
+    if (!m_db || schema != m_schemaChanges) {
+        sqlite3_finalize(handle);
+        return;
+    }
+    sqlite3_reset(handle);
+    sqlite3_clear_bindings(handle);
+    if (m_idle.size() >= kIdleStatements) {
+        sqlite3_finalize(m_idle.front().handle);
+        m_idle.erase(m_idle.begin());
+    }
+    m_idle.push_back(std::move(idle));
+}
+
+void Connection::FinalizeIdle()
+{
+    for (const IdleStatement& idle : m_idle)
+        sqlite3_finalize(idle.handle);
+    m_idle.clear();
 }
 
 void Connection::Run(sqlite3_stmt* statement, const char* objectName, SqlContext context)
@@ -492,6 +584,8 @@ void Connection::SchemaChanged()
     m_objects.clear();
     m_views.clear();
     m_viewsRead = false;
+    ++m_schemaChanges;
+    FinalizeIdle();
     m_queryDefs.clear();
 }
 

@@ -82,6 +82,31 @@ struct ResetOnExit {
     ~ResetOnExit();
 };
 
+class Connection;
+
+// A statement the connection lends for reuse: one user at a time holds it, and hands it back,
+// reset, when it goes, for the next user of the same SQL text. Recordsets opened again and
+// again (task by task) so prepare their reads and writes once.
+class LentStatement {
+public:
+    LentStatement() = default;
+    LentStatement(const LentStatement&) = delete;
+    LentStatement& operator=(const LentStatement&) = delete;
+    LentStatement(LentStatement&& other) noexcept;
+    LentStatement& operator=(LentStatement&& other) noexcept;
+    ~LentStatement() { GiveBack(); }
+    operator sqlite3_stmt*() const { return handle; }
+
+    sqlite3_stmt* handle = nullptr;
+
+private:
+    friend class Connection;
+    void GiveBack();
+    Connection* m_owner = nullptr;
+    QString m_sql;
+    uint64_t m_schema = 0; // the connection's schema count when it was prepared
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Opens an existing file for reading and writing; raises the old engine's errors.
@@ -101,6 +126,9 @@ public:
     // reads (through views and subqueries too) are added to it, by their TableId.
     Statement Prepare(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement,
                       std::vector<int>* reads = nullptr);
+    // A statement of that SQL text lent for reuse (see LentStatement); reads as for Prepare.
+    LentStatement Lend(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement,
+                       std::vector<int>* reads = nullptr);
     // Steps to the end; raises on failure.
     void Run(sqlite3_stmt* statement, const char* objectName, SqlContext context = SqlContext::Statement);
     [[noreturn]] void Fail(int resultCode, const char* objectName, SqlContext context) const;
@@ -138,8 +166,21 @@ public:
     static bool IsFileOpen(const QString& path);
 
 private:
+    friend class LentStatement;
+    struct IdleStatement {
+        QString sql;
+        sqlite3_stmt* handle = nullptr;
+        bool readsKnown = false;
+        std::vector<int> reads;
+        uint64_t schema = 0;
+    };
+    // Statements handed back and not lent again yet, the latest last; a few dozen at most.
+    static constexpr size_t kIdleStatements = 48;
+
     explicit Connection(const QString& path);
     void Configure();
+    void TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema);
+    void FinalizeIdle();
     static void OnRowChange(void* self, int operation, const char* database, const char* table, long long rowid);
     static int OnAuthorize(void* self, int action, const char* first, const char* second, const char* database,
                            const char* inner);
@@ -153,6 +194,10 @@ private:
     bool m_bulkWrite = false;
     std::vector<QByteArray> m_tableNames; // by TableId, case-folded
     std::vector<int>* m_collectReads = nullptr;
+    std::vector<IdleStatement> m_idle;
+    uint64_t m_schemaChanges = 0; // a statement prepared before a change of the schema is not lent again
+    // The tables each statement lent reads, for when it comes back.
+    QHash<sqlite3_stmt*, std::vector<int>> m_lentReads;
     std::vector<RecordsetCore*> m_recordsets;
     QHash<QString, std::shared_ptr<TableMeta>> m_tables; // by folded name; null: no such table
     QHash<QString, NamedObject> m_objects;               // by folded name

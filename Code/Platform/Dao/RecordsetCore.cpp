@@ -92,7 +92,7 @@ RecordsetCore::~RecordsetCore()
 
 void RecordsetCore::Open(SqlContext context)
 {
-    m_statement = m_conn->Prepare(m_rowSource.sql, kObject, context, &m_reads);
+    m_statement = m_conn->Lend(m_rowSource.sql, kObject, context, &m_reads);
     if (sqlite3_column_count(m_statement) == 0 || !sqlite3_stmt_readonly(m_statement))
         RaiseDao(errInvalidOperation, kObject,
                  QStringLiteral("Invalid operation: only a query that returns rows opens as a recordset."));
@@ -543,9 +543,9 @@ QString RecordsetCore::IdentityCondition(uint8_t nulls) const
 
 sqlite3_stmt* RecordsetCore::RefetchStatement(uint8_t nulls)
 {
-    Statement& statement = m_refetch[nulls];
+    LentStatement& statement = m_refetch[nulls];
     if (!statement.handle) {
-        statement = m_conn->Prepare(QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql)
+        statement = m_conn->Lend(QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql)
                                         + QStringLiteral(" WHERE ") + IdentityCondition(nulls),
                                     kObject);
         BindParams(statement);
@@ -582,7 +582,7 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
 {
     const SourceTable& table = m_tables[m_rowTable];
     if (!m_addedRowRead.handle)
-        m_addedRowRead = m_conn->Prepare(QStringLiteral("SELECT rowid, * FROM ") + QuoteIdentifier(table.meta->name)
+        m_addedRowRead = m_conn->Lend(QStringLiteral("SELECT rowid, * FROM ") + QuoteIdentifier(table.meta->name)
                                              + QStringLiteral(" WHERE rowid = ?1"),
                                          kObject);
     sqlite3_stmt* statement = m_addedRowRead;
@@ -788,7 +788,7 @@ void RecordsetCore::WriteInsert()
         sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
                                : QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
                 + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        made.statement = m_conn->Prepare(sql, kObject);
+        made.statement = m_conn->Lend(sql, kObject);
         plan = m_insertPlans.emplace(signature, std::move(made)).first;
     }
     sqlite3_stmt* statement = plan->second.statement;
@@ -939,7 +939,7 @@ sqlite3_stmt* RecordsetCore::UpdateStatement(int tableIndex, const std::vector<i
                     + QString::number(k + 1);
         const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(meta.name) + QStringLiteral(" SET ")
             + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") + QString::number(columns.size() + 1);
-        plan = m_updatePlans.emplace(signature, m_conn->Prepare(sql, kObject)).first;
+        plan = m_updatePlans.emplace(signature, m_conn->Lend(sql, kObject)).first;
     }
     return plan->second;
 }
@@ -994,7 +994,7 @@ void RecordsetCore::Delete()
     if (slot.key.nulls & 1u)
         RaiseDeleted();
     if (!m_deleteRow.handle)
-        m_deleteRow = m_conn->Prepare(QStringLiteral("DELETE FROM ") + QuoteIdentifier(m_tables[m_rowTable].meta->name)
+        m_deleteRow = m_conn->Lend(QStringLiteral("DELETE FROM ") + QuoteIdentifier(m_tables[m_rowTable].meta->name)
                                           + QStringLiteral(" WHERE rowid = ?1"),
                                       kObject);
     const uint64_t eventsBefore = m_conn->ChangeEvents();
@@ -1174,13 +1174,13 @@ void RecordsetCore::Close()
 
 void RecordsetCore::Invalidate()
 {
-    m_statement = Statement();
+    m_statement = LentStatement();
     m_insertPlans.clear();
     m_updatePlans.clear();
-    for (Statement& statement : m_refetch)
-        statement = Statement();
-    m_addedRowRead = Statement();
-    m_deleteRow = Statement();
+    for (LentStatement& statement : m_refetch)
+        statement = LentStatement();
+    m_addedRowRead = LentStatement();
+    m_deleteRow = LentStatement();
     m_closed = true;
     ForgetRows();
     DropEdit();

@@ -139,7 +139,7 @@ private:
         int block = -1;     // where its values start in m_values, in rows; -1: none
     };
     struct InsertPlan {
-        Statement statement;
+        LentStatement statement;
         std::vector<int> columns; // the recordset column bound to each parameter
     };
     struct SourceTable {
@@ -185,7 +185,7 @@ private:
 
     std::shared_ptr<Connection> m_conn;
     RowSource m_rowSource;
-    Statement m_statement;
+    LentStatement m_statement;
     bool m_sourceDone = false;
     bool m_closed = false;
 
@@ -230,13 +230,13 @@ private:
     std::vector<Automation::Variant> m_addTemplate; // the AddNew buffer: the table's defaults
     bool m_addTemplateReady = false;
     std::unordered_map<std::string, InsertPlan> m_insertPlans;
-    // Prepared once per recordset: the reads by key (one per pattern of Null key parts, the
+    // Lent once per recordset: the reads by key (one per pattern of Null key parts, the
     // source's parameters bound for good), the changes of one set of columns, the re-read of
     // an added row and the deletion.
-    Statement m_refetch[16];
-    std::unordered_map<std::string, Statement> m_updatePlans;
-    Statement m_addedRowRead;
-    Statement m_deleteRow;
+    LentStatement m_refetch[16];
+    std::unordered_map<std::string, LentStatement> m_updatePlans;
+    LentStatement m_addedRowRead;
+    LentStatement m_deleteRow;
     int m_sourceSlots = 0;     // slots read from the source (the added ones follow them)
     int m_pos = -1;
     bool m_bof = true;
