@@ -618,7 +618,7 @@ Variant RecordsetCore::Value(int index)
     CheckAlive();
     const int column = index + m_rowSource.hiddenColumns;
     if (m_editMode != dbEditNone)
-        return m_buffer[column];
+        return EditValue(column);
     // A current row always has its values: CurrentSlot reads them when they are missing.
     return std::as_const(*this).Values(CurrentSlot())[column];
 }
@@ -638,13 +638,20 @@ void RecordsetCore::SetValue(int index, const Variant& value)
     // The database assigns these keys and never reuses them; writing the value a row already
     // has is no change.
     if (info.autoIncrementKey) {
-        if (m_editMode == dbEditInProgress && converted == m_buffer[column])
+        if (m_editMode == dbEditInProgress && converted == EditValue(column))
             return;
         RaiseDao(errFieldNotUpdatable, "Field",
                  QStringLiteral("Field '%1' cannot be updated: the database assigns it.").arg(info.name));
     }
     m_buffer[column] = std::move(converted);
     m_assigned[column] = true;
+}
+
+const Variant& RecordsetCore::EditValue(int column) const
+{
+    if (m_editMode == dbEditInProgress && !m_assigned[column])
+        return Values(m_slots[m_editSlot])[column];
+    return m_buffer[column];
 }
 
 EditModeEnum RecordsetCore::EditMode() const
@@ -728,8 +735,10 @@ void RecordsetCore::Edit()
     CheckAlive();
     if (!m_updatable)
         RaiseNotUpdatable();
-    const Variant* values = Values(CurrentSlot());
-    m_buffer.assign(values, values + m_columns.size());
+    // The buffer holds what is assigned; the rest is read from the row, which stays put while
+    // the edit lasts (no other row is read into its place before Update or a move).
+    CurrentSlot();
+    m_buffer.assign(m_columns.size(), Variant());
     m_assigned.assign(m_columns.size(), false);
     m_editMode = dbEditInProgress;
     m_editSlot = m_pos;

@@ -176,6 +176,8 @@ private:
     int PreviousAlive(int from) const;
     void Land(int index);
     void DropEdit();
+    // A field's value between AddNew or Edit and Update.
+    const Automation::Variant& EditValue(int column) const;
     const std::vector<Automation::Variant>& Defaults(int table);
     int FindKeyed(const QString& criteria);
     int FindOnValues(const QString& criteria);
