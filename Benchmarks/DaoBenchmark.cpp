@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "BenchmarkTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -249,24 +251,7 @@ BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AddDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // By name and arguments: the minimum time each benchmark sets is no part of it.
-                benchmark::BenchmarkName name = run.run_name;
-                name.min_time.clear();
-                times[name.str()] = run.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void Compare(const Reporter& reporter, const char* what, const char* dao, const char* bare, double target)
+void Compare(const TimesReporter& reporter, const char* what, const char* dao, const char* bare, double target)
 {
     const auto d = reporter.times.find(dao);
     const auto b = reporter.times.find(bare);
@@ -284,7 +269,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     Compare(reporter, "walk 10,000 doPilot rows", "WalkDao", "WalkSqlite", 2);

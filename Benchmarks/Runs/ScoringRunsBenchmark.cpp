@@ -15,6 +15,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "../BenchmarkTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -354,23 +356,6 @@ void ScoreCompetitionSqlite(benchmark::State& state)
 BENCHMARK(ScoreCompetitionGap)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(ScoreCompetitionSqlite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // By name and arguments: the minimum time each benchmark sets is no part of it.
-                benchmark::BenchmarkName name = run.run_name;
-                name.min_time.clear();
-                times[name.str()] = run.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -378,7 +363,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto run = reporter.times.find("ScoreCompetitionGap");
     const auto bare = reporter.times.find("ScoreCompetitionSqlite");

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "../BenchmarkTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -254,23 +256,6 @@ void ScoreTaskSqlite(benchmark::State& state)
 BENCHMARK(ScoreTaskGap)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ScoreTaskSqlite)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // By name and arguments: the minimum time each benchmark sets is no part of it.
-                benchmark::BenchmarkName name = run.run_name;
-                name.min_time.clear();
-                times[name.str()] = run.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -278,7 +263,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const int pilots : {250, 1000, 4000}) {
