@@ -14,9 +14,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "../BenchmarkTimes.h"
-
 #include <benchmark/benchmark.h>
+
+#include "TimesReporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>

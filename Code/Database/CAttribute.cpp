@@ -2,6 +2,7 @@
 #include "CAttribute.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 #include <QStringList>
@@ -58,42 +59,22 @@ HandlerResult CAttribute::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     const Variant name = dobj.Fields("attName")->Value();
-    Dao::Recordset search =
-        db.OpenRecordset(QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName IS ?1 ORDER BY attPk"),
-                         Dao::dbOpenSnapshot, {name.IsEmpty() ? Variant(QString()) : name});
-    const Variant found = search.EOF_() ? Variant::Null() : search.Fields(0).Value();
-    search.Close();
+    const Variant found = FirstKey(
+        db, QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName IS ?1 ORDER BY attPk"), {SearchText(name)});
     const Variant own = dobj.Item(1)->Value();
-    const bool conflict = !found.IsNull()
-                          && (mode == enumUpdateNew
-                              || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
-    if (conflict) {
-        if (lOverwriteMode == enumOverwriteRaiseError)
-            return HandlerResult::Error(enumInternalErrorRecordsetExists);
-        if (lOverwriteMode == enumOverwriteReturnPk)
-            return HandlerResult::Key(CLng(found));
-        if (lOverwriteMode == enumOverwriteForce)
-            db.Execute(QStringLiteral("DELETE FROM tblAttribute WHERE attPk=?1"), {found});
-    }
+    if (IsAnotherRow(found, mode, own))
+        if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblAttribute"),
+                                             QStringLiteral("attPk")))
+            return *answer;
 
-    Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblAttribute WHERE attPk=?1"), Dao::dbOpenDynaset, {own});
-        rs.Edit();
-    } else {
-        rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset);
-        rs.AddNew();
-    }
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttribute"), QStringLiteral("attPk"), mode, own);
     rs.Fields("attName").setValue(name);
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
+    const HandlerResult saved = SaveRow(rs);
     // New pilots take the competition's attribute names from the cached record; a renamed (or
     // overwritten) attribute left there under its old name would be added again under that
     // name by the next pilot saved.
     m_objCDatabase->setCompetitionObject(m_objCDatabase->GetDataObject(QStringLiteral("doCompetition"), 1));
-    return HandlerResult::Key(key);
+    return saved;
 }
 
 } // namespace VXDatabase

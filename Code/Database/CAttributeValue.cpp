@@ -39,20 +39,11 @@ HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
         const Variant found = FirstKey(
             db, QStringLiteral("SELECT avaPk FROM tblAttributeValue WHERE avaValue IS ?1 AND attPk=?2 ORDER BY avaPk"),
             {SearchText(text), attribute});
-        const Variant own = dobj.Item(1)->Value();
-        const bool conflict =
-            !found.IsNull()
-            && (mode == enumUpdateNew
-                || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
-        if (conflict) {
-            if (lOverwriteMode == enumOverwriteRaiseError)
-                return HandlerResult::Error(enumInternalErrorRecordsetExists);
-            if (lOverwriteMode == enumOverwriteReturnPk)
-                return HandlerResult::Key(CLng(found));
-            // The conflicting value row alone: slots and pilot rows that hold its key keep it.
-            if (lOverwriteMode == enumOverwriteForce)
-                db.Execute(QStringLiteral("DELETE FROM tblAttributeValue WHERE avaPk=?1"), {found});
-        }
+        // Forced, the clashing value row alone goes: slots and pilot rows that hold its key keep it.
+        if (IsAnotherRow(found, mode, dobj.Item(1)->Value()))
+            if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblAttributeValue"),
+                                                 QStringLiteral("avaPk")))
+                return *answer;
     } else {
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset);
         rs.AddNew();
@@ -63,22 +54,11 @@ HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
         rs.Close();
     }
 
-    Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblAttributeValue WHERE avaPk=?1"), Dao::dbOpenDynaset,
-                              {dobj.Item(1)->Value()});
-        rs.Edit();
-    } else {
-        rs = db.OpenRecordset(QStringLiteral("tblAttributeValue"), Dao::dbOpenDynaset);
-        rs.AddNew();
-    }
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttributeValue"), QStringLiteral("avaPk"), mode,
+                                      dobj.Item(1)->Value());
     rs.Fields("avaValue").setValue(text);
     rs.Fields("attPk").setValue(attribute);
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return HandlerResult::Key(key);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

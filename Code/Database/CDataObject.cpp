@@ -79,11 +79,17 @@ void CDataObject::SaveToDAORecordset(Dao::Recordset& rs) const
 void CDataObject::FillFromDAORecordset(Dao::Recordset& rs)
 {
     for (const CFieldPtr& field : m_fields) {
+        Dao::Field column;
         try {
-            field->setValue(rs.Fields(field->Name()).Value());
-        } catch (const Error&) {
-            // A missing column, or no current row at all: the field keeps its value.
+            column = rs.Fields(field->Name());
+        } catch (const Error& e) {
+            if (e.Number() != Dao::errItemNotFound)
+                throw;
+            continue; // a field the recordset lacks keeps its value
         }
+        // Reading can fail (no current row, a row deleted meanwhile); a field silently left
+        // with its old value would be saved back as if it had been read.
+        field->setValue(column.Value());
     }
 }
 

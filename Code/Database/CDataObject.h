@@ -47,7 +47,8 @@ public:
     // refuses raises, so no value is lost without a word.
     void SaveToDAORecordset(Dao::Recordset& rs) const;
     // Takes the value of every field, the key included, from the same-named column of the
-    // current row; fields without a column (or all, without a current row) keep their values.
+    // current row; fields without a column keep their values. Without a current row, or when a
+    // value cannot be read, the engine's error reaches the caller.
     void FillFromDAORecordset(Dao::Recordset& rs);
     // Appends one field per column of the stored query, Null for key 0, otherwise the values of
     // the row with that key; a missing row fails with the engine's error before any field is added.

@@ -122,6 +122,27 @@ int32_t CurrentErrorNumber()
     }
 }
 
+// A file cut short or with a damaged page may still open, and every save into it could lose
+// more; it is refused before anything is read or written. The check reads every page once,
+// which a competition's file of a few megabytes pays for in milliseconds.
+void CheckIntegrity(Dao::Database& db, const QString& path)
+{
+    QString verdict;
+    try {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("PRAGMA quick_check(1)"), Dao::dbOpenSnapshot);
+        verdict = rs.EOF_() ? QString() : CStr(rs.Fields(0).Value());
+        rs.Close();
+    } catch (...) {
+        db.Close();
+        throw;
+    }
+    if (verdict != QLatin1String("ok")) {
+        db.Close();
+        Raise(Dao::errCorruptDatabase, ErrorSource(kClass, QStringLiteral("OpenDB")),
+              QStringLiteral("The database '%1' is corrupt (%2).").arg(path, verdict));
+    }
+}
+
 // Replaces target with source in one step; when they lie on different file systems the file is
 // first copied beside the target, so the target is still only replaced by a complete file.
 bool ReplaceFile(const QString& source, const QString& target, QString& why)
@@ -221,41 +242,58 @@ CTask& CDatabase::TaskHandler() const
     return static_cast<CTask&>(Handler(QStringLiteral("CTask")));
 }
 
+// The competition record read when the file was opened; a closed file has none.
+static Variant CompetitionValue(const CDataObjectPtr& competition, const char* field, const char* member)
+{
+    if (!competition)
+        Raise(Dao::errObjectInvalid, ErrorSource(kClass, QLatin1String(member)),
+              QStringLiteral("The database is not open"));
+    return competition->Fields(field)->Value();
+}
+
 QString CDatabase::CompetitionName() const
 {
-    return CStr(m_competition->Fields("comName")->Value());
+    return CStr(CompetitionValue(m_competition, "comName", "CompetitionName"));
 }
 
 int32_t CDatabase::CompetitionFormulaID() const
 {
-    return CLng(m_competition->Fields("comFormulaID")->Value());
+    return CLng(CompetitionValue(m_competition, "comFormulaID", "CompetitionFormulaID"));
 }
 
 int32_t CDatabase::CompetitionFAIClass() const
 {
-    return CLng(m_competition->Fields("comFAIClass")->Value());
+    return CLng(CompetitionValue(m_competition, "comFAIClass", "CompetitionFAIClass"));
 }
 
 bool CDatabase::CompetitionFinished() const
 {
-    return CBool(m_competition->Fields("comFinished")->Value());
+    return CBool(CompetitionValue(m_competition, "comFinished", "CompetitionFinished"));
 }
 
 QString CDatabase::CompetitionFormulaParameter(int32_t lFormulaID) const
 {
-    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * from tblFormulaCompetition WHERE forPk = ?1"),
-                                           Dao::dbOpenSnapshot, {Variant(lFormulaID)});
-    const Variant value = rs.EOF_() ? Variant::Null() : rs.Fields("forParameter").Value();
-    return value.IsNull() ? QString() : CStr(value);
+    try {
+        Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * from tblFormulaCompetition WHERE forPk = ?1"),
+                                               Dao::dbOpenSnapshot, {Variant(lFormulaID)});
+        const Variant value = rs.EOF_() ? Variant::Null() : rs.Fields("forParameter").Value();
+        return value.IsNull() ? QString() : CStr(value);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("CompetitionFormulaParameter")));
+    }
 }
 
 QString CDatabase::TaskFormulaParameter(int32_t lFormulaID, int32_t pkTask) const
 {
-    Dao::Recordset rs =
-        m_db.OpenRecordset(QStringLiteral("SELECT * from tblFormulaTask WHERE tasPk = ?1 AND fotFormulaID = ?2"),
-                           Dao::dbOpenSnapshot, {Variant(pkTask), Variant(lFormulaID)});
-    const Variant value = rs.EOF_() ? Variant::Null() : rs.Fields("fotParameter").Value();
-    return value.IsNull() ? QString() : CStr(value);
+    try {
+        Dao::Recordset rs =
+            m_db.OpenRecordset(QStringLiteral("SELECT * from tblFormulaTask WHERE tasPk = ?1 AND fotFormulaID = ?2"),
+                               Dao::dbOpenSnapshot, {Variant(pkTask), Variant(lFormulaID)});
+        const Variant value = rs.EOF_() ? Variant::Null() : rs.Fields("fotParameter").Value();
+        return value.IsNull() ? QString() : CStr(value);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("TaskFormulaParameter")));
+    }
 }
 
 QString CDatabase::DatabaseVersion() const
@@ -319,6 +357,7 @@ void CDatabase::OpenDB()
         return;
     try {
         m_db = Dao::OpenDatabase(m_path);
+        CheckIntegrity(m_db, m_path);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);
@@ -502,45 +541,77 @@ static void CheckExportFormat(int32_t lType, const QString& member)
 
 void CDatabase::ExportDB(const QString& strPath, int32_t lVersion, int32_t lType, IProgress* frmProgress)
 {
-    CheckExportFormat(lType, QStringLiteral("ExportDB"));
-    modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress);
+    try {
+        CheckExportFormat(lType, QStringLiteral("ExportDB"));
+        modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ExportDB")));
+    }
 }
 
 void CDatabase::ExportTask(const QString& strPath, int32_t lPkTask, int32_t lType, IProgress* frmProgress)
 {
-    CheckExportFormat(lType, QStringLiteral("ExportTask"));
-    modTaskXML::WriteTaskXML(*this, strPath, lPkTask, frmProgress);
+    try {
+        CheckExportFormat(lType, QStringLiteral("ExportTask"));
+        modTaskXML::WriteTaskXML(*this, strPath, lPkTask, frmProgress);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ExportTask")));
+    }
 }
 
 void CDatabase::ExportTaskResult(const QString& strPath, int32_t lPkTask, int32_t lType, IProgress* frmProgress)
 {
-    CheckExportFormat(lType, QStringLiteral("ExportTaskResult"));
-    modTaskXML::WriteTaskResultXML(*this, strPath, lPkTask, frmProgress);
+    try {
+        CheckExportFormat(lType, QStringLiteral("ExportTaskResult"));
+        modTaskXML::WriteTaskResultXML(*this, strPath, lPkTask, frmProgress);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ExportTaskResult")));
+    }
 }
 
 void CDatabase::ImportDBFromXML(const QString& strPath, IProgress* frmProgress)
 {
-    modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Database, frmProgress);
+    try {
+        modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Database, frmProgress);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportDBFromXML")));
+    }
 }
 
 void CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
 {
-    modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
+    try {
+        modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTaskResultFromXML")));
+    }
 }
 
 void CDatabase::ImportPilotsFromXML(const QString& strPath, IProgress* frmProgress)
 {
-    modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Pilots, frmProgress);
+    try {
+        modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Pilots, frmProgress);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportPilotsFromXML")));
+    }
 }
 
 void CDatabase::ImportTurnpointsFromXML(const QString& strPath, IProgress* frmProgress)
 {
-    modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Turnpoints, frmProgress);
+    try {
+        modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Turnpoints, frmProgress);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTurnpointsFromXML")));
+    }
 }
 
 void CDatabase::ImportTurnpointsFromWPT(const QString& strPath, IProgress* frmProgress, IMessageBox* frmMessage)
 {
-    modWaypoint::ImportTurnpointsFromWPT(*this, strPath, frmProgress, frmMessage);
+    try {
+        modWaypoint::ImportTurnpointsFromWPT(*this, strPath, frmProgress, frmMessage);
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTurnpointsFromWPT")));
+    }
 }
 
 HandlerResult CDatabase::AddDataObjectInternal(CDataObject& dobj, int32_t lOverwriteMode)
@@ -605,76 +676,104 @@ int32_t CDatabase::UpdateDataObject(CDataObject& dobj, int32_t lOverwriteMode)
 
 QString CDatabase::TaskResultsType(int32_t pkTask) const
 {
-    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk=?1"),
-                                           Dao::dbOpenSnapshot, {Variant(pkTask)});
-    // No such task: no current record; no type: Null cannot become a text.
-    const QString type = CStr(rs.Fields(0).Value());
-    rs.Close();
-    return type;
+    try {
+        Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk=?1"),
+                                               Dao::dbOpenSnapshot, {Variant(pkTask)});
+        // No such task: no current record; no type: Null cannot become a text.
+        const QString type = CStr(rs.Fields(0).Value());
+        rs.Close();
+        return type;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("TaskResultsType")));
+    }
 }
 
 bool CDatabase::TaskHasResults(int32_t pkTask) const
 {
-    // A row without status is no entered result either.
-    Dao::Recordset rs =
-        m_db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE tasPk=?1 AND resStatus<>?2"),
-                           Dao::dbOpenSnapshot, {Variant(pkTask), Variant("NYP")});
-    const bool entered = !rs.EOF_();
-    rs.Close();
-    return entered;
+    try {
+        // A row without status is no entered result either.
+        Dao::Recordset rs =
+            m_db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE tasPk=?1 AND resStatus<>?2"),
+                               Dao::dbOpenSnapshot, {Variant(pkTask), Variant("NYP")});
+        const bool entered = !rs.EOF_();
+        rs.Close();
+        return entered;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("TaskHasResults")));
+    }
 }
 
 int32_t CDatabase::TaskTurnpointCount(int32_t pkTask) const
 {
-    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tblTaskTurnpoint WHERE tasPk=?1"),
-                                           Dao::dbOpenSnapshot, {Variant(pkTask)});
-    const int32_t count = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return count;
+    try {
+        Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tblTaskTurnpoint WHERE tasPk=?1"),
+                                               Dao::dbOpenSnapshot, {Variant(pkTask)});
+        const int32_t count = CLng(rs.Fields(0).Value());
+        rs.Close();
+        return count;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("TaskTurnpointCount")));
+    }
 }
 
 void CDatabase::ResetTaskResults(int32_t pkTask)
 {
-    // The old rows go only together with the new ones coming: a failure keeps the results.
-    Dao::Transaction transaction(m_db);
-    TaskHandler().DeleteResultsForTask(pkTask);
-    TaskHandler().AddResultsForTask(pkTask);
-    transaction.Commit();
+    try {
+        // The old rows go only together with the new ones coming: a failure keeps the results.
+        Dao::Transaction transaction(m_db);
+        TaskHandler().DeleteResultsForTask(pkTask);
+        TaskHandler().AddResultsForTask(pkTask);
+        transaction.Commit();
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ResetTaskResults")));
+    }
 }
 
 bool CDatabase::FlightTimeNeeded(int32_t pkTask, int32_t lTPReached) const
 {
-    Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM lvwTaskTurnpoint WHERE tasPk=?1"),
-                                           Dao::dbOpenSnapshot, {Variant(pkTask)});
-    bool needed = false;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const Variant gate = rs.Fields("ttpTimeGateType").Value();
-        if (gate.IsString() && gate.StringValue() == QLatin1String("ES")) {
-            needed = lTPReached >= CLng(rs.Fields("ttpNr").Value());
-            break;
+    try {
+        Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM lvwTaskTurnpoint WHERE tasPk=?1"),
+                                               Dao::dbOpenSnapshot, {Variant(pkTask)});
+        bool needed = false;
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const Variant gate = rs.Fields("ttpTimeGateType").Value();
+            if (gate.IsString() && gate.StringValue() == QLatin1String("ES")) {
+                needed = lTPReached >= CLng(rs.Fields("ttpNr").Value());
+                break;
+            }
         }
+        rs.Close();
+        return needed;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("FlightTimeNeeded")));
     }
-    rs.Close();
-    return needed;
 }
 
 void CDatabase::AssignStartTimeToPilots(int32_t pkTask, Date timStart)
 {
-    Dao::Transaction transaction(m_db);
-    m_db.Execute(QStringLiteral("UPDATE tblResult SET resSSTime=?2 WHERE tasPk=?1"),
-                 {Variant(pkTask), Variant(timStart)});
-    transaction.Commit();
+    try {
+        Dao::Transaction transaction(m_db);
+        m_db.Execute(QStringLiteral("UPDATE tblResult SET resSSTime=?2 WHERE tasPk=?1"),
+                     {Variant(pkTask), Variant(timStart)});
+        transaction.Commit();
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("AssignStartTimeToPilots")));
+    }
 }
 
 void CDatabase::SetTaskRecomputingFlag(int32_t pkTask)
 {
-    Dao::Transaction transaction(m_db);
-    if (pkTask == 0)
-        m_db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing=?1"), {Variant(true)});
-    else
-        m_db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing=?1 WHERE tasPk=?2"),
-                     {Variant(true), Variant(pkTask)});
-    transaction.Commit();
+    try {
+        Dao::Transaction transaction(m_db);
+        if (pkTask == 0)
+            m_db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing=?1"), {Variant(true)});
+        else
+            m_db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing=?1 WHERE tasPk=?2"),
+                         {Variant(true), Variant(pkTask)});
+        transaction.Commit();
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("SetTaskRecomputingFlag")));
+    }
 }
 
 CDataObjectCollectionPtr CDatabase::CreateDataObjectCollection(const QString& strType)

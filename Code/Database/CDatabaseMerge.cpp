@@ -70,108 +70,112 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                                          IProgress* frmProgress, IAskOverwrite* frmAskOverwrite,
                                          const QStringList& aMessage, IMessageBox* frmMessage, IBusyCursor* cursor)
 {
-    bool noToAll = false;
-    int32_t overwriteMode = enumOverwriteRaiseError;
-    if (frmProgress)
-        frmProgress->setRaiseErrorIfCanceled(false);
-    CDatabase source;
-    source.setPath(strDBPathFrom);
-    source.OpenDB();
-
-    // Kinds whose equal record in the target is simply kept, without a word.
-    const bool keepsEqual = strDO == QLatin1String("doAttribute") || strDO == QLatin1String("doGlider")
-        || strDO == QLatin1String("doAttributeValue") || strDO == QLatin1String("doReportString");
-    const qsizetype count = aPk.size();
-    WriteGroup group(m_db);
-
-    // The conflict message of a pilot number, global identifier or turnpoint identifier.
-    auto tellConflict = [&](const CDataObject& dobj, const HandlerResult& result) {
-        int element = -1;
-        const char* field = nullptr;
-        switch (result.Code()) {
-        case enumInternalErrorPilotSignExists: element = 0, field = "pilNumber"; break;
-        case enumInternalErrorPilotIDExists: element = 1, field = "pilIDGlobal"; break;
-        case enumInternalErrorTurnpointIDExists: element = 2, field = "trnID"; break;
-        default: return false;
-        }
-        if (element >= aMessage.size())
-            Raise(errSubscriptOutOfRange);
-        const Variant& value = dobj.Fields(field)->Value();
-        const QString text = ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
-                                          value.IsNull() ? QString() : CStr(value));
-        group.Break();
-        if (frmMessage) {
-            if (cursor)
-                cursor->SetBusy(false);
-            frmMessage->MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("VXDatabase"));
-            if (cursor)
-                cursor->SetBusy(true);
-        }
-        return true;
-    };
-
-    for (qsizetype i = 0; i < count; ++i) {
+    try {
+        bool noToAll = false;
+        int32_t overwriteMode = enumOverwriteRaiseError;
         if (frmProgress)
-            frmProgress->SetInfo(static_cast<double>(i + 1) / static_cast<double>(count) * 100.0);
-        const CDataObjectPtr dobj = source.GetDataObject(strDO, aPk[i]);
-        if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
-            CompetitionHandler().LoadPilotAttributeValue(*dobj, source);
+            frmProgress->setRaiseErrorIfCanceled(false);
+        CDatabase source;
+        source.setPath(strDBPathFrom);
+        source.OpenDB();
 
-        HandlerResult result = AddDataObjectInternal(*dobj, overwriteMode);
-        if (result.IsError() && !keepsEqual) {
-            if (result.Code() == enumInternalErrorRecordsetExists) {
-                if (noToAll || !frmAskOverwrite) {
-                    result = HandlerResult::Null(); // kept as it is
-                } else {
-                    if (count == 1)
-                        frmAskOverwrite->setSingleObject(true);
-                    frmAskOverwrite->setObjectName(DataObjectDisplayName(*dobj));
-                    group.Break();
-                    if (cursor)
-                        cursor->SetBusy(false);
-                    frmAskOverwrite->Show(1);
-                    if (cursor)
-                        cursor->SetBusy(true);
-                    switch (frmAskOverwrite->Answer()) {
-                    case IAskOverwrite::AnswerYesAll:
-                        overwriteMode = enumOverwriteForce;
-                        [[fallthrough]];
-                    case IAskOverwrite::AnswerYes:
-                        result = AddDataObjectInternal(*dobj, enumOverwriteForce);
-                        // The forced add can still meet a number or identifier another record
-                        // holds; that is told like the first time, not dropped without a word.
-                        if (result.IsError() && tellConflict(*dobj, result))
-                            result = HandlerResult::Null();
-                        break;
-                    case IAskOverwrite::AnswerNoAll:
-                        noToAll = true;
-                        result = HandlerResult::Null();
-                        break;
-                    default:
-                        result = HandlerResult::Null();
-                        break;
-                    }
-                }
-            } else if (tellConflict(*dobj, result)) {
-                result = HandlerResult::Null();
+        // Kinds whose equal record in the target is simply kept, without a word.
+        const bool keepsEqual = strDO == QLatin1String("doAttribute") || strDO == QLatin1String("doGlider")
+            || strDO == QLatin1String("doAttributeValue") || strDO == QLatin1String("doReportString");
+        const qsizetype count = aPk.size();
+        WriteGroup group(m_db);
+
+        // The conflict message of a pilot number, global identifier or turnpoint identifier.
+        auto tellConflict = [&](const CDataObject& dobj, const HandlerResult& result) {
+            int element = -1;
+            const char* field = nullptr;
+            switch (result.Code()) {
+            case enumInternalErrorPilotSignExists: element = 0, field = "pilNumber"; break;
+            case enumInternalErrorPilotIDExists: element = 1, field = "pilIDGlobal"; break;
+            case enumInternalErrorTurnpointIDExists: element = 2, field = "trnID"; break;
+            default: return false;
             }
+            if (element >= aMessage.size())
+                Raise(errSubscriptOutOfRange);
+            const Variant& value = dobj.Fields(field)->Value();
+            const QString text = ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
+                                              value.IsNull() ? QString() : CStr(value));
+            group.Break();
+            if (frmMessage) {
+                if (cursor)
+                    cursor->SetBusy(false);
+                frmMessage->MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("VXDatabase"));
+                if (cursor)
+                    cursor->SetBusy(true);
+            }
+            return true;
+        };
+
+        for (qsizetype i = 0; i < count; ++i) {
+            if (frmProgress)
+                frmProgress->SetInfo(static_cast<double>(i + 1) / static_cast<double>(count) * 100.0);
+            const CDataObjectPtr dobj = source.GetDataObject(strDO, aPk[i]);
+            if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
+                CompetitionHandler().LoadPilotAttributeValue(*dobj, source);
+
+            HandlerResult result = AddDataObjectInternal(*dobj, overwriteMode);
+            if (result.IsError() && !keepsEqual) {
+                if (result.Code() == enumInternalErrorRecordsetExists) {
+                    if (noToAll || !frmAskOverwrite) {
+                        result = HandlerResult::Null(); // kept as it is
+                    } else {
+                        if (count == 1)
+                            frmAskOverwrite->setSingleObject(true);
+                        frmAskOverwrite->setObjectName(DataObjectDisplayName(*dobj));
+                        group.Break();
+                        if (cursor)
+                            cursor->SetBusy(false);
+                        frmAskOverwrite->Show(1);
+                        if (cursor)
+                            cursor->SetBusy(true);
+                        switch (frmAskOverwrite->Answer()) {
+                        case IAskOverwrite::AnswerYesAll:
+                            overwriteMode = enumOverwriteForce;
+                            [[fallthrough]];
+                        case IAskOverwrite::AnswerYes:
+                            result = AddDataObjectInternal(*dobj, enumOverwriteForce);
+                            // The forced add can still meet a number or identifier another record
+                            // holds; that is told like the first time, not dropped without a word.
+                            if (result.IsError() && tellConflict(*dobj, result))
+                                result = HandlerResult::Null();
+                            break;
+                        case IAskOverwrite::AnswerNoAll:
+                            noToAll = true;
+                            result = HandlerResult::Null();
+                            break;
+                        default:
+                            result = HandlerResult::Null();
+                            break;
+                        }
+                    }
+                } else if (tellConflict(*dobj, result)) {
+                    result = HandlerResult::Null();
+                }
+            }
+            // An add without a key (a record it refers to is missing) skips the record; the merge
+            // goes on with the next one.
+            if (result.IsKey() && strDO == QLatin1String("doPilot") && m_fileType == enumFileCatalog) {
+                const CDataObjectCollectionPtr attributes =
+                    source.GetDataObjectCollection(QStringLiteral("docPilotAttribute"), aPk[i]);
+                attributes->setSelectorValue(result.KeyOf());
+                UpdateDataObjectCollection(*attributes);
+            }
+            group.Step();
+            if (frmProgress && frmProgress->CancelPressed())
+                break;
         }
-        // An add without a key (a record it refers to is missing) skips the record; the merge
-        // goes on with the next one.
-        if (result.IsKey() && strDO == QLatin1String("doPilot") && m_fileType == enumFileCatalog) {
-            const CDataObjectCollectionPtr attributes =
-                source.GetDataObjectCollection(QStringLiteral("docPilotAttribute"), aPk[i]);
-            attributes->setSelectorValue(result.KeyOf());
-            UpdateDataObjectCollection(*attributes);
-        }
-        group.Step();
-        if (frmProgress && frmProgress->CancelPressed())
-            break;
+        group.Finish();
+        source.CloseDB();
+        m_modified = true;
+        return 0;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("InsertDataObjectsFrom")));
     }
-    group.Finish();
-    source.CloseDB();
-    m_modified = true;
-    return 0;
 }
 
 int32_t CDatabase::CopyCatalogTable(CDatabase& catalog, const QString& word)
@@ -201,26 +205,34 @@ int32_t CDatabase::CopyCatalogTable(CDatabase& catalog, const QString& word)
 
 int32_t CDatabase::InsertCatalogFrom(const QString& strCatalogPath)
 {
-    CDatabase catalog;
-    catalog.setPath(strCatalogPath);
-    catalog.OpenDB();
-    {
-        WriteGroup group(m_db);
-        for (const char* word : {"Glider", "AttributeValue", "Origin", "ReportString"})
-            CopyCatalogTable(catalog, QString::fromLatin1(word));
-        group.Finish();
+    try {
+        CDatabase catalog;
+        catalog.setPath(strCatalogPath);
+        catalog.OpenDB();
+        {
+            WriteGroup group(m_db);
+            for (const char* word : {"Glider", "AttributeValue", "Origin", "ReportString"})
+                CopyCatalogTable(catalog, QString::fromLatin1(word));
+            group.Finish();
+        }
+        catalog.CloseDB();
+        m_modified = true;
+        return 0;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("InsertCatalogFrom")));
     }
-    catalog.CloseDB();
-    m_modified = true;
-    return 0;
 }
 
 int32_t CDatabase::SetContext(CDataObject& dobj, CDatabase& objAnotherDatabase)
 {
-    if (dobj.Name() != QLatin1String("doPilot"))
-        return enumErrorUndefinedDataObject;
-    CompetitionHandler().LoadPilotAttributeValue(dobj, objAnotherDatabase);
-    return 0;
+    try {
+        if (dobj.Name() != QLatin1String("doPilot"))
+            return enumErrorUndefinedDataObject;
+        CompetitionHandler().LoadPilotAttributeValue(dobj, objAnotherDatabase);
+        return 0;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("SetContext")));
+    }
 }
 
 } // namespace VXDatabase

@@ -1,10 +1,11 @@
 // The text import: records of any kind from an INI-like text file, with references between the
-// records of the text resolved to the keys they get here.
+// records of the text resolved to the keys they get here. The import is one transaction: a
+// line that fails leaves the file as it was, with the line, field and value named.
 #include "CDatabase.h"
 
+#include "modImportFile.h"
 #include "modTextImport.h"
 #include "modValues.h"
-#include "WriteGroup.h"
 
 #include <Automation/Error.h>
 
@@ -14,87 +15,149 @@ using namespace Automation;
 
 namespace VXDatabase {
 
+namespace {
+
+// The grid values of a UTM record have a range only once its position type is known, so they
+// are checked when the whole section has been read.
+void CheckGridValues(const CDataObject& record, const QString& where, const QString& source)
+{
+    bool utm = false;
+    for (int i = 1; i <= record.Count(); ++i) {
+        const CFieldPtr& field = record.Item(i);
+        if (field->Name().endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive) && field->Value().IsString())
+            utm = modImportFile::IsUTM(field->Value().StringValue());
+    }
+    if (!utm)
+        return;
+    for (int i = 1; i <= record.Count(); ++i) {
+        const CFieldPtr& field = record.Item(i);
+        if (field->Value().HasNumber())
+            modImportFile::CheckPosition(field->Name(), field->Value().NumberValue(), true, where, errOverflow, source);
+    }
+}
+
+} // namespace
+
 void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPath, IProgress& progress)
 {
     const QString source = ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("ImportFromIniText"));
-    const QStringList lines = modTools::ReadTextLines(textPath);
-    int32_t total = 0;
-    for (const QString& line : lines)
-        if (line.startsWith(QLatin1Char('[')))
-            ++total;
-    int32_t counter = 0;
-    QHash<QString, int32_t> keys; // section name -> key of its record here
-    CDataObjectPtr current;
-    QString sectionName, sectionType;
-    WriteGroup group(m_db);
+    try {
+        const QStringList lines = modTools::ReadTextLines(textPath);
+        int32_t total = 0;
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1Char('[')))
+                ++total;
+        int32_t counter = 0;
+        QHash<QString, int32_t> keys; // section name -> key of its record here
+        CDataObjectPtr current;
+        QString sectionName, sectionType;
+        qsizetype sectionLine = 0;
+        Dao::Transaction transaction(m_db);
 
-    auto sectionNameOf = [&](const QString& line) {
-        const qsizetype close = line.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            Raise(errInvalidProcedureCall, source, QStringLiteral("Section line without ']': ") + line);
-        return line.mid(1, close - 1);
-    };
-    // A record whose natural key is stored already is not written; its key is used instead.
-    auto storeCurrent = [&](bool enterName) {
-        const int32_t key = AddDataObject(*current, enumOverwriteReturnPk);
-        if (enterName) {
-            if (keys.contains(sectionName))
-                Raise(errKeyAlreadyAssociated, source, QStringLiteral("Section '") + sectionName + QStringLiteral("' twice"));
-            keys.insert(sectionName, key);
-        }
-        current.reset();
-        group.Step();
-    };
-
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            ++counter;
-            progress.SetInfo(static_cast<double>(counter) / total * 100.0);
-            if (current)
-                storeCurrent(true);
-            QString name = sectionNameOf(line);
-            if (name == QLatin1String("Vexal-Import")) {
-                // The header's lines mean nothing; the next record section ends it.
-                do {
-                    if (++i >= lines.size())
-                        Raise(errInvalidProcedureCall, source, QStringLiteral("No record section after the header"));
-                } while (!lines[i].startsWith(QStringLiteral("[do")));
-                name = sectionNameOf(lines[i]);
+        auto sectionNameOf = [&](const QString& line) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            if (close < 0)
+                Raise(errInvalidProcedureCall, source, QStringLiteral("Section line without ']': ") + line);
+            return line.mid(1, close - 1);
+        };
+        // A record whose natural key is stored already is not written; its key is used instead.
+        // It is stored when the next section begins, so its failure names its own section.
+        auto storeCurrent = [&](bool enterName) {
+            const QString where = QStringLiteral("The section [%1] at line %2 of the text '%3'")
+                                      .arg(sectionName)
+                                      .arg(sectionLine)
+                                      .arg(textPath);
+            CheckGridValues(*current, where, source);
+            try {
+                const int32_t key = AddDataObject(*current, enumOverwriteReturnPk);
+                if (enterName) {
+                    if (keys.contains(sectionName))
+                        Raise(errKeyAlreadyAssociated, source,
+                              QStringLiteral("Section '") + sectionName + QStringLiteral("' twice"));
+                    keys.insert(sectionName, key);
+                }
+            } catch (...) {
+                modImportFile::RaiseAt(where);
             }
-            sectionName = name;
-            const qsizetype dash = name.indexOf(QLatin1Char('-'));
-            sectionType = dash < 0 ? name : name.left(dash);
-            current = CreateDataObject(sectionType);
-            continue;
+            current.reset();
+        };
+
+        // One line of the text; the caller names the line in a failure.
+        auto readLine = [&](qsizetype& i) {
+            const QString& line = lines[i];
+            modImportFile::CheckXMLCharacters(line, QStringLiteral("line"), QStringLiteral("The text"),
+                                              errInvalidProcedureCall, source);
+            if (line.startsWith(QLatin1Char(';')))
+                return;
+            if (line.startsWith(QLatin1Char('['))) {
+                ++counter;
+                modImportFile::SetInfo(&progress, static_cast<double>(counter) / total * 100.0, transaction);
+                if (current)
+                    storeCurrent(true);
+                QString name = sectionNameOf(line);
+                if (name == QLatin1String("Vexal-Import")) {
+                    // The header's lines mean nothing; the next record section ends it.
+                    do {
+                        if (++i >= lines.size())
+                            Raise(errInvalidProcedureCall, source,
+                                  QStringLiteral("No record section after the header"));
+                    } while (!lines[i].startsWith(QStringLiteral("[do")));
+                    name = sectionNameOf(lines[i]);
+                }
+                sectionName = name;
+                sectionLine = i + 1;
+                const qsizetype dash = name.indexOf(QLatin1Char('-'));
+                sectionType = dash < 0 ? name : name.left(dash);
+                current = CreateDataObject(sectionType);
+                return;
+            }
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals < 0)
+                return;
+            if (!current)
+                Raise(errInvalidProcedureCall, source, QStringLiteral("Field line before the first section: ") + line);
+            const QString key = line.left(equals).trimmed();
+            QString value = line.mid(equals + 1).trimmed();
+            // "[doGlider-3]" names a section further up; it stands for the key that record got here.
+            if (value.size() >= 2 && value.startsWith(QLatin1Char('['))) {
+                const auto found = keys.constFind(value.mid(1, value.size() - 2));
+                if (found != keys.constEnd())
+                    value = QString::number(found.value());
+            }
+            if (!current->HasField(key)) {
+                modTools::AppendLogLine(logPath, QStringLiteral("Unknown field '") + key
+                                                     + QStringLiteral("' in data object'") + sectionType
+                                                     + QStringLiteral("' refered in '") + sectionName
+                                                     + QStringLiteral("'."));
+                return;
+            }
+            if (value.isEmpty())
+                return;
+            try {
+                const Variant fieldValue = modTools::TextToFieldValue(value, current->Fields(key)->DataType());
+                if (fieldValue.HasNumber())
+                    modImportFile::CheckPosition(key, fieldValue.NumberValue(), false, QStringLiteral("The record"),
+                                                 errOverflow, source);
+                current->Fields(key)->setValue(fieldValue);
+            } catch (...) {
+                modImportFile::RaiseAt(QStringLiteral("the field '%1' with the value '%2'").arg(key, value));
+            }
+        };
+
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype at = i;
+            try {
+                readLine(i);
+            } catch (...) {
+                modImportFile::RaiseAt(QStringLiteral("Line %1 of the text '%2'").arg(at + 1).arg(textPath));
+            }
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            continue;
-        if (!current)
-            Raise(errInvalidProcedureCall, source, QStringLiteral("Field line before the first section: ") + line);
-        const QString key = line.left(equals).trimmed();
-        QString value = line.mid(equals + 1).trimmed();
-        // "[doGlider-3]" names a section further up; it stands for the key that record got here.
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('['))) {
-            const auto found = keys.constFind(value.mid(1, value.size() - 2));
-            if (found != keys.constEnd())
-                value = QString::number(found.value());
-        }
-        if (current->HasField(key)) {
-            if (!value.isEmpty())
-                current->Fields(key)->setValue(modTools::TextToFieldValue(value, current->Fields(key)->DataType()));
-        } else {
-            modTools::AppendLogLine(logPath, QStringLiteral("Unknown field '") + key + QStringLiteral("' in data object'")
-                                                 + sectionType + QStringLiteral("' refered in '") + sectionName
-                                                 + QStringLiteral("'."));
-        }
+        if (current)
+            storeCurrent(false);
+        transaction.Commit();
+    } catch (...) {
+        Automation::RaiseAsOwnError(source);
     }
-    if (current)
-        storeCurrent(false);
-    group.Finish();
 }
 
 } // namespace VXDatabase

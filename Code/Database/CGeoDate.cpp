@@ -2,6 +2,7 @@
 #include "CGeoDate.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -21,38 +22,17 @@ HandlerResult CGeoDate::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwrite
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     const Variant name = dobj.Fields("gedName")->Value();
-    Dao::Recordset search =
-        db.OpenRecordset(QStringLiteral("SELECT gedPk FROM tblGeoDate WHERE gedName IS ?1 ORDER BY gedPk"),
-                         Dao::dbOpenSnapshot, {name.IsEmpty() ? Variant(QString()) : name});
-    const Variant found = search.EOF_() ? Variant::Null() : search.Fields(0).Value();
-    search.Close();
+    const Variant found = FirstKey(
+        db, QStringLiteral("SELECT gedPk FROM tblGeoDate WHERE gedName IS ?1 ORDER BY gedPk"), {SearchText(name)});
     const Variant own = dobj.Item(1)->Value();
-    const bool conflict = !found.IsNull()
-                          && (mode == enumUpdateNew
-                              || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
-    if (conflict) {
-        if (lOverwriteMode == enumOverwriteRaiseError)
-            return HandlerResult::Error(enumInternalErrorRecordsetExists);
-        if (lOverwriteMode == enumOverwriteReturnPk)
-            return HandlerResult::Key(CLng(found));
-        if (lOverwriteMode == enumOverwriteForce)
-            db.Execute(QStringLiteral("DELETE FROM tblGeoDate WHERE gedPk=?1"), {found});
-    }
+    if (IsAnotherRow(found, mode, own))
+        if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblGeoDate"),
+                                             QStringLiteral("gedPk")))
+            return *answer;
 
-    Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblGeoDate WHERE gedPk=?1"), Dao::dbOpenDynaset, {own});
-        rs.Edit();
-    } else {
-        rs = db.OpenRecordset(QStringLiteral("tblGeoDate"), Dao::dbOpenDynaset);
-        rs.AddNew();
-    }
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblGeoDate"), QStringLiteral("gedPk"), mode, own);
     rs.Fields("gedName").setValue(name);
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return HandlerResult::Key(key);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

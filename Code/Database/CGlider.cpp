@@ -45,19 +45,10 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
         const Variant found =
             FirstKey(db, QStringLiteral("SELECT gliPk FROM tblGlider WHERE gliName IS ?1 AND manPk=?2 ORDER BY gliPk"),
                      {SearchText(dobj.Fields("gliName")->Value()), manufacturer});
-        const Variant own = dobj.Item(1)->Value();
-        const bool conflict =
-            !found.IsNull()
-            && (mode == enumUpdateNew
-                || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
-        if (conflict) {
-            if (lOverwriteMode == enumOverwriteRaiseError)
-                return HandlerResult::Error(enumInternalErrorRecordsetExists);
-            if (lOverwriteMode == enumOverwriteReturnPk)
-                return HandlerResult::Key(CLng(found));
-            if (lOverwriteMode == enumOverwriteForce)
-                db.Execute(QStringLiteral("DELETE FROM tblGlider WHERE gliPk=?1"), {found});
-        }
+        if (IsAnotherRow(found, mode, dobj.Item(1)->Value()))
+            if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblGlider"),
+                                                 QStringLiteral("gliPk")))
+                return *answer;
     } else {
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblManufacturer"), Dao::dbOpenDynaset);
         rs.AddNew();
@@ -68,25 +59,13 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
         rs.Close();
     }
 
-    Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
-        // Modify never appends: a key that no row has fails with no current record.
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblGlider WHERE gliPk=?1"), Dao::dbOpenDynaset,
-                              {dobj.Item(1)->Value()});
-        rs.Edit();
-    } else {
-        rs = db.OpenRecordset(QStringLiteral("tblGlider"), Dao::dbOpenDynaset);
-        rs.AddNew();
-    }
+    Dao::Recordset rs =
+        OpenRowToSave(db, QStringLiteral("tblGlider"), QStringLiteral("gliPk"), mode, dobj.Item(1)->Value());
     for (const char* name : {"gliName", "gliFAIClass"})
         if (dobj.HasField(name))
             rs.Fields(name).setValue(dobj.Fields(name)->Value());
     rs.Fields("manPk").setValue(manufacturer);
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return HandlerResult::Key(key);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

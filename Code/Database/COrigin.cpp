@@ -33,11 +33,6 @@ HandlerResult COrigin::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
     }
 
     const Variant own = dobj.Item(1)->Value();
-    auto conflicts = [&](const Variant& found) {
-        return !found.IsNull()
-               && (mode == enumUpdateNew
-                   || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
-    };
     // The region's name and its short form are each unique within the nation; after a forced
     // overwrite by name the short form is not searched again.
     const struct {
@@ -54,34 +49,20 @@ HandlerResult COrigin::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
                                        QStringLiteral("SELECT oriPk FROM tblOrigin WHERE natPk IS ?1 AND ")
                                            + QLatin1String(search.column) + QStringLiteral(" IS ?2 ORDER BY oriPk"),
                                        {nation->Value(), SearchText(dobj.Fields(search.column)->Value())});
-        if (!conflicts(found))
+        if (!IsAnotherRow(found, mode, own))
             continue;
-        if (lOverwriteMode == enumOverwriteRaiseError)
-            return HandlerResult::Error(enumInternalErrorRecordsetExists);
-        if (lOverwriteMode == enumOverwriteReturnPk)
-            return HandlerResult::Key(CLng(found));
-        if (lOverwriteMode == enumOverwriteForce) {
-            db.Execute(QStringLiteral("DELETE FROM tblOrigin WHERE oriPk=?1"), {found});
+        if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblOrigin"),
+                                             QStringLiteral("oriPk")))
+            return *answer;
+        if (lOverwriteMode == enumOverwriteForce)
             break;
-        }
     }
 
-    Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblOrigin WHERE oriPk=?1"), Dao::dbOpenDynaset, {own});
-        rs.Edit();
-    } else {
-        rs = db.OpenRecordset(QStringLiteral("tblOrigin"), Dao::dbOpenDynaset);
-        rs.AddNew();
-    }
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblOrigin"), QStringLiteral("oriPk"), mode, own);
     for (const char* name : {"oriRegion", "oriRegionShort", "natPk"})
         if (dobj.HasField(name))
             rs.Fields(name).setValue(dobj.Fields(name)->Value());
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return HandlerResult::Key(key);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

@@ -68,15 +68,11 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     const Variant own = dobj.Item(1)->Value();
     const Variant exclude = mode == enumUpdateModify ? own : Variant::Null();
 
-    if (const int32_t duplicate = FindDuplicatePilot(dobj, exclude)) {
-        if (lOverwriteMode == enumOverwriteRaiseError)
-            return HandlerResult::Error(enumInternalErrorRecordsetExists);
-        if (lOverwriteMode == enumOverwriteReturnPk)
-            return HandlerResult::Key(duplicate);
-        // Should a later check refuse, the refusal rolls this deletion back with everything else.
-        if (lOverwriteMode == enumOverwriteForce)
-            Delete(duplicate, true);
-    }
+    // Forced, the pilot goes with his results and attribute rows; should a later check refuse,
+    // the refusal rolls this deletion back with everything else.
+    if (const int32_t duplicate = FindDuplicatePilot(dobj, exclude))
+        if (const auto answer = ResolveClash(lOverwriteMode, Variant(duplicate), [&] { Delete(duplicate, true); }))
+            return *answer;
     if (const int32_t holder = FindDuplicatePilotNumber(dobj, exclude)) {
         m_objCDatabase->setLastDuplicatedPk(holder);
         return HandlerResult::Error(enumInternalErrorPilotSignExists);
@@ -110,14 +106,7 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     for (int slot = 1; slot <= 4; ++slot)
         slotValues[slot - 1] = ResolveAttributeValue(dobj, slot);
 
-    Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblPilot WHERE pilPk=?1"), Dao::dbOpenDynaset, {own});
-        rs.Edit();
-    } else {
-        rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
-        rs.AddNew();
-    }
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblPilot"), QStringLiteral("pilPk"), mode, own);
     dobj.SaveToDAORecordset(rs);
     rs.Fields("gliPk").setValue(glider);
     rs.Fields("oriPk").setValue(origin);
@@ -126,10 +115,8 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     const bool competition = m_objCDatabase->FileType() == enumFileCompetition;
     for (int slot = 1; slot <= 4; ++slot)
         rs.Fields(SlotName("avaPk", slot)).setValue(competition ? slotValues[slot - 1] : Variant::Null());
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
+    const HandlerResult saved = SaveRow(rs);
+    const int32_t key = saved.KeyOf();
 
     UpdatePilotAttributes(key, slotValues);
 

@@ -2,6 +2,7 @@
 #include "CResult.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 
 using namespace Automation;
 
@@ -37,11 +38,7 @@ HandlerResult CResult::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
     rs.Edit();
     dobj.SaveToDAORecordset(rs);
     rs.Fields("geoPk").setValue(datum);
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return HandlerResult::Key(key);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

@@ -1,6 +1,7 @@
 #include "CTableHandler.h"
 
 #include "CDatabase.h"
+#include "HandlerTools.h"
 #include "modValues.h"
 
 #include <Dao/DaoErrors.h>
@@ -35,11 +36,7 @@ HandlerResult CTableHandler::Update(EnumUpdate mode, CDataObject& dobj, EnumOver
         rs.AddNew();
     }
     dobj.SaveToDAORecordset(rs);
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return HandlerResult::Key(key);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

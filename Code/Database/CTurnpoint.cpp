@@ -22,11 +22,6 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     const Variant own = dobj.Item(1)->Value();
-    auto isAnother = [&](const Variant& found) {
-        return !found.IsNull()
-               && (mode == enumUpdateNew
-                   || (mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own)));
-    };
 
     // An origin whose nation code is unknown leaves the turnpoint without origin.
     Variant origin = Variant::Null();
@@ -44,14 +39,10 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
         QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName IS ?1 AND oriPk IS ?2 AND trnPositionType IS ?3 "
                        "ORDER BY trnPk"),
         {SearchText(dobj.Fields("trnName")->Value()), origin, SearchText(dobj.Fields("trnPositionType")->Value())});
-    if (isAnother(duplicate)) {
-        if (lOverwriteMode == enumOverwriteRaiseError)
-            return HandlerResult::Error(enumInternalErrorRecordsetExists);
-        if (lOverwriteMode == enumOverwriteReturnPk)
-            return HandlerResult::Key(CLng(duplicate));
-        if (lOverwriteMode == enumOverwriteForce)
-            db.Execute(QStringLiteral("DELETE FROM tblTurnpoint WHERE trnPk=?1"), {duplicate});
-    }
+    if (IsAnotherRow(duplicate, mode, own))
+        if (const auto answer = ResolveClash(lOverwriteMode, duplicate, db, QStringLiteral("tblTurnpoint"),
+                                             QStringLiteral("trnPk")))
+            return *answer;
 
     // Also after a forced overwrite: the replaced turnpoint is gone by now, so a holder of the
     // identifier found here is a second turnpoint, and the refusal restores the replaced one.
@@ -59,7 +50,7 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     if (!IsBlank(identifier)) {
         const Variant holder = FirstKey(
             db, QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnID IS ?1 ORDER BY trnPk"), {identifier});
-        if (isAnother(holder)) {
+        if (IsAnotherRow(holder, mode, own)) {
             m_objCDatabase->setLastDuplicatedPk(CLng(holder));
             return HandlerResult::Error(enumInternalErrorTurnpointIDExists);
         }
@@ -74,22 +65,11 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
                             .KeyOf());
     }
 
-    Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tblTurnpoint WHERE trnPk=?1"), Dao::dbOpenDynaset, {own});
-        rs.Edit();
-    } else {
-        rs = db.OpenRecordset(QStringLiteral("tblTurnpoint"), Dao::dbOpenDynaset);
-        rs.AddNew();
-    }
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblTurnpoint"), QStringLiteral("trnPk"), mode, own);
     dobj.SaveToDAORecordset(rs);
     rs.Fields("geoPk").setValue(datum);
     rs.Fields("oriPk").setValue(origin);
-    rs.Update();
-    rs.setBookmark(rs.LastModified());
-    const int32_t key = CLng(rs.Fields(0).Value());
-    rs.Close();
-    return HandlerResult::Key(key);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

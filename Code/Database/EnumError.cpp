@@ -17,9 +17,11 @@ QString CurrentErrorText()
         return Automation::ErrorText(error);
     } catch (const std::exception& error) {
         return Automation::ErrorText(
-            Automation::Error(51, QStringLiteral("VXDatabase"), QString::fromLocal8Bit(error.what())));
+            Automation::Error(Automation::errInternal, QStringLiteral("VXDatabase"),
+                              QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        return Automation::ErrorText(Automation::Error(51, QStringLiteral("VXDatabase"), QStringLiteral("Internal error")));
+        return Automation::ErrorText(
+            Automation::Error(Automation::errInternal, QStringLiteral("VXDatabase"), QStringLiteral("Internal error")));
     }
 }
 

@@ -1,12 +1,19 @@
-// Small rules the record handlers share: how a searched text and an empty value are taken, and
-// the key of the first row a statement yields. Internal to the data store.
+// Small rules the record handlers share: how a searched text and an empty value are taken, the
+// key of the first row a statement yields, and the steps every save takes: find the row that
+// holds the record's natural key, resolve a clash by the overwrite mode, open the row to write
+// and save it. Internal to the data store.
 #pragma once
+
+#include "CRecordHandler.h"
 
 #include <Automation/Variant.h>
 #include <Dao/Database.h>
 
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace VXDatabase {
 
@@ -23,13 +30,27 @@ inline bool IsBlank(const Automation::Variant& value)
 }
 
 // The first column of the first row of the statement, or Null when it yields no row.
-inline Automation::Variant FirstKey(const Dao::Database& db, const QString& sql,
-                                    const QList<Automation::Variant>& params)
-{
-    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
-    const Automation::Variant key = rs.EOF_() ? Automation::Variant::Null() : rs.Fields(0).Value();
-    rs.Close();
-    return key;
-}
+Automation::Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Automation::Variant>& params);
+
+// True when found, the key of a row holding the record's natural key, is another row than the
+// record's own: any row for a new record; for a change, a row of another key (a record
+// without a key clashes with none).
+bool IsAnotherRow(const Automation::Variant& found, EnumUpdate mode, const Automation::Variant& own);
+
+// How a save answers a clash with the row found: refused (enumOverwriteRaiseError), that row's
+// key (enumOverwriteReturnPk), or, forced, the row removed and the save goes on (nothing).
+// Should a later step refuse, the caller's transaction brings the removed row back.
+std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Automation::Variant& found,
+                                          const std::function<void()>& remove);
+// The same, the row removed by its key from its table.
+std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Automation::Variant& found,
+                                          const Dao::Database& db, const QString& table, const QString& keyName);
+
+// The row a save writes: the record's own row, ready to edit, for a change (a key no row has
+// fails with no current record: a change never appends); a new row for an add.
+Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName, EnumUpdate mode,
+                             const Automation::Variant& own);
+// Saves the row being written, closes the recordset and answers the row's key (its first column).
+HandlerResult SaveRow(Dao::Recordset& rs);
 
 } // namespace VXDatabase

@@ -2,6 +2,8 @@
 // while reading leaves an existing file at the target as it was.
 #include "modExportXML.h"
 
+#include "modImportFile.h"
+
 #include "EnumError.h"
 #include "modValues.h"
 #include "modXMLExchange.h"
@@ -46,7 +48,12 @@ void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t, 
                 const Variant value = column.field.Value();
                 if (column.omittedWhenNull && value.IsNull())
                     continue;
-                writer.Attribute(column.attribute, modTools::ValueToXMLText(value));
+                try {
+                    writer.Attribute(column.attribute, modTools::ValueToXMLText(value));
+                } catch (...) {
+                    modImportFile::RaiseAt(QStringLiteral("The field '%1' of a row of '%2'")
+                                               .arg(column.attribute, table.name));
+                }
             }
             writer.EndElement();
             rs.MoveNext();

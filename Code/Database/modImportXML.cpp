@@ -5,14 +5,15 @@
 // table's defaults.
 //
 // A document comes from outside: it is read whole and every row is checked before the first one
-// is written, so a cut-short or hostile document changes nothing. A key is read as a whole
-// number and looked up among the keys of the table; no text of the document ever becomes part
-// of an SQL statement.
+// is written (names, keys, characters, positions, the competition row, the results' pilots and
+// tasks), and the whole import is one transaction, so a cut-short or hostile document changes
+// nothing and can be imported again once mended. A key is read as a whole number and looked up
+// among the keys of the table; no text of the document ever becomes part of an SQL statement.
 #include "modImportXML.h"
 
 #include "CDatabase.h"
 #include "EnumError.h"
-#include "WriteGroup.h"
+#include "modImportFile.h"
 #include "modXMLExchange.h"
 
 #include <modTools.h>
@@ -22,6 +23,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -31,6 +33,8 @@ using namespace Automation;
 namespace VXDatabase::modImportXML {
 
 namespace {
+
+using modImportFile::WholeNumber;
 
 using modXMLExchange::XMLDocument;
 using modXMLExchange::XMLNode;
@@ -134,17 +138,6 @@ const QSet<QString>& DecimalNames()
     return names;
 }
 
-std::optional<int32_t> WholeNumber(QStringView text)
-{
-    const QByteArray digits = text.trimmed().toLatin1();
-    int32_t value = 0;
-    const char* end = digits.constData() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.constData(), end, value);
-    if (digits.isEmpty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 // A plain decimal number as the writer spells it ("-12.5", "7"), read without the field's
 // general conversion; anything else is left to the field.
 std::optional<double> PlainDecimal(QStringView text)
@@ -165,6 +158,21 @@ std::optional<double> PlainDecimal(QStringView text)
         return std::nullopt;
     return value;
 }
+
+// How messages name a row of the document and one of its attributes.
+QString ElementName(const QString& table, const XMLNode& row)
+{
+    const QString key = row.attributes.empty() ? QString() : row.attributes.front().value.toString();
+    return QStringLiteral("The element '%1' with key '%2' (line %3)").arg(table, key).arg(row.line);
+}
+
+QString FieldName(const modXMLExchange::XMLAttribute& attribute)
+{
+    return QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value);
+}
+
+// Keys the file can hold and that still leave the next new record a key of its own.
+constexpr int32_t kLargestKey = 2147483646;
 
 struct Column {
     Dao::Field field;
@@ -209,16 +217,20 @@ public:
             // The first element of a key the file did not hold adds the row; any later one
             // changes it.
             const auto found = m_rows.constFind(key);
-            if (found == m_rows.constEnd()) {
-                m_rs.AddNew(Variant(key));
-                AddRow(*row);
-                m_rs.Update();
-                m_rows.insert(key, m_rs.LastModified());
-            } else {
-                m_rs.setBookmark(*found);
-                m_rs.Edit();
-                ChangeRow(*row);
-                m_rs.Update();
+            try {
+                if (found == m_rows.constEnd()) {
+                    m_rs.AddNew(Variant(key));
+                    AddRow(*row);
+                    m_rs.Update();
+                    m_rows.insert(key, m_rs.LastModified());
+                } else {
+                    m_rs.setBookmark(*found);
+                    m_rs.Edit();
+                    ChangeRow(*row);
+                    m_rs.Update();
+                }
+            } catch (...) {
+                modImportFile::RaiseAt(ElementName(m_table, *row));
             }
         }
     }
@@ -319,13 +331,17 @@ private:
         for (size_t i = 1; i < row.attributes.size(); ++i) {
             const QStringView text = row.attributes[i].value;
             const Target& target = shape[i];
-            if (turnpoint) {
-                if (target.origin && !text.isEmpty())
+            try {
+                if (turnpoint) {
+                    if (target.origin && !text.isEmpty())
+                        SetDecimal(*target.column, text);
+                } else if (task && target.taskDistance) {
                     SetDecimal(*target.column, text);
-            } else if (task && target.taskDistance) {
-                SetDecimal(*target.column, text);
-            } else {
-                SetText(*target.column, text);
+                } else {
+                    SetText(*target.column, text);
+                }
+            } catch (...) {
+                modImportFile::RaiseAt(FieldName(row.attributes[i]));
             }
         }
     }
@@ -356,12 +372,16 @@ private:
         for (size_t i = 1; i < row.attributes.size(); ++i) {
             const QStringView text = row.attributes[i].value;
             const Target& target = shape[i];
-            if (target.decimal) {
-                // An empty decimal keeps the value the new row starts with.
-                if (!text.isEmpty())
-                    SetDecimal(*target.column, text);
-            } else {
-                SetText(*target.column, text);
+            try {
+                if (target.decimal) {
+                    // An empty decimal keeps the value the new row starts with.
+                    if (!text.isEmpty())
+                        SetDecimal(*target.column, text);
+                } else {
+                    SetText(*target.column, text);
+                }
+            } catch (...) {
+                modImportFile::RaiseAt(FieldName(row.attributes[i]));
             }
         }
     }
@@ -395,6 +415,7 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
             columns.insert(rs.Fields(i).Name().toCaseFolded());
         rs.Close();
     }
+    const bool competition = table == QLatin1String("tblCompetition");
     std::vector<QString> checked; // the names of the last row found sound
     for (int index : document.ElementsByTagName(table)) {
         const XMLNode& row = document.Node(index);
@@ -422,14 +443,133 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                 seen.insert(column);
             }
         }
-        if (!WholeNumber(key.value))
+        const std::optional<int32_t> keyValue = WholeNumber(key.value);
+        if (!keyValue)
             Refuse(QStringLiteral("The key %1 of a row of '%2' is no whole number: '%3'.")
                        .arg(key.name, table, key.value));
+        if (*keyValue < 1 || *keyValue > kLargestKey)
+            Refuse(QStringLiteral("%1: the key %2 must lie between 1 and %3.")
+                       .arg(ElementName(table, row), key.name)
+                       .arg(kLargestKey));
+        if (competition && *keyValue != 1)
+            Refuse(QStringLiteral("%1: a file holds one competition row, with key 1.").arg(ElementName(table, row)));
+        bool utm = false;
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+            if (attribute.name.endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive))
+                utm = modImportFile::IsUTM(attribute.value);
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
+            if (modImportFile::IllegalXMLCharacter(attribute.value) >= 0)
+                modImportFile::CheckXMLCharacters(attribute.value, attribute.name, ElementName(table, row),
+                                                  enumErrorImportXML, UpdateSource());
+            if (attribute.value.isEmpty()
+                || !attribute.name.contains(QLatin1String("Position"), Qt::CaseInsensitive))
+                continue;
+            const QString text = attribute.value.toString();
+            // A value that is no number at all is refused by its column when it is written.
+            std::optional<double> number = PlainDecimal(attribute.value);
+            if (!number && modTools::IsDecimalText(text))
+                number = modTools::ParseDecimal(text);
+            if (number && !modImportFile::PositionFault(attribute.name, *number, utm).isEmpty())
+                modImportFile::CheckPosition(attribute.name, *number, utm, ElementName(table, row),
+                                             enumErrorImportXML, UpdateSource());
+        }
         if (same)
             continue;
         checked.clear();
         for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
             checked.push_back(attribute.name);
+    }
+}
+
+// The keys a table holds, in the file and in the document together.
+QSet<int32_t> KeysAfterImport(const Dao::Database& db, const XMLDocument& document, const QString& table)
+{
+    const QString keyName = modXMLExchange::DatabaseTable(table)->KeyName();
+    QSet<int32_t> keys;
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + keyName + QStringLiteral(" FROM ") + table,
+                                         Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext())
+        keys.insert(CLng(rs.Fields(0).Value()));
+    rs.Close();
+    for (int index : document.ElementsByTagName(table))
+        if (!document.Node(index).attributes.empty())
+            keys.insert(*WholeNumber(document.Node(index).attributes.front().value));
+    return keys;
+}
+
+// The results as they will stand after the import: one per pilot and task, and none for a
+// pilot or task that neither the file nor the document holds. A second result of one pair
+// would be scored twice; one without its pilot or task could never be reached or removed.
+void CheckResults(const Dao::Database& db, const XMLDocument& document)
+{
+    struct Pair {
+        Variant pilot, task;
+        const XMLNode* element = nullptr; // the row of the document that gave it last
+    };
+    QHash<int32_t, Pair> results;
+    {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk, pilPk, tasPk FROM tblResult"),
+                                             Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            results.insert(CLng(rs.Fields(0).Value()), Pair{rs.Fields(1).Value(), rs.Fields(2).Value(), nullptr});
+        rs.Close();
+    }
+    const std::vector<int>& rows = document.ElementsByTagName(QStringLiteral("tblResult"));
+    if (rows.empty())
+        return;
+    auto keyOf = [](const XMLNode& row, const char* name, Variant& value) {
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+            if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                const std::optional<int32_t> key = WholeNumber(attribute.value);
+                if (!key && !attribute.value.isEmpty())
+                    Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
+                               .arg(ElementName(QStringLiteral("tblResult"), row), attribute.name, attribute.value));
+                value = key ? Variant(*key) : Variant::Null();
+            }
+    };
+    for (int index : rows) {
+        const XMLNode& row = document.Node(index);
+        if (row.attributes.empty())
+            continue;
+        const int32_t key = *WholeNumber(row.attributes.front().value);
+        auto found = results.find(key);
+        if (found == results.end())
+            found = results.insert(key, Pair{Variant::Null(), Variant::Null(), nullptr});
+        keyOf(row, "pilPk", found->pilot);
+        keyOf(row, "tasPk", found->task);
+        found->element = &row;
+    }
+    const QSet<int32_t> pilots = KeysAfterImport(db, document, QStringLiteral("tblPilot"));
+    const QSet<int32_t> tasks = KeysAfterImport(db, document, QStringLiteral("tblTask"));
+    QList<int32_t> order = results.keys();
+    std::sort(order.begin(), order.end());
+    QHash<QPair<int32_t, int32_t>, int32_t> pairs;
+    for (int32_t resultKey : std::as_const(order)) {
+        const Pair& pair = results[resultKey];
+        const QString where = pair.element ? ElementName(QStringLiteral("tblResult"), *pair.element) : QString();
+        if (pair.element && !pair.pilot.IsNull() && !pilots.contains(CLng(pair.pilot)))
+            Refuse(QStringLiteral("%1: the pilot %2 is neither in the file nor in the document.")
+                       .arg(where)
+                       .arg(CLng(pair.pilot)));
+        if (pair.element && !pair.task.IsNull() && !tasks.contains(CLng(pair.task)))
+            Refuse(QStringLiteral("%1: the task %2 is neither in the file nor in the document.")
+                       .arg(where)
+                       .arg(CLng(pair.task)));
+        if (pair.pilot.IsNull() || pair.task.IsNull())
+            continue;
+        const QPair<int32_t, int32_t> both(CLng(pair.pilot), CLng(pair.task));
+        const auto other = pairs.constFind(both);
+        // Two results the file held already are no fault of the document.
+        if (other != pairs.constEnd() && (pair.element || results[other.value()].element)) {
+            const Pair& named = pair.element ? pair : results[other.value()];
+            Refuse(QStringLiteral("%1: the pilot %2 would have two results for the task %3 (results %4 and %5).")
+                       .arg(ElementName(QStringLiteral("tblResult"), *named.element))
+                       .arg(both.first)
+                       .arg(both.second)
+                       .arg(other.value())
+                       .arg(resultKey));
+        }
+        pairs.insert(both, resultKey);
     }
 }
 
@@ -482,27 +622,23 @@ void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, 
     for (const TableStep& step : steps)
         AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });
 
+    if (kind == ImportKind::Database)
+        AsUpdateStep([&] { CheckResults(db, document); });
+
     const bool fillResults = kind != ImportKind::Turnpoints && objDatabase.FileType() == enumFileCompetition;
-    WriteGroup group(db);
-    try {
-        for (const TableStep& step : steps) {
-            modXMLExchange::SetInfo(frmProgress, step.progress);
-            AsUpdateStep([&] { UpdateDBFromXML(db, document, QLatin1String(step.table)); });
-        }
-    } catch (...) {
-        // The rows stored before the failure stay, and so must the rule that every pair has its
-        // result row; the failure is what the caller sees.
-        if (fillResults) {
-            try {
-                AddMissingResults(db);
-            } catch (const Error&) {
-            }
-        }
-        throw;
+    // One transaction: a failure part-way leaves the file as it was, so the mended document can
+    // be imported again.
+    Dao::Transaction transaction(db);
+    const auto finish = [&] {
+        if (fillResults)
+            AsUpdateStep([&] { AddMissingResults(db); });
+    };
+    for (const TableStep& step : steps) {
+        modImportFile::SetInfo(frmProgress, step.progress, transaction, finish);
+        AsUpdateStep([&] { UpdateDBFromXML(db, document, QLatin1String(step.table)); });
     }
-    if (fillResults)
-        AsUpdateStep([&] { AddMissingResults(db); });
-    group.Finish();
+    finish();
+    AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);
 }
 

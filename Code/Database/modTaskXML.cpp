@@ -7,7 +7,7 @@
 
 #include "CDatabase.h"
 #include "EnumError.h"
-#include "WriteGroup.h"
+#include "modImportFile.h"
 #include "modValues.h"
 #include "modXMLExchange.h"
 
@@ -21,6 +21,8 @@ using namespace Automation;
 namespace VXDatabase::modTaskXML {
 
 namespace {
+
+using modImportFile::WholeNumber;
 
 using modXMLExchange::XMLAttribute;
 using modXMLExchange::XMLDocument;
@@ -69,17 +71,6 @@ QString Source(const char* member)
     return ErrorSource(QStringLiteral("CDatabase"), QLatin1String(member));
 }
 
-std::optional<int32_t> WholeNumber(QStringView text)
-{
-    const QByteArray digits = text.trimmed().toLatin1();
-    int32_t value = 0;
-    const char* end = digits.constData() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.constData(), end, value);
-    if (digits.isEmpty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 const XMLAttribute* FindAttribute(const XMLNode& node, const QString& name)
 {
     for (const XMLAttribute& attribute : node.attributes)
@@ -114,6 +105,14 @@ const XMLNode& FirstChild(
     if (child.kind != XMLNode::Element || child.name != name)
         Raise(enumErrorImportXML, source, QStringLiteral("Wrong element '") + child.name + QStringLiteral("'."));
     return child;
+}
+
+QString PilotName(const XMLNode& element)
+{
+    const XMLAttribute* id = FindAttribute(element, QStringLiteral("ID"));
+    return QStringLiteral("The element 'Pilot' with ID '%1' (line %2)")
+        .arg(id ? id->value.toString() : QString())
+        .arg(element.line);
 }
 
 struct PilotResult {
@@ -221,6 +220,35 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     modXMLExchange::SetInfo(frmProgress, 100);
 }
 
+namespace {
+
+// The pilot's result row of the task, changed through the result record's own save; a pilot
+// without a row in the task is passed over.
+void ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_t taskKey)
+{
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
+                                         Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
+    if (rs.EOF_())
+        return;
+    const int32_t resPk = CLng(rs.Fields(0).Value());
+    rs.Close();
+    const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
+    for (const XMLAttribute& attribute : result.element->attributes) {
+        if (attribute.name == QLatin1String("ID"))
+            continue;
+        try {
+            SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
+        } catch (...) {
+            modImportFile::RaiseAt(
+                QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value));
+        }
+    }
+    objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
+}
+
+} // namespace
+
 void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
 {
     const QString source = Source("ImportTaskResultFromXML");
@@ -239,36 +267,39 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
             if (element.kind != XMLNode::Element || element.name != QLatin1String("Pilot"))
                 Raise(enumErrorImportXML, source,
                     QStringLiteral("Wrong element '") + element.name + QStringLiteral("'."));
-            for (const XMLAttribute& attribute : element.attributes)
+            const QString where = PilotName(element);
+            const XMLAttribute* type = FindAttribute(element, QStringLiteral("PositionType"));
+            const bool utm = type && modImportFile::IsUTM(type->value);
+            for (const XMLAttribute& attribute : element.attributes) {
                 if (attribute.name != QLatin1String("ID")
                     && !ResultAttributes().contains(attribute.name, Qt::CaseInsensitive))
                     Raise(enumErrorImportXML, source,
                         QStringLiteral("Unknown attribute '") + attribute.name + QStringLiteral("' of 'Pilot'."));
+                const QString text = attribute.value.toString();
+                modImportFile::CheckXMLCharacters(attribute.value, attribute.name, where, enumErrorImportXML, source);
+                if (!text.isEmpty() && modTools::IsDecimalText(text))
+                    modImportFile::CheckPosition(QStringLiteral("res") + attribute.name, modTools::ParseDecimal(text),
+                                                 utm, where, enumErrorImportXML, source);
+            }
             results.push_back({KeyOf(element, source), &element});
         }
 
         const Dao::Database& db = objDatabase.DatabaseObject();
-        WriteGroup group(db);
+        // One transaction: a document that fails part-way changes no result, so the mended
+        // document can be imported again.
+        Dao::Transaction transaction(db);
         const double n = double(results.size());
         int k = 0;
         for (const PilotResult& result : results) {
-            Dao::Recordset rs
-                = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
-                    Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
-            if (!rs.EOF_()) {
-                const int32_t resPk = CLng(rs.Fields(0).Value());
-                rs.Close();
-                const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
-                for (const XMLAttribute& attribute : result.element->attributes)
-                    if (attribute.name != QLatin1String("ID"))
-                        SetFieldFromText(
-                            *dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
-                objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
+            try {
+                ImportPilotResult(objDatabase, result, taskKey);
+            } catch (...) {
+                modImportFile::RaiseAt(PilotName(*result.element));
             }
-            modXMLExchange::SetInfo(frmProgress, k / n * 100.0);
+            modImportFile::SetInfo(frmProgress, k / n * 100.0, transaction);
             ++k;
         }
-        group.Finish();
+        transaction.Commit();
         modXMLExchange::SetInfo(frmProgress, 100);
     } catch (...) {
         Raise(enumErrorImportXML, source, CurrentErrorText());

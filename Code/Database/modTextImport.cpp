@@ -1,5 +1,7 @@
 #include "modTextImport.h"
 
+#include "modImportFile.h"
+
 #include <Automation/DateTime.h>
 #include <Automation/Error.h>
 #include <Automation/RegionalSettings.h>
@@ -13,11 +15,8 @@ namespace modTools {
 
 QStringList ReadTextLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Raise(errFileNotFound, QStringLiteral("VXDatabase.modTools.ReadTextLines"),
-              QStringLiteral("Cannot read '") + path + QStringLiteral("': ") + file.errorString());
-    QString text = DecodeText(file.readAll());
+    QString text = DecodeText(VXDatabase::modImportFile::ReadImportFile(
+        path, errFileNotFound, QStringLiteral("VXDatabase.modTools.ReadTextLines")));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())

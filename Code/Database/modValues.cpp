@@ -173,6 +173,11 @@ Variant TextToFieldValue(const QString& text, int32_t fieldType)
 
 QString ValueToXMLText(const Variant& value)
 {
+    // An infinity or NaN (from a file another program wrote) has no spelling any reader of the
+    // document takes back as a number.
+    if (value.HasNumber() && !std::isfinite(value.NumberValue()))
+        Raise(errOverflow, QStringLiteral("VXDatabase.modTools.ValueToXMLText"),
+              QStringLiteral("The value %1 is no finite number and cannot be exported.").arg(value.NumberValue()));
     QString text;
     switch (value.Type()) {
     case VarType::Null: return QString();

@@ -5,10 +5,14 @@
 //
 // Grid values are kept as every other stored UTM position of the system: kilometres, the easting
 // with its 500 km, the northing from the equator and so negative in the south.
+//
+// The import is one transaction: a line that fails leaves the table as it was before the file,
+// so the corrected file can be imported again. The user's No to the question is no failure:
+// what came before it is kept.
 #include "modWaypoint.h"
 
 #include "CDatabase.h"
-#include "WriteGroup.h"
+#include "modImportFile.h"
 #include "modUTM.h"
 #include "modValues.h"
 
@@ -30,6 +34,10 @@ constexpr int32_t kGeoDateWGS84 = 243;
 constexpr int32_t kOriginWaypointImport = 1;
 constexpr int32_t errInputPastEndOfFile = 62;
 constexpr double kFalseNorthingSouth = 10000000.0;
+// OziExplorer writes the altitude in feet, in field 15, and this number when it is unknown.
+constexpr qsizetype kAltitudeField = 14;
+constexpr double kUnknownAltitude = -777;
+constexpr double kMetresPerFoot = 0.3048;
 
 QString Source()
 {
@@ -91,17 +99,36 @@ WaypointLine SplitLine(const QString& line)
 
 QStringList ReadLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Raise(errFileNotFound, Source(),
-            QStringLiteral("Cannot open the waypoint file '") + path + QStringLiteral("': ") + file.errorString());
-    QString text = DecodeText(file.readAll());
+    QString text = DecodeText(modImportFile::ReadImportFile(path, errFileNotFound, Source()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// The waypoint's altitude in whole metres; 0 when the line gives none or says it is unknown.
+int32_t AltitudeMetres(const WaypointLine& waypoint)
+{
+    if (waypoint.fields.size() <= kAltitudeField || waypoint.fields[kAltitudeField].isEmpty())
+        return 0;
+    const double feet = FileNumber(waypoint.fields[kAltitudeField], "altitude");
+    if (feet == kUnknownAltitude)
+        return 0;
+    const double metres = std::round(feet * kMetresPerFoot);
+    // Higher than any mountain or deeper than any sea is a broken field, not a position.
+    if (std::fabs(metres) > 100000)
+        Raise(errOverflow, Source(),
+              QStringLiteral("The altitude '%1' (feet) of a waypoint cannot exist.")
+                  .arg(waypoint.fields[kAltitudeField]));
+    return int32_t(metres);
+}
+
+void Check(const char* column, double value, bool utm = false)
+{
+    modImportFile::CheckPosition(QLatin1String(column), value, utm, QStringLiteral("The waypoint"), errOverflow,
+                                 Source());
 }
 
 } // namespace
@@ -123,6 +150,9 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
     if (strDatum == QLatin1String("WGS 84")) {
         const double latitude = FileNumber(waypoint.fields[2], "latitude");
         const double longitude = FileNumber(waypoint.fields[3], "longitude");
+        // Checked before the parts are taken, so that no part overflows its 16-bit column.
+        Check("trnPositionLatitudeDecimal", latitude);
+        Check("trnPositionLongitudeDecimal", longitude);
         const Angle lat = Parts(latitude, waypoint.latitudeWhole, waypoint.latitudeFraction);
         const Angle lon = Parts(longitude, waypoint.longitudeWhole, waypoint.longitudeFraction);
         double northing = 0, easting = 0;
@@ -145,7 +175,7 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
         Set(rs, "trnPositionLongitudeSecond", Variant(lon.second));
         Set(rs, "trnPositionEastings", Variant(easting / 1000.0));
         Set(rs, "trnPositionNorthings", Variant(northing / 1000.0));
-        Set(rs, "trnPositionAltitude", Variant(int32_t(0)));
+        Set(rs, "trnPositionAltitude", Variant(AltitudeMetres(waypoint)));
         Set(rs, "trnPositionMapZone", Variant(zone));
     } else if (strDatum == QLatin1String("UTM")) {
         if (waypoint.fields.size() < 6)
@@ -155,6 +185,9 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
         const double northing = FileNumber(waypoint.fields[3], "northing");
         const double zone = FileNumber(waypoint.fields[4], "zone");
         const double altitude = FileNumber(waypoint.fields[5], "altitude");
+        Check("trnPositionEastings", easting / 1000.0, true);
+        Check("trnPositionNorthings", northing / 1000.0, true);
+        Check("trnPositionMapZone", zone, true);
         Set(rs, "trnPositionType", Variant("UTM"));
         Set(rs, "trnPositionEastings", Variant(easting / 1000.0));
         Set(rs, "trnPositionNorthings", Variant(northing / 1000.0));
@@ -178,46 +211,63 @@ void ImportTurnpointsFromWPT(
                     + QStringLiteral("' has fewer than four header lines."));
         return lines[number - 1];
     };
-    // The answers of the header test are not used: a file is read whatever its header says.
+    // Line 1 must pass the header test: the waypoint files of other programs (CompeGPS,
+    // GpsDump, the FS format) have four lines of their own above waypoints with other fields,
+    // and read as OziExplorer lines they would become turnpoints of made-up names and places.
+    // Lines 3 and 4 vary between the programs that write the format ("garmin"), so their
+    // answers are not used.
     COziParser parser;
-    parser.ParseOziHeader(line(1));
+    if (!parser.ParseOziHeader(line(1)))
+        Raise(errTypeMismatch, Source(),
+              QStringLiteral("The file '%1' is no OziExplorer waypoint file: its first line reads '%2'.")
+                  .arg(strPath, line(1).left(80)));
     const QString datum = line(2).trimmed();
     parser.ParseOziHeader(line(3));
     parser.ParseOziHeader(line(4));
 
     bool ask = true;
-    WriteGroup group(db);
+    Dao::Transaction transaction(db);
     for (qsizetype i = 4; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
-        const WaypointLine waypoint = SplitLine(lines[i]);
-        rs.FindFirst(modTools::SQLConditionText(QStringLiteral("trnName"), Variant(waypoint.fields[1])));
-        if (rs.NoMatch()) {
-            rs.AddNew();
-        } else {
-            if (ask) {
-                // What is imported so far is stored before the question waits for the user.
-                group.Break();
-                const int answer = frmMessage ? frmMessage->MsgBox(QStringLiteral("Overwrite old waypoints"), vbYesNo,
-                                       QStringLiteral("Information"))
-                                              : vbNo;
-                if (answer != vbYes) {
-                    group.Finish();
-                    return;
-                }
-                ask = false;
-            }
-            rs.Edit();
-        }
         try {
-            WriteWaypointToTurnpoint(rs, datum, waypoint);
-            rs.Update();
+            modImportFile::CheckXMLCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
+                                              errInvalidProcedureCall, Source());
+            const WaypointLine waypoint = SplitLine(lines[i]);
+            // The name is bound, never spliced into a criterion; the row is then found by its key.
+            Dao::Recordset existing
+                = db.OpenRecordset(QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName = ?1"),
+                                   Dao::dbOpenSnapshot, {Variant(waypoint.fields[1])});
+            const Variant key = existing.EOF_() ? Variant::Null() : existing.Fields(0).Value();
+            existing.Close();
+            if (key.IsNull()) {
+                rs.AddNew();
+            } else {
+                if (ask) {
+                    const int answer = frmMessage ? frmMessage->MsgBox(QStringLiteral("Overwrite old waypoints"),
+                                                                       vbYesNo, QStringLiteral("Information"))
+                                                  : vbNo;
+                    if (answer != vbYes) {
+                        transaction.Commit();
+                        return;
+                    }
+                    ask = false;
+                }
+                rs.FindFirst(modTools::SQLConditionNumber(QStringLiteral("trnPk"), key));
+                rs.Edit();
+            }
+            try {
+                WriteWaypointToTurnpoint(rs, datum, waypoint);
+                rs.Update();
+            } catch (...) {
+                rs.CancelUpdate();
+                throw;
+            }
         } catch (...) {
-            rs.CancelUpdate();
-            throw;
+            modImportFile::RaiseAt(QStringLiteral("Line %1 of the waypoint file '%2'").arg(i + 1).arg(strPath));
         }
     }
-    group.Finish();
+    transaction.Commit();
     if (frmProgress)
         frmProgress->SetInfo(100);
 }

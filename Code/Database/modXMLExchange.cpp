@@ -2,6 +2,8 @@
 // document whole, and writing one in memory before it replaces its file.
 #include "modXMLExchange.h"
 
+#include "modImportFile.h"
+
 #include "modValues.h"
 
 #include <Automation/Error.h>
@@ -114,11 +116,7 @@ QStringView XMLDocument::Keep(QStringView text)
 XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString& source)
 {
     const QString what = QStringLiteral("Cannot read the document '") + path + QStringLiteral("': ");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Raise(number, source, what + file.errorString() + QLatin1Char('.'));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray bytes = modImportFile::ReadImportFile(path, number, source);
 
     XMLDocument document;
     std::vector<int> open; // the elements not yet ended, innermost last
@@ -139,6 +137,7 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             XMLNode node;
+            node.line = reader.lineNumber();
             if (reader.qualifiedName() != lastElement)
                 lastElement = reader.qualifiedName().toString();
             node.name = lastElement;
@@ -220,8 +219,13 @@ void SetAttributeFromField(XMLWriter& writer, const QString& name, const Dao::Fi
 
 void SetAttributeFromValue(XMLWriter& writer, const QString& name, const Variant& value)
 {
-    if (!value.IsNull())
+    if (value.IsNull())
+        return;
+    try {
         writer.Attribute(name, modTools::ValueToXMLText(value));
+    } catch (...) {
+        modImportFile::RaiseAt(QStringLiteral("The field '%1'").arg(name));
+    }
 }
 
 QString PlainText(const Variant& value)

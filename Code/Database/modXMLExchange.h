@@ -47,6 +47,7 @@ struct XMLNode {
     QString name;
     std::vector<XMLAttribute> attributes;
     std::vector<int> children;
+    qint64 line = 0; // where an element starts in the file, for messages
 };
 
 // A document held whole in memory. Whitespace between elements is no node, as it carries no

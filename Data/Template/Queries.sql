@@ -138,3 +138,69 @@ INSERT INTO sysQueryDefs (Name, SQL) VALUES ('lvwResult',
 FROM tblResult
 LEFT JOIN tblPilot ON tblPilot.pilPk = tblResult.pilPk
 WHERE tblResult.tasPk = :TaskKey');
+
+-- The lists of the competition window and the lists of the forms' combo boxes: one view serves
+-- both. Field 0 is the record's key, the shown columns follow in the order the window's headings
+-- name them; a column a form filters on but the window does not show comes last.
+CREATE VIEW lvwNation AS
+SELECT tblNation.natPk, tblNation.natCode3, tblNation.natName
+FROM tblNation
+ORDER BY tblNation.natCode3;
+
+CREATE VIEW lvwManufacturer AS
+SELECT tblManufacturer.manPk, tblManufacturer.manName
+FROM tblManufacturer
+ORDER BY tblManufacturer.manName;
+
+CREATE VIEW lvwAttribute AS
+SELECT tblAttribute.attPk, tblAttribute.attName
+FROM tblAttribute
+ORDER BY tblAttribute.attName;
+
+CREATE VIEW lvwAttributeValue AS
+SELECT tblAttributeValue.avaPk, tblAttributeValue.avaValue, tblAttribute.attName
+FROM tblAttributeValue
+LEFT JOIN tblAttribute ON tblAttribute.attPk = tblAttributeValue.attPk
+ORDER BY tblAttribute.attName, tblAttributeValue.avaValue;
+
+CREATE VIEW lvwReportString AS
+SELECT tblReportString.rstPk, tblReportString.rstCategory, tblReportString.rstText
+FROM tblReportString
+ORDER BY tblReportString.rstCategory, tblReportString.rstText;
+
+CREATE VIEW lvwGlider AS
+SELECT tblGlider.gliPk, tblManufacturer.manName, tblGlider.gliName, tblGlider.gliFAIClass
+FROM tblGlider
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
+ORDER BY tblManufacturer.manName, tblGlider.gliName;
+
+CREATE VIEW lvwOrigin AS
+SELECT tblOrigin.oriPk, tblOrigin.oriRegion, tblOrigin.oriRegionShort, tblNation.natCode3, tblNation.natName,
+       tblOrigin.natPk
+FROM tblOrigin
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+ORDER BY tblOrigin.oriRegion;
+
+CREATE VIEW lvwPilot AS
+SELECT tblPilot.pilPk, tblPilot.pilLastName, tblPilot.pilFirstName, tblPilot.pilNumber, tblNation.natCode3,
+       tblManufacturer.manName, tblGlider.gliName
+FROM tblPilot
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
+ORDER BY tblPilot.pilLastName, tblPilot.pilFirstName;
+
+CREATE VIEW lvwTurnpoint AS
+SELECT tblTurnpoint.trnPk, tblTurnpoint.trnID, tblTurnpoint.trnName, tblNation.natCode3, tblOrigin.oriRegion,
+       tblTurnpoint.trnPositionType
+FROM tblTurnpoint
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblTurnpoint.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+ORDER BY tblTurnpoint.trnID;
+
+-- In date order: the result folder of the window's tree lists the tasks as they were flown.
+CREATE VIEW lvwTask AS
+SELECT tblTask.tasPk, tblTask.tasName, tblTask.tasDate
+FROM tblTask
+ORDER BY tblTask.tasDate, tblTask.tasPk;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -109,6 +110,38 @@ TEST(ShippedLanguageFile, NamesItsLanguage)
     QString base = QStringLiteral(VX_APP_DIR "/VXLang");
     language.Init("Vexal ", "eng", base);
     EXPECT_EQ(language.LoadString("Main", "Language"), "English");
+}
+
+// The profile reader takes the first section of a name and the first key of a section, so a
+// section or key written twice into a shipped file hides its second copy without a word: the
+// texts of a window added later would read as "?" or as another window's.
+TEST(ShippedLanguageFile, HoldsEachSectionAndKeyOnce)
+{
+    const QStringList files = QDir(QStringLiteral(VX_APP_DIR)).entryList({"VXLang*.*"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(QStringLiteral(VX_APP_DIR "/") + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
+        QSet<QString> sections;
+        QSet<QString> keys;
+        QString section;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (line.startsWith('[') && line.endsWith(']')) {
+                section = line.mid(1, line.size() - 2).toLower();
+                EXPECT_FALSE(sections.contains(section)) << name.toStdString() << ":" << lineNumber << " " << line.toStdString();
+                sections.insert(section);
+                keys.clear();
+            } else if (const qsizetype eq = line.indexOf('='); eq > 0 && !line.startsWith(';')) {
+                const QString key = line.left(eq).trimmed().toLower();
+                EXPECT_FALSE(keys.contains(key)) << name.toStdString() << ":" << lineNumber << " [" << section.toStdString()
+                                                 << "] " << key.toStdString();
+                keys.insert(key);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -51,10 +51,13 @@ TEST(GapPlugin, HandsOutTheSameObjectsEveryTime)
     EXPECT_EQ(gap->CompetitionResultCalculator(), gap->CompetitionResultCalculator());
     EXPECT_TRUE(gap->CompetitionResultCalculator());
     EXPECT_EQ(gap->CompetitionResultCalculator()->RoundValue(2.5, enumRoundCompetitionScore), 2);
-    // The dialogs and the wizard page come with the plug-in's windows.
-    EXPECT_FALSE(gap->CompetitionWizardForm());
-    EXPECT_FALSE(gap->CompetitionPropertiesForm());
-    EXPECT_FALSE(gap->TaskPropertiesForm());
+    // The dialogs and the wizard page keep their properties between openings.
+    EXPECT_TRUE(gap->CompetitionWizardForm());
+    EXPECT_EQ(gap->CompetitionWizardForm(), gap->CompetitionWizardForm());
+    EXPECT_TRUE(gap->CompetitionPropertiesForm());
+    EXPECT_EQ(gap->CompetitionPropertiesForm(), gap->CompetitionPropertiesForm());
+    EXPECT_TRUE(gap->TaskPropertiesForm());
+    EXPECT_EQ(gap->TaskPropertiesForm(), gap->TaskPropertiesForm());
 }
 
 // The only test that computes through the module, so that the module's values are untouched

@@ -406,6 +406,31 @@ TEST(GapPilotScores, StoredLeadingCoefficients)
                        {203.204, 0, 0, 0, 203, 0}});
 }
 
+// A pilot in goal whose start time was never entered has no leading coefficient: the others'
+// leading points are those of the field without him, and he earns none himself.
+TEST(GapPilotScores, APilotInGoalWithoutAStartTimeLeavesTheLeadingPointsAlone)
+{
+    ScoredTask without(kRace, Competition(2002));
+    without.Compute();
+    const double reference = Values().ReferenceLeadingCoefficient;
+    const double bestDeparture = Automation::CDbl(without.file.ResultField(without.keys[0], "resDepartureScore"));
+    ASSERT_GT(bestDeparture, 0);
+
+    std::vector<Result> field = kRace;
+    field.push_back({"Ida Iota", "GOAL", 80.0, true, nullptr, "13:20:00", "01:20:00", 60.0});
+    ScoredTask with(field, Competition(2002));
+    with.Compute();
+    EXPECT_NEAR(Values().ReferenceLeadingCoefficient, reference, kTolerance);
+    // Anna has the smallest coefficient, as without Ida: the whole departure points.
+    EXPECT_NEAR(Automation::CDbl(with.file.ResultField(with.keys[0], "resDepartureScore")),
+                Values().AvailableScoreForDeparture, 1e-3);
+    for (size_t row = 1; row < 3; ++row)
+        EXPECT_GT(Automation::CDbl(with.file.ResultField(with.keys[row], "resDepartureScore")), 0) << row;
+    EXPECT_EQ(Automation::CDbl(with.file.ResultField(with.keys.back(), "resDepartureScore")), 0);
+    EXPECT_GT(Automation::CDbl(with.file.ResultField(with.keys.back(), "resSpeedScore")), 0)
+        << "his other scores stay";
+}
+
 TEST(GapStatistics, StoredCoefficientsThatCannotServeAsReference)
 {
     struct Case {

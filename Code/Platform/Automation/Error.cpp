@@ -49,4 +49,17 @@ QString ErrorText(const Error& error)
         + QLatin1Char('/') + error.Description() + QLatin1Char('>');
 }
 
+void RaiseAsOwnError(const QString& source)
+{
+    try {
+        throw;
+    } catch (const Error&) {
+        throw;
+    } catch (const std::exception& error) {
+        Raise(errInternal, source, QStringLiteral("Internal error: ") + QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Raise(errInternal, source, QStringLiteral("Internal error: an unknown exception"));
+    }
+}
+
 } // namespace Automation

@@ -59,4 +59,23 @@ QString ErrorDescription(int32_t number);
 // "<Error/" number "/" source "/" description ">": how a re-raised error carries its cause.
 QString ErrorText(const Error& error);
 
+// The number of an internal error: an exception that is none of the system's own errors.
+inline constexpr int32_t errInternal = 51;
+
+// Inside a catch block: raises the exception being handled again when it is the system's own
+// error, and any other (out of memory, a library's exception) as errInternal with its message
+// and source, so that callers only ever have one kind of exception to handle.
+[[noreturn]] void RaiseAsOwnError(const QString& source);
+
+// Runs operation; only the system's own error leaves it.
+template <typename Operation>
+decltype(auto) OwnErrorsOnly(const QString& source, Operation&& operation)
+{
+    try {
+        return operation();
+    } catch (...) {
+        RaiseAsOwnError(source);
+    }
+}
+
 } // namespace Automation

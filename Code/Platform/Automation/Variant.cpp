@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "RegionalSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -65,6 +66,20 @@ QString DateText(Date d)
     return rs.FormatShortDate(p.year, p.month, p.day) + QLatin1Char(' ') + rs.FormatTime(p.hour, p.minute, p.second);
 }
 
+// The exponent's digits from pos on, held within a range far beyond any double, so that an
+// exponent of any length is read without overflowing a whole number.
+long SaturatedExponent(const std::string& ascii, size_t pos)
+{
+    constexpr long kLimit = 1000000;
+    bool negative = false;
+    if (pos < ascii.size() && (ascii[pos] == '+' || ascii[pos] == '-'))
+        negative = ascii[pos++] == '-';
+    long value = 0;
+    for (; pos < ascii.size() && ascii[pos] >= '0' && ascii[pos] <= '9'; ++pos)
+        value = std::min(kLimit, value * 10 + (ascii[pos] - '0'));
+    return negative ? -value : value;
+}
+
 // Reads "-123.45e6"-style ASCII. Beyond the double range is an overflow (error 6); a number too
 // small for a double is 0, as the runtime reads it.
 std::optional<double> FromChars(const std::string& ascii)
@@ -76,10 +91,12 @@ std::optional<double> FromChars(const std::string& ascii)
         // Decimal magnitude of the mantissa's first significant digit plus the exponent.
         const auto e = ascii.find_first_of("eE");
         const std::string mantissa = ascii.substr(0, e);
-        const long exponent = e == std::string::npos ? 0 : std::stol(ascii.substr(e + 1));
+        const long exponent = e == std::string::npos ? 0 : SaturatedExponent(ascii, e + 1);
         const auto pointAt = mantissa.find('.');
         const auto wholeEnd = pointAt == std::string::npos ? mantissa.size() : pointAt;
         const auto firstSignificant = mantissa.find_first_of("123456789");
+        if (firstSignificant == std::string::npos)
+            return 0.0;
         long magnitude = firstSignificant < wholeEnd ? static_cast<long>(wholeEnd - firstSignificant)
                                                     : -static_cast<long>(firstSignificant - wholeEnd - 1);
         if (magnitude + exponent > 0)

@@ -150,6 +150,8 @@ double NumberOf(const Variant& value, const QString& fieldName)
     }
     if (!value.HasNumber())
         RaiseConversion(fieldName, QStringLiteral("a value of type ") + Automation::TypeName(value));
+    if (!std::isfinite(value.NumberValue()))
+        RaiseOverflow(fieldName);
     return value.NumberValue();
 }
 
@@ -281,6 +283,12 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
     case VarType::Double:
     case VarType::Currency:
     case VarType::Date:
+        // SQLite would keep an infinity as a number and a NaN as Null; neither can be read back
+        // or exported as what was meant, so neither is written.
+        if (!std::isfinite(value.NumberValue()))
+            RaiseDao(errNumericOverflow, "Field",
+                     QStringLiteral("Numeric field overflow: %1 is no finite number and cannot be stored.")
+                         .arg(value.NumberValue()));
         sqlite3_bind_double(statement, index, value.NumberValue());
         return;
     }

@@ -174,7 +174,15 @@ std::shared_ptr<Connection> Connection::Open(const QString& path)
 void Connection::Configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
-    RegisterTextCollation(m_db);
+    // Without the fold, every text column would compare by SQLite's ASCII-only rule and finds
+    // would silently miss accented names.
+    if (const int rc = RegisterTextCollation(m_db); rc != SQLITE_OK) {
+        const QString message = Message(m_db);
+        Close();
+        RaiseDao(errCannotOpenFile, "DBEngine",
+                 QStringLiteral("The file '%1' cannot be opened: the text comparison cannot be installed (%2).")
+                     .arg(m_path, message));
+    }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     // Literals are single-quoted. With double-quoted strings allowed, a condition such as
     // trnName="pilFirstName" would silently compare two columns; without, it fails loudly.
@@ -369,6 +377,14 @@ void Connection::FinalizeIdle()
     for (const IdleStatement& idle : m_idle)
         sqlite3_finalize(idle.handle);
     m_idle.clear();
+}
+
+void Connection::Exec(const char* sql, const char* objectName)
+{
+    CheckOpen(objectName);
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(rc, objectName, SqlContext::Statement);
 }
 
 void Connection::Run(sqlite3_stmt* statement, const char* objectName, SqlContext context)

@@ -129,6 +129,8 @@ public:
     // A statement of that SQL text lent for reuse (see LentStatement); reads as for Prepare.
     LentStatement Lend(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement,
                        std::vector<int>* reads = nullptr);
+    // Runs a fixed statement of this layer (savepoints); raises on failure.
+    void Exec(const char* sql, const char* objectName);
     // Steps to the end; raises on failure.
     void Run(sqlite3_stmt* statement, const char* objectName, SqlContext context = SqlContext::Statement);
     [[noreturn]] void Fail(int resultCode, const char* objectName, SqlContext context) const;

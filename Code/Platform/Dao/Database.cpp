@@ -179,8 +179,17 @@ void Database::CommitTrans() const
     connection.BeforeWrite();
     const QByteArray sql = "RELEASE vx_trans" + QByteArray::number(connection.transactionDepth);
     Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
-    // A commit that fails (the file locked by another program) leaves the transaction open.
-    connection.Run(statement, kObject);
+    try {
+        connection.Run(statement, kObject);
+    } catch (...) {
+        // A commit that fails (the file locked by another program past the busy wait) leaves the
+        // transaction open for the caller to roll back; one that SQLite ended itself (a full
+        // disk, an I/O error) is gone, and the depth must say so.
+        if (sqlite3_get_autocommit(connection.Handle()))
+            connection.transactionDepth = 0;
+        connection.AfterWrite();
+        throw;
+    }
     --connection.transactionDepth;
 }
 
@@ -191,6 +200,19 @@ void Database::Rollback() const
         RaiseDao(errNoTransaction, kObject,
                  QStringLiteral("You tried to commit or roll back a transaction without first beginning one."));
     connection.BeforeWrite();
+    if (connection.transactionDepth == 1 || sqlite3_get_autocommit(connection.Handle())) {
+        // The outermost level ends the whole transaction. ROLLBACK TO and RELEASE would commit
+        // an empty transaction at the end, which needs the lock a failed commit could not get;
+        // a plain ROLLBACK never waits for a lock. A transaction SQLite already ended has
+        // nothing left to roll back.
+        if (!sqlite3_get_autocommit(connection.Handle())) {
+            Internal::Statement back = connection.Prepare(QStringLiteral("ROLLBACK"), kObject);
+            connection.Run(back, kObject);
+        }
+        connection.transactionDepth = 0;
+        connection.AfterWrite();
+        return;
+    }
     const QByteArray name = "vx_trans" + QByteArray::number(connection.transactionDepth);
     Internal::Statement back = connection.Prepare(QString::fromLatin1("ROLLBACK TO " + name), kObject);
     connection.Run(back, kObject);

@@ -860,7 +860,7 @@ void RecordsetCore::WriteUpdate()
     // A row of a joined query may change in several tables; those writes stand or fall together.
     const bool several = changes.size() > 1;
     if (several)
-        sqlite3_exec(m_conn->Handle(), "SAVEPOINT vx_update", nullptr, nullptr, nullptr);
+        m_conn->Exec("SAVEPOINT vx_update", kObject);
     const uint64_t eventsBefore = m_conn->ChangeEvents();
     try {
         for (const Change& change : changes) {
@@ -880,16 +880,25 @@ void RecordsetCore::WriteUpdate()
             if (sqlite3_changes(m_conn->Handle()) == 0)
                 RaiseDeleted();
         }
+        if (several)
+            m_conn->Exec("RELEASE vx_update", kObject);
     } catch (...) {
         if (several) {
-            sqlite3_exec(m_conn->Handle(), "ROLLBACK TO vx_update", nullptr, nullptr, nullptr);
-            sqlite3_exec(m_conn->Handle(), "RELEASE vx_update", nullptr, nullptr, nullptr);
+            // A rollback that fails leaves part of the row written: that is the error to see.
+            // Outside a transaction the savepoint is the transaction, and its RELEASE the
+            // commit that may have failed for the lock: ROLLBACK ends it without the lock.
+            if (!sqlite3_get_autocommit(m_conn->Handle())) {
+                if (m_conn->transactionDepth == 0) {
+                    m_conn->Exec("ROLLBACK", kObject);
+                } else {
+                    m_conn->Exec("ROLLBACK TO vx_update", kObject);
+                    m_conn->Exec("RELEASE vx_update", kObject);
+                }
+            }
         }
         m_conn->AfterWrite();
         throw;
     }
-    if (several)
-        sqlite3_exec(m_conn->Handle(), "RELEASE vx_update", nullptr, nullptr, nullptr);
     const uint64_t events = m_conn->ChangeEvents() - eventsBefore;
     // SQLite names no changes of tables without rowid; then nothing read is known to be current.
     if (events < changes.size())

@@ -6,6 +6,7 @@
 // soon as one pilot missed a result row; a pilot without any selected result gets 0 and 0.
 #include "modResult.h"
 
+#include "RunTools.h"
 #include "modScoringFilter.h"
 
 #include <WriteGroup.h>
@@ -21,24 +22,6 @@ using Automation::Variant;
 namespace modResult {
 
 namespace {
-
-using RecordsetPtr = std::shared_ptr<Dao::Recordset>;
-
-void CloseIfOpen(const RecordsetPtr& rs)
-{
-    if (!rs || rs->IsNothing())
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-        // Closing after a failure must not hide the failure itself.
-    }
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
 
 struct PilotTotal {
     double score = 0;
@@ -61,8 +44,12 @@ QString BuildWhereClause(const QString& filter1, const QString& filter2)
 QList<int32_t> GetTaskList(VXDatabase::CDatabase& database, QString& taskFilter)
 {
     QList<int32_t> keys = modScoringFilter::TaskFilterKeys(taskFilter);
-    if (!taskFilter.trimmed().isEmpty())
+    if (!taskFilter.trimmed().isEmpty()) {
+        // Checked before the first task is scored, so that a stale filter changes nothing.
+        for (int32_t key : std::as_const(keys))
+            CheckTaskExists(database, key);
         return keys;
+    }
     Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT tasPk FROM tblTask ORDER BY tasPk"), Dao::dbOpenSnapshot);
     for (; !rs.EOF_(); rs.MoveNext())
@@ -75,87 +62,91 @@ QList<int32_t> GetTaskList(VXDatabase::CDatabase& database, QString& taskFilter)
 void ScoreCompetition(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
                       const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
 {
-    const int32_t formulaID = database.CompetitionFormulaID();
-    const std::shared_ptr<IVXFormulaCompResult> calculator =
-        services.Formulas.Item(QString::number(formulaID))->CompetitionResultCalculator();
-    calculator->Init(database.CompetitionFormulaParameter(formulaID));
-    const QString filter = modScoringFilter::PilotFilter(pilotFilter);
-    const QList<int32_t> keys = GetTaskList(database, taskFilter);
-    const auto text = [&services](const char* key) {
-        return services.Language.LoadString(QStringLiteral("ProgressForm"), QLatin1String(key));
-    };
-
-    RecordsetPtr rsResults;
-    RecordsetPtr rsPilots;
     try {
-        progress.SetInfo(0.0, text("lblStatusComputeCompetition"));
-        const qsizetype n = keys.size();
-        for (qsizetype i = 1; i <= n; ++i) {
-            progress.SetRange(Automation::RoundHalfEven(double(i - 1) * 90 / double(n)),
-                              Automation::RoundHalfEven(double(i) * 90 / double(n)));
-            ScoreTask(services, database, keys[i - 1], filter, scoreAllPilots, progress);
-        }
+        const int32_t formulaID = database.CompetitionFormulaID();
+        const std::shared_ptr<IVXFormulaCompResult> calculator =
+            services.Formulas.Item(QString::number(formulaID))->CompetitionResultCalculator();
+        calculator->Init(database.CompetitionFormulaParameter(formulaID));
+        const QString filter = modScoringFilter::PilotFilter(pilotFilter);
+        const QList<int32_t> keys = GetTaskList(database, taskFilter);
+        const auto text = [&services](const char* key) {
+            return services.Language.LoadString(QStringLiteral("ProgressForm"), QLatin1String(key));
+        };
 
-        const Dao::Database& db = database.DatabaseObject();
-        rsPilots = std::make_shared<Dao::Recordset>(
-            db.OpenRecordset(QStringLiteral("SELECT * FROM doPilotCompetitionResult ") + BuildWhereClause(filter)
-                                 + QStringLiteral(" ORDER BY pilPk"),
-                             Dao::dbOpenDynaset));
-        if (rsPilots->EOF_()) {
-            rsPilots->Close();
-            progress.SetRange(0, 100);
-            progress.SetInfo(100.0);
-            return;
-        }
-        progress.SetRange(0, 100);
-        progress.SetInfo(90.0, text("lblStatusComputeAddResults"));
-
-        QHash<int32_t, PilotTotal> totals;
-        if (n > 0) {
-            rsResults = std::make_shared<Dao::Recordset>(
-                db.OpenRecordset(QStringLiteral("SELECT pilPk, resScore, resPlace FROM doResult ")
-                                     + BuildWhereClause(filter, modScoringFilter::TaskFilterText(keys)),
-                                 Dao::dbOpenSnapshot));
-            const Dao::Field pilot = rsResults->Fields(0);
-            const Dao::Field score = rsResults->Fields(1);
-            const Dao::Field place = rsResults->Fields(2);
-            for (; !rsResults->EOF_(); rsResults->MoveNext()) {
-                const Variant pilPk = pilot.Value();
-                if (IsMissing(pilPk))
-                    continue;
-                PilotTotal& total = totals[CLng(pilPk)];
-                const Variant s = score.Value();
-                if (!IsMissing(s))
-                    total.score += CDbl(s);
-                const Variant p = place.Value();
-                if (!IsMissing(p))
-                    total.places += CLng(p);
+        RecordsetPtr rsResults;
+        RecordsetPtr rsPilots;
+        try {
+            progress.SetInfo(0.0, text("lblStatusComputeCompetition"));
+            const qsizetype n = keys.size();
+            for (qsizetype i = 1; i <= n; ++i) {
+                progress.SetRange(Automation::RoundHalfEven(double(i - 1) * 90 / double(n)),
+                                  Automation::RoundHalfEven(double(i) * 90 / double(n)));
+                ScoreTask(services, database, keys[i - 1], filter, scoreAllPilots, progress);
             }
-            rsResults->Close();
-        }
 
-        VXDatabase::WriteGroup group(db);
-        const Dao::Field pilot = rsPilots->Fields(QStringLiteral("pilPk"));
-        const Dao::Field competitionScore = rsPilots->Fields(QStringLiteral("pilCompetitionScore"));
-        const Dao::Field placeSum = rsPilots->Fields(QStringLiteral("pilTaskPlaceSum"));
-        for (; !rsPilots->EOF_(); rsPilots->MoveNext()) {
-            const PilotTotal total = totals.value(CLng(pilot.Value()));
-            rsPilots->Edit();
-            competitionScore.setValue(Variant(calculator->RoundValue(total.score, enumRoundCompetitionScore)));
-            // As a double, so that a sum beyond 32 bits is refused by the column, not cut short.
-            placeSum.setValue(Variant(static_cast<double>(total.places)));
-            rsPilots->Update();
+            const Dao::Database& db = database.DatabaseObject();
+            rsPilots = std::make_shared<Dao::Recordset>(
+                db.OpenRecordset(QStringLiteral("SELECT * FROM doPilotCompetitionResult ") + BuildWhereClause(filter)
+                                     + QStringLiteral(" ORDER BY pilPk"),
+                                 Dao::dbOpenDynaset));
+            if (rsPilots->EOF_()) {
+                rsPilots->Close();
+                progress.SetRange(0, 100);
+                progress.SetInfo(100.0);
+                return;
+            }
+            progress.SetRange(0, 100);
+            progress.SetInfo(90.0, text("lblStatusComputeAddResults"));
+
+            QHash<int32_t, PilotTotal> totals;
+            if (n > 0) {
+                rsResults = std::make_shared<Dao::Recordset>(
+                    db.OpenRecordset(QStringLiteral("SELECT pilPk, resScore, resPlace FROM doResult ")
+                                         + BuildWhereClause(filter, modScoringFilter::TaskFilterText(keys)),
+                                     Dao::dbOpenSnapshot));
+                const Dao::Field pilot = rsResults->Fields(0);
+                const Dao::Field score = rsResults->Fields(1);
+                const Dao::Field place = rsResults->Fields(2);
+                for (; !rsResults->EOF_(); rsResults->MoveNext()) {
+                    const Variant pilPk = pilot.Value();
+                    if (IsMissing(pilPk))
+                        continue;
+                    PilotTotal& total = totals[CLng(pilPk)];
+                    const Variant s = score.Value();
+                    if (!IsMissing(s))
+                        total.score += CDbl(s);
+                    const Variant p = place.Value();
+                    if (!IsMissing(p))
+                        total.places += CLng(p);
+                }
+                rsResults->Close();
+            }
+
+            VXDatabase::WriteGroup group(db);
+            const Dao::Field pilot = rsPilots->Fields(QStringLiteral("pilPk"));
+            const Dao::Field competitionScore = rsPilots->Fields(QStringLiteral("pilCompetitionScore"));
+            const Dao::Field placeSum = rsPilots->Fields(QStringLiteral("pilTaskPlaceSum"));
+            for (; !rsPilots->EOF_(); rsPilots->MoveNext()) {
+                const PilotTotal total = totals.value(CLng(pilot.Value()));
+                rsPilots->Edit();
+                competitionScore.setValue(Variant(calculator->RoundValue(total.score, enumRoundCompetitionScore)));
+                // As a double, so that a sum beyond 32 bits is refused by the column, not cut short.
+                placeSum.setValue(Variant(static_cast<double>(total.places)));
+                rsPilots->Update();
+            }
+            progress.SetInfo(95.0, text("lblStatusComputeDoPlacing"));
+            rsPilots->MoveFirst();
+            calculator->DoPlacing(rsPilots);
+            progress.SetInfo(100.0);
+            group.Finish();
+            rsPilots->Close();
+        } catch (...) {
+            CloseIfOpen(rsResults);
+            CloseIfOpen(rsPilots);
+            throw;
         }
-        progress.SetInfo(95.0, text("lblStatusComputeDoPlacing"));
-        rsPilots->MoveFirst();
-        calculator->DoPlacing(rsPilots);
-        progress.SetInfo(100.0);
-        group.Finish();
-        rsPilots->Close();
     } catch (...) {
-        CloseIfOpen(rsResults);
-        CloseIfOpen(rsPilots);
-        throw;
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.ScoreCompetition"));
     }
 }
 

@@ -38,6 +38,8 @@ enum EnumScoringError : int32_t {
     enumErrorTaskTurnpointMissing = Automation::vbObjectError + 1113,
     // A team where clause whose key names no row of its table.
     enumErrorTeamNotFound = Automation::vbObjectError + 1114,
+    // A task filter or a run naming a task the file does not hold.
+    enumErrorTaskNotFound = Automation::vbObjectError + 1115,
 };
 
 // What the runs take from the program: its loaded formula plug-ins, keyed by the decimal text of
@@ -118,7 +120,10 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
 void ScoreCompetition(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
                       const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress);
 
+// Raises enumErrorTaskNotFound, naming the key, when the file holds no task of that key.
+void CheckTaskExists(VXDatabase::CDatabase& database, int32_t taskKey);
 // The keys of the task filter, in its order; an empty filter is filled with every task of the file.
+// A filter naming a task the file does not hold raises enumErrorTaskNotFound.
 QList<int32_t> GetTaskList(VXDatabase::CDatabase& database, QString& taskFilter);
 // "WHERE (f1) AND (f2)", "WHERE f1", "WHERE f2" or the empty text.
 QString BuildWhereClause(const QString& filter1, const QString& filter2 = QString());

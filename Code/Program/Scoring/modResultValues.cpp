@@ -6,6 +6,7 @@
 // once (TaskCourse) instead of two turnpoint rows per flight; the values of one flight are worked
 // out in a small struct and written into the row once.
 #include "FlightCalculator.h"
+#include "RunTools.h"
 
 #include <modTools.h>
 
@@ -21,16 +22,6 @@ using modDistance::TurnpointPosition;
 namespace modResult {
 
 namespace {
-
-bool IsText(const Variant& v, const char* text)
-{
-    return v.IsString() && v.StringValue() == QLatin1String(text);
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
 
 double DistanceOrZero(double d)
 {
@@ -303,38 +294,42 @@ int32_t CalcTimeAndSpeed(Dao::Recordset& rsTask, Dao::Recordset& rsResult, doubl
 void PreviewResult(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
                    VXDatabase::CDataObject& result)
 {
-    static const QStringList copied = {
-        QStringLiteral("resStatus"),
-        QStringLiteral("resTurnpointsReached"),
-        QStringLiteral("resPositionType"),
-        QStringLiteral("resPositionLatitudeDecimal"),
-        QStringLiteral("resPositionLongitudeDecimal"),
-        QStringLiteral("resPositionLatitudeDirection"),
-        QStringLiteral("resPositionLongitudeDirection"),
-        QStringLiteral("resPositionEastings"),
-        QStringLiteral("resPositionNorthings"),
-        QStringLiteral("resPositionCirceled"),
-        QStringLiteral("resPositionAbsolute"),
-        QStringLiteral("resPositionMapZone"),
-        QStringLiteral("resSSTime"),
-        QStringLiteral("resESTime"),
-    };
-    const Variant key = result.Fields(QStringLiteral("resPk"))->Value();
-    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT * FROM doResult WHERE resPk = ?1"), Dao::dbOpenDynaset, {key});
     try {
-        rs.Edit();
-        for (const QString& name : copied)
-            rs.Fields(name).setValue(result.Fields(name)->Value());
-        CalcResultValues(database, calculator, rsTask, rs);
-        result.FillFromDAORecordset(rs);
-        rs.CancelUpdate();
-        rs.Close();
-    } catch (...) {
-        if (rs.EditMode() != Dao::dbEditNone)
+        static const QStringList copied = {
+            QStringLiteral("resStatus"),
+            QStringLiteral("resTurnpointsReached"),
+            QStringLiteral("resPositionType"),
+            QStringLiteral("resPositionLatitudeDecimal"),
+            QStringLiteral("resPositionLongitudeDecimal"),
+            QStringLiteral("resPositionLatitudeDirection"),
+            QStringLiteral("resPositionLongitudeDirection"),
+            QStringLiteral("resPositionEastings"),
+            QStringLiteral("resPositionNorthings"),
+            QStringLiteral("resPositionCirceled"),
+            QStringLiteral("resPositionAbsolute"),
+            QStringLiteral("resPositionMapZone"),
+            QStringLiteral("resSSTime"),
+            QStringLiteral("resESTime"),
+        };
+        const Variant key = result.Fields(QStringLiteral("resPk"))->Value();
+        Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT * FROM doResult WHERE resPk = ?1"), Dao::dbOpenDynaset, {key});
+        try {
+            rs.Edit();
+            for (const QString& name : copied)
+                rs.Fields(name).setValue(result.Fields(name)->Value());
+            CalcResultValues(database, calculator, rsTask, rs);
+            result.FillFromDAORecordset(rs);
             rs.CancelUpdate();
-        rs.Close();
-        throw;
+            rs.Close();
+        } catch (...) {
+            if (rs.EditMode() != Dao::dbEditNone)
+                rs.CancelUpdate();
+            rs.Close();
+            throw;
+        }
+    } catch (...) {
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.PreviewResult"));
     }
 }
 

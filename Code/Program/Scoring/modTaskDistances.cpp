@@ -4,6 +4,8 @@
 // shown on the task sheet always add up leg by leg.
 #include "modResult.h"
 
+#include "RunTools.h"
+
 #include <functional>
 
 using Automation::CDbl;
@@ -14,11 +16,6 @@ using modDistance::TurnpointPosition;
 namespace modResult {
 
 namespace {
-
-bool IsText(const Variant& v, const char* text)
-{
-    return v.IsString() && v.StringValue() == QLatin1String(text);
-}
 
 class CourseRule {
 public:
@@ -118,38 +115,42 @@ void CalcTurnpointListDistances(const CLanguage& language, VXDatabase::CDataObje
                                 VXDatabase::CDataObjectCollectionPtr& turnpoints, IVXFormula& formula,
                                 int32_t databaseVersion)
 {
-    if (!turnpoints || turnpoints->Count() == 0)
-        return;
-    VXDatabase::CDataObjectCollectionPtr renumbered = turnpoints->CloneEmpty();
-    CourseRule rule([&formula](double d, enumRound kind) { return formula.RoundValue(d, kind); });
-    const int count = turnpoints->Count();
-    const bool withRadii = databaseVersion > 400;
-    VXDatabase::CDataObjectPtr previous;
-    for (int i = 0; i < count; ++i) {
-        const VXDatabase::CDataObjectPtr member = turnpoints->Item(i + 1);
-        const auto read = [](const VXDatabase::CDataObject& object) {
-            return TurnpointPosition::Read([&object](const QString& name) { return object.Fields(name)->Value(); });
-        };
-        const double leg = i == 0 ? 0.0 : modDistance::TurnpointObjectDistance(read(*previous), read(*member));
-        member->Fields(QStringLiteral("ttpNr"))->setValue(Variant(int32_t(i)));
-        QString label;
-        if (i == 0)
-            label = language.LoadString(QStringLiteral("Global"), QStringLiteral("lblTurnpointStart"));
-        else if (i == count - 1)
-            label = language.LoadString(QStringLiteral("Global"), QStringLiteral("lblTurnpointGoal"));
-        else
-            label = QString::number(i);
-        member->Fields(QStringLiteral("ttpNrText"))->setValue(Variant(label));
-        rule.Add(leg, member->Fields(QStringLiteral("ttpTimeGateType"))->Value(),
-                 withRadii ? member->Fields(QStringLiteral("ttpCircle"))->Value() : Variant::Null());
-        member->Fields(QStringLiteral("ttpDistanceDiff"))->setValue(Variant(rule.Diff()));
-        member->Fields(QStringLiteral("ttpDistanceTotal"))->setValue(Variant(rule.Total()));
-        renumbered->Add(member, QString::number(i));
-        previous = member;
+    try {
+        if (!turnpoints || turnpoints->Count() == 0)
+            return;
+        VXDatabase::CDataObjectCollectionPtr renumbered = turnpoints->CloneEmpty();
+        CourseRule rule([&formula](double d, enumRound kind) { return formula.RoundValue(d, kind); });
+        const int count = turnpoints->Count();
+        const bool withRadii = databaseVersion > 400;
+        VXDatabase::CDataObjectPtr previous;
+        for (int i = 0; i < count; ++i) {
+            const VXDatabase::CDataObjectPtr member = turnpoints->Item(i + 1);
+            const auto read = [](const VXDatabase::CDataObject& object) {
+                return TurnpointPosition::Read([&object](const QString& name) { return object.Fields(name)->Value(); });
+            };
+            const double leg = i == 0 ? 0.0 : modDistance::TurnpointObjectDistance(read(*previous), read(*member));
+            member->Fields(QStringLiteral("ttpNr"))->setValue(Variant(int32_t(i)));
+            QString label;
+            if (i == 0)
+                label = language.LoadString(QStringLiteral("Global"), QStringLiteral("lblTurnpointStart"));
+            else if (i == count - 1)
+                label = language.LoadString(QStringLiteral("Global"), QStringLiteral("lblTurnpointGoal"));
+            else
+                label = QString::number(i);
+            member->Fields(QStringLiteral("ttpNrText"))->setValue(Variant(label));
+            rule.Add(leg, member->Fields(QStringLiteral("ttpTimeGateType"))->Value(),
+                     withRadii ? member->Fields(QStringLiteral("ttpCircle"))->Value() : Variant::Null());
+            member->Fields(QStringLiteral("ttpDistanceDiff"))->setValue(Variant(rule.Diff()));
+            member->Fields(QStringLiteral("ttpDistanceTotal"))->setValue(Variant(rule.Total()));
+            renumbered->Add(member, QString::number(i));
+            previous = member;
+        }
+        turnpoints = renumbered;
+        task.Fields(QStringLiteral("tasDistance"))->setValue(Variant(rule.Total()));
+        task.Fields(QStringLiteral("tasSSDistance"))->setValue(Variant(rule.SpeedSectionDistance()));
+    } catch (...) {
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.CalcTurnpointListDistances"));
     }
-    turnpoints = renumbered;
-    task.Fields(QStringLiteral("tasDistance"))->setValue(Variant(rule.Total()));
-    task.Fields(QStringLiteral("tasSSDistance"))->setValue(Variant(rule.SpeedSectionDistance()));
 }
 
 } // namespace modResult

@@ -4,7 +4,7 @@
 #include "modResult.h"
 
 #include "FlightCalculator.h"
-
+#include "RunTools.h"
 #include "modScoringFilter.h"
 
 #include <WriteGroup.h>
@@ -17,138 +17,129 @@ using Automation::Variant;
 
 namespace modResult {
 
-namespace {
-
-using RecordsetPtr = std::shared_ptr<Dao::Recordset>;
-
-void CloseIfOpen(const RecordsetPtr& rs)
+void CheckTaskExists(VXDatabase::CDatabase& database, int32_t taskKey)
 {
-    if (!rs || rs->IsNothing())
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-        // Closing after a failure must not hide the failure itself.
-    }
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT tasPk FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Variant(taskKey)});
+    const bool found = !rs.EOF_();
+    rs.Close();
+    if (!found)
+        Automation::Raise(enumErrorTaskNotFound, QStringLiteral("Vexal.modResult.ScoreTask"),
+                          QStringLiteral("The task %1 does not exist in this competition; it may have been deleted "
+                                         "since the task list was chosen.")
+                              .arg(taskKey));
 }
-
-bool IsText(const Variant& v, const char* text)
-{
-    return v.IsString() && v.StringValue() == QLatin1String(text);
-}
-
-QString TextOrEmpty(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty() ? QString() : CStr(v);
-}
-
-} // namespace
 
 void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
 {
-    const QString filter = modScoringFilter::PilotFilter(pilotFilter);
-    const Dao::Database& db = database.DatabaseObject();
-    const QList<Variant> key{Variant(taskKey)};
-    RecordsetPtr rsTask;
-    RecordsetPtr rsResults;
-    RecordsetPtr rsPlaced;
     try {
-        rsTask = std::make_shared<Dao::Recordset>(
-            db.OpenRecordset(QStringLiteral("SELECT * FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, key));
-        const int32_t formulaID = database.CompetitionFormulaID();
-        const std::shared_ptr<IVXFormula> formula = services.Formulas.Item(QString::number(formulaID));
-        const std::shared_ptr<IVXFormulaTaskResult> calculator = formula->TaskResultCalculator();
-        calculator->Init(rsTask, database.CompetitionFormulaParameter(formulaID),
-                         database.TaskFormulaParameter(formulaID, taskKey));
+        const QString filter = modScoringFilter::PilotFilter(pilotFilter);
+        const Dao::Database& db = database.DatabaseObject();
+        const QList<Variant> key{Variant(taskKey)};
+        RecordsetPtr rsTask;
+        RecordsetPtr rsResults;
+        RecordsetPtr rsPlaced;
+        try {
+            CheckTaskExists(database, taskKey);
+            rsTask = std::make_shared<Dao::Recordset>(
+                db.OpenRecordset(QStringLiteral("SELECT * FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, key));
+            const int32_t formulaID = database.CompetitionFormulaID();
+            const std::shared_ptr<IVXFormula> formula = services.Formulas.Item(QString::number(formulaID));
+            const std::shared_ptr<IVXFormulaTaskResult> calculator = formula->TaskResultCalculator();
+            calculator->Init(rsTask, database.CompetitionFormulaParameter(formulaID),
+                             database.TaskFormulaParameter(formulaID, taskKey));
 
-        const bool filtered = !filter.isEmpty();
-        QString sql = QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1");
-        // In brackets: a filter with OR must not reach the results of other tasks.
-        if (filtered && !scoreAllPilots)
-            sql += QStringLiteral(" AND (") + filter + QLatin1Char(')');
-        rsResults = std::make_shared<Dao::Recordset>(db.OpenRecordset(sql, Dao::dbOpenDynaset, key));
+            const bool filtered = !filter.isEmpty();
+            QString sql = QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1");
+            // In brackets: a filter with OR must not reach the results of other tasks.
+            if (filtered && !scoreAllPilots)
+                sql += QStringLiteral(" AND (") + filter + QLatin1Char(')');
+            rsResults = std::make_shared<Dao::Recordset>(db.OpenRecordset(sql, Dao::dbOpenDynaset, key));
 
-        if (rsTask->EOF_() || rsResults->EOF_()) {
+            if (rsTask->EOF_() || rsResults->EOF_()) {
+                rsResults->Close();
+                rsTask->Close();
+                progress.SetInfo(100.0);
+                return;
+            }
+
+            const Variant resultsType = rsTask->Fields(QStringLiteral("tasResultsType")).Value();
+            const bool compute = IsText(resultsType, "COMPUTE");
+            const bool direct = IsText(resultsType, "DIRECT");
+            // Clearing the mark of a task that was never scored would make the next report show old
+            // scores as current.
+            if (!compute && !direct)
+                Automation::Raise(
+                    enumErrorResultsType, QStringLiteral("Vexal.modResult.ScoreTask"),
+                    QStringLiteral("The task \"%1\" has the results type \"%2\"; only \"COMPUTE\" and "
+                                   "\"DIRECT\" can be scored.")
+                        .arg(TextOrEmpty(rsTask->Fields(QStringLiteral("tasName")).Value()), TextOrEmpty(resultsType)));
+
+            const QString groupKey = scoreAllPilots ? QString() : filter;
+            const Variant needsComputing = rsTask->Fields(QStringLiteral("tasNeedsComputing")).Value();
+            const Variant lastFilter = rsTask->Fields(QStringLiteral("tasLastPilotFilter")).Value();
+            // An empty mark counts as marked, and an empty group never matches.
+            const bool skip = !needsComputing.IsNull() && !needsComputing.IsEmpty() && !CBool(needsComputing)
+                              && lastFilter.IsString() && lastFilter.StringValue() == groupKey;
+
+            VXDatabase::WriteGroup group(db);
+            if (skip) {
+                if (compute)
+                    calculator->ComputePreValues(rsTask, rsResults);
+            } else {
+                progress.SetInfo(20.0, services.Language.LoadString(QStringLiteral("ProgressForm"),
+                                                                    QStringLiteral("lblStatusComputeTask"))
+                                           + QLatin1Char(' ')
+                                           + TextOrEmpty(rsTask->Fields(QStringLiteral("tasName")).Value()));
+                if (compute) {
+                    CalcTaskDistances(database, *rsTask, *calculator);
+                    const TaskCourse course = ReadTaskCourse(database, taskKey);
+                    FlightCalculator flights(course, calculator.get(), *rsTask, *rsResults);
+                    for (rsResults->MoveFirst(); !rsResults->EOF_(); rsResults->MoveNext()) {
+                        rsResults->Edit();
+                        flights.Compute();
+                        rsResults->Update();
+                    }
+                    progress.SetInfo(40.0);
+                    // Read afresh in one pass: each row written since it was read would otherwise be
+                    // read again one by one when the formula first looks at it.
+                    rsResults->Requery();
+                    calculator->ComputeTask(rsTask, rsResults);
+                    progress.SetInfo(60.0);
+                    ApplyPenalties(*rsResults, *calculator);
+                } else {
+                    ApplyDirectScores(*rsResults, *calculator);
+                }
+                progress.SetInfo(80.0);
+            }
+
+            if (filtered && scoreAllPilots) {
+                rsResults->setFilter(filter);
+                rsPlaced = std::make_shared<Dao::Recordset>(rsResults->OpenRecordset());
+                calculator->DoPlacing(rsTask, rsPlaced);
+                rsPlaced->Close();
+            } else {
+                rsResults->MoveFirst();
+                calculator->DoPlacing(rsTask, rsResults);
+            }
+            progress.SetInfo(100.0);
+
+            rsTask->Edit();
+            rsTask->Fields(QStringLiteral("tasNeedsComputing")).setValue(Variant(false));
+            rsTask->Fields(QStringLiteral("tasLastPilotFilter")).setValue(Variant(groupKey));
+            rsTask->Update();
+            group.Finish();
             rsResults->Close();
             rsTask->Close();
-            progress.SetInfo(100.0);
-            return;
+        } catch (...) {
+            CloseIfOpen(rsPlaced);
+            CloseIfOpen(rsResults);
+            CloseIfOpen(rsTask);
+            throw;
         }
-
-        const Variant resultsType = rsTask->Fields(QStringLiteral("tasResultsType")).Value();
-        const bool compute = IsText(resultsType, "COMPUTE");
-        const bool direct = IsText(resultsType, "DIRECT");
-        // Clearing the mark of a task that was never scored would make the next report show old
-        // scores as current.
-        if (!compute && !direct)
-            Automation::Raise(
-                enumErrorResultsType, QStringLiteral("Vexal.modResult.ScoreTask"),
-                QStringLiteral("The task \"%1\" has the results type \"%2\"; only \"COMPUTE\" and "
-                               "\"DIRECT\" can be scored.")
-                    .arg(TextOrEmpty(rsTask->Fields(QStringLiteral("tasName")).Value()), TextOrEmpty(resultsType)));
-
-        const QString groupKey = scoreAllPilots ? QString() : filter;
-        const Variant needsComputing = rsTask->Fields(QStringLiteral("tasNeedsComputing")).Value();
-        const Variant lastFilter = rsTask->Fields(QStringLiteral("tasLastPilotFilter")).Value();
-        // An empty mark counts as marked, and an empty group never matches.
-        const bool skip = !needsComputing.IsNull() && !needsComputing.IsEmpty() && !CBool(needsComputing)
-                          && lastFilter.IsString() && lastFilter.StringValue() == groupKey;
-
-        VXDatabase::WriteGroup group(db);
-        if (skip) {
-            if (compute)
-                calculator->ComputePreValues(rsTask, rsResults);
-        } else {
-            progress.SetInfo(20.0, services.Language.LoadString(QStringLiteral("ProgressForm"),
-                                                                QStringLiteral("lblStatusComputeTask"))
-                                       + QLatin1Char(' ')
-                                       + TextOrEmpty(rsTask->Fields(QStringLiteral("tasName")).Value()));
-            if (compute) {
-                CalcTaskDistances(database, *rsTask, *calculator);
-                const TaskCourse course = ReadTaskCourse(database, taskKey);
-                FlightCalculator flights(course, calculator.get(), *rsTask, *rsResults);
-                for (rsResults->MoveFirst(); !rsResults->EOF_(); rsResults->MoveNext()) {
-                    rsResults->Edit();
-                    flights.Compute();
-                    rsResults->Update();
-                }
-                progress.SetInfo(40.0);
-                // Read afresh in one pass: each row written since it was read would otherwise be
-                // read again one by one when the formula first looks at it.
-                rsResults->Requery();
-                calculator->ComputeTask(rsTask, rsResults);
-                progress.SetInfo(60.0);
-                ApplyPenalties(*rsResults, *calculator);
-            } else {
-                ApplyDirectScores(*rsResults, *calculator);
-            }
-            progress.SetInfo(80.0);
-        }
-
-        if (filtered && scoreAllPilots) {
-            rsResults->setFilter(filter);
-            rsPlaced = std::make_shared<Dao::Recordset>(rsResults->OpenRecordset());
-            calculator->DoPlacing(rsTask, rsPlaced);
-            rsPlaced->Close();
-        } else {
-            rsResults->MoveFirst();
-            calculator->DoPlacing(rsTask, rsResults);
-        }
-        progress.SetInfo(100.0);
-
-        rsTask->Edit();
-        rsTask->Fields(QStringLiteral("tasNeedsComputing")).setValue(Variant(false));
-        rsTask->Fields(QStringLiteral("tasLastPilotFilter")).setValue(Variant(groupKey));
-        rsTask->Update();
-        group.Finish();
-        rsResults->Close();
-        rsTask->Close();
     } catch (...) {
-        CloseIfOpen(rsPlaced);
-        CloseIfOpen(rsResults);
-        CloseIfOpen(rsTask);
-        throw;
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.ScoreTask"));
     }
 }
 

@@ -14,6 +14,7 @@
 //   region), never a where clause.
 #include "modResult.h"
 
+#include "RunTools.h"
 #include "modScoringFilter.h"
 
 #include <WriteGroup.h>
@@ -30,24 +31,6 @@ using Automation::Variant;
 namespace modResult {
 
 namespace {
-
-using RecordsetPtr = std::shared_ptr<Dao::Recordset>;
-
-void CloseIfOpen(const RecordsetPtr& rs)
-{
-    if (!rs || rs->IsNothing())
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-        // Closing after a failure must not hide the failure itself.
-    }
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
 
 double NumberOrZero(const Variant& v)
 {
@@ -163,90 +146,98 @@ QString GetTeamName(VXDatabase::CDatabase& database, const QString& teamWhereCla
 
 void InitTeamScoring(VXDatabase::CDatabase& database, const QString& pilotFilter, const QString& teamCriteria)
 {
-    InitTeams(database, BuildWhereClause(modScoringFilter::PilotFilter(pilotFilter)),
-              modScoringFilter::TeamCriterion(teamCriteria));
+    try {
+        InitTeams(database, BuildWhereClause(modScoringFilter::PilotFilter(pilotFilter)),
+                  modScoringFilter::TeamCriterion(teamCriteria));
+    } catch (...) {
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.InitTeamScoring"));
+    }
 }
 
 void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
                 const QString& pilotFilter, const QString& teamCriteria, int32_t teamSize, bool scoreAllPilots,
                 Automation::IProgress& progress)
 {
-    const QString criterion = modScoringFilter::TeamCriterion(teamCriteria);
-    const QString filter = modScoringFilter::PilotFilter(pilotFilter);
-    const int32_t n = teamSize < 0 ? 0 : teamSize;
-    const std::shared_ptr<IVXFormulaCompResult> calculator = CompetitionCalculator(services, database);
-    ScoreCompetition(services, database, taskFilter, filter, scoreAllPilots, progress);
-
-    const Dao::Database& db = database.DatabaseObject();
-    RecordsetPtr rsTeams;
-    RecordsetPtr rsPilots;
     try {
-        VXDatabase::WriteGroup group(db);
-        db.Execute(QStringLiteral("DELETE FROM tblTeamScoring"));
-        rsTeams = std::make_shared<Dao::Recordset>(
-            db.OpenRecordset(QStringLiteral("SELECT * FROM tblTeamScoring"), Dao::dbOpenDynaset));
-        rsPilots = std::make_shared<Dao::Recordset>(db.OpenRecordset(
-            QStringLiteral("SELECT pilPk, %1, pilCompetitionScore, pilTaskPlaceSum FROM doPilotCompetitionResult ")
-                    .arg(criterion)
-                + BuildWhereClause(filter)
-                + QStringLiteral(" ORDER BY %1, pilCompetitionScore DESC, pilPk").arg(criterion),
-            Dao::dbOpenSnapshot));
-        const Dao::Field value = rsPilots->Fields(1);
-        const Dao::Field score = rsPilots->Fields(2);
-        const Dao::Field places = rsPilots->Fields(3);
+        const QString criterion = modScoringFilter::TeamCriterion(teamCriteria);
+        const QString filter = modScoringFilter::PilotFilter(pilotFilter);
+        const int32_t n = teamSize < 0 ? 0 : teamSize;
+        const std::shared_ptr<IVXFormulaCompResult> calculator = CompetitionCalculator(services, database);
+        ScoreCompetition(services, database, taskFilter, filter, scoreAllPilots, progress);
 
-        bool anyTeam = false;
-        int32_t current = 0;
-        int32_t rank = 0;
-        double scoreSum = 0;
-        int64_t placeSum = 0;
-        const auto closeTeam = [&]() {
-            if (current == 0)
-                return;
-            const QString clause = modScoringFilter::TeamWhereClause(criterion, current);
-            const QString name = GetTeamName(database, clause);
-            if (name.isEmpty())
-                return;
-            rsTeams->AddNew();
-            rsTeams->Fields(QStringLiteral("temWhereClause")).setValue(Variant(clause));
-            rsTeams->Fields(QStringLiteral("temName")).setValue(Variant(name));
-            rsTeams->Fields(QStringLiteral("temScore"))
-                .setValue(Variant(calculator->RoundValue(scoreSum, enumRoundCompetitionScore)));
-            rsTeams->Fields(QStringLiteral("temTaskPlaceSum")).setValue(Variant(static_cast<double>(placeSum)));
-            rsTeams->Update();
-            anyTeam = true;
-        };
-        for (; !rsPilots->EOF_(); rsPilots->MoveNext()) {
-            const int32_t team = TeamValue(value);
-            if (team == 0)
-                continue;
-            if (team != current) {
-                closeTeam();
-                current = team;
-                rank = 0;
-                scoreSum = 0;
-                placeSum = 0;
+        const Dao::Database& db = database.DatabaseObject();
+        RecordsetPtr rsTeams;
+        RecordsetPtr rsPilots;
+        try {
+            VXDatabase::WriteGroup group(db);
+            db.Execute(QStringLiteral("DELETE FROM tblTeamScoring"));
+            rsTeams = std::make_shared<Dao::Recordset>(
+                db.OpenRecordset(QStringLiteral("SELECT * FROM tblTeamScoring"), Dao::dbOpenDynaset));
+            rsPilots = std::make_shared<Dao::Recordset>(db.OpenRecordset(
+                QStringLiteral("SELECT pilPk, %1, pilCompetitionScore, pilTaskPlaceSum FROM doPilotCompetitionResult ")
+                        .arg(criterion)
+                    + BuildWhereClause(filter)
+                    + QStringLiteral(" ORDER BY %1, pilCompetitionScore DESC, pilPk").arg(criterion),
+                Dao::dbOpenSnapshot));
+            const Dao::Field value = rsPilots->Fields(1);
+            const Dao::Field score = rsPilots->Fields(2);
+            const Dao::Field places = rsPilots->Fields(3);
+
+            bool anyTeam = false;
+            int32_t current = 0;
+            int32_t rank = 0;
+            double scoreSum = 0;
+            int64_t placeSum = 0;
+            const auto closeTeam = [&]() {
+                if (current == 0)
+                    return;
+                const QString clause = modScoringFilter::TeamWhereClause(criterion, current);
+                const QString name = GetTeamName(database, clause);
+                if (name.isEmpty())
+                    return;
+                rsTeams->AddNew();
+                rsTeams->Fields(QStringLiteral("temWhereClause")).setValue(Variant(clause));
+                rsTeams->Fields(QStringLiteral("temName")).setValue(Variant(name));
+                rsTeams->Fields(QStringLiteral("temScore"))
+                    .setValue(Variant(calculator->RoundValue(scoreSum, enumRoundCompetitionScore)));
+                rsTeams->Fields(QStringLiteral("temTaskPlaceSum")).setValue(Variant(static_cast<double>(placeSum)));
+                rsTeams->Update();
+                anyTeam = true;
+            };
+            for (; !rsPilots->EOF_(); rsPilots->MoveNext()) {
+                const int32_t team = TeamValue(value);
+                if (team == 0)
+                    continue;
+                if (team != current) {
+                    closeTeam();
+                    current = team;
+                    rank = 0;
+                    scoreSum = 0;
+                    placeSum = 0;
+                }
+                ++rank;
+                if (n == 0 || rank <= n) {
+                    scoreSum += NumberOrZero(score.Value());
+                    const Variant p = places.Value();
+                    if (!IsMissing(p))
+                        placeSum += CLng(p);
+                }
             }
-            ++rank;
-            if (n == 0 || rank <= n) {
-                scoreSum += NumberOrZero(score.Value());
-                const Variant p = places.Value();
-                if (!IsMissing(p))
-                    placeSum += CLng(p);
+            closeTeam();
+            rsPilots->Close();
+            if (anyTeam) {
+                rsTeams->MoveFirst();
+                calculator->DoTeamPlacing(rsTeams);
             }
+            group.Finish();
+            rsTeams->Close();
+        } catch (...) {
+            CloseIfOpen(rsPilots);
+            CloseIfOpen(rsTeams);
+            throw;
         }
-        closeTeam();
-        rsPilots->Close();
-        if (anyTeam) {
-            rsTeams->MoveFirst();
-            calculator->DoTeamPlacing(rsTeams);
-        }
-        group.Finish();
-        rsTeams->Close();
     } catch (...) {
-        CloseIfOpen(rsPilots);
-        CloseIfOpen(rsTeams);
-        throw;
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.ScoreTeams"));
     }
 }
 
@@ -254,79 +245,84 @@ void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& d
                        const QString& pilotFilter, const QString& teamCriteria, int32_t teamSize, bool scoreAllPilots,
                        Automation::IProgress& progress)
 {
-    const QString criterion = modScoringFilter::TeamCriterion(teamCriteria);
-    const QString filter = modScoringFilter::PilotFilter(pilotFilter);
-    const int32_t n = teamSize < 0 ? 0 : teamSize;
-    const std::shared_ptr<IVXFormulaCompResult> calculator = CompetitionCalculator(services, database);
-    ScoreCompetition(services, database, taskFilter, filter, scoreAllPilots, progress);
-
-    const Dao::Database& db = database.DatabaseObject();
-    RecordsetPtr rsResults;
     try {
-        VXDatabase::WriteGroup group(db);
-        const QHash<QString, int32_t> teams = InitTeams(database, BuildWhereClause(filter), criterion);
-        for (const int32_t task : GetTaskList(database, taskFilter)) {
-            if (n > 0)
-                db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = ?1 WHERE tasPk = ?2"),
-                           {Variant(true), Variant(task)});
-            rsResults = std::make_shared<Dao::Recordset>(
-                db.OpenRecordset(QStringLiteral("SELECT * FROM doResult ")
-                                     + BuildWhereClause(filter, QStringLiteral("tasPk=") + QString::number(task))
-                                     + QStringLiteral(" ORDER BY %1, resScore DESC, pilPk").arg(criterion),
-                                 Dao::dbOpenDynaset));
-            const Dao::Field value = rsResults->Fields(criterion);
-            const Dao::Field score = rsResults->Fields(QStringLiteral("resScore"));
-            const Dao::Field place = rsResults->Fields(QStringLiteral("resPlace"));
+        const QString criterion = modScoringFilter::TeamCriterion(teamCriteria);
+        const QString filter = modScoringFilter::PilotFilter(pilotFilter);
+        const int32_t n = teamSize < 0 ? 0 : teamSize;
+        const std::shared_ptr<IVXFormulaCompResult> calculator = CompetitionCalculator(services, database);
+        ScoreCompetition(services, database, taskFilter, filter, scoreAllPilots, progress);
 
-            int32_t current = 0;
-            int32_t teamRow = 0; // temPk of the current team, 0 when it has no row
-            int32_t rank = 0;
-            double scoreSum = 0;
-            int64_t placeSum = 0;
-            const auto closeTeam = [&]() {
-                if (teamRow == 0)
-                    return;
-                db.Execute(QStringLiteral("UPDATE tblTeamScoring SET temTaskPlaceSum = temTaskPlaceSum + ?1, "
-                                          "temScore = temScore + ?2 WHERE temPk = ?3"),
-                           {Variant(static_cast<double>(placeSum)),
-                            Variant(calculator->RoundValue(scoreSum, enumRoundCompetitionScore)), Variant(teamRow)});
-            };
-            for (; !rsResults->EOF_(); rsResults->MoveNext()) {
-                const int32_t team = TeamValue(value);
-                if (team == 0)
-                    continue;
-                if (team != current) {
-                    closeTeam();
-                    current = team;
-                    teamRow = teams.value(modScoringFilter::TeamWhereClause(criterion, team), 0);
-                    rank = 0;
-                    scoreSum = 0;
-                    placeSum = 0;
+        const Dao::Database& db = database.DatabaseObject();
+        RecordsetPtr rsResults;
+        try {
+            VXDatabase::WriteGroup group(db);
+            const QHash<QString, int32_t> teams = InitTeams(database, BuildWhereClause(filter), criterion);
+            for (const int32_t task : GetTaskList(database, taskFilter)) {
+                if (n > 0)
+                    db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = ?1 WHERE tasPk = ?2"),
+                               {Variant(true), Variant(task)});
+                rsResults = std::make_shared<Dao::Recordset>(
+                    db.OpenRecordset(QStringLiteral("SELECT * FROM doResult ")
+                                         + BuildWhereClause(filter, QStringLiteral("tasPk=") + QString::number(task))
+                                         + QStringLiteral(" ORDER BY %1, resScore DESC, pilPk").arg(criterion),
+                                     Dao::dbOpenDynaset));
+                const Dao::Field value = rsResults->Fields(criterion);
+                const Dao::Field score = rsResults->Fields(QStringLiteral("resScore"));
+                const Dao::Field place = rsResults->Fields(QStringLiteral("resPlace"));
+
+                int32_t current = 0;
+                int32_t teamRow = 0; // temPk of the current team, 0 when it has no row
+                int32_t rank = 0;
+                double scoreSum = 0;
+                int64_t placeSum = 0;
+                const auto closeTeam = [&]() {
+                    if (teamRow == 0)
+                        return;
+                    db.Execute(QStringLiteral("UPDATE tblTeamScoring SET temTaskPlaceSum = temTaskPlaceSum + ?1, "
+                                              "temScore = temScore + ?2 WHERE temPk = ?3"),
+                               {Variant(static_cast<double>(placeSum)),
+                                Variant(calculator->RoundValue(scoreSum, enumRoundCompetitionScore)),
+                                Variant(teamRow)});
+                };
+                for (; !rsResults->EOF_(); rsResults->MoveNext()) {
+                    const int32_t team = TeamValue(value);
+                    if (team == 0)
+                        continue;
+                    if (team != current) {
+                        closeTeam();
+                        current = team;
+                        teamRow = teams.value(modScoringFilter::TeamWhereClause(criterion, team), 0);
+                        rank = 0;
+                        scoreSum = 0;
+                        placeSum = 0;
+                    }
+                    // The pilots of a team without a row (an origin without region) form no team.
+                    if (teamRow == 0)
+                        continue;
+                    ++rank;
+                    const Variant s = score.Value();
+                    if (n == 0 || rank <= n) {
+                        scoreSum += NumberOrZero(s);
+                        const Variant p = place.Value();
+                        if (!IsMissing(p))
+                            placeSum += CLng(p);
+                    } else if (!IsMissing(s)) {
+                        rsResults->Edit();
+                        score.setValue(Variant(-CDbl(s)));
+                        rsResults->Update();
+                    }
                 }
-                // The pilots of a team without a row (an origin without region) form no team.
-                if (teamRow == 0)
-                    continue;
-                ++rank;
-                const Variant s = score.Value();
-                if (n == 0 || rank <= n) {
-                    scoreSum += NumberOrZero(s);
-                    const Variant p = place.Value();
-                    if (!IsMissing(p))
-                        placeSum += CLng(p);
-                } else if (!IsMissing(s)) {
-                    rsResults->Edit();
-                    score.setValue(Variant(-CDbl(s)));
-                    rsResults->Update();
-                }
+                rsResults->Close();
+                closeTeam();
             }
-            rsResults->Close();
-            closeTeam();
+            PlaceTeams(db, *calculator);
+            group.Finish();
+        } catch (...) {
+            CloseIfOpen(rsResults);
+            throw;
         }
-        PlaceTeams(db, *calculator);
-        group.Finish();
     } catch (...) {
-        CloseIfOpen(rsResults);
-        throw;
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.ScoreTeamsPerTask"));
     }
 }
 

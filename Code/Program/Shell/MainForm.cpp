@@ -1,14 +1,686 @@
 #include "MainForm.h"
 
-#include <QCoreApplication>
-#include <QMdiArea>
+#include "ui_MainForm.h"
 
-MainForm::MainForm(QWidget* parent) : QMainWindow(parent), m_workspace(new QMdiArea(this))
+#include "AboutForm.h"
+#include "CMRUList.h"
+#include "FileChooser.h"
+#include "FileIdentity.h"
+#include "ICompetitionWindow.h"
+#include "OptionsForm.h"
+#include "MainFormServices.h"
+
+#include "Automation/Error.h"
+#include "Automation/UserInterface.h"
+#include "CLanguage.h"
+#include "CSettings.h"
+#include "Profile/Profile.h"
+#include "modTools.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVersionNumber>
+#include <QWhatsThis>
+
+namespace {
+
+constexpr int ReportEntryCount = 50;
+constexpr int LanguageEntryCount = 20;
+constexpr int StartupTimerInterval = 4000;
+constexpr int HelpContextWhatsNew = 1002;
+constexpr int HelpContextSupport = 1003;
+
+const char* const KeyProperty = "Key";
+const char* const TagProperty = "Tag";
+
+MainForm* g_instance = nullptr;
+
+QMap<QString, MainForm::Command>& Commands()
 {
-    setObjectName(QStringLiteral("MainForm"));
-    // Two blanks before the dashes: the message title ends in a blank and the build text
-    // starts with one.
-    setWindowTitle(QStringLiteral("Vexal  -- Build ") + QCoreApplication::applicationVersion());
-    setCentralWidget(m_workspace);
-    resize(1024, 720);
+    static QMap<QString, MainForm::Command> commands;
+    return commands;
+}
+
+MainForm::Command& DesignerFill()
+{
+    static MainForm::Command fill;
+    return fill;
+}
+
+// The toolbar, left to right: key, icon, design-time tool tip (the key of its translated text).
+struct ToolbarButtonSpec {
+    const char* key;
+    QStyle::StandardPixmap icon; // SP_CustomBase for a separator
+    const char* toolTip;
+};
+
+constexpr QStyle::StandardPixmap Separator = QStyle::SP_CustomBase;
+
+const ToolbarButtonSpec ToolbarButtons[] = {
+    {"mnuSeparator1", Separator, ""},
+    {"mnuFileNew", QStyle::SP_FileIcon, "New"},
+    {"mnuFileOpen", QStyle::SP_DialogOpenButton, "Open"},
+    {"mnuFileProperties", QStyle::SP_FileDialogInfoView, "Properties"},
+    {"mnuSeparator2", Separator, ""},
+    {"mnuEditScoreTask", QStyle::SP_MediaPlay, "Score Task"},
+    {"mnuEditScoreCompetition", QStyle::SP_MediaSeekForward, "Score Competition"},
+    {"mnuSeparator4", Separator, ""},
+    {"mnuReports", QStyle::SP_FileDialogContentsView, "Reports"},
+    {"mnuSeparator3", Separator, ""},
+    {"mnuDesign", QStyle::SP_FileDialogDetailedView, "Report Designer"},
+    {"mnuSeparator5", Separator, ""},
+    {"mnuWindowTileHorizontal", QStyle::SP_ToolBarVerticalExtensionButton, "Tile Horizontal"},
+    {"mnuWindowTileVertical", QStyle::SP_ToolBarHorizontalExtensionButton, "Tile Vertical"},
+    {"mnuWindowCascade", QStyle::SP_TitleBarNormalButton, "Cascade"},
+    {"mnuSeparator6", Separator, ""},
+    {"mnuHelpWhatsThis", QStyle::SP_TitleBarContextHelpButton, "What's This"},
+};
+
+// The buttons that run the menu item of their key; the others (separators, the drop-downs
+// themselves) do nothing when pressed.
+const char* const ButtonCommands[] = {
+    "mnuFileNew", "mnuFileOpen", "mnuFileProperties", "mnuEditScoreTask", "mnuEditScoreCompetition",
+    "mnuHelpWhatsThis", "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowCascade",
+};
+
+// The file commands that only work on an open window.
+const char* const FileWindowCommands[] = {
+    "mnuFileExportTask", "mnuFileExportTaskResult", "mnuFileImportTaskResult", "mnuFileExportDB",
+    "mnuFileClose", "mnuFileCompress", "mnuFileProperties",
+};
+
+} // namespace
+
+MainForm::MainForm(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainForm>()), m_timStartup(new QTimer(this)),
+      m_reportsDropDown(new QMenu(this)), m_designDropDown(new QMenu(this))
+{
+    g_instance = this;
+    ui->setupUi(this);
+    m_timStartup->setObjectName(QStringLiteral("timStartup"));
+    ui->mnuFileMRU_1->setSeparator(true);
+    ui->mnuSeparator8->setSeparator(true);
+    BuildToolbar();
+    ConnectMenus();
+    Shell::Guard(QStringLiteral("Vexal.MainForm.Form_Load"), [this] { Form_Load(); });
+}
+
+MainForm::~MainForm()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MainForm* MainForm::Instance()
+{
+    return g_instance;
+}
+
+void MainForm::RegisterCommand(const QString& menuItem, Command command)
+{
+    Commands().insert(menuItem, std::move(command));
+}
+
+void MainForm::RegisterReportDesignerFill(Command fill)
+{
+    DesignerFill() = std::move(fill);
+}
+
+void MainForm::BuildToolbar()
+{
+    for (const ToolbarButtonSpec& spec : ToolbarButtons) {
+        const QString key = QString::fromLatin1(spec.key);
+        QAction* button = nullptr;
+        if (spec.icon == Separator) {
+            button = ui->tlbMain->addSeparator();
+        } else {
+            button = ui->tlbMain->addAction(style()->standardIcon(spec.icon), QString::fromLatin1(spec.toolTip));
+            button->setToolTip(QString::fromLatin1(spec.toolTip));
+            connect(button, &QAction::triggered, this, [this, key] {
+                Shell::Guard(QStringLiteral("Vexal.MainForm.tlbMain_ButtonClick"), [this, key] { tlbMain_ButtonClick(key); });
+            });
+        }
+        button->setProperty(KeyProperty, key);
+        if (key == QLatin1String("mnuReports") || key == QLatin1String("mnuDesign")) {
+            QMenu* list = key == QLatin1String("mnuReports") ? m_reportsDropDown : m_designDropDown;
+            button->setMenu(list);
+            if (auto* tool = qobject_cast<QToolButton*>(ui->tlbMain->widgetForAction(button)))
+                tool->setPopupMode(QToolButton::MenuButtonPopup);
+            connect(list, &QMenu::triggered, this, [this, key, list](QAction* item) {
+                const int position = list->actions().indexOf(item) + 1;
+                Shell::Guard(QStringLiteral("Vexal.MainForm.tlbMain_ButtonMenuClick"),
+                             [this, key, position] { tlbMain_ButtonMenuClick(key, position); });
+            });
+        }
+    }
+}
+
+void MainForm::ConnectMenus()
+{
+    const auto on = [this](QAction* item, auto handler) {
+        const QString source = QStringLiteral("Vexal.MainForm.") + item->objectName() + QStringLiteral("_Click");
+        connect(item, &QAction::triggered, this, [source, handler] { Shell::Guard(source, handler); });
+    };
+    on(ui->mnuFileOpen, [this] { mnuFileOpen_Click(); });
+    on(ui->mnuFileClose, [this] { mnuFileClose_Click(); });
+    on(ui->mnuFileQuit, [this] { close(); });
+    on(ui->mnuFileCompress, [this] { RouteToActiveWindow(&ICompetitionWindow::CompressDatabase); });
+    on(ui->mnuFileExportDB, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuFileExportDB_Click); });
+    on(ui->mnuFileImportTaskResult, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuFileImportTaskResult_Click); });
+    on(ui->mnuFileExportTask, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuFileExportTask_Click); });
+    on(ui->mnuFileExportTaskResult, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuFileExportTaskResult_Click); });
+    on(ui->mnuFileProperties, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuFileProperties_Click); });
+    on(ui->mnuEditAdd, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuEditAdd_Click); });
+    on(ui->mnuEditDelete, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuEditDelete_Click); });
+    on(ui->mnuEditCopy, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuEditCopy_Click); });
+    on(ui->mnuEditPaste, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuEditPaste_Click); });
+    on(ui->mnuEditProperties, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuEditProperties_Click); });
+    on(ui->mnuEditScoreTask, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuEditScoreTask_Click); });
+    on(ui->mnuEditScoreCompetition, [this] { RouteToActiveWindow(&ICompetitionWindow::mnuEditScoreCompetition_Click); });
+    on(ui->mnuToolsOptions, [this] { mnuToolsOptions_Click(); });
+    on(ui->mnuWindowCascade, [this] { ui->mdiWorkspace->cascadeSubWindows(); });
+    on(ui->mnuWindowTileHorizontal, [this] { TileSubWindows(Qt::Horizontal); });
+    on(ui->mnuWindowTileVertical, [this] { TileSubWindows(Qt::Vertical); });
+    on(ui->mnuWindowArrangeIcons, [this] { ArrangeIcons(); });
+    on(ui->mnuHelpContents, [] { Shell::ShowHelp(); });
+    on(ui->mnuHelpWhatsNew, [] { Shell::ShowHelp(HelpContextWhatsNew); });
+    on(ui->mnuHelpSupport, [] { Shell::ShowHelp(HelpContextSupport); });
+    on(ui->mnuHelpOnHelp, [] { Shell::ShowHelp(); });
+    on(ui->mnuHelpWhatsThis, [] { QWhatsThis::enterWhatsThisMode(); });
+    on(ui->mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
+
+    for (int i = 2; i <= 1 + CMRUList::EntryCount; ++i) {
+        QAction* item = findChild<QAction*>(QStringLiteral("mnuFileMRU_%1").arg(i));
+        on(item, [this, i] { mnuFileMRU_Click(i); });
+    }
+    for (int i = 1; i <= ReportEntryCount; ++i) {
+        on(mnuReport(i), [this, i] { RunReportEntry(i); });
+        on(mnuReportDesign(i), [this, i] { RunDesignerEntry(i); });
+    }
+    for (int i = 1; i <= LanguageEntryCount; ++i) {
+        mnuToolsLanguage(i)->setCheckable(true);
+        on(mnuToolsLanguage(i), [this, i] { mnuToolsLanguage_Click(i); });
+    }
+
+    // Commands of later parts of the program: enabled once registered.
+    for (const char* name : {"mnuFileNew", "mnuFileImport", "mnuFileImportPilot", "mnuFileImportTurnpoint",
+                             "mnuToolsReportViewer"}) {
+        const QString item = QString::fromLatin1(name);
+        QAction* action = findChild<QAction*>(item);
+        const bool registered = Commands().contains(item);
+        action->setEnabled(registered);
+        if (QAction* button = ToolbarButton(item))
+            button->setEnabled(registered);
+        if (registered)
+            on(action, [this, item] { Commands().value(item)(*this); });
+    }
+    // Nothing can be opened before the competition window exists.
+    const bool canOpen = HasCompetitionWindowFactory();
+    ui->mnuFileOpen->setEnabled(canOpen);
+    ToolbarButton(QStringLiteral("mnuFileOpen"))->setEnabled(canOpen);
+    for (int i = 2; i <= 1 + CMRUList::EntryCount; ++i)
+        findChild<QAction*>(QStringLiteral("mnuFileMRU_%1").arg(i))->setEnabled(canOpen);
+
+    connect(ui->mnuWindow, &QMenu::aboutToShow, this, [this] { mnuWindow_Show(); });
+    connect(m_timStartup, &QTimer::timeout, this,
+            [this] { Shell::Guard(QStringLiteral("Vexal.MainForm.timStartup_Timer"), [this] { timStartup_Timer(); }); });
+}
+
+void MainForm::Form_Load()
+{
+    Shell::Language().LoadResStrings(this);
+    SetCaption();
+    m_recentFiles = std::make_unique<CMRUList>(Shell::Settings());
+    m_recentFiles->Init(ui->mnuFileMRU_1, ui->mnuFileMRU_2, ui->mnuFileMRU_3, ui->mnuFileMRU_4, ui->mnuFileMRU_5);
+    m_recentFiles->BuildMenu();
+    m_openWindowCount = 0;
+    NoWindowState();
+    FillLanguageMenu();
+    CheckLanguageMenu();
+    FillReportDesignerMenu();
+    m_timStartup->setInterval(StartupTimerInterval);
+    m_timStartup->start();
+    ReloadLatestFile();
+}
+
+void MainForm::SetCaption()
+{
+    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    // The message title ends in a blank, so two blanks stand before the dashes.
+    setWindowTitle(QStringLiteral("Vexal ") + QStringLiteral(" -- Build ")
+                   + QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion()));
+}
+
+void MainForm::ReloadLatestFile()
+{
+    if (Shell::Settings().GetShowForm(QStringLiteral("ReloadAtStart")) != 1 || !HasCompetitionWindowFactory())
+        return;
+    const QString caption = ui->mnuFileMRU_2->text();
+    if (caption.trimmed().length() > 4)
+        OpenCompetitionWindow(CMRUList::EntryPath(caption));
+}
+
+void MainForm::timStartup_Timer()
+{
+    m_timStartup->stop();
+    if (Shell::Settings().GetFirstStart()) {
+        Shell::ShowHelp(HelpContextWhatsNew);
+        Shell::Settings().SetFirstStart(false);
+    }
+    Shell::NotifyLauncher();
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    // Every competition window closes first with its own steps; one that refuses keeps the
+    // frame open.
+    ui->mdiWorkspace->closeAllSubWindows();
+    if (!CompetitionWindows().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    m_timStartup->stop();
+    Shell::NotifyLauncher();
+    event->accept();
+}
+
+void MainForm::NoWindowState()
+{
+    for (const char* name : FileWindowCommands)
+        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
+    ui->mnuEdit->menuAction()->setVisible(false);
+    ui->mnuReports->menuAction()->setVisible(false);
+    for (const char* key : {"mnuReports", "mnuFileProperties", "mnuSeparator2", "mnuSeparator6",
+                            "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowCascade", "mnuEditScoreTask",
+                            "mnuEditScoreCompetition", "mnuSeparator4"})
+        ToolbarButton(QString::fromLatin1(key))->setVisible(false);
+    ToolbarButton(QStringLiteral("mnuSeparator3"))->setVisible(true);
+}
+
+void MainForm::MDIOpenHandler()
+{
+    ++m_openWindowCount;
+    for (const char* name : FileWindowCommands)
+        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(true);
+    ui->mnuEdit->menuAction()->setVisible(true);
+    ui->mnuReports->menuAction()->setVisible(true);
+    for (const char* key : {"mnuReports", "mnuFileProperties", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
+                            "mnuWindowCascade", "mnuSeparator2", "mnuSeparator6"})
+        ToolbarButton(QString::fromLatin1(key))->setVisible(true);
+}
+
+void MainForm::MDICloseHandler()
+{
+    --m_openWindowCount;
+    // The last window gone, the frame is back in the state it started in, with the one
+    // separator between the open button and the designer's drop-down.
+    if (m_openWindowCount == 0)
+        NoWindowState();
+}
+
+CMRUList& MainForm::RecentFileList()
+{
+    return *m_recentFiles;
+}
+
+ICompetitionWindow* MainForm::ActiveCompetitionWindow() const
+{
+    QMdiSubWindow* current = ui->mdiWorkspace->currentSubWindow();
+    if (!current)
+        return nullptr;
+    for (ICompetitionWindow* window : CompetitionWindows()) {
+        if (window->Window() == current->widget())
+            return window;
+    }
+    return nullptr;
+}
+
+QList<ICompetitionWindow*> MainForm::CompetitionWindows() const
+{
+    QList<ICompetitionWindow*> windows;
+    for (QMdiSubWindow* sub : ui->mdiWorkspace->subWindowList()) {
+        if (auto* window = dynamic_cast<ICompetitionWindow*>(sub->widget()))
+            windows << window;
+    }
+    return windows;
+}
+
+QMdiArea* MainForm::Workspace() const
+{
+    return ui->mdiWorkspace;
+}
+
+QMenu* MainForm::mnuEdit() const
+{
+    return ui->mnuEdit;
+}
+
+QAction* MainForm::mnuEditProperties() const
+{
+    return ui->mnuEditProperties;
+}
+
+QAction* MainForm::mnuReport(int i) const
+{
+    return findChild<QAction*>(QStringLiteral("mnuReport_%1").arg(i));
+}
+
+QAction* MainForm::mnuReportDesign(int i) const
+{
+    return findChild<QAction*>(QStringLiteral("mnuReportDesign_%1").arg(i));
+}
+
+QMenu* MainForm::mnuToolsReportDesigner() const
+{
+    return ui->mnuToolsReportDesigner;
+}
+
+QAction* MainForm::mnuToolsLanguage(int i) const
+{
+    return findChild<QAction*>(QStringLiteral("mnuToolsLanguage_%1").arg(i));
+}
+
+QAction* MainForm::ToolbarButton(const QString& key) const
+{
+    for (QAction* button : ui->tlbMain->actions()) {
+        if (button->property(KeyProperty).toString() == key)
+            return button;
+    }
+    return nullptr;
+}
+
+QMenu* MainForm::ReportsDropDown() const
+{
+    return m_reportsDropDown;
+}
+
+QMenu* MainForm::DesignDropDown() const
+{
+    return m_designDropDown;
+}
+
+void MainForm::RunMenuCommand(const QString& menuItem)
+{
+    if (QAction* item = findChild<QAction*>(menuItem))
+        item->trigger();
+}
+
+void MainForm::tlbMain_ButtonClick(const QString& key)
+{
+    for (const char* command : ButtonCommands) {
+        if (key == QLatin1String(command)) {
+            RunMenuCommand(key);
+            return;
+        }
+    }
+}
+
+void MainForm::tlbMain_ButtonMenuClick(const QString& key, int position)
+{
+    if (key == QLatin1String("mnuReports"))
+        RunReportEntry(position);
+    else if (key == QLatin1String("mnuDesign"))
+        RunDesignerEntry(position);
+}
+
+void MainForm::RouteToActiveWindow(void (ICompetitionWindow::*operation)())
+{
+    if (ICompetitionWindow* window = ActiveCompetitionWindow())
+        (window->*operation)();
+}
+
+void MainForm::RunReportEntry(int index)
+{
+    QAction* entry = mnuReport(index);
+    ICompetitionWindow* window = ActiveCompetitionWindow();
+    if (entry && window)
+        window->mnuReport_Click(entry->property(TagProperty).toString());
+}
+
+void MainForm::RunDesignerEntry(int index)
+{
+    // The report designer comes with the report plug-in; its fill registers the command.
+    if (Commands().contains(QStringLiteral("mnuReportDesign")) && mnuReportDesign(index))
+        Commands().value(QStringLiteral("mnuReportDesign"))(*this);
+}
+
+void MainForm::mnuFileOpen_Click()
+{
+    CLanguage& language = Shell::Language();
+    std::optional<QString> path;
+    try {
+        path = FileChooser().OpenFileName(this, language.LoadString(objectName(), QStringLiteral("strCompetitionOpen")),
+                                          Shell::DataFolder(),
+                                          language.LoadString(objectName(), QStringLiteral("strCompetitionFilter")));
+    } catch (const Automation::Error&) {
+        // The open dialog's failures end the command without a message.
+        return;
+    }
+    if (path)
+        OpenCompetitionWindow(*path);
+}
+
+void MainForm::mnuFileClose_Click()
+{
+    if (QMdiSubWindow* current = ui->mdiWorkspace->currentSubWindow())
+        current->close();
+}
+
+void MainForm::mnuFileMRU_Click(int index)
+{
+    QAction* item = findChild<QAction*>(QStringLiteral("mnuFileMRU_%1").arg(index));
+    if (item)
+        OpenCompetitionWindow(CMRUList::EntryPath(item->text()));
+}
+
+void MainForm::OpenCompetitionWindow(const QString& strPath)
+{
+    CLanguage& language = Shell::Language();
+    if (!modTools::FileExists(strPath)) {
+        Shell::MessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessageCompetitionFileNotFound"), strPath),
+                                   Automation::vbExclamation);
+        m_recentFiles->RemoveEntry(strPath);
+        return;
+    }
+    // One file, one window: a second window on the same file would compact it under the first
+    // when it closes. Linux tells files apart by device and inode, so a relative or linked path
+    // to an open file finds its window while a name in other letter case is another file.
+    for (QMdiSubWindow* sub : ui->mdiWorkspace->subWindowList()) {
+        auto* window = dynamic_cast<ICompetitionWindow*>(sub->widget());
+        if (window && IsSameFile(window->DatabasePath(), strPath)) {
+            Shell::MessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessageCompetitionAlreadyOpen")),
+                                       Automation::vbExclamation);
+            ui->mdiWorkspace->setActiveSubWindow(sub);
+            sub->setFocus();
+            return;
+        }
+    }
+
+    QPointer<QMdiSubWindow> sub;
+    try {
+        Automation::BusyScope busy(Shell::BusyCursor());
+        ICompetitionWindow* window = CreateCompetitionWindow();
+        sub = ui->mdiWorkspace->addSubWindow(window->Window());
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->SetDatabase(strPath);
+        if (sub && !sub->isVisible())
+            sub->show();
+    } catch (const Automation::Error& error) {
+        // Yes in the box ends the command: the half-built window goes and its file with it, so
+        // nothing is left open that the user cannot see.
+        Shell::ShowUnhandledError(error, QStringLiteral("Cannot open competition"),
+                                  QStringLiteral("Vexal.MainForm.OpenCompetitionWindow"), true);
+        if (sub) {
+            sub->close();
+            delete sub.data();
+        }
+    }
+}
+
+void MainForm::mnuToolsOptions_Click()
+{
+    OptionsForm form(Shell::Settings(), Shell::Language(), Shell::TemplateDatabasePath(), Shell::MessageBox(), this);
+    form.exec();
+}
+
+void MainForm::mnuHelpAbout_Click()
+{
+    AboutForm form(Shell::Language(), Shell::MessageBox(), this);
+    form.exec();
+}
+
+void MainForm::mnuWindow_Show()
+{
+    for (QAction* action : m_windowListActions) {
+        ui->mnuWindow->removeAction(action);
+        action->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> subs = ui->mdiWorkspace->subWindowList();
+    if (subs.isEmpty())
+        return;
+    m_windowListActions << ui->mnuWindow->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow* sub : subs) {
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = ui->mnuWindow->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+        action->setCheckable(true);
+        action->setChecked(sub == ui->mdiWorkspace->currentSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                ui->mdiWorkspace->setActiveSubWindow(target);
+        });
+        m_windowListActions << action;
+    }
+}
+
+// Tile Horizontal stacks the windows one above the other, each the workspace's width; Tile
+// Vertical puts them side by side, each its height. Minimised windows keep their icons in
+// the row along the bottom, which the tiles leave free.
+void MainForm::TileSubWindows(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> tiles;
+    bool iconRow = false;
+    for (QMdiSubWindow* sub : ui->mdiWorkspace->subWindowList()) {
+        if (sub->isHidden())
+            continue;
+        if (sub->isMinimized())
+            iconRow = true;
+        else
+            tiles << sub;
+    }
+    if (tiles.isEmpty())
+        return;
+    QRect area = ui->mdiWorkspace->viewport()->rect();
+    if (iconRow)
+        area.setBottom(area.bottom() - ui->mdiWorkspace->subWindowList().constFirst()->minimumSizeHint().height());
+    const int count = static_cast<int>(tiles.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* sub = tiles.at(i);
+        if (sub->isMaximized())
+            sub->showNormal();
+        QRect tile;
+        if (orientation == Qt::Horizontal) {
+            const int top = area.top() + area.height() * i / count;
+            const int bottom = area.top() + area.height() * (i + 1) / count;
+            tile = QRect(area.left(), top, area.width(), bottom - top);
+        } else {
+            const int left = area.left() + area.width() * i / count;
+            const int right = area.left() + area.width() * (i + 1) / count;
+            tile = QRect(left, area.top(), right - left, area.height());
+        }
+        sub->setGeometry(tile);
+    }
+}
+
+// Lines up the minimised windows from the bottom left, row by row upwards.
+void MainForm::ArrangeIcons()
+{
+    const QRect area = ui->mdiWorkspace->viewport()->rect();
+    int x = area.left();
+    int y = area.bottom() + 1;
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : ui->mdiWorkspace->subWindowList()) {
+        if (!sub->isMinimized() || sub->isHidden())
+            continue;
+        const QSize size = sub->size();
+        if (x > area.left() && x + size.width() > area.right() + 1) {
+            x = area.left();
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, size.height());
+        sub->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
+void MainForm::FillLanguageMenu()
+{
+    const QDir folder(Shell::AppFolder());
+    // The system's order, and its letter case: the language object opens "VXLang.<code>" as
+    // written, so "vxlang.deu" is no language file.
+    const QStringList files = folder.entryList({QStringLiteral("VXLang.*")}, QDir::Files | QDir::CaseSensitive,
+                                               QDir::Unsorted);
+    int position = 1;
+    for (const QString& file : files) {
+        if (position > LanguageEntryCount)
+            break;
+        const QString code = file.right(3);
+        const QString name = Profile::GetPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Language"),
+                                                              QString(), 256, modTools::CombinePath(folder.path(), file));
+        if (name.isEmpty())
+            continue;
+        QAction* entry = mnuToolsLanguage(position);
+        entry->setText(name);
+        entry->setVisible(true);
+        entry->setProperty(TagProperty, code);
+        ++position;
+    }
+}
+
+void MainForm::CheckLanguageMenu()
+{
+    const QString code = Shell::Settings().GetLanguage();
+    for (int i = 1; i <= LanguageEntryCount; ++i) {
+        QAction* entry = mnuToolsLanguage(i);
+        entry->setChecked(entry->property(TagProperty).toString() == code);
+    }
+}
+
+void MainForm::FillReportDesignerMenu()
+{
+    m_designDropDown->clear();
+    if (DesignerFill()) {
+        DesignerFill()(*this);
+        return;
+    }
+    // Without the report plug-in there is nothing to design.
+    ui->mnuToolsReportDesigner->menuAction()->setVisible(false);
+}
+
+void MainForm::mnuToolsLanguage_Click(int index)
+{
+    QAction* entry = mnuToolsLanguage(index);
+    CSettings& settings = Shell::Settings();
+    settings.SaveLanguage(entry->property(TagProperty).toString());
+    Shell::Language().setLanguage(settings.GetLanguage());
+    CheckLanguageMenu();
+    // The new plug-ins are made aside and replace the old ones only when all were made, so a
+    // failing plug-in leaves the program with the old ones rather than with none.
+    if (!Shell::ReloadPlugins())
+        return;
+    Shell::MessageBox().MsgBox(Shell::Language().BuildMessage(QStringLiteral("MessageLanguageChanged")),
+                               Automation::vbInformation);
 }

@@ -1,16 +1,121 @@
-// The program's multiple-document frame window. Every open competition or catalogue file
-// becomes one child window of its workspace.
+// The program's multiple-document frame window. Every open competition or catalogue file is one
+// child window of its workspace. The frame owns the only menu bar and toolbar of the program:
+// commands on a file are routed to the active competition window, commands on the program as a
+// whole (open, options, language, help, window arrangement) are the frame's own. It counts the
+// open competition windows and shows, hides, enables and disables its menus by that count.
+//
+// Commands built by later parts of the program (new database, the imports, the report designer
+// and the report viewer) are registered with RegisterCommand before the frame loads; until
+// then their items stay disabled.
 #pragma once
 
 #include <QMainWindow>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CMRUList;
+class ICompetitionWindow;
+class QAction;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+namespace Ui {
+class MainForm;
+}
 
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:
+    // Loads the frame: texts, caption, recent files, language menu, report designer menu, and
+    // the latest file when the settings ask for it.
     explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The program's frame while it exists, for the windows that call back on it.
+    static MainForm* Instance();
+
+    // A command of the frame that a later part of the program carries out, by menu item name
+    // ("mnuFileNew", "mnuFileImport", "mnuFileImportPilot", "mnuFileImportTurnpoint",
+    // "mnuToolsReportViewer"). Registered before the frame loads; its item is enabled then.
+    using Command = std::function<void(MainForm&)>;
+    static void RegisterCommand(const QString& menuItem, Command command);
+    // Fills the report designer submenu and the "mnuDesign" drop-down at step 5 of the load;
+    // without it the submenu stays hidden and the drop-down empty.
+    static void RegisterReportDesignerFill(Command fill);
+
+    int16_t OpenWindowCount() const { return m_openWindowCount; }
+    // A competition window has loaded / is unloading.
+    void MDIOpenHandler();
+    void MDICloseHandler();
+    void OpenCompetitionWindow(const QString& strPath);
+
+    CMRUList& RecentFileList();
+    // The competition window whose subwindow is current in the workspace, or none.
+    ICompetitionWindow* ActiveCompetitionWindow() const;
+    QList<ICompetitionWindow*> CompetitionWindows() const;
+    QMdiArea* Workspace() const;
+
+    // The Edit menu, which the record lists show as their pop-up menu, and its Properties
+    // item, whose enabled state decides what a double click in a list does.
+    QMenu* mnuEdit() const;
+    QAction* mnuEditProperties() const;
+    // Entry i (1 to 50) of the Reports menu, of the report designer submenu, of the language
+    // menu (1 to 20); the toolbar button of a key; the drop-down lists of "mnuReports" and
+    // "mnuDesign".
+    QAction* mnuReport(int i) const;
+    QAction* mnuReportDesign(int i) const;
+    QMenu* mnuToolsReportDesigner() const;
+    QAction* mnuToolsLanguage(int i) const;
+    QAction* ToolbarButton(const QString& key) const;
+    QMenu* ReportsDropDown() const;
+    QMenu* DesignDropDown() const;
+
+    // Runs the command of a menu item, as clicking it does.
+    void RunMenuCommand(const QString& menuItem);
+    // Runs a toolbar button's command by its key; unknown keys do nothing.
+    void tlbMain_ButtonClick(const QString& key);
+    // An item of a drop-down list chosen: position from 1.
+    void tlbMain_ButtonMenuClick(const QString& key, int position);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QMdiArea* m_workspace;
+    void Form_Load();
+    void BuildToolbar();
+    void ConnectMenus();
+    void SetCaption();
+    void ReloadLatestFile();
+    void timStartup_Timer();
+
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileMRU_Click(int index);
+    void mnuToolsOptions_Click();
+    void mnuToolsLanguage_Click(int index);
+    void mnuHelpAbout_Click();
+    void mnuWindow_Show();
+    void RouteToActiveWindow(void (ICompetitionWindow::*operation)());
+    void RunReportEntry(int index);
+    void RunDesignerEntry(int index);
+
+    void FillLanguageMenu();
+    void CheckLanguageMenu();
+    void FillReportDesignerMenu();
+
+    void TileSubWindows(Qt::Orientation orientation);
+    void ArrangeIcons();
+
+    void NoWindowState();
+
+    std::unique_ptr<Ui::MainForm> ui;
+    std::unique_ptr<CMRUList> m_recentFiles;
+    QTimer* m_timStartup;
+    QMenu* m_reportsDropDown;
+    QMenu* m_designDropDown;
+    QList<QAction*> m_windowListActions;
+    int16_t m_openWindowCount = 0;
 };

@@ -1,18 +1,18 @@
-#include "MainForm.h"
+// The program: the application object, then start-up, then the main window's event loop.
+#include "modMain.h"
+
+#include <RegisterForms.h>
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexal"));
     QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
-    // The application folder is the working folder, so relative paths of the settings resolve
-    // against it.
-    QDir::setCurrent(QApplication::applicationDirPath());
-
-    MainForm frame;
-    frame.show();
+    // The record forms live in a library above the shell, so the shell cannot name them; the
+    // program hands them to the topic registry before any window can ask for one.
+    Forms::RegisterTopicForms();
+    modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
     return QApplication::exec();
 }

@@ -3,9 +3,17 @@
 #include "modToolsGui.h"
 
 #include "Automation/Error.h"
+#include "CDatabase.h"
+#include "FormControls.h"
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <QAction>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace modTools {
@@ -25,6 +33,33 @@ void CopyTopLeft(const QWidget* source, QWidget* target)
                           QStringLiteral("Object variable or With block variable not set"));
     }
     target->move(source->pos());
+}
+
+namespace {
+
+bool IsContainer(const QObject* control)
+{
+    const QByteArray kind = control->metaObject()->className();
+    return kind == "QWidget" || kind == "QFrame" || qobject_cast<const QGroupBox*>(control) ||
+           qobject_cast<const QTabWidget*>(control) || qobject_cast<const QStackedWidget*>(control) ||
+           qobject_cast<const QSplitter*>(control) || qobject_cast<const QScrollArea*>(control);
+}
+
+} // namespace
+
+bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* form, const QStringList& keepEnabled)
+{
+    if (database && !database->CompetitionFinished())
+        return false;
+    for (QObject* control : FormControls(form)) {
+        if (keepEnabled.contains(control->objectName()) || IsContainer(control))
+            continue;
+        if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setEnabled(false);
+        else if (auto* action = qobject_cast<QAction*>(control))
+            action->setEnabled(false);
+    }
+    return true;
 }
 
 } // namespace modTools

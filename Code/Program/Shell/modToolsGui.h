@@ -4,8 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+namespace VXDatabase {
+class CDatabase;
+}
 
 namespace modTools {
 
@@ -15,5 +20,12 @@ bool ShellOpenDocument(QWidget* owner, const QString& path);
 
 // The target takes the source's position (its Top and Left).
 void CopyTopLeft(const QWidget* source, QWidget* target);
+
+// Switches a record form to read-only when its competition is finished, or when no database is
+// given: every control but those named (the navigation and closing buttons, so the records can
+// still be browsed; empty names match none) is disabled. Containers (frames, tab widgets, pages)
+// stay enabled and only their controls are disabled, since a disabled container would disable
+// the very buttons kept for browsing. True when the form was switched.
+bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* form, const QStringList& keepEnabled);
 
 } // namespace modTools

@@ -2,6 +2,7 @@
 #include "CCompetitionResult.h"
 
 #include "modPlacing.h"
+#include "modResultFields.h"
 
 #include <Dao/Recordset.h>
 
@@ -20,12 +21,16 @@ modPlacing::Ties TiesFor(int32_t pilotsEqualScore)
 
 void CCompetitionResult::Init(const QString& strParamCompetition)
 {
-    const QString text = strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
-                                                       : strParamCompetition;
-    if (m_formula.Family == ParameterFamily::Gap)
-        modTools::SplitCompetitionParameter(text, m_gap);
-    else
-        modTools::SplitCompetitionParameter(text, m_short);
+    try {
+        const QString text = strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
+                                                           : strParamCompetition;
+        if (m_formula.Family == ParameterFamily::Gap)
+            modTools::SplitCompetitionParameter(text, m_gap);
+        else
+            modTools::SplitCompetitionParameter(text, m_short);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CCompetitionResult", "Init"));
+    }
 }
 
 int32_t CCompetitionResult::PilotsEqualScore() const
@@ -40,19 +45,27 @@ double CCompetitionResult::RoundValue(double d, enumRound e) const
 
 void CCompetitionResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    const bool bySum = PilotsEqualScore() != 0;
-    modPlacing::PlaceRows(*rsResults,
-                          {bySum ? QStringLiteral("pilCompetitionScore DESC,pilTaskPlaceSum ASC")
-                                 : QStringLiteral("pilCompetitionScore DESC"),
-                           QStringLiteral("pilCompetitionScore"), QStringLiteral("pilTaskPlaceSum"),
-                           QStringLiteral("pilCompetitionPlace"), TiesFor(PilotsEqualScore())});
+    try {
+        const bool bySum = PilotsEqualScore() != 0;
+        modPlacing::PlaceRows(*rsResults,
+                              {bySum ? QStringLiteral("pilCompetitionScore DESC,pilTaskPlaceSum ASC")
+                                     : QStringLiteral("pilCompetitionScore DESC"),
+                               QStringLiteral("pilCompetitionScore"), QStringLiteral("pilTaskPlaceSum"),
+                               QStringLiteral("pilCompetitionPlace"), TiesFor(PilotsEqualScore())});
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CCompetitionResult", "DoPlacing"));
+    }
 }
 
 void CCompetitionResult::DoTeamPlacing(const std::shared_ptr<Dao::Recordset>& rsTeams)
 {
-    const bool bySum = PilotsEqualScore() != 0;
-    modPlacing::PlaceRows(*rsTeams,
-                          {bySum ? QStringLiteral("temScore DESC, temTaskPlaceSum ASC") : QStringLiteral("temScore DESC"),
-                           QStringLiteral("temScore"), QStringLiteral("temTaskPlaceSum"), QStringLiteral("temPlace"),
-                           TiesFor(PilotsEqualScore())});
+    try {
+        const bool bySum = PilotsEqualScore() != 0;
+        modPlacing::PlaceRows(*rsTeams, {bySum ? QStringLiteral("temScore DESC, temTaskPlaceSum ASC")
+                                               : QStringLiteral("temScore DESC"),
+                                         QStringLiteral("temScore"), QStringLiteral("temTaskPlaceSum"),
+                                         QStringLiteral("temPlace"), TiesFor(PilotsEqualScore())});
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CCompetitionResult", "DoTeamPlacing"));
+    }
 }

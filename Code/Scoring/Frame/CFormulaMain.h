@@ -29,6 +29,8 @@ public:
     QString DefaultCompetitionParameter(int32_t lFAIClass) const override;
 
     const FormulaIdentity& Identity() const { return m_formula; }
+    // The program's message box for the plug-in's windows; null until the program hands it over.
+    Automation::IMessageBox* MessageBox() const { return m_messageBox; }
 
 protected:
     virtual std::shared_ptr<IVXFormulaTaskResult> NewTaskResult() = 0;

@@ -1,6 +1,8 @@
 // The placing walk (see modPlacing.h).
 #include "modPlacing.h"
 
+#include "modResultFields.h"
+
 #include <Dao/Recordset.h>
 
 using Automation::Variant;
@@ -23,12 +25,12 @@ void PlaceRows(Dao::Recordset& rs, const PlacingColumns& columns)
         ++row;
         const Variant scoreValue = score.Value();
         int32_t placeValue = 0;
-        if (!scoreValue.IsNull() && !scoreValue.IsEmpty()) {
+        if (!modResultFields::IsMissing(scoreValue)) {
             const double s = Automation::CDbl(scoreValue);
             double sum = 0;
             if (bySum) {
                 const Variant sumValue = placeSum.Value();
-                sum = sumValue.IsNull() || sumValue.IsEmpty() ? 0.0 : Automation::CDbl(sumValue);
+                sum = modResultFields::IsMissing(sumValue) ? 0.0 : Automation::CDbl(sumValue);
             }
             const bool tie = columns.ties != Ties::Never && s == previousScore && (!bySum || sum == previousSum);
             if (tie) {

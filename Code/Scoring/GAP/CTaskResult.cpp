@@ -8,6 +8,7 @@
 #include <Dao/Recordset.h>
 #include <modMain.h>
 #include <modPlacing.h>
+#include <modResultFields.h>
 #include <modTools.h>
 
 #include <QPainter>
@@ -17,16 +18,6 @@
 
 using Automation::Date;
 using Automation::Variant;
-
-namespace {
-
-QString TaskTypeOf(Dao::Recordset& rsTask)
-{
-    const Variant type = rsTask.Fields(QStringLiteral("tasTaskType")).Value();
-    return type.IsNull() || type.IsEmpty() ? QString() : Automation::CStr(type);
-}
-
-} // namespace
 
 bool CTaskResult::DistanceEnabled() const
 {
@@ -108,86 +99,99 @@ const QStringList& CTaskResult::ReportFieldKeys()
 
 ReportFieldDictionary CTaskResult::ReportFields() const
 {
-    const modGAP::GapTaskValues& v = modGAP::TaskValues();
-    const auto miles = [](double km) { return km * 5 / 8; };
-    const auto time = [](double t) { return Variant(Date{t}); };
-    const Variant values[] = {
-        Variant(m_competition.Version),
-        Variant(m_competition.MinimumDistance),
-        Variant(m_competition.NominalDistance),
-        Variant(miles(m_competition.MinimumDistance)),
-        Variant(miles(m_competition.NominalDistance)),
-        Variant(m_competition.NominalTime),
-        Variant(m_competition.NominalGoal),
-        Variant(m_task.ScoreDistanceFlag != 0),
-        Variant(m_task.ScoreSpeedFlag != 0),
-        Variant(m_task.ScoreDepartureFlag != 0),
-        Variant(m_task.ScoreArrivalFlag != 0),
-        Variant(v.PilotsTotal),
-        Variant(v.PilotsLaunched),
-        Variant(v.PilotsGoal),
-        Variant(v.PilotsES),
-        Variant(v.PilotsLO),
-        Variant(v.PilotsABS),
-        Variant(v.PilotsDNF),
-        Variant(v.PilotsPresentAtStart),
-        Variant(v.PilotsMinimumDistanceAssigned),
-        Variant(v.PilotsWithSpeedScore),
-        Variant(v.TopSpeed),
-        Variant(v.TopDistance),
-        Variant(miles(v.TopSpeed)),
-        Variant(miles(v.TopDistance)),
-        time(v.TopTime),
-        time(v.BestESTime),
-        time(v.BestTakeoffTimeWithESReached),
-        Variant(v.SumAllDistances),
-        Variant(v.SumDistancesAboveNominal),
-        Variant(v.SumDistancesAboveMinimum),
-        Variant(v.AverageDistancePilotsLaunched),
-        Variant(miles(v.SumAllDistances)),
-        Variant(miles(v.SumDistancesAboveNominal)),
-        Variant(miles(v.SumDistancesAboveMinimum)),
-        Variant(miles(v.AverageDistancePilotsLaunched)),
-        Variant(v.CDistance),
-        Variant(v.CLaunch),
-        Variant(v.CTime),
-        Variant(v.CDayQuality),
-        Variant(v.CDistanceWeight),
-        Variant(v.TaskWeight),
-        Variant(v.AvailableScoreForDistance),
-        Variant(v.AvailableScoreForTime),
-        Variant(v.AvailableScoreForDeparture),
-        Variant(v.AvailableScoreForArrival),
-        Variant(v.AvailableScoreTotal),
-        Variant(v.MaxScoreTotal),
-        Variant(v.PilotWithTopSpeed),
-        Variant(v.PilotFirstInES),
-        Variant(v.PilotWithBestTakeoffTimeReachedES),
-    };
-    const QStringList& keys = ReportFieldKeys();
-    static_assert(std::size(values) == 51);
-    ReportFieldDictionary fields;
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        fields.insert(keys[i], values[i]);
-    return fields;
+    try {
+        const modGAP::GapTaskValues& v = modGAP::TaskValues();
+        const auto miles = [](double km) { return km * 5 / 8; };
+        const auto time = [](double t) { return Variant(Date{t}); };
+        const Variant values[] = {
+            Variant(m_competition.Version),
+            Variant(m_competition.MinimumDistance),
+            Variant(m_competition.NominalDistance),
+            Variant(miles(m_competition.MinimumDistance)),
+            Variant(miles(m_competition.NominalDistance)),
+            Variant(m_competition.NominalTime),
+            Variant(m_competition.NominalGoal),
+            Variant(m_task.ScoreDistanceFlag != 0),
+            Variant(m_task.ScoreSpeedFlag != 0),
+            Variant(m_task.ScoreDepartureFlag != 0),
+            Variant(m_task.ScoreArrivalFlag != 0),
+            Variant(v.PilotsTotal),
+            Variant(v.PilotsLaunched),
+            Variant(v.PilotsGoal),
+            Variant(v.PilotsES),
+            Variant(v.PilotsLO),
+            Variant(v.PilotsABS),
+            Variant(v.PilotsDNF),
+            Variant(v.PilotsPresentAtStart),
+            Variant(v.PilotsMinimumDistanceAssigned),
+            Variant(v.PilotsWithSpeedScore),
+            Variant(v.TopSpeed),
+            Variant(v.TopDistance),
+            Variant(miles(v.TopSpeed)),
+            Variant(miles(v.TopDistance)),
+            time(v.TopTime),
+            time(v.BestESTime),
+            time(v.BestTakeoffTimeWithESReached),
+            Variant(v.SumAllDistances),
+            Variant(v.SumDistancesAboveNominal),
+            Variant(v.SumDistancesAboveMinimum),
+            Variant(v.AverageDistancePilotsLaunched),
+            Variant(miles(v.SumAllDistances)),
+            Variant(miles(v.SumDistancesAboveNominal)),
+            Variant(miles(v.SumDistancesAboveMinimum)),
+            Variant(miles(v.AverageDistancePilotsLaunched)),
+            Variant(v.CDistance),
+            Variant(v.CLaunch),
+            Variant(v.CTime),
+            Variant(v.CDayQuality),
+            Variant(v.CDistanceWeight),
+            Variant(v.TaskWeight),
+            Variant(v.AvailableScoreForDistance),
+            Variant(v.AvailableScoreForTime),
+            Variant(v.AvailableScoreForDeparture),
+            Variant(v.AvailableScoreForArrival),
+            Variant(v.AvailableScoreTotal),
+            Variant(v.MaxScoreTotal),
+            Variant(v.PilotWithTopSpeed),
+            Variant(v.PilotFirstInES),
+            Variant(v.PilotWithBestTakeoffTimeReachedES),
+        };
+        const QStringList& keys = ReportFieldKeys();
+        static_assert(std::size(values) == 51);
+        ReportFieldDictionary fields;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            fields.insert(keys[i], values[i]);
+        return fields;
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ReportFields"));
+    }
 }
 
 void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
                        const QString& strParamTask)
 {
-    modTools::SplitCompetitionParameter(
-        strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
-                                      : strParamCompetition,
-        m_competition);
-    modTools::SplitTaskParameter(strParamTask, TaskTypeOf(*rsTask), m_task);
+    try {
+        modTools::SplitCompetitionParameter(
+            strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
+                                          : strParamCompetition,
+            m_competition);
+        modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
+                                     m_task);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "Init"));
+    }
 }
 
 QString CTaskResult::FormatValue(double d, enumRound e) const
 {
-    if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
-        || ((e == enumRoundPilotTime || e == enumRoundPilotSpeed) && m_task.ScoreSpeedFlag == 0))
-        return QStringLiteral("-");
-    return modTools::FormatByKind(d, e);
+    try {
+        if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
+            || ((e == enumRoundPilotTime || e == enumRoundPilotSpeed) && m_task.ScoreSpeedFlag == 0))
+            return QStringLiteral("-");
+        return modTools::FormatByKind(d, e);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "FormatValue"));
+    }
 }
 
 double CTaskResult::RoundValue(double d, enumRound e) const
@@ -203,42 +207,58 @@ double CTaskResult::RoundValue(double d, enumRound e) const
 void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                               const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    ComputePreValuesOnly(*rsTask, *rsResults);
-    const std::vector<modGAP::DifficultySlot> difficulty =
-        modGAP::BuildDifficultyTable(*rsResults, m_competition.MinimumDistance);
-    modGAP::ComputeGAPPilotScores(*rsTask, *rsResults, difficulty, m_competition.NominalTime, m_task,
-                                  m_competition.Version, m_competition.GoalPenalty);
+    try {
+        ComputePreValuesOnly(*rsTask, *rsResults);
+        const std::vector<modGAP::DifficultySlot> difficulty =
+            modGAP::BuildDifficultyTable(*rsResults, m_competition.MinimumDistance);
+        modGAP::ComputeGAPPilotScores(*rsTask, *rsResults, difficulty, m_competition.NominalTime, m_task,
+                                      m_competition.Version, m_competition.GoalPenalty);
 
-    const modGAP::GapTaskValues& v = modGAP::TaskValues();
-    Dao::Recordset& task = *rsTask;
-    task.Edit();
-    task.Fields(QStringLiteral("tasTopScore")).setValue(Variant(v.MaxScoreTotal));
-    task.Fields(QStringLiteral("tasTopDistance")).setValue(Variant(v.TopDistance));
-    task.Fields(QStringLiteral("tasTopSpeed")).setValue(Variant(v.TopSpeed));
-    task.Fields(QStringLiteral("tasPilotsLaunched")).setValue(Variant(v.PilotsLaunched));
-    task.Fields(QStringLiteral("tasPilotsTotal")).setValue(Variant(v.PilotsTotal));
-    task.Fields(QStringLiteral("tasPilotsGoal")).setValue(Variant(v.PilotsGoal));
-    task.Fields(QStringLiteral("tasPilotsES")).setValue(Variant(v.PilotsES));
-    task.Fields(QStringLiteral("tasPilotsLO")).setValue(Variant(v.PilotsLO));
-    task.Update();
+        const modGAP::GapTaskValues& v = modGAP::TaskValues();
+        Dao::Recordset& task = *rsTask;
+        task.Edit();
+        task.Fields(QStringLiteral("tasTopScore")).setValue(Variant(v.MaxScoreTotal));
+        task.Fields(QStringLiteral("tasTopDistance")).setValue(Variant(v.TopDistance));
+        task.Fields(QStringLiteral("tasTopSpeed")).setValue(Variant(v.TopSpeed));
+        task.Fields(QStringLiteral("tasPilotsLaunched")).setValue(Variant(v.PilotsLaunched));
+        task.Fields(QStringLiteral("tasPilotsTotal")).setValue(Variant(v.PilotsTotal));
+        task.Fields(QStringLiteral("tasPilotsGoal")).setValue(Variant(v.PilotsGoal));
+        task.Fields(QStringLiteral("tasPilotsES")).setValue(Variant(v.PilotsES));
+        task.Fields(QStringLiteral("tasPilotsLO")).setValue(Variant(v.PilotsLO));
+        task.Update();
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputeTask"));
+    }
 }
 
 void CTaskResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
                             const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    modPlacing::PlaceRows(*rsResults, {QStringLiteral("resScore DESC"), QStringLiteral("resScore"), QString(),
-                                       QStringLiteral("resPlace"), modPlacing::Ties::OnScore});
+    try {
+        modPlacing::PlaceRows(*rsResults, {QStringLiteral("resScore DESC"), QStringLiteral("resScore"), QString(),
+                                           QStringLiteral("resPlace"), modPlacing::Ties::OnScore});
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "DoPlacing"));
+    }
 }
 
 void CTaskResult::DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode)
 {
-    modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode);
+    try {
+        modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "DrawReportDiagram"));
+    }
 }
 
 void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                                    const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    ComputePreValuesOnly(*rsTask, *rsResults);
+    try {
+        ComputePreValuesOnly(*rsTask, *rsResults);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputePreValues"));
+    }
 }
 
 void CTaskResult::ComputePreValuesOnly(Dao::Recordset& rsTask, Dao::Recordset& rsResults)

@@ -2,14 +2,14 @@
 // exported creation function.
 #include "CTaskResult.h"
 
-#include <CFormulaMain.h>
+#include <CGapFormulaMain.h>
 #include <Com/ObjectFactory.h>
 
 namespace {
 
-class CMain : public CFormulaMain {
+class CMain : public CGapFormulaMain {
 public:
-    CMain() : CFormulaMain(FormulaIdentities::GAP) {}
+    CMain() : CGapFormulaMain(FormulaIdentities::GAP) {}
 
 protected:
     std::shared_ptr<IVXFormulaTaskResult> NewTaskResult() override

@@ -3,6 +3,7 @@
 
 #include <Dao/Recordset.h>
 #include <modMain.h>
+#include <modResultFields.h>
 #include <modTools.h>
 
 #include <algorithm>
@@ -13,6 +14,17 @@ using Automation::Variant;
 namespace modGAP {
 
 namespace {
+
+using modResultFields::FlagOf;
+using modResultFields::ForEachRow;
+using modResultFields::HasField;
+using modResultFields::Hours;
+using modResultFields::IsLaunched;
+using modResultFields::IsMissing;
+using modResultFields::NumberOf;
+using modResultFields::RoundTaskScore;
+using modResultFields::TextOf;
+using modResultFields::TimeOf;
 
 GapTaskValues g_values;
 GapRules g_rules = GapRules::Gap;
@@ -25,57 +37,6 @@ bool HasRules2002()
 
 const QString kLO = QStringLiteral("LO");
 const QString kGOAL = QStringLiteral("GOAL");
-
-// Walks every row from the first; an empty recordset has no first row to move to.
-template <typename Visit>
-void ForEachRow(Dao::Recordset& rs, Visit visit)
-{
-    if (rs.BOF() && rs.EOF_())
-        return;
-    rs.MoveFirst();
-    while (!rs.EOF_()) {
-        visit();
-        rs.MoveNext();
-    }
-}
-
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
-
-QString TextOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return IsMissing(v) ? QString() : Automation::CStr(v);
-}
-
-double NumberOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return IsMissing(v) ? 0.0 : Automation::CDbl(v);
-}
-
-bool FlagOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return !IsMissing(v) && Automation::CBool(v);
-}
-
-double TimeOf(const Dao::Field& field)
-{
-    return modMain::TimeOrZero(field.Value());
-}
-
-double Hours(double time)
-{
-    return modTools::TimeToHours(Variant(Automation::Date{time}));
-}
-
-bool IsLaunched(const QString& status)
-{
-    return status == kLO || status == kGOAL;
-}
 
 // A pilot with only one of the two names is known by that one, not by an empty text.
 QString PilotName(const Dao::Field& firstName, const Dao::Field& lastName)
@@ -97,18 +58,6 @@ int32_t RoundedSlot(double distance)
     return static_cast<int32_t>(Automation::RoundHalfEven(distance * 10 + 0.01));
 }
 
-bool HasField(const Dao::Recordset& rs, const QString& name)
-{
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.Fields(i).Name() == name)
-            return true;
-    return false;
-}
-
-double RoundTaskScore(double d)
-{
-    return modTools::RoundByKind(d, enumRoundTaskScore);
-}
 
 // OzGap rewards a start close to the one that would have reached the end of the speed section
 // first at the best flight time; the start counts at most T + sqrt(T) hours (or k T² when that is
@@ -229,7 +178,10 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
         const double t = TimeOf(flightTime);
         const double ss = TimeOf(ssTime);
         const double es = TimeOf(esTime);
-        if (t != 0) {
+        // A pilot without a start time (a result entered without it) has no leading
+        // coefficient: counted, his end time alone would become the reference and take every
+        // other pilot's leading points.
+        if (t != 0 && ss != 0) {
             const double startPlusEnd = Hours(es) + Hours(ss);
             if (smallestStartPlusEnd == 0 || smallestStartPlusEnd > startPlusEnd)
                 smallestStartPlusEnd = startPlusEnd;
@@ -248,7 +200,7 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
             }
             // The pilot's name is kept with the earliest start for every task type, so that the
             // report never shows a time without the pilot it belongs to.
-            if (t != 0 && (v.BestTakeoffTimeWithESReached == 0 || v.BestTakeoffTimeWithESReached > ss)) {
+            if (t != 0 && ss != 0 && (v.BestTakeoffTimeWithESReached == 0 || v.BestTakeoffTimeWithESReached > ss)) {
                 v.BestTakeoffTimeWithESReached = ss;
                 v.PilotWithBestTakeoffTimeReachedES = PilotName(firstName, lastName);
             }
@@ -534,8 +486,8 @@ void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,
             double c = 0;
             if (v.LeadingCoefficientsFromResults)
                 c = NumberOf(leadingCoeff); // a pilot without a stored coefficient earns none
-            else if (Hours(es) > 0)
-                c = Hours(ss) + Hours(es) - 2 * bestStartHours;
+            else if (Hours(es) > 0 && ss != 0)
+                c = Hours(ss) + Hours(es) - 2 * bestStartHours; // without a start, no leading points
             // Below the reference, or with no positive reference, the power is undefined: such a
             // pilot earns no leading points rather than stopping the task's scoring.
             double f = 0;

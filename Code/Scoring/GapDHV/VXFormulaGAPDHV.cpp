@@ -3,14 +3,14 @@
 #include "CTaskResult.h"
 #include "modGAP.h"
 
-#include <CFormulaMain.h>
+#include <CGapFormulaMain.h>
 #include <Com/ObjectFactory.h>
 
 namespace {
 
-class CMain : public CFormulaMain {
+class CMain : public CGapFormulaMain {
 public:
-    CMain() : CFormulaMain(FormulaIdentities::GAPDHV) { modGAP::SetRules(modGAP::GapRules::GapDhv); }
+    CMain() : CGapFormulaMain(FormulaIdentities::GAPDHV) { modGAP::SetRules(modGAP::GapRules::GapDhv); }
 
 protected:
     std::shared_ptr<IVXFormulaTaskResult> NewTaskResult() override

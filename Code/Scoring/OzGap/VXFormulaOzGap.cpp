@@ -3,14 +3,14 @@
 #include "CTaskResult.h"
 #include "modGAP.h"
 
-#include <CFormulaMain.h>
+#include <CGapFormulaMain.h>
 #include <Com/ObjectFactory.h>
 
 namespace {
 
-class CMain : public CFormulaMain {
+class CMain : public CGapFormulaMain {
 public:
-    CMain() : CFormulaMain(FormulaIdentities::OzGap) { modGAP::SetRules(modGAP::GapRules::OzGap); }
+    CMain() : CGapFormulaMain(FormulaIdentities::OzGap) { modGAP::SetRules(modGAP::GapRules::OzGap); }
 
 protected:
     std::shared_ptr<IVXFormulaTaskResult> NewTaskResult() override

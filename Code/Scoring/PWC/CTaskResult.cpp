@@ -6,6 +6,7 @@
 #include <Dao/Recordset.h>
 #include <FormulaDiagram.h>
 #include <modPlacing.h>
+#include <modResultFields.h>
 #include <modTools.h>
 
 using Automation::Date;
@@ -73,67 +74,79 @@ const QStringList& CTaskResult::ReportFieldKeys()
 
 ReportFieldDictionary CTaskResult::ReportFields() const
 {
-    const modPWC::TaskStatistics& s = modPWC::Statistics();
-    const auto miles = [](double km) { return km * 5 / 8; };
-    const auto time = [](double t) { return Variant(Date{t}); };
-    const Variant values[] = {
-        Variant(m_competition.Version),
-        Variant(m_competition.MinimumDistance),
-        Variant(miles(m_competition.MinimumDistance)),
-        Variant(m_task.ScoreDistanceFlag != 0),
-        Variant(m_task.ScoreSpeedFlag != 0),
-        Variant(s.PilotsTotal),
-        Variant(s.PilotsLaunched),
-        Variant(s.PilotsGoal),
-        Variant(s.PilotsES),
-        Variant(s.PilotsLO),
-        Variant(s.PilotsABS),
-        Variant(s.PilotsDNF),
-        Variant(s.PilotsPresentAtStart),
-        Variant(s.PilotsMinimumDistanceAssigned),
-        Variant(s.TopSpeed),
-        Variant(s.TopDistance),
-        Variant(miles(s.TopSpeed)),
-        Variant(miles(s.TopDistance)),
-        time(s.TopTime),
-        time(s.BestESTime),
-        time(s.BestTakeoffTimeWithESReached),
-        Variant(s.SumAllDistances),
-        Variant(s.SumDistancesAboveMinimum),
-        Variant(s.AverageDistancePilotsLaunched),
-        Variant(miles(s.SumAllDistances)),
-        Variant(miles(s.SumDistancesAboveMinimum)),
-        Variant(miles(s.AverageDistancePilotsLaunched)),
-        Variant(s.MaxScoreTotal),
-        Variant(s.PilotWithTopSpeed),
-        Variant(s.PilotFirstInES),
-        Variant(s.PilotWithBestTakeoffTimeReachedES),
-    };
-    static_assert(std::size(values) == 31);
-    const QStringList& keys = ReportFieldKeys();
-    ReportFieldDictionary fields;
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        fields.insert(keys[i], values[i]);
-    return fields;
+    try {
+        const modPWC::TaskStatistics& s = modPWC::Statistics();
+        const auto miles = [](double km) { return km * 5 / 8; };
+        const auto time = [](double t) { return Variant(Date{t}); };
+        const Variant values[] = {
+            Variant(m_competition.Version),
+            Variant(m_competition.MinimumDistance),
+            Variant(miles(m_competition.MinimumDistance)),
+            Variant(m_task.ScoreDistanceFlag != 0),
+            Variant(m_task.ScoreSpeedFlag != 0),
+            Variant(s.PilotsTotal),
+            Variant(s.PilotsLaunched),
+            Variant(s.PilotsGoal),
+            Variant(s.PilotsES),
+            Variant(s.PilotsLO),
+            Variant(s.PilotsABS),
+            Variant(s.PilotsDNF),
+            Variant(s.PilotsPresentAtStart),
+            Variant(s.PilotsMinimumDistanceAssigned),
+            Variant(s.TopSpeed),
+            Variant(s.TopDistance),
+            Variant(miles(s.TopSpeed)),
+            Variant(miles(s.TopDistance)),
+            time(s.TopTime),
+            time(s.BestESTime),
+            time(s.BestTakeoffTimeWithESReached),
+            Variant(s.SumAllDistances),
+            Variant(s.SumDistancesAboveMinimum),
+            Variant(s.AverageDistancePilotsLaunched),
+            Variant(miles(s.SumAllDistances)),
+            Variant(miles(s.SumDistancesAboveMinimum)),
+            Variant(miles(s.AverageDistancePilotsLaunched)),
+            Variant(s.MaxScoreTotal),
+            Variant(s.PilotWithTopSpeed),
+            Variant(s.PilotFirstInES),
+            Variant(s.PilotWithBestTakeoffTimeReachedES),
+        };
+        static_assert(std::size(values) == 31);
+        const QStringList& keys = ReportFieldKeys();
+        ReportFieldDictionary fields;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            fields.insert(keys[i], values[i]);
+        return fields;
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ReportFields"));
+    }
 }
 
 void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
                        const QString& strParamTask)
 {
-    modTools::SplitCompetitionParameter(
-        strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
-                                      : strParamCompetition,
-        m_competition);
-    modTools::SplitTaskParameter(strParamTask, modPWC::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
-                                 m_task);
+    try {
+        modTools::SplitCompetitionParameter(
+            strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
+                                          : strParamCompetition,
+            m_competition);
+        modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
+                                     m_task);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "Init"));
+    }
 }
 
 QString CTaskResult::FormatValue(double d, enumRound e) const
 {
-    if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
-        || ((e == enumRoundPilotTime || e == enumRoundPilotSpeed) && m_task.ScoreSpeedFlag == 0))
-        return QStringLiteral("-");
-    return modTools::FormatByKind(d, e);
+    try {
+        if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
+            || ((e == enumRoundPilotTime || e == enumRoundPilotSpeed) && m_task.ScoreSpeedFlag == 0))
+            return QStringLiteral("-");
+        return modTools::FormatByKind(d, e);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "FormatValue"));
+    }
 }
 
 double CTaskResult::RoundValue(double d, enumRound e) const
@@ -164,28 +177,44 @@ void CTaskResult::WriteTaskRecord(Dao::Recordset& task)
 void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                               const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    modPWC::ComputePWCPreValues(*rsTask, *rsResults, m_competition.MinimumDistance);
-    modPWC::ComputePWCPilotScores(*rsTask, *rsResults, m_task.ScoreDistanceFlag, m_task.ScoreSpeedFlag);
-    WriteTaskRecord(*rsTask);
+    try {
+        modPWC::ComputePWCPreValues(*rsTask, *rsResults, m_competition.MinimumDistance);
+        modPWC::ComputePWCPilotScores(*rsTask, *rsResults, m_task.ScoreDistanceFlag, m_task.ScoreSpeedFlag);
+        WriteTaskRecord(*rsTask);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputeTask"));
+    }
 }
 
 void CTaskResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
                             const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    (void)rsTask;
-    modPlacing::PlaceRows(*rsResults, {QStringLiteral("resScore DESC"), QStringLiteral("resScore"), QString(),
-                                       QStringLiteral("resPlace"), modPlacing::Ties::OnScore});
+    try {
+        (void)rsTask;
+        modPlacing::PlaceRows(*rsResults, {QStringLiteral("resScore DESC"), QStringLiteral("resScore"), QString(),
+                                           QStringLiteral("resPlace"), modPlacing::Ties::OnScore});
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "DoPlacing"));
+    }
 }
 
 void CTaskResult::DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode)
 {
-    modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode);
+    try {
+        modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "DrawReportDiagram"));
+    }
 }
 
 void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                                    const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    modPWC::ComputePWCPreValues(*rsTask, *rsResults, m_competition.MinimumDistance);
+    try {
+        modPWC::ComputePWCPreValues(*rsTask, *rsResults, m_competition.MinimumDistance);
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputePreValues"));
+    }
 }
 
 } // namespace PWC

@@ -18,21 +18,6 @@ TaskStatistics g_statistics;
 const QString kLO = QStringLiteral("LO");
 const QString kGOAL = QStringLiteral("GOAL");
 
-bool IsMissing(const Variant& v)
-{
-    return v.IsNull() || v.IsEmpty();
-}
-
-double TimeOf(const Dao::Field& field)
-{
-    return modMain::TimeOrZero(field.Value());
-}
-
-double RoundTaskScore(double d)
-{
-    return modTools::RoundByKind(d, enumRoundTaskScore);
-}
-
 } // namespace
 
 TaskStatistics& Statistics()
@@ -46,28 +31,6 @@ void ResetPWCValues()
     const int32_t total = g_statistics.PilotsTotal;
     g_statistics = TaskStatistics{};
     g_statistics.PilotsTotal = total;
-}
-
-QString TextOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return IsMissing(v) ? QString() : Automation::CStr(v);
-}
-
-double NumberOf(const Dao::Field& field)
-{
-    const Variant v = field.Value();
-    return IsMissing(v) ? 0.0 : Automation::CDbl(v);
-}
-
-bool IsLaunched(const QString& status)
-{
-    return status == kLO || status == kGOAL;
-}
-
-double Hours(double time)
-{
-    return modTools::TimeToHours(Variant(Automation::Date{time}));
 }
 
 ResultFields::ResultFields(Dao::Recordset& rs)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <Dao/Recordset.h>
+#include <modResultFields.h>
 
 #include <QString>
 
@@ -61,25 +62,15 @@ struct ResultFields {
     Dao::Field distanceScore, speedScore, departureScore, arrivalScore, score;
 };
 
-// Walks every row from the first; a task without result rows has nothing to walk.
-template <typename Visit>
-void ForEachRow(Dao::Recordset& rs, Visit visit)
-{
-    if (rs.BOF() && rs.EOF_())
-        return;
-    rs.MoveFirst();
-    while (!rs.EOF_()) {
-        visit();
-        rs.MoveNext();
-    }
-}
-
-bool IsLaunched(const QString& status);
-// Hours of the time of day: hour + (60 minute + second) / 3600.
-double Hours(double time);
-// Null and Empty read as the empty text, 0 and false.
-QString TextOf(const Dao::Field& field);
-double NumberOf(const Dao::Field& field);
+// The frame's readers of record fields, which the PWC and SAHPA passes use unqualified.
+using modResultFields::ForEachRow;
+using modResultFields::Hours;
+using modResultFields::IsLaunched;
+using modResultFields::IsMissing;
+using modResultFields::NumberOf;
+using modResultFields::RoundTaskScore;
+using modResultFields::TextOf;
+using modResultFields::TimeOf;
 
 // The status counts of one row, and for a launched row the best values, sums and names.
 // distance is the row's distance as the formula takes it.

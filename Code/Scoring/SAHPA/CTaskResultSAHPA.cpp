@@ -4,6 +4,7 @@
 #include "modSAHPA.h"
 
 #include <Dao/Recordset.h>
+#include <modResultFields.h>
 
 using Automation::Variant;
 
@@ -27,22 +28,26 @@ const QStringList& CTaskResult::SahpaFieldKeys()
 
 ReportFieldDictionary CTaskResult::ReportFields() const
 {
-    ReportFieldDictionary fields = PWC::CTaskResult::ReportFields();
-    fields.insert(QStringLiteral("Version"), Variant(int32_t(1)));
-    const modSAHPA::SAHPAValidity& v = modSAHPA::Validity();
-    const Variant values[] = {
-        Variant(v.SAHPA_VALIDITY),           Variant(v.SAHPA_WINNERS_DISTANCE), Variant(v.SAHPA_TASK_DISTANCE),
-        Variant(v.SAHPA_PILOTS_IN_GOAL),     Variant(v.SAHPA_WINNERS_DISTANCE3), Variant(v.SAHPA_ADV_WD3),
-        Variant(v.SAHPA_ADV_TOTAL),          Variant(v.SAHPA_ADV_BLW3K),        Variant(v.SAHPA_ADV_PILOTS_IN_GOAL),
-        Variant(v.SAHPA_SPO_WD3),            Variant(v.SAHPA_SPO_TOTAL),        Variant(v.SAHPA_SPO_BLW3K),
-        Variant(v.SAHPA_SPO_PILOTS_IN_GOAL), Variant(v.SAHPA_BAS_PILOTS_IN_GOAL), Variant(v.SAHPA_B),
-        Variant(v.SAHPA_J),                  Variant(v.SAHPA_K),
-    };
-    static_assert(std::size(values) == 17);
-    const QStringList& keys = SahpaFieldKeys();
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        fields.insert(keys[i], values[i]);
-    return fields;
+    try {
+        ReportFieldDictionary fields = PWC::CTaskResult::ReportFields();
+        fields.insert(QStringLiteral("Version"), Variant(int32_t(1)));
+        const modSAHPA::SAHPAValidity& v = modSAHPA::Validity();
+        const Variant values[] = {
+            Variant(v.SAHPA_VALIDITY),           Variant(v.SAHPA_WINNERS_DISTANCE), Variant(v.SAHPA_TASK_DISTANCE),
+            Variant(v.SAHPA_PILOTS_IN_GOAL),     Variant(v.SAHPA_WINNERS_DISTANCE3), Variant(v.SAHPA_ADV_WD3),
+            Variant(v.SAHPA_ADV_TOTAL),          Variant(v.SAHPA_ADV_BLW3K),        Variant(v.SAHPA_ADV_PILOTS_IN_GOAL),
+            Variant(v.SAHPA_SPO_WD3),            Variant(v.SAHPA_SPO_TOTAL),        Variant(v.SAHPA_SPO_BLW3K),
+            Variant(v.SAHPA_SPO_PILOTS_IN_GOAL), Variant(v.SAHPA_BAS_PILOTS_IN_GOAL), Variant(v.SAHPA_B),
+            Variant(v.SAHPA_J),                  Variant(v.SAHPA_K),
+        };
+        static_assert(std::size(values) == 17);
+        const QStringList& keys = SahpaFieldKeys();
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            fields.insert(keys[i], values[i]);
+        return fields;
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ReportFields"));
+    }
 }
 
 modCrossReference::LookupContext CTaskResult::NewLookup() const
@@ -67,31 +72,39 @@ void CTaskResult::Report(const QStringList& remarks) const
 void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                               const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    modCrossReference::LookupContext lookup = NewLookup();
-    QStringList remarks;
     try {
-        modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
-        modSAHPA::ComputeSAHPAPilotScores(*rsResults, lookup);
-        WriteTaskRecord(*rsTask);
-    } catch (...) {
+        modCrossReference::LookupContext lookup = NewLookup();
+        QStringList remarks;
+        try {
+            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
+            modSAHPA::ComputeSAHPAPilotScores(*rsResults, lookup);
+            WriteTaskRecord(*rsTask);
+        } catch (...) {
+            Report(remarks);
+            throw;
+        }
         Report(remarks);
-        throw;
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputeTask"));
     }
-    Report(remarks);
 }
 
 void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                                    const std::shared_ptr<Dao::Recordset>& rsResults)
 {
-    modCrossReference::LookupContext lookup = NewLookup();
-    QStringList remarks;
     try {
-        modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
-    } catch (...) {
+        modCrossReference::LookupContext lookup = NewLookup();
+        QStringList remarks;
+        try {
+            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
+        } catch (...) {
+            Report(remarks);
+            throw;
+        }
         Report(remarks);
-        throw;
+    } catch (...) {
+        Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputePreValues"));
     }
-    Report(remarks);
 }
 
 } // namespace SAHPA

@@ -1,6 +1,10 @@
 // The main object of the SAHPA formula module, "VXFormulaSAHPA.CMain", and the module's one
 // exported creation function.
 #include "CTaskResultSAHPA.h"
+#include "CompetitionPropertiesFormSAHPA.h"
+#include "mkavaPk.h"
+
+#include <TaskPropertiesForm.h>
 
 #include <CFormulaMain.h>
 #include <Com/ObjectFactory.h>
@@ -9,7 +13,11 @@ namespace {
 
 class CMain : public CFormulaMain {
 public:
-    CMain() : CFormulaMain(FormulaIdentities::SAHPA), m_ui(std::make_shared<SAHPA::UserInterface>()) {}
+    CMain() : CFormulaMain(FormulaIdentities::SAHPA), m_ui(std::make_shared<SAHPA::UserInterface>()), m_maker(*this)
+    {
+        // A lookup that finds no file asks, and Yes makes the file here.
+        m_ui->makeCrossReferenceFile = [this] { m_maker.Show(); };
+    }
 
     // The calculator may exist before the program hands these over, so it reads them through m_ui.
     void setRemarkSink(Automation::IRemarkSink* sink) override
@@ -28,9 +36,23 @@ protected:
     {
         return std::make_shared<SAHPA::CTaskResult>(Identity(), m_ui);
     }
+    std::shared_ptr<IVXFormulaCompWizard> NewCompetitionWizardForm() override
+    {
+        return std::make_shared<SAHPA::WizardCompetitionForm>(*this, [this] { m_maker.Show(); });
+    }
+    std::shared_ptr<IVXFormulaCompProperties> NewCompetitionPropertiesForm() override
+    {
+        return std::make_shared<SAHPA::CompetitionPropertiesForm>(*this, [this] { m_maker.Show(); });
+    }
+    // The task settings are PWC's.
+    std::shared_ptr<IVXFormulaTaskProperties> NewTaskPropertiesForm() override
+    {
+        return std::make_shared<PWC::TaskPropertiesForm>(*this);
+    }
 
 private:
     std::shared_ptr<SAHPA::UserInterface> m_ui;
+    SAHPA::mkavaPk m_maker;
 };
 
 const Com::Registration mainObject(QStringLiteral("VXFormulaSAHPA.CMain"), [] { return new CMain; });

@@ -7,6 +7,7 @@
 #include <Com/Module.h>
 #include <Dao/Database.h>
 #include <Dao/Recordset.h>
+#include <modResultFields.h>
 
 #include <QFile>
 #include <QSaveFile>
@@ -113,17 +114,14 @@ QString AttributeText(Dao::Recordset& rsResults, const QString& field, const QSt
                       LookupContext& context)
 {
     const Variant key = rsResults.Fields(field).Value();
-    if (key.IsNull() || key.IsEmpty())
+    if (modResultFields::IsMissing(key))
         return fallback;
     const double value = Automation::CDbl(key);
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return fallback;
-    try {
-        return LookupAttributeValue(static_cast<int32_t>(Automation::RoundHalfEven(value)), context);
-    } catch (const Automation::Error&) {
-        // The maker run from the question failed: the row keeps its default.
-        return fallback;
-    }
+    // A failure of the maker run from the question (the file could not be written) reaches the
+    // scoring run, which reports it: scored on, every pilot would silently get the default.
+    return LookupAttributeValue(static_cast<int32_t>(Automation::RoundHalfEven(value)), context);
 }
 
 } // namespace
@@ -200,8 +198,9 @@ QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
     // Written whole or not at all, so a failure never leaves a half file for the next lookups.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        Automation::Raise(75, QStringLiteral("modCrossReference.MakeCrossReferenceFile"),
-                          QStringLiteral("Path/File access error"));
+        Automation::Raise(Automation::errPathFileAccess, QStringLiteral("modCrossReference.MakeCrossReferenceFile"),
+                          QStringLiteral("Path/File access error: cannot write '%1' (%2).")
+                              .arg(path, file.errorString()));
     listed << QStringLiteral(" avapk.csv created ");
     return listed;
 }

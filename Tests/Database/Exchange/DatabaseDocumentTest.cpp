@@ -260,8 +260,20 @@ TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)
     EXPECT_VB_ERROR(m_db->ExportDB(path, enumDB4, enumExportXML, nullptr), errInvalidProcedureCall);
     EXPECT_EQ(Contents(path), "kept");
 
-    // An export that succeeds replaces the file.
+    // An infinity another program stored has no spelling a reader takes back: nothing is written.
     Exec(*m_db, "UPDATE tblCompetition SET comComment = NULL");
+    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasDistance) VALUES (5, 'Day', 1e999)");
+    try {
+        m_db->ExportDB(path, enumDB4, enumExportXML, nullptr);
+        ADD_FAILURE() << "an infinity was exported";
+    } catch (const Automation::Error& e) {
+        EXPECT_EQ(e.Number(), errOverflow);
+        EXPECT_TRUE(e.Description().contains("'tasDistance' of a row of 'tblTask'")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(Contents(path), "kept");
+
+    // An export that succeeds replaces the file.
+    Exec(*m_db, "DELETE FROM tblTask");
     m_db->ExportDB(path, enumDB4, enumExportXML, nullptr);
     EXPECT_TRUE(Contents(path).startsWith("<VEXAL><tblAttribute"));
 }

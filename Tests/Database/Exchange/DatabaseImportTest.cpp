@@ -111,7 +111,7 @@ TEST_F(DatabaseImport, ANewRowTakesTheKeyAndTheDocumentsValues)
                  R"(tasNeedsComputing="True"/><tblTask tasPk="22" tasDistance="12.5" tasTopSpeed="1,5"/>)"
                  R"(<tblTask tasPk="23" tasDistance=""/></tblTask>)"
                  R"(<tblTurnpoint><tblTurnpoint trnPk="31" trnName="New" trnPositionLatitudeDecimal="46,25"/>)"
-                 R"(</tblTurnpoint><tblResult><tblResult resPk="41" pilPk="1" tasPk="21"/></tblResult>)"
+                 R"(</tblTurnpoint><tblResult><tblResult resPk="41" pilPk="51" tasPk="21"/></tblResult>)"
                  R"(<tblPilot><tblPilot pilPk="51" pilLastName="Ott" pilCompetitionScore="1,5"/></tblPilot>)"),
         nullptr);
     EXPECT_EQ(
@@ -260,25 +260,110 @@ TEST_F(DatabaseImport, HostileAndBrokenDocumentsChangeNothing)
     EXPECT_VB_ERROR(m_db->ImportDBFromXML(FilePath("missing.xml"), nullptr), enumErrorImportXML);
 }
 
-// A value the file refuses ends the import with the engine's cause; the rows stored before it
-// stay, as they would have one by one, and neither the refused row nor any later one is added.
-TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndKeepsTheRowsBefore)
+// A value the file refuses ends the import with the engine's cause, naming the element, the
+// field and the value; the import is one transaction, so no row of the document stays, and the
+// mended document can be imported again.
+TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndChangesNothing)
 {
+    Fill(*m_db);
     const QString path = Document(R"(<tblAttribute attPk="3" attName="Club"/>)"
-                                  R"(<tblPilot pilPk="5" pilLastName="Ott"/><tblPilot pilPk="6" pilSex="male"/>)"
+                                  R"(<tblPilot pilPk="5" pilLastName="Ott"/>)"
+                                  "\n" R"(<tblPilot pilPk="6" pilSex="male"/>)"
                                   R"(<tblPilot pilPk="7" pilLastName="Later"/>)"
                                   R"(<tblTask tasPk="9" tasName="Day"/>)");
+    ExpectRefusedUnchanged(
+        *m_db, FilePath("target.mdb"), [&] { m_db->ImportDBFromXML(path, &m_progress); }, enumErrorImportXML,
+        "The element 'tblPilot' with key '6' (line 2): the field 'pilSex' with the value 'male'");
     try {
         m_db->ImportDBFromXML(path, &m_progress);
-        ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_EQ(e.Number(), enumErrorImportXML);
         EXPECT_EQ(e.Source(), "VXDatabase.CDatabase.UpdateDBFromXML");
         EXPECT_TRUE(e.Description().startsWith("<Error/3421/DAO.Field/")) << e.Description().toStdString();
-        EXPECT_TRUE(e.Description().contains("pilSex")) << e.Description().toStdString();
     }
-    EXPECT_EQ(RowCount(*m_db, "tblAttribute"), 1);
-    EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk"}), std::vector<Row>({{Variant(5)}}));
-    EXPECT_EQ(RowCount(*m_db, "tblTask"), 0);
     EXPECT_EQ(m_progress.values.back(), 60);
+    WriteFile(path, QByteArray(R"(<VEXAL><tblPilot pilPk="6" pilSex="1"/></VEXAL>)"));
+    m_db->ImportDBFromXML(path, &m_progress);
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT pilSex FROM tblPilot WHERE pilPk = 6")), 1);
+}
+
+// Cancel (raised by the progress window) keeps the tables read before it, with the result rows
+// their pilots need, as a cancel always has; the tables after it are not read.
+TEST_F(DatabaseImport, CancelKeepsTheTablesFinishedBeforeIt)
+{
+    class CancelAt : public ProgressDouble {
+    public:
+        void SetInfo(std::optional<double> percent, std::optional<QString> text) override
+        {
+            ProgressDouble::SetInfo(percent, text);
+            if (percent && *percent == 65)
+                Raise(errCancelled);
+        }
+    } progress;
+    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName) VALUES (9, 'Day')");
+    const QString path = Document(R"(<tblAttribute attPk="3" attName="Club"/><tblPilot pilPk="5" pilLastName="Ott"/>)"
+                                  R"(<tblPilotAttribute patPk="7" pilPk="5" avaPk="1"/>)");
+    EXPECT_VB_ERROR(m_db->ImportDBFromXML(path, &progress), errCancelled);
+    EXPECT_EQ(RowCount(*m_db, "tblAttribute"), 1);
+    EXPECT_EQ(RowCount(*m_db, "tblPilot"), 1);
+    EXPECT_EQ(RowCount(*m_db, "tblPilotAttribute"), 0) << "read after the cancel";
+    EXPECT_EQ(RowCount(*m_db, "tblResult"), 1) << "the new pilot's result row for the task";
+    EXPECT_EQ(progress.values.back(), 65);
+}
+
+// The rules of the file are checked before anything is written: what the file could not hold,
+// or could hold only to fail later (a second result of one pair, a result no pilot owns, a key
+// after which no new record gets one, a text no export can write, a position that cannot
+// exist), is refused with the element and the field named.
+TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    Fill(*m_db); // pilots 81 and 82, task 101, results 121 (81, 101) and 122 (82, 101)
+    const QString file = FilePath("target.mdb");
+    const QByteArray valid = R"(<tblAttribute attPk="3" attName="Club"/><tblPilot pilPk="8" pilLastName="New"/>)";
+    const struct {
+        const char* what;
+        QByteArray body;
+        const char* message;
+    } cases[] = {
+        {"a second competition row", R"(<tblCompetition comPk="2" comName="Other"/>)",
+            "a file holds one competition row, with key 1"},
+        {"a key of 0", R"(<tblPilot pilPk="0" pilLastName="Zero"/>)", "must lie between 1 and 2147483646"},
+        {"the largest key", R"(<tblPilot pilPk="2147483647" pilLastName="Last"/>)",
+            "must lie between 1 and 2147483646"},
+        {"a second result of a pair the file holds", R"(<tblResult resPk="130" pilPk="81" tasPk="101"/>)",
+            "the pilot 81 would have two results for the task 101"},
+        {"a second result of a pair within the document",
+            R"(<tblPilot pilPk="9" pilLastName="Nine"/><tblResult resPk="131" pilPk="9" tasPk="101"/>)"
+            R"(<tblResult resPk="132" pilPk="9" tasPk="101"/>)",
+            "the pilot 9 would have two results for the task 101"},
+        {"a result moved onto a pair that has one", R"(<tblResult resPk="122" pilPk="81"/>)",
+            "the pilot 81 would have two results"},
+        {"a result of a pilot nobody holds", R"(<tblResult resPk="133" pilPk="999" tasPk="101"/>)",
+            "the pilot 999 is neither in the file nor in the document"},
+        {"a result of a task nobody holds", R"(<tblResult resPk="134" pilPk="81" tasPk="998"/>)",
+            "the task 998 is neither in the file nor in the document"},
+        // The reader refuses these itself, naming the place.
+        {"a control character", R"(<tblPilot pilPk="10" pilLastName="Bell&#x7;"/>)", "(line 1, column"},
+        {"a raw control character", "<tblPilot pilPk=\"10\" pilLastName=\"Bell\x01\"/>", "(line 1, column"},
+        {"a lone surrogate", R"(<tblPilot pilPk="10" pilLastName="&#xD800;"/>)", "(line 1, column"},
+        {"a latitude beyond 90", R"(<tblTurnpoint trnPk="50" trnName="Pole" trnPositionLatitudeDecimal="90.5"/>)",
+            "the field 'trnPositionLatitudeDecimal' holds 90.5"},
+        {"a longitude beyond 180", R"(<tblResult resPk="121" resPositionLongitudeDecimal="181"/>)",
+            "the field 'resPositionLongitudeDecimal' holds 181"},
+        {"a zone outside 1 to 60",
+            R"(<tblTurnpoint trnPk="51" trnName="Z" trnPositionType="UTM" trnPositionMapZone="61"/>)",
+            "a UTM zone outside 1 to 60"},
+        {"a northing beyond the grid",
+            R"(<tblTurnpoint trnPk="52" trnName="N" trnPositionNorthings="12000" trnPositionType="UTM"/>)",
+            "a northing beyond 10000 km"},
+        {"an exponent beyond any double", R"(<tblTask tasPk="101" tasTopSpeed="1e99999999999999999999"/>)",
+            "the field 'tasTopSpeed' with the value '1e99999999999999999999'"},
+        {"a whole number beyond 16 bits", R"(<tblTurnpoint trnPk="53" trnName="B" trnPositionMapZone="70000"/>)",
+            "the field 'trnPositionMapZone' with the value '70000'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Document(valid + c.body);
+        ExpectRefusedUnchanged(*m_db, file, [&] { m_db->ImportDBFromXML(path, nullptr); }, enumErrorImportXML,
+                               QString::fromUtf8(c.message));
+    }
 }

@@ -204,19 +204,40 @@ TEST_F(TaskDocument, RefusedResultDocumentsChangeNothing)
 }
 
 // A value the result record refuses ends the import; the pilots before it stay imported.
-TEST_F(TaskDocument, AnUnreadableValueKeepsThePilotsBefore)
+// The import is one transaction: an unreadable value changes no result, and the error names
+// the pilot's element, the field and the value.
+TEST_F(TaskDocument, AnUnreadableValueChangesNoResult)
 {
+    const QString path = Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
+                                  "\n" R"(<Pilot ID="82" SSTime="soon"/></Pilots></Task></VEXALTaskResult>)");
+    ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, &m_progress); },
+                           enumErrorImportXML,
+                           "The element 'Pilot' with ID '82' (line 2): the field 'SSTime' with the value 'soon'");
     try {
-        m_db->ImportTaskResultFromXML(
-            Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
-                     R"(<Pilot ID="82" SSTime="soon"/></Pilots></Task></VEXALTaskResult>)"),
-            &m_progress);
-        ADD_FAILURE();
+        m_db->ImportTaskResultFromXML(path, &m_progress);
     } catch (const Error& e) {
-        EXPECT_EQ(e.Number(), enumErrorImportXML);
         EXPECT_TRUE(e.Description().startsWith("<Error/9/")) << e.Description().toStdString();
     }
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
-        std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("NYP")}}));
-    EXPECT_EQ(m_progress.values, std::vector<double>({0}));
+        std::vector<Row>({{Variant(81), Variant("GOAL")}, {Variant(82), Variant("NYP")}}));
+    EXPECT_EQ(m_progress.values, std::vector<double>({0, 0}));
+}
+
+// Positions that cannot exist and texts no export can carry are refused before a result changes.
+TEST_F(TaskDocument, ImpossibleResultValuesAreRefused)
+{
+    const struct {
+        const char* pilot;
+        const char* message;
+    } cases[] = {
+        {R"(<Pilot ID="81" PositionLatitudeDecimal="95"/>)", "resPositionLatitudeDecimal' holds 95"},
+        {R"(<Pilot ID="81" PositionType="UTM" PositionMapZone="0"/>)", "a UTM zone outside 1 to 60"},
+        {R"(<Pilot ID="81" PositionEastings="-3" PositionType="UTM"/>)", "an easting outside 0 to 1000 km"},
+    };
+    for (const auto& c : cases) {
+        const QString path = Document(QByteArray(R"(<VEXALTaskResult><Task ID="101"><Pilots>)") + c.pilot
+                                      + "</Pilots></Task></VEXALTaskResult>");
+        ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
+                               enumErrorImportXML, QString::fromUtf8(c.message));
+    }
 }

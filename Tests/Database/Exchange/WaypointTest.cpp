@@ -4,7 +4,12 @@
 // and the faults that end an import.
 #include "ExchangeFixture.h"
 
+#include <modImportFile.h>
 #include <modUTM.h>
+
+#include <QXmlStreamReader>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -59,6 +64,7 @@ struct Expected {
     double lonDecimal, lonDegree, lonMinute, lonSecond;
     double eastings, northings;
     int16_t zone;
+    int32_t altitude; // metres
 };
 
 Row GeoRow(const Expected& e)
@@ -67,7 +73,7 @@ Row GeoRow(const Expected& e)
     return {Variant(name), Variant(name), Variant("GEO"), Variant(e.latDirection), Variant(e.latDecimal),
         Variant(e.latDegree), Variant(e.latMinute), Variant(e.latSecond), Variant(e.lonDirection),
         Variant(e.lonDecimal), Variant(e.lonDegree), Variant(e.lonMinute), Variant(e.lonSecond), Variant(e.eastings),
-        Variant(e.northings), Variant(e.zone), Variant(0), Variant(243), Variant(1)};
+        Variant(e.northings), Variant(e.zone), Variant(e.altitude), Variant(243), Variant(1)};
 }
 
 // The grid values of the waypoint at 47.515625 N 8.25 E, which no published example gives.
@@ -88,11 +94,11 @@ TEST_F(Waypoints, WGS84WaypointsBecomeGeographicTurnpoints)
 {
     const auto [eastings2, northings2] = Grid(47.515625, 8.25);
     const std::vector<Row> expected = {
-        GeoRow({"Fiesch", "N", 46.5, 46, 30, 0, "E", 8.25, 8, 15, 0, 442.451, 5149.877, 32}),
-        GeoRow({"Kühboden", "N", 47.515625, 47, 30, 56.25, "E", 8.25, 8, 15, 0, eastings2, northings2, 32}),
-        GeoRow({"Süd", "S", 33.75, 33, 45, 0, "W", 0.5, 0, 30, 0, 731.572, -3737.245, 30}),
-        GeoRow({"Équateur", "S", 0, 0, 0, 0, "E", 3, 3, 0, 0, 500, 0, 31}),
-        GeoRow({"Whole", "N", 47, 47, 0, 0, "E", 8, 8, 0, 0, 423.975, 5205.649, 32}),
+        GeoRow({"Fiesch", "N", 46.5, 46, 30, 0, "E", 8.25, 8, 15, 0, 442.451, 5149.877, 32, 2200}),
+        GeoRow({"Kühboden", "N", 47.515625, 47, 30, 56.25, "E", 8.25, 8, 15, 0, eastings2, northings2, 32, 1100}),
+        GeoRow({"Süd", "S", 33.75, 33, 45, 0, "W", 0.5, 0, 30, 0, 731.572, -3737.245, 30, 0}),
+        GeoRow({"Équateur", "S", 0, 0, 0, 0, "E", 3, 3, 0, 0, 500, 0, 31, 0}),
+        GeoRow({"Whole", "N", 47, 47, 0, 0, "E", 8, 8, 0, 0, 423.975, 5205.649, 32, 0}),
     };
     for (const char* file : {"Wgs84.wpt", "Wgs84Utf8.wpt"}) {
         SCOPED_TRACE(file);
@@ -156,7 +162,7 @@ TEST_F(Waypoints, ExistingWaypointsAreOverwrittenAfterOneQuestion)
     EXPECT_EQ(m_box.titles, QStringList({"Information"}));
     EXPECT_EQ(m_box.styles, std::vector<int>({vbYesNo}));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), before);
-    EXPECT_EQ(CLng(Value(*m_db, "SELECT MAX(trnPositionAltitude) FROM tblTurnpoint")), 0);
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT MAX(trnPositionAltitude) FROM tblTurnpoint")), 2200);
     // The name is found whatever its letter case; a name twice in one file is one turnpoint.
     m_box.prompts.clear();
     m_box.answers = {vbYes};
@@ -192,41 +198,204 @@ TEST_F(Waypoints, AFileWithoutWaypointsChangesNothing)
     EXPECT_EQ(m_progress.values, std::vector<double>({1, 100}));
 }
 
-// Each fault ends the import with its number; the waypoints before it stay, the faulty one is
-// not stored.
-TEST_F(Waypoints, FaultsEndTheImportAndKeepTheWaypointsBefore)
+// Each fault ends the import with its number and names the line, the field and the value; the
+// import is one transaction, so the waypoints before it are not kept and the mended file can be
+// imported again.
+TEST_F(Waypoints, FaultsEndTheImportAndChangeNothing)
 {
     const QByteArray first = "   1,First, 46.5, 8.25\r\n";
     struct Case {
         const char* what;
         std::function<QString()> path;
         int32_t number;
-        int rows;
+        const char* message;
     } cases[] = {
-        {"a missing file", [&] { return FilePath("missing.wpt"); }, errFileNotFound, 0},
+        {"a missing file", [&] { return FilePath("missing.wpt"); }, errFileNotFound, "does not exist"},
         {"three header lines",
             [&] {
                 WriteFile(FilePath("short.wpt"), "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\n");
                 return FilePath("short.wpt");
             },
-            62, 0},
+            62, "fewer than four header lines"},
         {"an empty header line",
             [&] {
                 WriteFile(FilePath("blank.wpt"), "OziExplorer\r\nWGS 84\r\n\r\ngarmin\r\n" + first);
                 return FilePath("blank.wpt");
             },
-            errSubscriptOutOfRange, 0},
-        {"three fields", [&] { return File(first + "   2,Short, 46.5\r\n"); }, errSubscriptOutOfRange, 1},
-        {"a latitude that is no number", [&] { return File(first + "   2,Bad, 46.5N, 8.25\r\n"); }, errTypeMismatch, 1},
-        {"a longitude that is no number", [&] { return File(first + "   2,Bad, 46.5, \r\n"); }, errTypeMismatch, 1},
+            errSubscriptOutOfRange, "header line"},
+        {"three fields", [&] { return File(first + "   2,Short, 46.5\r\n"); }, errSubscriptOutOfRange,
+            "Line 6 of the waypoint file"},
+        {"a latitude that is no number", [&] { return File(first + "   2,Bad, 46.5N, 8.25\r\n"); }, errTypeMismatch,
+            "latitude '46.5N'"},
+        {"a longitude that is no number", [&] { return File(first + "   2,Bad, 46.5, \r\n"); }, errTypeMismatch,
+            "Line 6"},
         {"a name too long for the table",
-            [&] { return File(first + "   2," + QByteArray(60, 'x') + ", 46.5, 8.25\r\n"); }, Dao::errFieldTooSmall, 1},
+            [&] { return File(first + "   2," + QByteArray(60, 'x') + ", 46.5, 8.25\r\n"); }, Dao::errFieldTooSmall,
+            "trnName"},
+        {"a latitude beyond 90", [&] { return File(first + "   2,North, 91.5, 8.25\r\n"); }, errOverflow,
+            "trnPositionLatitudeDecimal' holds 91.5"},
+        {"a longitude beyond 180", [&] { return File(first + "   2,East, 46.5, -180.5\r\n"); }, errOverflow,
+            "trnPositionLongitudeDecimal' holds -180.5"},
+        {"a latitude whose degrees overflow 16 bits", [&] { return File(first + "   2,Far, 99999.5, 8.25\r\n"); },
+            errOverflow, "Line 6"},
+        {"a control character in the name", [&] { return File(first + "   2,Bell\x07, 46.5, 8.25\r\n"); },
+            errInvalidProcedureCall, "U+0007"},
+        {"an altitude that is no number",
+            [&] { return File(first + "   2,High, 46.5, 8.25,0,0,1,3,0,65535,x,0,0,0,high\r\n"); }, errTypeMismatch,
+            "altitude 'high'"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = FilePath(QStringLiteral("fault.mdb"));
+        QFile::remove(file);
         auto db = NewFile(QStringLiteral("fault.mdb"));
-        EXPECT_VB_ERROR(db->ImportTurnpointsFromWPT(c.path(), nullptr, &m_box), c.number);
-        EXPECT_EQ(RowCount(*db, "tblTurnpoint"), c.rows) << c.what;
+        ExpectRefusedUnchanged(*db, file, [&] { db->ImportTurnpointsFromWPT(c.path(), nullptr, &m_box); }, c.number,
+                               QString::fromUtf8(c.message));
+        EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 0);
     }
     m_db->CloseDB();
     EXPECT_VB_ERROR(m_db->ImportTurnpointsFromWPT(File(first), &m_progress, &m_box), Dao::errObjectInvalid);
+}
+
+// A UTM file is held to the grid: a zone outside 1 to 60 and an easting no zone holds are refused.
+TEST_F(Waypoints, ImpossibleGridValuesAreRefused)
+{
+    const QString file = FilePath("c.mdb");
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"   1,Zone, 447125, 5141750, 61, 1100\r\n", "trnPositionMapZone' holds 61"},
+        {"   1,Zone, 447125, 5141750, 0, 1100\r\n", "trnPositionMapZone' holds 0"},
+        {"   1,East, 1447125, 5141750, 32, 1100\r\n", "trnPositionEastings' holds 1447.125"},
+        {"   1,North, 447125, 99141750, 32, 1100\r\n", "trnPositionNorthings"},
+    };
+    for (const auto& c : cases)
+        ExpectRefusedUnchanged(*m_db, file, [&] { Import(File(c.line, "UTM")); }, errOverflow,
+                               QString::fromUtf8(c.message));
+}
+
+// Only a regular file is read, and one beyond the size cap is refused before it is read.
+TEST_F(Waypoints, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    const QString file = FilePath("c.mdb");
+    const QString pipe = FilePath("pipe.wpt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ExpectRefusedUnchanged(*m_db, file, [&] { Import(pipe); }, errFileNotFound, "no regular file");
+    ExpectRefusedUnchanged(*m_db, file, [&] { Import("/dev/zero"); }, errFileNotFound, "no regular file");
+    ExpectRefusedUnchanged(*m_db, file, [&] { Import(m_dir.path()); }, errFileNotFound, "no regular file");
+    const QString large = FilePath("large.wpt");
+    {
+        QFile sparse(large);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(modImportFile::kMaxImportBytes + 1));
+    }
+    ExpectRefusedUnchanged(*m_db, file, [&] { Import(large); }, errFileNotFound, "too large");
+}
+
+// Real waypoint files of other formats, some with a ".wpt" name, are refused as a whole with the
+// file named, instead of becoming turnpoints of made-up names and places.
+TEST_F(Waypoints, RealFilesOfOtherFormatsAreRefused)
+{
+    const QString file = FilePath("c.mdb");
+    Import(File("   1,Kept, 46.5, 8.25\r\n"));
+    for (const char* name : {"hg1euro-hg5worlds-2026_UTM.WPT", "hg1euro-hg5worlds-2026_FS.wpt",
+                             "hg1euro-hg5worlds-2026_CompeGPS.wpt", "corryong-cup-2026_waypoints.wpt"}) {
+        SCOPED_TRACE(name);
+        const QString path = DataFile(QStringLiteral("Real/") + QLatin1String(name));
+        ExpectRefusedUnchanged(*m_db, file, [&] { Import(path); }, errTypeMismatch,
+                               QStringLiteral("The file '%1' is no OziExplorer waypoint file").arg(path));
+    }
+    EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 1);
+}
+
+// Real files of other programs: the positions and altitudes their own readers or their twin
+// files in another format give.
+TEST_F(Waypoints, RealOziFilesGiveTheirPositionsAndAltitudes)
+{
+    // XCSoar's reader test: whole seconds, and the elevation in metres.
+    Import(DataFile("Real/waypoints_ozi.wpt"));
+    QFile csv(DataFile("Real/waypoints_ozi_expected.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+    int checked = 0;
+    for (const QByteArray& raw : csv.readAll().split('\n')) {
+        const QStringList f = QString::fromUtf8(raw).split(',');
+        if (raw.startsWith('#') || raw.startsWith("name") || f.size() < 10)
+            continue;
+        SCOPED_TRACE(f[0].toStdString());
+        Dao::Recordset rs = m_db->DatabaseObject().OpenRecordset(
+            "SELECT * FROM tblTurnpoint WHERE trnName = ?1", Dao::dbOpenSnapshot, {Variant(f[0])});
+        ASSERT_FALSE(rs.EOF_());
+        auto number = [&](const char* column) { return CDbl(rs.Fields(QLatin1String(column)).Value()); };
+        EXPECT_EQ(CStr(rs.Fields("trnPositionLatitudeDirection").Value()), f[4]);
+        EXPECT_EQ(CStr(rs.Fields("trnPositionLongitudeDirection").Value()), f[8]);
+        if (f[2].isEmpty()) { // decimal degrees only
+            EXPECT_NEAR(number("trnPositionLatitudeDecimal"), f[1].toDouble(), 1e-5);
+            EXPECT_NEAR(number("trnPositionLongitudeDecimal"), f[5].toDouble(), 1e-5);
+        } else {
+            EXPECT_EQ(number("trnPositionLatitudeDegree"), f[1].toDouble());
+            EXPECT_EQ(number("trnPositionLatitudeMinute"), f[2].toDouble());
+            EXPECT_NEAR(number("trnPositionLatitudeSecond"), f[3].toDouble(), 0.5);
+            EXPECT_EQ(number("trnPositionLongitudeDegree"), f[5].toDouble());
+            EXPECT_EQ(number("trnPositionLongitudeMinute"), f[6].toDouble());
+            EXPECT_NEAR(number("trnPositionLongitudeSecond"), f[7].toDouble(), 0.5);
+        }
+        EXPECT_EQ(CLng(rs.Fields("trnPositionAltitude").Value()), f[9].toInt());
+        rs.Close();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+
+    // A championship's waypoints against the same points as GPX.
+    auto worlds = NewFile("worlds.mdb");
+    worlds->ImportTurnpointsFromWPT(DataFile("Real/hg1euro-hg5worlds-2026_OZI.wpt"), &m_progress, &m_box);
+    QFile gpx(DataFile("Real/hg1euro-hg5worlds-2026_GPX.gpx"));
+    ASSERT_TRUE(gpx.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&gpx);
+    struct Point {
+        double lat = 0, lon = 0, ele = 0;
+        QString name;
+    } point;
+    int points = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("wpt")) {
+            const QXmlStreamAttributes at = reader.attributes();
+            point = Point{at.value("lat").toDouble(), at.value("lon").toDouble(), 0, {}};
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("ele")) {
+            point.ele = reader.readElementText().toDouble();
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("name")) {
+            point.name = reader.readElementText();
+        } else if (reader.isEndElement() && reader.name() == QLatin1String("wpt")) {
+            SCOPED_TRACE(point.name.toStdString());
+            const Row row = Rows(*worlds, QStringLiteral("tblTurnpoint WHERE trnName = '%1'").arg(point.name),
+                {"trnPositionLatitudeDecimal", "trnPositionLongitudeDecimal", "trnPositionAltitude",
+                    "trnPositionLatitudeDirection"})
+                                .at(0);
+            EXPECT_NEAR(CDbl(row[0]), std::fabs(point.lat), 1e-6);
+            EXPECT_NEAR(CDbl(row[1]), std::fabs(point.lon), 1e-6);
+            EXPECT_EQ(CLng(row[2]), std::lround(point.ele));
+            ++points;
+        }
+    }
+    EXPECT_EQ(points, 183);
+    EXPECT_EQ(RowCount(*worlds, "tblTurnpoint"), 183);
+
+    // Unknown altitudes (-777) are 0; the others are the file's feet in metres.
+    auto mapsoft = NewFile("mapsoft.mdb");
+    mapsoft->ImportTurnpointsFromWPT(DataFile("Real/mapsoft2_ozi1.wpt"), &m_progress, &m_box);
+    EXPECT_EQ(Rows(*mapsoft, "tblTurnpoint", {"trnPk", "trnName", "trnPositionAltitude", "trnPositionMapZone"}),
+        std::vector<Row>({
+            {Variant(1), Variant("AVTOST"), Variant(136), Variant(int16_t(38))},
+            {Variant(2), Variant("OBED1"), Variant(158), Variant(int16_t(38))},
+            {Variant(3), Variant("OBED2"), Variant(254), Variant(int16_t(38))},
+            {Variant(4), Variant("OBED3"), Variant(166), Variant(int16_t(38))},
+            {Variant(5), Variant("OBHOD-Y"), Variant(0), Variant(int16_t(38))},
+            {Variant(6), Variant("OBHOD-X"), Variant(0), Variant(int16_t(38))},
+            {Variant(7), Variant("POLE-X"), Variant(204), Variant(int16_t(38))},
+            {Variant(8), Variant("NOCH2"), Variant(0), Variant(int16_t(38))},
+            {Variant(9), Variant("DOR-X"), Variant(0), Variant(int16_t(38))},
+            {Variant(10), Variant("DOR-Y"), Variant(0), Variant(int16_t(38))},
+            {Variant(11), Variant("NOCH1"), Variant(0), Variant(int16_t(38))},
+        }));
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class DatabaseFixture : public ::testing::Test {
@@ -59,6 +60,57 @@ protected:
     }
 
     static Automation::Date Today() { return Automation::DatePart(Automation::Now()); }
+
+    // Every row of every table of the open file as text, in key order, so that a refused
+    // operation can be shown to have changed nothing.
+    static QString TableDump(const VXDatabase::CDatabase& db)
+    {
+        const Dao::Database& dao = db.DatabaseObject();
+        QStringList tables;
+        {
+            Dao::Recordset rs = dao.OpenRecordset(
+                QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"),
+                Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext())
+                tables << Automation::CStr(rs.Fields(0).Value());
+            rs.Close();
+        }
+        QString dump;
+        for (const QString& table : std::as_const(tables)) {
+            dump += QStringLiteral("[%1]\n").arg(table);
+            Dao::Recordset rs = dao.OpenRecordset(
+                QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table), Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    const Automation::Variant v = rs.Fields(i).Value();
+                    dump += (v.IsNull() ? QStringLiteral("Null") : Automation::CStr(v)) + QLatin1Char('|');
+                }
+                dump += QLatin1Char('\n');
+            }
+            rs.Close();
+        }
+        return dump;
+    }
+
+    // Runs the operation on the open file at path and expects it to raise number with text in
+    // its description, leaving the file byte for byte and every table row for row as before.
+    template <typename Operation>
+    static void ExpectRefusedUnchanged(const VXDatabase::CDatabase& db, const QString& path, Operation operation,
+                                       int32_t number, const QString& text)
+    {
+        const QByteArray bytes = Contents(path);
+        const QString tables = TableDump(db);
+        try {
+            operation();
+            ADD_FAILURE() << "expected error " << number << " naming " << text.toStdString();
+        } catch (const Automation::Error& e) {
+            EXPECT_EQ(e.Number(), number) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(text, Qt::CaseInsensitive))
+                << "'" << e.Description().toStdString() << "' does not name '" << text.toStdString() << "'";
+        }
+        EXPECT_EQ(TableDump(db), tables) << "a refused operation changed the tables";
+        EXPECT_TRUE(Contents(path) == bytes) << "a refused operation changed the file";
+    }
 
     QTemporaryDir m_dir;
 };

@@ -141,6 +141,31 @@ TEST_F(Pilots, AForcedOverwriteRefusedLaterLeavesBothPilots)
     EXPECT_EQ(Count("tblPilot", "pilPk=?1", {Long(duplicate)}), 1);
 }
 
+// The same on a change: a pilot renamed under forced overwrite onto another pilot's names, whose
+// number a third pilot holds. The forced deletion of the namesake, his results included, is
+// rolled back with the refusal, and the renamed pilot keeps his old name.
+TEST_F(Pilots, AForcedUpdateRefusedLaterIsRolledBack)
+{
+    AddTask("Day 1", "FREE");
+    const int32_t namesake = AddPilot({});
+    const int32_t holder = AddPilot({{"pilLastName", "Coll"}, {"pilNumber", Long(3)}});
+    const int32_t renamed = AddPilot({{"pilLastName", "Dorn"}, {"pilNumber", Long(4)}});
+    const QString before = Snapshot();
+    CDataObjectPtr pilot = m_db->GetDataObject("doPilot", renamed);
+    pilot->Fields("pilLastName")->setValue(Variant("Berg"));
+    pilot->Fields("pilNumber")->setValue(Long(3));
+    EXPECT_VB_ERROR(m_db->UpdateDataObject(*pilot, enumOverwriteForce), enumErrorPilotSignExists);
+    EXPECT_EQ(m_db->LastDuplicatedPk(), holder);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(namesake)}), 1);
+
+    // Without the clash of the number the same change replaces the namesake.
+    pilot->Fields("pilNumber")->setValue(Long(4));
+    EXPECT_EQ(m_db->UpdateDataObject(*pilot, enumOverwriteForce), renamed);
+    EXPECT_EQ(Count("tblPilot", "pilPk=?1", {Long(namesake)}), 0);
+    EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(namesake)}), 0);
+}
+
 TEST_F(Pilots, AModifyKeepingItsKeysIsNoDuplicate)
 {
     const int32_t key =

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <vector>
 
@@ -94,6 +95,31 @@ TEST(GeographicToUTMTest, ZonesOutsideTheExceptions)
         const Grid g = Convert(c.latitude, c.longitude);
         EXPECT_EQ(g.zone, c.zone);
         EXPECT_EQ(g.band, QString::fromLatin1(c.band));
+    }
+}
+
+// The exceptions hold from their south and west edges included to their north and east edges
+// excluded: a point a hair outside belongs to the regular zone.
+TEST(GeographicToUTMTest, TheExceptionsOfNorwayAndSvalbardAtTheirEdges)
+{
+    struct Case {
+        double latitude, longitude;
+        int16_t zone;
+    };
+    const double hair = 1e-9;
+    const std::vector<Case> cases = {
+        // Norway's widened zone 32: 56 to 64 N, 3 to 12 E.
+        {56, 3, 32}, {56 - hair, 3, 31}, {64 - hair, 3, 32}, {64, 3, 31},
+        {60, 3 - hair, 31}, {60, 12 - hair, 32}, {60, 12, 33},
+        // Svalbard: 72 to 84 N, zones 31, 33, 35 and 37 split at 9, 21 and 33 E, up to 42 E.
+        {72, 9, 33}, {72 - hair, 9, 32}, {84 - hair, 9, 33}, {84, 9, 32},
+        {75, 0, 31}, {75, -hair, 30}, {75, 9 - hair, 31},
+        {75, 21 - hair, 33}, {75, 21, 35}, {75, 33 - hair, 35}, {75, 33, 37},
+        {75, 42 - hair, 37}, {75, 42, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::setprecision(12) << c.latitude << " " << c.longitude);
+        EXPECT_EQ(Convert(c.latitude, c.longitude).zone, c.zone);
     }
 }
 

@@ -30,4 +30,32 @@ TEST(Error, RuntimeNumbersCarryTheirStandardText)
     }
 }
 
+// The system's own error passes unchanged; any other exception becomes internal error 51.
+TEST(Error, OnlyOwnErrorsLeaveAGuardedOperation)
+{
+    try {
+        OwnErrorsOnly(QStringLiteral("Guard"),
+                      [] { Raise(errOverflow, QStringLiteral("Inner"), QStringLiteral("own")); });
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), errOverflow);
+        EXPECT_EQ(e.Source(), "Inner");
+    }
+    try {
+        OwnErrorsOnly(QStringLiteral("Guard"), [] { return std::string().at(3); });
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), errInternal);
+        EXPECT_EQ(e.Source(), "Guard");
+        EXPECT_TRUE(e.Description().startsWith("Internal error: ")) << e.Description().toStdString();
+    }
+    try {
+        OwnErrorsOnly(QStringLiteral("Guard"), [] { throw 42; });
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), errInternal);
+    }
+    EXPECT_EQ(OwnErrorsOnly(QStringLiteral("Guard"), [] { return 7; }), 7);
+}
+
 } // namespace

@@ -201,6 +201,14 @@ TEST(VariantVal, ReadsTheLeadingNumber)
     for (const ValCase& c : cases)
         EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text.toStdString();
     EXPECT_VB_ERROR(Val("1e400"), errOverflow);
+    // Exponents of any length: beyond every whole-number type, and still an overflow or a zero.
+    EXPECT_VB_ERROR(Val("1e99999999999999999999999"), errOverflow);
+    EXPECT_VB_ERROR(Val("-2.5E+9223372036854775808"), errOverflow);
+    EXPECT_DOUBLE_EQ(Val("1e-99999999999999999999999"), 0);
+    EXPECT_DOUBLE_EQ(Val("0e99999999999999999999999"), 0);
+    EXPECT_DOUBLE_EQ(Val("0.000e99999999999999999999999"), 0);
+    EXPECT_VB_ERROR(CDbl(Variant("1e99999999999999999999999")), errOverflow);
+    EXPECT_FALSE(IsNumeric(Variant("1e99999999999999999999999")));
     EXPECT_VB_ERROR(Val("&H100000000"), errOverflow);
 }
 

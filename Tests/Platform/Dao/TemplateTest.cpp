@@ -124,6 +124,16 @@ const std::vector<QuerySpec> kQueries = {
     {"doGeoDate", "tblGeoDate", {}},
     {"lvwTaskTurnpoint", nullptr, {"ttpPk", "tasPk", "ttpNr", "ttpNrText", "trnID", "trnName", "ttpTimeGateType"}},
     {"lvwResult", nullptr, {"resPk"}},
+    {"lvwNation", nullptr, {"natPk", "natCode3", "natName"}},
+    {"lvwManufacturer", nullptr, {"manPk", "manName"}},
+    {"lvwAttribute", nullptr, {"attPk", "attName"}},
+    {"lvwAttributeValue", nullptr, {"avaPk", "avaValue", "attName"}},
+    {"lvwReportString", nullptr, {"rstPk", "rstCategory", "rstText"}},
+    {"lvwGlider", nullptr, {"gliPk", "manName", "gliName", "gliFAIClass"}},
+    {"lvwOrigin", nullptr, {"oriPk", "oriRegion", "natPk"}},
+    {"lvwPilot", nullptr, {"pilPk", "pilLastName", "pilFirstName"}},
+    {"lvwTurnpoint", nullptr, {"trnPk", "trnID", "trnName"}},
+    {"lvwTask", nullptr, {"tasPk", "tasName", "tasDate"}},
 };
 // clang-format on
 
@@ -321,6 +331,20 @@ TEST_F(TemplateTest, ScoringWritesThroughTheJoinedResultQuery)
     EXPECT_EQ(rows.Fields(QStringLiteral("pilLastName")).Value(), Variant("Dunn"));
     list.Parameters(0).setValue(Variant(2));
     EXPECT_TRUE(list.OpenRecordset().EOF_());
+}
+
+TEST_F(TemplateTest, TheTaskListIsInDateOrder)
+{
+    m_db.Execute(QStringLiteral("INSERT INTO tblTask (tasName, tasDate) VALUES ('Late', 45300), ('Early', 45200), "
+                                "('Same day, added later', 45300)"));
+    QueryDef query = m_db.QueryDefs(QStringLiteral("lvwTask"));
+    ASSERT_EQ(query.FieldCount(), 3);
+    EXPECT_EQ(query.Fields(0).Name(), QStringLiteral("tasPk"));
+    EXPECT_EQ(query.Fields(2).Type(), dbDate);
+    std::vector<std::string> names;
+    for (Recordset rs = m_db.OpenRecordset(QStringLiteral("lvwTask"), dbOpenSnapshot); !rs.EOF_(); rs.MoveNext())
+        names.push_back(Automation::CStr(rs.Fields(1).Value()).toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Early", "Late", "Same day, added later"}));
 }
 
 } // namespace

@@ -9,6 +9,8 @@ using namespace Dao;
 using Automation::Variant;
 using DaoTest::ErrorOf;
 
+#include <limits>
+
 namespace {
 
 class ValueConversionTest : public DaoTest::PeopleFixture {
@@ -97,10 +99,28 @@ TEST_F(ValueConversionTest, ValuesThatDoNotFitAreRefused)
         {"perActive", Variant("maybe"), errConversion},
         {"perName", Variant(QString(21, QLatin1Char('x'))), errFieldTooSmall},
         {"perStatus", Variant("GOALS"), errFieldTooSmall},
+        // No infinity or NaN is stored: neither can be read back or exported as what was meant.
+        {"perScore", Variant(std::numeric_limits<double>::infinity()), errNumericOverflow},
+        {"perScore", Variant(std::numeric_limits<double>::quiet_NaN()), errNumericOverflow},
+        {"perScore", Variant("1e99999999999999999999"), errConversion},
+        {"perBorn", Variant(-std::numeric_limits<double>::infinity()), errNumericOverflow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         EXPECT_EQ(ErrorStoring(c.field, c.value), c.error);
+    }
+}
+
+TEST_F(ValueConversionTest, NonFiniteParametersAreRefused)
+{
+    for (const double value : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            m_db.Execute(QStringLiteral("UPDATE tblPerson SET perScore = ?1"), {Variant(value)});
+            ADD_FAILURE() << value;
+        } catch (const Automation::Error& e) {
+            EXPECT_EQ(e.Number(), errNumericOverflow);
+            EXPECT_TRUE(e.Description().contains("no finite number")) << e.Description().toStdString();
+        }
     }
 }
 

@@ -90,10 +90,6 @@ TEST(FormulaModules, FoundAtStartUpWithTheirIdentitiesAndDefaults)
         {13, "OzGap", "10;70;30;2.5;1;2000;1", "10;70;30;2.5;1;2000;1", "1;1;1;1;", "1;0;0;0;"},
     };
     for (const Case& c : cases) {
-#ifndef VX_HAVE_SAHPA
-        if (c.id == 6)
-            continue; // the SAHPA module is not part of this build
-#endif
         const std::shared_ptr<IVXFormula> formula = Formula(c.id);
         ASSERT_TRUE(formula) << "no formula " << c.id << " in " VX_APP_DIR;
         EXPECT_EQ(formula->FormulaID(), c.id);

@@ -131,6 +131,28 @@ TEST_F(CrossReference, AFailedMakingLeavesTheFileAsItWas)
     EXPECT_EQ(Lookup(1), QStringLiteral("OP"));
 }
 
+// Yes to the question runs the maker; when it cannot write the file, the lookup raises its
+// error naming the path instead of scoring every pilot with the default grade.
+TEST_F(CrossReference, AMakerThatCannotWriteReachesTheLookup)
+{
+    QFile::remove(path);
+    box.answer = Automation::vbYes;
+    CompetitionFile db;
+    db.Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')"));
+    db.Execute(QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (12, 2, 'SPORTS')"));
+    const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/avapk.csv"));
+    context.makeFile = [&] { modCrossReference::MakeCrossReferenceFile(db.Db(), unwritable); };
+    Dao::Recordset rs = db.Db().OpenRecordset(QStringLiteral("SELECT 12 AS avaPk2"), Dao::dbOpenSnapshot);
+    try {
+        modCrossReference::GetLicenceGrade(rs, context);
+        ADD_FAILURE() << "the failed maker was swallowed";
+    } catch (const Automation::Error& e) {
+        EXPECT_EQ(e.Number(), Automation::errPathFileAccess);
+        EXPECT_TRUE(e.Description().contains(unwritable)) << e.Description().toStdString();
+    }
+    rs.Close();
+}
+
 // A task whose pilots carry licence grades by avaPk2: 1 ADVANCED, 2 SPORTS, 3 BASIC; 9 is in no line.
 class SahpaTask : public ::testing::Test {
 protected:

@@ -131,6 +131,27 @@ TEST_F(CompetitionScoring, TheTaskFilterNamesTheTasksAndTheirOrder)
     EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))), 400.0);
 }
 
+// A filter kept from before a task was deleted: the run says which task is missing and scores
+// nothing, not even the tasks that still exist.
+TEST_F(CompetitionScoring, AFilterNamingAMissingTaskSaysSoAndScoresNothing)
+{
+    Pilots(2);
+    const int32_t task = DirectTask({100, 200});
+    QString filter = QStringLiteral("tasPk=%1 OR tasPk=%2").arg(task).arg(task + 50);
+    try {
+        modResult::ScoreCompetition(Services(), Db(), filter, QString(), true, progress);
+        ADD_FAILURE() << "a missing task was scored";
+    } catch (const Automation::Error& e) {
+        EXPECT_EQ(e.Number(), modResult::enumErrorTaskNotFound);
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The task %1 does not exist").arg(task + 50)))
+            << e.Description().toStdString();
+    }
+    EXPECT_TRUE(CBool(TaskValue(task, QStringLiteral("tasNeedsComputing"))));
+    EXPECT_TRUE(PilotValue(pilots[0], QStringLiteral("pilCompetitionScore")).IsNull());
+    EXPECT_VB_ERROR(modResult::ScoreTask(Services(), Db(), task + 50, QString(), true, progress),
+                    modResult::enumErrorTaskNotFound);
+}
+
 TEST_F(CompetitionScoring, APilotFilterThatSelectsNobodyStillScoresTheTasks)
 {
     Pilots(2);

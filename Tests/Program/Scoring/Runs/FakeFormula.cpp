@@ -1,6 +1,8 @@
 // The formula of the run tests (see FakeFormula.h).
 #include "FakeFormula.h"
 
+#include <stdexcept>
+
 #include <Dao/Recordset.h>
 #include <modPlacing.h>
 
@@ -70,6 +72,8 @@ void FakeTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                                  const std::shared_ptr<Dao::Recordset>& rsResults)
 {
     log.append(QStringLiteral("ComputeTask %1").arg(RowCount(*rsResults)));
+    if (failForeignInComputeTask)
+        throw std::length_error("vector::reserve");
     if (failInComputeTask)
         Automation::Raise(Automation::vbObjectError + 999, QStringLiteral("Fake.ComputeTask"),
                           QStringLiteral("the formula failed"));

@@ -32,6 +32,7 @@ public:
 
     double minimumDistance = 0;
     bool failInComputeTask = false;
+    bool failForeignInComputeTask = false; // with an exception of the standard library
     QStringList log; // "Init c|t", "ComputeTask 3", "ComputePreValues 3", "DoPlacing 2"
 };
 

@@ -2,7 +2,7 @@
 // them: a small race competition scored task by task, with a penalty, a task scored directly, the
 // competition totals and a team run. The scores are the formula's own; what is checked is what the
 // runs promise about them: who is ahead, that penalties, totals, places and negated team results
-// follow the stored scores, rounded by the formula. A formula whose module is not built is skipped.
+// follow the stored scores, rounded by the formula. A formula whose module is missing fails.
 #include "RunsFixture.h"
 
 #include <FormulaPlugins.h>
@@ -30,8 +30,9 @@ protected:
     void SetUp() override
     {
         const QString key = QString::number(GetParam());
-        if (!LoadedFormulas().Exists(key))
-            GTEST_SKIP() << "formula " << GetParam() << " is not built";
+        // A module missing from the application folder is a broken build, not a test to skip.
+        ASSERT_TRUE(LoadedFormulas().Exists(key))
+            << "formula " << GetParam() << ": no VXFormula*.so module for it in " VX_APP_DIR;
         formula = LoadedFormulas().Item(key);
         m_formulas.Add(formula, key);
         UseFormula(GetParam());

@@ -104,6 +104,8 @@ TEST_F(ResultValues, RaceFlights)
         {"unknown status", "XX", 1, SWG, 6, 0, {}, {}, nullptr, nullptr, 0, 0, false, 0, 0, 0},
         {"landed on the first leg", "LO", 0, SWG, 6, 0, {}, {}, "12:00:00", "13:00:00", 6, 6, false, 0, 0, 0},
         {"below the minimum", "LO", 0, SWG, 3, 0, {}, {}, nullptr, nullptr, 5, 3, false, 0, 0, 1},
+        // Exactly the minimum is flown, not given: no comment.
+        {"exactly the minimum", "LO", 0, SWG, 5, 0, {}, {}, nullptr, nullptr, 5, 5, false, 0, 0, 0},
         {"beyond the leg, under the minimum", "LO", 0, SWG, 0, -30, {}, {}, nullptr, nullptr, 5, 0, false, 0, 0, 1},
         {"past end of speed section", "LO", 1, SWG, 10, 4, {}, {}, "12:00:00", "13:00:00", 14, 14, true, 3600, 10, 0},
         {"farther than the leg, start too late", "LO", 1, SWG, 10, -30, {}, {}, "13:30:00", "14:00:00", 10, 10, true, 0,

@@ -268,13 +268,28 @@ TEST_F(TaskScoring, AFormulaFailureIsPassedOnUnchanged)
     EXPECT_EQ(CDbl(ResultValue(a, task, QStringLiteral("resDistance"))), 87.3);
 }
 
+// Any other exception becomes the program's own internal error, with the run as its source.
+TEST_F(TaskScoring, AForeignExceptionLeavesTheRunAsTheProgramsOwnError)
+{
+    Calculator().failForeignInComputeTask = true;
+    try {
+        ScoreTask(task);
+        FAIL() << "no error";
+    } catch (const Automation::Error& e) {
+        EXPECT_EQ(e.Number(), Automation::errInternal);
+        EXPECT_EQ(e.Source(), QStringLiteral("Vexal.modResult.ScoreTask"));
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("vector::reserve"))) << e.Description().toStdString();
+    }
+    EXPECT_TRUE(Marked());
+}
+
 TEST_F(TaskScoring, AFormulaThatIsNotLoadedOrATaskThatIsNotThere)
 {
     UseFormula(12345);
     EXPECT_VB_ERROR(ScoreTask(task), Automation::errInvalidProcedureCall);
     EXPECT_TRUE(Marked());
     UseFormula(FakeFormula::ID);
-    EXPECT_THROW(ScoreTask(task + 100), Automation::Error);
+    EXPECT_VB_ERROR(ScoreTask(task + 100), modResult::enumErrorTaskNotFound);
 }
 
 } // namespace

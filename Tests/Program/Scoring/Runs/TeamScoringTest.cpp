@@ -165,6 +165,30 @@ TEST_F(TeamScoring, EqualScoresAtTheCutOffAreDecidedByThePilotKey)
     EXPECT_EQ(Score(c, task), -400.0);
 }
 
+// The same tie in the competition run: B and C both total 400 with different place sums, and
+// the team of two counts B, the lower key, with his places, whatever the order of the rows.
+TEST_F(TeamScoring, EqualTotalsAtTheCutOffOfTheCompetitionRunAreDecidedByThePilotKey)
+{
+    const int32_t ger = AddNation(QStringLiteral("GER"));
+    const int32_t fra = AddNation(QStringLiteral("FRA"));
+    const int32_t a = NationPilot(QStringLiteral("A"), ger);
+    const int32_t b = NationPilot(QStringLiteral("B"), ger);
+    const int32_t c = NationPilot(QStringLiteral("C"), ger);
+    const int32_t d = NationPilot(QStringLiteral("D"), fra);
+    DirectTask({{c, 100}, {d, 200}, {b, 300}, {a, 500}}); // places A1 B2 D3 C4
+    DirectTask({{c, 300}, {b, 100}, {a, 500}});           // places A1 C2 B3
+    Teams(QStringLiteral("natPk"), 2);
+    ASSERT_EQ(CDbl(PilotValue(b, QStringLiteral("pilCompetitionScore"))), 400.0);
+    ASSERT_EQ(CDbl(PilotValue(c, QStringLiteral("pilCompetitionScore"))), 400.0);
+    ASSERT_NE(CLng(PilotValue(b, QStringLiteral("pilTaskPlaceSum"))),
+              CLng(PilotValue(c, QStringLiteral("pilTaskPlaceSum"))));
+    const int32_t places = CLng(PilotValue(a, QStringLiteral("pilTaskPlaceSum")))
+                           + CLng(PilotValue(b, QStringLiteral("pilTaskPlaceSum")));
+    const std::vector<TeamRow> rows = TeamRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (TeamRow{Clause("natPk", ger), "GER", 1000 + 400, places, 1}));
+}
+
 TEST_F(TeamScoring, PilotsWithoutATeamValueOrTeamNameBelongToNoTeam)
 {
     const int32_t north1 = AddOrigin(Variant(QStringLiteral("North")));

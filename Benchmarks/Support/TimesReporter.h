@@ -1,6 +1,5 @@
-// The console reporter of the benchmarks that compare the data layer with bare SQLite: it keeps
-// each benchmark's real time per iteration, by name and arguments, for the ratios printed at
-// the end.
+// The console report of Google Benchmark that also keeps each benchmark's time per iteration,
+// so that a benchmark program can print its comparison (a ratio against its target) at the end.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,12 +14,19 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // The minimum time a benchmark sets for itself is no part of its name here.
+                // By name and arguments: the minimum time a benchmark sets for itself is no
+                // part of the name here.
                 benchmark::BenchmarkName name = run.run_name;
                 name.min_time.clear();
                 times[name.str()] = run.GetAdjustedRealTime();
             }
         ConsoleReporter::ReportRuns(runs);
+    }
+    // The time per iteration in the benchmark's unit; 0 for one that did not run.
+    double Time(const std::string& name) const
+    {
+        const auto found = times.find(name);
+        return found == times.end() ? 0.0 : found->second;
     }
     std::map<std::string, double> times;
 };

@@ -1,0 +1,475 @@
+// Showing and saving a position: the record's fields to the boxes in the units of the settings,
+// and back in the stored units (degrees to 6 decimals, kilometres to 3, whole metres).
+#include "VXPositionControl.h"
+
+#include "ControlLibrary.h"
+#include "ui_VXPositionControl.h"
+
+#include "CDataObject.h"
+#include "CSettings.h"
+#include "FormControls.h"
+#include "modTools.h"
+
+#include <Automation/Error.h>
+#include <Automation/Format.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cmath>
+
+using Automation::Variant;
+using VXDatabase::CDataObject;
+
+namespace {
+
+constexpr int32_t errFill = Automation::vbObjectError + 512;
+
+constexpr double kMetresPerFoot = 0.3048;
+constexpr double kPlaneUnitPerKilometre = 1.094;
+constexpr double kMilesPerKilometre = 0.6214;
+
+const char* const kClearedBoxes[] = {
+    "txtLatitude0Degree", "txtLongitude0Degree", "txtAltitude0", "txtLatitude1Degree", "txtLatitude1Minute",
+    "txtLongitude1Degree", "txtLongitude1Minute", "txtAltitude1", "txtLatitude2Degree", "txtLatitude2Minute",
+    "txtLatitude2Second", "txtLongitude2Degree", "txtLongitude2Minute", "txtLongitude2Second", "txtAltitude2",
+    "txtEastings", "txtNorthings", "txtAltitudePlane", "txtDistanceCirceled", "txtAltitudeCirceled",
+    "txtDistanceAbsolute", "txtAltitudeAbsolute"};
+
+// Halves to even, as every stored value is rounded.
+double RoundTo(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return Automation::RoundHalfEven(value * scale) / scale;
+}
+
+QString Text(const Variant& value, const char* pattern)
+{
+    return Automation::Format(value, QLatin1String(pattern));
+}
+
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString AxisWord(int32_t direction)
+{
+    return direction == enumDirectionLatitude ? QStringLiteral("Latitude") : QStringLiteral("Longitude");
+}
+
+Variant FieldValue(const CDataObject& dobj, const QString& name)
+{
+    return dobj.Fields(name)->Value();
+}
+
+void SetField(CDataObject& dobj, const QString& name, const Variant& value)
+{
+    dobj.Fields(name)->setValue(value);
+}
+
+// The visible state a form's control had of its own: hidden only when hidden itself, not
+// because its frame or the control is hidden.
+bool OwnVisible(const QWidget* widget)
+{
+    return !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+} // namespace
+
+void VXPositionControl::Clear()
+{
+    for (const char* name : kClearedBoxes)
+        Box(QLatin1String(name))->setText(QStringLiteral("0"));
+    m_axisShown = {};
+    m_boxShown.clear();
+    FillMapDates(VXControls::Settings().GetDefaultGeoDate());
+}
+
+void VXPositionControl::Fill(CDataObject& dobj, const QString& strShorten)
+{
+    struct Filling {
+        bool& flag;
+        explicit Filling(bool& f) : flag(f) { flag = true; }
+        ~Filling() { flag = false; }
+    };
+    try {
+        {
+            Filling filling(m_filling);
+            FillValues(dobj, strShorten.left(3));
+        }
+        m_snapshot = ValueSnapshot();
+    } catch (...) {
+        const Automation::Error cause = VXControls::CurrentError();
+        Automation::Raise(errFill, QStringLiteral("VXControls.VXPositionControl.Fill"),
+                          QStringLiteral("Problems filling values: ") + Automation::ErrorText(cause));
+    }
+}
+
+void VXPositionControl::FillValues(CDataObject& dobj, const QString& p)
+{
+    Clear();
+    const Variant type = FieldValue(dobj, p + QStringLiteral("PositionType"));
+    if (type.IsNull())
+        m_positionType = enumPositionTypeGeo;
+    else if (type.IsString() && PositionTypeStringToEnum(type.StringValue()) != 0)
+        m_positionType = PositionTypeStringToEnum(type.StringValue());
+    SelectPositionType(m_positionType);
+
+    auto field = [&](const char* suffix) { return FieldValue(dobj, p + QLatin1String(suffix)); };
+    const bool result = m_mode == enumModeResult;
+    switch (m_positionType) {
+    case enumPositionTypeGeo: {
+        const Variant gedName = FieldValue(dobj, QStringLiteral("gedName"));
+        ShowCoordinate(enumDirectionLatitude, field("PositionLatitudeDecimal"), field("PositionLatitudeDirection"),
+                       field("PositionLatitudeDegree"), field("PositionLatitudeMinute"), field("PositionLatitudeSecond"),
+                       gedName);
+        ShowCoordinate(enumDirectionLongitude, field("PositionLongitudeDecimal"), field("PositionLongitudeDirection"),
+                       field("PositionLongitudeDegree"), field("PositionLongitudeMinute"),
+                       field("PositionLongitudeSecond"), gedName);
+        if (!result)
+            ShowAltitude(field("PositionAltitude"), Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
+        break;
+    }
+    case enumPositionTypeUTM:
+    case enumPositionTypeSWG:
+    case enumPositionTypeABM:
+        ShowPlane(field("PositionEastings"), field("PositionNorthings"), field("PositionMapZone"));
+        if (!result)
+            ShowAltitude(field("PositionAltitude"), Box(QStringLiteral("txtAltitudePlane")));
+        break;
+    case enumPositionTypeCirceled:
+        if (result)
+            ShowDistance(field("PositionCirceled"), Box(QStringLiteral("txtDistanceCirceled")));
+        else
+            ShowAltitude(field("PositionAltitude"), Box(QStringLiteral("txtAltitudeCirceled")));
+        break;
+    case enumPositionTypeAbsolute:
+        if (result)
+            ShowDistance(field("PositionAbsolute"), Box(QStringLiteral("txtDistanceAbsolute")));
+        else
+            ShowAltitude(field("PositionAltitude"), Box(QStringLiteral("txtAltitudeAbsolute")));
+        break;
+    default: break;
+    }
+}
+
+void VXPositionControl::ShowCoordinate(int32_t direction, const Variant& decimal, const Variant& dir,
+                                       const Variant& degree, const Variant& minute, const Variant& second,
+                                       const Variant& gedName)
+{
+    const int32_t frame = FrameIndex();
+    const QString axis = AxisWord(direction);
+    auto part = [&](const char* name) { return Box(QStringLiteral("txt%1%2%3").arg(axis).arg(frame).arg(QLatin1String(name))); };
+    QList<QLineEdit*> boxes;
+    switch (m_positionFormat) {
+    case enumGeoFormatD: boxes = {part("Degree")}; break;
+    case enumGeoFormatDM: boxes = {part("Degree"), part("Minute")}; break;
+    case enumGeoFormatDMS:
+    case enumGeoFormatDMSS: boxes = {part("Degree"), part("Minute"), part("Second")}; break;
+    default: break;
+    }
+    QComboBox* hemisphere = List(QStringLiteral("cbo%1%2").arg(axis).arg(frame));
+
+    if (decimal.IsNull()) {
+        // Nothing stored: the boxes stay empty rather than offering 0° as if it had been entered.
+        for (QLineEdit* box : boxes)
+            box->clear();
+    } else {
+        const double value = Automation::CDbl(decimal);
+        switch (m_positionFormat) {
+        case enumGeoFormatD: boxes[0]->setText(Text(Variant(value), "0.000000")); break;
+        case enumGeoFormatDM: {
+            double degrees = std::trunc(value);
+            double minutes = 60 * (value - degrees);
+            // 59.9996 minutes would show as 60.000, which the check refuses.
+            if (Text(Variant(minutes), "00.000") == Text(Variant(60.0), "00.000")) {
+                degrees += 1;
+                minutes = 0;
+            }
+            boxes[0]->setText(Text(Variant(degrees), "00"));
+            boxes[1]->setText(Text(Variant(minutes), "00.000"));
+            break;
+        }
+        case enumGeoFormatDMS:
+        case enumGeoFormatDMSS: {
+            Variant d = degree, m = minute, s = second;
+            if (degree.IsNull() || Automation::CDbl(degree) == 0) {
+                const double degrees = std::trunc(value);
+                const double exactMinutes = 60 * (value - degrees);
+                const double minutes = std::trunc(exactMinutes);
+                d = Variant(degrees);
+                m = Variant(minutes);
+                s = Variant(std::trunc(60 * (exactMinutes - minutes)));
+            }
+            boxes[0]->setText(Text(d, "00"));
+            boxes[1]->setText(Text(m, "00"));
+            boxes[2]->setText(Text(s, "00.0"));
+            break;
+        }
+        default: break;
+        }
+        const QString north = direction == enumDirectionLatitude ? QStringLiteral("N") : QStringLiteral("E");
+        hemisphere->setCurrentIndex(dir.IsString() && dir.StringValue() == north ? 0 : 1);
+        FillMapDates(gedName.IsNull() ? QString() : Automation::CStr(gedName));
+    }
+
+    AxisShown& shown = m_axisShown[direction];
+    shown.valid = true;
+    shown.frame = frame;
+    shown.texts.clear();
+    for (QLineEdit* box : boxes)
+        shown.texts.append(box->text());
+    shown.hemisphere = hemisphere->currentIndex();
+    shown.decimal = decimal;
+    shown.direction = dir;
+    shown.degree = degree;
+    shown.minute = minute;
+    shown.second = second;
+}
+
+void VXPositionControl::ShowPlane(const Variant& eastings, const Variant& northings, const Variant& zone)
+{
+    QLineEdit* east = Box(QStringLiteral("txtEastings"));
+    QLineEdit* north = Box(QStringLiteral("txtNorthings"));
+    ShowValue(east, eastings.IsNull() ? QString() : FormatPlaneValue(Automation::CDbl(eastings)), eastings);
+    ShowValue(north, northings.IsNull() ? QString() : FormatPlaneValue(Automation::CDbl(northings)), northings);
+    if (!eastings.IsNull() && m_positionType == enumPositionTypeUTM)
+        Box(QStringLiteral("txtMapZone"))->setText(zone.IsNull() ? QString() : Automation::CStr(zone));
+}
+
+void VXPositionControl::ShowAltitude(const Variant& value, QLineEdit* box)
+{
+    if (!m_altitude)
+        return;
+    if (value.IsNull()) {
+        ShowValue(box, QString(), value);
+        return;
+    }
+    double metres = Automation::CDbl(value);
+    if (VXControls::Settings().GetAltitudeUnit() == 1)
+        metres /= kMetresPerFoot;
+    ShowValue(box, Text(Variant(metres), "0"), value);
+}
+
+void VXPositionControl::ShowDistance(const Variant& value, QLineEdit* box)
+{
+    ShowValue(box, value.IsNull() ? QString() : FormatDistanceValue(Automation::CDbl(value)), value);
+}
+
+void VXPositionControl::ShowValue(QLineEdit* box, const QString& text, const Variant& value)
+{
+    box->setText(text);
+    m_boxShown.insert(box, {box->text(), value});
+}
+
+QString VXPositionControl::FormatPlaneValue(double km) const
+{
+    if (VXControls::Settings().GetUTMUnit() == 1 && m_positionType == enumPositionTypeUTM)
+        km *= kPlaneUnitPerKilometre;
+    return Text(Variant(km), "0.000");
+}
+
+QString VXPositionControl::FormatDistanceValue(double km) const
+{
+    if (VXControls::Settings().GetDistanceUnit() == 1)
+        km *= kMilesPerKilometre;
+    return Text(Variant(km), "0.000");
+}
+
+void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
+{
+    const QString p = strShorten.left(3);
+    for (const char* suffix : {"PositionEastings", "PositionNorthings", "PositionMapZone"})
+        SetField(dobj, p + QLatin1String(suffix), Variant::Null());
+    for (const QString& axis : {QStringLiteral("Latitude"), QStringLiteral("Longitude")}) {
+        for (const char* part : {"Decimal", "Direction", "Degree", "Minute", "Second"})
+            SetField(dobj, p + QStringLiteral("Position") + axis + QLatin1String(part), Variant::Null());
+    }
+    SetField(dobj, QStringLiteral("gedName"), Variant::Null());
+    if (m_altitude)
+        SetField(dobj, p + QStringLiteral("PositionAltitude"), Variant::Null());
+
+    const QString code = PositionTypeEnumToString(m_positionType);
+    if (!code.isEmpty())
+        SetField(dobj, p + QStringLiteral("PositionType"), Variant(code));
+
+    switch (m_positionType) {
+    case enumPositionTypeGeo: {
+        SaveCoordinate(dobj, p, enumDirectionLatitude);
+        SaveCoordinate(dobj, p, enumDirectionLongitude);
+        SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
+        const Variant gedName = FieldValue(dobj, QStringLiteral("gedName"));
+        VXControls::Settings().SetDefaultGeoDate(gedName.IsNull() ? QString() : Automation::CStr(gedName));
+        break;
+    }
+    case enumPositionTypeUTM:
+    case enumPositionTypeSWG:
+    case enumPositionTypeABM:
+        SavePlane(dobj, p);
+        SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitudePlane")));
+        if (m_positionType == enumPositionTypeUTM)
+            VXControls::Settings().SetDefaultMapZone(Automation::CStr(FieldValue(dobj, p + QStringLiteral("PositionMapZone"))));
+        break;
+    case enumPositionTypeCirceled:
+        if (m_mode == enumModeTurnpoint)
+            SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitudeCirceled")));
+        else if (m_mode == enumModeResult)
+            SaveDistance(dobj, p, QStringLiteral("Circeled"));
+        break;
+    case enumPositionTypeAbsolute:
+        if (m_mode == enumModeTurnpoint)
+            SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitudeAbsolute")));
+        else if (m_mode == enumModeResult)
+            SaveDistance(dobj, p, QStringLiteral("Absolute"));
+        break;
+    default: break;
+    }
+}
+
+void VXPositionControl::SaveCoordinate(CDataObject& dobj, const QString& p, int32_t direction)
+{
+    const int32_t frame = FrameIndex();
+    const QString axis = AxisWord(direction);
+    const QString fields = p + QStringLiteral("Position") + axis;
+    auto part = [&](const char* name) { return Box(QStringLiteral("txt%1%2%3").arg(axis).arg(frame).arg(QLatin1String(name))); };
+    QLineEdit* degreeBox = part("Degree");
+    QComboBox* hemisphere = List(QStringLiteral("cbo%1%2").arg(axis).arg(frame));
+
+    // An axis whose boxes still show what Fill wrote is saved as it was read, digit for digit.
+    const AxisShown& shown = m_axisShown[direction];
+    if (shown.valid && shown.frame == frame && shown.hemisphere == hemisphere->currentIndex()) {
+        QStringList texts;
+        for (int i = 0; i < shown.texts.size(); ++i)
+            texts.append(part(i == 0 ? "Degree" : i == 1 ? "Minute" : "Second")->text());
+        if (texts == shown.texts) {
+            SetField(dobj, fields + QStringLiteral("Decimal"), shown.decimal);
+            SetField(dobj, fields + QStringLiteral("Direction"), shown.direction);
+            SetField(dobj, fields + QStringLiteral("Degree"), shown.degree);
+            SetField(dobj, fields + QStringLiteral("Minute"), shown.minute);
+            SetField(dobj, fields + QStringLiteral("Second"), shown.second);
+            if (!shown.decimal.IsNull())
+                SaveMapDate(dobj);
+            return;
+        }
+    }
+
+    if (IsBlank(degreeBox->text())) {
+        for (const char* name : {"Decimal", "Direction", "Degree", "Minute", "Second"})
+            SetField(dobj, fields + QLatin1String(name), Variant::Null());
+        return;
+    }
+    const double d = TextToDouble(degreeBox->text());
+    double decimal = d, degree = 0, minute = 0, second = 0;
+    switch (m_positionFormat) {
+    case enumGeoFormatD: break;
+    case enumGeoFormatDM: decimal = d + TextToDouble(part("Minute")->text()) / 60; break;
+    case enumGeoFormatDMS:
+    case enumGeoFormatDMSS:
+        degree = d;
+        minute = TextToDouble(part("Minute")->text());
+        second = TextToDouble(part("Second")->text());
+        decimal = d + minute / 60 + second / 3600;
+        break;
+    default: break;
+    }
+    const bool first = hemisphere->currentIndex() == 0;
+    const QString hemisphereCode = direction == enumDirectionLatitude ? (first ? QStringLiteral("N") : QStringLiteral("S"))
+                                                                      : (first ? QStringLiteral("E") : QStringLiteral("W"));
+    SetField(dobj, fields + QStringLiteral("Decimal"), Variant(RoundTo(decimal, 6)));
+    SetField(dobj, fields + QStringLiteral("Direction"), Variant(hemisphereCode));
+    SetField(dobj, fields + QStringLiteral("Degree"), Variant(degree));
+    SetField(dobj, fields + QStringLiteral("Minute"), Variant(minute));
+    SetField(dobj, fields + QStringLiteral("Second"), Variant(second));
+    SaveMapDate(dobj);
+}
+
+void VXPositionControl::SaveMapDate(CDataObject& dobj)
+{
+    const QString name = List(QStringLiteral("cboMapDate%1").arg(FrameIndex()))->currentText();
+    SetField(dobj, QStringLiteral("gedName"), name.isEmpty() ? Variant::Null() : Variant(name));
+}
+
+void VXPositionControl::SavePlane(CDataObject& dobj, const QString& p)
+{
+    QLineEdit* east = Box(QStringLiteral("txtEastings"));
+    QLineEdit* north = Box(QStringLiteral("txtNorthings"));
+    SetField(dobj, p + QStringLiteral("PositionEastings"), BoxValue(east, Variant(PlaneToKilometres(east->text()))));
+    SetField(dobj, p + QStringLiteral("PositionNorthings"), BoxValue(north, Variant(PlaneToKilometres(north->text()))));
+    if (m_positionType == enumPositionTypeUTM)
+        SetField(dobj, p + QStringLiteral("PositionMapZone"), Variant(TextToDouble(Box(QStringLiteral("txtMapZone"))->text())));
+}
+
+void VXPositionControl::SaveAltitude(CDataObject& dobj, const QString& p, QLineEdit* box)
+{
+    if (!m_altitude)
+        return;
+    const Variant typed = IsBlank(box->text()) ? Variant::Null() : AltitudeToMetres(box->text());
+    SetField(dobj, p + QStringLiteral("PositionAltitude"), BoxValue(box, typed));
+}
+
+void VXPositionControl::SaveDistance(CDataObject& dobj, const QString& p, const QString& kind)
+{
+    QLineEdit* box = Box(QStringLiteral("txtDistance") + kind);
+    const Variant typed = IsBlank(box->text()) ? Variant::Null() : Variant(DistanceToKilometres(box->text()));
+    SetField(dobj, p + QStringLiteral("Position") + kind, BoxValue(box, typed));
+}
+
+Variant VXPositionControl::BoxValue(QLineEdit* box, const Variant& typed) const
+{
+    const auto shown = m_boxShown.constFind(box);
+    if (shown != m_boxShown.constEnd() && shown->text == box->text())
+        return shown->value;
+    return typed;
+}
+
+double VXPositionControl::TextToDouble(const QString& text)
+{
+    return modTools::ParseDecimal(text);
+}
+
+Variant VXPositionControl::AltitudeToMetres(const QString& text)
+{
+    if (text.isEmpty())
+        return Variant::Null();
+    double value = TextToDouble(text);
+    if (VXControls::Settings().GetAltitudeUnit() == 1)
+        value *= kMetresPerFoot;
+    return Variant(Automation::RoundHalfEven(value));
+}
+
+double VXPositionControl::PlaneToKilometres(const QString& text) const
+{
+    double value = TextToDouble(text);
+    if (m_positionType == enumPositionTypeUTM && VXControls::Settings().GetUTMUnit() == 1)
+        value /= kPlaneUnitPerKilometre;
+    return RoundTo(value, 3);
+}
+
+double VXPositionControl::DistanceToKilometres(const QString& text)
+{
+    double value = TextToDouble(text);
+    if (VXControls::Settings().GetDistanceUnit() == 1)
+        value /= kMilesPerKilometre;
+    return RoundTo(value, 3);
+}
+
+QString VXPositionControl::ValueSnapshot() const
+{
+    QString snapshot;
+    for (QObject* child : FormControls(this)) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || !OwnVisible(widget))
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(widget))
+            snapshot += box->text() + u';';
+        else if (auto* list = qobject_cast<QComboBox*>(widget))
+            snapshot += QString::number(list->currentIndex()) + u';';
+    }
+    return snapshot;
+}
+
+bool VXPositionControl::Modified() const
+{
+    return m_enabled && ValueSnapshot() != m_snapshot;
+}

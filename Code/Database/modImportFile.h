@@ -1,0 +1,63 @@
+// What every import of an outside file holds it to before anything of it is stored: the file
+// is a regular file of a sane size, its texts carry only characters an XML document can carry
+// (so that whatever is imported can be exported again), its positions can exist, and an error
+// met on one of its lines or elements names that place.
+#pragma once
+
+#include <Automation/UserInterface.h>
+#include <Dao/Database.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace VXDatabase::modImportFile {
+
+// Far beyond any competition's document (a few megabytes), small enough to be held in memory.
+inline constexpr qint64 kMaxImportBytes = qint64(256) * 1024 * 1024;
+
+// The file's whole content. A named pipe, a device or a folder is refused at once instead of
+// being waited on, and a file beyond kMaxImportBytes before it is read; both, and a file that
+// cannot be read, raise number with source and the path named.
+QByteArray ReadImportFile(const QString& path, int32_t number, const QString& source);
+
+// The position of the first character an XML document cannot carry (controls other than tab,
+// line feed and carriage return, NUL, U+FFFE and U+FFFF, lone surrogates), or -1.
+qsizetype IllegalXMLCharacter(QStringView text);
+// Raises number with source when text holds such a character, naming the field and where.
+void CheckXMLCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
+                        const QString& source);
+
+// Why a value of a position column cannot be, or the empty text when it can: a latitude beyond
+// 90 degrees, a longitude beyond 180, degrees, minutes or seconds beyond their range; and, when
+// the row's position is of type "UTM" (utm), a zone outside 1 to 60, an easting or northing
+// (kilometres, as the system stores them) outside what a zone holds. The plane grids ("SWG",
+// "ABM") are local and may hold any grid values. Columns that are no position never have a fault.
+QString PositionFault(const QString& column, double value, bool utm);
+// Raises number with source when PositionFault finds one, naming the field, value and where.
+void CheckPosition(const QString& column, double value, bool utm, const QString& where, int32_t number,
+                   const QString& source);
+// True for the position type code of a UTM position.
+bool IsUTM(QStringView positionType);
+
+// A key or count of a document: a whole number of 32 bits and nothing else, blanks around it
+// allowed.
+std::optional<int32_t> WholeNumber(QStringView text);
+
+// Reports progress. The user's Cancel, raised by the progress window, keeps what the import
+// finished before it, as a cancel always has: finish (the rows a file's rules need) runs, the
+// import's transaction is committed and the cancel goes on to the caller. Any other failure
+// rolls the whole import back.
+void SetInfo(Automation::IProgress* progress, double percent, Dao::Transaction& transaction,
+             const std::function<void()>& finish = {});
+
+// Inside a catch block: raises the error being handled again with its number and source and
+// where (a line or an element of the file) put in front of its description; any other
+// exception becomes internal error 51, so that nothing but the program's own error leaves.
+[[noreturn]] void RaiseAt(const QString& where);
+
+} // namespace VXDatabase::modImportFile

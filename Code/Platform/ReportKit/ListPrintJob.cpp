@@ -1,0 +1,513 @@
+// The list print job (see ListPrintJob.h): lays out pages from the layout and the names of the
+// moment into recorded pages, which the preview shows and End prints.
+#include "ListPrintJob.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+
+#include <cmath>
+#include <limits>
+
+namespace ReportKit {
+
+namespace {
+
+// Lengths are compared with this slack, so that lines that add up exactly to the table's
+// height still fit despite rounding in the sums.
+constexpr double kSlackMm = 1e-6;
+
+QString ObjectName(const QString& name) { return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name; }
+
+} // namespace
+
+// Text widths are measured on a device of fixed high resolution, the same for every job, so a
+// text is cut the same way whatever it is later drawn on.
+struct CListPrintJob::Metrics {
+    static constexpr double kDotsPerInch = 1200.0;
+    QImage device;
+    std::vector<std::pair<FontSpec, QFontMetricsF>> cache;
+
+    Metrics() : device(1, 1, QImage::Format_RGB32)
+    {
+        const int dotsPerMeter = qRound(kDotsPerInch / 0.0254);
+        device.setDotsPerMeterX(dotsPerMeter);
+        device.setDotsPerMeterY(dotsPerMeter);
+    }
+
+    const QFontMetricsF& For(const FontSpec& font)
+    {
+        for (const auto& [spec, metrics] : cache) {
+            if (spec == font)
+                return metrics;
+        }
+        cache.emplace_back(font, QFontMetricsF(font.ToFont(), &device));
+        return cache.back().second;
+    }
+};
+
+CListPrintJob::CListPrintJob(std::shared_ptr<IKitWindows> windows)
+    : m_windows(std::move(windows)), m_metrics(std::make_unique<Metrics>())
+{
+    m_variableScope = [this](const QString& name) { return m_names.Variable(name); };
+    m_lineScope = [this](const QString& name) {
+        const NameEntry* field = m_names.Field(name);
+        return field ? field : m_names.Variable(name);
+    };
+}
+
+CListPrintJob::~CListPrintJob() = default;
+
+void CListPrintJob::DefineVariable(const QString& name, const QString& contents, int32_t type)
+{
+    m_names.DefineVariable(name, contents, type);
+}
+
+void CListPrintJob::DefineField(const QString& name, const QString& contents, int32_t type)
+{
+    m_names.DefineField(name, contents, type);
+}
+
+int CListPrintJob::Design(QWidget* parent, const QString& title, int projectType, const QString& layoutFile)
+{
+    if (projectType != kitListProject)
+        return Fail(kitWrongParameter, QStringLiteral("Only list projects can be designed."));
+    return m_windows->Design(parent, title, layoutFile, m_names.DefinedNames());
+}
+
+int CListPrintJob::Start(int projectType, const QString& layoutFile, int target, int boxKind, QWidget* parent,
+                         const QString& boxTitle)
+{
+    if (m_state != State::Idle)
+        return Fail(kitWrongParameter, QStringLiteral("The job has already been started."));
+    if (projectType != kitListProject || (target != kitTargetPreview && target != kitTargetPrinter))
+        return Fail(kitWrongParameter, QStringLiteral("Only list projects print, to the preview or a printer."));
+    QString error;
+    const int code = ReadLayout(layoutFile, m_layout, &error);
+    if (code != kitOK)
+        return Fail(code, error);
+    if (m_layout.tables.empty())
+        return Fail(kitNoTable, QStringLiteral("The layout %1 has no table.").arg(layoutFile));
+    const QStringList used = m_layout.UsedNames();
+    m_usedNames = QSet<QString>(used.begin(), used.end());
+    m_layoutFile = layoutFile;
+    m_title = boxTitle;
+    m_target = target;
+    m_state = State::Running;
+    m_box = m_windows->OpenProgressBox(parent, boxTitle);
+    return kitOK;
+}
+
+int CListPrintJob::SetOption(int option, int value)
+{
+    if (const int code = Check())
+        return code;
+    m_options[option] = value;
+    return kitOK;
+}
+
+int CListPrintJob::GetOption(int option)
+{
+    if (m_aborted)
+        return kitUserAbort;
+    if (option == kitOptionLastPage)
+        return m_choice && m_choice->toPage > 0 ? m_choice->toPage : std::numeric_limits<int32_t>::max();
+    const auto it = m_options.find(option);
+    return it == m_options.end() ? 0 : it->second;
+}
+
+int CListPrintJob::PrintOptionsDialog(QWidget* parent, const QString& title)
+{
+    if (const int code = Check())
+        return code;
+    if (m_target != kitTargetPrinter)
+        return Fail(kitWrongParameter, QStringLiteral("A preview has no print options."));
+    const QStringList printers = m_windows->PrinterNames();
+    if (printers.isEmpty())
+        return Fail(kitNoPrinter, QStringLiteral("No printer is installed."));
+    m_choice = m_windows->ChoosePrinter(parent, title, printers);
+    if (!m_choice)
+        return Abort();
+    return kitOK;
+}
+
+int CListPrintJob::SetPreviewPath(const QString&)
+{
+    return Check();
+}
+
+int CListPrintJob::BeginPage()
+{
+    if (const int code = Check())
+        return code;
+    RecordedPage page;
+    page.number = static_cast<int>(m_pages.size()) + 1;
+    page.pageSize = m_layout.pageSize;
+    page.orientation = m_layout.orientation;
+    page.output = InRange(page.number);
+    for (const TableObject& table : m_layout.tables)
+        m_cursor[table.name] = table.rect.top();
+
+    int result = kitOK;
+    for (const PageObject& object : m_layout.objects) {
+        if (!object.name.isEmpty() && m_disabled.contains(object.name))
+            continue;
+        const int code = DrawObject(object, page);
+        if (code != kitOK)
+            result = code;
+    }
+    m_pages.push_back(std::move(page));
+    return result;
+}
+
+int CListPrintJob::DrawObject(const PageObject& object, RecordedPage& page)
+{
+    const std::optional<bool> holds = object.condition.Evaluate(m_variableScope);
+    if (!holds)
+        return Fail(kitUnknownName, QStringLiteral("A condition names an unknown variable: %1")
+                                        .arg(object.condition.Source()));
+    if (!*holds)
+        return kitOK;
+
+    PageItem item;
+    item.source = object.name;
+    item.rect = object.rect.translated(Origin());
+    switch (object.kind) {
+    case ObjectKind::Text: {
+        const std::optional<QString> text = object.text.Render(m_variableScope);
+        if (!text)
+            return Fail(kitUnknownName, QStringLiteral("A text names an unknown variable: %1").arg(object.text.Source()));
+        item.kind = PageItem::Text;
+        item.text = *text;
+        item.font = object.font;
+        item.flags = static_cast<int>(object.align | Qt::AlignTop) | Qt::TextWordWrap;
+        break;
+    }
+    case ObjectKind::Line:
+    case ObjectKind::Rectangle:
+        item.kind = object.kind == ObjectKind::Line ? PageItem::Line : PageItem::Rectangle;
+        item.pen = object.pen;
+        break;
+    case ObjectKind::Picture: {
+        QString path = object.file;
+        if (path.isEmpty()) {
+            const NameEntry* variable = m_names.Variable(object.variable);
+            if (!variable)
+                return Fail(kitUnknownName, QStringLiteral("A picture names an unknown variable: %1").arg(object.variable));
+            path = variable->contents;
+        }
+        // A picture that is not there leaves its place empty; the list itself still prints.
+        const QImage image = path.trimmed().isEmpty() ? QImage() : QImageReader(ResolvePath(path)).read();
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+            return kitOK;
+        const QSizeF fitted = QSizeF(image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+        item.rect = QRectF(item.rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        item.kind = PageItem::Image;
+        item.image = image;
+        break;
+    }
+    case ObjectKind::Drawing: {
+        if (!m_names.Variable(object.variable))
+            return Fail(kitUnknownName, QStringLiteral("A drawing names an unknown variable: %1").arg(object.variable));
+        if (!m_drawing)
+            return kitOK;
+        auto picture = std::make_shared<QPicture>();
+        const QRect rect(qRound(item.rect.x() * kDrawingUnitsPerMm), qRound(item.rect.y() * kDrawingUnitsPerMm),
+                         qRound(item.rect.width() * kDrawingUnitsPerMm),
+                         qRound(item.rect.height() * kDrawingUnitsPerMm));
+        {
+            QPainter painter(picture.get());
+            m_drawing(object.variable, &painter, rect, kitPaintOutput);
+        }
+        item.kind = PageItem::Drawing;
+        item.drawing = std::move(picture);
+        break;
+    }
+    }
+    page.items.push_back(std::move(item));
+    return kitOK;
+}
+
+int CListPrintJob::EnableObject(const QString& name, bool enabled)
+{
+    if (const int code = Check())
+        return code;
+    const QString objectName = ObjectName(name);
+    bool exists = TableNamed(objectName) != nullptr;
+    for (const PageObject& object : m_layout.objects)
+        exists = exists || (!objectName.isEmpty() && object.name == objectName);
+    if (!exists)
+        return Fail(kitWrongParameter, QStringLiteral("The layout has no object named %1.").arg(name));
+    if (enabled)
+        m_disabled.remove(objectName);
+    else
+        m_disabled.insert(objectName);
+    return kitOK;
+}
+
+int CListPrintJob::PrintLine()
+{
+    if (const int code = Check())
+        return code;
+    if (m_pages.empty())
+        return Fail(kitWrongParameter, QStringLiteral("A line needs a page: no page has begun."));
+    const TableObject* table = CurrentTable();
+    if (!table)
+        return kitOK;
+    int code = kitOK;
+    const RowDefinition* row = ChosenRow(*table, code);
+    if (!row)
+        return code;
+    double& cursor = m_cursor[table->name];
+    if (cursor + row->height > table->rect.bottom() - table->FooterHeight() + kSlackMm)
+        return kitLineDoesNotFit;
+    std::vector<PageItem> items;
+    if (const int failed = LayOutRow(*table, *row, cursor, items))
+        return failed;
+    cursor += row->height;
+    auto& pageItems = m_pages.back().items;
+    pageItems.insert(pageItems.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    return kitOK;
+}
+
+int CListPrintJob::RemainingLines(const QString& tableName)
+{
+    if (m_aborted)
+        return kitUserAbort;
+    if (m_state != State::Running || m_pages.empty())
+        return 0;
+    const TableObject* table = tableName.isEmpty() ? CurrentTable() : TableNamed(ObjectName(tableName));
+    if (!table || table->rows.empty())
+        return 0;
+    int code = kitOK;
+    const RowDefinition* row = ChosenRow(*table, code);
+    double height = 0;
+    if (row) {
+        height = row->height;
+    } else {
+        height = table->rows.front().height;
+        for (const RowDefinition& r : table->rows)
+            height = std::min(height, r.height);
+    }
+    const double room = table->rect.bottom() - table->FooterHeight() - m_cursor.value(table->name);
+    return std::max(0, static_cast<int>(std::floor((room + kSlackMm) / height)));
+}
+
+int CListPrintJob::CurrentPage()
+{
+    if (m_aborted)
+        return kitUserAbort;
+    return static_cast<int>(m_pages.size());
+}
+
+int CListPrintJob::SetBoxText(const QString& text, int percent)
+{
+    if (const int code = Check())
+        return code;
+    if (m_box)
+        m_box->SetText(text, std::clamp(percent, 0, 100));
+    return kitOK;
+}
+
+int CListPrintJob::EndTable()
+{
+    if (const int code = Check())
+        return code;
+    const TableObject* table = CurrentTable();
+    if (!table || m_pages.empty())
+        return kitOK;
+    double& cursor = m_cursor[table->name];
+    for (const RowDefinition& row : table->footer) {
+        const std::optional<bool> holds = row.condition.Evaluate(m_lineScope);
+        if (!holds)
+            return Fail(kitUnknownName, QStringLiteral("A footer condition names an unknown name: %1")
+                                            .arg(row.condition.Source()));
+        if (!*holds)
+            continue;
+        std::vector<PageItem> items;
+        if (const int failed = LayOutRow(*table, row, cursor, items))
+            return failed;
+        cursor += row.height;
+        auto& pageItems = m_pages.back().items;
+        pageItems.insert(pageItems.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    }
+    return kitOK;
+}
+
+int CListPrintJob::End(int)
+{
+    if (m_state == State::Idle)
+        return Fail(kitWrongParameter, QStringLiteral("The job has not been started."));
+    if (m_state == State::Ended)
+        return m_aborted ? kitUserAbort : kitOK;
+    int code = Check();
+    if (code == kitOK && m_target == kitTargetPrinter) {
+        if (!m_choice) {
+            // A print without print options goes to the default printer, when there is one.
+            if (m_windows->PrinterNames().isEmpty())
+                code = Fail(kitNoPrinter, QStringLiteral("No printer is installed."));
+            else
+                m_choice = PrintChoice{std::make_shared<QPrinter>(QPrinter::HighResolution), {}, 0, 0};
+        }
+        if (code == kitOK) {
+            const std::function<bool()> cancelled = [this] { return m_box && m_box->CancelPressed(); };
+            if (!m_choice->pdfFile.isEmpty()) {
+                code = WritePdf(m_choice->pdfFile, m_pages, m_title, cancelled);
+            } else {
+                m_choice->printer->setFullPage(true);
+                m_choice->printer->setDocName(m_title);
+                code = WritePages(*m_choice->printer, m_pages, cancelled);
+            }
+            if (code == kitUserAbort)
+                m_aborted = true;
+            else if (code != kitOK)
+                Fail(code, QStringLiteral("The pages could not be output."));
+        }
+    }
+    m_box.reset();
+    m_state = State::Ended;
+    return code;
+}
+
+int CListPrintJob::ShowPreview(const QString&, const QString&, QWidget* parent)
+{
+    if (m_aborted)
+        return kitUserAbort;
+    if (m_state != State::Ended || m_target != kitTargetPreview)
+        return Fail(kitWrongParameter, QStringLiteral("Only an ended preview job can be shown."));
+    m_windows->ShowPreview(parent, QStringLiteral("Preview - %1").arg(QFileInfo(m_layoutFile).completeBaseName()),
+                           m_pdfFolder, m_pages);
+    return kitOK;
+}
+
+int CListPrintJob::DeletePreviewFiles(const QString&, const QString&)
+{
+    return m_aborted ? kitUserAbort : kitOK;
+}
+
+int CListPrintJob::Check()
+{
+    if (m_aborted)
+        return kitUserAbort;
+    if (m_state != State::Running)
+        return Fail(kitWrongParameter, QStringLiteral("The job is not running."));
+    if (m_box && m_box->CancelPressed())
+        return Abort();
+    return kitOK;
+}
+
+int CListPrintJob::Abort()
+{
+    m_aborted = true;
+    m_box.reset();
+    m_errorDetail = QStringLiteral("The job was cancelled.");
+    return kitUserAbort;
+}
+
+int CListPrintJob::Fail(int code, const QString& detail)
+{
+    m_errorDetail = detail;
+    return code;
+}
+
+const TableObject* CListPrintJob::CurrentTable() const
+{
+    for (const TableObject& table : m_layout.tables) {
+        if (!m_disabled.contains(table.name))
+            return &table;
+    }
+    return nullptr;
+}
+
+const TableObject* CListPrintJob::TableNamed(const QString& name) const
+{
+    for (const TableObject& table : m_layout.tables) {
+        if (table.name == name)
+            return &table;
+    }
+    return nullptr;
+}
+
+const RowDefinition* CListPrintJob::ChosenRow(const TableObject& table, int& code)
+{
+    for (const RowDefinition& row : table.rows) {
+        const std::optional<bool> holds = row.condition.Evaluate(m_lineScope);
+        if (!holds) {
+            code = Fail(kitUnknownName,
+                        QStringLiteral("A line condition names an unknown name: %1").arg(row.condition.Source()));
+            return nullptr;
+        }
+        if (*holds)
+            return &row;
+    }
+    return nullptr;
+}
+
+int CListPrintJob::LayOutRow(const TableObject& table, const RowDefinition& row, double top,
+                             std::vector<PageItem>& items)
+{
+    double x = table.rect.left();
+    for (const Column& column : row.columns) {
+        const std::optional<bool> holds = column.condition.Evaluate(m_lineScope);
+        if (!holds)
+            return Fail(kitUnknownName, QStringLiteral("A column condition names an unknown name: %1")
+                                            .arg(column.condition.Source()));
+        if (*holds) {
+            const std::optional<QString> text = column.text.Render(m_lineScope, column.format);
+            if (!text)
+                return Fail(kitUnknownName, QStringLiteral("A column names an unknown name: %1").arg(column.text.Source()));
+            if (!text->isEmpty()) {
+                PageItem item;
+                item.kind = PageItem::Text;
+                item.source = table.name;
+                item.rect = QRectF(x, top, column.width, row.height).translated(Origin());
+                item.font = row.font;
+                item.text = FitText(*text, row.font, column.width);
+                item.flags = static_cast<int>(column.align | Qt::AlignVCenter) | Qt::TextSingleLine;
+                items.push_back(std::move(item));
+            }
+        }
+        x += column.width;
+    }
+    return kitOK;
+}
+
+QString CListPrintJob::FitText(const QString& text, const FontSpec& font, double widthMm)
+{
+    const QFontMetricsF& metrics = m_metrics->For(font);
+    const double width = widthMm / 25.4 * Metrics::kDotsPerInch;
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    // The longest beginning that fits; a column never spills into its neighbour.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(text.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(low);
+}
+
+QString CListPrintJob::ResolvePath(const QString& path) const
+{
+    if (QFileInfo(path).isAbsolute())
+        return path;
+    return QFileInfo(m_layoutFile).absoluteDir().filePath(path);
+}
+
+bool CListPrintJob::InRange(int page) const
+{
+    if (!m_choice)
+        return true;
+    return (m_choice->fromPage <= 0 || page >= m_choice->fromPage) && (m_choice->toPage <= 0 || page <= m_choice->toPage);
+}
+
+} // namespace ReportKit

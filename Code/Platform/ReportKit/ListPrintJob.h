@@ -1,0 +1,146 @@
+// The list print job: one report run through the kit, from the definition of its names to the
+// preview or the printed pages. A report makes one job per run and shares nothing between runs.
+//
+// A run goes: StartVariables, DefineVariable..., StartFields, DefineField... (the names with
+// their contents and type codes); then either Design, or Start, for a print SetOption and
+// PrintOptionsDialog, SetPreviewPath, BeginPage, and for every table line DefineField... and
+// PrintLine (RemainingLines tells whether the page has room, EnableObject switches tables and
+// objects, SetBoxText moves the progress box), EndTable, End, and for a preview ShowPreview and
+// DeletePreviewFiles.
+//
+// BeginPage begins the first page and every further one; the page objects are drawn then, with
+// the variables of that moment. PrintLine prints into the first enabled table in layout order,
+// with the first line definition whose condition the current fields and variables meet.
+//
+// Every operation that returns an int returns a KitCode. After a Cancel in the print options or
+// the progress box every later call of the job answers kitUserAbort. Pages outside the chosen
+// page range are laid out but not output. The drawing callback is called for each user-drawn
+// object while its page begins; an error it raises passes to the caller of BeginPage.
+#pragma once
+
+#include "KitTypes.h"
+#include "KitWindows.h"
+#include "Layout.h"
+#include "Names.h"
+#include "RecordedPage.h"
+
+#include <QHash>
+#include <QRect>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace ReportKit {
+
+class CListPrintJob {
+public:
+    // The name of the user-drawn object's variable, a painter, the object's rectangle in the
+    // painter's units (tenths of a millimetre from the page's corner) and the paint mode
+    // (kitPaintOutput, or kitPaintDesignView in the designer).
+    using DrawingCallback = std::function<void(const QString& name, QPainter* painter, QRect rect, int32_t paintMode)>;
+
+    explicit CListPrintJob(std::shared_ptr<IKitWindows> windows = DefaultWindows());
+    ~CListPrintJob();
+    CListPrintJob(const CListPrintJob&) = delete;
+    CListPrintJob& operator=(const CListPrintJob&) = delete;
+
+    void setDrawingCallback(DrawingCallback callback) { m_drawing = std::move(callback); }
+    // Where the preview's Save as PDF begins.
+    void setPdfFolder(const QString& folder) { m_pdfFolder = folder; }
+
+    // Names.
+    void StartVariables() { m_names.StartVariables(); }
+    void StartFields() { m_names.StartFields(); }
+    void DefineVariable(const QString& name, const QString& contents, int32_t type);
+    void DefineField(const QString& name, const QString& contents, int32_t type);
+    // Whether the started job's layout names it anywhere; false before Start.
+    bool IsVariableUsed(const QString& name) const { return m_usedNames.contains(name); }
+    bool IsFieldUsed(const QString& name) const { return m_usedNames.contains(name); }
+
+    // The layout designer on the file, with the names defined so far.
+    int Design(QWidget* parent, const QString& title, int projectType, const QString& layoutFile);
+
+    // The job. target is kitTargetPreview or kitTargetPrinter; boxKind is not looked at.
+    int Start(int projectType, const QString& layoutFile, int target, int boxKind, QWidget* parent,
+              const QString& boxTitle);
+    int SetOption(int option, int value);
+    int GetOption(int option);
+    // The printer and the page range; kitNoPrinter when there is no printer to offer.
+    int PrintOptionsDialog(QWidget* parent, const QString& title);
+    // The preview needs no files of its own: accepted and not used.
+    int SetPreviewPath(const QString& path);
+    int BeginPage();
+    // name: an object's or a table's name, with or without a leading ":".
+    int EnableObject(const QString& name, bool enabled);
+    // kitOK when printed or when no line definition is chosen; kitLineDoesNotFit, printing
+    // nothing, when the chosen definition does not fit below the lines already on the page.
+    int PrintLine();
+    // How many lines of the definition the current fields choose still fit on this page into the
+    // named table (empty: the table PrintLine would use). With none chosen, lines of the table's
+    // lowest definition are counted.
+    int RemainingLines(const QString& table);
+    int CurrentPage();
+    int SetBoxText(const QString& text, int percent);
+    // Ends the table PrintLine uses: prints its footer.
+    int EndTable();
+    // Ends the job; a print run outputs its pages now.
+    int End(int pages);
+    int ShowPreview(const QString& layoutFile, const QString& path, QWidget* parent);
+    int DeletePreviewFiles(const QString& layoutFile, const QString& path);
+
+    // What the job has laid out so far.
+    const std::vector<RecordedPage>& Pages() const { return m_pages; }
+    // Why the last failing call failed, for the log or a message.
+    const QString& ErrorDetail() const { return m_errorDetail; }
+
+private:
+    enum class State { Idle, Running, Ended };
+
+    int Check();
+    int Abort();
+    int Fail(int code, const QString& detail);
+    const TableObject* CurrentTable() const;
+    const TableObject* TableNamed(const QString& name) const;
+    const RowDefinition* ChosenRow(const TableObject& table, int& code);
+    int LayOutRow(const TableObject& table, const RowDefinition& row, double top, std::vector<PageItem>& items);
+    int DrawObject(const PageObject& object, RecordedPage& page);
+    QString FitText(const QString& text, const FontSpec& font, double widthMm);
+    QPointF Origin() const { return {m_layout.margins.left(), m_layout.margins.top()}; }
+    QString ResolvePath(const QString& path) const;
+    bool InRange(int page) const;
+
+    std::shared_ptr<IKitWindows> m_windows;
+    DrawingCallback m_drawing;
+    QString m_pdfFolder;
+    CNameStore m_names;
+    NameLookup m_variableScope;
+    NameLookup m_lineScope;
+
+    State m_state = State::Idle;
+    bool m_aborted = false;
+    int m_target = kitTargetPreview;
+    QString m_layoutFile;
+    QString m_title;
+    Layout m_layout;
+    QSet<QString> m_usedNames;
+    QSet<QString> m_disabled;
+    std::unique_ptr<IProgressBox> m_box;
+    std::optional<PrintChoice> m_choice;
+    std::map<int, int> m_options;
+    std::vector<RecordedPage> m_pages;
+    QHash<QString, double> m_cursor;  // per table: where its next line begins on the page
+    QString m_errorDetail;
+    struct Metrics;
+    std::unique_ptr<Metrics> m_metrics;
+};
+
+} // namespace ReportKit

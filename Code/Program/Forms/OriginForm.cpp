@@ -1,0 +1,25 @@
+#include "OriginForm.h"
+
+#include "ui_OriginForm.h"
+
+OriginForm::OriginForm(QWidget* parent) : CSimpleForm(parent), m_ui(std::make_unique<Ui::OriginForm>())
+{
+    m_ui->setupUi(this);
+    ConnectStandardButtons();
+}
+
+OriginForm::~OriginForm() = default;
+
+CSimpleForm::Setup OriginForm::FormSetup() const
+{
+    Setup setup;
+    setup.keepEnabled = {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdNext"),
+                         QStringLiteral("cmdPrev"),   QStringLiteral("cmdLast"),  QStringLiteral("cmdHelp")};
+    setup.focusFirst = QStringLiteral("cboNation");
+    setup.focusNext = QStringLiteral("txtRegion");
+    setup.lists = {QStringLiteral("lvwNation")};
+    setup.intelliListCombos = {QStringLiteral("cboNation")};
+    setup.intelliTexts = {QStringLiteral("txtRegion"), QStringLiteral("txtRegionShort")};
+    setup.carryOver = QStringLiteral("cboNation");
+    return setup;
+}

@@ -1,0 +1,22 @@
+// What the user last entered in a dialog, as one text for the settings: items of a control's
+// name, "=" and its value, separated by ";". Taken are text boxes (their text), check boxes (0,
+// 1 or 2 for clear, ticked, grey), radio buttons ("True" or "False"), single-selection list
+// views (the selected item counted from 1; none selected: left out), drop-down lists (the
+// selected entry counted from 0, -1 for none) and editable combo boxes (their text).
+//
+// A ";", "=" or "%" inside a value is written as "%3B", "%3D" or "%25" and read back, so a path
+// holding them comes back whole; every other text reads as it always did.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class CFormStateSaver {
+public:
+    QString SaveState(QWidget* window) const;
+    // Sets the controls item by item. An item whose name is no control of the window (error 730),
+    // which has no "=" (error 9) or whose value does not suit its control (error 13 or 380) stops
+    // it with that error; the items before stay restored.
+    void RestoreState(QWidget* window, const QString& state) const;
+};

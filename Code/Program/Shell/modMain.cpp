@@ -1,0 +1,270 @@
+// Start-up and the program-wide values (see modMain.h).
+#include "modMain.h"
+
+#include "MainForm.h"
+#include "ProgramServices.h"
+#include "StartupForm.h"
+#include "modErrorBox.h"
+#include "modHelp.h"
+
+#include "Automation/Variant.h"
+#include "Clipboard/ClipboardFormats.h"
+#include "Com/Module.h"
+#include "Com/ObjectFactory.h"
+#include "ControlLibrary.h"
+#include "modTools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace modMain {
+
+int32_t LauncherThreadId = 0;
+bool RunningFromIDE = false;
+QString AppFolder;
+QString DataFolder;
+QString TemplatesFolder;
+QString TemplateDatabasePath;
+QString ReportsFolder;
+QString LanguageFileBase;
+QString WizardScratchPath;
+QString StandardCatalogPath;
+QString ImportLogPath;
+QString ReportTemplatesFolder;
+QString OutputFolder;
+QString HelpFilePath;
+std::shared_ptr<CLanguage> AppLanguage;
+std::shared_ptr<CSettings> AppSettings;
+FormulaCollection Formulas;
+std::shared_ptr<IVXReportModule> ReportModule;
+std::shared_ptr<CReportCollection> ReportCatalogue = std::make_shared<CReportCollection>();
+QString TaskResultReportKey;
+QString CompetitionResultReportKey;
+int16_t ClipboardFormatReportString = 0;
+int16_t ClipboardFormatGlider = 0;
+int16_t ClipboardFormatOrigin = 0;
+int16_t ClipboardFormatAttribute = 0;
+int16_t ClipboardFormatAttributeValue = 0;
+int16_t ClipboardFormatPilot = 0;
+int16_t ClipboardFormatTurnpoint = 0;
+int16_t ClipboardFormatTask = 0;
+int16_t ClipboardFormatResult = 0;
+QPointer<MainForm> AppMainForm;
+
+namespace {
+
+int g_launcherNotices = 0;
+
+CProgramMessageBox g_messageBox;
+CProgramBusyCursor g_busyCursor;
+CProgramRemarkSink g_remarkSink;
+Automation::IMessageBox* g_messageBoxInUse = &g_messageBox;
+Automation::IBusyCursor* g_busyCursorInUse = &g_busyCursor;
+Automation::IRemarkSink* g_remarkSinkInUse = &g_remarkSink;
+
+const QString kSource = QStringLiteral("Vexal.modMain.Main");
+
+// The paths in the order they depend on each other. The folders are spelt as the build lays out
+// the application folder (Linux names are case-sensitive); the template database lies in its own
+// folder beside the data folder.
+void DerivePaths()
+{
+    DataFolder = AppFolder + QStringLiteral("/Data");
+    TemplatesFolder = AppFolder + QStringLiteral("/Templates");
+    TemplateDatabasePath = TemplatesFolder + QStringLiteral("/Template.mdb");
+    ReportsFolder = AppFolder + QStringLiteral("/Reports");
+    LanguageFileBase = AppFolder + QStringLiteral("/VXLang");
+    WizardScratchPath = DataFolder + QStringLiteral("/__new__.mdb");
+    StandardCatalogPath = DataFolder + QStringLiteral("/Standard Catalog.mdb");
+    ImportLogPath = AppFolder + QStringLiteral("/Import.log");
+    ReportTemplatesFolder = ReportsFolder + QStringLiteral("/Templates");
+    OutputFolder = AppFolder + QStringLiteral("/Output");
+}
+
+// "/PID:" takes the leading number of the rest, rounded to a whole number; a number beyond 32
+// bits fails start-up as the old conversion did.
+int32_t ThreadIdOf(const QString& text)
+{
+    const double value = std::nearbyint(Automation::Val(text));
+    if (value > 2147483647.0 || value < -2147483648.0)
+        Automation::Raise(Automation::errOverflow, kSource, Automation::ErrorDescription(Automation::errOverflow));
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+QString DevelopmentFolder()
+{
+    return QStringLiteral(VX_DEVELOPMENT_FOLDER);
+}
+
+void Main(const QStringList& arguments, const QString& programFolder)
+{
+    StartupForm* splash = nullptr;
+    try {
+        splash = new StartupForm;
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+
+        LauncherThreadId = 0;
+        AppFolder.clear();
+        RunningFromIDE = false;
+        ParseCommandLine(arguments);
+        AppLanguage = Com::CreateObject<CLanguage>(QStringLiteral("VXClasses.CLanguage"));
+        AppSettings = Com::CreateObject<CSettings>(QStringLiteral("VXClasses.CSettings"));
+        if (AppFolder.isEmpty())
+            AppFolder = programFolder;
+        if (!QDir::setCurrent(AppFolder))
+            Automation::Raise(76, kSource, QStringLiteral("Path not found: %1").arg(AppFolder));
+        DerivePaths();
+        AppSettings->setPath(AppFolder);
+        QString base = LanguageFileBase;
+        AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
+        // An error inside the position control's own event handlers reaches the error box too.
+        VXControls::SetErrorReporter([](const Automation::Error& error) {
+            modTools::ShowUnhandledError(error, QStringLiteral("Unexpected error"),
+                                         QStringLiteral("VXControls.VXPositionControl"), true);
+        });
+        LoadFormulaPlugins();
+        RegisterClipboardFormats();
+        LoadReportModule();
+        SetHelpFile();
+
+        delete splash;
+        splash = nullptr;
+        auto* frame = new MainForm;
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        AppMainForm = frame;
+        frame->show();
+    } catch (...) {
+        delete splash;
+        NotifyLauncher();
+        modTools::ShowUnhandledError(QStringLiteral("Startup Error"), kSource, false);
+    }
+}
+
+void ParseCommandLine(const QStringList& arguments)
+{
+    // The old command line was one text split at every blank; an argument holding blanks is
+    // split the same way.
+    const QStringList items = arguments.join(u' ').split(u' ');
+    for (const QString& item : items) {
+        if (item == QLatin1String("/RunFromIDE")) {
+            AppFolder = DevelopmentFolder();
+            RunningFromIDE = true;
+        } else if (item.startsWith(QLatin1String("/PID:"))) {
+            LauncherThreadId = ThreadIdOf(item.mid(5));
+        }
+    }
+}
+
+void LoadFormulaPlugins()
+{
+    Formulas = FormulaCollection();
+    Formulas = ::LoadFormulaPlugins(AppFolder);
+    for (int i = 1; i <= Formulas.Count(); ++i) {
+        Formulas.Item(i)->setMessageBox(&AppMessageBox());
+        Formulas.Item(i)->setRemarkSink(&AppRemarkSink());
+    }
+}
+
+void RegisterClipboardFormats()
+{
+    const std::pair<const char*, int16_t*> formats[] = {
+        {"VXReportString", &ClipboardFormatReportString},
+        {"VXGlider", &ClipboardFormatGlider},
+        {"VXOrigin", &ClipboardFormatOrigin},
+        {"VXUserAttribute", &ClipboardFormatAttribute},
+        {"VXUserAttributeValue", &ClipboardFormatAttributeValue},
+        {"VXPilot", &ClipboardFormatPilot},
+        {"VXTurnpoint", &ClipboardFormatTurnpoint},
+        {"VXTask", &ClipboardFormatTask},
+        {"VXResult", &ClipboardFormatResult},
+    };
+    for (const auto& [name, number] : formats)
+        *number = Clipboard::RegisterClipboardFormat(QLatin1String(name));
+}
+
+void LoadReportModule()
+{
+    ReportModule.reset();
+    ReportCatalogue = std::make_shared<CReportCollection>();
+    const QString path = AppFolder + QStringLiteral("/VXLLReport.so");
+    if (!QFileInfo::exists(path))
+        return;
+    auto module = Com::QueryInterface<IVXReportModule>(Com::Module::Load(path)->CreateObject(QStringLiteral("CMain")),
+                                                       QStringLiteral("VXLLReport.CMain"));
+    module->Init(AppFolder, QString());
+    ReportModule = module;
+    if (std::shared_ptr<CReportCollection> catalogue = module->ReportCollection())
+        ReportCatalogue = catalogue;
+}
+
+void SetHelpFile()
+{
+    const QString code = AppLanguage ? AppLanguage->Language() : QString();
+    if (RunningFromIDE) {
+        HelpFilePath = QStringLiteral("./Help/") + code + QStringLiteral("/Vexal") + code + QStringLiteral(".html");
+    } else {
+        HelpFilePath = AppFolder + QStringLiteral("/Vexal") + code + QStringLiteral(".html");
+        if (!modTools::FileExists(HelpFilePath))
+            HelpFilePath = AppFolder + QStringLiteral("/VexalEng.html");
+    }
+    modHelp::InstallHelpKey();
+}
+
+void NotifyLauncher()
+{
+    if (LauncherThreadId == 0)
+        return;
+    // Windows posted a quit message to the launcher's thread here; no such launcher exists for
+    // this program on Linux.
+    ++g_launcherNotices;
+    LauncherThreadId = 0;
+}
+
+int LauncherNoticeCount()
+{
+    return g_launcherNotices;
+}
+
+Automation::IMessageBox& AppMessageBox()
+{
+    return *g_messageBoxInUse;
+}
+
+void SetAppMessageBox(Automation::IMessageBox* box)
+{
+    g_messageBoxInUse = box ? box : &g_messageBox;
+}
+
+Automation::IBusyCursor& AppBusyCursor()
+{
+    return *g_busyCursorInUse;
+}
+
+void SetAppBusyCursor(Automation::IBusyCursor* cursor)
+{
+    g_busyCursorInUse = cursor ? cursor : &g_busyCursor;
+}
+
+Automation::IRemarkSink& AppRemarkSink()
+{
+    return *g_remarkSinkInUse;
+}
+
+void SetAppRemarkSink(Automation::IRemarkSink* sink)
+{
+    g_remarkSinkInUse = sink ? sink : &g_remarkSink;
+}
+
+void ShowCollectedRemarks()
+{
+    g_remarkSink.ShowCollected(AppMessageBox());
+}
+
+} // namespace modMain

@@ -1,0 +1,103 @@
+// Start-up of the program and its program-wide values: the command line, the folders and files
+// of the application folder, the language and settings objects kept for the program's lifetime,
+// the formula plug-ins, the clipboard numbers of the record kinds, the report plug-in and its
+// catalogue, the help file, and the program's message box, busy pointer and remark sink that
+// every window and every plug-in is handed. Only start-up, the language switch and (for the two
+// report keys) the report menu write these values; every window reads them.
+#pragma once
+
+#include <CLanguage.h>
+#include <CReportCollection.h>
+#include <CSettings.h>
+#include <FormulaPlugins.h>
+#include <IVXReportModule.h>
+
+#include "Automation/UserInterface.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class MainForm;
+
+namespace modMain {
+
+extern int32_t LauncherThreadId;
+extern bool RunningFromIDE;
+extern QString AppFolder;
+extern QString DataFolder;
+extern QString TemplatesFolder;
+extern QString TemplateDatabasePath;
+extern QString ReportsFolder;
+extern QString LanguageFileBase;
+extern QString WizardScratchPath;
+extern QString StandardCatalogPath;
+extern QString ImportLogPath;
+extern QString ReportTemplatesFolder;
+extern QString OutputFolder;
+extern QString HelpFilePath;
+extern std::shared_ptr<CLanguage> AppLanguage;
+extern std::shared_ptr<CSettings> AppSettings;
+// Replaced as a whole by the language switch: readers look them up each time.
+extern FormulaCollection Formulas;
+// None until a report plug-in is installed; the catalogue is then empty and the report menus
+// hide themselves.
+extern std::shared_ptr<IVXReportModule> ReportModule;
+extern std::shared_ptr<CReportCollection> ReportCatalogue;
+extern QString TaskResultReportKey;
+extern QString CompetitionResultReportKey;
+extern int16_t ClipboardFormatReportString;
+extern int16_t ClipboardFormatGlider;
+extern int16_t ClipboardFormatOrigin;
+extern int16_t ClipboardFormatAttribute;
+extern int16_t ClipboardFormatAttributeValue;
+extern int16_t ClipboardFormatPilot;
+extern int16_t ClipboardFormatTurnpoint;
+extern int16_t ClipboardFormatTask;
+extern int16_t ClipboardFormatResult;
+// The main window once start-up has shown it.
+extern QPointer<MainForm> AppMainForm;
+
+// The folder "/RunFromIDE" selects: the application folder of the build tree, where a developer
+// runs the program from without installing it. (The zero time is modTools::ZeroTime.)
+QString DevelopmentFolder();
+
+// The program's entry point: shows the splash window, reads the command line (the program's
+// arguments, without the program's own name), fixes the values above and shows the main window.
+// Any failure shows "Startup Error" and ends the program. programFolder is the folder of the
+// program file.
+void Main(const QStringList& arguments, const QString& programFolder);
+
+// The items of the command line are its words; "/RunFromIDE" and "/PID:<number>" are read,
+// exactly as written, anything else is ignored.
+void ParseCommandLine(const QStringList& arguments);
+// Every plug-in of the application folder, each given the program's message box and remark sink.
+void LoadFormulaPlugins();
+void RegisterClipboardFormats();
+// The report plug-in "VXLLReport.so" of the application folder and its catalogue; without the
+// file, no module and an empty catalogue. A file that is there and fails ends start-up.
+void LoadReportModule();
+// "Vexal<code>.html" of the application folder, else "VexalEng.html" there.
+void SetHelpFile();
+
+// The launcher named by "/PID:" is told once that the program has started, ended or failed to
+// start. Linux has no thread message to post across processes: the notice does nothing but
+// count, and clears LauncherThreadId so that it is given once.
+void NotifyLauncher();
+int LauncherNoticeCount();
+
+// The program's own message box, busy pointer and remark sink. Tests put doubles in their place
+// (null puts the program's own back).
+Automation::IMessageBox& AppMessageBox();
+void SetAppMessageBox(Automation::IMessageBox* box);
+Automation::IBusyCursor& AppBusyCursor();
+void SetAppBusyCursor(Automation::IBusyCursor* cursor);
+Automation::IRemarkSink& AppRemarkSink();
+void SetAppRemarkSink(Automation::IRemarkSink* sink);
+// Shows the remarks collected by the program's own sink during a run in one box and clears them.
+void ShowCollectedRemarks();
+
+} // namespace modMain

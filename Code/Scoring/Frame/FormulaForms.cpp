@@ -1,0 +1,149 @@
+// The protocol of the formula plug-ins' windows (see FormulaForms.h).
+#include "FormulaForms.h"
+
+#include "DisableControlsExcept.h"
+#include "FormulaDialogs.h"
+#include "FormulaTools.h"
+#include "modMain.h"
+
+#include <CLanguage.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+
+namespace FormulaForms {
+
+namespace {
+
+QAbstractButton* Button(QDialog* dialog, const char* name)
+{
+    auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(name));
+    if (!button)
+        Automation::Raise(Automation::vbObjectError + 1, dialog->objectName(),
+                          QStringLiteral("The window has no button %1").arg(QLatin1String(name)));
+    return button;
+}
+
+} // namespace
+
+bool HasNoSpeedSection(const QString& taskType)
+{
+    return taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
+}
+
+void CCompetitionProperties::Show()
+{
+    const std::unique_ptr<QDialog> dialog = NewDialog();
+    FormulaDialogs::PrepareDialog(dialog.get());
+    if (!m_InputEnabled)
+        modTools::DisableControlsExcept(dialog.get(), QStringLiteral("cmdCancel"));
+    if (m_FormulaParameter.isEmpty())
+        m_FormulaParameter = modTools::GetDefaultCompetitionParameter(m_main.Identity(), m_FAIClass);
+    const std::unique_ptr<ICompetitionPanel> panel = LoadPanel(dialog.get(), m_FormulaParameter);
+
+    QDialog* window = dialog.get();
+    Automation::IMessageBox* box = m_main.MessageBox();
+    QObject::connect(Button(window, "cmdOK"), &QAbstractButton::clicked, window, [&] {
+        FormulaDialogs::Guarded(box, [&] {
+            if (!panel->Check(box))
+                return;
+            m_FormulaParameter = panel->Parameter();
+            window->accept();
+        });
+    });
+    QObject::connect(Button(window, "cmdCancel"), &QAbstractButton::clicked, window, &QDialog::reject);
+    // Escape and the window manager's close reach reject as well.
+    QObject::connect(window, &QDialog::rejected, window, [&] { m_FormulaParameter.clear(); });
+    window->exec();
+}
+
+CCompetitionWizardPage::CCompetitionWizardPage(const CFormulaMain& main) : m_main(main) {}
+
+CCompetitionWizardPage::~CCompetitionWizardPage() = default;
+
+void CCompetitionWizardPage::setCaption(const QString& value)
+{
+    m_caption = value;
+    Load();
+}
+
+void CCompetitionWizardPage::Load()
+{
+    Unload();
+    IVXWizard& wizard = FormulaDialogs::RequireWizard(m_wizard);
+    QString parameter = wizard.FormulaParameter();
+    if (parameter.isEmpty()) {
+        parameter = modTools::GetDefaultCompetitionParameter(m_main.Identity(), wizard.FAIClass());
+        wizard.setFormulaParameter(parameter);
+    }
+    std::unique_ptr<QDialog> dialog = NewDialog();
+    FormulaDialogs::PrepareDialog(dialog.get());
+    std::unique_ptr<ICompetitionPanel> panel = LoadPanel(dialog.get(), parameter);
+    // The wizard's caption with the page number replaces the language file's.
+    dialog->setWindowTitle(m_caption);
+
+    QDialog* page = dialog.get();
+    ICompetitionPanel* values = panel.get();
+    Automation::IMessageBox* box = m_main.MessageBox();
+    QObject::connect(Button(page, "cmdNext"), &QAbstractButton::clicked, page, [this, page, values, box] {
+        FormulaDialogs::Guarded(box, [&] {
+            if (!values->Check(box))
+                return;
+            m_wizard->setFormulaParameter(values->Parameter());
+            m_wizard->setState(enumWizardNext);
+            page->accept();
+        });
+    });
+    // Back neither checks nor writes: the wizard keeps the text the page opened with.
+    QObject::connect(Button(page, "cmdBack"), &QAbstractButton::clicked, page, [this, page] {
+        m_wizard->setState(enumWizardPrevious);
+        page->accept();
+    });
+    QObject::connect(Button(page, "cmdCancel"), &QAbstractButton::clicked, page, &QDialog::reject);
+    QObject::connect(page, &QDialog::rejected, page, [this] { m_wizard->setState(enumWizardCancel); });
+    m_dialog = std::move(dialog);
+    m_panel = std::move(panel);
+}
+
+void CCompetitionWizardPage::Show()
+{
+    if (!m_dialog)
+        Load();
+    m_dialog->exec();
+    Unload();
+}
+
+void CCompetitionWizardPage::Unload()
+{
+    m_panel.reset();
+    m_dialog.reset();
+}
+
+void CTaskProperties::Show()
+{
+    const std::unique_ptr<QDialog> dialog = NewDialog();
+    FormulaDialogs::PrepareDialog(dialog.get());
+    if (!m_InputEnabled)
+        modTools::DisableControlsExcept(dialog.get(), QStringLiteral("cmdCancel"));
+    LoadFlags(dialog.get(), m_FormulaParameter, m_TaskType);
+    modMain::AppLanguage().LoadResStrings(dialog.get());
+
+    QDialog* window = dialog.get();
+    Automation::IMessageBox* box = m_main.MessageBox();
+    QObject::connect(Button(window, "cmdOK"), &QAbstractButton::clicked, window, [&] {
+        FormulaDialogs::Guarded(box, [&] {
+            const std::optional<QString> flags = ReadFlags(window);
+            if (!flags) {
+                FormulaDialogs::ShowMessage(box, QStringLiteral("MessageOneScoreNeeded"));
+                return;
+            }
+            m_FormulaParameter = *flags;
+            window->accept();
+        });
+    });
+    QObject::connect(Button(window, "cmdCancel"), &QAbstractButton::clicked, window, &QDialog::reject);
+    QObject::connect(window, &QDialog::rejected, window, [&] { m_FormulaParameter.clear(); });
+    window->exec();
+}
+
+} // namespace FormulaForms

@@ -1,0 +1,28 @@
+// PWC's competition settings dialog: the minimum distance, the placing of equal scores and the
+// formula's one edition.
+#pragma once
+
+#include <FormulaForms.h>
+
+namespace PWC {
+
+class CompetitionPropertiesForm : public FormulaForms::CCompetitionProperties {
+public:
+    using CCompetitionProperties::CCompetitionProperties;
+
+protected:
+    std::unique_ptr<QDialog> NewDialog() const override;
+    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const override;
+};
+
+// PWC's page of the competition wizard: the dialog's settings and check with the wizard's buttons.
+class WizardCompetitionForm : public FormulaForms::CCompetitionWizardPage {
+public:
+    using CCompetitionWizardPage::CCompetitionWizardPage;
+
+protected:
+    std::unique_ptr<QDialog> NewDialog() const override;
+    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const override;
+};
+
+} // namespace PWC

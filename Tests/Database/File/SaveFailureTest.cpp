@@ -1,0 +1,239 @@
+// Saves that fail on real files: a grouped run whose commit meets another program's read lock,
+// a file the user may only read, and files that are cut short or damaged. Each failure is
+// raised with its cause, writes nothing, and leaves the connection able to save again.
+#include "DatabaseFixture.h"
+
+#include <Dao/DaoErrors.h>
+#include <EnumError.h>
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+class SaveFailure : public DatabaseFixture {
+protected:
+    static int32_t AddPilot(CDatabase& db, const QString& lastName)
+    {
+        auto pilot = db.CreateDataObject("doPilot");
+        pilot->Fields("pilFirstName")->setValue(Variant("Anna"));
+        pilot->Fields("pilLastName")->setValue(Variant(lastName));
+        pilot->Fields("pilSex")->setValue(Variant(int16_t(1)));
+        return db.AddDataObject(*pilot, enumOverwriteRaiseError);
+    }
+
+    // The last names of the pilots in the file, read by a connection of its own.
+    QStringList PilotsInFile(const QString& path)
+    {
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        QStringList names;
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset("SELECT pilLastName FROM tblPilot ORDER BY pilPk",
+                                                              Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            names << CStr(rs.Fields(0).Value());
+        rs.Close();
+        db.CloseDB();
+        return names;
+    }
+
+    QString Catalogue()
+    {
+        auto catalog = NewFile("catalog.mdb", enumFileCatalog);
+        auto glider = catalog->CreateDataObject("doGlider");
+        glider->Fields("manName")->setValue(Variant("Maker"));
+        glider->Fields("gliName")->setValue(Variant("Wing"));
+        catalog->AddDataObject(*glider, enumOverwriteRaiseError);
+        catalog->CloseDB();
+        return FilePath("catalog.mdb");
+    }
+};
+
+// Another program (a second window, a report tool) holding a read transaction on the file.
+class Reader {
+public:
+    explicit Reader(const QString& path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM tblPilot;", nullptr, nullptr, nullptr);
+    }
+    ~Reader() { Release(), sqlite3_close(m_db); }
+    void Release() { sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace
+
+// The grouped commit cannot get the lock past the busy wait: the run fails with the lock named,
+// its records are rolled back, and the next save commits on its own and is in the file after
+// reopening, instead of vanishing inside a transaction that stayed open.
+TEST_F(SaveFailure, AFailedGroupedCommitRollsBackAndLaterSavesStay)
+{
+    const QString catalogue = Catalogue();
+    auto db = NewFile("c.mdb");
+    AddPilot(*db, "Before");
+    {
+        Reader reader(FilePath("c.mdb"));
+        try {
+            db->InsertCatalogFrom(catalogue);
+            ADD_FAILURE() << "the commit should have met the reader's lock";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Number(), Dao::errLocked) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains("locked")) << e.Description().toStdString();
+        }
+        reader.Release();
+    }
+    EXPECT_EQ(RowCount(*db, "tblGlider"), 0) << "the failed group is rolled back";
+    AddPilot(*db, "After");
+    db->CloseDB();
+    EXPECT_EQ(PilotsInFile(FilePath("c.mdb")), QStringList({"Before", "After"}));
+    // The run can be repeated once the file is free.
+    db->OpenDB();
+    EXPECT_EQ(db->InsertCatalogFrom(catalogue), 0);
+    EXPECT_EQ(RowCount(*db, "tblGlider"), 1);
+}
+
+// A single save meeting the lock waits, then fails with the lock named and leaves nothing open.
+TEST_F(SaveFailure, ASaveMeetingALockFailsAndTheNextOneCommits)
+{
+    auto db = NewFile("c.mdb");
+    {
+        Reader reader(FilePath("c.mdb"));
+        EXPECT_VB_ERROR(AddPilot(*db, "Locked"), enumErrorAddDataObject);
+    }
+    AddPilot(*db, "Free");
+    db->CloseDB();
+    EXPECT_EQ(PilotsInFile(FilePath("c.mdb")), QStringList({"Free"}));
+}
+
+// A file the user may only read opens, shows its records, and refuses every save with the
+// engine's read-only error, byte for byte unchanged.
+TEST_F(SaveFailure, AReadOnlyFileRefusesSavesAndStaysAsItWas)
+{
+    const QString path = FilePath("c.mdb");
+    {
+        auto db = NewFile("c.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    // The superuser writes to any file whatever its permissions; the immutable flag holds for him.
+    bool immutable = false;
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!immutable)
+            GTEST_SKIP() << "this account writes to read-only files and cannot mark one immutable";
+    }
+    {
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        ExpectRefusedUnchanged(db, path, [&] { AddPilot(db, "Refused"); }, enumErrorAddDataObject, "read-only");
+        EXPECT_EQ(RowCount(db, "tblPilot"), 1);
+        db.CloseDB();
+    }
+    if (immutable) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        int flags = 0;
+        ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        ::close(fd);
+    }
+}
+
+// A file cut short or with a damaged page gives a clear error when it is opened or read, and
+// nothing is written to it.
+TEST_F(SaveFailure, ATruncatedOrDamagedFileGivesAClearErrorAndIsNotWritten)
+{
+    const QString original = FilePath("original.mdb");
+    {
+        auto db = NewFile("original.mdb");
+        for (int i = 0; i < 200; ++i)
+            AddPilot(*db, QStringLiteral("Pilot %1").arg(i));
+        db->CloseDB();
+    }
+    const QByteArray whole = Contents(original);
+    ASSERT_GT(whole.size(), 8192);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short", whole.left(whole.size() / 2)},
+        {"a page overwritten", [&] {
+             QByteArray damaged = whole;
+             // The pages after the header and schema: the tables' own b-tree pages.
+             for (qsizetype i = whole.size() / 2; i < whole.size() / 2 + 4096; ++i)
+                 damaged[i] = char(0xA5);
+             return damaged;
+         }()},
+        {"the header overwritten", [&] {
+             QByteArray damaged = whole;
+             for (qsizetype i = 0; i < 100; ++i)
+                 damaged[i] = char(0x5A);
+             return damaged;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = FilePath("damaged.mdb");
+        QFile::remove(path);
+        WriteFile(path, c.bytes);
+        CDatabase db;
+        db.setPath(path);
+        try {
+            db.OpenDB();
+            RowCount(db, "tblPilot");
+            Dao::Recordset rs = db.DatabaseObject().OpenRecordset("SELECT * FROM tblPilot", Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext())
+                rs.Fields(0).Value();
+            rs.Close();
+            AddPilot(db, "Written");
+            ADD_FAILURE() << "a damaged file was read and written without an error";
+        } catch (const Error& e) {
+            const QString text = e.Description();
+            EXPECT_TRUE(text.contains("corrupt") || text.contains("malformed") || text.contains("no vexal database")
+                        || text.contains("Unrecognized database format"))
+                << text.toStdString();
+        }
+        if (db.IsOpen())
+            db.CloseDB();
+        EXPECT_TRUE(Contents(path) == c.bytes) << "nothing is written to a damaged file";
+    }
+}
+
+// Filling a data object from a row: a column the row lacks keeps the field's value, but a read
+// that fails (no current row) reaches the caller instead of leaving stale values to be saved.
+TEST_F(SaveFailure, FillingADataObjectReportsAFailedRead)
+{
+    auto db = NewFile("c.mdb");
+    const int32_t key = AddPilot(*db, "Read");
+    const CDataObjectPtr pilot = db->GetDataObject("doPilot", key);
+    pilot->Fields("pilFirstName")->setValue(Variant("Changed"));
+    Dao::Recordset some = db->DatabaseObject().OpenRecordset(
+        "SELECT pilPk, pilLastName FROM tblPilot WHERE pilPk = ?1", Dao::dbOpenSnapshot, {Variant(key)});
+    pilot->FillFromDAORecordset(some);
+    EXPECT_EQ(CStr(pilot->Fields("pilFirstName")->Value()), "Changed");
+    EXPECT_EQ(CStr(pilot->Fields("pilLastName")->Value()), "Read");
+    some.MoveNext();
+    EXPECT_VB_ERROR(pilot->FillFromDAORecordset(some), Dao::errNoCurrentRecord);
+    some.Close();
+}

@@ -1,0 +1,139 @@
+// The gallery's main function: start-up's values on the build's application folder, a sample
+// competition made from the template, then one picture per registered window into the folder
+// given as the first argument (build/gallery by default). A window that fails is reported and
+// the others are still pictured; the exit code tells whether all succeeded.
+#include "Gallery.h"
+
+#include "modErrorBox.h"
+#include "modMain.h"
+
+#include "CRecordHandler.h"
+
+#include "Com/ObjectFactory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <map>
+
+namespace Gallery {
+
+namespace {
+
+std::map<QString, WindowMaker>& Windows()
+{
+    static std::map<QString, WindowMaker> windows;
+    return windows;
+}
+
+// The program's values as start-up fixes them, plug-ins included, without the main window.
+void SetUpProgramValues()
+{
+    modMain::AppFolder = QStringLiteral(VX_APP_DIR);
+    modMain::ParseCommandLine({});
+    modMain::AppLanguage = Com::CreateObject<CLanguage>(QStringLiteral("VXClasses.CLanguage"));
+    modMain::AppSettings = std::make_shared<CSettings>();
+    modMain::DataFolder = modMain::AppFolder + QStringLiteral("/Data");
+    modMain::TemplatesFolder = modMain::AppFolder + QStringLiteral("/Templates");
+    modMain::TemplateDatabasePath = modMain::TemplatesFolder + QStringLiteral("/Template.mdb");
+    modMain::LanguageFileBase = modMain::AppFolder + QStringLiteral("/VXLang");
+    // The gallery's settings stay apart from the build's, so a picture never changes them.
+    static QTemporaryDir settingsFolder;
+    modMain::AppSettings->setPath(settingsFolder.path());
+    QString base = modMain::LanguageFileBase;
+    modMain::AppLanguage->Init(QStringLiteral("Vexal "), QStringLiteral("eng"), base);
+    modMain::LoadFormulaPlugins();
+    modMain::RegisterClipboardFormats();
+    modMain::LoadReportModule();
+}
+
+// A competition of a few pilots, so that lists and summaries have something to show.
+void FillSample(VXDatabase::CDatabase& database)
+{
+    database.DatabaseObject().Execute(
+        QStringLiteral("UPDATE tblCompetition SET comName = ?1, comLocation = ?2, comMeetDirName = ?3"),
+        {Automation::Variant(QStringLiteral("Alpine Open 2026")), Automation::Variant(QStringLiteral("Fiesch")),
+         Automation::Variant(QStringLiteral("Maria Meier"))});
+    const struct {
+        const char* first;
+        const char* last;
+        int number;
+    } pilots[] = {{"Anna", "Alp", 1}, {"Bert", "Berg", 2}, {"Cora", "Cima", 3}, {"Dario", "Dent", 4}};
+    for (const auto& pilot : pilots) {
+        auto record = database.CreateDataObject(QStringLiteral("doPilot"));
+        record->Fields(QStringLiteral("pilFirstName"))->setValue(Automation::Variant(QString::fromLatin1(pilot.first)));
+        record->Fields(QStringLiteral("pilLastName"))->setValue(Automation::Variant(QString::fromLatin1(pilot.last)));
+        record->Fields(QStringLiteral("pilSex"))->setValue(Automation::Variant(int32_t(0)));
+        record->Fields(QStringLiteral("pilNumber"))->setValue(Automation::Variant(int32_t(pilot.number)));
+        database.AddDataObject(*record, VXDatabase::enumOverwriteRaiseError);
+    }
+    // Opened anew, so that the competition record holds the names written above.
+    database.CloseDB();
+    database.OpenDB();
+}
+
+} // namespace
+
+Registration::Registration(const QString& pictureName, WindowMaker maker)
+{
+    Windows().emplace(pictureName, std::move(maker));
+}
+
+} // namespace Gallery
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vexal"));
+    QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
+    if (!QDir().mkpath(output)) {
+        std::fprintf(stderr, "Cannot make the folder %s\n", qPrintable(output));
+        return 2;
+    }
+    // A window that ends the program through the error box must not end the gallery.
+    modTools::SetEndProgramFunction([](int code) { std::fprintf(stderr, "the program would end (%d)\n", code); });
+
+    int failures = 0;
+    try {
+        Gallery::SetUpProgramValues();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Sample Competition.mdb"));
+        VXDatabase::CDatabase database;
+        database.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
+        database.OpenDB();
+        Gallery::FillSample(database);
+        Gallery::Sample sample{database, path};
+        for (const auto& [name, maker] : Gallery::Windows()) {
+            try {
+                std::unique_ptr<QWidget> window = maker(sample);
+                window->show();
+                // Two turns of the event loop: layouts settle, then everything is painted.
+                QApplication::processEvents();
+                QApplication::processEvents();
+                const QString file = QDir(output).filePath(name + QStringLiteral(".png"));
+                if (!window->grab().save(file)) {
+                    std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(name), qPrintable(file));
+                    ++failures;
+                } else {
+                    std::printf("%s\n", qPrintable(file));
+                }
+            } catch (const Automation::Error& error) {
+                std::fprintf(stderr, "%s: error %d, %s, %s\n", qPrintable(name), error.Number(),
+                             qPrintable(error.Source()), qPrintable(error.Description()));
+                ++failures;
+            }
+        }
+        database.CloseDB();
+    } catch (const Automation::Error& error) {
+        std::fprintf(stderr, "The sample competition failed: error %d, %s, %s\n", error.Number(),
+                     qPrintable(error.Source()), qPrintable(error.Description()));
+        return 2;
+    }
+    return failures == 0 ? 0 : 1;
+}

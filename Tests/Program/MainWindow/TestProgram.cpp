@@ -1,0 +1,83 @@
+#include "TestProgram.h"
+
+#include "MainFormServices.h"
+#include "modErrorBox.h"
+#include "modMain.h"
+
+#include "Automation/UserInterface.h"
+
+#include <memory>
+
+namespace TestProgram {
+
+namespace {
+
+class RecordingMessageBox final : public Automation::IMessageBox {
+public:
+    int MsgBox(const QString& prompt, int, const QString&) override
+    {
+        Messages() << prompt;
+        return m_answer;
+    }
+    int m_answer = Automation::vbYes;
+};
+
+RecordingMessageBox& Box()
+{
+    static RecordingMessageBox box;
+    return box;
+}
+
+int g_endRequests = 0;
+
+} // namespace
+
+void SetUp(const QString& folder)
+{
+    modMain::AppFolder = folder;
+    modMain::DataFolder = folder + QStringLiteral("/Data");
+    modMain::TemplateDatabasePath = QStringLiteral(VX_APP_DIR "/Templates/Template.mdb");
+    modMain::AppSettings = std::make_shared<CSettings>();
+    modMain::AppSettings->setPath(folder);
+    modMain::AppLanguage = std::make_shared<CLanguage>();
+    QString base = folder + QStringLiteral("/VXLang");
+    modMain::AppLanguage->Init(QStringLiteral("Vexal "), modMain::AppSettings->GetLanguage(), base);
+    modMain::Formulas = FormulaCollection();
+    // A launcher is waiting, so that its one notice can be counted.
+    modMain::LauncherThreadId = 4711;
+    modMain::SetAppMessageBox(&Box());
+    modTools::SetEndProgramFunction([](int) { ++g_endRequests; });
+    Shell::SetHelpDisplay([](int context) { HelpShown() << context; });
+    Messages().clear();
+    HelpShown().clear();
+    Box().m_answer = Automation::vbYes;
+}
+
+QStringList& Messages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+void SetAnswer(int answer)
+{
+    Box().m_answer = answer;
+}
+
+QList<int>& HelpShown()
+{
+    static QList<int> shown;
+    return shown;
+}
+
+int LauncherNotices()
+{
+    return modMain::LauncherNoticeCount();
+}
+
+int EndRequests()
+{
+    return g_endRequests;
+}
+
+} // namespace TestProgram

@@ -1,0 +1,26 @@
+// The program as the main-window tests run it: an application folder of the test's own with
+// the English language file, the program's settings and language objects on it, and the
+// shared windows replaced by recorders (message box, help display, launcher notice, the ending
+// of the program).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace TestProgram {
+
+// Makes folder the application folder and the settings and language objects work on it.
+void SetUp(const QString& folder);
+
+// The message box's prompts since SetUp, and the answer it gives (6, Yes, at first).
+QStringList& Messages();
+void SetAnswer(int answer);
+// The help contexts shown (0 for the help's first page).
+QList<int>& HelpShown();
+// How many times the launcher was told.
+int LauncherNotices();
+// How many times the program would have ended.
+int EndRequests();
+
+} // namespace TestProgram

@@ -1,0 +1,367 @@
+// The shared small windows on real widgets: the progress window's bar, range and Cancel, the
+// event gate of a run (a click on another window and a close of the main window are not
+// delivered), the overwrite question and the optional question with their close boxes, and a
+// record merge between two files made from the template, its questions answered by a timer.
+#include "ShellDoubles.h"
+
+#include "AskOverwriteForm.h"
+#include "ProgramServices.h"
+#include "ProgressForm.h"
+#include "WaitForm.h"
+#include "YesNoOptionalForm.h"
+
+#include "CDatabase.h"
+#include "FormControls.h"
+#include "CRecordHandler.h"
+#include "QStringPrinter.h"
+#include "VBAssert.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The program's English texts and a settings file of the test's own.
+class Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::AppLanguage = std::make_shared<CLanguage>();
+        QString base = QStringLiteral(VX_APP_DIR "/VXLang");
+        modMain::AppLanguage->Init("Vexal ", "eng", base);
+        modMain::AppSettings = std::make_shared<CSettings>();
+        modMain::AppSettings->setPath(m_settings.path());
+    }
+    void TearDown() override { modMain::AppSettings.reset(); }
+
+    template <typename T>
+    static T* Child(QWidget* window, const char* name)
+    {
+        T* child = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    // A click as the window system delivers it: queued, handled when events are processed.
+    static void PostClick(QWidget* widget)
+    {
+        const QPointF at = QRectF(widget->rect()).center();
+        const QPointF global = widget->mapToGlobal(at);
+        QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    }
+
+    QTemporaryDir m_settings;
+    ShellDoubles doubles;
+};
+
+TEST_F(Windows, ProgressBarFollowsTheRangeAndStaysWithinItsEnds)
+{
+    ProgressForm form;
+    struct Step {
+        std::optional<double> low, high; // a range to set first; nothing: reset it
+        bool reset;
+        std::optional<double> percent;
+        std::optional<QString> text;
+        int bar;
+        QString status;
+    };
+    const Step steps[] = {
+        {{}, {}, false, 0, QString("Copying"), 0, "Copying"},
+        {50, 100, false, 50, {}, 75, "Copying"},       // within the range
+        {{}, {}, false, {}, QString("Scoring"), 75, "Scoring"}, // a text alone leaves the bar
+        {{}, {}, true, 50, {}, 50, "Scoring"},         // after ResetRange the percent itself
+        {{}, {}, false, 130, {}, 100, "Scoring"},      // an overshoot is clamped, not an error
+        {{}, {}, false, -5, {}, 0, "Scoring"},
+        {{}, {}, false, std::nan(""), {}, 0, "Scoring"},
+    };
+    for (const Step& step : steps) {
+        if (step.low)
+            form.SetRange(*step.low, *step.high);
+        if (step.reset)
+            form.ResetRange();
+        form.SetInfo(step.percent, step.text);
+        EXPECT_EQ(form.BarValue(), step.bar);
+        EXPECT_EQ(form.StatusText(), step.status);
+    }
+    EXPECT_EQ(form.windowTitle(), "Working, please wait ...");
+}
+
+TEST_F(Windows, CancelClickedDuringARun)
+{
+    {
+        ProgressForm form;
+        form.show();
+        form.SetRange(0, 50);
+        form.SetInfo(10, QString("Scoring"));
+        PostClick(Child<QPushButton>(&form, "cmdCancel")); // reaches the window inside SetInfo
+        EXPECT_VB_ERROR(form.SetInfo(20), Automation::errCancelled);
+        EXPECT_TRUE(form.CancelPressed());
+        EXPECT_EQ(form.BarValue(), 10); // the bar was set before the error
+        EXPECT_VB_ERROR(form.SetInfo(30), Automation::errCancelled); // and every later call
+        EXPECT_VB_ERROR(form.SetInfo({}, QString("x")), Automation::errCancelled);
+    }
+    {
+        ProgressForm form;
+        form.show();
+        form.setRaiseErrorIfCanceled(false);
+        EXPECT_FALSE(form.CancelPressed());
+        PostClick(Child<QPushButton>(&form, "cmdCancel"));
+        form.SetInfo(40);
+        EXPECT_TRUE(form.CancelPressed());
+        form.SetInfo(50); // returns normally
+        EXPECT_EQ(form.BarValue(), 50);
+    }
+    {
+        ProgressForm form;
+        form.setCancelEnabled(true); // any value hides the button
+        form.show();
+        EXPECT_FALSE(Child<QPushButton>(&form, "cmdCancel")->isVisible());
+    }
+}
+
+// Counts the close requests that reach it; one reaching it would close the file of a run.
+class CountingMainWindow : public QMainWindow {
+public:
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closeRequests;
+        event->ignore();
+    }
+};
+
+TEST_F(Windows, NoOtherWindowIsReachedDuringARun)
+{
+    CountingMainWindow main;
+    main.show();
+    QWidget other;
+    auto* button = new QPushButton("Command", &other);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    other.show();
+
+    // Without a run the same events arrive, so the test sees what the gate holds back.
+    PostClick(button);
+    QCoreApplication::postEvent(&main, new QCloseEvent);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(clicks, 1);
+    ASSERT_EQ(main.closeRequests, 1);
+
+    ProgressForm progress;
+    progress.show();
+    WaitForm wait;
+    wait.show();
+    for (const std::function<void()>& step : std::initializer_list<std::function<void()>>{
+             [&] { progress.SetInfo(10); }, [&] { wait.SetInfo("Compressing"); }}) {
+        PostClick(button);
+        QCoreApplication::postEvent(&main, new QCloseEvent);
+        step();
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(main.closeRequests, 1);
+    }
+    // The events were dropped, not kept for later.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(main.closeRequests, 1);
+    EXPECT_EQ(wait.findChild<QLabel*>("lblStatus")->text(), "Compressing");
+}
+
+TEST_F(Windows, OverwriteQuestion)
+{
+    AskOverwriteForm form;
+    EXPECT_EQ(form.Answer(), Automation::IAskOverwrite::AnswerNo); // before any answer
+    auto* label = Child<QLabel>(&form, "lblMessage");
+    auto* yesAll = Child<QPushButton>(&form, "cmdYesAll");
+    auto* noAll = Child<QPushButton>(&form, "cmdNoAll");
+
+    struct Case {
+        const char* name;
+        bool single;
+        const char* button; // nullptr: the close box
+        int answer;
+    };
+    const Case cases[] = {
+        {"Start", true, "cmdYes", Automation::IAskOverwrite::AnswerYes},
+        {"Goal", false, "cmdNoAll", Automation::IAskOverwrite::AnswerNoAll},
+        {"Tp 3", false, "cmdYesAll", Automation::IAskOverwrite::AnswerYesAll},
+        {"Tp 4", false, nullptr, Automation::IAskOverwrite::AnswerNo}, // never the earlier Yes
+        {"Tp 5", true, "cmdNo", Automation::IAskOverwrite::AnswerNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.single)
+            form.setSingleObject(true);
+        form.setObjectName(c.name);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            seen = true;
+            EXPECT_TRUE(form.isModal() && form.isVisible());
+            // The language text begins with its own blank.
+            EXPECT_EQ(label->text(), QStringLiteral("'%1' already exists. Overwrite ?").arg(c.name));
+            EXPECT_EQ(yesAll->isVisible(), !c.single);
+            EXPECT_EQ(noAll->isVisible(), !c.single);
+            if (c.button)
+                form.findChild<QPushButton*>(c.button)->click();
+            else
+                form.close();
+        });
+        form.Show(1);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(form.Answer(), c.answer);
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(doubles.cursor.states.last(), false); // shown with the arrow pointer
+}
+
+TEST_F(Windows, OptionalQuestionStoresWhetherToAskAgain)
+{
+    struct Case {
+        const char* button; // nullptr: the close box
+        bool ticked;
+        int answer;
+        int32_t stored; // what GetShowForm reads afterwards; 1 is also the default
+    };
+    const Case cases[] = {
+        {"cmdYes", false, 6, 1}, {"cmdYes", true, 6, 0}, {"cmdNo", false, 7, 1},
+        {"cmdNo", true, 7, 0},   {"cmdCancel", true, 2, 1}, {nullptr, true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "close box");
+        modMain::AppSettings->SaveShowForm("ShowAskSaveDetail", 1);
+        YesNoOptionalForm form;
+        form.setSettingsTopic("ShowAskSaveDetail");
+        form.setMessage("Save the pilot Anna Alp ?");
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(form.findChild<QLabel*>("lblMessage")->text(), "Save the pilot Anna Alp ?");
+            form.findChild<QCheckBox*>("chkAskAgain")->setChecked(c.ticked);
+            if (c.button)
+                form.findChild<QPushButton*>(c.button)->click();
+            else
+                form.close();
+        });
+        form.exec();
+        EXPECT_EQ(form.Answer(), c.answer);
+        EXPECT_EQ(modMain::AppSettings->GetShowForm("ShowAskSaveDetail"), c.stored);
+    }
+}
+
+TEST(ProgramServices, OneBusyPointerAndOneBoxOfRemarks)
+{
+    CProgramBusyCursor cursor;
+    cursor.SetBusy(true);
+    cursor.SetBusy(true); // a second command asking for it
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    cursor.SetBusy(false); // one "not busy" gives the arrow back
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(cursor.IsBusy());
+
+    CProgramRemarkSink sink;
+    RecordingMessageBox box;
+    sink.ShowCollected(box);
+    EXPECT_TRUE(box.prompts.isEmpty()); // no remarks, no box
+    sink.AddRemark("Task 1: no pilot reached goal");
+    sink.AddRemark("Task 1: the minimum distance was used");
+    sink.ShowCollected(box);
+    ASSERT_EQ(box.prompts.size(), 1);
+    EXPECT_EQ(box.prompts[0], "Task 1: no pilot reached goal\nTask 1: the minimum distance was used");
+    EXPECT_TRUE(sink.Remarks().isEmpty());
+}
+
+// Every text of the windows comes from the English file: a missing key would show "?".
+TEST_F(Windows, EachWindowTranslatedFromTheEnglishFileShowsNoQuestionMark)
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::make_unique<ProgressForm>());
+    windows.push_back(std::make_unique<WaitForm>());
+    windows.push_back(std::make_unique<AskOverwriteForm>());
+    windows.push_back(std::make_unique<YesNoOptionalForm>());
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_NE(window->windowTitle(), "?");
+        for (QObject* control : FormControls(window.get())) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(control))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(control))
+                text = group->title();
+            EXPECT_NE(text, "?") << control->objectName().toStdString();
+            if (auto* widget = qobject_cast<QWidget*>(control)) {
+                EXPECT_NE(widget->toolTip(), "?") << control->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// Copies pilots between two files made from the template; the merge asks through the real
+// overwrite question, which a timer answers with Yes.
+TEST_F(Windows, MergeBetweenTwoFilesWithTheRealWindows)
+{
+    QTemporaryDir dir;
+    const auto newFile = [&dir](const QString& name) {
+        auto db = std::make_unique<VXDatabase::CDatabase>();
+        db->Create(dir.filePath(name), QStringLiteral(VX_APP_DIR "/Templates"), VXDatabase::enumFileCompetition);
+        db->OpenDB();
+        return db;
+    };
+    const auto addPilot = [](VXDatabase::CDatabase& db, const QString& first, const QString& last, int number,
+                             const QString& sponsor) {
+        auto pilot = db.CreateDataObject("doPilot");
+        pilot->Fields("pilFirstName")->setValue(Automation::Variant(first));
+        pilot->Fields("pilLastName")->setValue(Automation::Variant(last));
+        pilot->Fields("pilSex")->setValue(Automation::Variant(int32_t(0)));
+        pilot->Fields("pilNumber")->setValue(Automation::Variant(int32_t(number)));
+        pilot->Fields("pilSponsor")->setValue(Automation::Variant(sponsor));
+        return db.AddDataObject(*pilot, VXDatabase::enumOverwriteRaiseError);
+    };
+    auto source = newFile("source.mdb");
+    auto target = newFile("target.mdb");
+    const QList<int32_t> keys = {addPilot(*source, "Anna", "Alp", 1, "new"), addPilot(*source, "Bert", "Berg", 2, "new")};
+    addPilot(*target, "Anna", "Alp", 1, "old");
+    source->CloseDB();
+
+    ProgressForm progress;
+    progress.SetInfo(0, QString("Copying"));
+    progress.show();
+    AskOverwriteForm ask;
+    QStringList asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() == &ask) {
+            asked.append(ask.findChild<QLabel*>("lblMessage")->text());
+            ask.findChild<QPushButton*>("cmdYes")->click();
+        }
+    });
+    answerer.start(5);
+    const QStringList messages{"number %s %s", "id %s %s", "turnpoint %s %s"};
+    EXPECT_EQ(target->InsertDataObjectsFrom("doPilot", dir.filePath("source.mdb"), keys, &progress, &ask, messages,
+                                            &doubles.box, &doubles.cursor),
+              0);
+    answerer.stop();
+    EXPECT_EQ(asked, QStringList{"'Anna Alp' already exists. Overwrite ?"});
+    EXPECT_EQ(progress.BarValue(), 100);
+    Dao::Recordset rs = target->DatabaseObject().OpenRecordset(
+        "SELECT pilLastName, pilSponsor FROM tblPilot ORDER BY pilLastName", Dao::dbOpenSnapshot);
+    QStringList stored;
+    for (; !rs.EOF_(); rs.MoveNext())
+        stored << Automation::CStr(rs.Fields(0).Value()) + ":" + Automation::CStr(rs.Fields(1).Value());
+    EXPECT_EQ(stored, (QStringList{"Alp:new", "Berg:new"}));
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// Start-up: the command line, the paths, the help file and its display, the clipboard numbers,
+// and whole start-ups in application folders that the tests fill with fake plug-ins: none, two
+// with one identifier, and a broken one.
+#include "ShellDoubles.h"
+
+#include "MainForm.h"
+#include "modHelp.h"
+
+#include "Automation/Format.h"
+#include "QStringPrinter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ResetCommandLine()
+{
+    modMain::LauncherThreadId = 0;
+    modMain::RunningFromIDE = false;
+    modMain::AppFolder.clear();
+}
+
+TEST(StartupCommandLine, ReadsTheTwoSwitchesExactly)
+{
+    struct Case {
+        QStringList arguments;
+        bool fromIDE;
+        int32_t threadId;
+    };
+    const Case cases[] = {
+        {{}, false, 0},
+        {{"/PID:1234"}, false, 1234},
+        {{"/pid:1234"}, false, 0},
+        {{"/PID:"}, false, 0},
+        {{"/PID:abc"}, false, 0},
+        {{"/PID:12abc"}, false, 12},
+        {{"/PID:1", "/PID:2"}, false, 2},
+        {{"/RunFromIDE", "/PID:42"}, true, 42},
+        {{"/RunFromIDE /PID:43"}, true, 43}, // one argument holding a blank is two items
+        {{"/runfromide", "other", ""}, false, 0},
+    };
+    for (const Case& c : cases) {
+        ResetCommandLine();
+        modMain::ParseCommandLine(c.arguments);
+        const std::string name = c.arguments.join('|').toStdString();
+        EXPECT_EQ(modMain::RunningFromIDE, c.fromIDE) << name;
+        EXPECT_EQ(modMain::LauncherThreadId, c.threadId) << name;
+        EXPECT_EQ(modMain::AppFolder, c.fromIDE ? modMain::DevelopmentFolder() : QString()) << name;
+    }
+    ResetCommandLine();
+    EXPECT_THROW(modMain::ParseCommandLine({"/PID:99999999999"}), Automation::Error);
+}
+
+TEST(StartupHelp, PicksTheLanguagesFileOrTheEnglishOne)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("Vexaldeu.html")).open(QIODevice::WriteOnly);
+    struct Case {
+        bool fromIDE;
+        QString code;
+        QString expected;
+    };
+    const Case cases[] = {
+        {false, "deu", dir.path() + "/Vexaldeu.html"},
+        {false, "fra", dir.path() + "/VexalEng.html"}, // the English file is not tested
+        {true, "deu", "./Help/deu/Vexaldeu.html"},     // relative and not tested
+    };
+    for (const Case& c : cases) {
+        modMain::AppFolder = dir.path();
+        modMain::RunningFromIDE = c.fromIDE;
+        modMain::AppLanguage = std::make_shared<CLanguage>();
+        QString base = dir.filePath("VXLang");
+        modMain::AppLanguage->Init("Vexal ", c.code, base);
+        modMain::SetHelpFile();
+        EXPECT_EQ(modMain::HelpFilePath, c.expected) << c.code.toStdString();
+    }
+    ResetCommandLine();
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void openUrl(const QUrl& url) { urls.append(url); }
+};
+
+TEST(StartupHelp, HelpButtonsAndF1OpenTheFileAtTheirContext)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("VexalEng.html")).open(QIODevice::WriteOnly);
+    ShellDoubles doubles;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
+    modMain::AppFolder = dir.path();
+    modMain::AppLanguage = std::make_shared<CLanguage>();
+    modMain::SetHelpFile();
+
+    modHelp::ShowHelp(nullptr, 0);
+    QWidget window;
+    window.setProperty(modHelp::HelpContextProperty, 1200);
+    auto* field = new QLineEdit(&window);
+    window.show();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(field, &f1);
+    EXPECT_TRUE(f1.isAccepted());
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(dir.filePath("VexalEng.html")));
+    EXPECT_EQ(catcher.urls[1].fragment(), "1200");
+    EXPECT_TRUE(doubles.box.prompts.isEmpty());
+
+    QFile::remove(dir.filePath("VexalEng.html"));
+    modHelp::ShowHelp(nullptr, 5);
+    EXPECT_EQ(catcher.urls.size(), 2);
+    ASSERT_EQ(doubles.box.prompts.size(), 1);
+    EXPECT_TRUE(doubles.box.prompts[0].contains("VexalEng.html"));
+    QDesktopServices::unsetUrlHandler("file");
+    ResetCommandLine();
+}
+
+// An application folder inside the build tree (a temporary folder may forbid running code).
+class StartupFolder : public ::testing::Test {
+public:
+    StartupFolder() : m_dir(QStringLiteral(VX_FORMULA_MODULE_DIR "/startup-XXXXXX")), m_cwd(QDir::currentPath()) {}
+    ~StartupFolder() override
+    {
+        delete modMain::AppMainForm.data();
+        QDir::setCurrent(m_cwd);
+        modMain::Formulas = FormulaCollection();
+    }
+    void Place(const QString& module, const QString& name)
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VX_FORMULA_MODULE_DIR "/") + module + ".so", m_dir.filePath(name)));
+    }
+    void Start(const QStringList& arguments = {}) { modMain::Main(arguments, m_dir.path()); }
+    QString Folder() const { return m_dir.path(); }
+
+    QTemporaryDir m_dir;
+    QString m_cwd;
+    ShellDoubles doubles;
+};
+
+TEST_F(StartupFolder, WithoutPluginsStartsAndFixesEveryPath)
+{
+    Start();
+    EXPECT_TRUE(doubles.box.prompts.isEmpty()) << doubles.box.prompts.value(0).toStdString();
+    ASSERT_TRUE(modMain::AppMainForm);
+    EXPECT_TRUE(modMain::AppMainForm->isVisible());
+    EXPECT_EQ(QDir::currentPath(), QDir(Folder()).canonicalPath());
+    EXPECT_EQ(modMain::Formulas.Count(), 0);
+    EXPECT_EQ(modMain::ReportModule, nullptr);
+    ASSERT_NE(modMain::ReportCatalogue, nullptr);
+    EXPECT_EQ(modMain::ReportCatalogue->Count(), 0);
+    const QString app = Folder();
+    const std::pair<QString, QString> paths[] = {
+        {modMain::AppFolder, app},
+        {modMain::DataFolder, app + "/Data"},
+        {modMain::TemplatesFolder, app + "/Templates"},
+        {modMain::TemplateDatabasePath, app + "/Templates/Template.mdb"},
+        {modMain::ReportsFolder, app + "/Reports"},
+        {modMain::LanguageFileBase, app + "/VXLang"},
+        {modMain::WizardScratchPath, app + "/Data/__new__.mdb"},
+        {modMain::StandardCatalogPath, app + "/Data/Standard Catalog.mdb"},
+        {modMain::ImportLogPath, app + "/Import.log"},
+        {modMain::ReportTemplatesFolder, app + "/Reports/Templates"},
+        {modMain::OutputFolder, app + "/Output"},
+        {modMain::HelpFilePath, app + "/VexalEng.html"},
+    };
+    for (const auto& [got, expected] : paths)
+        EXPECT_EQ(got, expected);
+    EXPECT_EQ(modMain::AppLanguage->Language(), "eng"); // the settings' default language
+    EXPECT_EQ(modMain::LauncherNoticeCount(), 0);
+}
+
+TEST_F(StartupFolder, NineNegativeClipboardNumbersOfSevenCharacters)
+{
+    Start();
+    const int16_t numbers[] = {modMain::ClipboardFormatReportString, modMain::ClipboardFormatGlider,
+                               modMain::ClipboardFormatOrigin,       modMain::ClipboardFormatAttribute,
+                               modMain::ClipboardFormatAttributeValue, modMain::ClipboardFormatPilot,
+                               modMain::ClipboardFormatTurnpoint,    modMain::ClipboardFormatTask,
+                               modMain::ClipboardFormatResult};
+    QSet<int> distinct;
+    for (int16_t number : numbers) {
+        EXPECT_LT(number, 0);
+        EXPECT_EQ(Automation::Format(Automation::Variant(int32_t(number)), "000000").size(), 7) << number;
+        distinct.insert(number);
+    }
+    EXPECT_EQ(distinct.size(), 9);
+    EXPECT_EQ(modMain::ClipboardFormatPilot, -16371);
+    EXPECT_EQ(modMain::ClipboardFormatReportString, -16376);
+    EXPECT_EQ(Automation::Format(Automation::Variant(int32_t(modMain::ClipboardFormatPilot)), "000000"), "-016371");
+}
+
+TEST_F(StartupFolder, PluginsAreKeyedByTheirIdentifier)
+{
+    Place("FakeFormula7", "VXFormulaGAP.so");
+    Place("FakeFormula8", "VXFormulaPWC.so");
+    Start();
+    EXPECT_TRUE(doubles.box.prompts.isEmpty());
+    ASSERT_EQ(modMain::Formulas.Count(), 2);
+    EXPECT_EQ(modMain::Formulas.Item("7")->FormulaID(), 7);
+    EXPECT_EQ(modMain::Formulas.Item("8")->FormulaID(), 8);
+}
+
+TEST_F(StartupFolder, AFailingStepEndsWithStartupError)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StartupFolder&)> prepare;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"two plug-ins of one identifier",
+         [](StartupFolder& f) {
+             f.Place("FakeFormula7", "VXFormulaGAP.so");
+             f.Place("FakeFormula7", "VXFormulaOzGap.so");
+         },
+         "Number:\t457"},
+        {"a plug-in that is no module",
+         [](StartupFolder& f) {
+             QFile file(f.m_dir.filePath("VXFormulaBroken.so"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("not a module");
+         },
+         "Number:\t429"},
+        {"a plug-in without the formula contract",
+         [](StartupFolder& f) { f.Place("FakeNoContract", "VXFormulaNone.so"); }, "Number:\t13"},
+        {"a report plug-in that is no module",
+         [](StartupFolder& f) {
+             QFile file(f.m_dir.filePath("VXLLReport.so"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("not a module");
+         },
+         "Number:\t429"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(Folder()).entryList(QDir::Files))
+            QFile::remove(m_dir.filePath(name));
+        doubles.box.prompts.clear();
+        doubles.endCodes.clear();
+        c.prepare(*this);
+        const int notices = modMain::LauncherNoticeCount();
+        Start({"/PID:77"});
+        ASSERT_EQ(doubles.box.prompts.size(), 1);
+        const QString& text = doubles.box.prompts[0];
+        EXPECT_TRUE(text.startsWith("Startup Error\r\rFunction:\tVexal.modMain.Main\r")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.inMessage)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("Program will terminate."));
+        EXPECT_EQ(doubles.endCodes, QList<int>{1});
+        EXPECT_EQ(modMain::AppMainForm, nullptr);
+        EXPECT_EQ(modMain::LauncherNoticeCount(), notices + 1); // the launcher is told once
+        EXPECT_EQ(modMain::LauncherThreadId, 0);
+    }
+}
+
+} // namespace
+
+#include "StartupTest.moc"
