@@ -246,14 +246,12 @@ void AddSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 
-BENCHMARK(WalkDao)->Unit(benchmark::kMillisecond);
-BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddDao)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-using Reporter = TimesReporter;
-
-void Compare(const Reporter& reporter, const char* what, const char* dao, const char* bare, double target)
+void Compare(const TimesReporter& reporter, const char* what, const char* dao, const char* bare, double target)
 {
     const auto d = reporter.times.find(dao);
     const auto b = reporter.times.find(bare);
@@ -271,7 +269,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     Compare(reporter, "walk 10,000 doPilot rows", "WalkDao", "WalkSqlite", 2);

@@ -192,11 +192,9 @@ void BareInsert(benchmark::State& state)
     }
 }
 
-BENCHMARK(Export)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareInsert)->Unit(benchmark::kMillisecond);
-
-using Reporter = TimesReporter;
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(Import)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BareInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
@@ -206,7 +204,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Files::Get();
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto time = [&](const char* name) {
         const auto found = reporter.times.find(name);

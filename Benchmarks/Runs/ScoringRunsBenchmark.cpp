@@ -2,8 +2,10 @@
 // the application folder (every task marked for recomputation, so each run measures the distances,
 // computes, scores, penalises and places every result and sums the totals), against the bare SQLite
 // API reading the same result rows and writing the same fields of every row once, task by task,
-// and the pilots' totals, in the same run. Prints both timings and their ratio; the target is
-// within 4x. Works on a file made from the build's template.
+// and the pilots' totals, in the same run. Every iteration is a first scoring after the results
+// changed: what the run writes is cleared, outside the timing, before each iteration on both
+// sides, so both write every row. Prints both timings and their ratio; the target is within 4x.
+// Works on a file made from the build's template.
 #include <CDatabase.h>
 #include <FormulaPlugins.h>
 #include <modResult.h>
@@ -35,6 +37,15 @@ double Time(int hour, int minute, int second)
 {
     return (hour * 3600 + minute * 60 + second) / 86400.0;
 }
+
+// What the run writes, cleared before every iteration, and every task marked for recomputation.
+constexpr const char* kClearScores =
+    "UPDATE tblResult SET resDistance = NULL, resDistanceReal = NULL, resTime = NULL, resSpeed = NULL, "
+    "resReachedES = 0, resCommentCompute = NULL, resPlaceES = NULL, resDistanceScore = NULL, resSpeedScore = NULL, "
+    "resDepartureScore = NULL, resArrivalScore = NULL, resScore = NULL, resPenaltyValueAbsolute = NULL, "
+    "resPlace = NULL;"
+    "UPDATE tblPilot SET pilCompetitionScore = NULL, pilTaskPlaceSum = NULL, pilCompetitionPlace = NULL;"
+    "UPDATE tblTask SET tasNeedsComputing = -1, tasDistance = NULL, tasSSDistance = NULL, tasTopScore = NULL;";
 
 void Exec(sqlite3* db, const char* sql)
 {
@@ -210,7 +221,8 @@ void ScoreCompetitionGap(benchmark::State& state)
     db.OpenDB();
     for (auto _ : state) {
         state.PauseTiming();
-        db.DatabaseObject().Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = -1"));
+        for (const QString& statement : QString::fromLatin1(kClearScores).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            db.DatabaseObject().Execute(statement);
         state.ResumeTiming();
         QString taskFilter;
         modResult::ScoreCompetition(services, db, taskFilter, QString(), true, progress);
@@ -241,6 +253,9 @@ void ScoreCompetitionSqlite(benchmark::State& state)
     std::vector<Row> rows;
     rows.reserve(kPilots);
     for (auto _ : state) {
+        state.PauseTiming();
+        Exec(db, kClearScores);
+        state.ResumeTiming();
         for (int t = 1; t <= kTasks; ++t) {
             rows.clear();
             Exec(db, "BEGIN");
@@ -338,10 +353,8 @@ void ScoreCompetitionSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 
-BENCHMARK(ScoreCompetitionGap)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScoreCompetitionSqlite)->Unit(benchmark::kMillisecond);
-
-using Reporter = TimesReporter;
+BENCHMARK(ScoreCompetitionGap)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(ScoreCompetitionSqlite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
@@ -350,7 +363,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto run = reporter.times.find("ScoreCompetitionGap");
     const auto bare = reporter.times.find("ScoreCompetitionSqlite");

@@ -1,8 +1,11 @@
-// The GAP formula scoring a 1,000-pilot task in a database file (ComputeTask, then DoPlacing),
-// against the bare SQLite API reading the same result rows and writing the same fields of every
-// row, in the same run. Prints both timings and their ratio; the target is within 3x. Each side
-// runs in one transaction per iteration, as the scoring run groups its writes. Works on a copy
-// of the build's template database.
+// The GAP formula scoring a task in a database file (ComputeTask, then DoPlacing), against the
+// bare SQLite API reading the same result rows and writing the same fields of every row, in the
+// same run, for tasks of 250, 1,000 and 4,000 pilots. Prints both timings and their ratio for
+// 1,000 pilots (the target is within 3x) and the cost per pilot at each size, which must stay
+// flat. Each side runs in one transaction per iteration, as the scoring run groups its writes.
+// Every iteration is a first scoring after the results changed: the fields the scoring writes
+// are cleared, outside the timing, before each iteration on both sides, so both write every row.
+// Works on a copy of the build's template database.
 #include <CTaskResult.h>
 #include <Dao/Database.h>
 #include <Dao/TextCollation.h>
@@ -27,14 +30,35 @@ using Automation::Variant;
 
 namespace {
 
-constexpr int kPilots = 1000;
+// The task of each size; the pilots are shared, each task has the first n of them.
+struct TaskSize {
+    int tasPk;
+    int pilots;
+};
+constexpr TaskSize kTasks[] = {{1, 1000}, {2, 250}, {3, 4000}};
+constexpr int kPilots = 4000;
+
+int TaskOf(int pilots)
+{
+    for (const TaskSize& task : kTasks)
+        if (task.pilots == pilots)
+            return task.tasPk;
+    std::fprintf(stderr, "no task of %d pilots\n", pilots);
+    std::exit(1);
+}
+
+// What the scoring writes, cleared before every iteration.
+constexpr const char* kClearScores =
+    "UPDATE tblResult SET resPlaceES = NULL, resDistanceScore = NULL, resSpeedScore = NULL, "
+    "resDepartureScore = NULL, resArrivalScore = NULL, resScore = NULL, resPlace = NULL "
+    "WHERE tasPk = ?1";
 
 double Time(int hour, int minute, int second)
 {
     return (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
-// A race as it comes out of the flight data: a fifth in goal, a tenth at the end of the speed
+// Races as they come out of the flight data: a fifth in goal, a tenth at the end of the speed
 // section short of it, most landed out, a few absent or not flying.
 class TaskFile {
 public:
@@ -44,7 +68,6 @@ public:
         return file;
     }
     QString path;
-    int tasPk = 1;
 
 private:
     TaskFile()
@@ -62,7 +85,8 @@ private:
         sqlite3_exec(db,
                      "BEGIN;"
                      "INSERT INTO tblTask (tasPk, tasName, tasResultsType, tasTaskType) "
-                     "VALUES (1, 'Race', 'COMPUTE', 'RACE');",
+                     "VALUES (1, 'Race', 'COMPUTE', 'RACE'), (2, 'Short race', 'COMPUTE', 'RACE'), "
+                     "(3, 'Long race', 'COMPUTE', 'RACE');",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* pilot = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (?1, ?2, ?3)", -1,
@@ -70,7 +94,7 @@ private:
         sqlite3_stmt* result = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDistance, resReachedES, resSSTime, "
-                           "resESTime, resTime, resSpeed, resCommentCompute) VALUES (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, "
+                           "resESTime, resTime, resSpeed, resCommentCompute) VALUES (?1, ?10, ?2, ?3, ?4, ?5, ?6, ?7, "
                            "?8, ?9)",
                            -1, &result, nullptr);
         for (int i = 0; i < kPilots; ++i) {
@@ -81,37 +105,44 @@ private:
             sqlite3_bind_text(pilot, 3, last.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(pilot);
             sqlite3_reset(pilot);
-
-            const int kind = i % 20;
-            const char* status = kind < 4 ? "GOAL" : kind < 18 ? "LO" : kind == 18 ? "DNF" : "ABS";
-            const bool reachedES = kind < 6;
-            const double distance = kind < 4 ? 92.4 : kind < 6 ? 90.1 : 8.0 + (i * 37 % 800) / 10.0;
-            sqlite3_bind_int(result, 1, i + 1);
-            sqlite3_bind_text(result, 2, status, -1, SQLITE_STATIC);
-            if (kind < 18)
-                sqlite3_bind_double(result, 3, distance);
-            else
-                sqlite3_bind_null(result, 3);
-            sqlite3_bind_int(result, 4, reachedES ? -1 : 0);
-            if (reachedES) {
-                const double start = Time(12, (i * 7) % 45, 0);
-                const double flight = Time(1, 20 + (i * 13) % 90, i % 60);
-                sqlite3_bind_double(result, 5, start);
-                sqlite3_bind_double(result, 6, start + flight);
-                sqlite3_bind_double(result, 7, flight);
-                sqlite3_bind_double(result, 8, 92.4 / (flight * 24));
-            } else {
-                for (int column = 5; column <= 8; ++column)
-                    sqlite3_bind_null(result, column);
-            }
-            sqlite3_bind_int(result, 9, distance <= 10.0 ? 1 : 0);
-            sqlite3_step(result);
-            sqlite3_reset(result);
         }
+        for (const TaskSize& task : kTasks)
+            for (int i = 0; i < task.pilots; ++i)
+                InsertResult(result, task.tasPk, i);
         sqlite3_finalize(pilot);
         sqlite3_finalize(result);
         sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+    }
+
+    static void InsertResult(sqlite3_stmt* result, int tasPk, int i)
+    {
+        const int kind = i % 20;
+        const char* status = kind < 4 ? "GOAL" : kind < 18 ? "LO" : kind == 18 ? "DNF" : "ABS";
+        const bool reachedES = kind < 6;
+        const double distance = kind < 4 ? 92.4 : kind < 6 ? 90.1 : 8.0 + (i * 37 % 800) / 10.0;
+        sqlite3_bind_int(result, 1, i + 1);
+        sqlite3_bind_text(result, 2, status, -1, SQLITE_STATIC);
+        if (kind < 18)
+            sqlite3_bind_double(result, 3, distance);
+        else
+            sqlite3_bind_null(result, 3);
+        sqlite3_bind_int(result, 4, reachedES ? -1 : 0);
+        if (reachedES) {
+            const double start = Time(12, (i * 7) % 45, 0);
+            const double flight = Time(1, 20 + (i * 13) % 90, i % 60);
+            sqlite3_bind_double(result, 5, start);
+            sqlite3_bind_double(result, 6, start + flight);
+            sqlite3_bind_double(result, 7, flight);
+            sqlite3_bind_double(result, 8, 92.4 / (flight * 24));
+        } else {
+            for (int column = 5; column <= 8; ++column)
+                sqlite3_bind_null(result, column);
+        }
+        sqlite3_bind_int(result, 9, distance <= 10.0 ? 1 : 0);
+        sqlite3_bind_int(result, 10, tasPk);
+        sqlite3_step(result);
+        sqlite3_reset(result);
     }
 
     QTemporaryDir m_dir;
@@ -120,10 +151,14 @@ private:
 void ScoreTaskGap(benchmark::State& state)
 {
     TaskFile& file = TaskFile::Get();
+    const int pilots = int(state.range(0));
     Dao::Database db = Dao::OpenDatabase(file.path);
     CTaskResult calculator(FormulaIdentities::GAP);
-    const QList<Variant> task{Variant(int32_t(file.tasPk))};
+    const QList<Variant> task{Variant(int32_t(TaskOf(pilots)))};
     for (auto _ : state) {
+        state.PauseTiming();
+        db.Execute(QString::fromLatin1(kClearScores), task);
+        state.ResumeTiming();
         db.BeginTrans();
         const auto rsTask = std::make_shared<Dao::Recordset>(
             db.OpenRecordset(QStringLiteral("SELECT * FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, task));
@@ -132,7 +167,7 @@ void ScoreTaskGap(benchmark::State& state)
         calculator.Init(rsTask, QStringLiteral("10;70;30;2.5;1;2002;1"), QStringLiteral("1;1;1;1;"));
         calculator.ComputeTask(rsTask, rsResults);
         calculator.DoPlacing(rsTask, rsResults);
-        if (rsResults->RecordCount() != kPilots)
+        if (rsResults->RecordCount() != pilots)
             state.SkipWithError("wrong row count");
         rsResults->Close();
         rsTask->Close();
@@ -145,16 +180,25 @@ void ScoreTaskGap(benchmark::State& state)
 void ScoreTaskSqlite(benchmark::State& state)
 {
     TaskFile& file = TaskFile::Get();
+    const int pilots = int(state.range(0));
+    const int tasPk = TaskOf(pilots);
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Dao::RegisterTextCollation(db);
+    sqlite3_stmt* clear = nullptr;
+    sqlite3_prepare_v2(db, kClearScores, -1, &clear, nullptr);
+    sqlite3_bind_int(clear, 1, tasPk);
     struct Row {
         int64_t key;
         double distance;
     };
     std::vector<Row> rows;
-    rows.reserve(kPilots);
+    rows.reserve(pilots);
     for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_step(clear);
+        sqlite3_reset(clear);
+        state.ResumeTiming();
         rows.clear();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* select = nullptr;
@@ -162,7 +206,7 @@ void ScoreTaskSqlite(benchmark::State& state)
                            "SELECT resPk, resStatus, resReachedES, resSSTime, resESTime, resTime, resDistance, "
                            "resSpeed, resCommentCompute, pilFirstName, pilLastName FROM doResult WHERE tasPk = ?1",
                            -1, &select, nullptr);
-        sqlite3_bind_int(select, 1, file.tasPk);
+        sqlite3_bind_int(select, 1, tasPk);
         while (sqlite3_step(select) == SQLITE_ROW) {
             for (int column = 1; column < 11; ++column) {
                 switch (sqlite3_column_type(select, column)) {
@@ -196,18 +240,21 @@ void ScoreTaskSqlite(benchmark::State& state)
             sqlite3_reset(update);
         }
         sqlite3_finalize(update);
-        sqlite3_exec(db, "UPDATE tblTask SET tasTopScore = 1000 WHERE tasPk = 1", nullptr, nullptr, nullptr);
+        sqlite3_stmt* taskRow = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE tblTask SET tasTopScore = 1000 WHERE tasPk = ?1", -1, &taskRow, nullptr);
+        sqlite3_bind_int(taskRow, 1, tasPk);
+        sqlite3_step(taskRow);
+        sqlite3_finalize(taskRow);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rows.size() != kPilots)
+        if (int(rows.size()) != pilots)
             state.SkipWithError("wrong row count");
     }
+    sqlite3_finalize(clear);
     sqlite3_close(db);
 }
 
-BENCHMARK(ScoreTaskGap)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScoreTaskSqlite)->Unit(benchmark::kMillisecond);
-
-using Reporter = TimesReporter;
+BENCHMARK(ScoreTaskGap)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ScoreTaskSqlite)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -216,14 +263,23 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto gap = reporter.times.find("ScoreTaskGap");
-    const auto bare = reporter.times.find("ScoreTaskSqlite");
-    if (gap != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
+    std::printf("\n");
+    for (const int pilots : {250, 1000, 4000}) {
+        const std::string size = "/" + std::to_string(pilots);
+        const auto gap = reporter.times.find("ScoreTaskGap" + size);
+        const auto bare = reporter.times.find("ScoreTaskSqlite" + size);
+        if (gap == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0)
+            continue;
         const double ratio = gap->second / bare->second;
-        std::printf("\nscore and place 1,000 pilots        GAP %8.2f ms  SQLite %8.2f ms  ratio %.2f (target 3x: %s)\n",
-                    gap->second, bare->second, ratio, ratio <= 3 ? "met" : "missed");
+        std::printf("score and place %4d pilots   GAP %8.2f ms (%5.2f us a pilot)  SQLite %8.2f ms (%5.2f us a "
+                    "pilot)  ratio %.2f",
+                    pilots, gap->second, gap->second * 1000 / pilots, bare->second, bare->second * 1000 / pilots,
+                    ratio);
+        if (pilots == 1000)
+            std::printf(" (target 3x: %s)", ratio <= 3 ? "met" : "missed");
+        std::printf("\n");
     }
     benchmark::Shutdown();
     return 0;

@@ -13,8 +13,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                // By name and arguments: the minimum time a benchmark sets for itself is no
+                // part of the name here.
+                benchmark::BenchmarkName name = run.run_name;
+                name.min_time.clear();
+                times[name.str()] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     // The time per iteration in the benchmark's unit; 0 for one that did not run.

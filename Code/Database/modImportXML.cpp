@@ -187,10 +187,9 @@ struct Target {
     bool taskDistance = false;
 };
 
-// One table of the file and the rows of the document for it. The database gives out the keys
-// of its tables itself, so a row the document adds is first created under its key with the
-// table's defaults, and then filled like any row; a row that could not be filled is removed
-// again, as if it had never been added.
+// One table of the file and the rows of the document for it. A row the document adds is added
+// whole, under its own key, starting from the table's defaults; a row that could not be filled
+// is not added.
 class TableWriter {
 public:
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName)
@@ -211,111 +210,32 @@ public:
 
     void Write(const std::vector<const XMLNode*>& rows)
     {
-        std::vector<int32_t> keys;
-        keys.reserve(rows.size());
-        for (const XMLNode* row : rows)
-            keys.push_back(*WholeNumber(row->attributes.front().value));
-        try {
-            CreateNewRows(keys);
-            m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
-            ReadRows();
-            for (size_t i = 0; i < rows.size(); ++i) {
-                // The first element of a key the file did not hold adds the row; any later one
-                // changes it.
-                const bool added = m_unfilled.contains(keys[i]);
-                try {
-                    m_rs.setBookmark(m_rows.value(keys[i]));
-                    m_rs.Edit();
-                    if (added)
-                        AddRow(*rows[i]);
-                    else
-                        ChangeRow(*rows[i]);
+        m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
+        ReadRows();
+        for (const XMLNode* row : rows) {
+            const int32_t key = *WholeNumber(row->attributes.front().value);
+            // The first element of a key the file did not hold adds the row; any later one
+            // changes it.
+            const auto found = m_rows.constFind(key);
+            try {
+                if (found == m_rows.constEnd()) {
+                    m_rs.AddNew(Variant(key));
+                    AddRow(*row);
                     m_rs.Update();
-                } catch (...) {
-                    modImportFile::RaiseAt(ElementName(m_table, *rows[i]));
+                    m_rows.insert(key, m_rs.LastModified());
+                } else {
+                    m_rs.setBookmark(*found);
+                    m_rs.Edit();
+                    ChangeRow(*row);
+                    m_rs.Update();
                 }
-                m_unfilled.remove(keys[i]);
+            } catch (...) {
+                modImportFile::RaiseAt(ElementName(m_table, *row));
             }
-        } catch (...) {
-            RemoveUnfilledRows();
-            throw;
         }
     }
 
 private:
-    // The rows the document adds, each once, created with nothing but their key.
-    void CreateNewRows(const std::vector<int32_t>& keys)
-    {
-        QSet<int32_t> existing;
-        {
-            Dao::Recordset rs = m_db.OpenRecordset(
-                QStringLiteral("SELECT ") + m_keyName + QStringLiteral(" FROM ") + m_table, Dao::dbOpenSnapshot);
-            const Dao::Field key = rs.Fields(0);
-            while (!rs.EOF_()) {
-                existing.insert(CLng(key.Value()));
-                rs.MoveNext();
-            }
-            rs.Close();
-        }
-        QList<Variant> batch;
-        for (int32_t key : keys) {
-            if (existing.contains(key) || m_unfilled.contains(key))
-                continue;
-            m_unfilled.insert(key);
-            batch << Variant(key);
-            if (batch.size() == kBatch)
-                InsertKeys(batch);
-        }
-        InsertKeys(batch);
-    }
-
-    // A few hundred keys a statement, well within the engine's limit on parameters.
-    static constexpr qsizetype kBatch = 500;
-
-    void InsertKeys(QList<Variant>& batch)
-    {
-        if (batch.isEmpty())
-            return;
-        QStringList marks;
-        for (qsizetype i = 1; i <= batch.size(); ++i)
-            marks << QStringLiteral("(?%1)").arg(i);
-        m_db.Execute(QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + m_keyName
-                + QStringLiteral(") VALUES ") + marks.join(QLatin1Char(',')),
-            batch);
-        batch.clear();
-    }
-
-    void RemoveUnfilledRows()
-    {
-        try {
-            if (m_rs && m_rs.EditMode() != Dao::dbEditNone)
-                m_rs.CancelUpdate();
-            QList<Variant> batch;
-            for (int32_t key : std::as_const(m_unfilled)) {
-                batch << Variant(key);
-                if (batch.size() == kBatch)
-                    DeleteKeys(batch);
-            }
-            DeleteKeys(batch);
-            m_unfilled.clear();
-        } catch (const Error&) {
-            // The failure that brought us here is the one the caller must see.
-        }
-    }
-
-    void DeleteKeys(QList<Variant>& batch)
-    {
-        if (batch.isEmpty())
-            return;
-        QStringList marks;
-        for (qsizetype i = 1; i <= batch.size(); ++i)
-            marks << QStringLiteral("?%1").arg(i);
-        m_db.Execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + m_keyName
-                + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-            batch);
-        batch.clear();
-    }
-
     void ReadRows()
     {
         const Dao::Field key = m_rs.Fields(m_keyName);
@@ -426,7 +346,7 @@ private:
         }
     }
 
-    // The row was created with its key and the table's defaults; the key is not written again.
+    // The row starts with its key and the table's defaults; the key is not written again.
     void AddRow(const XMLNode& row)
     {
         if (m_table == QLatin1String("tblPilot")) {
@@ -475,7 +395,6 @@ private:
     std::vector<Target> m_shape;
     std::vector<Column*> m_changeNulls, m_addNulls;
     QHash<int32_t, Dao::Bookmark> m_rows;
-    QSet<int32_t> m_unfilled; // created for the document and not yet filled
 };
 
 [[noreturn]] void Refuse(const QString& text)

@@ -41,6 +41,18 @@ QString QuoteIdentifier(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+bool NamesIdentifier(const QString& sql, const QString& name)
+{
+    const auto isPart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !isPart(sql[at - 1])) && (end >= sql.size() || !isPart(sql[end])))
+            return true;
+    }
+    return false;
+}
+
 QString Fold(const QString& name)
 {
     return name.toCaseFolded();
@@ -67,6 +79,39 @@ Statement& Statement::operator=(Statement&& other) noexcept
 Statement::~Statement()
 {
     sqlite3_finalize(handle);
+}
+
+LentStatement::LentStatement(LentStatement&& other) noexcept
+    : handle(other.handle), m_owner(other.m_owner), m_sql(std::move(other.m_sql)), m_schema(other.m_schema)
+{
+    other.handle = nullptr;
+    other.m_owner = nullptr;
+}
+
+LentStatement& LentStatement::operator=(LentStatement&& other) noexcept
+{
+    if (this != &other) {
+        GiveBack();
+        handle = other.handle;
+        m_owner = other.m_owner;
+        m_sql = std::move(other.m_sql);
+        m_schema = other.m_schema;
+        other.handle = nullptr;
+        other.m_owner = nullptr;
+    }
+    return *this;
+}
+
+void LentStatement::GiveBack()
+{
+    if (!handle)
+        return;
+    if (m_owner)
+        m_owner->TakeBack(std::move(m_sql), handle, m_schema);
+    else
+        sqlite3_finalize(handle);
+    handle = nullptr;
+    m_owner = nullptr;
 }
 
 ResetOnExit::~ResetOnExit()
@@ -143,6 +188,72 @@ void Connection::Configure()
     // trnName="pilFirstName" would silently compare two columns; without, it fails loudly.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_update_hook(m_db, &Connection::OnRowChange, this);
+    sqlite3_rollback_hook(m_db, &Connection::OnRollback, this);
+    // Installed once for good: installing an authorizer makes SQLite prepare every statement
+    // again, so it is not set and cleared around each statement that wants its tables known.
+    sqlite3_set_authorizer(m_db, &Connection::OnAuthorize, this);
+}
+
+void Connection::OnRowChange(void* self, int, const char*, const char* table, long long rowid)
+{
+    auto* connection = static_cast<Connection*>(self);
+    ++connection->m_changeEvents;
+    if (connection->m_bulkWrite || connection->m_recordsets.empty())
+        return;
+    int id = -1;
+    for (size_t i = 0; i < connection->m_tableNames.size(); ++i)
+        if (qstricmp(connection->m_tableNames[i].constData(), table) == 0) {
+            id = int(i);
+            break;
+        }
+    if (id < 0)
+        return; // no recordset reads that table
+    for (RecordsetCore* recordset : connection->m_recordsets)
+        recordset->RowChanged(id, rowid);
+}
+
+int Connection::OnAuthorize(void* self, int action, const char* first, const char*, const char*, const char*)
+{
+    auto* connection = static_cast<Connection*>(self);
+    if (connection->m_collectReads && action == SQLITE_READ && first) {
+        const int id = connection->TableId(QString::fromUtf8(first));
+        std::vector<int>& reads = *connection->m_collectReads;
+        if (std::find(reads.begin(), reads.end(), id) == reads.end())
+            reads.push_back(id);
+    }
+    return SQLITE_OK;
+}
+
+// A transaction that SQLite rolls back by itself (a full disk, a failed commit) takes back rows
+// that recordsets may hold as written.
+void Connection::OnRollback(void* self)
+{
+    static_cast<Connection*>(self)->AfterWrite();
+}
+
+int Connection::TableId(const QString& table)
+{
+    const QByteArray folded = table.toUtf8().toLower();
+    for (size_t i = 0; i < m_tableNames.size(); ++i)
+        if (m_tableNames[i] == folded)
+            return int(i);
+    m_tableNames.push_back(folded);
+    return int(m_tableNames.size()) - 1;
+}
+
+void Connection::RunBulkWrite(sqlite3_stmt* statement, const char* objectName)
+{
+    m_bulkWrite = true;
+    try {
+        Run(statement, objectName);
+    } catch (...) {
+        m_bulkWrite = false;
+        AfterWrite();
+        throw;
+    }
+    m_bulkWrite = false;
+    AfterWrite();
 }
 
 Connection::~Connection()
@@ -171,9 +282,7 @@ void Connection::Close()
     for (RecordsetCore* recordset : recordsets)
         recordset->Invalidate();
     m_queryDefs.clear();
-    for (sqlite3_stmt* statement : std::as_const(m_cache))
-        sqlite3_finalize(statement);
-    m_cache.clear();
+    FinalizeIdle();
     // Closing with a transaction open loses it, as closing the old engine's workspace did.
     if (transactionDepth > 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -187,12 +296,15 @@ void Connection::Close()
     }
 }
 
-Statement Connection::Prepare(const QString& sql, const char* objectName, SqlContext context)
+Statement Connection::Prepare(const QString& sql, const char* objectName, SqlContext context,
+                              std::vector<int>* reads)
 {
     CheckOpen(objectName);
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
+    m_collectReads = reads;
     const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * 2), &statement, &tail);
+    m_collectReads = nullptr;
     if (rc != SQLITE_OK)
         Fail(rc, objectName, context);
     Statement owned(statement);
@@ -209,18 +321,62 @@ Statement Connection::Prepare(const QString& sql, const char* objectName, SqlCon
     return owned;
 }
 
-sqlite3_stmt* Connection::Cached(const QString& sql, const char* objectName, SqlContext context)
+LentStatement Connection::Lend(const QString& sql, const char* objectName, SqlContext context, std::vector<int>* reads)
 {
     CheckOpen(objectName);
-    if (sqlite3_stmt* found = m_cache.value(sql))
-        return found;
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                                      nullptr);
-    if (rc != SQLITE_OK)
-        Fail(rc, objectName, context);
-    m_cache.insert(sql, statement);
-    return statement;
+    LentStatement lent;
+    for (size_t i = m_idle.size(); i-- > 0;) {
+        IdleStatement& idle = m_idle[i];
+        if ((reads && !idle.readsKnown) || idle.sql != sql)
+            continue;
+        lent.handle = idle.handle;
+        lent.m_schema = idle.schema;
+        if (reads)
+            *reads = idle.reads;
+        if (idle.readsKnown)
+            m_lentReads.insert(idle.handle, std::move(idle.reads));
+        m_idle.erase(m_idle.begin() + std::ptrdiff_t(i));
+        break;
+    }
+    if (!lent.handle) {
+        Statement prepared = Prepare(sql, objectName, context, reads);
+        lent.handle = prepared.handle;
+        lent.m_schema = m_schemaChanges;
+        prepared.handle = nullptr;
+        if (reads)
+            m_lentReads.insert(lent.handle, *reads);
+    }
+    lent.m_owner = this;
+    lent.m_sql = sql;
+    return lent;
+}
+
+void Connection::TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema)
+{
+    const auto reads = m_lentReads.find(handle);
+    IdleStatement idle{std::move(sql), handle, reads != m_lentReads.end(), {}, schema};
+    if (idle.readsKnown) {
+        idle.reads = std::move(*reads);
+        m_lentReads.erase(reads);
+    }
+    if (!m_db || schema != m_schemaChanges) {
+        sqlite3_finalize(handle);
+        return;
+    }
+    sqlite3_reset(handle);
+    sqlite3_clear_bindings(handle);
+    if (m_idle.size() >= kIdleStatements) {
+        sqlite3_finalize(m_idle.front().handle);
+        m_idle.erase(m_idle.begin());
+    }
+    m_idle.push_back(std::move(idle));
+}
+
+void Connection::FinalizeIdle()
+{
+    for (const IdleStatement& idle : m_idle)
+        sqlite3_finalize(idle.handle);
+    m_idle.clear();
 }
 
 void Connection::Exec(const char* sql, const char* objectName)
@@ -399,6 +555,32 @@ NamedObject Connection::Lookup(const QString& name)
     return object;
 }
 
+QString Connection::ExpandViews(const QString& sql)
+{
+    if (!m_viewsRead) {
+        Statement views = Prepare(QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'view'"), "Database");
+        int rc;
+        while ((rc = sqlite3_step(views)) == SQLITE_ROW)
+            m_views.emplace_back(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(views, 0))),
+                                 QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(views, 1))));
+        if (rc != SQLITE_DONE)
+            Fail(rc, "Database", SqlContext::Statement);
+        m_viewsRead = true;
+    }
+    QString expanded = sql;
+    std::vector<bool> added(m_views.size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (size_t i = 0; i < m_views.size(); ++i)
+            if (!added[i] && NamesIdentifier(expanded, m_views[i].first)) {
+                added[i] = true;
+                expanded += QLatin1Char('\n') + m_views[i].second;
+                more = true;
+            }
+    }
+    return expanded;
+}
+
 std::shared_ptr<QueryDefCore> Connection::QueryDef(const QString& name)
 {
     const QString key = Fold(name);
@@ -416,10 +598,11 @@ void Connection::SchemaChanged()
 {
     m_tables.clear();
     m_objects.clear();
+    m_views.clear();
+    m_viewsRead = false;
+    ++m_schemaChanges;
+    FinalizeIdle();
     m_queryDefs.clear();
-    for (sqlite3_stmt* statement : std::as_const(m_cache))
-        sqlite3_finalize(statement);
-    m_cache.clear();
 }
 
 } // namespace Dao::Internal

@@ -1,17 +1,22 @@
-// One open SQLite connection with what every object on it shares: the prepared statements
-// that are run again and again (inserts, updates, row reads by key), what the schema says of
+// One open SQLite connection with what every object on it shares: what the schema says of
 // each table (its key column, defaults, collations), the names of tables, views and stored
-// queries, the nesting depth of transactions, and the recordsets that still read from it.
+// queries, the nesting depth of transactions, the recordsets that still read from it, and the
+// row changes SQLite reports, which it passes on to them.
 //
 // Two rules keep recordsets sound on a connection that also writes:
 // - Before any write, every recordset that is still stepping through its source finishes
 //   reading its row keys (a snapshot its values). SQLite leaves undefined what a pending
 //   SELECT sees of changes made on its own connection; after this, no statement is pending
 //   when a row changes, and a dynaset's set of rows is fixed as the old engine's was.
-// - Every write raises the generation. A dynaset row read under an older generation is read
-//   again by its key before it is used, so a dynaset shows the current values of its rows.
+// - A dynaset shows the current values of its rows, and reads a row again by its key only when
+//   it may have changed. SQLite tells the connection of every row changed in a table (its
+//   update hook); the connection passes it to the recordsets that read that table, and each
+//   marks the one row of that key, or, for a table it only joins, all its rows. Writes that
+//   name no single row (SQL run through Execute, a rollback) raise the generation instead,
+//   which makes every row of every recordset stale.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -71,10 +76,35 @@ struct Statement {
     operator sqlite3_stmt*() const { return handle; }
 };
 
-// Resets a shared statement and clears its bindings on scope exit.
+// Resets a statement and clears its bindings on scope exit.
 struct ResetOnExit {
     sqlite3_stmt* handle;
     ~ResetOnExit();
+};
+
+class Connection;
+
+// A statement the connection lends for reuse: one user at a time holds it, and hands it back,
+// reset, when it goes, for the next user of the same SQL text. Recordsets opened again and
+// again (task by task) so prepare their reads and writes once.
+class LentStatement {
+public:
+    LentStatement() = default;
+    LentStatement(const LentStatement&) = delete;
+    LentStatement& operator=(const LentStatement&) = delete;
+    LentStatement(LentStatement&& other) noexcept;
+    LentStatement& operator=(LentStatement&& other) noexcept;
+    ~LentStatement() { GiveBack(); }
+    operator sqlite3_stmt*() const { return handle; }
+
+    sqlite3_stmt* handle = nullptr;
+
+private:
+    friend class Connection;
+    void GiveBack();
+    Connection* m_owner = nullptr;
+    QString m_sql;
+    uint64_t m_schema = 0; // the connection's schema count when it was prepared
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -92,10 +122,13 @@ public:
     void CheckOpen(const char* objectName) const;
     void Close();
 
-    // A statement of one's own; raises on SQL errors.
-    Statement Prepare(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement);
-    // A statement kept for reuse; the caller resets it (ResetOnExit) before returning.
-    sqlite3_stmt* Cached(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement);
+    // A statement of one's own; raises on SQL errors. With reads, the tables the statement
+    // reads (through views and subqueries too) are added to it, by their TableId.
+    Statement Prepare(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement,
+                      std::vector<int>* reads = nullptr);
+    // A statement of that SQL text lent for reuse (see LentStatement); reads as for Prepare.
+    LentStatement Lend(const QString& sql, const char* objectName, SqlContext context = SqlContext::Statement,
+                       std::vector<int>* reads = nullptr);
     // Runs a fixed statement of this layer (savepoints); raises on failure.
     void Exec(const char* sql, const char* objectName);
     // Steps to the end; raises on failure.
@@ -103,8 +136,18 @@ public:
     [[noreturn]] void Fail(int resultCode, const char* objectName, SqlContext context) const;
 
     void BeforeWrite();
+    // After a write whose changed rows are not known one by one: every row is stale.
     void AfterWrite() { ++m_generation; }
     uint64_t Generation() const { return m_generation; }
+    // Runs a statement that may change any number of rows, then raises the generation, also
+    // when it fails part-way; its rows are not passed on one by one.
+    void RunBulkWrite(sqlite3_stmt* statement, const char* objectName);
+    // How many row changes SQLite has reported so far; a write compares it before and after
+    // to know that it changed its own rows and nothing else.
+    uint64_t ChangeEvents() const { return m_changeEvents; }
+    // A small number for a table name (letter case ignored), the same for as long as the
+    // connection is open.
+    int TableId(const QString& table);
 
     void Register(RecordsetCore* recordset);
     void Unregister(RecordsetCore* recordset);
@@ -112,6 +155,8 @@ public:
     // nullptr when no table of that name exists.
     std::shared_ptr<const TableMeta> Table(const QString& name);
     NamedObject Lookup(const QString& name);
+    // The SQL text followed by the text of every view it reads, and of the views those read.
+    QString ExpandViews(const QString& sql);
     std::shared_ptr<QueryDefCore> QueryDef(const QString& name);
     void SchemaChanged();
 
@@ -123,22 +168,51 @@ public:
     static bool IsFileOpen(const QString& path);
 
 private:
+    friend class LentStatement;
+    struct IdleStatement {
+        QString sql;
+        sqlite3_stmt* handle = nullptr;
+        bool readsKnown = false;
+        std::vector<int> reads;
+        uint64_t schema = 0;
+    };
+    // Statements handed back and not lent again yet, the latest last; a few dozen at most.
+    static constexpr size_t kIdleStatements = 48;
+
     explicit Connection(const QString& path);
     void Configure();
+    void TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema);
+    void FinalizeIdle();
+    static void OnRowChange(void* self, int operation, const char* database, const char* table, long long rowid);
+    static int OnAuthorize(void* self, int action, const char* first, const char* second, const char* database,
+                           const char* inner);
+    static void OnRollback(void* self);
 
     QString m_path;
     QString m_canonicalPath;
     sqlite3* m_db = nullptr;
     uint64_t m_generation = 1;
+    uint64_t m_changeEvents = 0;
+    bool m_bulkWrite = false;
+    std::vector<QByteArray> m_tableNames; // by TableId, case-folded
+    std::vector<int>* m_collectReads = nullptr;
+    std::vector<IdleStatement> m_idle;
+    uint64_t m_schemaChanges = 0; // a statement prepared before a change of the schema is not lent again
+    // The tables each statement lent reads, for when it comes back.
+    QHash<sqlite3_stmt*, std::vector<int>> m_lentReads;
     std::vector<RecordsetCore*> m_recordsets;
-    QHash<QString, sqlite3_stmt*> m_cache;
     QHash<QString, std::shared_ptr<TableMeta>> m_tables; // by folded name; null: no such table
     QHash<QString, NamedObject> m_objects;               // by folded name
+    std::vector<std::pair<QString, QString>> m_views;    // name and SQL text, read when first needed
+    bool m_viewsRead = false;
     QHash<QString, std::shared_ptr<QueryDefCore>> m_queryDefs;
 };
 
 // A name as an SQL identifier, in double quotes.
 QString QuoteIdentifier(const QString& name);
+// Whether the SQL text holds the name as a word of its own (letter case ignored): anywhere,
+// in literals and comments too, so a yes may be a false alarm but a no is sure.
+bool NamesIdentifier(const QString& sql, const QString& name);
 QString Fold(const QString& name);
 
 } // namespace Dao::Internal

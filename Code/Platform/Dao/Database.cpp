@@ -70,7 +70,7 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
     if (type != dbOpenDefault && type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
         RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: recordset type %1.").arg(int(type)));
 
-    Internal::SourceSpec rowSource;
+    Internal::RowSource rowSource;
     for (const Automation::Variant& value : params)
         rowSource.params.push_back(Internal::Binding{QString(), value});
     const Internal::NamedObject object = connection.Lookup(source.trimmed());
@@ -143,14 +143,8 @@ void Database::Execute(const QString& sql, const QList<Automation::Variant>& par
     connection.BeforeWrite();
     const bool schema = word == QLatin1String("CREATE") || word == QLatin1String("DROP")
         || word == QLatin1String("ALTER");
-    try {
-        connection.Run(statement, kObject);
-    } catch (...) {
-        connection.AfterWrite();
-        throw;
-    }
+    connection.RunBulkWrite(statement, kObject);
     connection.recordsAffected = sqlite3_changes(connection.Handle());
-    connection.AfterWrite();
     if (schema) {
         statement = Internal::Statement();
         connection.SchemaChanged();

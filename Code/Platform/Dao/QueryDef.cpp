@@ -75,7 +75,7 @@ Recordset QueryDef::OpenRecordset(RecordsetTypeEnum type) const
     Internal::QueryDefCore& core = Core();
     if (type == dbOpenTable)
         RaiseDao(errInvalidArgument, "QueryDef", QStringLiteral("Invalid argument: a query cannot open as table type."));
-    Internal::SourceSpec rowSource;
+    Internal::RowSource rowSource;
     rowSource.name = core.name;
     rowSource.sql = core.sql;
     rowSource.type = type == dbOpenDefault ? dbOpenDynaset : type;

@@ -161,6 +161,11 @@ void Recordset::AddNew()
     Core().AddNew();
 }
 
+void Recordset::AddNew(const Automation::Variant& key)
+{
+    Core().AddNewWithKey(key);
+}
+
 void Recordset::Edit()
 {
     Core().Edit();

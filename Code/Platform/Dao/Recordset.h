@@ -79,6 +79,11 @@ public:
     void Requery();
 
     void AddNew();
+    // AddNew for a row copied from elsewhere under its own key: the table's key column, which
+    // the database otherwise assigns, takes the given whole number, as an append query naming
+    // it would. Keys given out later are above it; a key in use is refused by Update
+    // (errDuplicateKey). Only for a recordset that adds to a table with a key column.
+    void AddNew(const Automation::Variant& key);
     void Edit();
     void Update();
     void CancelUpdate();

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <unordered_set>
 
@@ -49,10 +50,37 @@ QString Subquery(const QString& sql)
     RaiseDao(errReadOnly, kObject, QStringLiteral("Cannot update. Database or object is read-only."));
 }
 
+// The parameters that carry the key parts of a row read again by its key.
+constexpr const char* kKeyParameters[kMaxKeyParts] = {":vx_key0", ":vx_key1", ":vx_key2", ":vx_key3"};
+
+// Resets a statement of the recordset's own on scope exit; its bindings stay.
+struct ResetOnly {
+    sqlite3_stmt* handle;
+    ~ResetOnly() { sqlite3_reset(handle); }
+};
+
+// What SQLite makes of a value stored in a column of that declared type (its rules of column
+// affinity): a column of text affinity keeps texts as texts, one of numeric affinity turns a
+// text that looks like a number into that number.
+bool HasTextAffinity(const QString& declared)
+{
+    const QString type = declared.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return false;
+    return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+        || type.contains(QLatin1String("TEXT"));
+}
+
+bool HasNoAffinity(const QString& declared)
+{
+    return declared.trimmed().isEmpty() || declared.toUpper().contains(QLatin1String("BLOB"));
+}
+
+
 } // namespace
 
-RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec rowSource)
-    : m_conn(std::move(connection)), m_spec(std::move(rowSource))
+RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, RowSource rowSource)
+    : m_conn(std::move(connection)), m_rowSource(std::move(rowSource))
 {
 }
 
@@ -64,7 +92,7 @@ RecordsetCore::~RecordsetCore()
 
 void RecordsetCore::Open(SqlContext context)
 {
-    m_statement = m_conn->Prepare(m_spec.sql, kObject, context);
+    m_statement = m_conn->Lend(m_rowSource.sql, kObject, context, &m_reads);
     if (sqlite3_column_count(m_statement) == 0 || !sqlite3_stmt_readonly(m_statement))
         RaiseDao(errInvalidOperation, kObject,
                  QStringLiteral("Invalid operation: only a query that returns rows opens as a recordset."));
@@ -79,7 +107,7 @@ void RecordsetCore::Open(SqlContext context)
 void RecordsetCore::BindParams(sqlite3_stmt* statement) const
 {
     int position = 0;
-    for (const Binding& binding : m_spec.params) {
+    for (const Binding& binding : m_rowSource.params) {
         ++position;
         const int index = binding.name.isEmpty()
             ? position
@@ -106,7 +134,7 @@ void RecordsetCore::Analyse()
         ColumnInfo& column = m_columns[i];
         column.name = ColumnText16(sqlite3_column_name16(statement, i));
         column.type = ParseDeclaredType(sqlite3_column_decltype(statement, i));
-        const QString tableName = i < m_spec.hiddenColumns ? m_spec.hiddenTable
+        const QString tableName = i < m_rowSource.hiddenColumns ? m_rowSource.hiddenTable
                                                            : ColumnText16(sqlite3_column_table_name16(statement, i));
         if (tableName.isEmpty())
             continue;
@@ -114,7 +142,7 @@ void RecordsetCore::Analyse()
         if (!meta)
             continue;
         column.table = tableIndex(meta);
-        if (i < m_spec.hiddenColumns) {
+        if (i < m_rowSource.hiddenColumns) {
             column.isKey = true;
             column.type = ColumnType{dbLong, 4};
             continue;
@@ -128,11 +156,16 @@ void RecordsetCore::Analyse()
         column.isKey = at == meta->keyColumn;
         column.autoIncrementKey = column.isKey && meta->autoIncrement;
     }
-    for (int i = m_spec.hiddenColumns; i < count; ++i) {
+    for (int i = m_rowSource.hiddenColumns; i < count; ++i) {
         const QString folded = Fold(m_columns[i].name);
         if (!m_byName.contains(folded))
-            m_byName.insert(folded, i - m_spec.hiddenColumns);
+            m_byName.insert(folded, i - m_rowSource.hiddenColumns);
+        // An expression may read a table through a subquery that names none of its columns.
+        if (m_columns[i].table < 0)
+            m_readsUnknown = true;
     }
+    m_cachedRows = std::max(2, kCachedValues / std::max(count, 1) / kChunkRows) * kChunkRows;
+    m_keepsWritten.assign(count, -1);
 
     // The row key: the first key column of every table that has one in the row.
     std::vector<bool> keyedTable(m_tables.size(), false);
@@ -162,15 +195,17 @@ void RecordsetCore::Analyse()
         if (table.locator >= 0 || table.meta->keyColumn < 0)
             continue;
         const QString& keyName = table.meta->columns[table.meta->keyColumn].name;
-        for (int i = m_spec.hiddenColumns; i < count; ++i)
+        for (int i = m_rowSource.hiddenColumns; i < count; ++i)
             if (m_columns[i].name.compare(keyName, Qt::CaseInsensitive) == 0) {
                 table.locator = i;
                 break;
             }
     }
-    m_updatable = m_spec.type != dbOpenSnapshot;
-    if (m_identity.size() == 1)
+    m_updatable = m_rowSource.type != dbOpenSnapshot;
+    if (m_identity.size() == 1) {
         m_rowTable = m_columns[m_identity[0]].table;
+        m_keyTable = m_conn->TableId(m_tables[m_rowTable].meta->name);
+    }
 }
 
 RowKey RecordsetCore::ReadKey(sqlite3_stmt* statement, int firstColumn) const
@@ -190,13 +225,14 @@ Variant* RecordsetCore::Values(Slot& slot)
 {
     if (slot.block < 0) {
         const int owner = int(&slot - m_slots.data());
-        if (RereadsRows() && m_blocks >= kCachedRows) {
-            // The oldest block goes to this row; its former row is read again when it is used.
-            slot.block = m_nextReused;
+        if (RereadsRows() && m_blocks >= m_cachedRows) {
+            // The next block of the last chunk goes to this row; its former row is read again
+            // when it is used.
+            slot.block = m_cachedRows - kChunkRows + m_nextReused;
             Slot& former = m_slots[m_blockOwner[slot.block]];
             former.block = -1;
             former.stamp = 0;
-            m_nextReused = (m_nextReused + 1) % kCachedRows;
+            m_nextReused = (m_nextReused + 1) % kChunkRows;
         } else {
             slot.block = m_blocks++;
             if (slot.block / kChunkRows >= int(m_chunks.size()))
@@ -219,7 +255,43 @@ void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
     const int count = int(m_columns.size());
     for (int i = 0; i < count; ++i)
         values[i] = ReadColumn(statement, i, m_columns[i].type.type);
-    slot.stamp = m_conn->Generation();
+    slot.stamp = Epoch();
+}
+
+uint64_t RecordsetCore::Epoch()
+{
+    if (m_seenGeneration != m_conn->Generation()) {
+        m_seenGeneration = m_conn->Generation();
+        ++m_epoch;
+    }
+    return m_epoch;
+}
+
+RecordsetCore::Slot* RecordsetCore::SlotOfKey(int64_t rowid)
+{
+    RowKey key;
+    key.part[0] = rowid;
+    if (m_keyIndexBuilt) {
+        const auto found = m_keyIndex.find(key);
+        return found == m_keyIndex.end() ? nullptr : &m_slots[found->second];
+    }
+    // Until the index is needed, every key came above the one before it.
+    const auto found = std::lower_bound(m_slots.begin(), m_slots.end(), rowid,
+                                        [](const Slot& slot, int64_t value) { return slot.key.part[0] < value; });
+    return found != m_slots.end() && found->key.part[0] == rowid ? &*found : nullptr;
+}
+
+void RecordsetCore::RowChanged(int table, int64_t rowid)
+{
+    if (m_closed || !RereadsRows())
+        return;
+    if (!m_readsUnknown && table == m_keyTable) {
+        if (Slot* slot = SlotOfKey(rowid))
+            slot->stamp = 0;
+        return;
+    }
+    if (m_readsUnknown || std::find(m_reads.begin(), m_reads.end(), table) != m_reads.end())
+        ++m_epoch;
 }
 
 bool RecordsetCore::RegisterKey(const RowKey& key, int index)
@@ -316,7 +388,10 @@ void RecordsetCore::DrainForWrite()
 {
     if (m_closed || m_sourceDone)
         return;
-    FetchAll(!RereadsRows());
+    // The rows are read with their values while the recordset has room for them: read later
+    // by key, each would cost a search of its own. A row being edited keeps its block.
+    while (FetchNext(!RereadsRows() || m_blocks < m_cachedRows)) {
+    }
 }
 
 void RecordsetCore::CheckAlive() const
@@ -434,7 +509,7 @@ int RecordsetCore::RecordCount()
 {
     CheckAlive();
     // A table-type recordset always knows all its rows; the others count the rows reached.
-    if (m_spec.type == dbOpenTable) {
+    if (m_rowSource.type == dbOpenTable) {
         FetchAll(true);
         return int(m_slots.size()) - m_removedTotal;
     }
@@ -448,7 +523,7 @@ RecordsetCore::Slot& RecordsetCore::CurrentSlot()
         RaiseNoCurrentRecord();
     if (m_slots[m_pos].flags & Removed)
         RaiseDeleted();
-    if (RereadsRows() && m_slots[m_pos].stamp != m_conn->Generation())
+    if (RereadsRows() && m_slots[m_pos].stamp != Epoch())
         Refetch(m_pos);
     if (m_slots[m_pos].flags & Gone)
         RaiseDeleted();
@@ -466,19 +541,27 @@ QString RecordsetCore::IdentityCondition(uint8_t nulls) const
     return terms.join(QStringLiteral(" AND "));
 }
 
+sqlite3_stmt* RecordsetCore::RefetchStatement(uint8_t nulls)
+{
+    LentStatement& statement = m_refetch[nulls];
+    if (!statement.handle) {
+        statement = m_conn->Lend(QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql)
+                                        + QStringLiteral(" WHERE ") + IdentityCondition(nulls),
+                                    kObject);
+        BindParams(statement);
+    }
+    return statement;
+}
+
 void RecordsetCore::Refetch(int index)
 {
     Slot& slot = m_slots[index];
-    const QString sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql) + QStringLiteral(" WHERE ")
-        + IdentityCondition(slot.key.nulls);
-    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
-    ResetOnExit reset{statement};
-    BindParams(statement);
+    sqlite3_stmt* statement = RefetchStatement(slot.key.nulls);
+    ResetOnly reset{statement};
     for (size_t k = 0; k < m_identity.size(); ++k) {
         if (slot.key.nulls & (1u << k))
             continue;
-        const QByteArray name = QByteArrayLiteral(":vx_key") + QByteArray::number(qulonglong(k));
-        sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, name.constData()), slot.key.part[k]);
+        sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, kKeyParameters[k]), slot.key.part[k]);
     }
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
@@ -492,15 +575,17 @@ void RecordsetCore::Refetch(int index)
     if ((slot.flags & Added) && ReadAddedRow(slot))
         return;
     slot.flags |= Gone;
-    slot.stamp = m_conn->Generation();
+    slot.stamp = Epoch();
 }
 
 bool RecordsetCore::ReadAddedRow(Slot& slot)
 {
     const SourceTable& table = m_tables[m_rowTable];
-    const QString sql = QStringLiteral("SELECT rowid, * FROM ") + QuoteIdentifier(table.meta->name)
-        + QStringLiteral(" WHERE rowid = ?1");
-    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+    if (!m_addedRowRead.handle)
+        m_addedRowRead = m_conn->Lend(QStringLiteral("SELECT rowid, * FROM ") + QuoteIdentifier(table.meta->name)
+                                             + QStringLiteral(" WHERE rowid = ?1"),
+                                         kObject);
+    sqlite3_stmt* statement = m_addedRowRead;
     ResetOnExit reset{statement};
     sqlite3_bind_int64(statement, 1, slot.key.part[0]);
     const int rc = sqlite3_step(statement);
@@ -514,11 +599,11 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
         values[i] = Variant::Null();
         if (column.table != m_rowTable)
             continue;
-        const int at = int(i) < m_spec.hiddenColumns ? -1 : column.originIndex;
-        if (int(i) < m_spec.hiddenColumns || at >= 0)
+        const int at = int(i) < m_rowSource.hiddenColumns ? -1 : column.originIndex;
+        if (int(i) < m_rowSource.hiddenColumns || at >= 0)
             values[i] = ReadColumn(statement, at + 1, column.type.type);
     }
-    slot.stamp = m_conn->Generation();
+    slot.stamp = Epoch();
     slot.flags &= uint8_t(~Gone);
     return true;
 }
@@ -531,9 +616,9 @@ int RecordsetCore::FieldIndex(const QString& name) const
 Variant RecordsetCore::Value(int index)
 {
     CheckAlive();
-    const int column = index + m_spec.hiddenColumns;
+    const int column = index + m_rowSource.hiddenColumns;
     if (m_editMode != dbEditNone)
-        return m_buffer[column];
+        return EditValue(column);
     // A current row always has its values: CurrentSlot reads them when they are missing.
     return std::as_const(*this).Values(CurrentSlot())[column];
 }
@@ -543,7 +628,7 @@ void RecordsetCore::SetValue(int index, const Variant& value)
     CheckAlive();
     if (m_editMode == dbEditNone)
         RaiseDao(errUpdateWithoutEdit, "Field", QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    const int column = index + m_spec.hiddenColumns;
+    const int column = index + m_rowSource.hiddenColumns;
     const ColumnInfo& info = m_columns[column];
     bool writable = info.table >= 0 && info.originIndex >= 0;
     writable = writable && (m_editMode == dbEditAdd ? info.table == m_rowTable : m_tables[info.table].locator >= 0);
@@ -553,13 +638,20 @@ void RecordsetCore::SetValue(int index, const Variant& value)
     // The database assigns these keys and never reuses them; writing the value a row already
     // has is no change.
     if (info.autoIncrementKey) {
-        if (m_editMode == dbEditInProgress && converted == m_buffer[column])
+        if (m_editMode == dbEditInProgress && converted == EditValue(column))
             return;
         RaiseDao(errFieldNotUpdatable, "Field",
                  QStringLiteral("Field '%1' cannot be updated: the database assigns it.").arg(info.name));
     }
     m_buffer[column] = std::move(converted);
     m_assigned[column] = true;
+}
+
+const Variant& RecordsetCore::EditValue(int column) const
+{
+    if (m_editMode == dbEditInProgress && !m_assigned[column])
+        return Values(m_slots[m_editSlot])[column];
+    return m_buffer[column];
 }
 
 EditModeEnum RecordsetCore::EditMode() const
@@ -614,13 +706,39 @@ void RecordsetCore::AddNew()
     m_editSlot = -1;
 }
 
+void RecordsetCore::AddNewWithKey(const Variant& key)
+{
+    AddNew();
+    const int column = m_identity.empty() ? -1 : m_identity[0];
+    if (column < m_rowSource.hiddenColumns || m_columns[column].originIndex < 0) {
+        DropEdit();
+        RaiseDao(errInvalidOperation, kObject,
+                 QStringLiteral("Invalid operation: the table has no key column to give a new row's key to."));
+    }
+    Variant converted;
+    try {
+        converted = ConvertForColumn(key, m_columns[column].type, m_columns[column].name);
+    } catch (...) {
+        DropEdit();
+        throw;
+    }
+    if (!converted.HasNumber()) {
+        DropEdit();
+        RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: a new row's key must be a number."));
+    }
+    m_buffer[column] = std::move(converted);
+    m_assigned[column] = true;
+}
+
 void RecordsetCore::Edit()
 {
     CheckAlive();
     if (!m_updatable)
         RaiseNotUpdatable();
-    const Variant* values = Values(CurrentSlot());
-    m_buffer.assign(values, values + m_columns.size());
+    // The buffer holds what is assigned; the rest is read from the row, which stays put while
+    // the edit lasts (no other row is read into its place before Update or a move).
+    CurrentSlot();
+    m_buffer.assign(m_columns.size(), Variant());
     m_assigned.assign(m_columns.size(), false);
     m_editMode = dbEditInProgress;
     m_editSlot = m_pos;
@@ -642,11 +760,11 @@ void RecordsetCore::Update()
     m_conn->BeforeWrite();
     if (!m_updatable)
         RaiseNotUpdatable();
+    // The connection learns of every row these change from SQLite itself.
     if (m_editMode == dbEditAdd)
         WriteInsert();
     else
         WriteUpdate();
-    m_conn->AfterWrite();
     DropEdit();
 }
 
@@ -679,16 +797,25 @@ void RecordsetCore::WriteInsert()
         sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
                                : QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
                 + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        made.statement = m_conn->Prepare(sql, kObject);
+        made.statement = m_conn->Lend(sql, kObject);
         plan = m_insertPlans.emplace(signature, std::move(made)).first;
     }
     sqlite3_stmt* statement = plan->second.statement;
+    const uint64_t eventsBefore = m_conn->ChangeEvents();
     {
         ResetOnExit reset{statement};
         for (size_t k = 0; k < plan->second.columns.size(); ++k)
             BindValue(statement, int(k) + 1, m_buffer[plan->second.columns[k]]);
-        m_conn->Run(statement, kObject);
+        try {
+            m_conn->Run(statement, kObject);
+        } catch (...) {
+            m_conn->AfterWrite();
+            throw;
+        }
     }
+    // SQLite names no changes of tables without rowid; then nothing read is known to be current.
+    if (m_conn->ChangeEvents() == eventsBefore)
+        m_conn->AfterWrite();
     Slot slot;
     slot.key.part[0] = sqlite3_last_insert_rowid(m_conn->Handle());
     slot.flags = Added;
@@ -704,10 +831,10 @@ void RecordsetCore::WriteUpdate()
 {
     struct Change {
         int table;
-        QStringList names;
-        std::vector<const Variant*> values;
+        std::vector<int> columns; // the recordset column whose value is written, one per table column
     };
     Slot& slot = m_slots[m_editSlot];
+    const bool wasCurrent = slot.stamp == Epoch();
     const Variant* current = Values(slot);
     std::vector<Change> changes;
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -716,15 +843,15 @@ void RecordsetCore::WriteUpdate()
         const int table = m_columns[i].table;
         auto change = std::find_if(changes.begin(), changes.end(), [table](const Change& c) { return c.table == table; });
         if (change == changes.end())
-            change = changes.insert(changes.end(), Change{table, {}, {}});
-        const QString name = QuoteIdentifier(m_columns[i].originColumn);
-        const qsizetype already = change->names.indexOf(name);
-        if (already >= 0) {
-            change->values[already] = &m_buffer[i];
-        } else {
-            change->names << name;
-            change->values.push_back(&m_buffer[i]);
-        }
+            change = changes.insert(changes.end(), Change{table, {}});
+        // Two fields of one table column: the one assigned later is written.
+        const int origin = m_columns[i].originIndex;
+        const auto already = std::find_if(change->columns.begin(), change->columns.end(),
+                                          [&](int column) { return m_columns[column].originIndex == origin; });
+        if (already != change->columns.end())
+            *already = int(i);
+        else
+            change->columns.push_back(int(i));
     }
     m_lastModified = m_editSlot;
     if (changes.empty())
@@ -734,6 +861,7 @@ void RecordsetCore::WriteUpdate()
     const bool several = changes.size() > 1;
     if (several)
         m_conn->Exec("SAVEPOINT vx_update", kObject);
+    const uint64_t eventsBefore = m_conn->ChangeEvents();
     try {
         for (const Change& change : changes) {
             const SourceTable& table = m_tables[change.table];
@@ -742,17 +870,12 @@ void RecordsetCore::WriteUpdate()
                 RaiseDao(errFieldNotUpdatable, "Field",
                          QStringLiteral("Field '%1' cannot be updated: the row has no %2 row to write it to.")
                              .arg(m_columns[table.locator].name, table.meta->name));
-            QStringList sets;
-            for (qsizetype k = 0; k < change.names.size(); ++k)
-                sets << change.names[k] + QStringLiteral(" = ?") + QString::number(k + 1);
-            const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(table.meta->name) + QStringLiteral(" SET ")
-                + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?")
-                + QString::number(change.names.size() + 1);
-            sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+            sqlite3_stmt* statement = UpdateStatement(change.table, change.columns);
             ResetOnExit reset{statement};
-            for (size_t k = 0; k < change.values.size(); ++k)
-                BindValue(statement, int(k) + 1, *change.values[k]);
-            sqlite3_bind_int64(statement, int(change.names.size()) + 1, static_cast<sqlite3_int64>(key.NumberValue()));
+            for (size_t k = 0; k < change.columns.size(); ++k)
+                BindValue(statement, int(k) + 1, m_buffer[change.columns[k]]);
+            sqlite3_bind_int64(statement, int(change.columns.size()) + 1,
+                               static_cast<sqlite3_int64>(key.NumberValue()));
             m_conn->Run(statement, kObject);
             if (sqlite3_changes(m_conn->Handle()) == 0)
                 RaiseDeleted();
@@ -776,6 +899,10 @@ void RecordsetCore::WriteUpdate()
         m_conn->AfterWrite();
         throw;
     }
+    const uint64_t events = m_conn->ChangeEvents() - eventsBefore;
+    // SQLite names no changes of tables without rowid; then nothing read is known to be current.
+    if (events < changes.size())
+        m_conn->AfterWrite();
 
     // A changed key column changes the row's key.
     RowKey key = slot.key;
@@ -786,14 +913,90 @@ void RecordsetCore::WriteUpdate()
         key.part[k] = static_cast<int64_t>(value.NumberValue());
         key.nulls &= uint8_t(~(1u << k));
     }
-    if (!(key == slot.key)) {
+    const bool keyChanged = !(key == slot.key);
+    if (keyChanged) {
         if (!m_keyIndexBuilt)
             BuildKeyIndex();
         m_keyIndex.erase(slot.key);
         slot.key = key;
         m_keyIndex[key] = m_editSlot;
     }
-    slot.stamp = 0;
+
+    // The row holds what was written where reading it again would give just that: it was current
+    // when edited, the writes changed nothing but its own rows, and no written column is named
+    // anywhere in the SELECT (a join, a condition or an expression could use it).
+    bool keep = wasCurrent && !keyChanged && events == changes.size();
+    for (const Change& change : changes)
+        for (int column : change.columns)
+            keep = keep && KeepsWritten(column) && StoresAsWritten(column, m_buffer[column]);
+    if (!keep) {
+        slot.stamp = 0;
+        return;
+    }
+    Variant* values = Values(slot);
+    for (const Change& change : changes)
+        for (int column : change.columns)
+            values[column] = m_buffer[column];
+    slot.stamp = Epoch();
+}
+
+sqlite3_stmt* RecordsetCore::UpdateStatement(int tableIndex, const std::vector<int>& columns)
+{
+    std::string signature(1, char(tableIndex));
+    for (int column : columns) {
+        const int origin = m_columns[column].originIndex;
+        signature.push_back(char(origin & 0xff));
+        signature.push_back(char(origin >> 8));
+    }
+    auto plan = m_updatePlans.find(signature);
+    if (plan == m_updatePlans.end()) {
+        const TableMeta& meta = *m_tables[tableIndex].meta;
+        QStringList sets;
+        for (size_t k = 0; k < columns.size(); ++k)
+            sets << QuoteIdentifier(m_columns[columns[k]].originColumn) + QStringLiteral(" = ?")
+                    + QString::number(k + 1);
+        const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(meta.name) + QStringLiteral(" SET ")
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") + QString::number(columns.size() + 1);
+        plan = m_updatePlans.emplace(signature, m_conn->Lend(sql, kObject)).first;
+    }
+    return plan->second;
+}
+
+bool RecordsetCore::KeepsWritten(int column)
+{
+    int8_t& known = m_keepsWritten[column];
+    if (known >= 0)
+        return known != 0;
+    const ColumnInfo& info = m_columns[column];
+    bool keeps = !m_readsUnknown && !info.isKey && info.type.type != dbDynamic && info.type.type != dbCurrency;
+    for (const SourceTable& table : m_tables)
+        keeps = keeps && table.locator != column;
+    // Another field of the same table column could come from another row of that table.
+    for (size_t j = 0; j < m_columns.size() && keeps; ++j)
+        keeps = int(j) == column || m_columns[j].table != info.table || m_columns[j].originIndex != info.originIndex;
+    if (keeps) {
+        if (m_expandedSql.isEmpty())
+            m_expandedSql = m_conn->ExpandViews(m_rowSource.sql);
+        // A natural join uses the columns of one name without naming them.
+        keeps = !NamesIdentifier(m_expandedSql, QStringLiteral("NATURAL"))
+            && !NamesIdentifier(m_expandedSql, info.originColumn) && !NamesIdentifier(m_expandedSql, info.name);
+    }
+    known = keeps ? 1 : 0;
+    return keeps;
+}
+
+// Whether SQLite gives the value back as it was bound: finite numbers, and texts in a column
+// that keeps texts (a number-like text in a column of numeric affinity comes back a number).
+bool RecordsetCore::StoresAsWritten(int column, const Variant& value) const
+{
+    if (value.IsString()) {
+        const ColumnInfo& info = m_columns[column];
+        const QString& declared = m_tables[info.table].meta->columns[info.originIndex].declaredType;
+        return value.StringValue().isValidUtf16() && (HasTextAffinity(declared) || HasNoAffinity(declared));
+    }
+    if (value.HasNumber())
+        return std::isfinite(value.NumberValue());
+    return true;
 }
 
 void RecordsetCore::Delete()
@@ -808,16 +1011,25 @@ void RecordsetCore::Delete()
     const Slot& slot = m_slots[index];
     if (slot.key.nulls & 1u)
         RaiseDeleted();
-    const QString sql = QStringLiteral("DELETE FROM ") + QuoteIdentifier(m_tables[m_rowTable].meta->name)
-        + QStringLiteral(" WHERE rowid = ?1");
-    sqlite3_stmt* statement = m_conn->Cached(sql, kObject);
+    if (!m_deleteRow.handle)
+        m_deleteRow = m_conn->Lend(QStringLiteral("DELETE FROM ") + QuoteIdentifier(m_tables[m_rowTable].meta->name)
+                                          + QStringLiteral(" WHERE rowid = ?1"),
+                                      kObject);
+    const uint64_t eventsBefore = m_conn->ChangeEvents();
     {
-        ResetOnExit reset{statement};
-        sqlite3_bind_int64(statement, 1, slot.key.part[0]);
-        m_conn->Run(statement, kObject);
+        ResetOnExit reset{m_deleteRow};
+        sqlite3_bind_int64(m_deleteRow, 1, slot.key.part[0]);
+        try {
+            m_conn->Run(m_deleteRow, kObject);
+        } catch (...) {
+            m_conn->AfterWrite();
+            throw;
+        }
     }
     const bool deleted = sqlite3_changes(m_conn->Handle()) > 0;
-    m_conn->AfterWrite();
+    // SQLite names no changes of tables without rowid; then nothing read is known to be current.
+    if (deleted && m_conn->ChangeEvents() == eventsBefore)
+        m_conn->AfterWrite();
     if (!deleted)
         RaiseDeleted();
     m_slots[index].flags |= Removed;
@@ -880,7 +1092,7 @@ int RecordsetCore::FindKeyed(const QString& criteria)
     for (int column : m_identity)
         keyNames << QuoteIdentifier(m_columns[column].name);
     const QString sql = QStringLiteral("SELECT ") + keyNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-        + Subquery(m_spec.sql) + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')');
+        + Subquery(m_rowSource.sql) + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')');
     Statement statement = m_conn->Prepare(sql, kObject, SqlContext::Criterion);
     BindParams(statement);
     std::unordered_set<RowKey, RowKeyHash> matched;
@@ -939,8 +1151,8 @@ std::shared_ptr<RecordsetCore> RecordsetCore::Reopen(RecordsetTypeEnum type)
     if (type == dbOpenTable)
         RaiseDao(errInvalidArgument, kObject,
                  QStringLiteral("Invalid argument: a filtered or sorted recordset cannot be of table type."));
-    SourceSpec rowSource = m_spec;
-    rowSource.sql = QStringLiteral("SELECT * FROM ") + Subquery(m_spec.sql);
+    RowSource rowSource = m_rowSource;
+    rowSource.sql = QStringLiteral("SELECT * FROM ") + Subquery(m_rowSource.sql);
     if (!filter.trimmed().isEmpty())
         rowSource.sql += QStringLiteral(" WHERE (") + filter + QLatin1Char(')');
     if (!sort.trimmed().isEmpty())
@@ -980,8 +1192,13 @@ void RecordsetCore::Close()
 
 void RecordsetCore::Invalidate()
 {
-    m_statement = Statement();
+    m_statement = LentStatement();
     m_insertPlans.clear();
+    m_updatePlans.clear();
+    for (LentStatement& statement : m_refetch)
+        statement = LentStatement();
+    m_addedRowRead = LentStatement();
+    m_deleteRow = LentStatement();
     m_closed = true;
     ForgetRows();
     DropEdit();

@@ -2,9 +2,15 @@
 // a stored query or SQL text), read as the cursor moves:
 // - A dynaset knows each row by its key (the rowid keys of the tables whose key columns the
 //   SELECT returns; a table without a key column is read with its hidden rowid). It keeps
-//   the keys, reads a row again by its key when the connection wrote since the row was read,
-//   writes each changed field to the table and column it comes from (that table's row found by
-//   its key in the row, or by a column named like that key), and appends the rows it adds.
+//   the keys, writes each changed field to the table and column it comes from (that table's
+//   row found by its key in the row, or by a column named like that key), and appends the rows
+//   it adds. It reads a row again by its key when that row may have changed: a change to the
+//   row of that key in the table that gives the row key makes that row stale; a change to any
+//   other table the SELECT reads makes all rows stale, as does a write of no single row (see
+//   Connection.h). As the other writes do, this rests on each table giving a row one row of
+//   its own. The values it wrote itself it keeps, where a second read would give them back
+//   unchanged: no other row changed with them, and the SELECT names the column nowhere else
+//   (no join, condition, order or expression uses it).
 // - A snapshot keeps the values as they were read and is never written.
 // - A SELECT whose rows have no unique key (DISTINCT lists, sums) is read like a snapshot and
 //   searched on its values; it cannot be edited.
@@ -34,7 +40,7 @@ struct Binding {
     Automation::Variant value;
 };
 
-struct SourceSpec {
+struct RowSource {
     QString name;             // what Recordset.Name reports
     QString sql;              // the SELECT that gives the rows
     std::vector<Binding> params;
@@ -66,7 +72,7 @@ struct RowKeyHash {
 
 class RecordsetCore final : public FieldSource {
 public:
-    RecordsetCore(std::shared_ptr<Connection> connection, SourceSpec rowSource);
+    RecordsetCore(std::shared_ptr<Connection> connection, RowSource rowSource);
     ~RecordsetCore() override;
     RecordsetCore(const RecordsetCore&) = delete;
     RecordsetCore& operator=(const RecordsetCore&) = delete;
@@ -75,8 +81,8 @@ public:
     // errors of a statement, or of a criterion for a filtered or sorted copy.
     void Open(SqlContext context);
 
-    const QString& Name() const { return m_spec.name; }
-    RecordsetTypeEnum Type() const { return m_spec.type; }
+    const QString& Name() const { return m_rowSource.name; }
+    RecordsetTypeEnum Type() const { return m_rowSource.type; }
     bool Updatable() const { return m_updatable; }
 
     bool BOF() const;
@@ -96,6 +102,7 @@ public:
     void Requery();
 
     void AddNew();
+    void AddNewWithKey(const Automation::Variant& key);
     void Edit();
     void Update();
     void CancelUpdate();
@@ -112,11 +119,13 @@ public:
     // Called by the connection.
     void Invalidate();
     void DrainForWrite();
+    // SQLite changed the row with that rowid in the table of that TableId.
+    void RowChanged(int table, int64_t rowid);
 
     // FieldSource
-    int FieldCount() const override { return int(m_columns.size()) - m_spec.hiddenColumns; }
+    int FieldCount() const override { return int(m_columns.size()) - m_rowSource.hiddenColumns; }
     int FieldIndex(const QString& name) const override;
-    const ColumnInfo& Column(int index) const override { return m_columns[index + m_spec.hiddenColumns]; }
+    const ColumnInfo& Column(int index) const override { return m_columns[index + m_rowSource.hiddenColumns]; }
     Automation::Variant Value(int index) override;
     void SetValue(int index, const Automation::Variant& value) override;
     void CheckAlive() const override;
@@ -125,12 +134,12 @@ private:
     enum SlotFlag : uint8_t { Removed = 1, Gone = 2, Added = 4 };
     struct Slot {
         RowKey key;
-        uint64_t stamp = 0; // generation under which the values were read; 0: not read
+        uint64_t stamp = 0; // the recordset's epoch when the values were read; 0: not read or stale
         uint8_t flags = 0;
         int block = -1;     // where its values start in m_values, in rows; -1: none
     };
     struct InsertPlan {
-        Statement statement;
+        LentStatement statement;
         std::vector<int> columns; // the recordset column bound to each parameter
     };
     struct SourceTable {
@@ -152,14 +161,23 @@ private:
     bool RegisterKey(const RowKey& key, int index);
     void BuildKeyIndex();
     void ForgetRows();
-    bool RereadsRows() const { return m_keyed && m_spec.type != dbOpenSnapshot; }
+    bool RereadsRows() const { return m_keyed && m_rowSource.type != dbOpenSnapshot; }
+    // Raised whenever all rows go stale at once.
+    uint64_t Epoch();
+    Slot* SlotOfKey(int64_t rowid);
+    bool KeepsWritten(int column);
+    bool StoresAsWritten(int column, const Automation::Variant& value) const;
     Slot& CurrentSlot();
     void Refetch(int index);
+    sqlite3_stmt* RefetchStatement(uint8_t nulls);
+    sqlite3_stmt* UpdateStatement(int table, const std::vector<int>& columns);
     bool ReadAddedRow(Slot& slot);
     int NextAlive(int from);
     int PreviousAlive(int from) const;
     void Land(int index);
     void DropEdit();
+    // A field's value between AddNew or Edit and Update.
+    const Automation::Variant& EditValue(int column) const;
     const std::vector<Automation::Variant>& Defaults(int table);
     int FindKeyed(const QString& criteria);
     int FindOnValues(const QString& criteria);
@@ -168,14 +186,21 @@ private:
     QString IdentityCondition(uint8_t nulls) const;
 
     std::shared_ptr<Connection> m_conn;
-    SourceSpec m_spec;
-    Statement m_statement;
+    RowSource m_rowSource;
+    LentStatement m_statement;
     bool m_sourceDone = false;
     bool m_closed = false;
 
     std::vector<ColumnInfo> m_columns; // hidden columns first
     QHash<QString, int> m_byName;       // folded name -> field index
     std::vector<SourceTable> m_tables;
+    std::vector<int> m_reads;           // the TableIds of the tables the SELECT reads
+    bool m_readsUnknown = false;        // a computed column may read more than SQLite names
+    int m_keyTable = -1;                // the TableId of the one table that gives the row key
+    uint64_t m_epoch = 1;
+    uint64_t m_seenGeneration = 0;
+    std::vector<int8_t> m_keepsWritten; // per column: -1 not known yet, 0 read again, 1 kept
+    QString m_expandedSql;              // the SELECT with the text of every view it reads
     std::vector<int> m_identity;        // columns that make the row key
     bool m_keyed = false;
     bool m_updatable = false;
@@ -185,13 +210,17 @@ private:
     // The values of the rows, a row's block after another, in chunks of kChunkRows rows: a few
     // allocations for the whole recordset rather than one per row, and none of them moved when
     // the recordset grows. Chunks stay below the size that malloc serves by mapping pages.
-    // A dynaset reads its rows again by key whenever needed, so it holds the values of the
-    // last kCachedRows rows only: a long walk reuses their blocks instead of growing without
-    // end. Snapshots and rows without a key hold all their values.
+    // A dynaset can read any row again by its key, so it holds the values of up to
+    // kCachedValues values' worth of rows; beyond that, the rows that come later share the
+    // last chunk of blocks in turn, so a walk of a huge recordset does not grow without end.
+    // Every row below the limit stays held, so passes over a recordset cost the same per row
+    // at every size below it, and only the rows above it are read again. Snapshots and rows
+    // without a key hold all their values.
     static constexpr int kChunkRows = 64;
-    static constexpr int kCachedRows = 1024;
+    static constexpr int kCachedValues = 1 << 20;
     std::vector<std::unique_ptr<Automation::Variant[]>> m_chunks;
     int m_blocks = 0;
+    int m_cachedRows = kChunkRows * 2; // blocks a dynaset keeps, a multiple of kChunkRows
     std::vector<int> m_blockOwner; // the slot each block belongs to
     int m_nextReused = 0;
     // Keys are checked for repeats through this index, built only once a key comes that is not
@@ -203,6 +232,13 @@ private:
     std::vector<Automation::Variant> m_addTemplate; // the AddNew buffer: the table's defaults
     bool m_addTemplateReady = false;
     std::unordered_map<std::string, InsertPlan> m_insertPlans;
+    // Lent once per recordset: the reads by key (one per pattern of Null key parts, the
+    // source's parameters bound for good), the changes of one set of columns, the re-read of
+    // an added row and the deletion.
+    LentStatement m_refetch[16];
+    std::unordered_map<std::string, LentStatement> m_updatePlans;
+    LentStatement m_addedRowRead;
+    LentStatement m_deleteRow;
     int m_sourceSlots = 0;     // slots read from the source (the added ones follow them)
     int m_pos = -1;
     bool m_bof = true;

@@ -314,6 +314,34 @@ TEST_F(RecordsetTest, KeysAreAssignedByTheDatabaseAndNeverReused)
     rs.CancelUpdate();
 }
 
+TEST_F(RecordsetTest, ARowCopiedFromElsewhereKeepsItsKey)
+{
+    Recordset rs = m_db.OpenRecordset(QStringLiteral("tblPerson"));
+    rs.AddNew(Variant(40));
+    EXPECT_EQ(rs.Fields(QStringLiteral("perPk")).Value(), Variant(40));
+    EXPECT_EQ(rs.Fields(QStringLiteral("perStatus")).Value(), Variant("NYP"));
+    rs.Fields(QStringLiteral("perName")).setValue(Variant("Copied"));
+    rs.Update();
+    EXPECT_EQ(Stored("tblPerson", "perPk", 40, "perName"), Variant("Copied"));
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(rs.Fields(QStringLiteral("perStatus")).Value(), Variant("NYP"));
+    // Keys the database gives out later are above it.
+    rs.AddNew();
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(Key(rs), 41);
+
+    rs.AddNew(Variant(3));
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), errDuplicateKey);
+    rs.CancelUpdate();
+    EXPECT_EQ(Stored("tblPerson", "perPk", 3, "perName"), Variant("Élan"));
+    EXPECT_EQ(ErrorOf([&] { rs.AddNew(Variant::Null()); }), errInvalidArgument);
+    EXPECT_EQ(ErrorOf([&] { rs.AddNew(Variant("x")); }), errConversion);
+    EXPECT_EQ(rs.EditMode(), dbEditNone);
+    Recordset noKey = m_db.OpenRecordset(QStringLiteral("tblInfo"));
+    EXPECT_EQ(ErrorOf([&] { noKey.AddNew(Variant(2)); }), errInvalidOperation);
+}
+
 TEST_F(RecordsetTest, TableWithoutKeyColumnIsEditedByItsRowid)
 {
     Recordset rs = m_db.OpenRecordset(QStringLiteral("tblInfo"));
