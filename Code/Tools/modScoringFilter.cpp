@@ -3,7 +3,7 @@
 // being what the dialog builds, which is what a meet director needs to find a damaged entry.
 #include "modScoringFilter.h"
 
-#include <modValues.h>
+#include <Dao/SqlLiteral.h>
 
 #include <QStringList>
 
@@ -199,7 +199,7 @@ bool IsBlank(const QString& text)
 QString ConditionText(const Condition& condition)
 {
     if (condition.value.IsString())
-        return modTools::SQLConditionText(condition.column, condition.value);
+        return condition.column + QLatin1Char('=') + Dao::SqlLiteral(condition.value.StringValue());
     return condition.column + QLatin1Char('=') + QString::number(Automation::CLng(condition.value));
 }
 
