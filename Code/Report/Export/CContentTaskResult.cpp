@@ -60,14 +60,24 @@ CDictionary CContentTaskResult::VariablesDictionary()
     return variables;
 }
 
-void CContentTaskResult::AddResultLineKeys(CDictionary& fields) const
+const CContentTaskResult::LineTexts& CContentTaskResult::Texts()
+{
+    if (!m_texts) {
+        const CLanguage& language = modExportMain::AppLanguage();
+        m_texts = LineTexts{language.LoadString(kSection, QStringLiteral("MessageResultOutOfTime")),
+                            language.LoadString(kSection, QStringLiteral("MessageResultMinimumDistanceSet")),
+                            modExportMain::AppSettings().GetDistanceUnit() != 0};
+    }
+    return *m_texts;
+}
+
+void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
 {
     if (IsTrue(FieldOrNull(fields, QStringLiteral("Result.ReachedES")))) {
         fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("ResultGoal"));
         const int32_t comment = CommentCode(FieldOrNull(fields, QStringLiteral("Result.CommentCompute")));
         if (comment == 2 || comment == 3)
-            fields.Set(QStringLiteral("Result.Time"),
-                       modExportMain::AppLanguage().LoadString(kSection, QStringLiteral("MessageResultOutOfTime")));
+            fields.Set(QStringLiteral("Result.Time"), Texts().outOfTime);
     } else if (modExportText::NullToText(FieldOrNull(fields, QStringLiteral("Result.Status"))) == QLatin1String("LO")) {
         fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("ResultLO"));
         QString commentText;
@@ -75,12 +85,11 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields) const
             const Automation::Variant& distance = FieldOrNull(fields, QStringLiteral("Result.Distance"));
             double value = distance.IsNull() || distance.IsEmpty() ? 0.0 : Automation::CDbl(distance);
             QString unit = QStringLiteral(" km");
-            if (modExportMain::AppSettings().GetDistanceUnit() != 0) {
+            if (Texts().miles) {
                 value = value * 5.0 / 8.0;
                 unit = QStringLiteral(" miles");
             }
-            commentText = modExportMain::AppLanguage().LoadString(kSection, QStringLiteral("MessageResultMinimumDistanceSet"))
-                + m_formula->FormatValue(value, enumRoundPilotDistance) + unit;
+            commentText = Texts().minimumDistance + m_formula->FormatValue(value, enumRoundPilotDistance) + unit;
         }
         fields.Add(QStringLiteral("Result.CommentComputeString"), commentText);
     } else {

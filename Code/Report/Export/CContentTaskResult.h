@@ -7,6 +7,8 @@
 
 #include "IVXReportContent.h"
 
+#include <optional>
+
 namespace VXExport {
 
 class CContentTaskResult : public CReportContent {
@@ -15,7 +17,17 @@ public:
     void EvaluateLoop(const CConditionCollection& block, CTextParser& engine) override;
 
 private:
-    void AddResultLineKeys(CDictionary& fields) const;
+    // The texts and the unit of the result lines, read once for the export: the language file is
+    // read from disk on every look-up.
+    struct LineTexts {
+        QString outOfTime;
+        QString minimumDistance;
+        bool miles = false;
+    };
+    const LineTexts& Texts();
+    void AddResultLineKeys(CDictionary& fields);
+
+    std::optional<LineTexts> m_texts;
 };
 
 } // namespace VXExport

@@ -16,11 +16,14 @@ class CDictionary {
 public:
     void Add(const QString& key, const Automation::Variant& value)
     {
-        if (m_items.contains(key))
+        // One hash of the key: a present key leaves the size as it was.
+        const qsizetype before = m_items.size();
+        Automation::Variant& slot = m_items[key];
+        if (m_items.size() == before)
             Automation::Raise(Automation::errKeyAlreadyAssociated, QStringLiteral("VXExport.Dictionary.Add"),
                               Automation::ErrorDescription(Automation::errKeyAlreadyAssociated) + QStringLiteral(": ")
                                   + key);
-        m_items.insert(key, value);
+        slot = value;
     }
     // Replaces the value of a present key, adds an absent one.
     void Set(const QString& key, const Automation::Variant& value) { m_items.insert(key, value); }

@@ -65,6 +65,7 @@ void CTextParser::Parse(const QString& templateText, QTextStream& target, IVXRep
     m_position = 0;
     m_variables = content.VariablesDictionary();
     m_level = -1;
+    ++m_parse;
 
     // Text before a tag goes out at once outside blocks and into the open block inside one.
     const auto takeText = [this](const QString& text) {
@@ -122,82 +123,165 @@ void CTextParser::Parse(const QString& templateText, QTextStream& target, IVXRep
     m_variables = CDictionary();
 }
 
-const Automation::Variant* CTextParser::Lookup(const QString& name, const CDictionary* fields) const
+CCompiledItem::Mark CTextParser::CompileMark(const QString& expression) const
 {
-    if (const Automation::Variant* value = m_variables.Find(name))
-        return value;
-    return fields ? fields->Find(name) : nullptr;
+    CCompiledItem::Mark mark;
+    mark.name = expression;
+    if (expression.startsWith(QLatin1String("Format"))) {
+        const qsizetype open = expression.indexOf(u'(');
+        const qsizetype close = expression.indexOf(u')');
+        if (open < 0 || close < 0) {
+            mark.kind = CCompiledItem::Mark::SyntaxError;
+            return mark;
+        }
+        const qsizetype comma = expression.indexOf(u',');
+        const QString formatPart =
+            comma > open && comma < close ? expression.mid(comma + 1, close - comma - 1).trimmed() : QString();
+        if (formatPart.size() < 2) {
+            // Fails the export when the mark is written, as a mark further on would.
+            mark.kind = CCompiledItem::Mark::BadFormat;
+            return mark;
+        }
+        mark.format = formatPart.mid(1, formatPart.size() - 2);
+        mark.name = expression.mid(open + 1, comma - open - 1).trimmed();
+    }
+    mark.variable = m_variables.Find(mark.name);
+    return mark;
 }
 
-void CTextParser::SubstituteVariables(const QString& text, const CDictionary* fields)
+QList<CCompiledItem::Piece> CTextParser::CompileText(const QString& text) const
 {
+    QList<CCompiledItem::Piece> pieces;
     qsizetype position = 0;
     const qsizetype length = text.size();
     while (position < length) {
         const qsizetype mark = text.indexOf(u"<%=", position);
         const qsizetype end = mark < 0 ? -1 : text.indexOf(u"%>", mark);
+        CCompiledItem::Piece piece;
         if (end < 0) {
-            *m_target << QStringView(text).mid(position);
-            return;
+            piece.literal = text.mid(position);
+            pieces.append(std::move(piece));
+            break;
         }
-        *m_target << QStringView(text).mid(position, mark - position);
-        WriteValueMark(text.mid(mark + 3, end - mark - 3), fields);
+        piece.literal = text.mid(position, mark - position);
+        piece.hasMark = true;
+        piece.mark = CompileMark(text.mid(mark + 3, end - mark - 3));
+        pieces.append(std::move(piece));
         position = end + 2;
+    }
+    return pieces;
+}
+
+void CTextParser::Write(const QList<CCompiledItem::Piece>& pieces, const CDictionary* fields)
+{
+    for (const CCompiledItem::Piece& piece : pieces) {
+        *m_target << piece.literal;
+        if (!piece.hasMark)
+            continue;
+        const CCompiledItem::Mark& mark = piece.mark;
+        switch (mark.kind) {
+        case CCompiledItem::Mark::SyntaxError: *m_target << QStringLiteral("Syntax error in format statement"); continue;
+        case CCompiledItem::Mark::BadFormat:
+            Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("VXExport.CTextParser.SubstituteVariables"),
+                              QStringLiteral("Format statement without a quoted format text: ") + mark.name);
+        case CCompiledItem::Mark::Value: break;
+        }
+        const Automation::Variant* value = mark.variable ? mark.variable : (fields ? fields->Find(mark.name) : nullptr);
+        if (value)
+            *m_target << modExportText::FormatText(mark.format, *value);
+        else
+            *m_target << QStringLiteral("Variable not found: ") << mark.name;
     }
 }
 
-void CTextParser::WriteValueMark(const QString& expression, const CDictionary* fields)
+void CTextParser::SubstituteVariables(const QString& text, const CDictionary* fields)
 {
-    QString name = expression;
-    QString format;
-    if (expression.startsWith(QLatin1String("Format"))) {
-        const qsizetype open = expression.indexOf(u'(');
-        const qsizetype close = expression.indexOf(u')');
-        if (open < 0 || close < 0) {
-            *m_target << QStringLiteral("Syntax error in format statement");
-            return;
+    Write(CompileText(text), fields);
+}
+
+CCompiledItem::Condition CTextParser::CompileCondition(const QString& condition) const
+{
+    CCompiledItem::Condition compiled;
+    if (condition.isEmpty() || condition == QLatin1String("1"))
+        return compiled;
+    compiled.kind = CCompiledItem::Condition::Differs;
+    qsizetype split = condition.indexOf(QLatin1String("!="));
+    qsizetype width = 2;
+    if (split < 0) {
+        compiled.kind = CCompiledItem::Condition::Equal;
+        split = condition.indexOf(u'=');
+        width = 1;
+        if (split < 0) {
+            compiled.kind = CCompiledItem::Condition::Never;
+            return compiled;
         }
-        const qsizetype comma = expression.indexOf(u',');
-        const QString formatPart =
-            comma > open && comma < close ? expression.mid(comma + 1, close - comma - 1).trimmed() : QString();
-        if (formatPart.size() < 2)
-            Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("VXExport.CTextParser.SubstituteVariables"),
-                              QStringLiteral("Format statement without a quoted format text: ") + expression);
-        format = formatPart.mid(1, formatPart.size() - 2);
-        name = expression.mid(open + 1, comma - open - 1).trimmed();
     }
-    if (const Automation::Variant* value = Lookup(name, fields))
-        *m_target << modExportText::FormatText(format, *value);
-    else
-        *m_target << QStringLiteral("Variable not found: ") << name;
+    compiled.name = condition.left(split);
+    QString rest = condition.mid(split + width);
+    // Only the piece up to the next operator counts; further pieces are ignored.
+    const qsizetype next = rest.indexOf(width == 2 ? QStringLiteral("!=") : QStringLiteral("="));
+    if (next >= 0)
+        rest.truncate(next);
+    rest.remove(u'"');
+    compiled.value = rest.trimmed();
+    compiled.variable = m_variables.Find(compiled.name);
+    return compiled;
+}
+
+bool CTextParser::Check(const CCompiledItem::Condition& condition, const CDictionary* fields) const
+{
+    switch (condition.kind) {
+    case CCompiledItem::Condition::Always: return true;
+    case CCompiledItem::Condition::Never: return false;
+    default: break;
+    }
+    const Automation::Variant* found =
+        condition.variable ? condition.variable : (fields ? fields->Find(condition.name) : nullptr);
+    if (!found)
+        return false;
+    const bool equal = modExportText::NullToText(*found) == condition.value;
+    return condition.kind == CCompiledItem::Condition::Equal ? equal : !equal;
 }
 
 bool CTextParser::CheckCondition(const QString& condition, const CDictionary* fields) const
 {
-    if (condition.isEmpty() || condition == QLatin1String("1"))
-        return true;
-    bool differs = true;
-    qsizetype split = condition.indexOf(QLatin1String("!="));
-    qsizetype width = 2;
-    if (split < 0) {
-        differs = false;
-        split = condition.indexOf(u'=');
-        width = 1;
-        if (split < 0)
-            return false;
-    }
-    const QString name = condition.left(split);
-    QString rest = condition.mid(split + width);
-    // Only the piece up to the next operator counts; further pieces are ignored.
-    const qsizetype next = rest.indexOf(differs ? QStringLiteral("!=") : QStringLiteral("="));
-    if (next >= 0)
-        rest.truncate(next);
-    rest.remove(u'"');
-    const QString value = rest.trimmed();
-    const Automation::Variant* found = Lookup(name, fields);
-    if (!found)
-        return false;
-    return (modExportText::NullToText(*found) == value) != differs;
+    return Check(CompileCondition(condition), fields);
+}
+
+std::shared_ptr<const CCompiledItem> CTextParser::Compiled(const std::shared_ptr<const CCompiledItem>& kept,
+                                                           const QString& condition, const QString* text) const
+{
+    // A reading belongs to the parse whose variables it points into.
+    if (kept && kept->parser == this && kept->parse == m_parse)
+        return kept;
+    auto compiled = std::make_shared<CCompiledItem>();
+    compiled->parser = this;
+    compiled->parse = m_parse;
+    compiled->condition = CompileCondition(condition);
+    if (text)
+        compiled->pieces = CompileText(*text);
+    return compiled;
+}
+
+bool CTextParser::CheckItem(const CCondition& item, const CDictionary* fields)
+{
+    std::shared_ptr<const CCompiledItem> compiled = Compiled(item.Compiled(), item.Condition(), &item.Content());
+    item.setCompiled(compiled);
+    return Check(compiled->condition, fields);
+}
+
+bool CTextParser::CheckBlock(const CConditionCollection& block, const CDictionary* fields)
+{
+    std::shared_ptr<const CCompiledItem> compiled = Compiled(block.Compiled(), block.MainCondition(), nullptr);
+    block.setCompiled(compiled);
+    return Check(compiled->condition, fields);
+}
+
+void CTextParser::WriteItem(const CCondition& item, const CDictionary* fields)
+{
+    std::shared_ptr<const CCompiledItem> compiled = Compiled(item.Compiled(), item.Condition(), &item.Content());
+    item.setCompiled(compiled);
+    Write(compiled->pieces, fields);
 }
 
 } // namespace VXExport

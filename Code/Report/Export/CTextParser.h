@@ -22,8 +22,36 @@
 
 namespace VXExport {
 
+class CCondition;
 class CConditionCollection;
 class IVXReportContent;
+
+// A condition and a text as the engine has read them: the operator, name and value of the
+// condition, the literal pieces and marks of the text, and for each name that is a report variable
+// the variable itself (variables do not change during an export, and are looked up first).
+struct CCompiledItem {
+    struct Condition {
+        enum Kind { Always, Never, Equal, Differs } kind = Always;
+        QString name;
+        QString value;
+        const Automation::Variant* variable = nullptr;
+    };
+    struct Mark {
+        enum Kind { Value, SyntaxError, BadFormat } kind = Value;
+        QString name;
+        QString format;
+        const Automation::Variant* variable = nullptr;
+    };
+    struct Piece {
+        QString literal;
+        bool hasMark = false;
+        Mark mark;
+    };
+    const void* parser = nullptr;
+    quint64 parse = 0;
+    Condition condition;
+    QList<Piece> pieces;
+};
 
 class CTextParser {
 public:
@@ -36,6 +64,11 @@ public:
     // (quotation marks removed, blanks trimmed); a name that is not found fails both.
     bool CheckCondition(const QString& condition, const CDictionary* fields) const;
 
+    // The same for a block's item or main condition, read once and kept with it.
+    bool CheckItem(const CCondition& item, const CDictionary* fields);
+    bool CheckBlock(const CConditionCollection& block, const CDictionary* fields);
+    void WriteItem(const CCondition& item, const CDictionary* fields);
+
 private:
     struct Token {
         bool found = false;
@@ -44,8 +77,13 @@ private:
         QString text;
     };
     Token ReadToken();
-    const Automation::Variant* Lookup(const QString& name, const CDictionary* fields) const;
-    void WriteValueMark(const QString& expression, const CDictionary* fields);
+    CCompiledItem::Condition CompileCondition(const QString& condition) const;
+    QList<CCompiledItem::Piece> CompileText(const QString& text) const;
+    CCompiledItem::Mark CompileMark(const QString& expression) const;
+    bool Check(const CCompiledItem::Condition& condition, const CDictionary* fields) const;
+    void Write(const QList<CCompiledItem::Piece>& pieces, const CDictionary* fields);
+    std::shared_ptr<const CCompiledItem> Compiled(const std::shared_ptr<const CCompiledItem>& kept,
+                                                  const QString& condition, const QString* text) const;
 
     static constexpr int kMaxLevel = 10;
 
@@ -56,6 +94,7 @@ private:
     CDictionary m_variables;
     std::array<std::shared_ptr<CConditionCollection>, kMaxLevel + 1> m_stack;
     int m_level = -1;
+    quint64 m_parse = 0;
 };
 
 } // namespace VXExport

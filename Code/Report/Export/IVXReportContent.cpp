@@ -23,15 +23,15 @@ void CReportContent::Init(const Dao::Database& database, std::shared_ptr<IVXForm
 void CReportContent::EvaluateConditionCollection(const CConditionCollection& block, CTextParser& engine,
                                                  const CDictionary* fields)
 {
-    if (!engine.CheckCondition(block.MainCondition(), fields))
+    if (!engine.CheckBlock(block, fields))
         return;
     for (const std::shared_ptr<CCondition>& item : block) {
-        if (!engine.CheckCondition(item->Condition(), fields))
+        if (!engine.CheckItem(*item, fields))
             continue;
         if (item->ConditionCollection())
             EvaluateConditionCollection(*item->ConditionCollection(), engine, fields);
         else
-            engine.SubstituteVariables(item->Content(), fields);
+            engine.WriteItem(*item, fields);
     }
 }
 
