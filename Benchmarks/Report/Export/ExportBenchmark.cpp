@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkFiles.h"
 #include "TimesReporter.h"
 #include <sqlite3.h>
 
@@ -26,23 +27,6 @@
 namespace {
 
 constexpr int kPilots = 1000;
-
-void Exec(sqlite3* db, const std::string& sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "?");
-        std::exit(1);
-    }
-}
-
-class NoProgress : public Automation::IProgress {
-public:
-    void SetInfo(std::optional<double>, std::optional<QString>) override {}
-    void SetRange(double, double) override {}
-    void setRaiseErrorIfCanceled(bool) override {}
-    bool CancelPressed() const override { return false; }
-};
 
 // One scored race of 80 km with four turnpoints; a fifth of the pilots in goal, most landed out,
 // a few absent, a few with a penalty and a comment.
@@ -64,9 +48,7 @@ private:
             VXDatabase::CDatabase db;
             db.Create(path, QStringLiteral(VX_APP_DIR "/Templates"), VXDatabase::enumFileCompetition);
         }
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        Dao::RegisterTextCollation(db);
+        sqlite3* db = OpenRaw(path);
         QFile queries(QStringLiteral(VX_REPORT_QUERIES));
         queries.open(QIODevice::ReadOnly);
         Exec(db, queries.readAll().toStdString());
@@ -158,9 +140,7 @@ BENCHMARK(BM_ExportTaskResultHtml)->Unit(benchmark::kMillisecond);
 void BM_BareSqliteTaskResultHtml(benchmark::State& state)
 {
     CompetitionFile& file = CompetitionFile::Get();
-    sqlite3* db = nullptr;
-    sqlite3_open(file.path.toUtf8().constData(), &db);
-    Dao::RegisterTextCollation(db);
+    sqlite3* db = OpenRaw(file.path);
     const std::string target = (file.folder() + QStringLiteral("/bare.htm")).toStdString();
     for (auto _ : state) {
         FILE* out = std::fopen(target.c_str(), "w");

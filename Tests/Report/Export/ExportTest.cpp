@@ -290,6 +290,18 @@ TEST_F(Exports, AFailurePartWayLeavesTheOldTargetAsItWas)
     EXPECT_EQ(QDir(OutPath(QString())).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 }
 
+TEST_F(Exports, AReplacedTargetKeepsItsPermissions)
+{
+    BuildCompetition();
+    const QString target = OutPath(QStringLiteral("shared.txt"));
+    WriteText(target, QStringLiteral("old result"));
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(target, permissions);
+    EXPECT_EQ(Export(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(QStringLiteral("new")), target),
+              QStringLiteral("new"));
+    EXPECT_EQ(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), permissions);
+}
+
 TEST_F(Exports, AWriteProtectedTargetIsLockedAndLeftUnchanged)
 {
     BuildCompetition();
