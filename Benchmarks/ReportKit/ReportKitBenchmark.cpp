@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "PdfKitWindows.h"
 #include "TimesReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -72,27 +73,6 @@ const std::vector<Row>& Rows()
     return rows;
 }
 
-class PdfWindows : public ReportKit::IKitWindows {
-public:
-    explicit PdfWindows(QString file) : m_file(std::move(file)) {}
-    QStringList PrinterNames() override { return {QStringLiteral("PDF")}; }
-    std::optional<ReportKit::PrintChoice> ChoosePrinter(QWidget*, const QString&, const QStringList&) override
-    {
-        ReportKit::PrintChoice choice;
-        choice.pdfFile = m_file;
-        return choice;
-    }
-    std::unique_ptr<ReportKit::IProgressBox> OpenProgressBox(QWidget*, const QString&) override { return nullptr; }
-    void ShowPreview(QWidget*, const QString&, const QString&, const std::vector<ReportKit::RecordedPage>&) override {}
-    int Design(QWidget*, const QString&, const QString&, const std::vector<ReportKit::NameEntry>&) override
-    {
-        return ReportKit::kitNoDesigner;
-    }
-
-private:
-    QString m_file;
-};
-
 struct Files {
     QTemporaryDir folder;
     QString layout = folder.filePath(QStringLiteral("Results.lay"));
@@ -114,7 +94,7 @@ void JobToPdf(benchmark::State& state)
     using namespace ReportKit;
     const QString pdf = Files::Get().folder.filePath(QStringLiteral("Job.pdf"));
     for (auto _ : state) {
-        CListPrintJob job(std::make_shared<PdfWindows>(pdf));
+        CListPrintJob job(std::make_shared<PdfKitWindows>(pdf));
         job.DefineVariable(QStringLiteral("Report.Title"), QStringLiteral("Task 1 - Results"), kitTypeText);
         job.Start(kitListProject, Files::Get().layout, kitTargetPrinter, 0, nullptr, QStringLiteral("Results"));
         job.PrintOptionsDialog(nullptr, QStringLiteral("Results"));

@@ -204,3 +204,102 @@ CREATE VIEW lvwTask AS
 SELECT tblTask.tasPk, tblTask.tasName, tblTask.tasDate
 FROM tblTask
 ORDER BY tblTask.tasDate, tblTask.tasPk;
+
+-- The report queries. A report names a column by the query's name from its fourth character, a
+-- point and the column's name from its fourth character ("rptTask" and tasDistance give
+-- "Task.Distance"), so joined columns are given names whose part after the prefix says what they
+-- are and never repeats within a query. Columns whose names hold "Pk" are keys: a report finds
+-- rows by them but offers them to no layout.
+CREATE VIEW rptCompetition AS
+SELECT tblCompetition.* FROM tblCompetition WHERE tblCompetition.comPk = 1;
+
+CREATE VIEW rptTask AS
+SELECT tblTask.* FROM tblTask
+ORDER BY tblTask.tasDate, tblTask.tasPk;
+
+CREATE VIEW rptTaskTurnpoint AS
+SELECT tblTaskTurnpoint.*, tblTurnpoint.trnID AS ttpID, tblTurnpoint.trnName AS ttpName
+FROM tblTaskTurnpoint
+LEFT JOIN tblTurnpoint ON tblTurnpoint.trnPk = tblTaskTurnpoint.trnPk
+ORDER BY tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr;
+
+-- The pilots of a result or standings line, with the columns pilot filters and team criteria
+-- are stated on (oriPk, natPk, pilSex, gliFAIClass, avaPk1 to avaPk4).
+CREATE VIEW rptResult AS
+SELECT tblResult.*,
+       tblPilot.pilNumber AS resPilotNumber, tblPilot.pilFirstName AS resFirstName,
+       tblPilot.pilLastName AS resLastName, tblPilot.pilSponsor AS resSponsor,
+       tblGlider.gliName AS resGlider, tblManufacturer.manName AS resManufacturer,
+       tblNation.natCode3 AS resNation, tblOrigin.oriRegion AS resRegion,
+       tblOrigin.natPk, tblPilot.oriPk, tblPilot.pilSex, tblGlider.gliFAIClass,
+       tblPilot.avaPk1, tblPilot.avaPk2, tblPilot.avaPk3, tblPilot.avaPk4
+FROM tblResult
+LEFT JOIN tblPilot ON tblPilot.pilPk = tblResult.pilPk
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+ORDER BY tblResult.resPlace IS NULL, tblResult.resPlace, tblPilot.pilNumber;
+
+-- The penalties and comments of a task: rows with a penalty first, then the plain comments;
+-- a row without a penalty shows 0.
+CREATE VIEW rptResultComment AS
+SELECT tblResult.resPk, tblResult.pilPk, tblResult.tasPk,
+       tblPilot.pilNumber AS resPilotNumber, tblPilot.pilFirstName AS resFirstName,
+       tblPilot.pilLastName AS resLastName, tblResult.resStatus,
+       COALESCE(tblResult.resPenaltyValue, 0) AS resPenaltyValue, tblResult.resPenaltyType,
+       tblResult.resPenaltyValueAbsolute, tblResult.resComment, tblResult.resScore,
+       tblOrigin.natPk, tblPilot.oriPk, tblPilot.pilSex, tblGlider.gliFAIClass,
+       tblPilot.avaPk1, tblPilot.avaPk2, tblPilot.avaPk3, tblPilot.avaPk4
+FROM tblResult
+LEFT JOIN tblPilot ON tblPilot.pilPk = tblResult.pilPk
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+WHERE COALESCE(tblResult.resPenaltyValue, 0) <> 0 OR COALESCE(tblResult.resComment, '') <> ''
+ORDER BY COALESCE(tblResult.resPenaltyValue, 0) = 0, tblPilot.pilNumber;
+
+-- By competition place, so that a team's first pilots are those who counted for it.
+CREATE VIEW rptPilotCompetitionResult AS
+SELECT tblPilot.pilPk, tblPilot.pilNumber, tblPilot.pilFirstName, tblPilot.pilLastName, tblPilot.pilSponsor,
+       tblPilot.pilCompetitionScore, tblPilot.pilCompetitionPlace, tblPilot.pilTaskPlaceSum,
+       tblGlider.gliName AS pilGlider, tblManufacturer.manName AS pilManufacturer,
+       tblNation.natCode3 AS pilNation, tblOrigin.oriRegion AS pilRegion,
+       tblOrigin.natPk, tblPilot.oriPk, tblPilot.pilSex, tblGlider.gliFAIClass,
+       tblPilot.avaPk1, tblPilot.avaPk2, tblPilot.avaPk3, tblPilot.avaPk4
+FROM tblPilot
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+ORDER BY tblPilot.pilCompetitionPlace IS NULL, tblPilot.pilCompetitionPlace, tblPilot.pilNumber;
+
+CREATE VIEW rptPilotCompetitionResultPerTask AS
+SELECT tblResult.pilPk, tblResult.tasPk, tblResult.resStatus, tblResult.resScore, tblResult.resPlace,
+       tblResult.resDistance, tblResult.resSpeed, tblResult.resReachedES
+FROM tblResult
+ORDER BY tblResult.tasPk, tblResult.pilPk;
+
+CREATE VIEW rptTeamCompetitionResult AS
+SELECT tblTeamScoring.* FROM tblTeamScoring
+ORDER BY tblTeamScoring.temPlace IS NULL, tblTeamScoring.temPlace, tblTeamScoring.temPk;
+
+CREATE VIEW rptPilot AS
+SELECT tblPilot.pilPk, tblPilot.pilNumber, tblPilot.pilFirstName, tblPilot.pilLastName, tblPilot.pilSex,
+       tblPilot.pilBirthday, tblPilot.pilSponsor, tblPilot.pilIDGlobal,
+       tblGlider.gliName AS pilGlider, tblManufacturer.manName AS pilManufacturer,
+       tblNation.natCode3 AS pilNation, tblOrigin.oriRegion AS pilRegion
+FROM tblPilot
+LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
+LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk;
+
+-- The turnpoint list of the catalogue.
+CREATE VIEW rptTurnpoint AS
+SELECT tblTurnpoint.trnPk, tblTurnpoint.trnID, tblTurnpoint.trnName, tblTurnpoint.trnPositionType,
+       tblTurnpoint.trnPositionLatitudeDecimal, tblTurnpoint.trnPositionLatitudeDirection,
+       tblTurnpoint.trnPositionLongitudeDecimal, tblTurnpoint.trnPositionLongitudeDirection,
+       tblTurnpoint.trnPositionEastings, tblTurnpoint.trnPositionNorthings, tblTurnpoint.trnPositionAltitude,
+       tblGeoDate.gedName AS trnGeoDate
+FROM tblTurnpoint
+LEFT JOIN tblGeoDate ON tblGeoDate.gedPk = tblTurnpoint.geoPk;

@@ -2,6 +2,7 @@
 // first page, and its second page zoomed out), the progress box in the middle of a job, and the
 // print options.
 #include "Gallery.h"
+#include "GalleryKitWindows.h"
 
 #include <ReportKit/KitTypes.h>
 #include <ReportKit/ListPrintJob.h>
@@ -48,26 +49,6 @@ const char* const kSampleLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 </layout>
 )";
 
-// Keeps the pages a preview job hands over; no window of its own.
-class CapturingWindows : public ReportKit::IKitWindows {
-public:
-    std::vector<ReportKit::RecordedPage> pages;
-    QStringList PrinterNames() override { return {}; }
-    std::optional<ReportKit::PrintChoice> ChoosePrinter(QWidget*, const QString&, const QStringList&) override
-    {
-        return std::nullopt;
-    }
-    std::unique_ptr<ReportKit::IProgressBox> OpenProgressBox(QWidget*, const QString&) override { return nullptr; }
-    void ShowPreview(QWidget*, const QString&, const QString&, const std::vector<ReportKit::RecordedPage>& shown) override
-    {
-        pages = shown;
-    }
-    int Design(QWidget*, const QString&, const QString&, const std::vector<ReportKit::NameEntry>&) override
-    {
-        return ReportKit::kitNoDesigner;
-    }
-};
-
 // A task result list of 70 pilots over two pages, then a diagram page.
 std::vector<ReportKit::RecordedPage> SampleJobPages()
 {
@@ -79,7 +60,7 @@ std::vector<ReportKit::RecordedPage> SampleJobPages()
     file.write(kSampleLayout);
     file.close();
 
-    auto windows = std::make_shared<CapturingWindows>();
+    auto windows = std::make_shared<Gallery::CapturingWindows>();
     CListPrintJob job(windows);
     job.setDrawingCallback([](const QString&, QPainter* painter, QRect rect, int32_t) {
         painter->drawRect(rect.adjusted(0, 0, -1, -1));

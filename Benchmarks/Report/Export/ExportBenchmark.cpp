@@ -49,9 +49,6 @@ private:
             db.Create(path, QStringLiteral(VX_APP_DIR "/Templates"), VXDatabase::enumFileCompetition);
         }
         sqlite3* db = OpenRaw(path);
-        QFile queries(QStringLiteral(VX_REPORT_QUERIES));
-        queries.open(QIODevice::ReadOnly);
-        Exec(db, queries.readAll().toStdString());
         Exec(db, "BEGIN");
         Exec(db, "UPDATE tblCompetition SET comFormulaID = 1, comName = 'Bench Open', comLocation = 'Gr\xc3\xbcnten'");
         Exec(db, "INSERT INTO tblNation (natPk, natCode3) VALUES (1, 'GER'), (2, 'FRA'), (3, 'ITA')");

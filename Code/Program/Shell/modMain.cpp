@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -194,8 +193,6 @@ void LoadReportModule()
     ReportModule.reset();
     ReportCatalogue = std::make_shared<CReportCollection>();
     const QString path = AppFolder + QStringLiteral("/VXLLReport.so");
-    if (!QFileInfo::exists(path))
-        return;
     auto module = Com::QueryInterface<IVXReportModule>(Com::Module::Load(path)->CreateObject(QStringLiteral("CMain")),
                                                        QStringLiteral("VXLLReport.CMain"));
     module->Init(AppFolder, QString());

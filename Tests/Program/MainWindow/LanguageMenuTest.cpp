@@ -23,7 +23,9 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_app = m_dir.path();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/VXLang.eng"), m_app + "/VXLang.eng"));
+        // The language switch makes the report module anew too, which the program needs.
+        for (const char* name : {"VXLang.eng", "VXLLReport.so", "VXReport.ini"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/") + name, m_app + "/" + name));
         TestProgram::SetUp(m_app);
         Shell::Settings().SaveShowForm("ReloadAtStart", 0);
         Shell::Settings().SetFirstStart(false);

@@ -142,6 +142,13 @@ public:
     {
         ASSERT_TRUE(QFile::copy(QStringLiteral(VX_FORMULA_MODULE_DIR "/") + module + ".so", m_dir.filePath(name)));
     }
+    // The report module and the catalogue the build puts into the application folder, without
+    // which the program does not start.
+    void PlaceReportModule()
+    {
+        for (const char* name : {"VXLLReport.so", "VXReport.ini"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/") + name, m_dir.filePath(name)));
+    }
     void Start(const QStringList& arguments = {}) { modMain::Main(arguments, m_dir.path()); }
     QString Folder() const { return m_dir.path(); }
 
@@ -150,17 +157,19 @@ public:
     ShellDoubles doubles;
 };
 
-TEST_F(StartupFolder, WithoutPluginsStartsAndFixesEveryPath)
+TEST_F(StartupFolder, WithoutFormulaPluginsStartsAndFixesEveryPath)
 {
+    PlaceReportModule();
     Start();
     EXPECT_TRUE(doubles.box.prompts.isEmpty()) << doubles.box.prompts.value(0).toStdString();
     ASSERT_TRUE(modMain::AppMainForm);
     EXPECT_TRUE(modMain::AppMainForm->isVisible());
     EXPECT_EQ(QDir::currentPath(), QDir(Folder()).canonicalPath());
     EXPECT_EQ(modMain::Formulas.Count(), 0);
-    EXPECT_EQ(modMain::ReportModule, nullptr);
+    ASSERT_NE(modMain::ReportModule, nullptr);
+    EXPECT_EQ(modMain::ReportModule->Name(), "LL");
     ASSERT_NE(modMain::ReportCatalogue, nullptr);
-    EXPECT_EQ(modMain::ReportCatalogue->Count(), 0);
+    EXPECT_GT(modMain::ReportCatalogue->Count(), 0) << "the catalogue of the application folder";
     const QString app = Folder();
     const std::pair<QString, QString> paths[] = {
         {modMain::AppFolder, app},
@@ -206,6 +215,7 @@ TEST_F(StartupFolder, PluginsAreKeyedByTheirIdentifier)
 {
     Place("FakeFormula7", "VXFormulaGAP.so");
     Place("FakeFormula8", "VXFormulaPWC.so");
+    PlaceReportModule();
     Start();
     EXPECT_TRUE(doubles.box.prompts.isEmpty());
     ASSERT_EQ(modMain::Formulas.Count(), 2);
@@ -236,6 +246,7 @@ TEST_F(StartupFolder, AFailingStepEndsWithStartupError)
          "Number:\t429"},
         {"a plug-in without the formula contract",
          [](StartupFolder& f) { f.Place("FakeNoContract", "VXFormulaNone.so"); }, "Number:\t13"},
+        {"no report plug-in", [](StartupFolder&) {}, "Number:\t429"},
         {"a report plug-in that is no module",
          [](StartupFolder& f) {
              QFile file(f.m_dir.filePath("VXLLReport.so"));

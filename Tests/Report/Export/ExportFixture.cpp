@@ -28,17 +28,6 @@ QString ModuleFolder()
 ExportFixture::ExportFixture()
 {
     ModuleFolder();
-    // The report queries, for a template that does not bring them yet.
-    const QStringList statements =
-        ReadText(QStringLiteral(VX_TEST_DATA_DIR "/ReportQueries.sql")).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
-    for (const QString& statement : statements) {
-        QString sql;
-        for (const QString& line : statement.split(u'\n'))
-            if (!line.startsWith(QLatin1String("--")))
-                sql += line + u'\n';
-        if (!sql.trimmed().isEmpty())
-            Execute(sql);
-    }
     Execute(QStringLiteral("UPDATE tblCompetition SET comName = 'Alpine Open', comLocation = ?1, "
                            "comDateFrom = 45000, comDateTo = 45006"),
             {Variant(QStringLiteral("Gr\u00fcnten"))});

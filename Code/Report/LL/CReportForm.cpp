@@ -1,0 +1,116 @@
+// The steps every report window shares (see CReportForm.h).
+#include "CReportForm.h"
+
+#include "modLLTools.h"
+
+#include <ReportKit/KitTypes.h>
+
+#include <QApplication>
+
+using namespace ReportKit;
+
+CReportForm::CReportForm(const CReport& report, const QString& reportDir, enumViewModus mode, QWidget* parent,
+                         const modReportData::ReportEnvironment& environment)
+    : ll(modLLTools::KitWindows()),
+      m_report(report),
+      m_reportDir(reportDir),
+      m_layoutFile(reportDir + QLatin1Char('/') + report.File()),
+      m_boxTitle(QStringLiteral("Generating Report '") + report.Name() + QLatin1Char('\'')),
+      m_mode(mode),
+      m_parent(parent),
+      m_environment(environment)
+{
+    ll.setPdfFolder(environment.outputFolder);
+}
+
+int CReportForm::Check(int code)
+{
+    return modLLTools::HandleError(code, m_abort);
+}
+
+void CReportForm::SetLineType(const QString& kind)
+{
+    ll.DefineField(QStringLiteral("Table.LineType"), kind, kitTypeText);
+}
+
+void CReportForm::Design()
+{
+    Check(ll.Design(m_parent, QStringLiteral("Design ") + m_report.Name(), kitListProject, m_layoutFile));
+}
+
+void CReportForm::StartJob()
+{
+    // The program shows the wait pointer while it prepares a run; the kit's own windows follow.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (IsPreview()) {
+        Check(ll.Start(kitListProject, m_layoutFile, kitTargetPreview, 0, m_parent, m_boxTitle));
+    } else {
+        Check(ll.Start(kitListProject, m_layoutFile, kitTargetPrinter, 0, m_parent, m_boxTitle));
+        Check(ll.SetOption(12, 1));
+        Check(ll.PrintOptionsDialog(m_parent, m_boxTitle));
+    }
+    Check(ll.SetPreviewPath(QString()));
+}
+
+void CReportForm::NewPage()
+{
+    Check(ll.BeginPage());
+}
+
+void CReportForm::PrintOnce()
+{
+    if (Check(ll.PrintLine()) == kitLineDoesNotFit)
+        NewPage();
+}
+
+void CReportForm::PrintRepeated()
+{
+    if (Check(ll.PrintLine()) == kitLineDoesNotFit) {
+        NewPage();
+        Check(ll.PrintLine());
+    }
+}
+
+void CReportForm::PrintChecked()
+{
+    Check(ll.PrintLine());
+}
+
+bool CReportForm::WithinPages()
+{
+    return !m_abort && ll.CurrentPage() <= ll.GetOption(kitOptionLastPage);
+}
+
+void CReportForm::Progress(int percent)
+{
+    Check(ll.SetBoxText(m_boxTitle, percent));
+}
+
+void CReportForm::FinishJob()
+{
+    Check(ll.EndTable());
+    Check(ll.End(0));
+    if (IsPreview()) {
+        Check(ll.ShowPreview(m_layoutFile, QString(), m_parent));
+        Check(ll.DeletePreviewFiles(m_layoutFile, QString()));
+    }
+}
+
+void CReportForm::CloseRecordsets(std::initializer_list<modReportData::RecordsetPtr*> recordsets) noexcept
+{
+    for (modReportData::RecordsetPtr* recordset : recordsets)
+        modReportData::CloseRecordset(*recordset);
+}
+
+void CReportForm::Abandon(std::initializer_list<modReportData::RecordsetPtr*> recordsets) noexcept
+{
+    CloseRecordsets(recordsets);
+    try {
+        ll.EndTable();
+        ll.End(0);
+        ll.DeletePreviewFiles(m_layoutFile, QString());
+    } catch (...) {
+        // The job is being given up; the error that ended the run is the one reported.
+    }
+}

@@ -1,0 +1,65 @@
+// What the four report windows share: the one kit job "ll" of a run, the run's abort flag, its
+// layout file and box title, and the steps every kind takes the same way (starting the job for
+// a preview or a print, printing a line once or repeated on a new page, the page-range test, the
+// progress, ending the job and showing the preview, the designer, and tidying up after a
+// failure). A window lives for one run and is never shown.
+#pragma once
+
+#include "modReportData.h"
+
+#include <CReport.h>
+#include <IVXReportModule.h>
+
+#include <ReportKit/ListPrintJob.h>
+
+#include <QString>
+
+#include <initializer_list>
+
+class QWidget;
+
+class CReportForm {
+public:
+    CReportForm(const CReport& report, const QString& reportDir, enumViewModus mode, QWidget* parent,
+                const modReportData::ReportEnvironment& environment);
+    virtual ~CReportForm() = default;
+    CReportForm(const CReportForm&) = delete;
+    CReportForm& operator=(const CReportForm&) = delete;
+
+protected:
+    bool IsDesign() const { return m_mode == enumViewDesign; }
+    bool IsPreview() const { return m_mode == enumViewPreview; }
+
+    // The kit's code through the module's error mapping.
+    int Check(int code);
+    void SetLineType(const QString& kind);
+    // The designer over the names defined so far.
+    void Design();
+    // Start of a preview or print job, up to the empty preview path.
+    void StartJob();
+    void NewPage();
+    // A line that is not printed again on the new page when it does not fit.
+    void PrintOnce();
+    // A line printed again on the new page when it does not fit.
+    void PrintRepeated();
+    // A line printed without looking at its code beyond the error mapping.
+    void PrintChecked();
+    // The loops go on while the page is within the chosen range and the user has not aborted.
+    bool WithinPages();
+    void Progress(int percent);
+    // The table's end, the job's end and, for a preview, the preview.
+    void FinishJob();
+    static void CloseRecordsets(std::initializer_list<modReportData::RecordsetPtr*> recordsets) noexcept;
+    // After a failure: ends the job without looking at the codes and closes the recordsets.
+    void Abandon(std::initializer_list<modReportData::RecordsetPtr*> recordsets) noexcept;
+
+    ReportKit::CListPrintJob ll;
+    bool m_abort = false;
+    const CReport& m_report;
+    const QString m_reportDir;
+    const QString m_layoutFile;
+    const QString m_boxTitle;
+    const enumViewModus m_mode;
+    QWidget* const m_parent;
+    const modReportData::ReportEnvironment& m_environment;
+};

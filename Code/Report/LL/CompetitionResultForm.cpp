@@ -1,0 +1,249 @@
+// The competition result report (see CompetitionResultForm.h).
+#include "CompetitionResultForm.h"
+
+#include "modLLTools.h"
+
+#include <modScoringFilter.h>
+
+#include <Automation/Variant.h>
+#include <ReportKit/KitTypes.h>
+
+using Automation::Variant;
+using namespace ReportKit;
+using namespace modReportData;
+
+namespace {
+
+const QString kPilots = QStringLiteral("SELECT * FROM rptPilotCompetitionResult");
+const QString kTasks = QStringLiteral("SELECT * FROM rptTask");
+const QString kTeams = QStringLiteral("SELECT * FROM rptTeamCompetitionResult");
+const QString kTaskResults = QStringLiteral("SELECT * FROM rptPilotCompetitionResultPerTask");
+constexpr int kColumns = 15;
+
+int32_t KeyOf(const Dao::Recordset& recordset, const QString& column)
+{
+    const Variant value = recordset.Fields(column).Value();
+    return value.IsNull() ? 0 : Automation::CLng(value);
+}
+
+} // namespace
+
+void CompetitionResultForm::DoReport(const Dao::Database& objDatabase, const std::shared_ptr<IVXFormula>&)
+{
+    try {
+        Run(objDatabase);
+    } catch (const Automation::Error& error) {
+        Abandon({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
+        modLLTools::RaiseReportFailure(error, QStringLiteral("CompetitionResultForm"), m_report.Name());
+    }
+}
+
+bool CompetitionResultForm::HasRows(const RecordsetPtr& recordset) const
+{
+    return !(recordset->BOF() && recordset->EOF_());
+}
+
+void CompetitionResultForm::Run(const Dao::Database& database)
+{
+    const QString parameter = m_report.Parameter();
+    QString sizeText, method;
+    const QString taskCondition = modScoringFilter::TaskFilterText(
+        modScoringFilter::TaskFilterKeys(modLLTools::ParameterBlock(QStringLiteral("TaskList"), parameter)));
+    const QString pilotFilter =
+        modScoringFilter::PilotFilter(modLLTools::ParameterBlock(QStringLiteral("PilotFilter"), parameter));
+    QString criterion = modLLTools::ParameterBlock(QStringLiteral("Team"), parameter, &sizeText, &method);
+    int32_t teamSize = 0;
+    if (!criterion.trimmed().isEmpty()) {
+        criterion = modScoringFilter::TeamCriterion(criterion);
+        teamSize = sizeText.trimmed().isEmpty() ? 0 : Automation::CLng(Variant(sizeText));
+    } else {
+        criterion.clear();
+    }
+    const QString taskClause =
+        taskCondition.isEmpty() ? QString() : QStringLiteral(" WHERE (") + taskCondition + QLatin1Char(')');
+    const QString pilotClause =
+        pilotFilter.isEmpty() ? QString() : QStringLiteral(" WHERE (") + pilotFilter + QLatin1Char(')');
+    const bool teamReport = !criterion.isEmpty();
+
+    ll.StartVariables();
+    DefineReportVariables(ll, database, m_report, m_reportDir, m_environment, m_competition);
+    ll.DefineVariable(QStringLiteral("Report.TeamResult"), QStringLiteral("0"), kitTypeNumeric);
+    for (int i = 1; i <= kColumns; ++i)
+        ll.DefineVariable(QStringLiteral("ColumnHeader.Task%1").arg(i), QStringLiteral("0"), kitTypeNumeric);
+    ll.StartFields();
+    ll.DefineField(QStringLiteral("Table.LineType"), QStringLiteral("Table.LineType"), kitTypeText);
+    ll.DefineField(QStringLiteral("Task.NumberForPrinting"), QStringLiteral("Task.NumberForPrinting"), kitTypeNumeric);
+    ll.DefineField(QStringLiteral("Task.DistanceMiles"), QStringLiteral("Task.DistanceMiles"), kitTypeNumeric);
+    DefineFields(ll, database, m_pilots, kPilots + pilotClause);
+    DefineFields(ll, database, m_tasks, kTasks + taskClause);
+    DefineFields(ll, database, m_teams, kTeams);
+    DefineFields(ll, database, m_taskResults, kTaskResults + taskClause, kColumns);
+
+    if (IsDesign()) {
+        CloseRecordsets({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
+        Design();
+        return;
+    }
+
+    // Every team's where clause is checked before the job starts, so that a damaged one does
+    // not end a run half printed.
+    std::vector<modScoringFilter::TeamClause> clauses;
+    if (teamReport && HasRows(m_teams)) {
+        for (m_teams->MoveFirst(); !m_teams->EOF_(); m_teams->MoveNext())
+            clauses.push_back(modScoringFilter::ParseTeamWhereClause(
+                Automation::CStr(m_teams->Fields(QStringLiteral("temWhereClause")).Value())));
+    }
+    IndexTaskResults();
+
+    StartJob();
+    DefineReportVariables(ll, database, m_report, m_reportDir, m_environment, m_competition);
+    ll.DefineVariable(QStringLiteral("Report.TeamResult"), teamReport ? method : QStringLiteral("0"), kitTypeNumeric);
+    NewPage();
+    if (!m_report.Comment().isEmpty()) {
+        SetLineType(QStringLiteral("Comment"));
+        PrintOnce();
+        SetLineType(QStringLiteral("Empty"));
+        PrintOnce();
+    }
+
+    SetLineType(QStringLiteral("Task"));
+    if (HasRows(m_tasks))
+        m_tasks->MoveFirst();
+    for (int i = 1; WithinPages() && !m_tasks->EOF_(); ++i) {
+        DefineFields(ll, database, m_tasks, kTasks);
+        ll.DefineField(QStringLiteral("Task.NumberForPrinting"), QString::number(i), kitTypeNumeric);
+        const Variant distance = m_tasks->Fields(QStringLiteral("tasDistance")).Value();
+        if (!distance.IsNull())
+            ll.DefineField(QStringLiteral("Task.DistanceMiles"), modLLTools::MilesText(distance), kitTypeNumeric);
+        PrintRepeated();
+        m_tasks->MoveNext();
+    }
+    Progress(10);
+    SetLineType(QStringLiteral("Empty"));
+    PrintRepeated();
+    PrintResultHeader();
+    for (int i = 1; i <= kColumns; ++i)
+        ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Status").arg(i), QString(), kitTypeText);
+
+    auto percent = [](int i, int n) {
+        return static_cast<int>(Automation::RoundHalfEven(static_cast<double>(i) / n * 100.0 * 0.9 + 10.0));
+    };
+    if (!teamReport) {
+        SetLineType(QStringLiteral("Result"));
+        if (HasRows(m_pilots)) {
+            m_pilots->MoveLast();
+            m_pilots->MoveFirst();
+        }
+        const int n = m_pilots->RecordCount();
+        for (int i = 1; WithinPages() && !m_pilots->EOF_(); ++i) {
+            DefineFields(ll, database, m_pilots, kPilots);
+            FillTaskColumns();
+            PrintResultLine(QStringLiteral("Result"));
+            Progress(percent(i, n));
+            m_pilots->MoveNext();
+        }
+    } else if (HasRows(m_teams)) {
+        m_teams->MoveLast();
+        m_teams->MoveFirst();
+        const int n = m_teams->RecordCount();
+        for (int i = 1; WithinPages() && !m_teams->EOF_(); ++i) {
+            SetLineType(QStringLiteral("Empty"));
+            PrintResultLine(QStringLiteral("Empty"));
+            SetLineType(QStringLiteral("TeamResult"));
+            DefineFields(ll, database, m_teams, kTeams);
+            PrintResultLine(QStringLiteral("TeamResult"));
+            SetLineType(QStringLiteral("Result"));
+            // The team's pilots in the order of the pilot query, which lists them by their
+            // competition place: over the competition, the first team-size pilots are those
+            // who counted.
+            const modScoringFilter::TeamClause& clause = clauses.at(static_cast<size_t>(i - 1));
+            int k = 1;
+            if (HasRows(m_pilots))
+                m_pilots->MoveFirst();
+            while (!m_pilots->EOF_() && WithinPages()
+                   && (method == QLatin1String("1") || teamSize == 0 || k <= teamSize)) {
+                if (KeyOf(*m_pilots, clause.column) == clause.key) {
+                    DefineFields(ll, database, m_pilots, kPilots);
+                    ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionPlace"), QStringLiteral("0"),
+                                   kitTypeNumeric);
+                    FillTaskColumns();
+                    PrintResultLine(QStringLiteral("Result"));
+                    Progress(percent(i, n));
+                    ++k;
+                }
+                m_pilots->MoveNext();
+            }
+            m_teams->MoveNext();
+        }
+    }
+    SetLineType(QStringLiteral("Empty"));
+    PrintOnce();
+    SetLineType(QStringLiteral("Legend"));
+    PrintOnce();
+    FinishJob();
+    CloseRecordsets({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
+}
+
+void CompetitionResultForm::IndexTaskResults()
+{
+    m_resultRows.clear();
+    if (!HasRows(m_taskResults))
+        return;
+    for (m_taskResults->MoveFirst(); !m_taskResults->EOF_(); m_taskResults->MoveNext()) {
+        const QPair<int32_t, int32_t> key{KeyOf(*m_taskResults, QStringLiteral("pilPk")),
+                                          KeyOf(*m_taskResults, QStringLiteral("tasPk"))};
+        if (!m_resultRows.contains(key))
+            m_resultRows.insert(key, m_taskResults->Bookmark());
+    }
+}
+
+void CompetitionResultForm::FillTaskColumns()
+{
+    if (!HasRows(m_tasks))
+        return;
+    const int32_t pilot = KeyOf(*m_pilots, QStringLiteral("pilPk"));
+    m_tasks->MoveLast();
+    for (int i = 1; !m_tasks->BOF() && i <= kColumns; ++i) {
+        const auto row = m_resultRows.constFind({pilot, KeyOf(*m_tasks, QStringLiteral("tasPk"))});
+        if (row == m_resultRows.cend()) {
+            // No result row for this pilot and task: the column stays empty rather than showing
+            // whichever row happened to be current.
+            ClearFields(ll, *m_taskResults, kTaskResults, i);
+        } else {
+            m_taskResults->setBookmark(*row);
+            DefineFields(ll, Dao::Database(), m_taskResults, kTaskResults, i);
+        }
+        m_tasks->MovePrevious();
+    }
+}
+
+void CompetitionResultForm::PrintResultLine(const QString& kind)
+{
+    if (ll.RemainingLines(QString()) == 0) {
+        NewPage();
+        PrintResultHeader();
+        SetLineType(kind);
+    }
+    PrintChecked();
+}
+
+void CompetitionResultForm::PrintResultHeader()
+{
+    SetLineType(QStringLiteral("ResultHeader"));
+    const bool hasTasks = HasRows(m_tasks);
+    int count = 0;
+    if (hasTasks) {
+        m_tasks->MoveLast();
+        count = m_tasks->RecordCount();
+    }
+    for (int i = 1; i <= kColumns; ++i) {
+        const QString name = QStringLiteral("ColumnHeader.Task%1").arg(i);
+        if (!hasTasks || m_tasks->BOF()) {
+            ll.DefineVariable(name, QStringLiteral("0"), kitTypeNumeric);
+        } else {
+            ll.DefineVariable(name, QString::number(count - i + 1), kitTypeNumeric);
+            m_tasks->MovePrevious();
+        }
+    }
+    PrintChecked();
+}

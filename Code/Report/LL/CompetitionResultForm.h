@@ -1,0 +1,40 @@
+// The competition result report: the head comment, the chosen tasks, a header with up to 15 task
+// columns (column 1 the last task), then one line per pilot with the pilot's result in each task
+// column, or for a team report one block per team (an empty line, the team's line and the lines
+// of its pilots). The report reads the stored report queries only; the scoring run made the
+// results just before.
+#pragma once
+
+#include "CReportForm.h"
+
+#include <IVXFormula.h>
+
+#include <Dao/Database.h>
+#include <Dao/Recordset.h>
+
+#include <QHash>
+#include <QPair>
+
+#include <memory>
+
+class CompetitionResultForm : public CReportForm {
+public:
+    using CReportForm::CReportForm;
+
+    // The task condition, the pilot filter, the team criterion and each team's where clause
+    // must be of the forms the scoring dialog and the team run write; anything else fails the
+    // run before the job starts.
+    void DoReport(const Dao::Database& objDatabase, const std::shared_ptr<IVXFormula>& ifcFormula);
+
+private:
+    void Run(const Dao::Database& database);
+    void PrintResultHeader();
+    void PrintResultLine(const QString& kind);
+    void FillTaskColumns();
+    void IndexTaskResults();
+    bool HasRows(const modReportData::RecordsetPtr& recordset) const;
+
+    modReportData::RecordsetPtr m_competition, m_pilots, m_tasks, m_teams, m_taskResults;
+    // The task results by pilot and task key, so that a column finds its row at once.
+    QHash<QPair<int32_t, int32_t>, Dao::Bookmark> m_resultRows;
+};

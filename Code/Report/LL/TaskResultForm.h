@@ -1,0 +1,35 @@
+// The task result report: the head with the comment and the task, the task's turnpoints, one
+// line per pilot result under a header repeated on every page, a page of penalties and
+// comments, and the formula's statistics and diagram pages. The formula's task-result
+// calculator, which scored the task just before, gives the statistics and draws the diagram.
+#pragma once
+
+#include "CReportForm.h"
+
+#include <IVXFormula.h>
+#include <IVXFormulaTaskResult.h>
+
+#include <Dao/Database.h>
+
+#include <memory>
+
+class TaskResultForm : public CReportForm {
+public:
+    using CReportForm::CReportForm;
+
+    // objReport's empty Parameter becomes "TaskList=0;" (a design run then has a valid, empty
+    // task); a task key that is not a whole number or a pilot filter that the scoring dialog
+    // would not have built fails the run before the job starts.
+    void DoReport(const Dao::Database& objDatabase, const std::shared_ptr<IVXFormula>& ifcFormula,
+                  CReport& objReport);
+
+private:
+    void Run(const Dao::Database& database, const std::shared_ptr<IVXFormula>& formula, CReport& report);
+    void PrintResults();
+    void PrintComments();
+    void DefineFormulaFields(bool definition);
+
+    std::shared_ptr<IVXFormulaTaskResult> m_calculator;
+    ReportFieldDictionary m_reportFields;
+    modReportData::RecordsetPtr m_competition, m_task, m_turnpoints, m_results, m_comments;
+};

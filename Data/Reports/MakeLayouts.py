@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Writes the standard report layouts of the catalogue and the report logo into this folder.
+
+The layouts are the kit's XML (see Code/Platform/ReportKit/LayoutFile.cpp). The task result
+layouts differ only in their statistics page, which lists the report fields of their formula;
+run this script again after a formula's report fields change, and commit what it writes."""
+import os
+import struct
+from xml.sax.saxutils import escape, quoteattr
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+GAP_FIELDS = """Version MinimumDistance NominalDistance MinimumDistanceMiles NominalDistanceMiles NominalTime
+NominalGoal ScoreDistanceFlag ScoreSpeedFlag ScoreDepartureFlag ScoreArrivalFlag PilotsTotal PilotsLaunched
+PilotsGoal PilotsES PilotsLO PilotsABS PilotsDNF PilotsPresentAtStart PilotsMinimumDistanceAssigned
+PilotsWithSpeedScore TopSpeed TopDistance TopSpeedMiles TopDistanceMiles TopTime BestESTime
+BestTakeoffTimeWithESReached SumAllDistances SumDistancesAboveNominal SumDistancesAboveMinimum
+AverageDistancePilotsLaunched SumAllDistancesMiles SumDistancesAboveNominalMiles SumDistancesAboveMinimumMiles
+AverageDistancePilotsLaunchedMiles CDistance CLaunch CTime CDayQuality CDistanceWeight TaskWeight
+AvailableScoreForDistance AvailableScoreForTime AvailableScoreForDeparture AvailableScoreForArrival
+AvailableScoreTotal MaxScoreTotal PilotWithTopSpeed PilotFirstInES PilotWithBestTakeoffTimeReachedES""".split()
+PWC_FIELDS = """Version MinimumDistance MinimumDistanceMiles ScoreDistanceFlag ScoreSpeedFlag PilotsTotal
+PilotsLaunched PilotsGoal PilotsES PilotsLO PilotsABS PilotsDNF PilotsPresentAtStart PilotsMinimumDistanceAssigned
+TopSpeed TopDistance TopSpeedMiles TopDistanceMiles TopTime BestESTime BestTakeoffTimeWithESReached
+SumAllDistances SumDistancesAboveMinimum AverageDistancePilotsLaunched SumAllDistancesMiles
+SumDistancesAboveMinimumMiles AverageDistancePilotsLaunchedMiles MaxScoreTotal PilotWithTopSpeed PilotFirstInES
+PilotWithBestTakeoffTimeReachedES""".split()
+SAHPA_FIELDS = PWC_FIELDS + """SAHPA_VALIDITY SAHPA_WINNERS_DISTANCE SAHPA_TASK_DISTANCE SAHPA_PILOTS_IN_GOAL
+SAHPA_WINNERS_DISTANCE3 SAHPA_ADV_WD3 SAHPA_ADV_TOTAL SAHPA_ADV_BLW3K SAHPA_ADV_PILOTS_IN_GOAL SAHPA_SPO_WD3
+SAHPA_SPO_TOTAL SAHPA_SPO_BLW3K SAHPA_SPO_PILOTS_IN_GOAL SAHPA_BAS_PILOTS_IN_GOAL SAHPA_B SAHPA_J
+SAHPA_K""".split()
+FORMULAS = [("GAP", GAP_FIELDS), ("PWC", PWC_FIELDS), ("GAPDHV", GAP_FIELDS), ("SAHPA", SAHPA_FIELDS),
+            ("OzGap", GAP_FIELDS)]
+
+
+def text(x, y, w, h, body, size=9, bold=False, align="left", condition=""):
+    attrs = f'x="{x}" y="{y}" width="{w}" height="{h}" size="{size}" bold="{str(bold).lower()}" align="{align}"'
+    if condition:
+        attrs += f" condition={quoteattr(condition)}"
+    return f"  <text {attrs}>{escape(body)}</text>"
+
+
+def row(condition, columns, height=5, size=8, bold=False):
+    out = [f'    <row condition={quoteattr(condition)} height="{height}" size="{size}" bold="{str(bold).lower()}">']
+    for column in columns:
+        width, body = column[0], column[1]
+        align = column[2] if len(column) > 2 else "left"
+        cond = column[3] if len(column) > 3 else ""
+        c = f' condition={quoteattr(cond)}' if cond else ""
+        out.append(f'      <column width="{width}" align="{align}"{c}>{escape(body)}</column>')
+    out.append("    </row>")
+    return "\n".join(out)
+
+
+def kind(name, unit=None):
+    condition = f'Table.LineType = "{name}"'
+    if unit == "km":
+        condition += " and Report.DistanceUnit != 1"
+    elif unit == "mi":
+        condition += " and Report.DistanceUnit = 1"
+    return condition
+
+
+def head(width, title):
+    return "\n".join([
+        text(0, 0, width - 40, 7, "{Competition.Name}", size=14, bold=True),
+        text(0, 7, width - 40, 5, "{Competition.Location}, {Competition.DateFrom|dd.mm.yyyy} - "
+             "{Competition.DateTo|dd.mm.yyyy}", size=9),
+        text(0, 12, width - 40, 5, title, size=10, bold=True),
+        f'  <picture x="{width - 36}" y="0" width="36" height="12" variable="Report.Logo"/>',
+        f'  <line x="0" y="18" width="{width}" height="0" pen="0.3"/>',
+    ])
+
+
+def foot(width, bottom):
+    return "\n".join([
+        f'  <line x="0" y="{bottom - 6}" width="{width}" height="0" pen="0.2"/>',
+        text(0, bottom - 5, width / 2, 5, "{Report.Status}", size=7),
+        text(width / 2, bottom - 5, width / 2, 5, "{Report.Copyright}", size=7, align="right"),
+    ])
+
+
+def layout(orientation, body):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<layout version="1">\n'
+            f'  <page size="A4" orientation="{orientation}" left="10" top="10" right="10" bottom="10"/>\n'
+            + body + "\n</layout>\n")
+
+
+def task_result(fields):
+    width, bottom = 190, 277
+    stats = '"StatisticsPage"'
+    objects = [head(width, "{Report.Title} {Task.Name}"), foot(width, bottom),
+               text(0, 22, width, 6, "Statistics", size=11, bold=True, condition=f"Report.PageType = {stats}")]
+    per_column = (len(fields) + 1) // 2
+    for i, field in enumerate(fields):
+        x = 0 if i < per_column else width / 2
+        y = 30 + 4.5 * (i % per_column)
+        condition = f"Report.PageType = {stats}"
+        objects.append(text(x, y, 50, 4.5, field, size=8, condition=condition))
+        objects.append(text(x + 50, y, 40, 4.5, "{Formula.%s}" % field, size=8, align="right", condition=condition))
+    objects.append(text(0, 22, width, 6, "Diagram", size=11, bold=True, condition='Report.PageType = "DiagramPage"'))
+    objects.append('  <drawing x="0" y="30" width="190" height="140" variable="Formula.Diagram" '
+                   'condition=\'Report.PageType = "DiagramPage"\'/>')
+    rows = [
+        row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
+        row(kind("Empty"), [(width, "")], height=3),
+        row(kind("Taskname"), [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, {Task.TaskType}, "
+                                       "{Task.Distance|0.0} km")], height=6, size=10, bold=True),
+        row(kind("Taskname", "mi"), [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, {Task.TaskType}, "
+                                             "{Task.DistanceMiles|0.0} mi")], height=6, size=10, bold=True),
+    ]
+    # The miles lines come first: the first line definition whose condition holds prints.
+    rows = [rows[0], rows[1], rows[3], rows[2]]
+    for unit, diff, total in (("mi", "DistanceDiffMiles", "DistanceTotalMiles"), ("km", "DistanceDiff", "DistanceTotal")):
+        rows.append(row(kind("Turnpoints", unit), [
+            (15, "{TaskTurnpoint.NrText}"), (25, "{TaskTurnpoint.ID}"), (70, "{TaskTurnpoint.Name}"),
+            (20, "{TaskTurnpoint.TimeGateType}"), (30, "{TaskTurnpoint.%s|0.0} %s" % (diff, unit), "right"),
+            (30, "{TaskTurnpoint.%s|0.0} %s" % (total, unit), "right")]))
+    for unit in ("mi", "km"):
+        rows.append(row(kind("ResultsHeader", unit), [
+            (10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."), (33, "Glider"), (12, "Status"),
+            (16, unit, "right"), (18, "Time", "right"), (14, unit + "/h", "right"), (20, "Score", "right")],
+            size=8, bold=True))
+    for unit, distance, speed in (("mi", "DistanceMiles", "SpeedMiles"), ("km", "Distance", "Speed")):
+        common = [(10, "{Result.Place}", "right"), (10, "{Result.PilotNumber}", "right"), (3, ""),
+                  (42, "{Result.FirstName} {Result.LastName}"), (12, "{Result.Nation}"), (33, "{Result.Glider}"),
+                  (12, "{Result.Status}")]
+        rows.append(row(kind("ResultsGoal", unit), common + [
+            (16, "{Result.%s|0.0}" % distance, "right"), (18, "{Result.Time|hh:mm:ss}", "right"),
+            (14, "{Result.%s|0.0}" % speed, "right"), (20, "{Result.Score|0}", "right")]))
+        rows.append(row(kind("ResultsNoGoal", unit), common + [
+            (16, "{Result.%s|0.0}" % distance, "right"), (18, ""), (14, ""), (20, "{Result.Score|0}", "right")]))
+    table = f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n' + "\n".join(rows) + "\n  </table>"
+    comment_rows = [
+        row(kind("Penalty"), [(width, "Penalties")], height=6, size=10, bold=True),
+        row(kind("PenaltyHeader"), [(15, "No.", "right"), (3, ""), (57, "Name"), (25, "Penalty", "right"), (5, ""),
+                                    (85, "Comment")],
+            bold=True),
+        row(kind("PenaltyLine"), [(15, "{ResultComment.PilotNumber}", "right"), (3, ""),
+                                  (57, "{ResultComment.FirstName} {ResultComment.LastName}"),
+                                  (25, "{ResultComment.PenaltyValue|0.0}", "right"), (5, ""),
+                                  (85, "{ResultComment.Comment}")]),
+        row(kind("Empty"), [(width, "")], height=3),
+        row(kind("Comment"), [(width, "Comments")], height=6, size=10, bold=True),
+        row(kind("CommentHeader"), [(15, "No.", "right"), (3, ""), (57, "Name"), (115, "Comment")], bold=True),
+        row(kind("CommentLine"), [(15, "{ResultComment.PilotNumber}", "right"), (3, ""),
+                                  (57, "{ResultComment.FirstName} {ResultComment.LastName}"),
+                                  (115, "{ResultComment.Comment}")]),
+    ]
+    comment_table = (f'  <table name="CommentTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
+                     + "\n".join(comment_rows) + "\n  </table>")
+    return layout("portrait", "\n".join(objects) + "\n" + table + "\n" + comment_table)
+
+
+def competition_result():
+    width, bottom = 277, 190
+    rows = [row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
+            row(kind("Empty"), [(width, "")], height=3)]
+    for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
+        rows.append(row(kind("Task", unit), [
+            (10, "{Task.NumberForPrinting}.", "right"), (60, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
+            (25, "{Task.TaskType}"), (25, "{Task.%s|0.0} %s" % (distance, unit), "right")]))
+    task_columns = [(10, "T{ColumnHeader.Task%d}" % i, "right", "ColumnHeader.Task%d != 0" % i) for i in range(15, 0, -1)]
+    rows.append(row(kind("ResultHeader"), [(10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."),
+                                           (30, "Glider")] + task_columns + [(20, "Total", "right")], bold=True))
+    score_columns = [(10, "{PilotCompetitionResultPerTask%d.Score|0}" % i, "right", "ColumnHeader.Task%d != 0" % i)
+                     for i in range(15, 0, -1)]
+    rows.append(row(kind("Result"), [
+        (10, "{PilotCompetitionResult.CompetitionPlace}", "right", "PilotCompetitionResult.CompetitionPlace != 0"),
+        (10, "{PilotCompetitionResult.Number}", "right"), (3, ""),
+        (42, "{PilotCompetitionResult.FirstName} {PilotCompetitionResult.LastName}"),
+        (12, "{PilotCompetitionResult.Nation}"), (30, "{PilotCompetitionResult.Glider}")] + score_columns
+        + [(20, "{PilotCompetitionResult.CompetitionScore|0}", "right")]))
+    rows.append(row(kind("TeamResult"), [(10, "{TeamCompetitionResult.Place}", "right"),
+                                         (3, ""), (244, "{TeamCompetitionResult.Name}"),
+                                         (20, "{TeamCompetitionResult.Score|0}", "right")], size=9, bold=True))
+    rows.append(row(kind("Legend") + " and Report.TeamResult = 1",
+                    [(width, "Team scores count the best pilots of each task; negative task scores did not count.")],
+                    size=7))
+    rows.append(row(kind("Legend") + " and Report.TeamResult = 2",
+                    [(width, "Team scores count the team's best pilots over the competition.")], size=7))
+    rows.append(row(kind("Legend"), [(width, "T: task number in the list of tasks above.")], size=7))
+    table = (f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
+             + "\n".join(rows) + "\n  </table>")
+    return layout("landscape", head(width, "{Report.Title}") + "\n" + foot(width, bottom) + "\n" + table)
+
+
+def photo():
+    width, bottom = 277, 190
+    rows = []
+    for unit, diff, total in (("mi", "DistanceDiffMiles", "DistanceTotalMiles"), ("km", "DistanceDiff", "DistanceTotal")):
+        rows.append(row(kind("Turnpoint", unit), [
+            (15, "{TaskTurnpoint.NrText}"), (25, "{TaskTurnpoint.ID}"), (70, "{TaskTurnpoint.Name}"),
+            (30, "{TaskTurnpoint.%s|0.0} %s" % (diff, unit), "right"),
+            (30, "{TaskTurnpoint.%s|0.0} %s" % (total, unit), "right")]))
+    rows.append(row(kind("Empty"), [(width, "")], height=3))
+    columns = [(12, "{ColumnHeader.Turnpoint%d}" % i, "center", 'ColumnHeader.Turnpoint%d != ""' % i)
+               for i in range(15, 0, -1)]
+    rows.append(row(kind("Header"), [(12, "No.", "right"), (3, ""), (57, "Name"), (25, "Nat.")] + columns, bold=True))
+    boxes = [(12, "[   ]", "center", 'ColumnHeader.Turnpoint%d != ""' % i) for i in range(15, 0, -1)]
+    rows.append(row(kind("Pilot"), [(12, "{Pilot.Number}", "right"), (3, ""), (57, "{Pilot.FirstName} {Pilot.LastName}"),
+                                    (25, "{Pilot.Nation}")] + boxes, height=7))
+    table = (f'  <table name="PhotoTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
+             + "\n".join(rows) + "\n  </table>")
+    return layout("landscape", head(width, "{Report.Title}") + "\n" + foot(width, bottom) + "\n" + table)
+
+
+def simple(title, headings, columns):
+    width, bottom = 190, 277
+    objects = [head(width, title), foot(width, bottom)]
+    x = 0
+    for (w, label), _ in zip(headings, columns):
+        objects.append(text(x, 20, w, 5, label, size=8, bold=True))
+        x += w
+    table = (f'  <table name="ListTable" x="0" y="26" width="{width}" height="{bottom - 34}">\n'
+             + row("", columns) + "\n  </table>")
+    return layout("portrait", "\n".join(objects) + "\n" + table)
+
+
+def logo(path):
+    """A small picture of a glider wing over the name's initial: 24-bit BMP, 150 x 50 pixels."""
+    w, h = 150, 50
+    pixels = []
+    for y in range(h):
+        line = []
+        for x in range(w):
+            yy = h - 1 - y  # BMP rows run bottom-up
+            wing = abs(x - 40) * 0.45 + 8 <= yy <= abs(x - 40) * 0.45 + 14 and x < 80
+            v = 90 <= x <= 140 and (abs((x - 115) - (yy - 45) * 0.5) < 3 or abs((x - 115) + (yy - 45) * 0.5) < 3) \
+                and 8 <= yy <= 42
+            line.append((40, 70, 160) if wing or v else (255, 255, 255))
+        pixels.append(line)
+    row_size = (w * 3 + 3) // 4 * 4
+    data = b"".join(b"".join(bytes((b, g, r)) for (r, g, b) in line) + b"\0" * (row_size - w * 3) for line in pixels)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def write(name, content):
+    with open(os.path.join(HERE, name), "w", encoding="utf-8", newline="\n") as f:
+        f.write(content)
+
+
+for formula, fields in FORMULAS:
+    write(f"TaskResult{formula}.lay", task_result(fields))
+write("CompetitionResult.lay", competition_result())
+write("PhotoCheck.lay", photo())
+write("PilotList.lay", simple("{Report.Title}", [(10, "No."), (5, ""), (60, "Name"), (15, "Nat."), (40, "Glider"),
+                                                 (60, "Sponsor")],
+                              [(10, "{Pilot.Number}"), (5, ""), (60, "{Pilot.FirstName} {Pilot.LastName}"),
+                               (15, "{Pilot.Nation}"), (40, "{Pilot.Glider}"), (60, "{Pilot.Sponsor}")]))
+write("TurnpointList.lay", simple("{Report.Title}", [(25, "ID"), (60, "Name"), (15, "Type"), (35, "Latitude"),
+                                                    (35, "Longitude"), (20, "Alt.")],
+                                  [(25, "{Turnpoint.ID}"), (60, "{Turnpoint.Name}"), (15, "{Turnpoint.PositionType}"),
+                                   (35, "{Turnpoint.PositionLatitudeDecimal|0.000000} {Turnpoint.PositionLatitudeDirection}"),
+                                   (35, "{Turnpoint.PositionLongitudeDecimal|0.000000} {Turnpoint.PositionLongitudeDirection}"),
+                                   (20, "{Turnpoint.PositionAltitude}", "right")]))
+logo(os.path.join(HERE, "LogoVexal.bmp"))

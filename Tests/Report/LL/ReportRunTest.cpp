@@ -1,0 +1,561 @@
+// Every report kind on the scored fixture competition: the line kinds in order, page breaks with
+// their repeated headers, the column headings, team blocks, miles, progress, page ranges, the
+// filters, the refusals of damaged parameter texts, the kit's failures, design runs, and the
+// shipped layouts printed to PDF and read back.
+#include "ReportFixture.h"
+
+#include <FormulaPlugins.h>
+#include <modResult.h>
+
+#include <Automation/Variant.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using Automation::Variant;
+using Automation::vbObjectError;
+using ReportTest::ReportFixture;
+
+namespace {
+
+// A page of 70 mm for the tables: 12 lines of 5 mm each.
+const char kTaskKinds[] = R"(
+  <text x="0" y="0" width="90" height="5">{Report.PageType}</text>
+  <text x="0" y="5" width="90" height="5" condition='Report.PageType = "StatisticsPage"'>{Formula.PilotsTotal}</text>
+  <drawing x="0" y="10" width="90" height="50" variable="Formula.Diagram" condition='Report.PageType = "DiagramPage"'/>
+  <table name="ResultTable" x="0" y="10" width="90" height="60">
+    <row height="5"><column width="40">{Table.LineType}</column><column width="50">{Result.LastName}</column></row>
+  </table>
+  <table name="CommentTable" x="0" y="10" width="90" height="60">
+    <row height="5"><column width="40">{Table.LineType}</column><column width="50">{ResultComment.LastName}</column></row>
+  </table>)";
+
+const char kCompetitionKinds[] = R"(
+  <table name="ResultTable" x="0" y="0" width="90" height="110">
+    <row height="5" condition='Table.LineType = "ResultHeader"'>
+      <column width="25">{Table.LineType}</column>
+      <column width="65">{ColumnHeader.Task1} {ColumnHeader.Task2} {ColumnHeader.Task3} {ColumnHeader.Task4} {ColumnHeader.Task15}</column>
+    </row>
+    <row height="5" condition='Table.LineType = "Result"'>
+      <column width="25">{Table.LineType}</column>
+      <column width="65">{PilotCompetitionResult.LastName} {PilotCompetitionResult.CompetitionPlace} [{PilotCompetitionResultPerTask1.Status}] {PilotCompetitionResultPerTask2.Status}</column>
+    </row>
+    <row height="5">
+      <column width="25">{Table.LineType}</column>
+      <column width="65">{TeamCompetitionResult.Name} {Task.DistanceMiles}</column>
+    </row>
+  </table>)";
+
+const char kPhotoKinds[] = R"(
+  <table name="PhotoTable" x="0" y="0" width="90" height="70">
+    <row height="5" condition='Table.LineType = "Header"'>
+      <column width="25">{Table.LineType}</column>
+      <column width="65">[{ColumnHeader.Turnpoint1}][{ColumnHeader.Turnpoint2}][{ColumnHeader.Turnpoint3}][{ColumnHeader.Turnpoint4}]</column>
+    </row>
+    <row height="5">
+      <column width="25">{Table.LineType}</column>
+      <column width="65">{Pilot.LastName} {TaskTurnpoint.DistanceDiffMiles}</column>
+    </row>
+  </table>)";
+
+// The line kinds of table texts of two columns.
+QStringList Kinds(const QStringList& texts, int columns = 2)
+{
+    QStringList kinds;
+    for (qsizetype i = 0; i < texts.size(); i += columns)
+        kinds << texts.at(i);
+    return kinds;
+}
+
+QStringList AllKinds(const std::vector<QStringList>& pages, int columns = 2)
+{
+    QStringList kinds;
+    for (const QStringList& page : pages)
+        kinds << Kinds(page, columns);
+    return kinds;
+}
+
+class TaskResultReport : public ReportFixture {
+protected:
+    std::shared_ptr<CReport> TaskEntry(const QString& filter = QString())
+    {
+        return Entry(QStringLiteral("TaskResult"), Layout(QStringLiteral("Task.lay"), kTaskKinds),
+                     QStringLiteral("TaskList=%1;PilotFilter=%2;").arg(tasks[0]).arg(filter));
+    }
+    int CountRows(const QString& filter)
+    {
+        return Automation::CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM doResult WHERE tasPk = ?1") +
+                                           (filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter),
+                                       {Variant(tasks[0])}));
+    }
+};
+
+TEST_F(TaskResultReport, PrintsItsLineKindsInOrderWithTheHeaderAgainAfterAPageBreak)
+{
+    auto entry = TaskEntry();
+    entry->setComment(QStringLiteral("Provisional"));
+    Run(entry);
+    ASSERT_EQ(windows->previews, 1);
+    const auto pages = TableTexts(QStringLiteral("ResultTable"));
+    ASSERT_GE(pages.size(), 2u);
+    const QStringList first = Kinds(pages[0]);
+    ASSERT_EQ(first.size(), 12);
+    EXPECT_EQ(first.mid(0, 8), (QStringList{"Comment", "Empty", "Taskname", "Turnpoints", "Turnpoints", "Turnpoints",
+                                            "Empty", "ResultsHeader"}));
+    const QStringList second = Kinds(pages[1]);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(second.first(), "ResultsHeader") << "the header again on the next page";
+    EXPECT_EQ(second.last(), "Empty");
+    QStringList results = first.mid(8) + second.mid(1, second.size() - 2);
+    EXPECT_EQ(results.size(), 8) << "every result line once";
+    EXPECT_EQ(results.count("ResultsGoal"), 2);
+    EXPECT_EQ(results.count("ResultsNoGoal"), 6);
+
+    // The comment page: penalties first, then the comments; then the statistics and the diagram.
+    const auto comments = TableTexts(QStringLiteral("CommentTable"));
+    ASSERT_GE(comments.size(), 3u);
+    EXPECT_EQ(Kinds(comments[2]), (QStringList{"Penalty", "PenaltyHeader", "PenaltyLine", "Empty", "Comment",
+                                               "CommentHeader", "CommentLine"}));
+    EXPECT_EQ(comments[2].at(5), "P3");
+    EXPECT_EQ(comments[2].at(13), "P5");
+    QStringList pageTypes;
+    for (const auto& page : windows->previewPages)
+        pageTypes << page.Texts().value(0);
+    EXPECT_EQ(pageTypes, (QStringList{"ResultPage", "ResultPage", "CommentPage", "StatisticsPage", "DiagramPage"}));
+    EXPECT_TRUE(windows->previewPages[3].Texts().contains(" 8") || windows->previewPages[3].Texts().contains("8"))
+        << windows->previewPages[3].Texts().join('|').toStdString();
+    const auto& diagram = windows->previewPages[4].items;
+    EXPECT_TRUE(std::any_of(diagram.begin(), diagram.end(),
+                            [](const ReportKit::PageItem& item) { return item.kind == ReportKit::PageItem::Drawing; }));
+    EXPECT_EQ(entry->Parameter(), QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]));
+}
+
+TEST_F(TaskResultReport, ProgressGoesFrom9To90Over20Rows)
+{
+    for (int i = 9; i <= 20; ++i)
+        pilots.push_back(AddPilot(QStringLiteral("P%1").arg(i), {{"pilNumber", Variant(int32_t(i))}}));
+    Execute(QStringLiteral("UPDATE tblResult SET resStatus = 'DNF' WHERE resStatus IS NULL OR resStatus = 'NYP'"));
+    ScoreTask(tasks[0]);
+    Run(TaskEntry());
+    const std::vector<int> percents = windows->boxPercents;
+    ASSERT_GE(percents.size(), 23u);
+    EXPECT_EQ(percents[0], 5);
+    EXPECT_EQ(percents[1], 9);
+    EXPECT_EQ(percents[20], 90);
+    EXPECT_EQ(percents.back(), 100);
+}
+
+TEST_F(TaskResultReport, AppliesEachFilterColumnOfTheScoringDialog)
+{
+    const QString filters[] = {QStringLiteral("natPk=%1").arg(ger), QStringLiteral("oriPk=%1").arg(fraOrigin),
+                               "pilSex=2", "gliFAIClass=1", "avaPk1=1", "avaPk2=1", "avaPk3=1", "avaPk4=1",
+                               QStringLiteral("natPk=%1 AND pilSex=1").arg(fra)};
+    for (const QString& filter : filters) {
+        SCOPED_TRACE(filter.toStdString());
+        windows->previewPages.clear();
+        Run(TaskEntry(filter));
+        const QStringList kinds = AllKinds(TableTexts(QStringLiteral("ResultTable")));
+        const int printed = int(kinds.count("ResultsGoal") + kinds.count("ResultsNoGoal"));
+        EXPECT_EQ(printed, CountRows(filter));
+        EXPECT_GT(printed, 0);
+        EXPECT_LT(printed, 8);
+    }
+}
+
+TEST_F(TaskResultReport, RefusesDamagedParametersBeforeTheJobStarts)
+{
+    const QString parameters[] = {"TaskList=1 OR 1=1;", "TaskList=abc;", "PilotFilter=natPk=1;",
+                                  QStringLiteral("TaskList=%1;PilotFilter=natPk=(SELECT 1);").arg(tasks[0]),
+                                  QStringLiteral("TaskList=%1;PilotFilter=natPk=1 OR 1=1;").arg(tasks[0])};
+    for (const QString& parameter : parameters) {
+        SCOPED_TRACE(parameter.toStdString());
+        auto entry = TaskEntry();
+        entry->setParameter(parameter);
+        QString description;
+        EXPECT_EQ(Failure(entry, enumViewPreview, &description), vbObjectError + 1111) << description.toStdString();
+        EXPECT_TRUE(description.startsWith("Error in creating report.<Error/")) << description.toStdString();
+        EXPECT_TRUE(description.contains("VXReport.TaskResultForm.DoReport"));
+    }
+    EXPECT_EQ(windows->boxesOpened, 0);
+    EXPECT_EQ(windows->previews, 0);
+}
+
+TEST_F(TaskResultReport, GivesTheKitsFailuresTheirNumbers)
+{
+    {
+        windows->cancelPrintDialog = true;
+        EXPECT_EQ(Failure(TaskEntry(), enumViewPrint), vbObjectError + 515);
+        windows->cancelPrintDialog = false;
+    }
+    {
+        windows->printers.clear();
+        EXPECT_EQ(Failure(TaskEntry(), enumViewPrint), vbObjectError + 516);
+        windows->printers << "Test printer";
+    }
+    {
+        auto entry = TaskEntry();
+        entry->setFile(QStringLiteral("Missing.lay"));
+        QString description;
+        EXPECT_EQ(Failure(entry, enumViewPreview, &description), vbObjectError + 514);
+        EXPECT_TRUE(description.contains("<Error/-22/LL/Project file not found>")) << description.toStdString();
+    }
+    {
+        auto entry = TaskEntry();
+        entry->setContent(QStringLiteral("taskresult"));
+        QString description;
+        EXPECT_EQ(Failure(entry, enumViewPreview, &description), vbObjectError + 514);
+        EXPECT_TRUE(description.contains("taskresult"));
+    }
+    // The run that failed gave up its job and its recordsets: the next one on the same file runs.
+    Run(TaskEntry());
+    EXPECT_EQ(windows->previews, 1);
+}
+
+TEST_F(TaskResultReport, APageRangeStopsTheLoops)
+{
+    const QString pdf = reports.filePath("range.pdf");
+    windows->pdfFile = pdf;
+    windows->fromPage = 1;
+    windows->toPage = 1;
+    Run(TaskEntry(), enumViewPrint);
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("ResultsHeader"));
+    // The result loop ended once page 2 had begun: its progress never reached the last line.
+    std::vector<int> percents = windows->boxPercents;
+    std::erase(percents, 100);
+    ASSERT_FALSE(percents.empty());
+    EXPECT_LT(*std::max_element(percents.begin(), percents.end()), 90);
+}
+
+TEST_F(TaskResultReport, DesignOffersTheNamesWithoutKeysOrSubtitle)
+{
+    auto entry = TaskEntry();
+    entry->setParameter(QString());
+    Run(entry, enumViewDesign);
+    EXPECT_EQ(entry->Parameter(), "TaskList=0;");
+    ASSERT_EQ(windows->designs, 1);
+    EXPECT_EQ(windows->designTitle, "Design Test report");
+    EXPECT_EQ(windows->designFile, reportsFolder + "/Task.lay");
+    QHash<QString, int32_t> names;
+    for (const auto& name : windows->designNames)
+        names.insert(name.name, name.type);
+    for (const char* name : {"Task.Distance", "Task.DistanceMiles", "Formula.PilotsTotal", "Formula.Diagram",
+                             "Report.PageType", "Table.LineType", "Result.SpeedMiles", "TaskTurnpoint.NrText",
+                             "ResultComment.PenaltyValue", "Competition.Name", "Report.Logo", "Result.LastName"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(names.value("Formula.Diagram"), ReportKit::kitTypeUserDrawing);
+    EXPECT_EQ(names.value("Result.ReachedES"), ReportKit::kitTypeBoolean);
+    EXPECT_EQ(names.value("Result.Score"), ReportKit::kitTypeNumeric);
+    EXPECT_EQ(names.value("Task.Date"), ReportKit::kitTypeDate);
+    EXPECT_FALSE(names.contains("Report.Subtitle"));
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        EXPECT_FALSE(it.key().contains("Pk")) << it.key().toStdString();
+    EXPECT_EQ(windows->boxesOpened, 0);
+}
+
+TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    reportsFolder = shippedReports;
+    Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 100 WHERE tasPk = ?1"), {Variant(tasks[0])});
+    main.Settings()->setPath(reports.path());
+    main.Settings()->SetDistanceUnit(1);
+    auto entry = Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"),
+                       QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]));
+    entry->setComment(QStringLiteral("Provisional results"));
+    const QString pdf = reports.filePath("gap.pdf");
+    windows->pdfFile = pdf;
+    Run(entry, enumViewPrint);
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains("Alpine Open"));
+    EXPECT_TRUE(pages[0].contains("Provisional results"));
+    EXPECT_TRUE(pages[0].contains("62.5 mi")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("F1 P1"));
+    EXPECT_TRUE(pages[1].contains("Penalties") && pages[1].contains("Airspace")) << pages[1].toStdString();
+    EXPECT_TRUE(pages[2].contains("PilotsTotal")) << pages[2].toStdString();
+}
+
+class CompetitionResultReport : public ReportFixture {
+protected:
+    std::shared_ptr<CReport> CompetitionEntry(const QString& team = QStringLiteral(",0,2"))
+    {
+        return Entry(QStringLiteral("CompetitionResult"),
+                     Layout(QStringLiteral("Competition.lay"), kCompetitionKinds,
+                            R"(<page width="100" height="120" left="5" top="5" right="5" bottom="5"/>)"),
+                     QStringLiteral("TaskList=;PilotFilter=;Team=") + team);
+    }
+    // A task after the others, unscored: its results are still "NYP".
+    int32_t LaterTask()
+    {
+        return AddTask(QStringLiteral("RACE"), QStringLiteral("COMPUTE"),
+                       {{"tasDate", Variant(Automation::Date{46010.0 + double(tasks.size())})}});
+    }
+    void ScoreTeams(bool perTask)
+    {
+        QString taskFilter;
+        RunsTest::RecordingProgress progress;
+        if (perTask)
+            modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), "natPk", 2, true, progress);
+        else
+            modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), "natPk", 2, true, progress);
+    }
+};
+
+TEST_F(CompetitionResultReport, ListsPilotsWithHeadingsCountedBackFromTheLastTask)
+{
+    tasks.push_back(LaterTask());
+    Run(CompetitionEntry());
+    const auto pages = TableTexts(QStringLiteral("ResultTable"));
+    ASSERT_FALSE(pages.empty());
+    const QStringList kinds = AllKinds(pages);
+    EXPECT_EQ(kinds.mid(0, 5), (QStringList{"Task", "Task", "Task", "Empty", "ResultHeader"}));
+    EXPECT_EQ(pages[0].at(9), "3 2 1 0 0") << "headings 3, 2, 1, 0";
+    EXPECT_EQ(kinds.count("Result"), 8);
+    EXPECT_EQ(kinds.mid(kinds.size() - 2), (QStringList{"Empty", "Legend"}));
+    // The first pilot line: the leader, with his place; copy 1 holds the third (last) task.
+    const QString leader = pages[0].at(11);
+    EXPECT_EQ(leader, "P1 1 [NYP] LO");
+}
+
+TEST_F(CompetitionResultReport, TwentyTasksShowTasks20DownTo6)
+{
+    while (tasks.size() < 20)
+        tasks.push_back(LaterTask());
+    Run(CompetitionEntry());
+    const QStringList texts = TableTexts(QStringLiteral("ResultTable")).at(0);
+    const qsizetype header = texts.indexOf("ResultHeader");
+    ASSERT_GE(header, 0);
+    EXPECT_EQ(texts.at(header + 1), "20 19 18 17 6");
+}
+
+TEST_F(CompetitionResultReport, TeamBlocksFollowTheCountingMethod)
+{
+    ScoreTeams(false);
+    Run(CompetitionEntry("natPk,2,2"));
+    QStringList kinds = AllKinds(TableTexts(QStringLiteral("ResultTable")));
+    kinds.removeAll("ResultHeader");
+    EXPECT_EQ(kinds.mid(3), (QStringList{"Empty", "TeamResult", "Result", "Result", "Empty", "TeamResult", "Result",
+                                         "Result", "Empty", "Legend"}));
+    for (const QStringList& page : TableTexts(QStringLiteral("ResultTable")))
+        for (qsizetype i = 0; i + 1 < page.size(); i += 2)
+            if (page.at(i) == "Result")
+                EXPECT_TRUE(page.at(i + 1).contains(" 0 ")) << "no place on a team's pilot line";
+
+    ScoreTeams(true);
+    windows->previewPages.clear();
+    Run(CompetitionEntry("natPk,2,1"));
+    kinds = AllKinds(TableTexts(QStringLiteral("ResultTable")));
+    EXPECT_EQ(kinds.count("Result"), 8) << "task by task every pilot of the team";
+    EXPECT_EQ(kinds.count("TeamResult"), 2);
+}
+
+TEST_F(CompetitionResultReport, RefusesDamagedTextsBeforeTheJobStarts)
+{
+    ScoreTeams(false);
+    const QString parameters[] = {"TaskList=tasPk = 1 OR 1=1;PilotFilter=;Team=,0,2",
+                                  "TaskList=;PilotFilter=natPk=1 UNION SELECT 1;Team=,0,2",
+                                  "TaskList=;PilotFilter=;Team=pilLastName,2,2"};
+    for (const QString& parameter : parameters) {
+        SCOPED_TRACE(parameter.toStdString());
+        auto entry = CompetitionEntry();
+        entry->setParameter(parameter);
+        EXPECT_EQ(Failure(entry), vbObjectError + 1111);
+    }
+    Execute(QStringLiteral("UPDATE tblTeamScoring SET temWhereClause = 'natPk=1 OR 1=1'"));
+    EXPECT_EQ(Failure(CompetitionEntry("natPk,2,2")), vbObjectError + 1111);
+    EXPECT_EQ(windows->boxesOpened, 0);
+}
+
+TEST_F(CompetitionResultReport, APilotWithoutAResultRowGetsAnEmptyColumn)
+{
+    Execute(QStringLiteral("DELETE FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"), {Variant(pilots[7]), Variant(tasks[1])});
+    Run(CompetitionEntry());
+    const QStringList kinds = AllKinds(TableTexts(QStringLiteral("ResultTable")));
+    QStringList lines;
+    for (const QStringList& page : TableTexts(QStringLiteral("ResultTable")))
+        for (qsizetype i = 0; i + 1 < page.size(); i += 2)
+            if (page.at(i) == "Result")
+                lines << page.at(i + 1);
+    const auto p8 = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("P8 "); });
+    ASSERT_NE(p8, lines.end());
+    EXPECT_EQ(*p8, "P8 8 [] ABS") << "copy 1 (task 2) empty, not another row's";
+}
+
+class PhotoReport : public ReportFixture {};
+
+TEST_F(PhotoReport, HeadsTheColumnsWithTheTurnpointsFromTheLast)
+{
+    Execute(QStringLiteral("UPDATE tblTaskTurnpoint SET ttpDistanceDiff = 8 WHERE tasPk = ?1 AND ttpNr = 1"),
+            {Variant(tasks[0])});
+    Run(Entry(QStringLiteral("Photo"), Layout(QStringLiteral("Photo.lay"), kPhotoKinds),
+              QStringLiteral("TaskList=%1;").arg(tasks[0])));
+    const auto pages = TableTexts(QStringLiteral("PhotoTable"));
+    const QStringList kinds = AllKinds(pages);
+    EXPECT_EQ(kinds.mid(0, 5), (QStringList{"Turnpoint", "Turnpoint", "Turnpoint", "Empty", "Header"}));
+    EXPECT_EQ(kinds.count("Pilot"), 8);
+    EXPECT_EQ(pages[0].at(9), "[2][1][0][]");
+    EXPECT_TRUE(pages[0].at(3).endsWith(" 5")) << "8 km as 5 miles: " << pages[0].at(3).toStdString();
+    EXPECT_EQ(pages[0].at(11).section(' ', 0, 0), "P1") << "by pilot number";
+}
+
+TEST_F(PhotoReport, ATaskWithoutTurnpointsGivesEmptyHeadings)
+{
+    const int32_t empty = AddTask();
+    Run(Entry(QStringLiteral("Photo"), Layout(QStringLiteral("Photo.lay"), kPhotoKinds),
+              QStringLiteral("TaskList=%1;").arg(empty)));
+    const QStringList texts = TableTexts(QStringLiteral("PhotoTable")).at(0);
+    EXPECT_EQ(texts.at(0), "Empty");
+    EXPECT_EQ(texts.at(3), "[][][][]");
+}
+
+class SimpleReport : public ReportFixture {};
+
+TEST_F(SimpleReport, ListsTheStatementsRowsAndRefusesAWritingOne)
+{
+    const QString layout = Layout(QStringLiteral("List.lay"), R"(
+  <table name="List" x="0" y="0" width="90" height="70">
+    <row height="5"><column width="90">{Pilot.Number} {Pilot.LastName}</column></row>
+  </table>)");
+    Run(Entry(QStringLiteral("Simple"), layout, QStringLiteral("SELECT * FROM rptPilot ORDER BY pilNumber")));
+    const QStringList texts = TableTexts(QStringLiteral("List")).at(0);
+    ASSERT_EQ(texts.size(), 8);
+    EXPECT_EQ(texts.first(), "1 P1");
+    EXPECT_EQ(windows->boxPercents.back(), 100);
+
+    const int before = Automation::CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM tblPilot")));
+    EXPECT_NE(Failure(Entry(QStringLiteral("Simple"), layout, QStringLiteral("DELETE FROM tblPilot"))), 0);
+    EXPECT_EQ(Automation::CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM tblPilot"))), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompetitionResultReport, APageFullOfPilotsContinuesUnderANewHeader)
+{
+    const QString small = QString::fromLatin1(kCompetitionKinds).replace(R"(height="110")", R"(height="50")");
+    auto entry = Entry(QStringLiteral("CompetitionResult"), Layout(QStringLiteral("Small.lay"), small),
+                       QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"));
+    Run(entry);
+    const auto pages = TableTexts(QStringLiteral("ResultTable"));
+    ASSERT_GE(pages.size(), 2u);
+    const QStringList first = Kinds(pages[0]), second = Kinds(pages[1]);
+    EXPECT_EQ(first.size(), 10);
+    EXPECT_EQ(second.value(0), "ResultHeader");
+    EXPECT_EQ(pages[1].value(1), pages[0].at(7)) << "the same headings";
+    EXPECT_EQ(second.value(1), "Result");
+    EXPECT_EQ(first.count("Result") + second.count("Result"), 8);
+}
+
+TEST_F(CompetitionResultReport, NoTaskRowsGiveEmptyHeadingsInsteadOfAFailure)
+{
+    Run(Entry(QStringLiteral("CompetitionResult"), Layout(QStringLiteral("Competition.lay"), kCompetitionKinds),
+              QStringLiteral("TaskList=tasPk = 9999;PilotFilter=;Team=,0,2")));
+    const QStringList texts = TableTexts(QStringLiteral("ResultTable")).at(0);
+    EXPECT_EQ(texts.value(0), "Empty");
+    EXPECT_EQ(texts.value(2), "ResultHeader");
+    EXPECT_EQ(texts.value(3), "0 0 0 0 0");
+}
+
+TEST_F(CompetitionResultReport, DesignOffersFifteenNumberedCopiesOfTheTaskResults)
+{
+    Run(CompetitionEntry(), enumViewDesign);
+    ASSERT_EQ(windows->designs, 1);
+    EXPECT_EQ(windows->designTitle, "Design Test report");
+    QHash<QString, QString> names;
+    for (const auto& name : windows->designNames)
+        names.insert(name.name, name.contents);
+    EXPECT_EQ(names.value("PilotCompetitionResultPerTask1.Score"), "PilotCompetitionResultPerTask.Score");
+    EXPECT_TRUE(names.contains("PilotCompetitionResultPerTask15.Status"));
+    EXPECT_FALSE(names.contains("PilotCompetitionResultPerTask16.Status"));
+    EXPECT_FALSE(names.contains("PilotCompetitionResultPerTask.Score"));
+    for (const char* name : {"ColumnHeader.Task15", "Report.TeamResult", "TeamCompetitionResult.Name",
+                             "PilotCompetitionResult.CompetitionScore", "Task.NumberForPrinting"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        EXPECT_FALSE(it.key().contains("Pk")) << it.key().toStdString();
+}
+
+TEST_F(CompetitionResultReport, TheShippedLayoutPrintsTheTeams)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ScoreTeams(false);
+    reportsFolder = shippedReports;
+    const QString pdf = reports.filePath("teams.pdf");
+    windows->pdfFile = pdf;
+    Run(Entry(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+              QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2")),
+        enumViewPrint);
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Race 1") && pages[0].contains("Race 2"));
+    EXPECT_TRUE(pages[0].contains("GER") && pages[0].contains("FRA"));
+    EXPECT_TRUE(pages[0].contains("best pilots over the competition")) << pages[0].toStdString();
+}
+
+TEST_F(PhotoReport, ANullTurnpointDistanceGivesEmptyMiles)
+{
+    Execute(QStringLiteral("UPDATE tblTaskTurnpoint SET ttpDistanceDiff = NULL WHERE tasPk = ?1"), {Variant(tasks[0])});
+    Run(Entry(QStringLiteral("Photo"), Layout(QStringLiteral("Photo.lay"), kPhotoKinds),
+              QStringLiteral("TaskList=%1;").arg(tasks[0])));
+    const QStringList texts = TableTexts(QStringLiteral("PhotoTable")).at(0);
+    // The pilot's name is still its definition's; the miles after it are empty.
+    EXPECT_EQ(texts.at(1), "Pilot.LastName ");
+    EXPECT_EQ(windows->previewFolder, reports.path() + "/Output");
+}
+
+TEST_F(PhotoReport, DesignWithAnEmptyParameterUsesTaskZero)
+{
+    auto entry = Entry(QStringLiteral("Photo"), Layout(QStringLiteral("Photo.lay"), kPhotoKinds), QString());
+    Run(entry, enumViewDesign);
+    EXPECT_EQ(entry->Parameter(), "TaskList=0;");
+    ASSERT_EQ(windows->designs, 1);
+    QSet<QString> names;
+    for (const auto& name : windows->designNames)
+        names.insert(name.name);
+    for (const char* name : {"Pilot.LastName", "Task.Name", "TaskTurnpoint.NrText", "ColumnHeader.Turnpoint15",
+                             "Task.NumberForPrinting"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+}
+
+} // namespace
+
+namespace {
+
+// Every task result entry of the shipped catalogue previews on its own formula: its layout names
+// only that formula's report fields.
+TEST_F(TaskResultReport, EveryShippedTaskResultLayoutRunsWithItsFormula)
+{
+    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    CReportMain shipped;
+    shipped.Init(QStringLiteral(VX_APP_DIR), QString());
+    int run = 0;
+    const std::shared_ptr<CReportCollection> catalogue = shipped.ReportCollection();
+    for (const auto& entry : *catalogue) {
+        if (entry->Content() != "TaskResult")
+            continue;
+        const QString key = QString::number(entry->FormulaID());
+        if (!formulas.Exists(key))
+            continue;
+        SCOPED_TRACE(entry->File().toStdString());
+        entry->setParameter(QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]));
+        windows->previewPages.clear();
+        shipped.DoReport(std::make_shared<Dao::Database>(Db().DatabaseObject()), formulas.Item(key), entry,
+                         shippedReports, enumViewPreview, nullptr);
+        ASSERT_GE(windows->previewPages.size(), 3u);
+        const QStringList statistics = windows->previewPages[windows->previewPages.size() - 2].Texts();
+        EXPECT_TRUE(statistics.contains("PilotsTotal")) << statistics.join('|').toStdString();
+        ++run;
+    }
+    EXPECT_EQ(run, formulas.Count()) << "one entry for every formula built";
+}
+
+} // namespace
