@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <BenchmarkFiles.h>
 #include <TimesReporter.h>
 
 #include <benchmark/benchmark.h>
@@ -27,15 +28,6 @@ namespace {
 
 constexpr int kPilots = 10000;
 const QStringList kHeadings = {"", "Last Name", "First Name", "Number", "Nation", "Manufacturer", "Glider"};
-
-void Exec(sqlite3* db, const char* sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, message ? message : "?");
-        std::exit(1);
-    }
-}
 
 // One competition file of 10,000 pilots with nations and gliders, made once for both benchmarks.
 struct Sample {

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkFiles.h"
 #include "TimesReporter.h"
 #include <sqlite3.h>
 
@@ -46,23 +47,6 @@ constexpr const char* kClearScores =
     "resPlace = NULL;"
     "UPDATE tblPilot SET pilCompetitionScore = NULL, pilTaskPlaceSum = NULL, pilCompetitionPlace = NULL;"
     "UPDATE tblTask SET tasNeedsComputing = -1, tasDistance = NULL, tasSSDistance = NULL, tasTopScore = NULL;";
-
-void Exec(sqlite3* db, const char* sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, message ? message : "?");
-        std::exit(1);
-    }
-}
-
-class NoProgress : public Automation::IProgress {
-public:
-    void SetInfo(std::optional<double>, std::optional<QString>) override {}
-    void SetRange(double, double) override {}
-    void setRaiseErrorIfCanceled(bool) override {}
-    bool CancelPressed() const override { return false; }
-};
 
 // Ten races of 60 to 105 km in UTM zone 32 with four turnpoints each; in every task a fifth of
 // the pilots in goal, a tenth at the end of the speed section short of it, most landed out with

@@ -1,0 +1,42 @@
+// The contract of the export plug-in ("VXExport.CMain"): one report of the catalogue written as a
+// text or HTML file through a template. The program makes a new object for every export and calls
+// ExportReport once; a failed export raises the automation error base plus one of the
+// enumExportError numbers, with the cause's chain in the description.
+#pragma once
+
+#include "CReport.h"
+#include "IVXFormula.h"
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+#include <Com/Object.h>
+#include <Dao/Database.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+enum enumExportFormat : int32_t {
+    enumExportText = 0,
+};
+
+enum enumExportError : int32_t {
+    enumExportOK = 1024,
+    enumExportErrorGeneral = 1025,
+    enumExportErrorUnknownReportContent = 1026,
+    // The target, or the folder it is to be written in, cannot be written.
+    enumExportErrorOutputLocked = 1027,
+};
+
+class IVXExport : public virtual Com::IObject {
+public:
+    // Writes the entry objReport of the open database through the template into the target.
+    // ifcFormula is the plug-in the entry's FormulaID names, none when that is 0. The format number
+    // is not read. A target ending in "htm" or "html" (any letter case) is written as HTML. The
+    // target is replaced only when the whole export succeeded; progress goes to frmProgress.
+    virtual void ExportReport(const Dao::Database& objDatabase, const std::shared_ptr<IVXFormula>& ifcFormula,
+                              const std::shared_ptr<CReport>& objReport, int32_t lExportFormat,
+                              const QString& strTemplatePath, const QString& strTargetPath,
+                              Automation::IProgress* frmProgress) = 0;
+};

@@ -1,0 +1,190 @@
+// The content of "CompetitionResult" entries (see CContentCompetitionResult.h).
+#include "CContentCompetitionResult.h"
+
+#include "CCondition.h"
+#include "modReport.h"
+
+#include <modScoringFilter.h>
+
+#include <Automation/Error.h>
+
+namespace VXExport {
+
+namespace {
+
+const QString kPlace = QStringLiteral("PilotCompetitionResult.CompetitionPlace");
+
+Dao::Recordset OpenCounted(const Dao::Database& database, const QString& sql)
+{
+    Dao::Recordset rs = database.OpenRecordset(sql, Dao::dbOpenSnapshot);
+    if (!rs.EOF_()) {
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+    return rs;
+}
+
+int32_t KeyOf(const Dao::Recordset& rs, const QString& field)
+{
+    const Automation::Variant value = rs.Fields(field).Value();
+    return value.IsNull() || value.IsEmpty() ? 0 : Automation::CLng(value);
+}
+
+} // namespace
+
+QString CContentCompetitionResult::TaskClause() const
+{
+    const QString condition = TaskCondition();
+    return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+}
+
+QString CContentCompetitionResult::PilotClause() const
+{
+    const QString filter = PilotFilter();
+    return filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter;
+}
+
+CDictionary CContentCompetitionResult::VariablesDictionary()
+{
+    CDictionary variables = modReport::CompetitionVariables(m_database, *m_report);
+    const bool team = !Block(QStringLiteral("Team")).isEmpty();
+    variables.Add(QStringLiteral("Report.IsTeamResult"), team ? QStringLiteral("1") : QStringLiteral("0"));
+    Dao::Recordset rs = OpenCounted(m_database, QStringLiteral("SELECT * FROM rptTask") + TaskClause());
+    const int count = rs.RecordCount();
+    rs.Close();
+    for (int i = 1; i <= count; ++i)
+        variables.Add(QStringLiteral("ColumnHeader.Task") + QString::number(i), QStringLiteral("T") + QString::number(i));
+    return variables;
+}
+
+void CContentCompetitionResult::EvaluateLoop(const CConditionCollection& block, CTextParser& engine)
+{
+    const QString taskClause = TaskClause();
+    if (block.Name() == QLatin1String("Task")) {
+        EvaluateTaskLoop(block, engine, taskClause);
+        return;
+    }
+    if (block.Name() != QLatin1String("Result"))
+        return;
+    QString sizeText;
+    const QString criterion = Block(QStringLiteral("Team"), &sizeText);
+    const QString pilotClause = PilotClause();
+    if (criterion.isEmpty()) {
+        EvaluatePilotResultLoop(block, engine, taskClause, pilotClause);
+        return;
+    }
+    // Only a criterion of the scoring dialog forms teams; the members are found by its column.
+    modScoringFilter::TeamCriterion(criterion);
+    const int32_t teamSize = static_cast<int32_t>(Automation::RoundHalfEven(Automation::Val(sizeText)));
+    EvaluateTeamResultLoop(block, engine, taskClause, pilotClause, teamSize);
+}
+
+void CContentCompetitionResult::EvaluateTaskLoop(const CConditionCollection& block, CTextParser& engine,
+                                                 const QString& taskClause)
+{
+    const QString sql = QStringLiteral("SELECT * FROM rptTask") + taskClause;
+    Dao::Recordset rs = OpenCounted(m_database, sql);
+    const modReport::RecordKeys keys(rs, modReport::TableWord(sql));
+    for (int count = 1; !rs.EOF_(); ++count, rs.MoveNext()) {
+        CDictionary fields = keys.Fill(rs);
+        const Automation::Variant* distance = fields.Find(QStringLiteral("Task.Distance"));
+        fields.Add(QStringLiteral("Task.DistanceMiles"),
+                   modReport::Miles(distance ? *distance : Automation::Variant::Null()));
+        fields.Add(QStringLiteral("Task.NumberForPrinting"), QStringLiteral("T") + QString::number(count));
+        EvaluateConditionCollection(block, engine, &fields);
+    }
+    rs.Close();
+}
+
+CContentCompetitionResult::PerTask CContentCompetitionResult::ReadPerTask(const QString& taskClause) const
+{
+    PerTask perTask;
+    Dao::Recordset tasks = m_database.OpenRecordset(QStringLiteral("SELECT * FROM rptTask") + taskClause,
+                                                    Dao::dbOpenSnapshot);
+    for (; !tasks.EOF_(); tasks.MoveNext())
+        perTask.tasks.append(KeyOf(tasks, QStringLiteral("tasPk")));
+    tasks.Close();
+    Dao::Recordset rows = m_database.OpenRecordset(
+        QStringLiteral("SELECT * FROM rptPilotCompetitionResultPerTask") + taskClause, Dao::dbOpenSnapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        // The first row of a pilot and task counts, as a search from the top would find it.
+        const QPair<int32_t, int32_t> key{KeyOf(rows, QStringLiteral("pilPk")), KeyOf(rows, QStringLiteral("tasPk"))};
+        if (!perTask.rows.contains(key))
+            perTask.rows.insert(key, TaskScore{rows.Fields(QStringLiteral("resScore")).Value(),
+                                               rows.Fields(QStringLiteral("resStatus")).Value()});
+    }
+    rows.Close();
+    return perTask;
+}
+
+void CContentCompetitionResult::AddPerTaskKeys(CDictionary& fields, int32_t pilot, const PerTask& perTask) const
+{
+    for (qsizetype j = 0; j < perTask.tasks.size(); ++j) {
+        const QString prefix = QStringLiteral("PilotCompetitionResultPerTask") + QString::number(j + 1);
+        const auto row = perTask.rows.constFind({pilot, perTask.tasks[j]});
+        // A pilot without a row for a task shows that column empty, never another row's values.
+        const bool found = row != perTask.rows.cend();
+        fields.Add(prefix + QStringLiteral(".Score"), found ? row->score : Automation::Variant::Null());
+        fields.Add(prefix + QStringLiteral(".Status"), found ? row->status : Automation::Variant::Null());
+    }
+}
+
+void CContentCompetitionResult::EvaluatePilotResultLoop(const CConditionCollection& block, CTextParser& engine,
+                                                        const QString& taskClause, const QString& pilotClause)
+{
+    const QString sql = QStringLiteral("SELECT * FROM rptPilotCompetitionResult") + pilotClause;
+    const PerTask perTask = ReadPerTask(taskClause);
+    Dao::Recordset pilots = OpenCounted(m_database, sql);
+    const int total = pilots.RecordCount();
+    const modReport::RecordKeys keys(pilots, modReport::TableWord(sql));
+    for (int count = 1; !pilots.EOF_(); ++count, pilots.MoveNext()) {
+        ReportProgress(count, total);
+        CDictionary fields = keys.Fill(pilots, static_cast<int>(perTask.tasks.size()) * 2 + 1);
+        AddPerTaskKeys(fields, KeyOf(pilots, QStringLiteral("pilPk")), perTask);
+        fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("Result"));
+        EvaluateConditionCollection(block, engine, &fields);
+    }
+    pilots.Close();
+}
+
+void CContentCompetitionResult::EvaluateTeamResultLoop(const CConditionCollection& block, CTextParser& engine,
+                                                       const QString& taskClause, const QString& pilotClause,
+                                                       int32_t teamSize)
+{
+    const QString teamSql = QStringLiteral("SELECT * FROM rptTeamCompetitionResult");
+    const QString pilotSql = QStringLiteral("SELECT * FROM rptPilotCompetitionResult") + pilotClause;
+    const PerTask perTask = ReadPerTask(taskClause);
+    Dao::Recordset teams = OpenCounted(m_database, teamSql);
+    Dao::Recordset pilots = m_database.OpenRecordset(pilotSql, Dao::dbOpenSnapshot);
+    const int total = teams.RecordCount();
+    const modReport::RecordKeys teamKeys(teams, modReport::TableWord(teamSql));
+    const modReport::RecordKeys pilotKeys(pilots, modReport::TableWord(pilotSql));
+    for (int count = 1; !teams.EOF_(); ++count, teams.MoveNext()) {
+        ReportProgress(count, total);
+        CDictionary teamFields = teamKeys.Fill(teams);
+        teamFields.Add(QStringLiteral("Table.LineType"), QStringLiteral("TeamResult"));
+        EvaluateConditionCollection(block, engine, &teamFields);
+
+        // The clause is read from the file, so only its parsed column and key are used.
+        const Automation::Variant clause = teams.Fields(QStringLiteral("temWhereClause")).Value();
+        const modScoringFilter::TeamClause team =
+            modScoringFilter::ParseTeamWhereClause(clause.IsNull() || clause.IsEmpty() ? QString() : Automation::CStr(clause));
+        int member = 1;
+        if (pilots.EOF_() && pilots.BOF())
+            continue;
+        for (pilots.MoveFirst(); !pilots.EOF_() && (teamSize == 0 || member <= teamSize); pilots.MoveNext()) {
+            if (KeyOf(pilots, team.column) != team.key || pilots.Fields(team.column).Value().IsNull())
+                continue;
+            CDictionary fields = pilotKeys.Fill(pilots, static_cast<int>(perTask.tasks.size()) * 2 + 1);
+            AddPerTaskKeys(fields, KeyOf(pilots, QStringLiteral("pilPk")), perTask);
+            fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("Result"));
+            fields.Set(kPlace, QString());
+            EvaluateConditionCollection(block, engine, &fields);
+            ++member;
+        }
+    }
+    pilots.Close();
+    teams.Close();
+}
+
+} // namespace VXExport

@@ -1,0 +1,148 @@
+// The content of "TaskResult" entries (see CContentTaskResult.h).
+#include "CContentTaskResult.h"
+
+#include "modExportMain.h"
+#include "modExportText.h"
+#include "CCondition.h"
+#include "modReport.h"
+
+#include <CLanguage.h>
+#include <CSettings.h>
+
+#include <Automation/Error.h>
+
+namespace VXExport {
+
+namespace {
+
+const QString kSection = QStringLiteral("VXExport");
+
+bool IsTrue(const Automation::Variant& value)
+{
+    return !value.IsNull() && !value.IsEmpty() && Automation::CBool(value);
+}
+
+int32_t CommentCode(const Automation::Variant& value)
+{
+    return value.IsNull() || value.IsEmpty() ? -1 : Automation::CLng(value);
+}
+
+const Automation::Variant& FieldOrNull(const CDictionary& fields, const QString& key)
+{
+    static const Automation::Variant null = Automation::Variant::Null();
+    const Automation::Variant* value = fields.Find(key);
+    return value ? *value : null;
+}
+
+} // namespace
+
+CDictionary CContentTaskResult::VariablesDictionary()
+{
+    CDictionary variables = modReport::CompetitionVariables(m_database, *m_report);
+    if (m_report->Parameter().isEmpty())
+        m_report->setParameter(QStringLiteral("TaskList=0;"));
+    if (!m_formula)
+        Automation::Raise(Automation::errObjectNotSet, QStringLiteral("VXExport.CContentTaskResult.VariablesDictionary"),
+                          QStringLiteral("A task result needs the formula plug-in of the competition."));
+    const std::shared_ptr<IVXFormulaTaskResult> calculator = m_formula->TaskResultCalculator();
+    const int32_t task = TaskKey();
+    const int before = variables.Count();
+    modReport::AddQueryFields(m_database, QStringLiteral("SELECT * FROM rptTask WHERE tasPk = ") + QString::number(task),
+                              variables);
+    if (variables.Count() == before)
+        Automation::Raise(3021, QStringLiteral("VXExport.CContentTaskResult.VariablesDictionary"),
+                          QStringLiteral("The file holds no task %1.").arg(task));
+    variables.Add(QStringLiteral("Task.DistanceMiles"),
+                  modReport::Miles(FieldOrNull(variables, QStringLiteral("Task.Distance"))));
+    const ReportFieldDictionary reportFields = calculator->ReportFields();
+    for (auto it = reportFields.cbegin(); it != reportFields.cend(); ++it)
+        variables.Add(QStringLiteral("Formula.") + it.key(), it.value());
+    return variables;
+}
+
+const CContentTaskResult::LineTexts& CContentTaskResult::Texts()
+{
+    if (!m_texts) {
+        const CLanguage& language = modExportMain::AppLanguage();
+        m_texts = LineTexts{language.LoadString(kSection, QStringLiteral("MessageResultOutOfTime")),
+                            language.LoadString(kSection, QStringLiteral("MessageResultMinimumDistanceSet")),
+                            modExportMain::AppSettings().GetDistanceUnit() != 0};
+    }
+    return *m_texts;
+}
+
+void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
+{
+    if (IsTrue(FieldOrNull(fields, QStringLiteral("Result.ReachedES")))) {
+        fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("ResultGoal"));
+        const int32_t comment = CommentCode(FieldOrNull(fields, QStringLiteral("Result.CommentCompute")));
+        if (comment == 2 || comment == 3)
+            fields.Set(QStringLiteral("Result.Time"), Texts().outOfTime);
+    } else if (modExportText::NullToText(FieldOrNull(fields, QStringLiteral("Result.Status"))) == QLatin1String("LO")) {
+        fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("ResultLO"));
+        QString commentText;
+        if (CommentCode(FieldOrNull(fields, QStringLiteral("Result.CommentCompute"))) == 1) {
+            const Automation::Variant& distance = FieldOrNull(fields, QStringLiteral("Result.Distance"));
+            double value = distance.IsNull() || distance.IsEmpty() ? 0.0 : Automation::CDbl(distance);
+            QString unit = QStringLiteral(" km");
+            if (Texts().miles) {
+                value = value * 5.0 / 8.0;
+                unit = QStringLiteral(" miles");
+            }
+            commentText = Texts().minimumDistance + m_formula->FormatValue(value, enumRoundPilotDistance) + unit;
+        }
+        fields.Add(QStringLiteral("Result.CommentComputeString"), commentText);
+    } else {
+        fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("ResultNull"));
+    }
+    fields.Add(QStringLiteral("Result.DistanceMiles"), modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.Distance"))));
+    fields.Add(QStringLiteral("Result.DistanceRealMiles"),
+               modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.DistanceReal"))));
+    fields.Add(QStringLiteral("Result.SpeedMiles"), modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.Speed"))));
+}
+
+void CContentTaskResult::EvaluateLoop(const CConditionCollection& block, CTextParser& engine)
+{
+    const QString task = QString::number(TaskKey());
+    const QString filter = PilotFilter();
+    const QString filterPart = filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter;
+    const QString& name = block.Name();
+    QString sql;
+    if (name == QLatin1String("TaskTurnpoint"))
+        sql = QStringLiteral("SELECT * FROM rptTaskTurnpoint WHERE tasPk = ") + task;
+    else if (name == QLatin1String("Result"))
+        sql = QStringLiteral("SELECT * FROM rptResult WHERE tasPk = ") + task + filterPart;
+    else if (name == QLatin1String("ResultComment"))
+        sql = QStringLiteral("SELECT * FROM rptResultComment WHERE resPenaltyValue = 0 AND tasPk = ") + task + filterPart;
+    else if (name == QLatin1String("ResultPenalty"))
+        sql = QStringLiteral("SELECT * FROM rptResultComment WHERE resPenaltyValue <> 0 AND tasPk = ") + task + filterPart;
+    else
+        return;
+    const bool results = name == QLatin1String("Result");
+    const bool turnpoints = name == QLatin1String("TaskTurnpoint");
+
+    Dao::Recordset rs = m_database.OpenRecordset(sql, Dao::dbOpenSnapshot);
+    if (!rs.EOF_()) {
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+    const int total = rs.RecordCount();
+    const modReport::RecordKeys keys(rs, modReport::TableWord(sql));
+    for (int count = 1; !rs.EOF_(); ++count, rs.MoveNext()) {
+        if (results)
+            ReportProgress(count, total);
+        CDictionary fields = keys.Fill(rs);
+        if (results) {
+            AddResultLineKeys(fields);
+        } else if (turnpoints) {
+            fields.Add(QStringLiteral("TaskTurnpoint.DistanceDiffMiles"),
+                       modReport::Miles(FieldOrNull(fields, QStringLiteral("TaskTurnpoint.DistanceDiff"))));
+            fields.Add(QStringLiteral("TaskTurnpoint.DistanceTotalMiles"),
+                       modReport::Miles(FieldOrNull(fields, QStringLiteral("TaskTurnpoint.DistanceTotal"))));
+        }
+        EvaluateConditionCollection(block, engine, &fields);
+    }
+    rs.Close();
+}
+
+} // namespace VXExport

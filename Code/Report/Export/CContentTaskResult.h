@@ -1,0 +1,33 @@
+// The content of "TaskResult" entries: the result list of one task. Variables: the competition
+// and report, the task's fields, its distance in miles and the report fields of the formula's
+// task-result calculator, which still holds the task the report command scored just before.
+// Loops: "TaskTurnpoint", "Result" (with its line type "ResultGoal", "ResultLO" or "ResultNull"),
+// "ResultComment" and "ResultPenalty".
+#pragma once
+
+#include "IVXReportContent.h"
+
+#include <optional>
+
+namespace VXExport {
+
+class CContentTaskResult : public CReportContent {
+public:
+    CDictionary VariablesDictionary() override;
+    void EvaluateLoop(const CConditionCollection& block, CTextParser& engine) override;
+
+private:
+    // The texts and the unit of the result lines, read once for the export: the language file is
+    // read from disk on every look-up.
+    struct LineTexts {
+        QString outOfTime;
+        QString minimumDistance;
+        bool miles = false;
+    };
+    const LineTexts& Texts();
+    void AddResultLineKeys(CDictionary& fields);
+
+    std::optional<LineTexts> m_texts;
+};
+
+} // namespace VXExport

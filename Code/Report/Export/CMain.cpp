@@ -1,0 +1,137 @@
+// The export operation (see IVXExport.h): the content by the entry's kind, the template engine
+// between the template file and the target, and one error mapping for every way it can fail.
+//
+// The report is written into a temporary file beside the target and moved over it only when the
+// whole export succeeded, so a failure part-way leaves an existing target as it was instead of a
+// cut-off result page.
+#include "CMain.h"
+
+#include "CContentCompetitionResult.h"
+#include "CContentSimple.h"
+#include "CContentTaskResult.h"
+#include "CTextParser.h"
+#include "modExportMain.h"
+#include "modExportText.h"
+
+#include <Automation/Error.h>
+#include <Automation/TextCodec.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTextStream>
+
+namespace VXExport {
+
+namespace {
+
+const QString kSource = QStringLiteral("VXExport.CMain.ExportReport");
+// The runtime's "Permission denied", which the export reports as a locked target.
+constexpr int32_t errPermissionDenied = 70;
+
+std::unique_ptr<IVXReportContent> NewContent(const QString& content)
+{
+    if (content == QLatin1String("Simple"))
+        return std::make_unique<CContentSimple>();
+    if (content == QLatin1String("TaskResult"))
+        return std::make_unique<CContentTaskResult>();
+    if (content == QLatin1String("CompetitionResult"))
+        return std::make_unique<CContentCompetitionResult>();
+    Automation::Raise(enumExportErrorUnknownReportContent, kSource, QStringLiteral("Error exporting report."));
+}
+
+QString ReadTemplate(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Automation::Raise(Automation::errFileNotFound, QStringLiteral("VXExport.CMain.ReadTemplate"),
+                          QStringLiteral("The template '%1' cannot be read: %2").arg(path, file.errorString()));
+    return Automation::DecodeText(file.readAll());
+}
+
+[[noreturn]] void TargetLocked(const QString& path, const QString& why)
+{
+    Automation::Raise(errPermissionDenied, QStringLiteral("VXExport.CMain.WriteTarget"),
+                      QStringLiteral("Permission denied: '%1' cannot be written (%2)").arg(path, why));
+}
+
+// Write-protected as the user sees it: not writable for this process, or without any write
+// permission at all (which even an administrator's export must respect).
+bool WriteProtected(const QFileInfo& info)
+{
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+// An existing target that cannot be written, or a folder no file can be made in, is refused
+// before anything is written.
+void CheckTargetWritable(const QString& path)
+{
+    const QFileInfo target(path);
+    if (target.exists()) {
+        if (target.isDir())
+            TargetLocked(path, QStringLiteral("it is a folder"));
+        if (WriteProtected(target))
+            TargetLocked(path, QStringLiteral("the file is write-protected"));
+    }
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        Automation::Raise(Automation::errPathFileAccess, QStringLiteral("VXExport.CMain.WriteTarget"),
+                          QStringLiteral("The folder of '%1' does not exist.").arg(path));
+    if (WriteProtected(folder))
+        TargetLocked(path, QStringLiteral("its folder is write-protected"));
+}
+
+} // namespace
+
+CMain::CMain(const QString& moduleFolder)
+{
+    modExportMain::Main(moduleFolder);
+}
+
+void CMain::ExportReport(const Dao::Database& objDatabase, const std::shared_ptr<IVXFormula>& ifcFormula,
+                         const std::shared_ptr<CReport>& objReport, int32_t /*lExportFormat*/,
+                         const QString& strTemplatePath, const QString& strTargetPath,
+                         Automation::IProgress* frmProgress)
+{
+    try {
+        modExportText::setHTMLMode(modExportText::IsHTMLTarget(strTargetPath));
+        std::unique_ptr<IVXReportContent> content = NewContent(objReport->Content());
+        content->Init(objDatabase, ifcFormula, objReport, frmProgress);
+        const QString templateText = ReadTemplate(strTemplatePath);
+        CheckTargetWritable(strTargetPath);
+
+        QSaveFile target(strTargetPath);
+        if (!target.open(QIODevice::WriteOnly))
+            TargetLocked(strTargetPath, target.errorString());
+        {
+            QTextStream stream(&target);
+            stream.setEncoding(QStringConverter::Utf8);
+            CTextParser().Parse(templateText, stream, *content);
+            stream.flush();
+            if (stream.status() != QTextStream::Ok)
+                Automation::Raise(errPermissionDenied, QStringLiteral("VXExport.CMain.WriteTarget"),
+                                  QStringLiteral("Writing '%1' failed: %2").arg(strTargetPath, target.errorString()));
+        }
+        // QSaveFile gives the new file the permissions of the one it replaces.
+        if (!target.commit())
+            TargetLocked(strTargetPath, target.errorString());
+        if (frmProgress)
+            frmProgress->SetInfo(100.0);
+    } catch (const Automation::Error& error) {
+        const int32_t number =
+            error.Number() == errPermissionDenied ? enumExportErrorOutputLocked : enumExportErrorGeneral;
+        Automation::Raise(Automation::vbObjectError + number, kSource,
+                          QStringLiteral("Error exporting report. ") + Automation::ErrorText(error));
+    } catch (...) {
+        try {
+            Automation::RaiseAsOwnError(kSource);
+        } catch (const Automation::Error& error) {
+            Automation::Raise(Automation::vbObjectError + enumExportErrorGeneral, kSource,
+                              QStringLiteral("Error exporting report. ") + Automation::ErrorText(error));
+        }
+    }
+}
+
+} // namespace VXExport

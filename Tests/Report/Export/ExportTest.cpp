@@ -1,0 +1,360 @@
+// Exports of a scored competition through the shipped templates and through small templates of
+// the tests: the golden files, the values the contents add, HTML escaping, parameters refused,
+// empty loops, and every way an export can fail without harming the old target.
+#include "ExportFixture.h"
+
+#include <CSettings.h>
+#include <IVXExport.h>
+#include <modExportMain.h>
+
+#include <Com/Module.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <QStringPrinter.h>
+
+#include <gtest/gtest.h>
+
+using Automation::Variant;
+using ExportTest::ExportFixture;
+
+namespace {
+
+constexpr int32_t kGeneral = Automation::vbObjectError + enumExportErrorGeneral;
+constexpr int32_t kLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
+
+class Exports : public ExportFixture {
+protected:
+    QString TaskParameter(const QString& filter = QString()) const
+    {
+        return QStringLiteral("TaskList=%1;PilotFilter=%2;").arg(task1).arg(filter);
+    }
+    QString CompetitionParameter(const QString& team = QString(), int size = 0, int method = 2) const
+    {
+        return QStringLiteral("TaskList=tasPk = %1 OR tasPk = %2;PilotFilter=;Team=%3,%4,%5")
+            .arg(task1).arg(task2).arg(team).arg(size).arg(method);
+    }
+    // A template of the test's own in the scratch folder.
+    QString Template(const QString& text)
+    {
+        const QString path = OutPath(QStringLiteral("test.tpl"));
+        WriteText(path, text);
+        return path;
+    }
+    // The number and description of the error that ends the export.
+    std::pair<int32_t, QString> Failure(const std::shared_ptr<CReport>& entry, const QString& templatePath,
+                                        const QString& target)
+    {
+        try {
+            Export(entry, templatePath, target);
+        } catch (const Automation::Error& e) {
+            EXPECT_EQ(e.Source(), QStringLiteral("VXExport.CMain.ExportReport"));
+            return {e.Number(), e.Description()};
+        }
+        ADD_FAILURE() << "the export succeeded";
+        return {0, {}};
+    }
+};
+
+struct GoldenCase {
+    const char* name;
+    const char* content;
+    const char* templateFile;
+    const char* target;
+    int teamSize; // -1: no teams
+};
+
+class ShippedTemplates : public Exports, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(ShippedTemplates, WriteTheGoldenFile)
+{
+    const GoldenCase& c = GetParam();
+    BuildCompetition(c.teamSize);
+    QString parameter;
+    const QString content = QString::fromLatin1(c.content);
+    if (content == QLatin1String("TaskResult"))
+        parameter = TaskParameter();
+    else if (content == QLatin1String("CompetitionResult"))
+        parameter = c.teamSize < 0 ? CompetitionParameter() : CompetitionParameter(QStringLiteral("natPk"), c.teamSize);
+    else if (QString::fromLatin1(c.templateFile).startsWith(QLatin1String("Pilot")))
+        parameter = QStringLiteral("SELECT * FROM tblPilot ORDER BY pilNumber");
+    else
+        parameter = QStringLiteral("SELECT * FROM tblTurnpoint WHERE trnPk <= 3 ORDER BY trnPk");
+    const QString text = Export(Entry(content, parameter), ShippedTemplate(QString::fromLatin1(c.templateFile)),
+                                QString::fromLatin1(c.target));
+    EXPECT_EQ(text.toStdString(), Golden(QString::fromLatin1(c.target), text).toStdString());
+    EXPECT_FALSE(text.contains(QLatin1String("Variable not found"))) << c.name;
+    EXPECT_FALSE(text.contains(QLatin1String("Unknown Token"))) << c.name;
+}
+
+const GoldenCase kGolden[] = {
+    {"TaskResultText", "TaskResult", "TaskResult.txt", "TaskResult.txt", -1},
+    {"TaskResultHtml", "TaskResult", "TaskResult.htm", "TaskResult.htm", -1},
+    {"CompetitionResultText", "CompetitionResult", "CompetitionResult.txt", "CompetitionResult.txt", -1},
+    {"CompetitionResultHtml", "CompetitionResult", "CompetitionResult.htm", "CompetitionResult.htm", -1},
+    {"TeamResultText", "CompetitionResult", "CompetitionResult.txt", "TeamResult.txt", 2},
+    {"TeamResultHtml", "CompetitionResult", "CompetitionResult.htm", "TeamResult.htm", 2},
+    {"PilotListText", "Simple", "PilotList.txt", "PilotList.txt", -1},
+    {"PilotListHtml", "Simple", "PilotList.htm", "PilotList.htm", -1},
+    {"TurnpointListText", "Simple", "TurnpointList.txt", "TurnpointList.txt", -1},
+    {"TurnpointListHtml", "Simple", "TurnpointList.htm", "TurnpointList.htm", -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Golden, ShippedTemplates, ::testing::ValuesIn(kGolden),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const QString kLineTemplate = QStringLiteral(
+    "<!VXLOOP:Result><%=Result.LastName%>|<%=Table.LineType%>|<%=Format(Result.Time,\"hh:mm:ss\")%>"
+    "<!VXIF:Table.LineType=ResultLO>|<%=Result.CommentComputeString%><!/VXIF>\n<!/VXLOOP>");
+
+TEST_F(Exports, TaskResultLinesCarryTheirTypeTimeAndMinimumDistanceComment)
+{
+    BuildCompetition();
+    EXPECT_EQ(Export(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(kLineTemplate),
+                     QStringLiteral("lines.txt")),
+              QStringLiteral("<b>O'Neill & \"Sons\"</b>|ResultGoal|01:00:00\n"
+                             "J\u00e4ger|ResultGoal|out of time\n"
+                             "Brown|ResultLO|00:00:00|\n"
+                             "Smith|ResultLO|00:00:00|Minimum distance: 5 km\n"
+                             "Absent|ResultNull|00:00:00\n"));
+    // Every line of the loop is one step of the progress, then the end of the export.
+    EXPECT_EQ(progress.percents, (QList<double>{20, 40, 60, 80, 100, 100}));
+}
+
+TEST_F(Exports, MilesAreFiveEighthsOfKilometres)
+{
+    BuildCompetition();
+    CSettings& settings = VXExport::modExportMain::AppSettings();
+    settings.SetDistanceUnit(1);
+    const QString text = Export(
+        Entry(QStringLiteral("TaskResult"), TaskParameter()),
+        Template(QStringLiteral("<%=Task.DistanceMiles%>;<!VXLOOP:Result><!VXIF:Table.LineType=ResultLO>"
+                                "<%=Result.CommentComputeString%>;<!/VXIF><!/VXLOOP>"
+                                "<!VXLOOP:TaskTurnpoint><%=TaskTurnpoint.DistanceTotalMiles%>;<!/VXLOOP>")),
+        QStringLiteral("miles.txt"));
+    settings.SetDistanceUnit(0);
+    EXPECT_EQ(text, QStringLiteral("12.5;;Minimum distance: 3.1 miles;0;6.25;12.5;"));
+}
+
+TEST_F(Exports, HtmlEscapesValuesButNotTheTemplate)
+{
+    BuildCompetition();
+    const QString text = Export(Entry(QStringLiteral("TaskResult"), TaskParameter()),
+                                Template(QStringLiteral("<p title=\"x\">&amp;<!VXLOOP:Result><%=Result.FirstName%> "
+                                                        "<%=Result.LastName%>;<!/VXLOOP></p>")),
+                                QStringLiteral("names.HTML"));
+    EXPECT_EQ(text, QStringLiteral("<p title=\"x\">&amp;Pat &lt;b&gt;O'Neill &amp; &quot;Sons&quot;&lt;/b&gt;;"
+                                   "J&uuml;rgen J&auml;ger;Bob Brown;Ann Smith;Al Absent;</p>"));
+}
+
+TEST_F(Exports, TeamsListAtMostTeamSizeMembers)
+{
+    const QString tpl = QStringLiteral("<%=ColumnHeader.Task1%><%=ColumnHeader.Task2%>\n<!VXLOOP:Task>"
+                                       "<%=Task.NumberForPrinting%>\n<!/VXLOOP><!VXLOOP:Result>"
+                                       "<%=Table.LineType%> <%=TeamCompetitionResult.Name%>"
+                                       "<!VXIF:Table.LineType=Result><%=PilotCompetitionResult.LastName%> "
+                                       "[<%=PilotCompetitionResult.CompetitionPlace%>]<!/VXIF>\n<!/VXLOOP>");
+    BuildCompetition(1);
+    const QString text = Export(Entry(QStringLiteral("CompetitionResult"), CompetitionParameter("natPk", 1)),
+                                Template(tpl), QStringLiteral("teams.txt"));
+    EXPECT_EQ(text.count(QLatin1String("TeamResult ")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("\nResult ")), 2) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QLatin1String("T1T2\nT1\nT2\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("[]"))) << "member lines show no competition place";
+
+    const QString all = Export(Entry(QStringLiteral("CompetitionResult"), CompetitionParameter("natPk", 0)),
+                               Template(tpl), QStringLiteral("teams-all.txt"));
+    EXPECT_EQ(all.count(QLatin1String("\nResult ")), 5) << all.toStdString();
+}
+
+TEST_F(Exports, APilotWithoutATaskRowGetsAnEmptyScoreAndStatus)
+{
+    BuildCompetition();
+    Execute(QStringLiteral("DELETE FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"), {Variant(brown), Variant(task2)});
+    const QString text = Export(
+        Entry(QStringLiteral("CompetitionResult"), CompetitionParameter()),
+        Template(QStringLiteral("<!VXLOOP:Result><!VXIF:PilotCompetitionResult.LastName=Brown>"
+                                "<%=PilotCompetitionResultPerTask1.Status%>|<%=PilotCompetitionResultPerTask2.Status%>|"
+                                "<%=PilotCompetitionResultPerTask2.Score%>|<!/VXIF><!/VXLOOP>")),
+        QStringLiteral("missing.txt"));
+    EXPECT_EQ(text, QStringLiteral("LO|||"));
+}
+
+struct EmptyCase {
+    const char* name;
+    const char* content;
+    const char* parameter; // %1 task1
+    const char* templateText;
+    const char* expected;
+};
+
+class EmptyLoops : public Exports, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyLoops, WriteNoLinesInsteadOfFailing)
+{
+    const EmptyCase& c = GetParam();
+    BuildCompetition();
+    Execute(QStringLiteral("DELETE FROM tblTeamScoring"));
+    const QString parameter = QString::fromLatin1(c.parameter).arg(task1);
+    EXPECT_EQ(Export(Entry(QString::fromLatin1(c.content), parameter), Template(QString::fromLatin1(c.templateText)),
+                     QStringLiteral("empty.txt")),
+              QString::fromLatin1(c.expected));
+}
+
+const EmptyCase kEmpty[] = {
+    {"TaskWithoutMatchingPilots", "TaskResult", "TaskList=%1;PilotFilter=pilSex=9;", "a<!VXLOOP:Result>x<!/VXLOOP>b",
+     "ab"},
+    {"SimpleWithoutRows", "Simple", "SELECT * FROM tblPilot WHERE pilPk < 0", "a<!VXLOOP:Any>x<!/VXLOOP>b", "ab"},
+    {"NoTaskSelected", "CompetitionResult", "TaskList=tasPk = 999;PilotFilter=;Team=,0,2",
+     "<!VXLOOP:Task>x<!/VXLOOP>|<!VXIF:ColumnHeader.Task1=T1>h<!/VXIF>", "|"},
+    {"EmptyTaskConditionMeansEveryTask", "CompetitionResult", "TaskList=;PilotFilter=;Team=,0,2",
+     "<!VXLOOP:Task><%=Task.NumberForPrinting%><!/VXLOOP>", "T1T2"},
+    {"NoPilotsOfTheFilter", "CompetitionResult", "TaskList=;PilotFilter=pilSex=9;Team=,0,2",
+     "a<!VXLOOP:Result>x<!/VXLOOP>b", "ab"},
+    {"NoTeams", "CompetitionResult", "TaskList=;PilotFilter=;Team=natPk,0,2", "a<!VXLOOP:Result>x<!/VXLOOP>b", "ab"},
+    {"UnknownLoopName", "TaskResult", "TaskList=%1;PilotFilter=;", "a<!VXLOOP:Results>x<!/VXLOOP>b", "ab"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyLoops, ::testing::ValuesIn(kEmpty),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    const char* content;
+    const char* parameter;
+    const char* teamClause; // written into the team rows before the export, when given
+    const char* inChain;
+};
+
+class RefusedParameters : public Exports, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedParameters, EndTheExportWithTheGeneralError)
+{
+    const RefusedCase& c = GetParam();
+    BuildCompetition(0);
+    if (c.teamClause)
+        Execute(QStringLiteral("UPDATE tblTeamScoring SET temWhereClause = ?1"), {Variant(QString::fromLatin1(c.teamClause))});
+    const auto [number, description] =
+        Failure(Entry(QString::fromLatin1(c.content), QString::fromLatin1(c.parameter)),
+                Template(QStringLiteral("<!VXLOOP:Result>x<!/VXLOOP>")), QStringLiteral("refused.txt"));
+    EXPECT_EQ(number, kGeneral);
+    EXPECT_TRUE(description.contains(QString::fromLatin1(c.inChain))) << description.toStdString();
+    EXPECT_FALSE(QFile::exists(OutPath(QStringLiteral("refused.txt"))));
+}
+
+const RefusedCase kRefused[] = {
+    {"TaskKeyWithCondition", "TaskResult", "TaskList=1 OR 1=1;PilotFilter=;", nullptr, "no task key"},
+    {"TaskKeyNotANumber", "TaskResult", "TaskList=abc;PilotFilter=;", nullptr, "no task key"},
+    {"EmptyParameterIsTaskZero", "TaskResult", "", nullptr, "no task 0"},
+    {"PilotFilterSubSelect", "TaskResult", "TaskList=1;PilotFilter=pilSex=(SELECT 1);", nullptr, "pilot filter"},
+    {"TaskConditionInjected", "CompetitionResult", "TaskList=tasPk = 1 OR 1=1;PilotFilter=;Team=,0,2", nullptr,
+     "task filter"},
+    {"TeamCriterionUnknown", "CompetitionResult", "TaskList=;PilotFilter=;Team=pilPk,0,2", nullptr, "team criterion"},
+    {"TeamClauseInjected", "CompetitionResult", "TaskList=;PilotFilter=;Team=natPk,0,2", "natPk=1 OR 1=1",
+     "team where clause"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedParameters, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Exports, AnEmptyParameterBecomesTaskZero)
+{
+    BuildCompetition();
+    const auto entry = Entry(QStringLiteral("TaskResult"));
+    Failure(entry, Template(QStringLiteral("x")), QStringLiteral("zero.txt"));
+    EXPECT_EQ(entry->Parameter(), QStringLiteral("TaskList=0;"));
+}
+
+TEST_F(Exports, UnknownContentIsTheGeneralErrorWith1026InItsChain)
+{
+    for (const char* content : {"Photo", "", "simple"}) {
+        const auto [number, description] = Failure(Entry(QString::fromLatin1(content), QStringLiteral("x")),
+                                                   Template(QStringLiteral("x")), QStringLiteral("unknown.txt"));
+        EXPECT_EQ(number, kGeneral) << content;
+        EXPECT_TRUE(description.startsWith(QLatin1String("Error exporting report. <Error/1026/"))) << content;
+    }
+}
+
+TEST_F(Exports, AFailurePartWayLeavesTheOldTargetAsItWas)
+{
+    BuildCompetition();
+    const QString target = OutPath(QStringLiteral("kept.htm"));
+    WriteText(target, QStringLiteral("old result"));
+    const auto [number, description] =
+        Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()),
+                Template(QStringLiteral("<!VXLOOP:Result><%=Result.LastName%>\n<!/VXLOOP><%=Format(Task.Name)%>")),
+                target);
+    EXPECT_EQ(number, kGeneral);
+    EXPECT_EQ(ReadText(target), QStringLiteral("old result"));
+    EXPECT_EQ(QDir(OutPath(QString())).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
+}
+
+TEST_F(Exports, AReplacedTargetKeepsItsPermissions)
+{
+    BuildCompetition();
+    const QString target = OutPath(QStringLiteral("shared.txt"));
+    WriteText(target, QStringLiteral("old result"));
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(target, permissions);
+    EXPECT_EQ(Export(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(QStringLiteral("new")), target),
+              QStringLiteral("new"));
+    EXPECT_EQ(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), permissions);
+}
+
+TEST_F(Exports, AWriteProtectedTargetIsLockedAndLeftUnchanged)
+{
+    BuildCompetition();
+    const QString target = OutPath(QStringLiteral("protected.txt"));
+    WriteText(target, QStringLiteral("old result"));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadUser);
+    const auto [number, description] =
+        Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(QStringLiteral("new")), target);
+    EXPECT_EQ(number, kLocked);
+    EXPECT_EQ(ReadText(target), QStringLiteral("old result"));
+    EXPECT_EQ(QFileInfo(target).permissions() & QFile::WriteOwner, 0);
+}
+
+TEST_F(Exports, AFolderThatCannotBeWrittenIsLocked)
+{
+    BuildCompetition();
+    const QString folder = OutPath(QStringLiteral("closed"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+    const auto [number, description] = Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()),
+                                               Template(QStringLiteral("new")), folder + QStringLiteral("/r.txt"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(number, kLocked);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/r.txt")));
+}
+
+TEST_F(Exports, AMissingTemplateIsTheGeneralError)
+{
+    BuildCompetition();
+    const auto [number, description] = Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()),
+                                               OutPath(QStringLiteral("none.tpl")), QStringLiteral("r.txt"));
+    EXPECT_EQ(number, kGeneral);
+    EXPECT_TRUE(description.contains(QLatin1String("none.tpl")));
+}
+
+TEST_F(Exports, AWindows1252TemplateIsReadAsSuch)
+{
+    BuildCompetition();
+    const QString path = OutPath(QStringLiteral("latin.tpl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Gr\xfc\xdf <%=Competition.Location%>");
+    file.close();
+    const QString text = Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), path,
+                                QStringLiteral("latin.txt"));
+    EXPECT_EQ(text, QStringLiteral("Gr\u00fc\u00df Gr\u00fcnten"));
+}
+
+TEST(ExportModule, IsCreatedAsVXExportCMain)
+{
+    const std::shared_ptr<Com::Module> module = Com::Module::Load(QStringLiteral(VX_APP_DIR "/VXExport.so"));
+    const auto exporter = Com::QueryInterface<IVXExport>(module->CreateObject(QStringLiteral("CMain")));
+    ASSERT_TRUE(exporter);
+}
+
+} // namespace
