@@ -17,7 +17,6 @@
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
 
-#include <QEvent>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -119,7 +118,11 @@ void ScoringForm::ConnectHandlers()
     connect(ui->lvwScoreTasks, &QTreeWidget::itemDoubleClicked, this, [this] {
         modTools::Guarded(kSource + QStringLiteral("lvwScoreTasks_DblClick"), [this] { lvwScoreTasks_DblClick(); });
     });
-    ui->cboNation->installEventFilter(this);
+    // The regions follow the nation shown at once, whether the user, a restored state or the
+    // Nation box chose it, so that the region list never belongs to another nation.
+    connect(ui->cboNation, &QComboBox::currentIndexChanged, this, [this] {
+        modTools::Guarded(kSource + QStringLiteral("cboNation_Validate"), [this] { FillRegionList(); });
+    });
 }
 
 void ScoringForm::Show()
@@ -297,9 +300,6 @@ void ScoringForm::chkNation_Click()
         FocusWhenVisible(ui->cboNation);
         if (ui->cboNation->currentIndex() < 0 && ui->cboNation->count() > 0) {
             ui->cboNation->setCurrentIndex(0);
-            // A nation chosen here has its regions listed at once, not only when the focus leaves.
-            m_nationText = ui->cboNation->currentText();
-            FillRegionList();
         }
     } else {
         ui->cboNation->setEnabled(false);
@@ -338,19 +338,6 @@ void ScoringForm::chkTeams_Click()
         ui->txtPilotsPerTeam->setText(QStringLiteral("0"));
         ui->cboTeams->setCurrentIndex(-1);
     }
-}
-
-bool ScoringForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->cboNation) {
-        if (event->type() == QEvent::FocusIn) {
-            m_nationText = ui->cboNation->currentText();
-        } else if (event->type() == QEvent::FocusOut && ui->cboNation->currentText() != m_nationText) {
-            m_nationText = ui->cboNation->currentText();
-            modTools::Guarded(kSource + QStringLiteral("cboNation_Validate"), [this] { FillRegionList(); });
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 ScoringForm::Choices ScoringForm::ReadChoices() const

@@ -56,9 +56,6 @@ public:
     void reject() override;
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Filter {
         QCheckBox* check;
@@ -89,7 +86,6 @@ private:
     std::unique_ptr<Ui::ScoringForm> ui;
     VXDatabase::CDatabase* m_database = nullptr;
     int32_t m_mode = 1;
-    QString m_nationText;
     QString m_taskFilter;
     QString m_reportTitle;
     QString m_reportComment;
