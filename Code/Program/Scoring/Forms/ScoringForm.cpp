@@ -144,6 +144,9 @@ void ScoringForm::Form_Load()
     (new CIntelliText(this))->setTextBox(ui->txtPilotsPerTeam);
 
     modMain::AppLanguage->LoadResStrings(this);
+    // The language lists come back with their first entry chosen; an unchecked box has none.
+    for (QComboBox* combo : {ui->cboSex, ui->cboFAIClass, ui->cboTeams})
+        combo->setCurrentIndex(-1);
     ScoringDialogTools::ApplyColumnWidths(ui->lvwScoreTasks);
     if (m_mode == 1) {
         ui->lvwScoreTasks->setSelectionMode(QAbstractItemView::SingleSelection);
