@@ -1,5 +1,7 @@
 #include "CIntelliListView.h"
 
+#include "ListViewColumns.h"
+
 #include <AskOverwriteForm.h>
 #include <IParentForm.h>
 #include <ProgressForm.h>
@@ -32,29 +34,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// The list's columns as the settings store reads and writes them: widths in twips, column
-// headers counted from 1.
-class ListViewColumns : public IListViewControl {
-public:
-    explicit ListViewColumns(QTreeWidget* list) : m_list(list) {}
-    QString Name() const override { return m_list->objectName(); }
-    int ColumnCount() const override { return m_list->columnCount(); }
-    double ColumnWidth(int column) const override
-    {
-        return m_list->isColumnHidden(column - 1) ? 0.0 : Twips::FromPixels(m_list->header()->sectionSize(column - 1));
-    }
-    void setColumnWidth(int column, double width) override
-    {
-        const int pixels = Twips::ToPixels(int(width));
-        m_list->setColumnHidden(column - 1, pixels <= 0);
-        if (pixels > 0)
-            m_list->header()->resizeSection(column - 1, pixels);
-    }
-
-private:
-    QTreeWidget* m_list;
-};
 
 // The drag threshold: the pointer must move more than this many twips from where it was pressed.
 constexpr int kDragThresholdTwips = 50;

@@ -5,42 +5,13 @@
 #include <modTools.h>
 
 #include <CDatabase.h>
-#include <SettingsControls.h>
-#include <Twips.h>
+#include <ListViewColumns.h>
 
 #include <Automation/Format.h>
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
 
-#include <QHeaderView>
 #include <QTreeWidget>
-
-namespace {
-
-// The list's columns as the settings store reads and writes them: widths in twips, column
-// headers counted from 1.
-class TaskListColumns : public IListViewControl {
-public:
-    explicit TaskListColumns(QTreeWidget* list) : m_list(list) {}
-    QString Name() const override { return m_list->objectName(); }
-    int ColumnCount() const override { return m_list->columnCount(); }
-    double ColumnWidth(int column) const override
-    {
-        return m_list->isColumnHidden(column - 1) ? 0.0 : Twips::FromPixels(m_list->header()->sectionSize(column - 1));
-    }
-    void setColumnWidth(int column, double width) override
-    {
-        const int pixels = Twips::ToPixels(int(width));
-        m_list->setColumnHidden(column - 1, pixels <= 0);
-        if (pixels > 0)
-            m_list->header()->resizeSection(column - 1, pixels);
-    }
-
-private:
-    QTreeWidget* m_list;
-};
-
-} // namespace
 
 namespace ScoringDialogTools {
 
@@ -81,7 +52,7 @@ int32_t CurrentTaskKey(const QTreeWidget* list)
 
 void ApplyColumnWidths(QTreeWidget* list)
 {
-    TaskListColumns columns(list);
+    ListViewColumns columns(list);
     QString sort;
     modMain::AppSettings->GetListViewSettings(columns, &sort);
     list->setColumnHidden(0, true);
@@ -89,7 +60,7 @@ void ApplyColumnWidths(QTreeWidget* list)
 
 void SaveColumnWidths(const QTreeWidget* list)
 {
-    const TaskListColumns columns(const_cast<QTreeWidget*>(list));
+    const ListViewColumns columns(const_cast<QTreeWidget*>(list));
     modMain::AppSettings->SaveListViewSettings(columns, QString());
 }
 
