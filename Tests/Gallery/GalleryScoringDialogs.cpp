@@ -1,9 +1,10 @@
-// The dialogs of the scoring and report runs in the gallery: the scoring options of a task and,
+// The direct score form, and the dialogs of the scoring and report runs in the gallery: the scoring options of a task and,
 // as a variant, of the competition; the task selection with its output choice and, as a variant,
 // without it (the exports); the report output with the target free and, as a variant, fixed to
 // export.
 #include "Gallery.h"
 
+#include <PilotResultScoreForm.h>
 #include <ReportOutputForm.h>
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
@@ -72,6 +73,26 @@ const Gallery::Registration reportOutput(QStringLiteral("ReportOutputForm"),
                                          [](Gallery::Sample&) { return ReportOutput(-1); });
 const Gallery::Registration reportOutputFixed(QStringLiteral("ReportOutputForm-fixed"), [](Gallery::Sample&) {
     return ReportOutput(ReportOutputForm::TargetExport);
+});
+
+// A directly scored task with the first pilot's score, added to the sample once.
+const Gallery::Registration directScore(QStringLiteral("PilotResultScoreForm"), [](Gallery::Sample& s) {
+    const Dao::Database& db = s.database.DatabaseObject();
+    db.Execute(QStringLiteral("INSERT INTO tblTask (tasName, tasDate, tasTaskType, tasResultsType) "
+                              "VALUES ('Task 3 (scored directly)', 46216, 'RACE', 'DIRECT')"));
+    db.Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore, resComment) "
+                              "SELECT MIN(pilPk), (SELECT MAX(tasPk) FROM tblTask), 'DF', 734.5, "
+                              "'Scored by the jury after the GPS failed' FROM tblPilot"));
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT MAX(resPk) FROM tblResult"), Dao::dbOpenSnapshot);
+    const int32_t key = Automation::CLng(rs.Fields(0).Value());
+    rs.Close();
+    auto form = std::make_unique<PilotResultScoreForm>();
+    form->setDatabase(&s.database);
+    form->setMode(1);
+    form->setTopic(QStringLiteral("Result"));
+    form->setPrimaryKey(key);
+    form->Load();
+    return std::unique_ptr<QWidget>(std::move(form));
 });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "modMain.h"
 
 #include <RegisterForms.h>
+#include <RegisterResultForms.h>
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     // The record forms live in a library above the shell, so the shell cannot name them; the
     // program hands them to the topic registry before any window can ask for one.
     Forms::RegisterTopicForms();
+    ScoringForms::RegisterTopicForms();
     modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
     return QApplication::exec();
 }
