@@ -2,6 +2,7 @@
 // it, and a save marks the task for recomputation.
 #include "DialogFixture.h"
 
+#include <PilotResultForm.h>
 #include <PilotResultScoreForm.h>
 #include <RegisterResultForms.h>
 
@@ -38,8 +39,9 @@ TEST_F(DirectScoreFormTest, TheRegistryOpensItForDirectTasksOnly)
     auto form = TopicForms::TopicForm(QStringLiteral("Result9"), QStringLiteral("DIRECT"));
     ASSERT_TRUE(form);
     EXPECT_TRUE(dynamic_cast<PilotResultScoreForm*>(form->Widget()));
-    EXPECT_FALSE(TopicForms::TopicForm(QStringLiteral("Result3"), QStringLiteral("COMPUTE")))
-        << "the result entry form of computed tasks is not there yet";
+    auto computed = TopicForms::TopicForm(QStringLiteral("Result3"), QStringLiteral("COMPUTE"));
+    ASSERT_TRUE(computed);
+    EXPECT_TRUE(dynamic_cast<PilotResultForm*>(computed->Widget()));
 }
 
 TEST_F(DirectScoreFormTest, DidNotFlyGreysTheScoreButKeepsAndStoresIt)

@@ -1,5 +1,6 @@
 #include "RegisterResultForms.h"
 
+#include "PilotResultForm.h"
 #include "PilotResultScoreForm.h"
 
 #include <TopicForms.h>
@@ -8,8 +9,8 @@ namespace ScoringForms {
 
 void RegisterTopicForms()
 {
-    // Results of directly scored tasks. The result entry form of computed tasks is not
-    // registered yet: the window leaves the properties of such a result disabled.
+    // Results of tasks the formula computes, and of tasks scored directly.
+    TopicForms::Register(QStringLiteral("Result"), [] { return std::make_unique<PilotResultForm>(); });
     TopicForms::Register(
         QStringLiteral("Result"), [] { return std::make_unique<PilotResultScoreForm>(); }, QStringLiteral("DIRECT"));
 }
