@@ -137,6 +137,40 @@ TEST_F(ResultEntryFormTest, AFinishedCompetitionOpensReadOnly)
         EXPECT_TRUE(Child<QWidget>(form.get(), name)->isEnabled()) << name;
 }
 
+TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNotConvert)
+{
+    Exec(QStringLiteral("UPDATE tblTask SET tasDistance = 80, tasSSDistance = 80 WHERE tasPk = 3"));
+    modMain::AppSettings->SetDistanceUnit(1);
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("50.0 miles"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("50.0 miles"));
+    EXPECT_TRUE(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text().endsWith(QStringLiteral(" mph")));
+    EXPECT_DOUBLE_EQ(Automation::CDbl(form->Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value()), 80)
+        << "the record keeps kilometres";
+
+    const QString time = Child<QLabel>(form.get(), "lblFormulaTimeValue")->text();
+    const Automation::Variant kept = form->Detail().DataObject()->Fields(QStringLiteral("resTime"))->Value();
+    Child<QLineEdit>(form.get(), "txtFinish")->setText(QStringLiteral("late"));
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible()) << "the check names the box";
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown.at(0).contains(QStringLiteral("End of Speed Section")));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaTimeValue")->text(), time);
+    EXPECT_EQ(form->Detail().DataObject()->Fields(QStringLiteral("resTime"))->Value(), kept);
+    EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
+{
+    m_window.keys = {21};
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 21);
+    ASSERT_TRUE(m_loaded);
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text(), QStringLiteral("-"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("-"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaTimeValue")->text(), QStringLiteral("-"));
+}
+
 // A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
 // output, or sleeps when the file says "sleep"; without an answer it writes nothing.
 class GpsExchangeTest : public ResultEntryFormTest {
