@@ -201,7 +201,7 @@ ORDER BY tblTurnpoint.trnID;
 
 -- In date order: the result folder of the window's tree lists the tasks as they were flown.
 CREATE VIEW lvwTask AS
-SELECT tblTask.tasPk, tblTask.tasName, tblTask.tasDate
+SELECT tblTask.tasPk, tblTask.tasName, tblTask.tasDate, tblTask.tasTaskType, tblTask.tasDistance
 FROM tblTask
 ORDER BY tblTask.tasDate, tblTask.tasPk;
 

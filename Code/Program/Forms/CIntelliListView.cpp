@@ -1,4 +1,5 @@
 #include "CIntelliListView.h"
+
 #include "ListViewColumns.h"
 
 #include <AskOverwriteForm.h>

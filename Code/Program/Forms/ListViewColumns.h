@@ -1,6 +1,6 @@
 // A list view's columns as the settings store reads and writes them: widths in twips, column
-// headers counted from 1. The competition window's lists and the task form's turnpoint list
-// keep their widths through it.
+// headers counted from 1, a hidden column stored as width 0. The list controller, the task form's
+// turnpoint list and the dialogs with task lists keep their widths through it.
 #pragma once
 
 #include <SettingsControls.h>

@@ -3,6 +3,7 @@
 #include "modMain.h"
 
 #include <RegisterForms.h>
+#include <RegisterResultForms.h>
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     // forms by topic that it opens in turn.
     Forms::RegisterTopicForms();
     CompetitionMDIForm::RegisterWindowFactory();
+    ScoringForms::RegisterTopicForms();
     modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
     return QApplication::exec();
 }

@@ -133,7 +133,7 @@ const std::vector<QuerySpec> kQueries = {
     {"lvwOrigin", nullptr, {"oriPk", "oriRegion", "natPk"}},
     {"lvwPilot", nullptr, {"pilPk", "pilLastName", "pilFirstName"}},
     {"lvwTurnpoint", nullptr, {"trnPk", "trnID", "trnName"}},
-    {"lvwTask", nullptr, {"tasPk", "tasName", "tasDate"}},
+    {"lvwTask", nullptr, {"tasPk", "tasName", "tasDate", "tasTaskType", "tasDistance"}},
 };
 // clang-format on
 
@@ -338,7 +338,7 @@ TEST_F(TemplateTest, TheTaskListIsInDateOrder)
     m_db.Execute(QStringLiteral("INSERT INTO tblTask (tasName, tasDate) VALUES ('Late', 45300), ('Early', 45200), "
                                 "('Same day, added later', 45300)"));
     QueryDef query = m_db.QueryDefs(QStringLiteral("lvwTask"));
-    ASSERT_EQ(query.FieldCount(), 3);
+    ASSERT_EQ(query.FieldCount(), 5);
     EXPECT_EQ(query.Fields(0).Name(), QStringLiteral("tasPk"));
     EXPECT_EQ(query.Fields(2).Type(), dbDate);
     std::vector<std::string> names;

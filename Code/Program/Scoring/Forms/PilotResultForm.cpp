@@ -1,0 +1,597 @@
+#include "PilotResultForm.h"
+
+#include "ResultFormTools.h"
+
+#include "ui_PilotResultForm.h"
+
+#include <modMain.h>
+#include <modToolsGui.h>
+#include <modTools.h>
+
+#include <modResult.h>
+
+#include <CDAOFormBinder.h>
+#include <CDatabase.h>
+#include <CIntelliText.h>
+#include <IVXFormulaTaskResult.h>
+#include <VXPositionControl.h>
+
+#include <Automation/TextCodec.h>
+#include <Automation/UserInterface.h>
+#include <Automation/Variant.h>
+
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+
+using Automation::Variant;
+
+namespace {
+
+// Bit values of the position types, as the position control counts them.
+int32_t PositionBit(const QString& type)
+{
+    static const QHash<QString, int32_t> bits = {{QStringLiteral("GEO"), 1}, {QStringLiteral("UTM"), 2},
+                                                 {QStringLiteral("SWG"), 4}, {QStringLiteral("ABM"), 8},
+                                                 {QStringLiteral("CIR"), 16}, {QStringLiteral("ABS"), 32}};
+    return bits.value(type, 0);
+}
+
+QString TextOf(const Variant& value)
+{
+    return value.IsNull() ? QString() : Automation::CStr(value);
+}
+
+// The fields the exchange never takes from the program's output: which row, pilot and task the
+// record is, so that a wrong file cannot turn the next OK on another pilot's result.
+const QStringList kKeyFields = {QStringLiteral("resPk"), QStringLiteral("pilPk"), QStringLiteral("tasPk")};
+
+// The first field of the record whose line in the program's output holds a value that does not
+// convert to the field's type (a number field reads any text as a number, so its text is checked
+// here), or the empty text when every value converts.
+QString InvalidOutputField(const VXDatabase::CDataObject& record, const QString& text)
+{
+    static const QList<int32_t> numberTypes = {2, 3, 4, 6, 7, 19};
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QString entry = line;
+        if (entry.endsWith(QLatin1Char('\r')))
+            entry.chop(1);
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString name = entry.left(equals);
+        const QString value = entry.mid(equals + 1);
+        if (!record.HasField(name) || value.isEmpty())
+            continue;
+        if (numberTypes.contains(record.Fields(name)->DataType())) {
+            if (!modTools::IsDecimalText(value))
+                return name;
+            continue;
+        }
+        try {
+            record.Clone()->FromString(name + QLatin1Char('=') + value + QStringLiteral("\r\n"));
+        } catch (const Automation::Error&) {
+            return name;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+PilotResultForm::PilotResultForm(QWidget* parent) : CRecordForm(parent), m_ui(std::make_unique<Ui::PilotResultForm>())
+{
+    m_ui->setupUi(this);
+    m_position = m_ui->ctrlPosition;
+    ConnectStandardButtons();
+    // OK refreshes the preview first, so that the record stores the values the user last saw.
+    disconnect(m_ui->cmdOK, &QPushButton::clicked, nullptr, nullptr);
+    connect(m_ui->cmdOK, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); }); });
+    connect(m_ui->cmdGPS, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("cmdGPS_Click"), [this] { cmdGPS_Click(); }); });
+    connect(m_ui->cboStatus, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_ready && !m_detail.Filling())
+            Guarded(QStringLiteral("cboStatus_Click"), [this] { cboStatus_Click(); });
+    });
+    connect(m_ui->cboReached, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_ready && !m_detail.Filling())
+            Guarded(QStringLiteral("cboReached_Click"), [this] { cboReached_Click(); });
+    });
+    for (QLineEdit* box : {m_ui->txtStart, m_ui->txtFinish})
+        box->installEventFilter(this);
+    // The control has no validate event: leaving any of its boxes stands for it.
+    for (QLineEdit* box : m_position->findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+}
+
+PilotResultForm::~PilotResultForm() = default;
+
+bool PilotResultForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && m_ready && !m_detail.Filling()) {
+        if (watched == m_ui->txtStart || watched == m_ui->txtFinish) {
+            Guarded(QStringLiteral("txtStart_LostFocus"), [this] { UpdatePreview(); });
+        } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && m_position->isAncestorOf(widget)) {
+            Guarded(QStringLiteral("ctrlPosition_Validate"), [this] {
+                if (m_position->Modified())
+                    UpdatePreview();
+            });
+        }
+    }
+    return CRecordForm::eventFilter(watched, event);
+}
+
+bool PilotResultForm::FormLoad()
+{
+    m_inputEnabled = !modTools::DisableControlsIfFinished(
+        m_detail.Database(), this,
+        {QStringLiteral("cmdCancel"), QStringLiteral("cmdFirst"), QStringLiteral("cmdPrev"), QStringLiteral("cmdNext"),
+         QStringLiteral("cmdLast"), QStringLiteral("cmdHelp")});
+    m_position->setPositionFormat(modMain::AppSettings->GetWGS84InputFormat());
+    m_position->setMode(enumModeResult);
+    m_position->setAltitude(false);
+    m_position->setPositionTypeSelector(true);
+    m_position->setDatabase(m_detail.Database()->DatabaseObject());
+    m_detail.setFocusFirstControl(QStringLiteral("cboStatus"));
+    if (!m_detail.Form_Load())
+        return false;
+    if (IsFreeOrHeadingTask() && m_ui->cboStatus->count() == 5) {
+        m_ui->cboStatus->removeItem(StatusGOAL);
+        m_ui->cboStatus->setItemText(
+            StatusLO, modMain::AppLanguage->LoadString(objectName(), QStringLiteral("cboStatusLOFreeDistance")));
+    }
+    m_ready = true;
+    RefreshResultForm();
+    for (QLineEdit* box : {m_ui->txtStart, m_ui->txtFinish, m_ui->txtPenaltyValue})
+        (new CIntelliText(this))->setTextBox(box);
+    m_ui->cmdGPS->setVisible(!modMain::AppSettings->GetGPSPath().isEmpty());
+    modMain::AppBusyCursor().SetBusy(false);
+    return true;
+}
+
+void PilotResultForm::Form_Load2()
+{
+    VXDatabase::CDatabase& db = *m_detail.Database();
+    const int32_t task = Automation::CLng(m_detail.DataObject()->Fields(QStringLiteral("tasPk"))->Value());
+    m_rsTask = std::make_shared<Dao::Recordset>(db.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, {Variant(task)}));
+    const int32_t formulaID = db.CompetitionFormulaID();
+    const QString key = QString::number(formulaID);
+    if (!modMain::Formulas.Exists(key))
+        Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("Vexal.PilotResultForm.Form_Load2"),
+                          QStringLiteral("The formula %1 of the competition is not installed").arg(formulaID));
+    m_calculator = modMain::Formulas.Item(key)->TaskResultCalculator();
+    m_calculator->Init(m_rsTask, db.CompetitionFormulaParameter(formulaID), db.TaskFormulaParameter(formulaID, task));
+}
+
+QString PilotResultForm::TaskText(const char* field) const
+{
+    if (!m_rsTask || m_rsTask->EOF_())
+        return QString();
+    return TextOf(m_rsTask->Fields(QLatin1String(field)).Value());
+}
+
+int32_t PilotResultForm::TaskKey() const
+{
+    return Automation::CLng(m_detail.DataObject()->Fields(QStringLiteral("tasPk"))->Value());
+}
+
+int32_t PilotResultForm::SelectedTurnpoint() const
+{
+    return m_ui->cboReached->currentIndex() < 0 ? -1 : m_ui->cboReached->currentData().toInt();
+}
+
+bool PilotResultForm::FlightTimeNeeded() const
+{
+    const int32_t reached = SelectedTurnpoint();
+    return reached >= 0 && m_detail.Database()->FlightTimeNeeded(TaskKey(), reached);
+}
+
+bool PilotResultForm::SpeedEnabled() const
+{
+    return m_calculator && m_calculator->SpeedEnabled();
+}
+
+bool PilotResultForm::DistanceEnabled() const
+{
+    return m_calculator && m_calculator->DistanceEnabled();
+}
+
+void PilotResultForm::RefreshResultForm()
+{
+    SetResultCaption();
+    FillTurnpointsReached();
+    if (CDAOFormBinder* binder = m_detail.FormBinder())
+        binder->FillControl(m_ui->cboReached, m_detail.mode());
+    SyncReachedWithStatus();
+    ShowTargetedTurnpoint();
+    SetDefaultPositionType();
+    EnableInputs();
+    UpdatePreview();
+    m_lastStatusIndex = int16_t(m_ui->cboStatus->currentIndex());
+}
+
+void PilotResultForm::SetResultCaption()
+{
+    const Variant pilot = m_detail.DataObject()->Fields(QStringLiteral("pilPk"))->Value();
+    setWindowTitle(ResultFormTools::TaskCaption(*m_detail.Database(), TaskKey()) + QStringLiteral(" - ") +
+                   (pilot.IsNull() ? QString() : ResultFormTools::PilotName(*m_detail.Database(), Automation::CLng(pilot))));
+}
+
+void PilotResultForm::FillTurnpointsReached()
+{
+    QComboBox* reached = m_ui->cboReached;
+    const QSignalBlocker quiet(reached);
+    reached->clear();
+    m_ui->lblGoal->clear();
+    Dao::Recordset rs = m_detail.Database()->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM lvwTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"), Dao::dbOpenSnapshot,
+        {Variant(TaskKey())});
+    const auto label = [&rs] {
+        const Variant id = rs.Fields(QStringLiteral("trnID")).Value();
+        const QString name = TextOf(rs.Fields(QStringLiteral("trnName")).Value());
+        return id.IsNull() ? name : TextOf(id) + QLatin1Char(' ') + name;
+    };
+    const auto entry = [&] { return TextOf(rs.Fields(QStringLiteral("ttpNrText")).Value()) + QStringLiteral(": ") + label(); };
+    if (IsFreeOrHeadingTask()) {
+        if (!rs.EOF_()) {
+            reached->addItem(entry(), Automation::CLng(rs.Fields(QStringLiteral("ttpNr")).Value()));
+            rs.MoveNext();
+            if (IsHeadingTask() && !rs.EOF_())
+                m_ui->lblGoal->setText(TextOf(rs.Fields(QStringLiteral("ttpNrText")).Value()) + QStringLiteral(" - ") +
+                                       label());
+        }
+    } else {
+        while (!rs.EOF_()) {
+            reached->addItem(entry(), Automation::CLng(rs.Fields(QStringLiteral("ttpNr")).Value()));
+            m_ui->lblGoal->setText(reached->itemText(reached->count() - 1));
+            rs.MoveNext();
+        }
+        // A pilot who is not in goal cannot have reached it.
+        if (m_ui->cboStatus->currentIndex() != StatusGOAL && reached->count() > 0)
+            reached->removeItem(reached->count() - 1);
+    }
+    rs.Close();
+    reached->setCurrentIndex(-1);
+}
+
+void PilotResultForm::SyncReachedWithStatus()
+{
+    const int status = m_ui->cboStatus->currentIndex();
+    const QSignalBlocker quiet(m_ui->cboReached);
+    if (status >= StatusNYP && status <= StatusDNF)
+        m_ui->cboReached->setCurrentIndex(-1);
+    else if (status == StatusGOAL)
+        m_ui->cboReached->setCurrentIndex(m_ui->cboReached->count() - 1);
+}
+
+void PilotResultForm::ShowTargetedTurnpoint()
+{
+    QComboBox* reached = m_ui->cboReached;
+    const int index = reached->currentIndex();
+    QString text;
+    if (index >= 0 && index < reached->count() - 1)
+        text = reached->itemText(index + 1);
+    else if (index >= 0 && (m_ui->cboStatus->currentIndex() == StatusLO || IsHeadingTask()))
+        text = m_ui->lblGoal->text();
+    m_ui->lblTargetedValue->setText(text);
+}
+
+void PilotResultForm::ResetTimes()
+{
+    const QString zero = CDAOFormBinder::Null2EmptyTimeString(Variant(modTools::ZeroTime));
+    if (!IsCommonStartTask())
+        m_ui->txtStart->setText(zero);
+    m_ui->txtFinish->setText(zero);
+}
+
+void PilotResultForm::EnableInputs()
+{
+    const int status = m_ui->cboStatus->currentIndex();
+    EnableTime(m_ui->cboReached->currentIndex() >= 0 && SpeedEnabled() && FlightTimeNeeded());
+    EnableDistance(status == StatusLO && DistanceEnabled());
+    EnablePenalty(status == StatusLO || status == StatusGOAL);
+}
+
+void PilotResultForm::EnableDistance(bool on)
+{
+    on = on && m_inputEnabled;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->fraDistance, m_ui->lblReached, m_ui->cboReached,
+                                                            m_ui->lblTargeted, m_ui->lblTargetedValue,
+                                                            m_ui->lblLandingPosition})
+        control->setEnabled(on);
+    m_position->setEnabled(on);
+    if (on)
+        SetAvailablePositionTypes();
+}
+
+void PilotResultForm::EnableTime(bool on)
+{
+    on = on && m_inputEnabled;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->fraTime, m_ui->lblFinish, m_ui->txtFinish})
+        control->setEnabled(on);
+    const bool start = on && !IsCommonStartTask();
+    m_ui->lblStart->setEnabled(start);
+    m_ui->txtStart->setEnabled(start);
+}
+
+void PilotResultForm::EnablePenalty(bool on)
+{
+    on = on && m_inputEnabled;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->fraPenalty, m_ui->txtPenaltyValue, m_ui->lblPenaltyValue,
+                                                            m_ui->lblPenaltyType, m_ui->cboPenaltyType})
+        control->setEnabled(on);
+}
+
+bool PilotResultForm::IsPositionTypeAllowed(const QString& type) const
+{
+    if (type == QLatin1String("CIR") && IsFreeTask())
+        return false;
+    const QString task = TaskText("tasPositionType");
+    QStringList allowed;
+    if (task == QLatin1String("GEO") || task == QLatin1String("UTM"))
+        allowed = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
+    else if (task == QLatin1String("SWG"))
+        allowed = {QStringLiteral("SWG"), QStringLiteral("ABS"), QStringLiteral("CIR")};
+    else if (task == QLatin1String("ABM"))
+        allowed = {QStringLiteral("ABM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
+    else if (task == QLatin1String("CIR"))
+        allowed = {QStringLiteral("ABS"), QStringLiteral("CIR")};
+    return allowed.contains(type);
+}
+
+void PilotResultForm::SetAvailablePositionTypes()
+{
+    int32_t sum = 0;
+    for (const char* type : {"GEO", "CIR", "UTM", "SWG", "ABM", "ABS"}) {
+        if (IsPositionTypeAllowed(QLatin1String(type)))
+            sum += PositionBit(QLatin1String(type));
+    }
+    m_position->setAvailablePositionTypes(sum);
+}
+
+void PilotResultForm::SetDefaultPositionType()
+{
+    if (m_ui->cboStatus->currentIndex() == StatusLO)
+        return;
+    const QString stored = modMain::AppSettings->GetResultsPositionType(TaskKey());
+    const QString task = TaskText("tasPositionType");
+    if (!stored.isEmpty())
+        m_position->setPositionTypeString(IsPositionTypeAllowed(stored) ? stored : task);
+    else if (IsFreeTask() && task == QLatin1String("CIR"))
+        m_position->setPositionType(PositionBit(QStringLiteral("ABS")));
+    else
+        m_position->setPositionTypeString(task);
+}
+
+void PilotResultForm::cboStatus_Click()
+{
+    const int status = m_ui->cboStatus->currentIndex();
+    const bool changed = status != m_lastStatusIndex;
+    if (changed)
+        FillTurnpointsReached();
+    SyncReachedWithStatus();
+    bool preview = true;
+    if (status >= StatusNYP && status <= StatusDNF) {
+        ResetTimes();
+        ShowTargetedTurnpoint();
+    } else if (status == StatusLO) {
+        if (changed && m_ui->cboReached->count() > 0)
+            m_ui->cboReached->setCurrentIndex(0);  // runs the reached change, which previews
+        if (!FlightTimeNeeded())
+            ResetTimes();
+        preview = !changed;
+    } else if (status == StatusGOAL) {
+        cboReached_Click();
+        preview = false;
+    }
+    EnableInputs();
+    if (preview && status >= 0)
+        UpdatePreview();
+    m_lastStatusIndex = int16_t(status);
+}
+
+void PilotResultForm::cboReached_Click()
+{
+    ShowTargetedTurnpoint();
+    EnableTime(m_ui->cboReached->currentIndex() >= 0 && SpeedEnabled() && FlightTimeNeeded());
+    UpdatePreview();
+}
+
+void PilotResultForm::UpdatePreview()
+{
+    if (!m_ready || m_detail.Filling() || !m_rsTask || !m_calculator)
+        return;
+    CDAOFormBinder* binder = m_detail.FormBinder();
+    const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
+    // A time or position that does not convert leaves the preview as it was; OK's check names it.
+    try {
+        for (QWidget* control : std::initializer_list<QWidget*>{m_ui->cboStatus, m_ui->cboReached, m_position,
+                                                                m_ui->txtStart, m_ui->txtFinish})
+            binder->SaveControl(control, copy.get());
+    } catch (const Automation::Error&) {
+        return;
+    }
+    modResult::PreviewResult(*m_detail.Database(), *m_calculator, *m_rsTask, *copy);
+
+    CLanguage& language = *modMain::AppLanguage;
+    static const char* const remarks[] = {nullptr, "MessageResultMinimumDistanceSet", "MessageResultStartOutOfWindow",
+                                          "MessageResultFinishAfterClose", "MessageResultDistanceSetToLastTP"};
+    const Variant comment = copy->Fields(QStringLiteral("resCommentCompute"))->Value();
+    const int32_t code = comment.IsNull() ? 0 : Automation::CLng(comment);
+    m_ui->lblFormulaComment->setText(code >= 1 && code <= 4 ? language.BuildMessage(QLatin1String(remarks[code]))
+                                                            : QString());
+    const bool miles = modMain::AppSettings->GetDistanceUnit() != 0;
+    const double factor = miles ? 5.0 / 8.0 : 1.0;
+    const auto number = [](const Variant& v) { return v.IsNull() ? 0.0 : Automation::CDbl(v); };
+    const auto withUnit = [](const QString& text, const QString& unit) {
+        return text == QLatin1String("-") ? text : text + unit;
+    };
+    const QString km = miles ? QStringLiteral(" miles") : QStringLiteral(" km");
+    m_ui->lblFormulaDistanceValue->setText(withUnit(
+        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resDistance"))->Value()) * factor, enumRound(3)), km));
+    const QString speed =
+        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resSpeed"))->Value()) * factor, enumRound(5));
+    if (speed == QLatin1String("-")) {
+        m_ui->lblFormulaSpeedValue->setText(speed);
+        m_ui->lblTaskSSDistance->setText(speed);
+    } else {
+        m_ui->lblFormulaSpeedValue->setText(speed + (miles ? QStringLiteral(" mph") : QStringLiteral(" km/h")));
+        m_ui->lblTaskSSDistance->setText(withUnit(
+            m_calculator->FormatValue(number(m_rsTask->Fields(QStringLiteral("tasSSDistance")).Value()) * factor,
+                                      enumRound(1)),
+            km));
+    }
+    m_ui->lblFormulaTimeValue->setText(withUnit(
+        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resTime"))->Value()), enumRound(4)),
+        QStringLiteral(" h")));
+    for (const char* field : {"resDistanceReal", "resDistance", "resSpeed", "resTime"})
+        m_detail.DataObject()->Fields(QLatin1String(field))->setValue(copy->Fields(QLatin1String(field))->Value());
+}
+
+void PilotResultForm::cmdOK_Click()
+{
+    UpdatePreview();
+    m_detail.cmdOK_Click();
+}
+
+void PilotResultForm::Message(const QString& text)
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(text, Automation::vbExclamation);
+}
+
+QString PilotResultForm::ReachedTurnpointDatum() const
+{
+    Dao::Recordset rs = m_detail.Database()->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT gedName FROM doTaskTurnpoint WHERE tasPk = ?1 AND ttpNr = ?2"), Dao::dbOpenSnapshot,
+        {Variant(TaskKey()), Variant(SelectedTurnpoint())});
+    const QString datum = rs.EOF_() ? QString() : TextOf(rs.Fields(0).Value());
+    rs.Close();
+    return datum;
+}
+
+bool PilotResultForm::Check()
+{
+    CLanguage& language = *modMain::AppLanguage;
+    if (m_ui->cboReached->currentIndex() >= 0) {
+        const Automation::Date start = modTools::ParseTimeText(m_ui->txtStart->text());
+        const Automation::Date finish = modTools::ParseTimeText(m_ui->txtFinish->text());
+        const bool flightTime = FlightTimeNeeded();
+        if (start.value == 0 && SpeedEnabled() && flightTime && !IsCommonStartTask()) {
+            Message(language.BuildMessage(QStringLiteral("MessageResultStartTimeNeeded")));
+            m_ui->txtStart->setFocus();
+            return false;
+        }
+        if (finish.value == 0 && SpeedEnabled() && flightTime) {
+            Message(language.BuildMessage(QStringLiteral("MessageResultFinishTimeNeeded")));
+            m_ui->txtFinish->setFocus();
+            return false;
+        }
+        if (flightTime && start.value > finish.value) {
+            Message(language.BuildMessage(QStringLiteral("MessageResultStartAfterFinish")));
+            m_ui->txtFinish->setFocus();
+            return false;
+        }
+    }
+    if (m_position->Enabled()) {
+        const QString task = TaskText("tasPositionType");
+        const int32_t landing = m_position->PositionType();
+        const bool reached = m_ui->cboReached->currentIndex() >= 0;
+        QString question;
+        if (landing == 1 && task == QLatin1String("GEO") && reached && ReachedTurnpointDatum() != m_position->MapDate())
+            question = QStringLiteral("MessageResultDifferentMapDates");
+        else if (landing == 1 && task == QLatin1String("UTM") && m_position->MapDate() != QLatin1String("WGS84"))
+            question = QStringLiteral("MessageResultDifferentMapDatesUTM");
+        else if (landing == 2 && task == QLatin1String("GEO") && reached && ReachedTurnpointDatum() != QLatin1String("WGS84"))
+            question = QStringLiteral("MessageResultDifferentMapDatesUTM");
+        if (!question.isEmpty()) {
+            modMain::AppBusyCursor().SetBusy(false);
+            const int answer = modMain::AppMessageBox().MsgBox(
+                language.BuildMessage(question, Variant(m_position->MapDate())),
+                Automation::vbYesNo | Automation::vbExclamation);
+            if (answer == Automation::vbNo)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PilotResultForm::AfterUpdate()
+{
+    modMain::AppSettings->SaveResultsPositionType(
+        TaskKey(), TextOf(m_detail.DataObject()->Fields(QStringLiteral("resPositionType"))->Value()));
+    m_detail.Database()->SetTaskRecomputingFlag(TaskKey());
+    return true;
+}
+
+void PilotResultForm::AfterNavigationHandler()
+{
+    RefreshResultForm();
+}
+
+void PilotResultForm::BeforeMoveRecordset()
+{
+    SetDefaultPositionType();
+}
+
+void PilotResultForm::cmdGPS_Click()
+{
+    CLanguage& language = *modMain::AppLanguage;
+    const QString input = modTools::CombinePath(modMain::AppFolder, QStringLiteral("GPSInput.ini"));
+    const QString output = modTools::CombinePath(modMain::AppFolder, QStringLiteral("GPSOutput.ini"));
+    // An output left by an earlier run would hand this pilot the previous pilot's flight when the
+    // program writes nothing.
+    if (QFile::exists(output) && !QFile::remove(output)) {
+        Message(language.BuildMessage(QStringLiteral("MessageGPSOutputNotDeleted"), Variant(output)));
+        return;
+    }
+    {
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Automation::Raise(Automation::errPathFileAccess, QStringLiteral("Vexal.PilotResultForm.cmdGPS_Click"),
+                              QStringLiteral("Cannot write %1: %2").arg(input, file.errorString()));
+        file.write(m_detail.DataObject()->ToString().toUtf8());
+    }
+    const QString program = modMain::AppSettings->GetGPSPath();
+    int timeout = modMain::AppSettings->GetGPSTimeout();
+    const int configured = timeout;
+    modMain::AppBusyCursor().SetBusy(true);
+    const int outcome = modTools::RunAndWait(program, {input, output}, timeout);
+    modMain::AppBusyCursor().SetBusy(false);
+    switch (outcome) {
+    case modTools::RunEnded: {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Message(language.BuildMessage(QStringLiteral("MessageGPSExeOutputMissing"), Variant(output)));
+            return;
+        }
+        const QString text = Automation::DecodeText(file.readAll());
+        // The whole output is converted on a copy first: a value that does not convert changes
+        // nothing, and the message names its field.
+        const QString invalid = InvalidOutputField(*m_detail.DataObject(), text);
+        if (!invalid.isEmpty()) {
+            Message(language.BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"), Variant(invalid)));
+            return;
+        }
+        const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
+        copy->FromString(text);
+        for (const QString& key : kKeyFields)
+            copy->Fields(key)->setValue(m_detail.DataObject()->Fields(key)->Value());
+        m_detail.DataObject()->Refill(*copy);
+        m_detail.FormBinder()->Fill(m_detail.mode());
+        RefreshResultForm();
+        break;
+    }
+    case modTools::RunNotStarted:
+        Message(language.BuildMessage(QStringLiteral("MessageGPSExeNotFound"), Variant(program)));
+        break;
+    case modTools::RunTimedOut:
+        Message(language.BuildMessage(QStringLiteral("MessageGPSExeTimeout"), Variant(QString::number(configured / 1000))));
+        break;
+    default:
+        Message(language.BuildMessage(QStringLiteral("MessageGPSExeUnknown")));
+        break;
+    }
+}

@@ -1,0 +1,85 @@
+// One pilot's result in a task whose results the formula computes: the status, the last
+// turnpoint reached, the landing position, the times at the start and end of the speed section,
+// a bonus or penalty, an "estimated" mark and a comment. While the user types, it previews the
+// distance, time and speed the scoring run will compute; it can take the flight data from an
+// outside GPS evaluation program. It never scores: saving marks the task for recomputation.
+#pragma once
+
+#include <CRecordForm.h>
+
+#include <Dao/Recordset.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class IVXFormulaTaskResult;
+class VXPositionControl;
+
+namespace Ui {
+class PilotResultForm;
+}
+
+class PilotResultForm : public CRecordForm {
+    Q_OBJECT
+public:
+    enum StatusIndex { StatusNYP = 0, StatusABS = 1, StatusDNF = 2, StatusLO = 3, StatusGOAL = 4 };
+
+    explicit PilotResultForm(QWidget* parent = nullptr);
+    ~PilotResultForm() override;
+
+    void Form_Load2() override;
+    void AfterNavigationHandler() override;
+    void BeforeMoveRecordset() override;
+    bool Check() override;
+    bool AfterUpdate() override;
+
+    // The exchange with the GPS evaluation program (the button "Read From GPS").
+    void cmdGPS_Click();
+
+protected:
+    bool FormLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RefreshResultForm();
+    void FillTurnpointsReached();
+    void SyncReachedWithStatus();
+    void ShowTargetedTurnpoint();
+    void ResetTimes();
+    void EnableInputs();
+    void EnableDistance(bool on);
+    void EnableTime(bool on);
+    void EnablePenalty(bool on);
+    void SetAvailablePositionTypes();
+    bool IsPositionTypeAllowed(const QString& type) const;
+    void SetDefaultPositionType();
+    void SetResultCaption();
+    void UpdatePreview();
+    void cboStatus_Click();
+    void cboReached_Click();
+    void cmdOK_Click();
+
+    QString TaskText(const char* field) const;
+    int32_t TaskKey() const;
+    bool IsCommonStartTask() const { return TaskText("tasTaskType") == QLatin1String("RACE"); }
+    bool IsFreeOrHeadingTask() const { return IsFreeTask() || IsHeadingTask(); }
+    bool IsHeadingTask() const { return TaskText("tasTaskType") == QLatin1String("HEADING"); }
+    bool IsFreeTask() const { return TaskText("tasTaskType") == QLatin1String("FREE"); }
+    int32_t SelectedTurnpoint() const;
+    bool FlightTimeNeeded() const;
+    bool SpeedEnabled() const;
+    bool DistanceEnabled() const;
+    QString ReachedTurnpointDatum() const;
+    void Message(const QString& text);
+
+    std::unique_ptr<Ui::PilotResultForm> m_ui;
+    VXPositionControl* m_position = nullptr;
+    std::shared_ptr<Dao::Recordset> m_rsTask;
+    std::shared_ptr<IVXFormulaTaskResult> m_calculator;
+    bool m_inputEnabled = true;
+    // Set once the record is loaded: the lists change while the form is built, before it has one.
+    bool m_ready = false;
+    int16_t m_lastStatusIndex = -1;
+};

@@ -1,0 +1,199 @@
+#include "ReportOutputForm.h"
+
+#include "ScoringDialogTools.h"
+
+#include "ui_ReportOutputForm.h"
+
+#include <FileChooser.h>
+#include <modErrorBox.h>
+#include <modHelp.h>
+#include <modMain.h>
+#include <modTools.h>
+
+#include <CIntelliText.h>
+
+#include <Automation/UserInterface.h>
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSource = QStringLiteral("Vexal.ReportOutputForm.");
+
+enum WriteTest { WriteAllowed, WriteRefused, WriteOtherFailure };
+
+// Whether the export may write the output file. The test opens it for appending, which creates a
+// missing file as the export would, but never empties one that exists: when the export then
+// fails, the previous output is still there.
+WriteTest TestOutputWritable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return WriteAllowed;
+    }
+    return (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY || errno == EBUSY)
+               ? WriteRefused
+               : WriteOtherFailure;
+}
+
+} // namespace
+
+ReportOutputForm::ReportOutputForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::ReportOutputForm>())
+{
+    ui->setupUi(this);
+    setProperty(modHelp::HelpContextProperty, HelpContext);
+    ui->fraOutputTarget->setProperty(modHelp::HelpContextProperty, 5851);
+    ui->txtTemplatePath->setProperty(modHelp::HelpContextProperty, 5852);
+    ui->cmdBrowseTemplate->setProperty(modHelp::HelpContextProperty, 5852);
+    ui->txtOutputPath->setProperty(modHelp::HelpContextProperty, 5853);
+    ui->cmdBrowseOutput->setProperty(modHelp::HelpContextProperty, 5853);
+    ui->chkViewer->setProperty(modHelp::HelpContextProperty, 5854);
+    ui->cmdOK->setProperty(modHelp::HelpContextProperty, 7000);
+    ui->cmdCancel->setProperty(modHelp::HelpContextProperty, 7002);
+    connect(ui->cmdOK, &QPushButton::clicked, this,
+            [this] { modTools::Guarded(kSource + QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); }); });
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &ReportOutputForm::reject);
+    connect(ui->cmdHelp, &QPushButton::clicked, this, [this] {
+        modTools::Guarded(kSource + QStringLiteral("cmdHelp_Click"), [this] { modHelp::ShowHelp(this, HelpContext); });
+    });
+    connect(ui->cmdBrowseTemplate, &QPushButton::clicked, this, [this] {
+        modTools::Guarded(kSource + QStringLiteral("cmdBrowseTemplate_Click"), [this] { cmdBrowseTemplate_Click(); });
+    });
+    connect(ui->cmdBrowseOutput, &QPushButton::clicked, this, [this] {
+        modTools::Guarded(kSource + QStringLiteral("cmdBrowseOutput_Click"), [this] { cmdBrowseOutput_Click(); });
+    });
+    connect(ui->cboOutputTarget, &QComboBox::currentIndexChanged, this, [this] {
+        modTools::Guarded(kSource + QStringLiteral("cboOutputTarget_Click"), [this] { cboOutputTarget_Click(); });
+    });
+}
+
+ReportOutputForm::~ReportOutputForm() = default;
+
+void ReportOutputForm::setTarget(int32_t target)
+{
+    m_target = target;
+    m_targetFixed = true;
+}
+
+void ReportOutputForm::Show()
+{
+    Form_Load();
+    exec();
+}
+
+void ReportOutputForm::Form_Load()
+{
+    m_canceled = true;
+    modMain::AppLanguage->LoadResStrings(this);
+    ScoringDialogTools::RestoreState(this, StateKey());
+    ui->chkViewer->setChecked(modMain::AppSettings->GetUseDefaultViewer());
+    if (m_targetFixed) {
+        ui->cboOutputTarget->setCurrentIndex(m_target < ui->cboOutputTarget->count() ? m_target : -1);
+        ui->cboOutputTarget->setEnabled(false);
+        ui->lblOutputTarget->setEnabled(false);
+    }
+    if (ui->cboOutputTarget->currentIndex() < 0 && ui->cboOutputTarget->count() > 0)
+        ui->cboOutputTarget->setCurrentIndex(0);
+    cboOutputTarget_Click();
+    (new CIntelliText(this))->setTextBox(ui->txtTemplatePath);
+    (new CIntelliText(this))->setTextBox(ui->txtOutputPath);
+}
+
+QString ReportOutputForm::StateKey() const
+{
+    return objectName() + m_content;
+}
+
+void ReportOutputForm::cboOutputTarget_Click()
+{
+    const bool exportTarget = ui->cboOutputTarget->currentIndex() == TargetExport;
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->fraOutputText, ui->lblOutputFile, ui->lblTemplate,
+                                                            ui->chkViewer, ui->txtOutputPath, ui->txtTemplatePath,
+                                                            ui->cmdBrowseOutput, ui->cmdBrowseTemplate})
+        control->setEnabled(exportTarget);
+}
+
+void ReportOutputForm::cmdBrowseTemplate_Click()
+{
+    const QString current = ui->txtTemplatePath->text();
+    const QString folder = current.isEmpty() ? modMain::ReportTemplatesFolder : modTools::GetDirectoryPart(current);
+    CLanguage& language = *modMain::AppLanguage;
+    const std::optional<QString> chosen =
+        FileChooser().OpenFileName(this, language.LoadString(objectName(), QStringLiteral("strReportTemplate")), folder,
+                                   language.LoadString(objectName(), QStringLiteral("strReportTemplateFilter")));
+    if (chosen)
+        ui->txtTemplatePath->setText(*chosen);
+}
+
+void ReportOutputForm::cmdBrowseOutput_Click()
+{
+    const QString templatePath = ui->txtTemplatePath->text();
+    const QString extension = templatePath.isEmpty() ? QString() : modTools::GetFileExtension(templatePath);
+    const QString pattern = templatePath.isEmpty()
+                                ? QStringLiteral("(*.*)|*.*")
+                                : QStringLiteral("(*.") + extension + QStringLiteral(")|*.") + extension;
+    const QString current = ui->txtOutputPath->text();
+    QString folder = modMain::OutputFolder;
+    QString fileName;
+    if (!current.isEmpty()) {
+        folder = modTools::GetDirectoryPart(current);
+        QString name = current;
+        fileName = modTools::GetFileNamePart(name);
+    }
+    CLanguage& language = *modMain::AppLanguage;
+    const std::optional<QString> chosen = FileChooser().SaveFileName(
+        this, language.LoadString(objectName(), QStringLiteral("strReportOutput")), folder, fileName,
+        language.LoadString(objectName(), QStringLiteral("strReportOutputFilter")) + pattern, extension);
+    if (chosen)
+        ui->txtOutputPath->setText(*chosen);
+}
+
+void ReportOutputForm::cmdOK_Click()
+{
+    const bool exportTarget = ui->cboOutputTarget->currentIndex() == TargetExport;
+    if (exportTarget) {
+        if (!modTools::FileExists(ui->txtTemplatePath->text())) {
+            ScoringDialogTools::ShowMessage(QStringLiteral("MessageInvalidTemplateFile"), Automation::vbExclamation);
+            ui->txtTemplatePath->setFocus();
+            return;
+        }
+        if (ui->txtOutputPath->text().isEmpty()) {
+            ScoringDialogTools::ShowMessage(QStringLiteral("MessageOutputFileMissing"), Automation::vbExclamation);
+            ui->txtOutputPath->setFocus();
+            return;
+        }
+    }
+    m_templatePath = ui->txtTemplatePath->text();
+    m_outputPath = ui->txtOutputPath->text();
+    m_target = ui->cboOutputTarget->currentIndex();
+    m_useDefaultViewer = ui->chkViewer->isChecked();
+    // A folder that does not exist fails here for another reason than a refusal; the export
+    // reports it.
+    if (exportTarget && TestOutputWritable(m_outputPath) == WriteRefused) {
+        ScoringDialogTools::ShowMessage(QStringLiteral("MessageExportOutputLocked"), Automation::vbExclamation);
+        return;
+    }
+    // The choices are made; settings that cannot be written must not keep the report from running.
+    try {
+        ScoringDialogTools::SaveState(this, StateKey());
+    } catch (const Automation::Error&) {
+    }
+    try {
+        modMain::AppSettings->SetUseDefaultViewer(m_useDefaultViewer);
+    } catch (const Automation::Error&) {
+    }
+    m_canceled = false;
+    accept();
+}
+
+void ReportOutputForm::reject()
+{
+    m_canceled = true;
+    QDialog::reject();
+}

@@ -1,0 +1,57 @@
+// Where a report goes: preview, printer, or a file exported through a template, with the
+// template, the output file and whether the output is opened with the default viewer. The
+// opener lets Content (the report entry's identifier, which keys the saved state), lets Target
+// where the target is fixed, calls Show and reads Canceled first. OK of an export checks the
+// paths and that the output can be written, without emptying an output that exists. A close by
+// the window frame counts as Cancel.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class ReportOutputForm;
+}
+
+class ReportOutputForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 5850;
+    enum OutputTarget : int32_t { TargetPreview = 0, TargetPrint = 1, TargetExport = 2 };
+
+    explicit ReportOutputForm(QWidget* parent = nullptr);
+    ~ReportOutputForm() override;
+
+    QString TemplatePath() const { return m_templatePath; }
+    QString OutputPath() const { return m_outputPath; }
+    bool Canceled() const { return m_canceled; }
+    int32_t Target() const { return m_target; }
+    // Fixes the target: its entry is selected and the list and its label are disabled.
+    void setTarget(int32_t target);
+    void setContent(const QString& content) { m_content = content; }
+    bool UseDefaultViewer() const { return m_useDefaultViewer; }
+
+    void Show();
+    void Form_Load();
+
+    void reject() override;
+
+private:
+    void cmdOK_Click();
+    void cmdBrowseTemplate_Click();
+    void cmdBrowseOutput_Click();
+    void cboOutputTarget_Click();
+    QString StateKey() const;
+
+    std::unique_ptr<Ui::ReportOutputForm> ui;
+    QString m_templatePath;
+    QString m_outputPath;
+    bool m_canceled = true;
+    int32_t m_target = 0;
+    bool m_targetFixed = false;
+    QString m_content;
+    bool m_useDefaultViewer = false;
+};

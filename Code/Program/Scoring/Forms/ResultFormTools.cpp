@@ -1,0 +1,39 @@
+#include "ResultFormTools.h"
+
+#include <modTools.h>
+
+#include <CDatabase.h>
+
+#include <Automation/Variant.h>
+#include <Dao/Recordset.h>
+
+namespace ResultFormTools {
+
+QString TaskCaption(const VXDatabase::CDatabase& database, int32_t taskKey)
+{
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT tasName, tasDate FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot,
+        {Automation::Variant(taskKey)});
+    QString caption;
+    if (!rs.EOF_())
+        caption = modTools::FormatValueOrEmpty(rs.Fields(0).Value()) + QStringLiteral(" (") +
+                  modTools::FormatValueOrEmpty(rs.Fields(1).Value(), QStringLiteral("Short Date")) +
+                  QStringLiteral(")");
+    rs.Close();
+    return caption;
+}
+
+QString PilotName(const VXDatabase::CDatabase& database, int32_t pilotKey)
+{
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT pilFirstName, pilLastName FROM tblPilot WHERE pilPk = ?1"), Dao::dbOpenSnapshot,
+        {Automation::Variant(pilotKey)});
+    QString name;
+    if (!rs.EOF_())
+        name = modTools::FormatValueOrEmpty(rs.Fields(0).Value()) + QLatin1Char(' ') +
+               modTools::FormatValueOrEmpty(rs.Fields(1).Value());
+    rs.Close();
+    return name;
+}
+
+} // namespace ResultFormTools

@@ -1,0 +1,94 @@
+#include "ScoringDialogTools.h"
+
+#include <CFormStateSaver.h>
+#include <modMain.h>
+#include <modTools.h>
+
+#include <CDatabase.h>
+#include <ListViewColumns.h>
+
+#include <Automation/Format.h>
+#include <Automation/Variant.h>
+#include <Dao/Recordset.h>
+
+#include <QTreeWidget>
+
+namespace ScoringDialogTools {
+
+void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool selectAll)
+{
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(QStringLiteral("lvwTask"), Dao::dbOpenSnapshot);
+    list->clear();
+    while (!rs.EOF_()) {
+        const Automation::Variant key = rs.Fields(QStringLiteral("tasPk")).Value();
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(0, Automation::CStr(key));
+        item->setData(0, Qt::UserRole, QStringLiteral("K") + Automation::CStr(key));
+        item->setText(1, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasName")).Value()));
+        item->setText(2, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasDate")).Value(),
+                                                      QStringLiteral("Short Date")));
+        item->setText(3, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasTaskType")).Value()));
+        item->setText(4, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasDistance")).Value(),
+                                                      QStringLiteral("0.0")));
+        item->setSelected(selectAll);
+        rs.MoveNext();
+    }
+    rs.Close();
+    if (list->topLevelItemCount() > 0) {
+        // The current row is the one OK reads in single selection; setting it must not undo the
+        // selection of every row in multiple selection.
+        list->setCurrentItem(list->topLevelItem(0), 0,
+                             selectAll ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+int32_t CurrentTaskKey(const QTreeWidget* list)
+{
+    const QTreeWidgetItem* item = list->currentItem();
+    if (!item && list->topLevelItemCount() > 0)
+        item = list->topLevelItem(0);
+    return item ? Automation::CLng(Automation::Variant(Automation::Val(item->text(0)))) : 0;
+}
+
+void ApplyColumnWidths(QTreeWidget* list)
+{
+    ListViewColumns columns(list);
+    QString sort;
+    modMain::AppSettings->GetListViewSettings(columns, &sort);
+    list->setColumnHidden(0, true);
+}
+
+void SaveColumnWidths(const QTreeWidget* list)
+{
+    const ListViewColumns columns(const_cast<QTreeWidget*>(list));
+    modMain::AppSettings->SaveListViewSettings(columns, QString());
+}
+
+QString DatabaseFileName(const VXDatabase::CDatabase& database)
+{
+    QString path = database.Path();
+    // Paths of this system are built with "/"; one written by hand with "\" names its file too.
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.section(QLatin1Char('/'), -1);
+}
+
+void ShowMessage(const QString& key, int style)
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(key), style);
+}
+
+void RestoreState(QWidget* dialog, const QString& key)
+{
+    try {
+        CFormStateSaver().RestoreState(dialog, modMain::AppSettings->GetFormState(key));
+    } catch (const Automation::Error&) {
+    }
+}
+
+void SaveState(QWidget* dialog, const QString& key)
+{
+    modMain::AppSettings->SaveFormState(key, CFormStateSaver().SaveState(dialog));
+}
+
+} // namespace ScoringDialogTools

@@ -1,0 +1,271 @@
+// The result entry form on a GAP competition: the status drives the reached list and the
+// enabling, a save stores the entries and marks the task, and the exchange with a stand-in GPS
+// program takes only what the program wrote.
+#include "DialogFixture.h"
+
+#include <PilotResultForm.h>
+
+#include <FormulaPlugins.h>
+#include <VXPositionControl.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+
+namespace {
+
+const FormulaCollection& LoadedFormulas()
+{
+    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    return formulas;
+}
+
+class ResultEntryFormTest : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        ASSERT_TRUE(LoadedFormulas().Exists(QStringLiteral("1")));
+        modMain::Formulas = LoadedFormulas();
+        modMain::AppFolder = m_dir.path();
+        Exec(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
+        m_db->CloseDB();
+        m_db->OpenDB();
+        Exec(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (1, 'Anna', 'Berger'), "
+                            "(2, 'Carl', 'Dorn')"));
+        Exec(QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, "
+                            "trnPositionLatitudeDecimal, trnPositionLatitudeDirection, trnPositionLongitudeDecimal, "
+                            "trnPositionLongitudeDirection) VALUES (1, 'A01', 'Launch', 'GEO', 47, 'N', 11, 'E'), "
+                            "(2, 'B02', 'Church', 'GEO', 47, 'N', 11.3, 'E'), (3, NULL, 'Field', 'GEO', 47, 'N', 11.6, 'E')"));
+        for (int task : {3, 7}) {
+            Exec(QStringLiteral("INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, "
+                                "tasPositionType) VALUES (%1, 'Task %1', 46000, '%2', 'COMPUTE', 'GEO')")
+                     .arg(task)
+                     .arg(task == 3 ? QStringLiteral("RACE") : QStringLiteral("FREE")));
+            Exec(QStringLiteral("INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType) VALUES "
+                                "(%1, 1, 0, 'Start', 'SS'), (%1, 2, 1, '1', NULL), (%1, 3, 2, 'Goal', 'ES')")
+                         .arg(task));
+        }
+        Exec(QStringLiteral("INSERT INTO tblResult (resPk, pilPk, tasPk, resStatus, resTurnpointsReached) VALUES "
+                            "(11, 1, 3, 'GOAL', 2), (12, 2, 3, 'NYP', NULL), (21, 1, 7, 'NYP', NULL)"));
+        // A race window from 12:00 to 13:00, the end of the speed section closing at 18:00; the
+        // pilot in goal crossed the start at 12:00 and the end at 13:30.
+        Exec(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 0, tasSSOpen = 0.5, tasSSClose = 0.5416666666666666, "
+                            "tasESClose = 0.75, tasDistance = 45.6, tasSSDistance = 45.6, tasStartType = 'AIR'"));
+        Exec(QStringLiteral("UPDATE tblResult SET resSSTime = 0.5, resESTime = 0.5625, resPenaltyType = 0, "
+                            "resPenaltyValue = 0, resEstimated = 0"));
+        m_window.keys = {11, 12};
+    }
+    void TearDown() override
+    {
+        modMain::Formulas = FormulaCollection();
+        DialogFixture::TearDown();
+    }
+    QStringList Entries(QComboBox* list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    }
+    Automation::Variant Stored(const char* field, int key)
+    {
+        return Value(*m_db, QStringLiteral("SELECT %1 FROM tblResult WHERE resPk = %2").arg(QLatin1String(field)).arg(key));
+    }
+};
+
+TEST_F(ResultEntryFormTest, TheStatusDecidesTheReachedListAndTheInputs)
+{
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - Anna Berger")));
+    auto* status = Child<QComboBox>(form.get(), "cboStatus");
+    auto* reached = Child<QComboBox>(form.get(), "cboReached");
+    EXPECT_EQ(status->currentIndex(), PilotResultForm::StatusGOAL);
+    EXPECT_EQ(Entries(reached), (QStringList{"Start: A01 Launch", "1: B02 Church", "Goal: Field"}));
+    EXPECT_EQ(reached->currentIndex(), 2);
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblGoal")->text(), QStringLiteral("Goal: Field"));
+    EXPECT_TRUE(Child<QWidget>(form.get(), "txtPenaltyValue")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(form.get(), "txtStart")->isEnabled()) << "a race has one start for all";
+
+    status->setCurrentIndex(PilotResultForm::StatusLO);
+    EXPECT_EQ(Entries(reached), (QStringList{"Start: A01 Launch", "1: B02 Church"})) << "not in goal";
+    EXPECT_EQ(reached->currentIndex(), 0);
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTargetedValue")->text(), QStringLiteral("1: B02 Church"));
+    EXPECT_TRUE(Child<VXPositionControl>(form.get(), "ctrlPosition")->Enabled());
+
+    status->setCurrentIndex(PilotResultForm::StatusDNF);
+    EXPECT_EQ(reached->currentIndex(), -1);
+    EXPECT_FALSE(Child<VXPositionControl>(form.get(), "ctrlPosition")->Enabled());
+    EXPECT_FALSE(Child<QWidget>(form.get(), "txtPenaltyValue")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(form.get(), "txtFinish")->isEnabled());
+    Child<QPlainTextEdit>(form.get(), "txtComment")->setPlainText(QStringLiteral("Landed before the start"));
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Automation::CStr(Stored("resStatus", 11)), QStringLiteral("DNF"));
+    EXPECT_EQ(Automation::CStr(Stored("resComment", 11)), QStringLiteral("Landed before the start"));
+    EXPECT_TRUE(Automation::CBool(Value(*m_db, QStringLiteral("SELECT tasNeedsComputing FROM tblTask WHERE tasPk = 3"))));
+}
+
+TEST_F(ResultEntryFormTest, AFreeTaskOffersFourStatusesAndOnlyItsFirstTurnpoint)
+{
+    m_window.keys = {21};
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 21);
+    ASSERT_TRUE(m_loaded);
+    auto* status = Child<QComboBox>(form.get(), "cboStatus");
+    ASSERT_EQ(status->count(), 4);
+    EXPECT_EQ(status->itemText(3), QStringLiteral("Flown"));
+    status->setCurrentIndex(PilotResultForm::StatusLO);
+    EXPECT_EQ(Entries(Child<QComboBox>(form.get(), "cboReached")), (QStringList{"Start: A01 Launch"}));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblGoal")->text(), QString());
+    EXPECT_EQ(Child<VXPositionControl>(form.get(), "ctrlPosition")->AvailablePositionTypes() & 16, 0)
+        << "no circled distance in a free task";
+}
+
+TEST_F(ResultEntryFormTest, AFinishedCompetitionOpensReadOnly)
+{
+    Exec(QStringLiteral("UPDATE tblCompetition SET comFinished = -1"));
+    m_db->CloseDB();
+    m_db->OpenDB();
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    for (const char* name : {"cboStatus", "cboReached", "txtPenaltyValue", "txtComment", "cmdOK", "cmdGPS"})
+        EXPECT_FALSE(Child<QWidget>(form.get(), name)->isEnabled()) << name;
+    Child<QComboBox>(form.get(), "cboStatus")->setCurrentIndex(PilotResultForm::StatusLO);
+    EXPECT_FALSE(Child<VXPositionControl>(form.get(), "ctrlPosition")->Enabled());
+    for (const char* name : {"cmdCancel", "cmdHelp", "cmdNext"})
+        EXPECT_TRUE(Child<QWidget>(form.get(), name)->isEnabled()) << name;
+}
+
+TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNotConvert)
+{
+    Exec(QStringLiteral("UPDATE tblTask SET tasDistance = 80, tasSSDistance = 80 WHERE tasPk = 3"));
+    modMain::AppSettings->SetDistanceUnit(1);
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("50.0 miles"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("50.0 miles"));
+    EXPECT_TRUE(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text().endsWith(QStringLiteral(" mph")));
+    EXPECT_DOUBLE_EQ(Automation::CDbl(form->Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value()), 80)
+        << "the record keeps kilometres";
+
+    const QString time = Child<QLabel>(form.get(), "lblFormulaTimeValue")->text();
+    const Automation::Variant kept = form->Detail().DataObject()->Fields(QStringLiteral("resTime"))->Value();
+    Child<QLineEdit>(form.get(), "txtFinish")->setText(QStringLiteral("late"));
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible()) << "the check names the box";
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown.at(0).contains(QStringLiteral("End of Speed Section")));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaTimeValue")->text(), time);
+    EXPECT_EQ(form->Detail().DataObject()->Fields(QStringLiteral("resTime"))->Value(), kept);
+    EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
+{
+    m_window.keys = {21};
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 21);
+    ASSERT_TRUE(m_loaded);
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text(), QStringLiteral("-"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("-"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaTimeValue")->text(), QStringLiteral("-"));
+}
+
+// A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
+// output, or sleeps when the file says "sleep"; without an answer it writes nothing.
+class GpsExchangeTest : public ResultEntryFormTest {
+protected:
+    void SetUp() override
+    {
+        ResultEntryFormTest::SetUp();
+        m_folder = m_dir.filePath(QStringLiteral("gps tools"));
+        QDir().mkpath(m_folder);
+        m_program = m_folder + QStringLiteral("/gps eval.sh");
+        QFile script(m_program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nhere=$(dirname \"$0\")\n"
+                     "if [ \"$(cat \"$here/answer\" 2>/dev/null)\" = sleep ]; then sleep 5; exit 0; fi\n"
+                     "cp \"$1\" \"$here/input-seen\"\n"
+                     "[ -f \"$here/answer\" ] && cp \"$here/answer\" \"$2\"\nexit 0\n");
+        script.close();
+        QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        modMain::AppSettings->SaveGPSPath(m_program);
+        modMain::AppSettings->SetGPSTimeout(20000);
+    }
+    void Answer(const QByteArray& text)
+    {
+        QFile file(m_folder + QStringLiteral("/answer"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString m_folder;
+    QString m_program;
+};
+
+TEST_F(GpsExchangeTest, OnlyTheWrittenFieldsChangeAndTheKeysStay)
+{
+    Answer("resStatus=LO\r\nresTurnpointsReached=1\r\nresComment=From the logger\r\npilPk=2\r\nresPk=99\r\n");
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    auto* gps = Child<QPushButton>(form.get(), "cmdGPS");
+    ASSERT_FALSE(gps->isHidden()) << "a program is set";
+    gps->click();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/input-seen"))) << "the program got the input path";
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("GPSInput.ini")))) << "the input stays";
+    EXPECT_EQ(Child<QComboBox>(form.get(), "cboStatus")->currentIndex(), PilotResultForm::StatusLO);
+    EXPECT_EQ(Child<QPlainTextEdit>(form.get(), "txtComment")->toPlainText(), QStringLiteral("From the logger"));
+    EXPECT_EQ(Child<QComboBox>(form.get(), "cboReached")->currentData().toInt(), 1);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - Anna Berger"))) << "pilPk is not taken";
+    EXPECT_EQ(form->Detail().DataObject()->Fields(QStringLiteral("resPk"))->Value(), Automation::Variant(11));
+}
+
+TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
+{
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    auto* gps = Child<QPushButton>(form.get(), "cmdGPS");
+    auto* comment = Child<QPlainTextEdit>(form.get(), "txtComment");
+
+    Answer("resComment=Changed\r\nresTurnpointsReached=many\r\n");
+    gps->click();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown.at(0), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"),
+                                                                         Automation::Variant(QStringLiteral("resTurnpointsReached"))));
+    EXPECT_EQ(comment->toPlainText(), QString()) << "nothing is taken over";
+
+    // The output of that run is still there; a program that writes nothing must not hand it over.
+    QFile::remove(m_folder + QStringLiteral("/answer"));
+    QFile stale(m_dir.filePath(QStringLiteral("GPSOutput.ini")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("resComment=Previous pilot\r\n");
+    stale.close();
+    gps->click();
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_TRUE(m_messages.shown.at(1).contains(QStringLiteral("GPSOutput.ini")));
+    EXPECT_EQ(comment->toPlainText(), QString());
+
+    modMain::AppSettings->SaveGPSPath(m_folder + QStringLiteral("/missing program"));
+    gps->click();
+    ASSERT_EQ(m_messages.shown.size(), 3);
+    EXPECT_EQ(m_messages.shown.at(2), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeNotFound"),
+                                                                         Automation::Variant(m_folder + QStringLiteral("/missing program"))));
+
+    modMain::AppSettings->SaveGPSPath(m_program);
+    Answer("sleep");
+    modMain::AppSettings->SetGPSTimeout(300);
+    gps->click();
+    ASSERT_EQ(m_messages.shown.size(), 4);
+    EXPECT_EQ(m_messages.shown.at(3), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeTimeout"),
+                                                                         Automation::Variant(QStringLiteral("0"))));
+}
+
+TEST_F(GpsExchangeTest, NoButtonWithoutAProgram)
+{
+    modMain::AppSettings->SaveGPSPath(QString());
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Child<QPushButton>(form.get(), "cmdGPS")->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+// The scoring options, task selection and report output dialogs, driven through their widgets:
+// the texts they hand back, the states they keep, their refusals and a close by the frame.
+#include "DialogFixture.h"
+
+#include <ReportOutputForm.h>
+#include <ScoringForm.h>
+#include <SelectTaskForm.h>
+
+#include <FileChooser.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <unistd.h>
+
+namespace {
+
+class ScoringDialogsTest : public DialogFixture {
+protected:
+    std::unique_ptr<ScoringForm> OpenScoring(int mode)
+    {
+        auto form = std::make_unique<ScoringForm>();
+        form->setMode(mode);
+        form->setDatabase(m_db.get());
+        form->Form_Load();
+        form->show();
+        form->activateWindow();
+        return form;
+    }
+    std::unique_ptr<SelectTaskForm> OpenSelect(bool showOutput)
+    {
+        auto form = std::make_unique<SelectTaskForm>();
+        form->setShowOutput(showOutput);
+        form->setDatabase(m_db.get());
+        form->Form_Load();
+        form->show();
+        return form;
+    }
+    std::unique_ptr<ReportOutputForm> OpenOutput(const QString& content, int fixedTarget = -1)
+    {
+        auto form = std::make_unique<ReportOutputForm>();
+        form->setContent(content);
+        if (fixedTarget >= 0)
+            form->setTarget(fixedTarget);
+        form->Form_Load();
+        form->show();
+        return form;
+    }
+    static void Check(QWidget* dialog, const char* name, bool on = true)
+    {
+        auto* box = dialog->findChild<QCheckBox*>(QLatin1String(name));
+        ASSERT_TRUE(box) << name;
+        box->setChecked(on);
+    }
+};
+
+TEST_F(ScoringDialogsTest, CompetitionModeJoinsTheSelectedTasksAndTheCheckedFilters)
+{
+    AddTasks(true);
+    AddAttributes();
+    auto form = OpenScoring(2);
+    auto* tasks = Child<QTreeWidget>(form.get(), "lvwScoreTasks");
+    ASSERT_EQ(tasks->topLevelItemCount(), 3);
+    EXPECT_EQ(tasks->selectedItems().size(), 3) << "every task starts selected";
+    EXPECT_EQ(tasks->topLevelItem(0)->text(3), QStringLiteral("RACE"));
+    EXPECT_EQ(tasks->topLevelItem(0)->text(4), QStringLiteral("62.3"));
+    EXPECT_EQ(tasks->topLevelItem(2)->text(4), QString()) << "a task without a distance shows none";
+    tasks->topLevelItem(2)->setSelected(false);
+
+    Check(form.get(), "chkNation");
+    SelectData(Child<QComboBox>(form.get(), "cboNation"), 12);
+    Check(form.get(), "chkSex");
+    Child<QComboBox>(form.get(), "cboSex")->setCurrentIndex(1);
+    EXPECT_EQ(Child<QCheckBox>(form.get(), "chkAttribute2")->text(), QStringLiteral("Club"));
+    Check(form.get(), "chkAttribute2");
+    SelectData(Child<QComboBox>(form.get(), "cboAttribute2"), 40);
+    EXPECT_TRUE(Child<QRadioButton>(form.get(), "optScoreFilteredGroup")->isEnabled());
+    Child<QRadioButton>(form.get(), "optScoreFilteredGroup")->setChecked(true);
+
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Canceled());
+    EXPECT_EQ(form->TaskFilter(), QStringLiteral("tasPk = 3 OR tasPk = 7"));
+    EXPECT_EQ(form->SelectedTask(), 0);
+    EXPECT_EQ(form->PilotFilter(), QStringLiteral("natPk=12 AND pilSex=1 AND avaPk2=40"));
+    EXPECT_FALSE(form->ScoreAllPilots());
+    EXPECT_EQ(form->TeamCriteria(), QString());
+    EXPECT_EQ(form->OutputTo(), 0);
+}
+
+TEST_F(ScoringDialogsTest, TaskModeReturnsTheCurrentTaskAndARegionNamesThePilotsBeforeTheirNation)
+{
+    AddTasks();
+    Exec(QStringLiteral("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (21, 40, 'Tyrol'), "
+                        "(22, 40, 'Styria')"));
+    auto form = OpenScoring(1);
+    EXPECT_FALSE(Child<QCheckBox>(form.get(), "chkTeams")->isEnabled());
+    auto* tasks = Child<QTreeWidget>(form.get(), "lvwScoreTasks");
+    tasks->setCurrentItem(tasks->topLevelItem(1));
+    EXPECT_FALSE(Child<QCheckBox>(form.get(), "chkRegion")->isEnabled());
+    Check(form.get(), "chkNation");
+    SelectData(Child<QComboBox>(form.get(), "cboNation"), 40);
+    ASSERT_TRUE(Child<QCheckBox>(form.get(), "chkRegion")->isEnabled());
+    Check(form.get(), "chkRegion");
+    SelectData(Child<QComboBox>(form.get(), "cboRegion"), 22);
+    Child<QComboBox>(form.get(), "cboOutputTo")->setCurrentIndex(2);
+
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->Canceled());
+    EXPECT_EQ(form->SelectedTask(), 7);
+    EXPECT_EQ(form->TaskFilter(), QString());
+    EXPECT_EQ(form->PilotFilter(), QStringLiteral("oriPk=22"));
+    EXPECT_TRUE(form->ScoreAllPilots());
+    EXPECT_EQ(form->OutputTo(), 2);
+}
+
+TEST_F(ScoringDialogsTest, TheTeamSizeIsRoundedToTheEvenNeighbour)
+{
+    AddTasks();
+    AddAttributes();
+    const struct {
+        const char* typed;
+        int teamData;
+        int size;
+        const char* criteria;
+    } cases[] = {{"abc", 1, 0, "natPk"}, {"2.5", 2, 2, "oriPk"}, {"3.5", 12, 4, "avaPk2"}, {"3,9", 11, 3, "avaPk1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto form = OpenScoring(2);
+        Check(form.get(), "chkTeams");
+        SelectData(Child<QComboBox>(form.get(), "cboTeams"), c.teamData);
+        Child<QLineEdit>(form.get(), "txtPilotsPerTeam")->setText(QLatin1String(c.typed));
+        Check(form.get(), "chkBestPilotsPerTask", false);
+        Click(form.get(), "cmdOK");
+        ASSERT_FALSE(form->Canceled());
+        EXPECT_EQ(form->TeamSize(), c.size);
+        EXPECT_EQ(form->TeamCriteria(), QLatin1String(c.criteria));
+        EXPECT_FALSE(form->TeamScoreBestPilotsPerTask());
+        // The state is kept per mode and file: the next run starts from this one; clear it.
+        m_messages.shown.clear();
+        modMain::AppSettings->SaveFormState(QStringLiteral("ScoringForm2competition.mdb"), QString());
+    }
+}
+
+TEST_F(ScoringDialogsTest, OkIsRefusedWithoutATaskOrWithACheckedBoxWithoutAChoice)
+{
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        m_messages.shown.clear();
+        auto form = OpenScoring(mode);
+        Click(form.get(), "cmdOK");
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->Canceled());
+        // The double keeps boxes with the critical icon apart from the others.
+        ASSERT_EQ(m_messages.errors.size(), mode);
+        EXPECT_EQ(m_messages.errors.back(), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageScoringNoTasks")));
+    }
+    AddTasks();
+    AddAttributes();
+    m_messages.shown.clear();
+    auto form = OpenScoring(2);
+    Child<QTreeWidget>(form.get(), "lvwScoreTasks")->clearSelection();
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(m_messages.errors.size(), 3) << "no task selected";
+
+    // Attribute 1 ("Licence") has no values: its box cannot be honoured, so OK says so.
+    Child<QTreeWidget>(form.get(), "lvwScoreTasks")->topLevelItem(0)->setSelected(true);
+    Check(form.get(), "chkAttribute1");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown.at(0), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageScoringFilterNoChoice"),
+                                                                         Automation::Variant(QStringLiteral("Licence"))));
+    Check(form.get(), "chkAttribute1", false);
+    Check(form.get(), "chkTeams");
+    Child<QComboBox>(form.get(), "cboTeams")->setCurrentIndex(-1);
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible()) << "Build by without a criterion";
+    Check(form.get(), "chkTeams", false);
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Canceled());
+}
+
+TEST_F(ScoringDialogsTest, ReportTextsAreOfferedByCategoryAndStoredOnce)
+{
+    AddTasks();
+    Exec(QStringLiteral("INSERT INTO tblReportString (rstCategory, rstText) VALUES ('TITLE', 'Day result'), "
+                        "('COMMENT', 'Windy'), ('STATUS', 'Provisional'), ('title', 'lower case')"));
+    for (int run = 0; run < 2; ++run) {
+        auto form = OpenScoring(1);
+        auto* titles = Child<QComboBox>(form.get(), "cboReportTitle");
+        EXPECT_EQ(titles->count(), 1 + run) << "only the exact category TITLE, and the title stored by the first run";
+        EXPECT_EQ(Child<QComboBox>(form.get(), "cboReportStatus")->itemText(0), QStringLiteral("Provisional"));
+        titles->setEditText(QStringLiteral("Final result"));
+        Child<QComboBox>(form.get(), "cboReportStatus")->setEditText(QStringLiteral("Provisional"));
+        Child<QComboBox>(form.get(), "cboReportComment")->setEditText(QString());
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(form->ReportTitle(), QStringLiteral("Final result"));
+        EXPECT_EQ(form->ReportComment(), QString());
+        modMain::AppSettings->SaveFormState(QStringLiteral("ScoringForm1competition.mdb"), QString());
+    }
+    EXPECT_EQ(ReportStrings("TITLE", "Final result"), 1);
+    EXPECT_EQ(ReportStrings("STATUS", "Provisional"), 1);
+    EXPECT_EQ(Count(*m_db, QStringLiteral("tblReportString WHERE rstCategory = 'COMMENT'")), 1);
+}
+
+TEST_F(ScoringDialogsTest, EachModeAndFileKeepsItsOwnState)
+{
+    AddTasks();
+    {
+        auto form = OpenScoring(1);
+        auto* tasks = Child<QTreeWidget>(form.get(), "lvwScoreTasks");
+        tasks->setCurrentItem(tasks->topLevelItem(1));
+        Check(form.get(), "chkSex");
+        Child<QComboBox>(form.get(), "cboSex")->setCurrentIndex(1);
+        Click(form.get(), "cmdOK");
+    }
+    EXPECT_FALSE(modMain::AppSettings->GetFormState(QStringLiteral("ScoringForm1competition.mdb")).isEmpty());
+    {
+        auto form = OpenScoring(1);
+        EXPECT_TRUE(Child<QCheckBox>(form.get(), "chkSex")->isChecked());
+        EXPECT_TRUE(Child<QComboBox>(form.get(), "cboSex")->isEnabled());
+        EXPECT_EQ(Child<QComboBox>(form.get(), "cboSex")->currentIndex(), 1);
+        EXPECT_EQ(Child<QTreeWidget>(form.get(), "lvwScoreTasks")->currentItem()->text(0), QStringLiteral("7"));
+        EXPECT_TRUE(Child<QRadioButton>(form.get(), "optScoreAllPilots")->isEnabled());
+    }
+    auto competition = OpenScoring(2);
+    EXPECT_FALSE(Child<QCheckBox>(competition.get(), "chkSex")->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>(competition.get(), "optScoreAllPilots")->isEnabled());
+}
+
+TEST_F(ScoringDialogsTest, AFrameCloseIsCancel)
+{
+    AddTasks();
+    auto scoring = OpenScoring(2);
+    scoring->close();
+    EXPECT_TRUE(scoring->Canceled());
+    auto select = OpenSelect(true);
+    select->close();
+    EXPECT_TRUE(select->Canceled());
+    auto output = OpenOutput(QStringLiteral("7"));
+    output->close();
+    EXPECT_TRUE(output->Canceled());
+    auto cancelled = OpenScoring(1);
+    Click(cancelled.get(), "cmdCancel");
+    EXPECT_TRUE(cancelled->Canceled());
+}
+
+TEST_F(ScoringDialogsTest, TheTaskSelectionHidesTheOutputForExportsAndKeepsItsStatePerFile)
+{
+    {
+        auto empty = OpenSelect(true);
+        Click(empty.get(), "cmdOK");
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(m_messages.errors.size(), 1) << "no tasks";
+    }
+    AddTasks();
+    {
+        auto form = OpenSelect(false);
+        EXPECT_TRUE(Child<QWidget>(form.get(), "fraOutputTo")->isHidden());
+        EXPECT_TRUE(Child<QWidget>(form.get(), "cboOutputTo")->isHidden());
+        auto* tasks = Child<QTreeWidget>(form.get(), "lvwScoreTasks");
+        tasks->setCurrentItem(tasks->topLevelItem(1));
+        Click(form.get(), "cmdOK");
+        EXPECT_FALSE(form->Canceled());
+        EXPECT_EQ(form->SelectedTask(), 7);
+    }
+    EXPECT_FALSE(modMain::AppSettings->GetFormState(QStringLiteral("SelectTaskFormcompetition.mdb")).isEmpty());
+    auto photo = OpenSelect(true);
+    EXPECT_FALSE(Child<QWidget>(photo.get(), "fraOutputTo")->isHidden());
+    EXPECT_EQ(Child<QComboBox>(photo.get(), "cboOutputTo")->currentIndex(), 0)
+        << "the export's state had no output chosen: preview";
+    auto* tasks = Child<QTreeWidget>(photo.get(), "lvwScoreTasks");
+    EXPECT_EQ(tasks->currentItem()->text(0), QStringLiteral("7"));
+    Child<QComboBox>(photo.get(), "cboOutputTo")->setCurrentIndex(1);
+    tasks->setCurrentItem(tasks->topLevelItem(0));
+    emit tasks->itemDoubleClicked(tasks->topLevelItem(0), 0);
+    EXPECT_FALSE(photo->isVisible()) << "a double click is OK";
+    EXPECT_EQ(photo->SelectedTask(), 3);
+    EXPECT_EQ(photo->OutputTo(), 1);
+}
+
+class FixedFileChooser : public IFileChooser {
+public:
+    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString& folder, const QString& filter) override
+    {
+        lastFolder = folder;
+        lastFilter = filter;
+        return answer;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString& folder, const QString&,
+                                        const QString& filter, const QString&) override
+    {
+        lastFolder = folder;
+        lastFilter = filter;
+        return answer;
+    }
+    std::optional<QString> answer;
+    QString lastFolder;
+    QString lastFilter;
+};
+
+TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput)
+{
+    const QString templatePath = FilePath(QStringLiteral("list.htm"));
+    {
+        QFile file(templatePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html/>");
+    }
+    const QString existing = FilePath(QStringLiteral("previous.htm"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("previous output");
+    }
+    auto form = OpenOutput(QStringLiteral("7"));
+    auto* target = Child<QComboBox>(form.get(), "cboOutputTarget");
+    EXPECT_EQ(target->currentIndex(), 0) << "no state, no fixed target: preview";
+    EXPECT_FALSE(Child<QWidget>(form.get(), "txtTemplatePath")->isEnabled());
+    target->setCurrentIndex(2);
+    EXPECT_TRUE(Child<QWidget>(form.get(), "txtTemplatePath")->isEnabled());
+
+    auto chooser = std::make_unique<FixedFileChooser>();
+    FixedFileChooser* files = chooser.get();
+    SetFileChooser(std::move(chooser));
+    files->answer = templatePath;
+    Click(form.get(), "cmdBrowseTemplate");
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "txtTemplatePath")->text(), templatePath);
+    files->answer.reset();
+    Click(form.get(), "cmdBrowseOutput");
+    EXPECT_TRUE(files->lastFilter.endsWith(QStringLiteral("(*.htm)|*.htm"))) << files->lastFilter.toStdString();
+    EXPECT_EQ(files->lastFolder, modMain::OutputFolder);
+
+    Child<QLineEdit>(form.get(), "txtTemplatePath")->setText(QString());
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible());
+    Child<QLineEdit>(form.get(), "txtTemplatePath")->setText(templatePath);
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_EQ(m_messages.shown.at(0), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageInvalidTemplateFile")));
+    EXPECT_EQ(m_messages.shown.at(1), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageOutputFileMissing")));
+
+    if (geteuid() != 0) {
+        const QString locked = FilePath(QStringLiteral("locked.htm"));
+        {
+            QFile file(locked);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        QFile::setPermissions(locked, QFile::ReadOwner);
+        Child<QLineEdit>(form.get(), "txtOutputPath")->setText(locked);
+        Click(form.get(), "cmdOK");
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(m_messages.shown.size(), 3);
+        EXPECT_EQ(m_messages.shown.at(2), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageExportOutputLocked")));
+    }
+    Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
+    Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Canceled());
+    EXPECT_EQ(form->Target(), 2);
+    EXPECT_EQ(form->TemplatePath(), templatePath);
+    EXPECT_EQ(form->OutputPath(), existing);
+    EXPECT_FALSE(form->UseDefaultViewer());
+    EXPECT_FALSE(modMain::AppSettings->GetUseDefaultViewer());
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous output"));
+
+    // The same report again: its paths and target return, the viewer box follows the setting.
+    modMain::AppSettings->SetUseDefaultViewer(true);
+    auto again = OpenOutput(QStringLiteral("7"));
+    EXPECT_EQ(Child<QComboBox>(again.get(), "cboOutputTarget")->currentIndex(), 2);
+    EXPECT_EQ(Child<QLineEdit>(again.get(), "txtOutputPath")->text(), existing);
+    EXPECT_TRUE(Child<QCheckBox>(again.get(), "chkViewer")->isChecked());
+    const QString missing = FilePath(QStringLiteral("new.htm"));
+    Child<QLineEdit>(again.get(), "txtOutputPath")->setText(missing);
+    Click(again.get(), "cmdOK");
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_TRUE(QFile::exists(missing)) << "a missing output is created";
+    SetFileChooser(nullptr);
+}
+
+TEST_F(ScoringDialogsTest, AFixedTargetOverridesTheSavedStateAndPreviewTouchesNoFile)
+{
+    modMain::AppSettings->SaveFormState(QStringLiteral("ReportOutputForm4"), QStringLiteral("cboOutputTarget=1"));
+    auto fixed = OpenOutput(QStringLiteral("4"), 2);
+    EXPECT_EQ(Child<QComboBox>(fixed.get(), "cboOutputTarget")->currentIndex(), 2);
+    EXPECT_FALSE(Child<QComboBox>(fixed.get(), "cboOutputTarget")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(fixed.get(), "lblOutputTarget")->isEnabled());
+
+    auto free = OpenOutput(QStringLiteral("4"));
+    EXPECT_EQ(Child<QComboBox>(free.get(), "cboOutputTarget")->currentIndex(), 1);
+    const QString untouched = FilePath(QStringLiteral("untouched.htm"));
+    Child<QLineEdit>(free.get(), "txtOutputPath")->setText(untouched);
+    Click(free.get(), "cmdOK");
+    EXPECT_FALSE(free->isVisible());
+    EXPECT_EQ(free->Target(), 1);
+    EXPECT_EQ(free->OutputPath(), untouched);
+    EXPECT_FALSE(QFile::exists(untouched));
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+}
+
+} // namespace
