@@ -526,7 +526,7 @@ bool PilotResultForm::AfterUpdate()
     return true;
 }
 
-void PilotResultForm::AfterNavigationHandler()
+void PilotResultForm::AfterNavigationHandler(NavigationOutcome)
 {
     RefreshResultForm();
 }

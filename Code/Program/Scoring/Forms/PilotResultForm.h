@@ -30,7 +30,7 @@ public:
     ~PilotResultForm() override;
 
     void Form_Load2() override;
-    void AfterNavigationHandler() override;
+    void AfterNavigationHandler(NavigationOutcome outcome) override;
     void BeforeMoveRecordset() override;
     bool Check() override;
     bool AfterUpdate() override;

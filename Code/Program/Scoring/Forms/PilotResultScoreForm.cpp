@@ -71,7 +71,7 @@ bool PilotResultScoreForm::AfterUpdate()
     return true;
 }
 
-void PilotResultScoreForm::AfterNavigationHandler()
+void PilotResultScoreForm::AfterNavigationHandler(NavigationOutcome)
 {
     SetCaption();
 }

@@ -18,7 +18,7 @@ public:
     ~PilotResultScoreForm() override;
 
     bool AfterUpdate() override;
-    void AfterNavigationHandler() override;
+    void AfterNavigationHandler(NavigationOutcome outcome) override;
 
 protected:
     bool FormLoad() override;
