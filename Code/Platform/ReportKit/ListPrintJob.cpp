@@ -42,8 +42,8 @@ struct CListPrintJob::Metrics {
 
     const QFontMetricsF& For(const FontSpec& font)
     {
-        for (const auto& [spec, metrics] : cache) {
-            if (spec == font)
+        for (const auto& [item, metrics] : cache) {
+            if (item == font)
                 return metrics;
         }
         cache.emplace_back(font, QFontMetricsF(font.ToFont(), &device));

@@ -137,14 +137,14 @@ void MainForm::RegisterReportDesignerFill(Command fill)
 
 void MainForm::BuildToolbar()
 {
-    for (const ToolbarButtonSpec& spec : ToolbarButtons) {
-        const QString key = QString::fromLatin1(spec.key);
+    for (const ToolbarButtonSpec& item : ToolbarButtons) {
+        const QString key = QString::fromLatin1(item.key);
         QAction* button = nullptr;
-        if (spec.icon == Separator) {
+        if (item.icon == Separator) {
             button = ui->tlbMain->addSeparator();
         } else {
-            button = ui->tlbMain->addAction(style()->standardIcon(spec.icon), QString::fromLatin1(spec.toolTip));
-            button->setToolTip(QString::fromLatin1(spec.toolTip));
+            button = ui->tlbMain->addAction(style()->standardIcon(item.icon), QString::fromLatin1(item.toolTip));
+            button->setToolTip(QString::fromLatin1(item.toolTip));
             connect(button, &QAction::triggered, this, [this, key] {
                 Shell::Guard(QStringLiteral("Vexal.MainForm.tlbMain_ButtonClick"), [this, key] { tlbMain_ButtonClick(key); });
             });

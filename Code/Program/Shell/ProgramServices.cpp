@@ -59,15 +59,15 @@ std::unique_ptr<QMessageBox> CProgramMessageBox::MakeBox(const QString& prompt, 
                                              QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("MsgBox"));
     const QList<ButtonSpec> buttons = ButtonsOf(style);
-    for (const ButtonSpec& spec : buttons)
-        box->addButton(spec.button);
+    for (const ButtonSpec& item : buttons)
+        box->addButton(item.button);
     const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     box->setDefaultButton(buttons.value(defaultIndex, buttons.first()).button);
     // The close box and Escape answer Cancel where there is one, No where there is none, and OK
     // on a box of one button, as the runtime's box did.
-    for (const ButtonSpec& spec : buttons) {
-        if (spec.answer == vbCancel || (spec.answer == vbNo && buttons.size() == 2) || buttons.size() == 1)
-            box->setEscapeButton(spec.button);
+    for (const ButtonSpec& item : buttons) {
+        if (item.answer == vbCancel || (item.answer == vbNo && buttons.size() == 2) || buttons.size() == 1)
+            box->setEscapeButton(item.button);
     }
     return box;
 }
@@ -83,9 +83,9 @@ int CProgramMessageBox::MsgBox(const QString& prompt, int style, const QString& 
     if (busy)
         QApplication::restoreOverrideCursor();
     const QList<ButtonSpec> buttons = ButtonsOf(style);
-    for (const ButtonSpec& spec : buttons) {
-        if (spec.button == clicked)
-            return spec.answer;
+    for (const ButtonSpec& item : buttons) {
+        if (item.button == clicked)
+            return item.answer;
     }
     return buttons.size() > 1 && buttons.last().answer == vbCancel ? vbCancel : buttons.first().answer;
 }
