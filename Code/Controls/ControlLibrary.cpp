@@ -84,15 +84,7 @@ void ReportError(const Automation::Error& error)
 
 Automation::Error CurrentError()
 {
-    try {
-        throw;
-    } catch (const Automation::Error& error) {
-        return error;
-    } catch (const std::exception& error) {
-        return Automation::Error(errInternal, QStringLiteral("VXControls"), QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        return Automation::Error(errInternal, QStringLiteral("VXControls"), QStringLiteral("Unknown error"));
-    }
+    return Automation::CurrentError(QStringLiteral("VXControls"));
 }
 
 } // namespace VXControls

@@ -11,18 +11,7 @@ QString ErrorSource(const QString& className, const QString& member)
 
 QString CurrentErrorText()
 {
-    try {
-        throw;
-    } catch (const Automation::Error& error) {
-        return Automation::ErrorText(error);
-    } catch (const std::exception& error) {
-        return Automation::ErrorText(
-            Automation::Error(Automation::errInternal, QStringLiteral("VXDatabase"),
-                              QString::fromLocal8Bit(error.what())));
-    } catch (...) {
-        return Automation::ErrorText(
-            Automation::Error(Automation::errInternal, QStringLiteral("VXDatabase"), QStringLiteral("Internal error")));
-    }
+    return Automation::ErrorText(Automation::CurrentError(QStringLiteral("VXDatabase")));
 }
 
 void RaiseFailure(int32_t number, const QString& source, const QString& text)

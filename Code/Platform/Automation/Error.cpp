@@ -1,5 +1,7 @@
 #include "Error.h"
 
+#include <new>
+
 namespace Automation {
 
 Error::Error(int32_t number, QString source, QString description)
@@ -47,6 +49,21 @@ QString ErrorText(const Error& error)
 {
     return QStringLiteral("<Error/") + QString::number(error.Number()) + QLatin1Char('/') + error.Source()
         + QLatin1Char('/') + error.Description() + QLatin1Char('>');
+}
+
+Error CurrentError(const QString& source)
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return Error(7); // out of memory
+    } catch (const std::exception& other) {
+        return Error(errInternal, source, QString::fromLocal8Bit(other.what()));
+    } catch (...) {
+        return Error(errInternal, source, QString());
+    }
 }
 
 void RaiseAsOwnError(const QString& source)

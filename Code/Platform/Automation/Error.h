@@ -62,6 +62,11 @@ QString ErrorText(const Error& error);
 // The number of an internal error: an exception that is none of the system's own errors.
 inline constexpr int32_t errInternal = 51;
 
+// Inside a catch block: the exception being handled as the system's error: its own error as it
+// is, out of memory as error 7, any other exception as errInternal with its message and the
+// given source, so that nothing reaches a caller or the user without a number.
+Error CurrentError(const QString& source);
+
 // Inside a catch block: raises the exception being handled again when it is the system's own
 // error, and any other (out of memory, a library's exception) as errInternal with its message
 // and source, so that callers only ever have one kind of exception to handle.

@@ -91,17 +91,7 @@ QString UnhandledErrorText(const Automation::Error& error, const QString& title,
 
 Automation::Error CurrentError()
 {
-    try {
-        throw;
-    } catch (const Automation::Error& error) {
-        return error;
-    } catch (const std::bad_alloc&) {
-        return Automation::Error(7); // out of memory
-    } catch (const std::exception& other) {
-        return Automation::Error(errInternal, QString(), QString::fromLocal8Bit(other.what()));
-    } catch (...) {
-        return Automation::Error(errInternal);
-    }
+    return Automation::CurrentError(QString());
 }
 
 void ShowUnhandledError(const Automation::Error& error, const QString& title, const QString& functionName,
