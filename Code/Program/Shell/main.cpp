@@ -2,8 +2,10 @@
 #include "CompetitionMDIForm.h"
 #include "modMain.h"
 
+#include <RegisterCommands.h>
 #include <RegisterForms.h>
 #include <RegisterResultForms.h>
+#include <RegisterWizards.h>
 
 #include <QApplication>
 
@@ -17,6 +19,9 @@ int main(int argc, char* argv[])
     Forms::RegisterTopicForms();
     CompetitionMDIForm::RegisterWindowFactory();
     ScoringForms::RegisterTopicForms();
+    // The wizards and import dialogs, then the commands that offer them and the report run.
+    Wizards::RegisterWizards();
+    Commands::RegisterCommands();
     modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
     return QApplication::exec();
 }

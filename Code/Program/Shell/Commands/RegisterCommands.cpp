@@ -1,0 +1,9 @@
+#include "RegisterCommands.h"
+
+namespace Commands {
+
+void RegisterCommands()
+{
+}
+
+} // namespace Commands

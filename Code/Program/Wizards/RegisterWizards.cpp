@@ -1,0 +1,9 @@
+#include "RegisterWizards.h"
+
+namespace Wizards {
+
+void RegisterWizards()
+{
+}
+
+} // namespace Wizards
