@@ -3,6 +3,7 @@
 #include "ListViewColumns.h"
 
 #include <AskOverwriteForm.h>
+#include <FileIdentity.h>
 #include <IParentForm.h>
 #include <ProgressForm.h>
 #include <modErrorBox.h>
@@ -27,24 +28,17 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include <exception>
+
 namespace {
 
 // The drag threshold: the pointer must move more than this many twips from where it was pressed.
 constexpr int kDragThresholdTwips = 50;
-
-// Whether two paths name the same file, however they are written (links, "..", a relative path).
-bool SameFile(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
 
 } // namespace
 
@@ -328,7 +322,7 @@ void CIntelliListView::Drop(const QMimeData* data)
     const QStringList parts =
         QString::fromUtf8(data->data(Clipboard::ClipboardMimeType(m_clipboardFormat))).split(QLatin1Char(';'));
     const QString sourcePath = parts.value(0);
-    if (SameFile(sourcePath, m_database->Path()))
+    if (IsSameFile(sourcePath, m_database->Path()))
         return;
     QList<int32_t> keys;
     for (int i = 1; i < parts.size(); ++i) {
@@ -340,33 +334,41 @@ void CIntelliListView::Drop(const QMimeData* data)
     // A drag started with nothing selected carries no record.
     if (keys.isEmpty())
         return;
-
-    modMain::AppBusyCursor().SetBusy(true);
-    std::unique_ptr<ProgressForm> progress;
     try {
+        InsertRecordsFrom(sourcePath, keys);
+    } catch (...) {
+        modTools::ShowUnhandledError(
+            QStringLiteral("Unable to copy the records"), QStringLiteral("Vexal.CIntelliListView.Drop"), true);
+    }
+}
+
+void CIntelliListView::InsertRecordsFrom(const QString& sourcePath, const QList<int32_t>& keys)
+{
+    Automation::BusyScope busy(&modMain::AppBusyCursor());
+    std::exception_ptr failure;
+    {
         std::unique_ptr<Automation::IAskOverwrite> askOverwrite = m_newAskOverwrite();
-        progress = std::make_unique<ProgressForm>();
+        ProgressForm progress;
         CLanguage& language = *modMain::AppLanguage;
-        progress->SetInfo(0.0, language.LoadString(QStringLiteral("ProgressForm"), QStringLiteral("lblStatusCopying")));
-        progress->show();
+        progress.SetInfo(0.0, language.LoadString(QStringLiteral("ProgressForm"), QStringLiteral("lblStatusCopying")));
+        progress.show();
         const QStringList messages = {
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotOverwritePilotNumber")),
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotOverwritePilotID")),
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotOverwriteTurnpointID")),
         };
-        m_database->InsertDataObjectsFrom(QStringLiteral("do") + ListName().mid(3), sourcePath, keys, progress.get(),
-                                          askOverwrite.get(), messages, &modMain::AppMessageBox(),
-                                          &modMain::AppBusyCursor());
-        FillListView();
-        progress->close();
-        modMain::AppBusyCursor().SetBusy(false);
-    } catch (...) {
-        if (progress)
-            progress->close();
-        modMain::AppBusyCursor().SetBusy(false);
-        modTools::ShowUnhandledError(
-            QStringLiteral("Unable to copy the records"), QStringLiteral("Vexal.CIntelliListView.Drop"), true);
+        try {
+            m_database->InsertDataObjectsFrom(QStringLiteral("do") + ListName().mid(3), sourcePath, keys, &progress,
+                                              askOverwrite.get(), messages, &modMain::AppMessageBox(),
+                                              &modMain::AppBusyCursor());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        progress.close();
     }
+    FillListView();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void CIntelliListView::StartDrag()

@@ -72,6 +72,11 @@ public:
     void Drop(const QMimeData* data);
     // The drag data of the selection, in the list's format.
     QMimeData* DragData() const;
+    // Copies the records of the keys from the source file into the list's file under the
+    // progress window and the overwrite question, then refills the list, also after a failure,
+    // since the records copied before it stay. The progress window is closed and the pointer
+    // normal on every way out; a failure passes to the caller.
+    void InsertRecordsFrom(const QString& sourcePath, const QList<int32_t>& keys);
 
     // The overwrite question of a drop; the program's window unless a test gives another.
     using AskOverwriteFactory = std::function<std::unique_ptr<Automation::IAskOverwrite>()>;

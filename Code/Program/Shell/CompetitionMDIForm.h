@@ -109,6 +109,8 @@ public:
     CIntelliListView* TopicListView(const QString& topic, int16_t* clipboardFormat = nullptr) const;
     std::unique_ptr<IRecordForm> TopicForm(const QString& topic) const;
     QString RecordText(const QString& type, int32_t key) const;
+    // The key of the tree's selected node; empty when no node is selected.
+    QString SelectedNodeKey() const;
     // Selects the tree node of the key and shows it, as a click on it does; false when the
     // file's tree has no such node.
     bool SelectNode(const QString& nodeKey, bool focusList = false);

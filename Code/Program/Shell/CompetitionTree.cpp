@@ -193,6 +193,12 @@ void CompetitionMDIForm::RegisterFolderHotKey(const QString& captionKey, const Q
         m_hotKeys.insert(code, nodeKey);
 }
 
+QString CompetitionMDIForm::SelectedNodeKey() const
+{
+    const QTreeWidgetItem* node = ui->tvwMain->currentItem();
+    return node ? node->data(0, kKeyRole).toString() : QString();
+}
+
 bool CompetitionMDIForm::SelectNode(const QString& nodeKey, bool focusList)
 {
     QTreeWidgetItem* node = m_nodes.value(nodeKey, nullptr);

@@ -1,6 +1,7 @@
 // The competition window's rules without a window (see CompetitionWindowParts.h).
 #include "CompetitionWindowParts.h"
 
+#include "FileIdentity.h"
 #include "modMain.h"
 
 #include <CReportCollection.h>
@@ -86,7 +87,9 @@ bool PasteOffered(const QString& clipboardText, int16_t clipboardFormat, const Q
     if (clipboardText.left(7) != ClipboardKindText(clipboardFormat))
         return false;
     const QStringList parts = clipboardText.split(QLatin1Char(';'));
-    return parts.size() >= 2 && parts.at(1) != ownPath;
+    // The files are compared, not the spellings of their paths: records are never pasted into
+    // the file they were copied from.
+    return parts.size() >= 2 && !IsSameFile(parts.at(1), ownPath);
 }
 
 ReportMenuPlan PlanReportMenu(const CReportCollection* catalogue, int32_t formulaId, int32_t fileType)

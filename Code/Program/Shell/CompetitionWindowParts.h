@@ -54,7 +54,8 @@ QString SponsorGraphicName(const Automation::Variant& storedPath);
 // negative as a 16-bit value, so a minus sign and six digits ("-016371").
 QString ClipboardKindText(int16_t clipboardFormat);
 // Whether clipboard text offers Paste into a list of that kind in the window of ownPath: it must
-// begin with the kind's number and name another file (an exact comparison) as its second part.
+// begin with the kind's number and name another file as its second part (IsSameFile: another
+// spelling of the window's own path names the same file).
 bool PasteOffered(const QString& clipboardText, int16_t clipboardFormat, const QString& ownPath);
 
 // The Reports menu of a window: the catalogue entries that suit the file's formula and type,

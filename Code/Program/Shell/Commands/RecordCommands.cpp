@@ -1,0 +1,248 @@
+// Add, Properties, competition properties and Delete of the competition window (see
+// RecordCommands.h).
+#include "RecordCommands.h"
+
+#include <CompetitionMDIForm.h>
+#include <IRecordForm.h>
+#include <modErrorBox.h>
+#include <modMain.h>
+
+#include <CIntelliListView.h>
+
+#include <CDatabase.h>
+#include <CLanguage.h>
+#include <EnumError.h>
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+
+#include <QTreeWidget>
+
+namespace Commands {
+
+namespace {
+
+const QString kSource = QStringLiteral("Vexal.CompetitionMDIForm.");
+
+bool IsResultTopic(const QString& topic)
+{
+    return topic.left(6) == QLatin1String("Result");
+}
+
+// The record form of the topic; a topic the program has no form for is a failure of the command,
+// which the error box reports.
+std::unique_ptr<IRecordForm> NewTopicForm(const CompetitionMDIForm& window, const QString& topic,
+                                          const QString& member)
+{
+    std::unique_ptr<IRecordForm> form = window.TopicForm(topic);
+    if (!form)
+        Automation::Raise(Automation::errCantCreateObject, kSource + member,
+                          QStringLiteral("There is no record form for the topic '%1'").arg(topic));
+    return form;
+}
+
+// The list's item that Properties opens: the current item when it is selected, else the first
+// selected item in list order.
+QTreeWidgetItem* SelectedItem(const QTreeWidget& list)
+{
+    QTreeWidgetItem* current = list.currentItem();
+    if (current && current->isSelected())
+        return current;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        if (list.topLevelItem(i)->isSelected())
+            return list.topLevelItem(i);
+    }
+    return nullptr;
+}
+
+// A list item's key is "K" followed by the record's primary key.
+int32_t ItemKey(const QTreeWidgetItem& item)
+{
+    return item.data(0, Qt::UserRole).toString().mid(1).toInt();
+}
+
+int Ask(const QString& prompt, int style)
+{
+    return modMain::AppMessageBox().MsgBox(prompt, style);
+}
+
+// The record's text for a message; a record that cannot be read any more is named by its key.
+QString RecordTextOrKey(const CompetitionMDIForm& window, const QString& type, int32_t key)
+{
+    try {
+        const QString text = window.RecordText(type, key);
+        if (!text.trimmed().isEmpty())
+            return text;
+    } catch (...) {
+        // The message still names the record, by its key.
+    }
+    return QString::number(key);
+}
+
+enum class DeleteOutcome { Deleted, Skipped, Stop };
+
+// Deletes one record, asking what to do when the data store refuses it. The busy pointer is the
+// normal one while a question is shown.
+DeleteOutcome DeleteRecord(CompetitionMDIForm& window, const QString& topic, const QString& type, int32_t key)
+{
+    VXDatabase::CDatabase& db = *window.DatabaseObject();
+    CLanguage& language = *modMain::AppLanguage;
+    Automation::IBusyCursor& cursor = modMain::AppBusyCursor();
+    bool deleteReferences = false;
+    for (;;) {
+        int32_t number = 0;
+        try {
+            db.DeleteDataObject(type, key, deleteReferences);
+            return DeleteOutcome::Deleted;
+        } catch (...) {
+            number = modTools::CurrentError().Number();
+        }
+        cursor.SetBusy(false);
+        const QString text = RecordTextOrKey(window, type, key);
+        if (number == VXDatabase::enumErrorDeleteRefToPilot && !deleteReferences) {
+            const int answer = Ask(language.BuildMessage(QStringLiteral("QuestionCannotDelete") + topic +
+                                                             QStringLiteral("Used"),
+                                                         Automation::Variant(text)),
+                                   Automation::vbQuestion | Automation::vbYesNoCancel);
+            if (answer == Automation::vbYes) {
+                // Again, with the pilots' uses of the record removed or cleared as well.
+                deleteReferences = true;
+                cursor.SetBusy(true);
+                continue;
+            }
+            if (answer == Automation::vbNo) {
+                cursor.SetBusy(true);
+                return DeleteOutcome::Skipped;
+            }
+            return DeleteOutcome::Stop;
+        }
+        const int answer = Ask(language.BuildMessage(QStringLiteral("MessageCannotDelete") + topic +
+                                                         QStringLiteral("Used"),
+                                                     Automation::Variant(text)),
+                               Automation::vbExclamation | Automation::vbYesNo);
+        if (answer == Automation::vbYes) {
+            cursor.SetBusy(true);
+            return DeleteOutcome::Skipped;
+        }
+        return DeleteOutcome::Stop;
+    }
+}
+
+} // namespace
+
+void RegisterRecordCommands()
+{
+    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditAdd"), mnuEditAdd_Click);
+    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditProperties"), mnuEditProperties_Click);
+    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuFileProperties"), mnuFileProperties_Click);
+    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditDelete"), mnuEditDelete_Click);
+}
+
+void mnuEditAdd_Click(CompetitionMDIForm& window)
+{
+    if (window.SelectedNodeKey().isEmpty())
+        return;
+    const QString topic = window.CurrentTopic();
+    {
+        // The form makes the pointer normal once it has loaded; the scope does so on every way
+        // out, a form that could not be made included.
+        Automation::BusyScope busy(&modMain::AppBusyCursor());
+        std::unique_ptr<IRecordForm> form = NewTopicForm(window, topic, QStringLiteral("mnuEditAdd_Click"));
+        form->setDatabase(window.DatabaseObject());
+        form->setMode(enumModeNew);
+        form->setTopic(topic);
+        form->setParentForm(&window);
+        form->Show();
+    }
+    window.UpdateEditMenus();
+}
+
+void mnuEditProperties_Click(CompetitionMDIForm& window)
+{
+    if (window.SelectedNodeKey().isEmpty())
+        return;
+    const QString topic = window.CurrentTopic();
+    // The Results folder itself has no record.
+    if (topic == QLatin1String("Result"))
+        return;
+    {
+        Automation::BusyScope busy(&modMain::AppBusyCursor());
+        CIntelliListView* list = window.TopicListView(topic);
+        std::unique_ptr<IRecordForm> form = NewTopicForm(window, topic, QStringLiteral("mnuEditProperties_Click"));
+        form->setDatabase(window.DatabaseObject());
+        form->setMode(enumModeExisting);
+        // A task's result node reaches its list through the window under "Result".
+        form->setTopic(IsResultTopic(topic) ? QStringLiteral("Result") : topic);
+        if (list && list->ListView()) {
+            if (const QTreeWidgetItem* item = SelectedItem(*list->ListView()))
+                form->setPrimaryKey(ItemKey(*item));
+        }
+        form->setParentForm(&window);
+        form->Show();
+    }
+    // The competition's class may have been changed in the form.
+    if (topic == QLatin1String("Competition"))
+        window.ShowGliderPicture();
+}
+
+void mnuFileProperties_Click(CompetitionMDIForm& window)
+{
+    const bool catalog = window.DatabaseObject()->FileType() == VXDatabase::enumFileCatalog;
+    window.SelectNode(catalog ? QStringLiteral("Catalog") : QStringLiteral("Competition"));
+    mnuEditProperties_Click(window);
+    window.UpdateEditMenus();
+}
+
+void mnuEditDelete_Click(CompetitionMDIForm& window)
+{
+    if (window.SelectedNodeKey().isEmpty())
+        return;
+    const QString topic = window.CurrentTopic();
+    CIntelliListView* list = window.TopicListView(topic);
+    // Results are deleted with their task; a topic without a list has nothing to delete.
+    if (!list || !list->ListView() || IsResultTopic(topic))
+        return;
+    CLanguage& language = *modMain::AppLanguage;
+    Dao::Recordset rs = list->Recordset();
+    if (rs.IsNothing() || (rs.BOF() && rs.EOF_())) {
+        Ask(language.BuildMessage(QStringLiteral("MessageNoItemSelected")), Automation::vbExclamation | Automation::vbOKOnly);
+        return;
+    }
+    QTreeWidget& listView = *list->ListView();
+    QList<int32_t> selected;
+    for (int i = 0; i < listView.topLevelItemCount(); ++i) {
+        if (listView.topLevelItem(i)->isSelected())
+            selected << ItemKey(*listView.topLevelItem(i));
+    }
+    if (Ask(language.BuildMessage(QStringLiteral("Question") + topic + QStringLiteral("Delete"),
+                                  Automation::Variant(int32_t(selected.size()))),
+            Automation::vbQuestion | Automation::vbYesNo) != Automation::vbYes)
+        return;
+
+    const QString type = QStringLiteral("do") + topic;
+    {
+        Automation::BusyScope busy(&modMain::AppBusyCursor());
+        const QString keyField = rs.Fields(0).Name();
+        for (const int32_t itemKey : selected) {
+            // The record as the list was filled from it; the key is bound as a whole number.
+            rs.FindFirst(keyField + QLatin1Char('=') + QString::number(itemKey));
+            if (rs.NoMatch())
+                continue;
+            const int32_t key = Automation::CLng(rs.Fields(0).Value());
+            if (DeleteRecord(window, topic, type, key) == DeleteOutcome::Stop)
+                break;
+        }
+        // Also after a stop: what was deleted before it stays deleted.
+        VXDatabase::CDatabase& db = *window.DatabaseObject();
+        if (topic == QLatin1String("Task"))
+            window.BuildTreeResults();
+        else if (topic == QLatin1String("Pilot"))
+            db.SetTaskRecomputingFlag(0);
+        list->FillListView();
+    }
+    window.UpdateEditMenus();
+    if (QWidget* control = window.CurrentControl())
+        control->setFocus();
+}
+
+} // namespace Commands

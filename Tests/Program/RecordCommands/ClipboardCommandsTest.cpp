@@ -1,0 +1,272 @@
+// Copy and Paste between two files made from the template, each in its window of the real main
+// window, with the real progress window and overwrite question.
+#include "CommandsFixture.h"
+
+#include <ClipboardCommands.h>
+#include <CompetitionWindowParts.h>
+
+#include <QPushButton>
+
+namespace {
+
+TEST(ClipboardRecordText, KeysAreTheWholeNumbersAtTheStartOfEachPartFromTheThirdOn)
+{
+    struct Case {
+        const char* text;
+        const char* path;
+        QList<int32_t> keys;
+    };
+    const Case cases[] = {
+        {"-016371;/data/A.mdb;4;9;12", "/data/A.mdb", {4, 9, 12}},
+        {"-016371;/data/A.mdb", "/data/A.mdb", {}},
+        {"-016371;/data/A.mdb;", "/data/A.mdb", {}},
+        {"-016371;/data/A.mdb;1 OR 1=1", "/data/A.mdb", {1}},
+        {"-016371;/data/A.mdb;7); DROP TABLE tblPilot;--", "/data/A.mdb", {7}},
+        {"-016371;/data/A.mdb;abc;0;-3;5", "/data/A.mdb", {5}},
+        {"-016371;/data/A.mdb; 8 ;2.5;99999999999;1e999", "/data/A.mdb", {8, 2}},
+        {"-016371", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Commands::ClipboardRecords records = Commands::ReadClipboardRecords(QString::fromLatin1(c.text));
+        EXPECT_EQ(records.sourcePath, QString::fromLatin1(c.path));
+        EXPECT_EQ(records.keys, c.keys);
+    }
+}
+
+class ClipboardCommandsTest : public CommandsFixture {
+protected:
+    // A competition with the pilots, each "first last", in this order of keys from 1.
+    QString WithPilots(const QString& name, const QStringList& pilots)
+    {
+        const QString path = NewCompetition(name);
+        for (const QString& pilot : pilots)
+            Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES (?1, ?2)",
+                   {Automation::Variant(pilot.section(' ', 0, 0)), Automation::Variant(pilot.section(' ', 1))});
+        return path;
+    }
+
+    static QString Pilots(const QString& path)
+    {
+        return Column(path, "SELECT pilFirstName || ' ' || pilLastName FROM tblPilot ORDER BY pilLastName").join(", ");
+    }
+
+    static QString Pilot() { return CompetitionWindow::ClipboardKindText(modMain::ClipboardFormatPilot); }
+
+    static void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+    // Copy of the records of the keys in the window of their file.
+    void CopyFrom(CompetitionMDIForm* window, const char* node, const QList<int>& keys)
+    {
+        Activate(window);
+        Select(window, QString::fromLatin1(node), keys);
+        window->mnuEditCopy_Click();
+    }
+
+    // Shows the node again so that the Edit menu reads the clipboard.
+    void Show(CompetitionMDIForm* window, const char* node)
+    {
+        Activate(window);
+        ASSERT_TRUE(window->SelectNode(QString::fromLatin1(node)));
+    }
+
+    // Runs the action on the first modal window of the class once it is shown.
+    static void WhenAsked(const char* className, std::function<void(QWidget*)> action)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, className, action] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->inherits(className)) {
+                timer->stop();
+                timer->deleteLater();
+                action(modal);
+            }
+        });
+        timer->start();
+    }
+};
+
+TEST_F(ClipboardCommandsTest, CopyPutsTheKindThePathAndTheSelectedKeysInListOrder)
+{
+    QStringList pilots;
+    for (int i = 1; i <= 12; ++i)
+        pilots << QStringLiteral("Anna Pilot%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString path = WithPilots("cup.mdb", pilots);
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    Select(window, "Pilot", {12, 4, 9});
+    ASSERT_TRUE(Item("mnuEditCopy")->isEnabled());
+    Item("mnuEditCopy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "-016371;" + path + ";4;9;12");
+
+    Select(window, "Pilot", {});
+    window->mnuEditCopy_Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "-016371;" + path);
+}
+
+TEST_F(ClipboardCommandsTest, CopyOfNineThousandRecordsTakesTheFirst8192)
+{
+    const QString path = NewCompetition("big.mdb");
+    Change(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+                 "INSERT INTO tblPilot (pilFirstName, pilLastName) SELECT 'Anna', printf('Pilot%04d', i) FROM n");
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->SelectNode("Pilot"));
+    List(window, "Pilot")->selectAll();
+    window->mnuEditCopy_Click();
+    const QStringList parts = QGuiApplication::clipboard()->text().split(';');
+    ASSERT_EQ(parts.size(), 2 + 8192);
+    EXPECT_EQ(parts.at(2), QStringLiteral("1"));
+    EXPECT_EQ(parts.last(), QStringLiteral("8192"));
+}
+
+TEST_F(ClipboardCommandsTest, PastedPilotsAreReadFromTheSourceFileIntoTheListOfAnotherFile)
+{
+    const QString source = WithPilots("source.mdb", {"Anna Berg", "Ben Cole", "Carl Dorn"});
+    const QString target = WithPilots("target.mdb", {"Eva Frei"});
+    CompetitionMDIForm* from = Open(source);
+    CompetitionMDIForm* into = Open(target);
+    ASSERT_TRUE(from && into);
+    CopyFrom(from, "Pilot", {1, 3});
+
+    Show(into, "Pilot");
+    ASSERT_TRUE(Item("mnuEditPaste")->isEnabled());
+    Item("mnuEditPaste")->trigger();
+    EXPECT_EQ(Pilots(target), QStringLiteral("Anna Berg, Carl Dorn, Eva Frei"));
+    EXPECT_EQ(Keys(into, "Pilot").size(), 3);
+    EXPECT_TRUE(m_box.prompts.isEmpty()) << qPrintable(m_box.prompts.join('\n'));
+    EXPECT_FALSE(Shown("ProgressForm"));
+    EXPECT_FALSE(m_pointer.busy);
+}
+
+TEST_F(ClipboardCommandsTest, PastedTasksGetTheirResultNodes)
+{
+    const QString source = NewCompetition("source.mdb", 2);
+    const QString target = NewCompetition("target.mdb", 1);
+    CompetitionMDIForm* from = Open(source);
+    CompetitionMDIForm* into = Open(target);
+    ASSERT_TRUE(from && into);
+    CopyFrom(from, "Task", {1, 2});
+
+    Show(into, "Task");
+    ASSERT_TRUE(Item("mnuEditPaste")->isEnabled());
+    Item("mnuEditPaste")->trigger();
+    const QStringList keys = Column(target, "SELECT tasPk FROM tblTask ORDER BY tasPk");
+    ASSERT_EQ(keys.size(), 3);
+    for (const QString& key : keys)
+        EXPECT_NE(into->Node("Result" + key), nullptr) << qPrintable(key);
+    EXPECT_EQ(Keys(into, "Task").size(), 3);
+    EXPECT_FALSE(m_pointer.busy);
+}
+
+TEST_F(ClipboardCommandsTest, CancelDuringThePasteStopsAfterTheCurrentRecordAndKeepsWhatWasCopied)
+{
+    const QString source = WithPilots("source.mdb", {"Anna Berg", "Ben Cole", "Carl Dorn"});
+    const QString target = WithPilots("target.mdb", {"Ben Cole"});
+    CompetitionMDIForm* from = Open(source);
+    CompetitionMDIForm* into = Open(target);
+    ASSERT_TRUE(from && into);
+    CopyFrom(from, "Pilot", {1, 2, 3});
+
+    // Ben Cole is in the target already: while the question is open, Cancel is pressed in the
+    // progress window, then the question is answered No.
+    bool asked = false;
+    WhenAsked("AskOverwriteForm", [&asked](QWidget* question) {
+        asked = true;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("ProgressForm"))
+                widget->findChild<QPushButton*>("cmdCancel")->click();
+        }
+        question->findChild<QPushButton*>("cmdNo")->click();
+    });
+    Show(into, "Pilot");
+    Item("mnuEditPaste")->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Pilots(target), QStringLiteral("Anna Berg, Ben Cole"));
+    EXPECT_EQ(Keys(into, "Pilot").size(), 2);
+    EXPECT_FALSE(Shown("ProgressForm"));
+    EXPECT_FALSE(m_pointer.busy);
+}
+
+TEST_F(ClipboardCommandsTest, PasteIsNeitherOfferedNorDoneForTheOwnFileOrAnotherKind)
+{
+    const QString path = WithPilots("cup.mdb", {"Anna Berg"});
+    const QString other = WithPilots("other.mdb", {"Ben Cole"});
+    // The same file through a link and through a detour of its folder.
+    const QString link = m_app + "/link.mdb";
+    ASSERT_TRUE(QFile::link(path, link));
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the same path", Pilot() + ";" + path + ";1"},
+        {"a detour", Pilot() + ";" + m_app + "/Data/../Data/cup.mdb;1"},
+        {"a link", Pilot() + ";" + link + ";1"},
+        {"gliders of another file", CompetitionWindow::ClipboardKindText(modMain::ClipboardFormatGlider) + ";" + other + ";1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetClipboard(c.text);
+        Show(window, "Pilot");
+        EXPECT_FALSE(Item("mnuEditPaste")->isEnabled());
+        // Also when the clipboard changed after the menu was set.
+        window->mnuEditPaste_Click();
+        EXPECT_EQ(Pilots(path), QStringLiteral("Anna Berg"));
+        EXPECT_TRUE(m_box.prompts.isEmpty());
+    }
+}
+
+TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheirKeysFromAFileOfTheProgram)
+{
+    const QString source = WithPilots("source.mdb", {"Anna Berg", "Ben Cole"});
+    const QString target = WithPilots("target.mdb", {"Eva Frei"});
+    const QString text = m_app + "/notes.mdb";
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("These are no records.\n");
+    }
+    const QString missing = m_app + "/Data/gone.mdb";
+    CompetitionMDIForm* window = Open(target);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* name;
+        QString clipboard;
+        const char* pilots;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a missing file", Pilot() + ";" + missing + ";1", "Eva Frei",
+         Message("MessagePasteFailed", missing, Message("MessagePasteSourceMissing"))},
+        {"a text file", Pilot() + ";" + text + ";1", "Eva Frei",
+         Message("MessagePasteFailed", text, Message("MessagePasteSourceInvalid"))},
+        {"no keys", Pilot() + ";" + source, "Eva Frei", QString()},
+        {"no number", Pilot() + ";" + source + ";abc", "Eva Frei", QString()},
+        {"a condition after the key", Pilot() + ";" + source + ";1 OR 1=1", "Anna Berg, Eva Frei", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_box.prompts.clear();
+        m_box.styles.clear();
+        SetClipboard(c.clipboard);
+        Show(window, "Pilot");
+        window->mnuEditPaste_Click();
+        EXPECT_EQ(Pilots(target), QString::fromLatin1(c.pilots));
+        EXPECT_EQ(Keys(window, "Pilot").size(), QString::fromLatin1(c.pilots).split(", ").size());
+        if (c.message.isNull()) {
+            EXPECT_TRUE(m_box.prompts.isEmpty()) << qPrintable(m_box.prompts.join('\n'));
+        } else {
+            EXPECT_EQ(m_box.prompts, QStringList{c.message});
+            EXPECT_EQ(m_box.styles.value(0), Automation::vbExclamation | Automation::vbOKOnly);
+        }
+        EXPECT_FALSE(Shown("ProgressForm"));
+        EXPECT_FALSE(m_pointer.busy);
+    }
+    EXPECT_EQ(Pilots(source), QStringLiteral("Anna Berg, Ben Cole"));
+}
+
+} // namespace
