@@ -50,10 +50,22 @@ protected:
         modMain::SetAppBusyCursor(&m_pointer);
         Commands::RegisterCommands();
         QGuiApplication::clipboard()->clear();
+        // A question that no test answers fails the test instead of waiting for a person.
+        m_watchdog.setInterval(200);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            m_unansweredTicks = modal && modal->inherits("AskOverwriteForm") ? m_unansweredTicks + 1 : 0;
+            if (m_unansweredTicks == 25) {
+                ADD_FAILURE() << "The overwrite question was left unanswered";
+                modal->close();
+            }
+        });
+        m_watchdog.start();
     }
 
     void TearDown() override
     {
+        m_watchdog.stop();
         WindowFixture::TearDown();
         modMain::SetAppMessageBox(nullptr);
         modMain::SetAppBusyCursor(nullptr);
@@ -127,4 +139,6 @@ protected:
 
     ScriptedMessageBox m_box;
     PointerDouble m_pointer;
+    QTimer m_watchdog;
+    int m_unansweredTicks = 0;
 };
