@@ -237,6 +237,7 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         const char* name;
         QString clipboard;
         const char* pilots;
+        // The warning, or its beginning.
         QString message;
     };
     const Case cases[] = {
@@ -247,6 +248,9 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         {"no keys", Pilot() + ";" + source, "Eva Frei", QString()},
         {"no number", Pilot() + ";" + source + ";abc", "Eva Frei", QString()},
         {"a condition after the key", Pilot() + ";" + source + ";1 OR 1=1", "Anna Berg, Eva Frei", QString()},
+        // The records before it stay; the data store's own words name the key.
+        {"a key no longer in the file", Pilot() + ";" + source + ";2;7", "Anna Berg, Ben Cole, Eva Frei",
+         Message("MessagePasteFailed", source, "Cannot get data object 'doPilot' with id=7")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +264,8 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         if (c.message.isNull()) {
             EXPECT_TRUE(m_box.prompts.isEmpty()) << qPrintable(m_box.prompts.join('\n'));
         } else {
-            EXPECT_EQ(m_box.prompts, QStringList{c.message});
+            ASSERT_EQ(m_box.prompts.size(), 1);
+            EXPECT_TRUE(m_box.prompts.first().startsWith(c.message)) << qPrintable(m_box.prompts.first());
             EXPECT_EQ(m_box.styles.value(0), Automation::vbExclamation | Automation::vbOKOnly);
         }
         EXPECT_FALSE(Shown("ProgressForm"));
