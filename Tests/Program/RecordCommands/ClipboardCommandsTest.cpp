@@ -189,33 +189,40 @@ TEST_F(ClipboardCommandsTest, CancelDuringThePasteStopsAfterTheCurrentRecordAndK
     EXPECT_FALSE(m_pointer.busy);
 }
 
-TEST_F(ClipboardCommandsTest, PasteIsNeitherOfferedNorDoneForTheOwnFileOrAnotherKind)
+TEST_F(ClipboardCommandsTest, PasteIsNeitherOfferedNorDoneForTheOwnFileAnotherKindOrAFinishedCompetition)
 {
     const QString path = WithPilots("cup.mdb", {"Anna Berg"});
     const QString other = WithPilots("other.mdb", {"Ben Cole"});
+    const QString finished = WithPilots("finished.mdb", {"Eva Frei"});
+    Change(finished, "UPDATE tblCompetition SET comFinished = -1");
     // The same file through a link and through a detour of its folder.
     const QString link = m_app + "/link.mdb";
     ASSERT_TRUE(QFile::link(path, link));
     CompetitionMDIForm* window = Open(path);
-    ASSERT_NE(window, nullptr);
+    CompetitionMDIForm* finishedWindow = Open(finished);
+    ASSERT_TRUE(window && finishedWindow);
     struct Case {
         const char* name;
+        CompetitionMDIForm* window;
         QString text;
+        const char* pilots;
     };
     const Case cases[] = {
-        {"the same path", Pilot() + ";" + path + ";1"},
-        {"a detour", Pilot() + ";" + m_app + "/Data/../Data/cup.mdb;1"},
-        {"a link", Pilot() + ";" + link + ";1"},
-        {"gliders of another file", CompetitionWindow::ClipboardKindText(modMain::ClipboardFormatGlider) + ";" + other + ";1"},
+        {"the same path", window, Pilot() + ";" + path + ";1", "Anna Berg"},
+        {"a detour", window, Pilot() + ";" + m_app + "/Data/../Data/cup.mdb;1", "Anna Berg"},
+        {"a link", window, Pilot() + ";" + link + ";1", "Anna Berg"},
+        {"gliders of another file", window,
+         CompetitionWindow::ClipboardKindText(modMain::ClipboardFormatGlider) + ";" + other + ";1", "Anna Berg"},
+        {"a finished competition", finishedWindow, Pilot() + ";" + other + ";1", "Eva Frei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetClipboard(c.text);
-        Show(window, "Pilot");
+        Show(c.window, "Pilot");
         EXPECT_FALSE(Item("mnuEditPaste")->isEnabled());
         // Also when the clipboard changed after the menu was set.
-        window->mnuEditPaste_Click();
-        EXPECT_EQ(Pilots(path), QStringLiteral("Anna Berg"));
+        c.window->mnuEditPaste_Click();
+        EXPECT_EQ(Pilots(c.window->DatabasePath()), QString::fromLatin1(c.pilots));
         EXPECT_TRUE(m_box.prompts.isEmpty());
     }
 }
