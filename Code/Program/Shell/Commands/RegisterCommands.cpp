@@ -1,9 +1,12 @@
 #include "RegisterCommands.h"
 
+#include "ReportRun.h"
+
 namespace Commands {
 
 void RegisterCommands()
 {
+    RegisterReportRun();
 }
 
 } // namespace Commands
