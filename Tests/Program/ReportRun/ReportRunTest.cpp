@@ -34,40 +34,28 @@
 #include <functional>
 #include <vector>
 
-using Automation::vbObjectError;
 
 namespace {
 
 // ---- Stand-ins --------------------------------------------------------------------------------
 
-// The export module of the application folder, unless a test has scripted a failure for the next
-// export: then that error is raised before anything is written, as the module raises it.
-std::deque<Automation::Error>& ScriptedExportFailures()
-{
-    static std::deque<Automation::Error> failures;
-    return failures;
-}
+// The export module of the application folder, counting the exports the run makes.
 int g_exports = 0;
 
-class ScriptedExport final : public IVXExport {
+class CountingExport final : public IVXExport {
 public:
     void ExportReport(const Dao::Database& database, const std::shared_ptr<IVXFormula>& formula,
                       const std::shared_ptr<CReport>& report, int32_t format, const QString& templatePath,
                       const QString& targetPath, Automation::IProgress* progress) override
     {
         ++g_exports;
-        if (!ScriptedExportFailures().empty()) {
-            const Automation::Error failure = ScriptedExportFailures().front();
-            ScriptedExportFailures().pop_front();
-            throw failure;
-        }
         static const std::shared_ptr<Com::Module> module = Com::Module::Load(QStringLiteral(VX_APP_DIR "/VXExport.so"));
         Com::QueryInterface<IVXExport>(module->CreateObject(QStringLiteral("CMain")))
             ->ExportReport(database, formula, report, format, templatePath, targetPath, progress);
     }
 };
 
-const Com::Registration exportObject(QStringLiteral("VXExport.CMain"), [] { return new ScriptedExport; });
+const Com::Registration exportObject(QStringLiteral("VXExport.CMain"), [] { return new CountingExport; });
 
 // The desktop's viewer: keeps the files it was asked to open and what they held at that moment.
 class StandInViewer : public QObject {
@@ -278,7 +266,6 @@ protected:
         modMain::SetAppMessageBox(&m_box);
         modMain::SetAppBusyCursor(&m_busy);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
-        ScriptedExportFailures().clear();
         g_exports = 0;
         Commands::RegisterCommands();
 
@@ -662,10 +649,10 @@ TEST_F(ReportRunTest, EveryWayOutEndsWithTheNormalPointerAndAtMostOneMessage)
 
 TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
 {
-    const QString target = Output("locked.htm");
-    ScriptedExportFailures().push_back(Automation::Error(vbObjectError + enumExportErrorOutputLocked,
-                                                         QStringLiteral("VXExport.CMain.ExportReport"),
-                                                         QStringLiteral("Error exporting report.")));
+    // A folder of the output's name: the dialog's write test lets it pass (it is no refusal), the
+    // export module refuses it as a target it cannot write.
+    const QString target = Output("results.htm");
+    ASSERT_TRUE(QDir().mkpath(target));
     Answers answers;
     ExportTask(answers, target, QStringLiteral("TaskResult.htm"));
     answers.On<ScoringForm>([](ScoringForm* form) {
@@ -678,16 +665,14 @@ TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
     EXPECT_EQ(m_box.styles.front(), Automation::vbExclamation);
     EXPECT_TRUE(m_box.errorBoxes.isEmpty());
 
-    // The second time the user chooses the dialogs' answers again and the export is written.
-    ScriptedExportFailures().push_back(Automation::Error(vbObjectError + enumExportErrorOutputLocked,
-                                                         QStringLiteral("VXExport.CMain.ExportReport"),
-                                                         QStringLiteral("Error exporting report.")));
+    // The second time the user chooses another file, and the export is written there.
     Answers again;
     ExportTask(again, target, QStringLiteral("TaskResult.htm"));
     ExportTask(again, Output("other.htm"), QStringLiteral("TaskResult.htm"));
     Run(kTaskResultGAP, again);
     EXPECT_EQ(g_exports, 3);
-    EXPECT_EQ(QFileInfo(target).size(), 0) << "the locked target was written";
+    EXPECT_EQ(m_box.shown.size(), 2);
+    EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_TRUE(QFileInfo(Output("other.htm")).size() > 0);
 }
 

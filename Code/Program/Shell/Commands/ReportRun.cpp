@@ -64,8 +64,8 @@ public:
     {
     }
 
-    // Steps 2 and 3 of the run: the dialogs, the scoring and the output. A cancelled dialog
-    // ends it without output; an error passes to the caller, the progress window closed.
+    // The dialogs, the scoring and the output. A cancelled dialog ends the pass without output;
+    // an error passes to the caller, the progress window closed.
     void Run()
     {
         try {
