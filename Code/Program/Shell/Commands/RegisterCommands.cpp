@@ -1,9 +1,12 @@
 #include "RegisterCommands.h"
 
+#include "ExchangeCommands.h"
+
 namespace Commands {
 
 void RegisterCommands()
 {
+    RegisterFileCommands();
 }
 
 } // namespace Commands
