@@ -42,8 +42,12 @@ TEST_F(ExchangeTest, DatabaseExportWritesExactlyTheChosenNameAndReadsBackIntoANe
     ASSERT_NE(OpenCup(), nullptr);
     const QString chosen = m_app + "/Data/VEXAL";
     ScriptedChooser::Answers().push_back(chosen);
+    WatchProgress();
     Frame().RunMenuCommand(QStringLiteral("mnuFileExportDB"));
 
+    // One progress window, without Cancel: an exchange cannot be stopped once it runs.
+    EXPECT_EQ(m_progressSeen, QStringList{"Exporting the database ..."});
+    EXPECT_EQ(OpenProgressWindows(), 0);
     ASSERT_EQ(ScriptedChooser::Asked().size(), 1);
     const ScriptedChooser::Question& asked = ScriptedChooser::Asked().first();
     EXPECT_TRUE(asked.save);
@@ -178,6 +182,30 @@ TEST_F(ExchangeTest, ImportOfADocumentThatIsNoTaskResultDocumentShowsTheChain)
     EXPECT_EQ(OpenProgressWindows(), 0);
     EXPECT_FALSE(ScriptedChooser::Asked().first().save);
     EXPECT_EQ(ScriptedChooser::Asked().first().title, "Import Task Results");
+}
+
+// Every text the commands look up is in the English file: a missing one would show as "?".
+TEST_F(ExchangeTest, EveryTextOfTheFileCommandsIsInTheEnglishFile)
+{
+    const struct {
+        const char* section;
+        std::initializer_list<const char*> keys;
+    } texts[] = {
+        {"CompetitionMDIForm",
+         {"strExportDB", "strExportDBProgress", "strExportTask", "strExportTaskProgress", "strExportTaskResult",
+          "strExportTaskResultProgress", "strImportTaskResult", "strImportTaskResultProgress", "strXMLFilter"}},
+        {"Messages",
+         {"MessageXMLExport", "MessageXMLImport", "MessageImportError", "MessageImportVexal3InvalidFile",
+          "MessageImportFileLocked", "MessageImportTargetOpen"}},
+        {"WaitForm", {"lblStatusExporting", "lblStatusImporting"}},
+        {"FileNewForm", {"frmCaption", "fraMain", "optCompetition", "optCatalog", "lblCatalog", "cmdOK", "cmdCancel", "cmdHelp"}},
+    };
+    for (const auto& section : texts) {
+        for (const char* key : section.keys) {
+            EXPECT_NE(modMain::AppLanguage->LoadString(QString::fromLatin1(section.section), QString::fromLatin1(key)), "?")
+                << section.section << "/" << key;
+        }
+    }
 }
 
 } // namespace

@@ -209,11 +209,34 @@ protected:
         m_answerTimers << timer;
     }
 
+    // Records the status lines of the progress windows shown while the watch is on, each with
+    // "+Cancel" when the window offered its Cancel button. The windows let events through at
+    // every step of a run, so the watch sees each phase.
+    void WatchProgress()
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* form = qobject_cast<ProgressForm*>(widget);
+                if (!form || !form->isVisible())
+                    continue;
+                auto* cancel = form->findChild<QWidget*>(QStringLiteral("cmdCancel"));
+                const QString seen = form->StatusText() + (cancel && cancel->isVisible() ? "+Cancel" : "");
+                if (m_progressSeen.isEmpty() || m_progressSeen.last() != seen)
+                    m_progressSeen << seen;
+            }
+        });
+        timer->start();
+        m_answerTimers << timer;
+    }
+
     // The messages shown since SetUp that begin like the English text of the key: a message's
     // text up to its first parameter.
     QStringList MessagesOf(const char* key) const
     {
         const QString text = modMain::AppLanguage->LoadString(QStringLiteral("Messages"), QString::fromLatin1(key));
+        EXPECT_NE(text, "?") << "no English text for " << key;
         const QString head = text.left(text.indexOf(QLatin1String("%s")));
         QStringList found;
         for (const QString& message : TestProgram::Messages()) {
@@ -261,5 +284,6 @@ protected:
     RecordingCursor m_cursor;
     DesktopCatcher m_desktop;
     QList<QTimer*> m_answerTimers;
+    QStringList m_progressSeen;
     QString m_savedCurrent;
 };

@@ -97,7 +97,10 @@ TEST_F(ImportTest, ConversionGoesThroughTheScratchFileAndReplacesItsTarget)
     const QString scratch = m_app + "/VexalDB.xml";
     WriteText(scratch, "left from an earlier conversion");
 
+    WatchProgress();
     Commands::ImportVexal4(m_source, target);
+    // A progress window for each phase, neither with Cancel.
+    EXPECT_EQ(m_progressSeen, (QStringList{"Exporting ...", "Importing ..."}));
     EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_EQ(Count(target, "tblPilot"), 3);
     EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
