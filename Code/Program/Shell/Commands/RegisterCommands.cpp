@@ -1,9 +1,12 @@
 #include "RegisterCommands.h"
 
+#include "ReportDesignerMenu.h"
+
 namespace Commands {
 
 void RegisterCommands()
 {
+    RegisterReportDesignerMenu();
 }
 
 } // namespace Commands
