@@ -61,7 +61,7 @@ std::unique_ptr<QWidget> Designer(const ReportKit::LayoutPath& chosen)
 }
 
 const Gallery::Registration column(QStringLiteral("LayoutDesigner"), [](Gallery::Sample&) {
-    return Designer({ReportKit::LayoutPath::Column, 0, 6, false, 2});
+    return Designer({ReportKit::LayoutPath::Column, 0, 8, false, 3});
 });
 const Gallery::Registration page(QStringLiteral("LayoutDesigner-page"), [](Gallery::Sample&) {
     return Designer({});

@@ -102,7 +102,7 @@ LayoutDesigner::LayoutDesigner(const DesignSession& session, QWidget* parent)
     m_tell = [](QWidget* owner, const QString& text) { QMessageBox::warning(owner, owner->windowTitle(), text); };
 
     ui->cboFont->addItems(QFontDatabase::families());
-    ui->splMain->setSizes({260, 300, 320, 480});
+    ui->splMain->setSizes({330, 330, 290, 410});
     ui->splMain->setStretchFactor(3, 1);
     ui->lstNames->header()->setStretchLastSection(false);
     ui->lstNames->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -221,6 +221,19 @@ void LayoutDesigner::Connect()
     connect(ui->chkBold, &QCheckBox::toggled, this, [this] { ApplyFont(); });
     connect(ui->chkItalic, &QCheckBox::toggled, this, [this] { ApplyFont(); });
     connect(ui->cboAlign, &QComboBox::currentIndexChanged, this, [this](int index) { ApplyAlignment(index); });
+}
+
+void LayoutDesigner::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ShowSamplePage(m_samplePage);
+}
+
+void LayoutDesigner::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The sample page keeps filling the preview's width.
+    ShowSamplePage(m_samplePage);
 }
 
 bool LayoutDesigner::eventFilter(QObject* watched, QEvent* event)
@@ -487,6 +500,9 @@ void LayoutDesigner::LoadProperties()
         ui->txtName->setText(table->name);
         rect(table->rect);
     }
+    // Long texts show from their beginning.
+    for (QLineEdit* edit : {ui->txtName, ui->txtText, ui->txtCondition, ui->txtFormat, ui->txtFile, ui->txtVariable})
+        edit->setCursorPosition(0);
     m_loading = false;
     SetStatus({});
     UpdateCommands();
