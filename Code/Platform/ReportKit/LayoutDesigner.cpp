@@ -504,6 +504,7 @@ void LayoutDesigner::LoadProperties()
     for (QLineEdit* edit : {ui->txtName, ui->txtText, ui->txtCondition, ui->txtFormat, ui->txtFile, ui->txtVariable})
         edit->setCursorPosition(0);
     m_loading = false;
+    m_inputError.clear();
     SetStatus({});
     UpdateCommands();
 }
@@ -569,6 +570,7 @@ void LayoutDesigner::ApplyText(QLineEdit* edit)
         const std::optional<CTextPattern> pattern = CTextPattern::Parse(text, &error);
         if (!pattern) {
             SetStatus(QStringLiteral("The text is not taken: %1").arg(error));
+            m_inputError = ui->lblStatus->text();
             return;
         }
         if (object)
@@ -579,6 +581,7 @@ void LayoutDesigner::ApplyText(QLineEdit* edit)
         const std::optional<CCondition> condition = CCondition::Parse(text, &error);
         if (!condition) {
             SetStatus(QStringLiteral("The condition is not taken: %1").arg(error));
+            m_inputError = ui->lblStatus->text();
             return;
         }
         if (object)
@@ -597,6 +600,7 @@ void LayoutDesigner::ApplyText(QLineEdit* edit)
         if (object)
             object->variable = text.trimmed();
     }
+    m_inputError.clear();
     SetStatus({});
     Changed();
 }
@@ -915,6 +919,11 @@ void LayoutDesigner::Move(int step)
 
 bool LayoutDesigner::Save()
 {
+    // What the panel shows is what would be saved, or nothing is.
+    if (!m_inputError.isEmpty()) {
+        m_tell(this, QStringLiteral("The layout is not saved. ") + m_inputError);
+        return false;
+    }
     QStringList errors;
     for (const LayoutProblem& problem : m_problems) {
         if (problem.error)

@@ -117,6 +117,7 @@ private:
     std::vector<RecordedPage> m_samples;
     int m_samplePage = 0;
     QLineEdit* m_lastEditor = nullptr;
+    QString m_inputError;  // why the text being typed is not taken yet
     QMenu* m_addMenu = nullptr;
     Question m_ask;
     Message m_tell;

@@ -384,9 +384,13 @@ TEST_F(Designer, ATextThatDoesNotParseLeavesTheLayoutAsItWas)
     Type(*designer, "txtText", QStringLiteral("Task {Task.Name"));
     EXPECT_EQ(designer->CurrentLayout().objects[0].text.Source(), "Task ") << "the last text that parsed";
     EXPECT_TRUE(Child<QLabel>(*designer, "lblStatus")->text().startsWith(QLatin1String("The text is not taken")));
+    EXPECT_FALSE(designer->Save()) << "the text shown is not the one that would be saved";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("The text is not taken")));
     QTest::keyClick(Child<QLineEdit>(*designer, "txtText"), Qt::Key_BraceRight);
     EXPECT_EQ(designer->CurrentLayout().objects[0].text.Source(), "Task {Task.Name}");
     EXPECT_TRUE(Child<QLabel>(*designer, "lblStatus")->text().isEmpty());
+    EXPECT_TRUE(designer->Save());
 }
 
 TEST_F(Designer, PreviewsEachTableWithSampleContentsAndOneLineOfEveryDefinition)
