@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +51,19 @@ QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How many of the process's open files are the file: the template is closed after every run.
+int OpenHandles(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!target.isEmpty() && QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            ++count;
+    }
+    return count;
 }
 
 const FormulaCollection& AppFormulas()
@@ -106,6 +120,7 @@ protected:
         QString title;
         QStringList variables;
         QStringList fields;
+        int templateHandles = 0;  // while the designer was open
     };
     void CloseDesignerSoon(Shown& shown)
     {
@@ -119,6 +134,7 @@ protected:
                 return;
             ++shown.designers;
             shown.title = modal->windowTitle();
+            shown.templateHandles = OpenHandles(modMain::TemplateDatabasePath);
             auto* names = modal->findChild<QTreeWidget*>(QStringLiteral("lstNames"));
             for (int group = 0; group < 2; ++group) {
                 QTreeWidgetItem* top = names->topLevelItem(group);
@@ -233,6 +249,8 @@ TEST_F(ReportDesignerMenu, DesignsEveryShippedEntryOnTheTemplateWithTheEntrysNam
         ASSERT_EQ(shown.designers, 1);
         EXPECT_EQ(shown.title, QStringLiteral("Design ") + report->Name());
         EXPECT_FALSE(m_busy.busy);
+        EXPECT_GE(shown.templateHandles, 1) << "designed on the template";
+        EXPECT_EQ(OpenHandles(modMain::TemplateDatabasePath), 0);
         const QStringList all = shown.variables + shown.fields;
         EXPECT_TRUE(Prefixed(all, QStringLiteral("Report.Subtitle")).isEmpty());
         EXPECT_FALSE(Prefixed(shown.variables, QStringLiteral("Competition.")).isEmpty());
@@ -281,6 +299,7 @@ TEST_P(ReportDesignerMenuFailure, IsShownInTheErrorBoxWithThePointerReset)
         << TestProgram::Messages()[0].toStdString();
     EXPECT_FALSE(m_busy.busy);
     EXPECT_GE(m_busy.calls, 2);
+    EXPECT_EQ(OpenHandles(modMain::TemplateDatabasePath), 0);
     EXPECT_EQ(TestProgram::EndRequests(), 0) << "the error box's Yes goes on";
 }
 
