@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 
@@ -507,6 +508,11 @@ void LayoutDesigner::LoadProperties()
     m_inputError.clear();
     SetStatus({});
     UpdateCommands();
+    // A table's items are shown on that table's sample page.
+    if (path.kind == LayoutPath::Table || path.kind == LayoutPath::Row || path.kind == LayoutPath::Column)
+        ShowSamplePage(path.object);
+    else
+        ShowSamplePage(m_samplePage);
 }
 
 void LayoutDesigner::UpdateCommands()
@@ -732,7 +738,58 @@ void LayoutDesigner::ShowSamplePage(int page)
     const double widthInches = sample.SizeMm().width() / 25.4;
     const int room = std::max(200, ui->scrPreview->viewport()->width() - 16);
     const double dpi = std::clamp(room / widthInches, 24.0, 150.0);
-    ui->lblPreview->setPixmap(QPixmap::fromImage(RenderPage(sample, dpi)));
+    QImage image = RenderPage(sample, dpi);
+    if (const std::optional<QRectF> chosen = ChosenRectMm()) {
+        // The chosen item framed on the page: the tree says what it is, the frame where.
+        const double scale = dpi / 25.4;
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(220, 0, 0), 2, Qt::DashLine));
+        painter.drawRect(QRectF(chosen->x() * scale, chosen->y() * scale, chosen->width() * scale,
+                                chosen->height() * scale));
+    }
+    ui->lblPreview->setPixmap(QPixmap::fromImage(image));
+}
+
+std::optional<QRectF> LayoutDesigner::ChosenRectMm()
+{
+    const LayoutPath path = CurrentPath();
+    const QPointF origin(m_layout.margins.left(), m_layout.margins.top());
+    const auto visible = [](QRectF rect) {
+        // A line has no height or no width; its frame still shows.
+        if (rect.width() < 1)
+            rect.adjust(-0.5, 0, 0.5, 0);
+        if (rect.height() < 1)
+            rect.adjust(0, -0.5, 0, 0.5);
+        return rect;
+    };
+    if (const PageObject* object = ChosenObject())
+        return visible(object->rect.normalized().translated(origin));
+    const TableObject* table = ChosenTable();
+    if (!table || path.object != m_samplePage)
+        return std::nullopt;
+    if (path.kind == LayoutPath::Table)
+        return table->rect.translated(origin);
+    // Lines stand one below the other as the sample page shows them, footer lines last.
+    double top = table->rect.top();
+    const RowDefinition* row = nullptr;
+    for (const bool footer : {false, true}) {
+        const std::vector<RowDefinition>& rows = footer ? table->footer : table->rows;
+        for (int r = 0; r < static_cast<int>(rows.size()) && !row; ++r) {
+            if (footer == path.footer && r == path.row)
+                row = &rows[static_cast<size_t>(r)];
+            else
+                top += rows[static_cast<size_t>(r)].height;
+        }
+    }
+    if (!row || top + row->height > table->rect.bottom() + 1e-6)
+        return std::nullopt;
+    QRectF rect(table->rect.left(), top, table->rect.width(), row->height);
+    if (path.kind == LayoutPath::Column && InRange(row->columns, path.column)) {
+        for (int c = 0; c < path.column; ++c)
+            rect.moveLeft(rect.left() + row->columns[static_cast<size_t>(c)].width);
+        rect.setWidth(row->columns[static_cast<size_t>(path.column)].width);
+    }
+    return visible(rect.translated(origin));
 }
 
 void LayoutDesigner::InsertName(const QString& name)

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,9 @@ private:
     void Refresh();
     void Move(int step);
     void SetStatus(const QString& text);
+    // Where the chosen item stands on the sample page shown, in millimetres from the page's
+    // corner; nothing for the page itself or an item of another page.
+    std::optional<QRectF> ChosenRectMm();
 
     // The chosen item's parts; null when the path does not lead to one.
     PageObject* ChosenObject();

@@ -419,8 +419,9 @@ TEST_F(Designer, PreviewsEachTableWithSampleContentsAndOneLineOfEveryDefinition)
         EXPECT_EQ(mode, kitPaintDesignView);
     EXPECT_EQ(Child<QLabel>(*designer, "lblPreviewPage")->text(), "Sample page 1 of 2: table A");
 
-    // The view follows the layout as it is edited.
+    // The view follows the layout as it is edited, on the page of the chosen table.
     designer->Select({LayoutPath::Column, 1, 0, false, 0});
+    EXPECT_EQ(Child<QLabel>(*designer, "lblPreviewPage")->text(), "Sample page 2 of 2: table B");
     Type(*designer, "txtText", QStringLiteral("Pilot {Result.Name}"));
     EXPECT_EQ(designer->SamplePages()[1].Texts(QStringLiteral("B")), QStringList{"Pilot Result.Name"});
 }
