@@ -1,7 +1,10 @@
 #include "RegisterCommands.h"
 
 #include "ClipboardCommands.h"
+#include "ExchangeCommands.h"
 #include "RecordCommands.h"
+#include "ReportDesignerMenu.h"
+#include "ReportRun.h"
 
 namespace Commands {
 
@@ -9,6 +12,9 @@ void RegisterCommands()
 {
     RegisterRecordCommands();
     RegisterClipboardCommands();
+    RegisterFileCommands();
+    RegisterReportRun();
+    RegisterReportDesignerMenu();
 }
 
 } // namespace Commands
