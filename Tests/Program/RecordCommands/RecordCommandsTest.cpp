@@ -135,6 +135,11 @@ TEST_F(RecordCommandsTest, PropertiesHandsTheFormTheSelectedRecordAndTheResultTo
         EXPECT_EQ(m_forms.first().key, std::optional<int32_t>(c.selected));
         EXPECT_FALSE(m_pointer.busy);
     }
+    // A list without a selected record opens no form.
+    m_forms.clear();
+    Select(window, "Pilot", {});
+    window->mnuEditProperties_Click();
+    EXPECT_TRUE(m_forms.isEmpty());
     EXPECT_EQ(Automation::CStr(Read(path, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), QStringLiteral("Renamed"));
     window->SelectNode("Pilot");
     const QTreeWidget* pilots = List(window, "Pilot");

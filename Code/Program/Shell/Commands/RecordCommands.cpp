@@ -165,18 +165,21 @@ void mnuEditProperties_Click(CompetitionMDIForm& window)
     // The Results folder itself has no record.
     if (topic == QLatin1String("Result"))
         return;
+    CIntelliListView* list = window.TopicListView(topic);
+    const QTreeWidgetItem* item = list && list->ListView() ? SelectedItem(*list->ListView()) : nullptr;
+    // A list without a selected record has no record to open: the form would show an empty
+    // record as if it were stored.
+    if (list && !item)
+        return;
     {
         Automation::BusyScope busy(&modMain::AppBusyCursor());
-        CIntelliListView* list = window.TopicListView(topic);
         std::unique_ptr<IRecordForm> form = NewTopicForm(window, topic, QStringLiteral("mnuEditProperties_Click"));
         form->setDatabase(window.DatabaseObject());
         form->setMode(enumModeExisting);
         // A task's result node reaches its list through the window under "Result".
         form->setTopic(IsResultTopic(topic) ? QStringLiteral("Result") : topic);
-        if (list && list->ListView()) {
-            if (const QTreeWidgetItem* item = SelectedItem(*list->ListView()))
-                form->setPrimaryKey(ItemKey(*item));
-        }
+        if (item)
+            form->setPrimaryKey(ItemKey(*item));
         form->setParentForm(&window);
         form->Show();
     }
