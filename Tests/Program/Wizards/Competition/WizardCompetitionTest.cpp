@@ -368,6 +368,31 @@ TEST_F(CompetitionWizardTest, AnotherCatalogueDropsTheTurnpointsPickedBefore)
     }
 }
 
+// Both catalogues number their turnpoints from 1: the key picked in the first would copy the
+// second's turnpoint of that number.
+TEST_F(CompetitionWizardTest, AFinishCopiesNoTurnpointPickedInAnotherCatalogue)
+{
+    const QString alps = SampleCatalog(QStringLiteral("Alps.mdb"), {{"A01", "Aarberg", 1}});
+    const QString jura = SampleCatalog(QStringLiteral("Jura.mdb"), {{"J01", "Jougne", 1}});
+    ASSERT_EQ(Key(alps, QStringLiteral("Aarberg")), Key(jura, QStringLiteral("Jougne")));
+    CWizardCompetition wizard;
+    ASSERT_EQ(Run(wizard, {StartPage(QStringLiteral("Cup")), Press("cmdNext"), Press("cmdNext"),
+                           [&](QWidget* w) {
+                               Type(w, "txtFileName", alps);
+                               Click(w, "cmdTurnpoints");
+                               Click(w, "cmdNext");
+                           },
+                           [](QWidget* picker) {
+                               Click(picker, "cmdSelectAll");
+                               Click(picker, "cmdOK");
+                           },
+                           Press("cmdBack"), CatalogPage(jura), Press("cmdNext"), Press("cmdNext"),
+                           FilePage(QStringLiteral("Cup"))}),
+              1);
+    EXPECT_EQ(Column(m_data + QStringLiteral("/Cup.mdb"), QStringLiteral("SELECT trnName FROM tblTurnpoint")),
+              QStringList());
+}
+
 TEST_F(CompetitionWizardTest, EveryWindowFindsItsTextsInTheLanguageFile)
 {
     const QString catalog = SampleCatalog(QStringLiteral("Alps.mdb"), {{"A01", "Aarberg", 1}});
