@@ -1,5 +1,6 @@
 #include "RegisterWizards.h"
 
+#include "Catalog/CWizardCatalog.h"
 #include "Import/CImportDialog.h"
 
 namespace Wizards {
@@ -7,6 +8,7 @@ namespace Wizards {
 void RegisterWizards()
 {
     RegisterImportDialogs();
+    RegisterCatalogWizard();
 }
 
 } // namespace Wizards
