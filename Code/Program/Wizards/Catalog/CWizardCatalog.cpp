@@ -5,6 +5,9 @@
 #include "WizardCatalogMaintainerForm.h"
 #include "WizardCatalogStartForm.h"
 
+#include <Common/WizardPage.h>
+#include <Common/WizardScratch.h>
+
 #include <MainFormServices.h>
 #include <modMain.h>
 
@@ -13,28 +16,13 @@
 
 #include <Automation/Variant.h>
 
-#include <QFile>
+struct CWizardCatalog::Pages {
+    CWizardPage<WizardCatalogStartForm, CWizardCatalog> start;
+    CWizardPage<WizardCatalogMaintainerForm, CWizardCatalog> maintainer;
+    CWizardPage<WizardCatalogFileForm, CWizardCatalog> file;
+};
 
-using VXDatabase::CDatabase;
-
-namespace {
-
-// After a failure: the scratch file closed and deleted, the busy pointer reset. A file the
-// scratch file had already become stays, since it is the complete new catalogue.
-void CleanUpAfterFailure(CDatabase& database)
-{
-    try {
-        database.CloseDB();
-    } catch (...) {
-        // The failure being raised is the one the user is told; the file is closed as far as it can be.
-    }
-    QFile::remove(modMain::WizardScratchPath);
-    Shell::BusyCursor()->SetBusy(false);
-}
-
-} // namespace
-
-CWizardCatalog::CWizardCatalog() = default;
+CWizardCatalog::CWizardCatalog() : m_pages(std::make_unique<Pages>()) {}
 
 CWizardCatalog::~CWizardCatalog() = default;
 
@@ -54,10 +42,9 @@ QString CWizardCatalog::PageCaption(int page)
 
 int32_t CWizardCatalog::Run()
 {
-    CDatabase database;
     try {
-        database.Create(modMain::WizardScratchPath, modMain::TemplatesFolder, VXDatabase::enumFileCatalog);
-        database.OpenDB();
+        CWizardScratchFile scratch(modMain::WizardScratchPath, modMain::TemplatesFolder, VXDatabase::enumFileCatalog);
+        VXDatabase::CDatabase& database = scratch.Database();
         m_record = database.CreateDataObject(QStringLiteral("doCatalog"));
         m_page = 1;
         m_State = enumWizardNext;
@@ -65,16 +52,16 @@ int32_t CWizardCatalog::Run()
             ShowPage();
         if (m_State == enumWizardFinish) {
             database.AddDataObject(*m_record, VXDatabase::enumOverwriteRaiseError);
-            // The data store's Rename closes the file, replaces what stands at the target and
-            // reopens the file under its new name.
+            // Renamed while open: the data store closes the file, replaces what stands at the
+            // target in one step and reopens the file under its new name; closed afterwards.
             database.Rename(m_CatalogPath);
             database.CloseDB();
+            scratch.Keep();
         } else {
-            database.CloseDB();
-            QFile::remove(database.Path());
+            scratch.Discard();
         }
     } catch (...) {
-        CleanUpAfterFailure(database);
+        // The scratch file is gone already; the New command reports the error.
         m_record.reset();
         throw;
     }
@@ -84,27 +71,23 @@ int32_t CWizardCatalog::Run()
 
 void CWizardCatalog::ShowPage()
 {
-    IVXFormulaCompWizard& page = Page(m_page);
+    IVXFormulaCompWizard& page = PageObject();
     page.setWizard(this);
     page.setCaption(PageCaption(m_page));
     page.Show();
-    if (m_State == enumWizardNext)
+    if (m_State == enumWizardNext && m_page < PageCount)
         ++m_page;
-    else if (m_State == enumWizardPrevious)
+    else if (m_State == enumWizardPrevious && m_page > 1)
         --m_page;
 }
 
-IVXFormulaCompWizard& CWizardCatalog::Page(int page)
+IVXFormulaCompWizard& CWizardCatalog::PageObject()
 {
-    std::unique_ptr<IVXFormulaCompWizard>& slot = m_pages.at(page - 1);
-    if (!slot) {
-        switch (page) {
-        case 1: slot = std::make_unique<WizardCatalogStartForm>(); break;
-        case 2: slot = std::make_unique<WizardCatalogMaintainerForm>(); break;
-        default: slot = std::make_unique<WizardCatalogFileForm>(); break;
-        }
+    switch (m_page) {
+    case 1: return m_pages->start;
+    case 2: return m_pages->maintainer;
+    default: return m_pages->file;
     }
-    return *slot;
 }
 
 namespace Wizards {

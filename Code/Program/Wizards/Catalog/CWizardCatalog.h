@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -55,7 +54,7 @@ public:
 
 private:
     void ShowPage();
-    IVXFormulaCompWizard& Page(int page);
+    IVXFormulaCompWizard& PageObject();
 
     enumWizardState m_State = enumWizardCancel;
     QString m_CatalogPath;
@@ -63,8 +62,8 @@ private:
     QStringList m_openPaths;
     VXDatabase::CDataObjectPtr m_record;
     int16_t m_page = 1;
-    // Each page window exists once for the wizard and is made when first shown.
-    std::array<std::unique_ptr<IVXFormulaCompWizard>, PageCount> m_pages;
+    struct Pages;
+    std::unique_ptr<Pages> m_pages;
 };
 
 namespace Wizards {

@@ -2,26 +2,30 @@
 // checks the name and sets the wizard's CatalogPath; Back keeps the name typed.
 #pragma once
 
-#include "CWizardCatalogPage.h"
+#include <Common/WizardPage.h>
 
+#include <memory>
 #include <optional>
 
+class CWizardCatalog;
 namespace Ui {
 class WizardCatalogFileForm;
 }
 
-class WizardCatalogFileForm final : public CWizardCatalogPage {
+class WizardCatalogFileForm final : public CWizardPageForm {
     Q_OBJECT
 public:
-    explicit WizardCatalogFileForm(QWidget* parent = nullptr);
+    explicit WizardCatalogFileForm(CWizardCatalog& wizard, QWidget* parent = nullptr);
     ~WizardCatalogFileForm() override;
 
 protected:
-    void Form_Load() override;
+    void Back() override;
+    void Finish() override;
 
 private:
     // The full path of the new file, or nothing when the name is refused (said to the user).
-    std::optional<QString> CheckFileName();
+    std::optional<QString> Check();
 
-    std::unique_ptr<Ui::WizardCatalogFileForm> ui;
+    CWizardCatalog& m_wizard;
+    std::unique_ptr<Ui::WizardCatalogFileForm> m_ui;
 };

@@ -1,34 +1,34 @@
+// Page 2 of the catalogue wizard (see WizardCatalogMaintainerForm.h).
 #include "WizardCatalogMaintainerForm.h"
 
 #include "CWizardCatalog.h"
-
 #include "ui_WizardCatalogMaintainerForm.h"
 
-#include <MainFormServices.h>
+#include <modMain.h>
 
-#include <CLanguage.h>
-
-WizardCatalogMaintainerForm::WizardCatalogMaintainerForm(QWidget* parent)
-    : CWizardCatalogPage(parent), ui(std::make_unique<Ui::WizardCatalogMaintainerForm>())
+WizardCatalogMaintainerForm::WizardCatalogMaintainerForm(CWizardCatalog& wizard, QWidget* parent)
+    : CWizardPageForm(wizard, parent), m_wizard(wizard), m_ui(std::make_unique<Ui::WizardCatalogMaintainerForm>())
 {
-    ui->setupUi(this);
-    OnClick("cmdNext", [this] {
-        if (!CheckBoundControls())
-            return;
-        Binder()->Save();
-        Leave(enumWizardNext);
-    });
-    OnClick("cmdBack", [this] {
-        Binder()->Save();
-        Leave(enumWizardPrevious);
-    });
-    OnClick("cmdCancel", [this] { Leave(enumWizardCancel); });
+    m_ui->setupUi(this);
+    SetupButtons(enumPagePlace::Middle);
+    modMain::AppLanguage->LoadResStrings(this);
+    m_binder.Init(this, wizard.CatalogDataObject());
+    m_binder.SetFormFieldSizes();
+    m_binder.Fill(0);
 }
 
 WizardCatalogMaintainerForm::~WizardCatalogMaintainerForm() = default;
 
-void WizardCatalogMaintainerForm::Form_Load()
+void WizardCatalogMaintainerForm::Next()
 {
-    Shell::Language().LoadResStrings(this);
-    BindHeaderRecord();
+    if (!CheckBoundControls(m_binder))
+        return;
+    m_binder.Save();
+    Leave(enumWizardNext);
+}
+
+void WizardCatalogMaintainerForm::Back()
+{
+    m_binder.Save();
+    Leave(enumWizardPrevious);
 }

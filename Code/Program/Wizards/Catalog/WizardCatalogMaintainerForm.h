@@ -2,21 +2,29 @@
 // the header record. Back keeps the entries without checking them.
 #pragma once
 
-#include "CWizardCatalogPage.h"
+#include <Common/WizardPage.h>
 
+#include <CDAOFormBinder.h>
+
+#include <memory>
+
+class CWizardCatalog;
 namespace Ui {
 class WizardCatalogMaintainerForm;
 }
 
-class WizardCatalogMaintainerForm final : public CWizardCatalogPage {
+class WizardCatalogMaintainerForm final : public CWizardPageForm {
     Q_OBJECT
 public:
-    explicit WizardCatalogMaintainerForm(QWidget* parent = nullptr);
+    explicit WizardCatalogMaintainerForm(CWizardCatalog& wizard, QWidget* parent = nullptr);
     ~WizardCatalogMaintainerForm() override;
 
 protected:
-    void Form_Load() override;
+    void Next() override;
+    void Back() override;
 
 private:
-    std::unique_ptr<Ui::WizardCatalogMaintainerForm> ui;
+    CWizardCatalog& m_wizard;
+    std::unique_ptr<Ui::WizardCatalogMaintainerForm> m_ui;
+    CDAOFormBinder m_binder;
 };

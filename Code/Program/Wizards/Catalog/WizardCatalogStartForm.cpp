@@ -1,35 +1,31 @@
+// Page 1 of the catalogue wizard (see WizardCatalogStartForm.h).
 #include "WizardCatalogStartForm.h"
 
 #include "CWizardCatalog.h"
-
 #include "ui_WizardCatalogStartForm.h"
 
-#include <MainFormServices.h>
+#include <modMain.h>
 
-#include <CLanguage.h>
-
-#include <Automation/UserInterface.h>
-
-WizardCatalogStartForm::WizardCatalogStartForm(QWidget* parent)
-    : CWizardCatalogPage(parent), ui(std::make_unique<Ui::WizardCatalogStartForm>())
+WizardCatalogStartForm::WizardCatalogStartForm(CWizardCatalog& wizard, QWidget* parent)
+    : CWizardPageForm(wizard, parent), m_wizard(wizard), m_ui(std::make_unique<Ui::WizardCatalogStartForm>())
 {
-    ui->setupUi(this);
-    OnClick("cmdNext", [this] {
-        if (!CheckBoundControls())
-            return;
-        Wizard().setFileNameProposal(ui->txtName->text());
-        Binder()->Save();
-        Leave(enumWizardNext);
-    });
-    OnClick("cmdCancel", [this] { Leave(enumWizardCancel); });
+    m_ui->setupUi(this);
+    SetupButtons(enumPagePlace::First);
+    modMain::AppLanguage->LoadResStrings(this);
+    m_binder.Init(this, wizard.CatalogDataObject());
+    m_binder.SetFormFieldSizes();
+    m_binder.Fill(0);
+    // The New command set the busy pointer before the wizard started.
+    modMain::AppBusyCursor().SetBusy(false);
 }
 
 WizardCatalogStartForm::~WizardCatalogStartForm() = default;
 
-void WizardCatalogStartForm::Form_Load()
+void WizardCatalogStartForm::Next()
 {
-    Shell::Language().LoadResStrings(this);
-    BindHeaderRecord();
-    // The New command set the busy pointer before the wizard started.
-    Shell::BusyCursor()->SetBusy(false);
+    if (!CheckBoundControls(m_binder))
+        return;
+    m_wizard.setFileNameProposal(m_ui->txtName->text());
+    m_binder.Save();
+    Leave(enumWizardNext);
 }

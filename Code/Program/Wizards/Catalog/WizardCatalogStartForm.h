@@ -2,21 +2,28 @@
 // comment, bound to the header record. Next proposes the name as the file name.
 #pragma once
 
-#include "CWizardCatalogPage.h"
+#include <Common/WizardPage.h>
 
+#include <CDAOFormBinder.h>
+
+#include <memory>
+
+class CWizardCatalog;
 namespace Ui {
 class WizardCatalogStartForm;
 }
 
-class WizardCatalogStartForm final : public CWizardCatalogPage {
+class WizardCatalogStartForm final : public CWizardPageForm {
     Q_OBJECT
 public:
-    explicit WizardCatalogStartForm(QWidget* parent = nullptr);
+    explicit WizardCatalogStartForm(CWizardCatalog& wizard, QWidget* parent = nullptr);
     ~WizardCatalogStartForm() override;
 
 protected:
-    void Form_Load() override;
+    void Next() override;
 
 private:
-    std::unique_ptr<Ui::WizardCatalogStartForm> ui;
+    CWizardCatalog& m_wizard;
+    std::unique_ptr<Ui::WizardCatalogStartForm> m_ui;
+    CDAOFormBinder m_binder;
 };

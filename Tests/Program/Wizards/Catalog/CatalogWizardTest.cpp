@@ -1,15 +1,14 @@
 // The catalogue wizard as the New command runs it: made through the registry, each modal page
 // answered from a timer as a user would answer it, and the new file read back.
+#include "../Competition/WizardFixture.h"
+
 #include <Catalog/CWizardCatalog.h>
 #include <RegisterWizards.h>
 
-#include <MainFormServices.h>
 #include <NewFileWizards.h>
 #include <modMain.h>
 
 #include <CDatabase.h>
-#include <CLanguage.h>
-#include <CSettings.h>
 
 #include <Automation/DateTime.h>
 #include <Automation/Error.h>
@@ -19,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -28,57 +26,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <deque>
-#include <functional>
 
 namespace {
 
-// Keeps what was shown and answers questions from a script (No when the script is empty).
-class ScriptedBox final : public Automation::IMessageBox {
-public:
-    int MsgBox(const QString& prompt, int style, const QString&) override
-    {
-        prompts << prompt;
-        styles << style;
-        if ((style & 0x0F) == Automation::vbOKOnly)
-            return Automation::vbOK;
-        if (answers.empty())
-            return Automation::vbNo;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QStringList prompts;
-    QList<int> styles;
-    std::deque<int> answers;
-};
-
-class FakeBusy final : public Automation::IBusyCursor {
-public:
-    void SetBusy(bool on) override { busy = on; }
-    bool busy = false;
-};
-
-// What the user does on the page that is showing.
-using Step = std::function<void(QDialog& page)>;
+using WizardTest::Click;
+using WizardTest::Find;
+using WizardTest::PageScript;
+using WizardTest::Press;
+using WizardTest::Text;
+using WizardTest::Type;
+using Step = PageScript::Step;
 
 class CatalogWizardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        modMain::AppLanguage = std::make_shared<CLanguage>();
-        QString base = QStringLiteral(VX_APP_DIR "/VXLang");
-        modMain::AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
-        modMain::AppSettings = std::make_shared<CSettings>();
-        modMain::AppSettings->setPath(m_dir.path());
-        modMain::SetAppMessageBox(&m_box);
-        modMain::SetAppBusyCursor(&m_busy);
         m_saved = {modMain::DataFolder, modMain::TemplatesFolder, modMain::WizardScratchPath};
         ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("data")));
         modMain::DataFolder = m_dir.filePath(QStringLiteral("data"));
@@ -91,21 +58,17 @@ protected:
         modMain::DataFolder = m_saved.at(0);
         modMain::TemplatesFolder = m_saved.at(1);
         modMain::WizardScratchPath = m_saved.at(2);
-        modMain::SetAppMessageBox(nullptr);
-        modMain::SetAppBusyCursor(nullptr);
-        modMain::AppLanguage.reset();
-        modMain::AppSettings.reset();
     }
 
     QString DataFile(const QString& name) const { return QDir(modMain::DataFolder).filePath(name); }
     QStringList DataFiles() const { return QDir(modMain::DataFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
-    QString Message(const char* key, const QString& param = QString()) const
+    static QString Message(const char* key, const QString& param = QString())
     {
-        return modMain::AppLanguage->BuildMessage(QLatin1String(key), param);
+        return ProgramServices::Message(key, param);
     }
 
-    // Runs a new catalogue wizard from the registry. Each step acts on the page showing when it
-    // comes; a page still showing when the steps have run out is cancelled and the test fails.
+    // Runs a new catalogue wizard from the registry, as the New command does (busy pointer on),
+    // each page answered by the next step.
     int32_t Run(std::deque<Step> steps, const QStringList& openPaths = {})
     {
         m_wizard = NewFileWizards::Create(NewFileWizards::Kind::Catalog);
@@ -113,68 +76,19 @@ protected:
         if (!m_wizard)
             return -1;
         m_wizard->SetOpenPaths(openPaths);
-        m_captions.clear();
-        m_busy.busy = true;
-        QTimer driver;
-        driver.setInterval(5);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!page || !page->isVisible())
-                return;
-            if (steps.empty()) {
-                ADD_FAILURE() << "no step left for " << page->objectName().toStdString();
-                page->reject();
-                return;
-            }
-            m_captions << page->windowTitle();
-            Step step = std::move(steps.front());
-            steps.pop_front();
-            step(*page);
-        });
-        driver.start();
+        m_services.busy.busy = true;
+        PageScript script(std::move(steps));
         const int32_t result = m_wizard->Run();
-        EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not run";
+        EXPECT_TRUE(script.Done()) << "steps were left";
+        EXPECT_EQ(script.unexpected, 0);
+        m_captions = script.captions;
         return result;
     }
 
-    static void Click(QDialog& page, const char* button)
-    {
-        auto* b = page.findChild<QPushButton*>(QLatin1String(button));
-        ASSERT_TRUE(b) << button;
-        ASSERT_TRUE(b->isEnabled()) << button;
-        b->click();
-    }
-    template <typename T>
-    static T* Child(QDialog& page, const char* name)
-    {
-        T* child = page.findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(child) << name;
-        return child;
-    }
-    static void Type(QDialog& page, const char* box, const QString& text)
-    {
-        auto* edit = Child<QLineEdit>(page, box);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    static QString TextOf(QDialog& page, const char* box) { return Child<QLineEdit>(page, box)->text(); }
-    static Step Press(const char* button)
-    {
-        return [button](QDialog& page) { Click(page, button); };
-    }
-    // Page 3: the name typed, then Finish.
-    static Step FinishAs(const QString& name)
-    {
-        return [name](QDialog& page) {
-            Type(page, "txtFileName", name);
-            Click(page, "cmdFinish");
-        };
-    }
     // The steps of a user who names the catalogue and leaves the maintainer empty.
     static std::deque<Step> ToFilePage(const QString& name)
     {
-        return {[name](QDialog& page) {
+        return {[name](QWidget* page) {
                     Type(page, "txtName", name);
                     Click(page, "cmdNext");
                 },
@@ -189,8 +103,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    ScriptedBox m_box;
-    FakeBusy m_busy;
+    ProgramServices m_services{m_dir.path()};
+    RecordingMessageBox& m_box = m_services.messages;
     QStringList m_saved;
     std::unique_ptr<INewFileWizard> m_wizard;
     QStringList m_captions;
@@ -200,27 +114,27 @@ TEST_F(CatalogWizardTest, ThreePagesBuildTheCatalogueWithItsHeaderMaintainerAndD
 {
     const QDate created(2026, 3, 14);
     QStringList shownTexts;
-    const auto texts = [&shownTexts](QDialog& page) {
-        for (const QLabel* label : page.findChildren<QLabel*>())
-            shownTexts << page.objectName() + QLatin1Char('.') + label->objectName() + QLatin1Char('=') + label->text();
-        for (const QAbstractButton* button : page.findChildren<QAbstractButton*>())
-            shownTexts << page.objectName() + QLatin1Char('.') + button->objectName() + QLatin1Char('=') + button->text();
+    const auto texts = [&shownTexts](QWidget* page) {
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            shownTexts << page->objectName() + QLatin1Char('.') + label->objectName() + QLatin1Char('=') + label->text();
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
+            shownTexts << page->objectName() + QLatin1Char('.') + button->objectName() + QLatin1Char('=') + button->text();
     };
     bool busyOnFirstPage = true;
     int32_t faiClassSeen = -1;
     const int32_t result = Run({
-        [&](QDialog& page) {
+        [&](QWidget* page) {
             texts(page);
-            busyOnFirstPage = m_busy.busy;
+            busyOnFirstPage = m_services.busy.busy;
             Type(page, "txtName", QStringLiteral("Alpine Pilots"));
-            auto* classes = Child<QComboBox>(page, "cboFAIClass");
+            auto* classes = Find<QComboBox>(page, "cboFAIClass");
             ASSERT_EQ(classes->count(), 3);
             classes->setCurrentIndex(classes->findData(3));
-            Child<QDateEdit>(page, "dtpCreated")->setDate(created);
-            QTest::keyClicks(Child<QPlainTextEdit>(page, "txtComment"), QStringLiteral("Kept by the club"));
+            Find<QDateEdit>(page, "dtpCreated")->setDate(created);
+            QTest::keyClicks(Find<QPlainTextEdit>(page, "txtComment"), QStringLiteral("Kept by the club"));
             Click(page, "cmdNext");
         },
-        [&](QDialog& page) {
+        [&](QWidget* page) {
             texts(page);
             faiClassSeen = dynamic_cast<IVXWizard&>(*m_wizard).FAIClass();
             const std::pair<const char*, const char*> entries[] = {
@@ -232,9 +146,9 @@ TEST_F(CatalogWizardTest, ThreePagesBuildTheCatalogueWithItsHeaderMaintainerAndD
                 Type(page, box, QLatin1String(text));
             Click(page, "cmdNext");
         },
-        [&](QDialog& page) {
+        [&](QWidget* page) {
             texts(page);
-            EXPECT_EQ(TextOf(page, "txtFileName"), QStringLiteral("Alpine Pilots"));
+            EXPECT_EQ(Text(page, "txtFileName"), QStringLiteral("Alpine Pilots"));
             Click(page, "cmdFinish");
         },
     });
@@ -277,8 +191,8 @@ TEST_F(CatalogWizardTest, CancelOnAnyPageLeavesNoFile)
 {
     const std::pair<const char*, Step> ways[] = {
         {"Cancel", Press("cmdCancel")},
-        {"Escape", [](QDialog& page) { QTest::keyClick(&page, Qt::Key_Escape); }},
-        {"window manager", [](QDialog& page) { page.close(); }},
+        {"Escape", [](QWidget* page) { QTest::keyClick(page, Qt::Key_Escape); }},
+        {"window manager", [](QWidget* page) { page->close(); }},
     };
     for (int page = 1; page <= 3; ++page) {
         for (const auto& [way, leave] : ways) {
@@ -296,40 +210,40 @@ TEST_F(CatalogWizardTest, BackKeepsTheEntriesAndANameChangedOnPageOneReplacesThe
 {
     QStringList seen;
     const int32_t result = Run({
-        [](QDialog& page) {
+        [](QWidget* page) {
             Type(page, "txtName", QStringLiteral("First"));
             Click(page, "cmdNext");
         },
-        [](QDialog& page) {
+        [](QWidget* page) {
             Type(page, "txtName", QStringLiteral("Anna"));
             Click(page, "cmdBack");
         },
-        [&](QDialog& page) {
-            seen << TextOf(page, "txtName");
+        [&](QWidget* page) {
+            seen << Text(page, "txtName");
             Click(page, "cmdNext");
         },
-        [&](QDialog& page) {
-            seen << TextOf(page, "txtName");
+        [&](QWidget* page) {
+            seen << Text(page, "txtName");
             Click(page, "cmdNext");
         },
-        [&](QDialog& page) {
-            seen << TextOf(page, "txtFileName");
+        [&](QWidget* page) {
+            seen << Text(page, "txtFileName");
             Type(page, "txtFileName", QStringLiteral("Typed"));
             Click(page, "cmdBack");
         },
         Press("cmdNext"),
-        [&](QDialog& page) {
-            seen << TextOf(page, "txtFileName");
+        [&](QWidget* page) {
+            seen << Text(page, "txtFileName");
             Click(page, "cmdBack");
         },
         Press("cmdBack"),
-        [](QDialog& page) {
+        [](QWidget* page) {
             Type(page, "txtName", QStringLiteral("Second"));
             Click(page, "cmdNext");
         },
         Press("cmdNext"),
-        [&](QDialog& page) {
-            seen << TextOf(page, "txtFileName");
+        [&](QWidget* page) {
+            seen << Text(page, "txtFileName");
             Click(page, "cmdFinish");
         },
     });
@@ -370,7 +284,7 @@ TEST_F(CatalogWizardTest, TheFilePageChecksTheNameAndAsksBeforeReplacingAFile)
         {"Cup.mdbx", {}, nullptr, {}, "Cup.mdbx.mdb"},
         {"Old", {Automation::vbNo}, "QuestionFileOverwrite", DataFile(QStringLiteral("Old.mdb")), nullptr},
         {"Old", {Automation::vbYes}, "QuestionFileOverwrite", DataFile(QStringLiteral("Old.mdb")), "Old.mdb"},
-        {"Open", {}, "MessageWizardFileOpen", open, nullptr},
+        {"Open", {}, "MessageNewFileOpen", open, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.typed + "' " + (c.answers.empty() ? "" : "answered"));
@@ -381,19 +295,19 @@ TEST_F(CatalogWizardTest, TheFilePageChecksTheNameAndAsksBeforeReplacingAFile)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("not replaced");
         }
-        m_box.prompts.clear();
+        m_box.shown.clear();
         m_box.styles.clear();
         m_box.answers = c.answers;
         QWidget* focused = nullptr;
         QLineEdit* box = nullptr;
         bool stayed = false;
         std::deque<Step> steps = ToFilePage(QStringLiteral("Proposal"));
-        steps.push_back([&](QDialog& page) {
-            box = Child<QLineEdit>(page, "txtFileName");
+        steps.push_back([&](QWidget* page) {
+            box = Find<QLineEdit>(page, "txtFileName");
             box->setText(QString::fromUtf8(c.typed));
             Click(page, "cmdFinish");
-            stayed = page.isVisible();
-            focused = page.focusWidget();
+            stayed = page->isVisible();
+            focused = page->focusWidget();
             if (stayed)
                 Click(page, "cmdCancel");
         });
@@ -402,13 +316,13 @@ TEST_F(CatalogWizardTest, TheFilePageChecksTheNameAndAsksBeforeReplacingAFile)
         EXPECT_EQ(result, c.created ? 1 : 0);
         EXPECT_EQ(stayed, !c.created);
         if (c.message) {
-            ASSERT_EQ(m_box.prompts.size(), 1);
-            EXPECT_EQ(m_box.prompts.constFirst(), Message(c.message, c.param));
+            ASSERT_EQ(m_box.shown.size(), 1);
+            EXPECT_EQ(m_box.shown.constFirst(), Message(c.message, c.param));
             const bool question = QLatin1String(c.message).startsWith(QLatin1String("Question"));
-            EXPECT_EQ(m_box.styles.constFirst(),
+            EXPECT_EQ(m_box.styles.front(),
                       question ? Automation::vbQuestion | Automation::vbYesNo : Automation::vbExclamation);
         } else {
-            EXPECT_TRUE(m_box.prompts.isEmpty()) << m_box.prompts.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(QLatin1Char('|')).toStdString();
         }
         if (stayed) {
             EXPECT_EQ(focused, box);
@@ -433,11 +347,11 @@ TEST_F(CatalogWizardTest, TheFilePageChecksTheNameAndAsksBeforeReplacingAFile)
 TEST_F(CatalogWizardTest, AValueTheRecordRequiresIsAskedForWithTheControlsName)
 {
     const int32_t result = Run({
-        [&](QDialog& page) {
+        [&](QWidget* page) {
             dynamic_cast<CWizardCatalog&>(*m_wizard).CatalogDataObject()->Fields("comName")->setRequired(true);
             Click(page, "cmdNext");
-            EXPECT_TRUE(page.isVisible());
-            EXPECT_EQ(page.focusWidget(), Child<QLineEdit>(page, "txtName"));
+            EXPECT_TRUE(page->isVisible());
+            EXPECT_EQ(page->focusWidget(), Find<QLineEdit>(page, "txtName"));
             Type(page, "txtName", QStringLiteral("Named"));
             Click(page, "cmdNext");
         },
@@ -446,14 +360,16 @@ TEST_F(CatalogWizardTest, AValueTheRecordRequiresIsAskedForWithTheControlsName)
     EXPECT_EQ(result, 0);
     const QString name =
         modMain::AppLanguage->LoadControlName(QStringLiteral("WizardCatalogStartForm"), QStringLiteral("txtName"));
-    EXPECT_EQ(m_box.prompts, QStringList{Message("MessageMissingValue", name)});
-    EXPECT_EQ(m_box.styles, QList<int>{Automation::vbExclamation});
-    EXPECT_FALSE(m_busy.busy);
+    EXPECT_EQ(m_box.shown, QStringList{Message("MessageMissingValue", name)});
+    EXPECT_EQ(m_box.styles, std::vector<int>{Automation::vbExclamation});
+    EXPECT_FALSE(m_services.busy.busy);
 }
 
 TEST_F(CatalogWizardTest, AFailureWhileTheFileIsBuiltLeavesNoScratchFileAndTheTargetAsItWas)
 {
-    // A folder in the way of the new file: the scratch file cannot take its name.
+    // A folder in the way of the new file, which the user agreed to replace: the scratch file
+    // cannot take its name.
+    m_box.answers = {Automation::vbYes};
     ASSERT_TRUE(QDir(modMain::DataFolder).mkdir(QStringLiteral("Blocked.mdb")));
     ASSERT_TRUE(QFile(DataFile(QStringLiteral("Blocked.mdb/keep.txt"))).open(QIODevice::WriteOnly));
     std::deque<Step> steps = ToFilePage(QStringLiteral("Blocked"));
@@ -468,7 +384,7 @@ TEST_F(CatalogWizardTest, AFailureWhileTheFileIsBuiltLeavesNoScratchFileAndTheTa
     EXPECT_TRUE(raised);
     EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("Blocked.mdb")});
     EXPECT_TRUE(QFileInfo(DataFile(QStringLiteral("Blocked.mdb/keep.txt"))).isFile());
-    EXPECT_FALSE(m_busy.busy);
+    EXPECT_FALSE(m_services.busy.busy);
 
     // Without the template nothing can be built: the error reaches the caller, nothing is left.
     modMain::TemplatesFolder = m_dir.filePath(QStringLiteral("none"));
@@ -480,7 +396,7 @@ TEST_F(CatalogWizardTest, AFailureWhileTheFileIsBuiltLeavesNoScratchFileAndTheTa
     }
     EXPECT_TRUE(raised);
     EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("Blocked.mdb")});
-    EXPECT_FALSE(m_busy.busy) << "the New command's busy pointer is reset";
+    EXPECT_FALSE(m_services.busy.busy) << "the New command's busy pointer is reset";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // registry, shown modally and driven from a timer while they are open, with the message box,
 // the file dialogs and the help display answered by doubles. Every behaviour runs as one table
 // over the three dialogs, since they are one design.
+#include "../Common/WizardDoubles.h"
+
 #include <Import/CImportDialog.h>
 #include <RegisterWizards.h>
 
@@ -36,26 +38,6 @@
 namespace {
 
 using ImportDialogs::Kind;
-
-// Keeps what was shown and answers questions from a script (No when the script is empty).
-class ScriptedBox final : public Automation::IMessageBox {
-public:
-    int MsgBox(const QString& prompt, int style, const QString&) override
-    {
-        prompts << prompt;
-        styles << style;
-        if ((style & 0x0F) == Automation::vbOKOnly)
-            return Automation::vbOK;
-        if (answers.empty())
-            return Automation::vbNo;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QStringList prompts;
-    QList<int> styles;
-    std::deque<int> answers;
-};
 
 // Records how a file dialog was asked for and gives the scripted choice (none: cancelled).
 class RecordingChooser final : public IFileChooser {
@@ -98,12 +80,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        modMain::AppLanguage = std::make_shared<CLanguage>();
-        QString base = QStringLiteral(VX_APP_DIR "/VXLang");
-        modMain::AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
-        modMain::AppSettings = std::make_shared<CSettings>();
-        modMain::AppSettings->setPath(m_dir.path());
-        modMain::SetAppMessageBox(&m_box);
         m_previousApp = modMain::AppFolder;
         m_previousData = modMain::DataFolder;
         modMain::AppFolder = m_dir.filePath(QStringLiteral("app"));
@@ -119,11 +95,8 @@ protected:
     void TearDown() override
     {
         Shell::SetHelpDisplay({});
-        modMain::SetAppMessageBox(nullptr);
         modMain::AppFolder = m_previousApp;
         modMain::DataFolder = m_previousData;
-        modMain::AppLanguage.reset();
-        modMain::AppSettings.reset();
     }
 
     QString Touch(const QString& name) const
@@ -132,9 +105,9 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         return file.fileName();
     }
-    QString Message(const char* key, const QString& param = QString()) const
+    static QString Message(const char* key, const QString& param = QString())
     {
-        return modMain::AppLanguage->BuildMessage(QLatin1String(key), param);
+        return ProgramServices::Message(key, param);
     }
 
     // Shows a new dialog of the kind as its import command does, runs the steps while it is
@@ -181,7 +154,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    ScriptedBox m_box;
+    ProgramServices m_services{m_dir.path()};
+    RecordingMessageBox& m_box = m_services.messages;
     RecordingChooser* m_chooser = nullptr;
     QList<int> m_helpContexts;
     QString m_previousApp, m_previousData;
@@ -213,7 +187,7 @@ TEST_F(ImportDialogsTest, OkChecksTheSourceThenTheTargetThenAsksAboutAnExistingT
     for (const DialogKind& d : kDialogs) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(d.name) + ": " + c.what);
-            m_box.prompts.clear();
+            m_box.shown.clear();
             m_box.styles.clear();
             if (c.answer)
                 m_box.answers = {*c.answer};
@@ -229,13 +203,13 @@ TEST_F(ImportDialogsTest, OkChecksTheSourceThenTheTargetThenAsksAboutAnExistingT
             ASSERT_TRUE(dialog);
             EXPECT_EQ(openAfterOK, !c.accepted);
             if (c.message) {
-                ASSERT_EQ(m_box.prompts.size(), 1);
+                ASSERT_EQ(m_box.shown.size(), 1);
                 const bool question = QLatin1String(c.message) == QLatin1String("MessageImportFileOverwrite");
-                EXPECT_EQ(m_box.prompts.constFirst(), question ? Message(c.message, c.target) : Message(c.message));
-                EXPECT_EQ(m_box.styles.constFirst(),
+                EXPECT_EQ(m_box.shown.constFirst(), question ? Message(c.message, c.target) : Message(c.message));
+                EXPECT_EQ(m_box.styles.front(),
                           question ? Automation::vbQuestion | Automation::vbYesNo : Automation::vbOKOnly);
             } else {
-                EXPECT_TRUE(m_box.prompts.isEmpty());
+                EXPECT_TRUE(m_box.shown.isEmpty());
             }
             if (c.focus != None) {
                 EXPECT_EQ(focused, expectedFocus);
@@ -252,19 +226,19 @@ TEST_F(ImportDialogsTest, ATargetChosenInTheSaveDialogIsNotAskedAboutAgainUntilE
     for (const DialogKind& d : kDialogs) {
         SCOPED_TRACE(d.name);
         // Chosen through the save dialog, which asked itself: OK goes through at once.
-        m_box.prompts.clear();
+        m_box.shown.clear();
         m_chooser->choice = m_existing;
         auto chosen = ShowAnd(d.kind, [&](QDialog& window) {
             TypeInto(Text(window, "txtImportPath"), m_source);
             Box(window, "cmdBrowseOutput")->click();
             Box(window, "cmdOK")->click();
         });
-        EXPECT_TRUE(m_box.prompts.isEmpty());
+        EXPECT_TRUE(m_box.shown.isEmpty());
         EXPECT_FALSE(chosen->Canceled());
         EXPECT_EQ(chosen->OutputPath(), m_existing);
 
         // Chosen, then edited by hand back to the same name: asked, and asked again at every OK.
-        m_box.prompts.clear();
+        m_box.shown.clear();
         m_box.answers = {Automation::vbNo, Automation::vbNo};
         ShowAnd(d.kind, [&](QDialog& window) {
             TypeInto(Text(window, "txtImportPath"), m_source);
@@ -277,10 +251,11 @@ TEST_F(ImportDialogsTest, ATargetChosenInTheSaveDialogIsNotAskedAboutAgainUntilE
             Box(window, "cmdOK")->click();
             Box(window, "cmdOK")->click();
         });
-        EXPECT_EQ(m_box.prompts, QStringList(2, Message("MessageImportFileOverwrite", m_existing)));
+        EXPECT_EQ(m_box.shown, QStringList(2, Message("MessageImportFileOverwrite", m_existing)));
 
         // A save dialog left with Cancel confirms nothing.
-        m_box.prompts.clear();
+        m_box.shown.clear();
+        m_box.answers = {Automation::vbNo, Automation::vbNo};
         m_chooser->choice.reset();
         ShowAnd(d.kind, [&](QDialog& window) {
             Enter(window, m_source, m_existing);
@@ -288,7 +263,7 @@ TEST_F(ImportDialogsTest, ATargetChosenInTheSaveDialogIsNotAskedAboutAgainUntilE
             Box(window, "cmdOK")->click();
             EXPECT_EQ(Text(window, "txtOutputPath")->text(), m_existing);
         });
-        EXPECT_EQ(m_box.prompts.size(), 2);
+        EXPECT_EQ(m_box.shown.size(), 2);
     }
 }
 
@@ -338,7 +313,7 @@ TEST_F(ImportDialogsTest, CancelEscapeAndTheCloseBoxAreCancel)
             EXPECT_TRUE(dialog->Canceled());
             EXPECT_TRUE(dialog->ImportPath().isEmpty());
             EXPECT_TRUE(dialog->OutputPath().isEmpty());
-            EXPECT_TRUE(m_box.prompts.isEmpty());
+            EXPECT_TRUE(m_box.shown.isEmpty());
             EXPECT_TRUE(modMain::AppSettings->GetFormState(QLatin1String(d.name)).isEmpty());
         }
     }
