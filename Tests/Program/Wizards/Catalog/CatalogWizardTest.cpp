@@ -285,6 +285,8 @@ TEST_F(CatalogWizardTest, TheFilePageChecksTheNameAndAsksBeforeReplacingAFile)
         {"Old", {Automation::vbNo}, "QuestionFileOverwrite", DataFile(QStringLiteral("Old.mdb")), nullptr},
         {"Old", {Automation::vbYes}, "QuestionFileOverwrite", DataFile(QStringLiteral("Old.mdb")), "Old.mdb"},
         {"Open", {}, "MessageNewFileOpen", open, nullptr},
+        // The next run of a wizard would delete a file made under the scratch file's name.
+        {"__new__", {}, "MessageNewFileScratch", DataFile(QStringLiteral("__new__.mdb")), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.typed + "' " + (c.answers.empty() ? "" : "answered"));
