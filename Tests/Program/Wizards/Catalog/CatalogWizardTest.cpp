@@ -9,6 +9,7 @@
 #include <modMain.h>
 
 #include <CDatabase.h>
+#include <CLanguage.h>
 
 #include <Automation/DateTime.h>
 #include <Automation/Error.h>
@@ -161,6 +162,24 @@ TEST_F(CatalogWizardTest, ThreePagesBuildTheCatalogueWithItsHeaderMaintainerAndD
         EXPECT_FALSE(text.endsWith(QLatin1Char('='))) << text.toStdString();
     for (const QString& text : shownTexts)
         EXPECT_FALSE(text.endsWith(QLatin1String("=?"))) << text.toStdString();
+    // The names the checks give the controls and the messages they show.
+    CLanguage& language = *modMain::AppLanguage;
+    EXPECT_NE(stem, QStringLiteral("?"));
+    const std::pair<const char*, const char*> controls[] = {
+        {"WizardCatalogStartForm", "txtName"}, {"WizardCatalogStartForm", "cboFAIClass"},
+        {"WizardCatalogStartForm", "dtpCreated"}, {"WizardCatalogStartForm", "txtComment"},
+        {"WizardCatalogMaintainerForm", "txtName"}, {"WizardCatalogMaintainerForm", "txtAddress1"},
+        {"WizardCatalogMaintainerForm", "txtAddress2"}, {"WizardCatalogMaintainerForm", "txtZipCity"},
+        {"WizardCatalogMaintainerForm", "Text1"}, {"WizardCatalogMaintainerForm", "txtPhone"},
+        {"WizardCatalogMaintainerForm", "txtMobile"}, {"WizardCatalogMaintainerForm", "txtEmail"},
+        {"WizardCatalogFileForm", "txtFileName"},
+    };
+    for (const auto& [form, control] : controls)
+        EXPECT_NE(language.LoadControlName(QLatin1String(form), QLatin1String(control)), QStringLiteral("?"))
+            << form << "." << control;
+    for (const char* key : {"MessageMissingValue", "MessageInvalidValue", "MessageWrongFileName", "QuestionFileOverwrite",
+                            "MessageNewFileOpen", "MessageNewFileScratch"})
+        EXPECT_NE(Message(key), QStringLiteral("?")) << key;
 
     const QString path = DataFile(QStringLiteral("Alpine Pilots.mdb"));
     EXPECT_EQ(m_wizard->NewPath(), path);
