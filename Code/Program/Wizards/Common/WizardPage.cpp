@@ -1,10 +1,11 @@
 // The page protocol of the program's wizards (see WizardPage.h).
 #include "WizardPage.h"
 
-#include <CDAOFormBinder.h>
+#include <FileChooser.h>
 #include <modMain.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPushButton>
 
 CWizardPageForm::CWizardPageForm(IVXWizard& wizard, QWidget* parent) : QDialog(parent), m_wizardBase(wizard)
@@ -102,8 +103,44 @@ bool CWizardPageForm::CheckBoundControls(CDAOFormBinder& binder)
     return false;
 }
 
+void CWizardPageForm::BrowseInto(QLineEdit* box, const QString& titleKey, const QString& filterKey)
+{
+    const CLanguage& language = *modMain::AppLanguage;
+    std::optional<QString> chosen;
+    try {
+        chosen = FileChooser().OpenFileName(this, language.LoadString(objectName(), titleKey), box->text(),
+                                            language.LoadString(objectName(), filterKey));
+    } catch (...) {
+        return;
+    }
+    if (chosen)
+        box->setText(*chosen);
+}
+
 void CWizardPageForm::reject()
 {
     m_wizardBase.setState(enumWizardCancel);
     QDialog::reject();
+}
+
+void CWizardBoundPageForm::Bind(const VXDatabase::CDataObjectPtr& record, const QList<Dao::Recordset>& lists)
+{
+    modMain::AppLanguage->LoadResStrings(this);
+    m_binder.Init(this, record, lists);
+    m_binder.SetFormFieldSizes();
+    m_binder.Fill(0);
+}
+
+void CWizardBoundPageForm::Next()
+{
+    if (!Check())
+        return;
+    m_binder.Save();
+    Leave(enumWizardNext);
+}
+
+void CWizardBoundPageForm::Back()
+{
+    m_binder.Save();
+    Leave(enumWizardPrevious);
 }

@@ -10,6 +10,7 @@
 
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
+#include <CDAOFormBinder.h>
 #include <IVXFormulaCompWizard.h>
 
 #include <QDialog>
@@ -20,8 +21,8 @@
 #include <memory>
 #include <optional>
 
-class CDAOFormBinder;
 class QAbstractButton;
+class QLineEdit;
 
 // Where a page stands in its wizard: which of Back, Next and Finish it offers and which of Next
 // and Finish is the default button.
@@ -63,6 +64,10 @@ protected:
     // "MessageMissingValue" or "MessageInvalidValue" with the control's display name, the
     // control having the focus. The pointer is the default one afterwards.
     bool CheckBoundControls(CDAOFormBinder& binder);
+    // The open-file dialog for an existing file, starting at the box's text, with the title and
+    // the filter of those keys of the page's section; the choice goes into the box. A cancelled
+    // dialog, or one that cannot be shown, leaves the box as it was.
+    void BrowseInto(QLineEdit* box, const QString& titleKey, const QString& filterKey);
 
     // Escape and the window manager's close come here: Cancel.
     void reject() override;
@@ -71,6 +76,26 @@ protected:
 
 private:
     std::exception_ptr m_failure;
+};
+
+// A page whose controls are bound to the wizard's record by their Tags: Next checks them and
+// stores them, Back stores them unchecked. The page's constructor sets up its design and its
+// buttons, then calls Bind.
+class CWizardBoundPageForm : public CWizardPageForm {
+    Q_OBJECT
+public:
+    using CWizardPageForm::CWizardPageForm;
+
+    // The bound controls' check; a page with checks of its own extends it.
+    virtual bool Check() { return CheckBoundControls(m_binder); }
+
+protected:
+    // Texts of the page's section, then the binding to the record (and the lists' recordsets).
+    void Bind(const VXDatabase::CDataObjectPtr& record, const QList<Dao::Recordset>& lists = {});
+    void Next() override;
+    void Back() override;
+
+    CDAOFormBinder m_binder;
 };
 
 // The page object a wizard drives: Wizard, Caption, Show for each showing. Setting Caption makes

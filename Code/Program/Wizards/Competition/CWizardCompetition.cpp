@@ -175,17 +175,18 @@ void CWizardCompetition::InsertReportStrings(CDatabase& database)
         const QString text = language.LoadString(QStringLiteral("ReportStrings"), QString::number(i) + QStringLiteral("String"));
         if (text == QLatin1String("?"))
             return;
+        // An entry without ";" names no category; a report string without one could never be
+        // chosen in its category, so the entry is passed over.
+        const int separator = text.indexOf(QLatin1Char(';'));
+        if (separator < 0)
+            continue;
         try {
             const VXDatabase::CDataObjectPtr record = database.CreateDataObject(QStringLiteral("doReportString"));
-            const int separator = text.indexOf(QLatin1Char(';'));
             record->Fields(QStringLiteral("rstText"))->setValue(Variant(text.mid(separator + 1)));
-            // Without ";" the category stays empty, which the data store refuses for a report string.
-            if (separator >= 0)
-                record->Fields(QStringLiteral("rstCategory"))->setValue(Variant(text.left(separator)));
+            record->Fields(QStringLiteral("rstCategory"))->setValue(Variant(text.left(separator)));
             database.AddDataObject(*record, VXDatabase::enumOverwriteRaiseError);
         } catch (...) {
-            // One string refused (one the catalogue brought already, one without a category)
-            // costs only that string.
+            // One string refused (one the catalogue brought already) costs only that string.
         }
     }
 }

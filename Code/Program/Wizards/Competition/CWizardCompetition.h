@@ -53,6 +53,8 @@ public:
     void setFileNameProposal(const QString& value) { m_fileNameProposal = value; }
     // The competition record the pages bind to; none outside Run.
     const VXDatabase::CDataObjectPtr& CompetitionDataObject() const { return m_competition; }
+    // Run makes its own; the gallery shows the pages outside a run on a record of its choice.
+    void setCompetitionDataObject(const VXDatabase::CDataObjectPtr& record) { m_competition = record; }
     // 1 when the file exists at CompetitionPath, 0 when the user cancelled. A failure is raised
     // after the scratch file is gone, the wait window closed and the pointer reset.
     int32_t Run() override;

@@ -10,19 +10,16 @@
 #include <array>
 
 WizardCompetitionAttributesForm::WizardCompetitionAttributesForm(CWizardCompetition& wizard, QWidget* parent)
-    : CWizardPageForm(wizard, parent), m_ui(std::make_unique<Ui::WizardCompetitionAttributesForm>())
+    : CWizardBoundPageForm(wizard, parent), m_ui(std::make_unique<Ui::WizardCompetitionAttributesForm>())
 {
     m_ui->setupUi(this);
     SetupButtons(enumPagePlace::Middle);
     for (QComboBox* box : {m_ui->cboAttribute1, m_ui->cboAttribute2, m_ui->cboAttribute3, m_ui->cboAttribute4})
         (new CIntelliCombo(this))->setCombo(box);
-    modMain::AppLanguage->LoadResStrings(this);
     m_catalog.setPath(wizard.CatalogPath());
     m_catalog.OpenDB();
     m_attributes = m_catalog.DatabaseObject().OpenRecordset(QStringLiteral("lvwAttribute"), Dao::dbOpenDynaset);
-    m_binder.Init(this, wizard.CompetitionDataObject(), {m_attributes});
-    m_binder.SetFormFieldSizes();
-    m_binder.Fill(0);
+    Bind(wizard.CompetitionDataObject(), {m_attributes});
 }
 
 WizardCompetitionAttributesForm::~WizardCompetitionAttributesForm()
@@ -55,16 +52,3 @@ bool WizardCompetitionAttributesForm::Check()
     return true;
 }
 
-void WizardCompetitionAttributesForm::Next()
-{
-    if (!Check())
-        return;
-    m_binder.Save();
-    Leave(enumWizardNext);
-}
-
-void WizardCompetitionAttributesForm::Back()
-{
-    m_binder.Save();
-    Leave(enumWizardPrevious);
-}

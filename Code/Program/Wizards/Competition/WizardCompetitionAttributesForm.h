@@ -4,7 +4,6 @@
 
 #include <Common/WizardPage.h>
 
-#include <CDAOFormBinder.h>
 #include <CDatabase.h>
 
 #include <Dao/Recordset.h>
@@ -16,22 +15,17 @@ namespace Ui {
 class WizardCompetitionAttributesForm;
 }
 
-class WizardCompetitionAttributesForm : public CWizardPageForm {
+class WizardCompetitionAttributesForm : public CWizardBoundPageForm {
     Q_OBJECT
 public:
     explicit WizardCompetitionAttributesForm(CWizardCompetition& wizard, QWidget* parent = nullptr);
     ~WizardCompetitionAttributesForm() override;
 
     // No name typed into two boxes, letter case told apart.
-    bool Check();
-
-protected:
-    void Next() override;
-    void Back() override;
+    bool Check() override;
 
 private:
     std::unique_ptr<Ui::WizardCompetitionAttributesForm> m_ui;
     VXDatabase::CDatabase m_catalog;
     Dao::Recordset m_attributes;
-    CDAOFormBinder m_binder;
 };

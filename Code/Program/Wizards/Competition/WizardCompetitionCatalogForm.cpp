@@ -5,7 +5,6 @@
 #include "WizardCompetitionTurnpointForm.h"
 #include "ui_WizardCompetitionCatalogForm.h"
 
-#include <FileChooser.h>
 #include <modMain.h>
 #include <modTools.h>
 
@@ -25,7 +24,9 @@ WizardCompetitionCatalogForm::WizardCompetitionCatalogForm(CWizardCompetition& w
     SetupButtons(enumPagePlace::Middle);
     modMain::AppLanguage->LoadResStrings(this);
     m_ui->txtFileName->setText(m_wizard.CatalogPath().isEmpty() ? modMain::StandardCatalogPath : m_wizard.CatalogPath());
-    connect(m_ui->cmdBrowse, &QPushButton::clicked, this, [this] { Guarded([this] { cmdBrowse_Click(); }); });
+    connect(m_ui->cmdBrowse, &QPushButton::clicked, this, [this] {
+        BrowseInto(m_ui->txtFileName, QStringLiteral("lblBrowseCatalog"), QStringLiteral("lblCatalogDatabaseFilter"));
+    });
     connect(m_ui->cmdTurnpoints, &QPushButton::clicked, this, [this] { Guarded([this] { cmdTurnpoints_Click(); }); });
 }
 
@@ -75,22 +76,6 @@ void WizardCompetitionCatalogForm::Back()
 {
     m_wizard.setCatalogPath(m_ui->txtFileName->text());
     Leave(enumWizardPrevious);
-}
-
-void WizardCompetitionCatalogForm::cmdBrowse_Click()
-{
-    const CLanguage& language = *modMain::AppLanguage;
-    std::optional<QString> chosen;
-    try {
-        chosen = FileChooser().OpenFileName(this, language.LoadString(objectName(), QStringLiteral("lblBrowseCatalog")),
-                                            m_ui->txtFileName->text(),
-                                            language.LoadString(objectName(), QStringLiteral("lblCatalogDatabaseFilter")));
-    } catch (...) {
-        // The dialog failing to show leaves the text as it was, as a cancelled choice does.
-        return;
-    }
-    if (chosen)
-        m_ui->txtFileName->setText(*chosen);
 }
 
 void WizardCompetitionCatalogForm::cmdTurnpoints_Click()

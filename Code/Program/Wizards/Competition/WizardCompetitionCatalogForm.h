@@ -26,7 +26,6 @@ protected:
     void Back() override;
 
 private:
-    void cmdBrowse_Click();
     void cmdTurnpoints_Click();
 
     CWizardCompetition& m_wizard;

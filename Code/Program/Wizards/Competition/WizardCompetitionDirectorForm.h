@@ -4,8 +4,6 @@
 
 #include <Common/WizardPage.h>
 
-#include <CDAOFormBinder.h>
-
 #include <memory>
 
 class CWizardCompetition;
@@ -13,19 +11,12 @@ namespace Ui {
 class WizardCompetitionDirectorForm;
 }
 
-class WizardCompetitionDirectorForm : public CWizardPageForm {
+class WizardCompetitionDirectorForm : public CWizardBoundPageForm {
     Q_OBJECT
 public:
     explicit WizardCompetitionDirectorForm(CWizardCompetition& wizard, QWidget* parent = nullptr);
     ~WizardCompetitionDirectorForm() override;
 
-    bool Check() { return CheckBoundControls(m_binder); }
-
-protected:
-    void Next() override;
-    void Back() override;
-
 private:
     std::unique_ptr<Ui::WizardCompetitionDirectorForm> m_ui;
-    CDAOFormBinder m_binder;
 };

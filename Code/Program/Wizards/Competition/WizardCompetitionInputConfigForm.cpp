@@ -4,10 +4,9 @@
 #include "CWizardCompetition.h"
 #include "ui_WizardCompetitionInputConfigForm.h"
 
-#include <modMain.h>
 
 WizardCompetitionInputConfigForm::WizardCompetitionInputConfigForm(CWizardCompetition& wizard, QWidget* parent)
-    : CWizardPageForm(wizard, parent), m_ui(std::make_unique<Ui::WizardCompetitionInputConfigForm>())
+    : CWizardBoundPageForm(wizard, parent), m_ui(std::make_unique<Ui::WizardCompetitionInputConfigForm>())
 {
     m_ui->setupUi(this);
     SetupButtons(enumPagePlace::Middle);
@@ -15,10 +14,7 @@ WizardCompetitionInputConfigForm::WizardCompetitionInputConfigForm(CWizardCompet
     // record without the birthdate switch warns once as the page opens.
     connect(m_ui->chkNation, &QCheckBox::toggled, this, [this] { Guarded([this] { chkNation_Click(); }); });
     connect(m_ui->chkBirthdate, &QCheckBox::toggled, this, [this] { Guarded([this] { chkBirthdate_Click(); }); });
-    modMain::AppLanguage->LoadResStrings(this);
-    m_binder.Init(this, wizard.CompetitionDataObject());
-    m_binder.SetFormFieldSizes();
-    m_binder.Fill(0);
+    Bind(wizard.CompetitionDataObject());
 }
 
 WizardCompetitionInputConfigForm::~WizardCompetitionInputConfigForm() = default;
@@ -39,16 +35,3 @@ void WizardCompetitionInputConfigForm::chkBirthdate_Click()
         ShowMessage(QStringLiteral("MessageWarningBirthdate"), Automation::vbExclamation | Automation::vbOKOnly);
 }
 
-void WizardCompetitionInputConfigForm::Next()
-{
-    if (!Check())
-        return;
-    m_binder.Save();
-    Leave(enumWizardNext);
-}
-
-void WizardCompetitionInputConfigForm::Back()
-{
-    m_binder.Save();
-    Leave(enumWizardPrevious);
-}

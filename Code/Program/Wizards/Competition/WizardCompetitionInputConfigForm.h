@@ -5,8 +5,6 @@
 
 #include <Common/WizardPage.h>
 
-#include <CDAOFormBinder.h>
-
 #include <memory>
 
 class CWizardCompetition;
@@ -14,22 +12,15 @@ namespace Ui {
 class WizardCompetitionInputConfigForm;
 }
 
-class WizardCompetitionInputConfigForm : public CWizardPageForm {
+class WizardCompetitionInputConfigForm : public CWizardBoundPageForm {
     Q_OBJECT
 public:
     explicit WizardCompetitionInputConfigForm(CWizardCompetition& wizard, QWidget* parent = nullptr);
     ~WizardCompetitionInputConfigForm() override;
-
-    bool Check() { return CheckBoundControls(m_binder); }
-
-protected:
-    void Next() override;
-    void Back() override;
 
 private:
     void chkNation_Click();
     void chkBirthdate_Click();
 
     std::unique_ptr<Ui::WizardCompetitionInputConfigForm> m_ui;
-    CDAOFormBinder m_binder;
 };

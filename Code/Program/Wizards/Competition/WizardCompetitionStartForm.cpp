@@ -4,7 +4,6 @@
 #include "CWizardCompetition.h"
 #include "ui_WizardCompetitionStartForm.h"
 
-#include <FileChooser.h>
 #include <modMain.h>
 #include <modTools.h>
 
@@ -13,7 +12,7 @@
 #include <QDate>
 
 WizardCompetitionStartForm::WizardCompetitionStartForm(CWizardCompetition& wizard, QWidget* parent)
-    : CWizardPageForm(wizard, parent), m_wizard(wizard), m_ui(std::make_unique<Ui::WizardCompetitionStartForm>())
+    : CWizardBoundPageForm(wizard, parent), m_wizard(wizard), m_ui(std::make_unique<Ui::WizardCompetitionStartForm>())
 {
     m_ui->setupUi(this);
     SetupButtons(enumPagePlace::First);
@@ -29,7 +28,9 @@ WizardCompetitionStartForm::WizardCompetitionStartForm(CWizardCompetition& wizar
         m_ui->cboFormula->setCurrentIndex(0);
     // The New command switched to the hourglass before the wizard started.
     modMain::AppBusyCursor().SetBusy(false);
-    connect(m_ui->cmdBrowse, &QPushButton::clicked, this, [this] { Guarded([this] { cmdBrowse_Click(); }); });
+    connect(m_ui->cmdBrowse, &QPushButton::clicked, this, [this] {
+        BrowseInto(m_ui->txtSponsorGraphic, QStringLiteral("lblBrowseSponsorGraphic"), QStringLiteral("lblGraphicFilter"));
+    });
 }
 
 WizardCompetitionStartForm::~WizardCompetitionStartForm() = default;
@@ -43,7 +44,7 @@ void WizardCompetitionStartForm::FillFormulaCombo()
 
 bool WizardCompetitionStartForm::Check()
 {
-    if (!CheckBoundControls(m_binder))
+    if (!CWizardBoundPageForm::Check())
         return false;
     const int style = Automation::vbExclamation | Automation::vbOKOnly;
     if (m_ui->cboFormula->currentIndex() < 0) {
@@ -79,18 +80,3 @@ void WizardCompetitionStartForm::Next()
     Leave(enumWizardNext);
 }
 
-void WizardCompetitionStartForm::cmdBrowse_Click()
-{
-    const CLanguage& language = *modMain::AppLanguage;
-    std::optional<QString> chosen;
-    try {
-        chosen = FileChooser().OpenFileName(this, language.LoadString(objectName(), QStringLiteral("lblBrowseSponsorGraphic")),
-                                            m_ui->txtSponsorGraphic->text(),
-                                            language.LoadString(objectName(), QStringLiteral("lblGraphicFilter")));
-    } catch (...) {
-        // The dialog failing to show leaves the text as it was, as a cancelled choice does.
-        return;
-    }
-    if (chosen)
-        m_ui->txtSponsorGraphic->setText(*chosen);
-}

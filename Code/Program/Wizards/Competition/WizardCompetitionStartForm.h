@@ -5,8 +5,6 @@
 
 #include <Common/WizardPage.h>
 
-#include <CDAOFormBinder.h>
-
 #include <memory>
 
 class CWizardCompetition;
@@ -14,7 +12,7 @@ namespace Ui {
 class WizardCompetitionStartForm;
 }
 
-class WizardCompetitionStartForm : public CWizardPageForm {
+class WizardCompetitionStartForm : public CWizardBoundPageForm {
     Q_OBJECT
 public:
     explicit WizardCompetitionStartForm(CWizardCompetition& wizard, QWidget* parent = nullptr);
@@ -22,15 +20,12 @@ public:
 
     void FillFormulaCombo();
     // True when the entries may be stored; else the message was shown and the page stays.
-    bool Check();
+    bool Check() override;
 
 protected:
     void Next() override;
 
 private:
-    void cmdBrowse_Click();
-
     CWizardCompetition& m_wizard;
     std::unique_ptr<Ui::WizardCompetitionStartForm> m_ui;
-    CDAOFormBinder m_binder;
 };

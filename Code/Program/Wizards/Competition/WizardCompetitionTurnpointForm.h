@@ -44,6 +44,8 @@ public:
 
     // Loads the list and shows the window modally; errors of the database are raised.
     void ShowModal();
+    // Loads the texts, the column widths and the list, and marks the list handed in.
+    void Form_Load();
 
     // The sort field list of entry index of cboSort; empty for none.
     static QStringList SortFields(int index);
@@ -58,7 +60,6 @@ private:
         QList<Automation::Variant> values; // the record's fields, the key first
     };
 
-    void Form_Load();
     void FillTurnpointList(const QString& source);
     void StoreSelection();
     void ShowSelection();

@@ -4,6 +4,9 @@
 #include "WizardFixture.h"
 
 #include <RegisterWizards.h>
+#include <WaitForm.h>
+
+#include "WindowTexts.h"
 
 #include <Automation/DateTime.h>
 
@@ -271,6 +274,8 @@ TEST_F(CompetitionWizardTest, AFinishThatFailsRaisesAndLeavesTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("the director's earlier file"));
     EXPECT_FALSE(m_services.busy.busy);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<WaitForm*>(window) && window->isVisible()) << "the wait window is closed";
     EXPECT_EQ(NewFiles({QStringLiteral("Cup.mdb")}), QStringList());
 }
 
@@ -361,6 +366,88 @@ TEST_F(CompetitionWizardTest, AnotherCatalogueDropsTheTurnpointsPickedBefore)
         EXPECT_EQ(wizard.TurnpointList().isEmpty(), !c.kept) << c.stored.toStdString();
         EXPECT_EQ(wizard.TurnpointListOf(jura).isEmpty(), true);
     }
+}
+
+// Both catalogues number their turnpoints from 1: the key picked in the first would copy the
+// second's turnpoint of that number.
+TEST_F(CompetitionWizardTest, AFinishCopiesNoTurnpointPickedInAnotherCatalogue)
+{
+    const QString alps = SampleCatalog(QStringLiteral("Alps.mdb"), {{"A01", "Aarberg", 1}});
+    const QString jura = SampleCatalog(QStringLiteral("Jura.mdb"), {{"J01", "Jougne", 1}});
+    ASSERT_EQ(Key(alps, QStringLiteral("Aarberg")), Key(jura, QStringLiteral("Jougne")));
+    CWizardCompetition wizard;
+    ASSERT_EQ(Run(wizard, {StartPage(QStringLiteral("Cup")), Press("cmdNext"), Press("cmdNext"),
+                           [&](QWidget* w) {
+                               Type(w, "txtFileName", alps);
+                               Click(w, "cmdTurnpoints");
+                               Click(w, "cmdNext");
+                           },
+                           [](QWidget* picker) {
+                               Click(picker, "cmdSelectAll");
+                               Click(picker, "cmdOK");
+                           },
+                           Press("cmdBack"), CatalogPage(jura), Press("cmdNext"), Press("cmdNext"),
+                           FilePage(QStringLiteral("Cup"))}),
+              1);
+    EXPECT_EQ(Column(m_data + QStringLiteral("/Cup.mdb"), QStringLiteral("SELECT trnName FROM tblTurnpoint")),
+              QStringList());
+}
+
+TEST_F(CompetitionWizardTest, EveryWindowFindsItsTextsInTheLanguageFile)
+{
+    const QString catalog = SampleCatalog(QStringLiteral("Alps.mdb"), {{"A01", "Aarberg", 1}});
+    QStringList missing;
+    const auto look = [&](QWidget* w) { missing << MissingWindowTexts(w); };
+    CWizardCompetition wizard;
+    const auto lookAnd = [&](const char* button) {
+        return [&look, button](QWidget* w) {
+            look(w);
+            Click(w, button);
+        };
+    };
+    Run(wizard, {[&](QWidget* w) {
+                     look(w);
+                     StartPage()(w);
+                 },
+                 Press("cmdNext"), lookAnd("cmdNext"),
+                 [&](QWidget* w) {
+                     look(w);
+                     Type(w, "txtFileName", catalog);
+                     Click(w, "cmdTurnpoints");
+                     Click(w, "cmdNext");
+                 },
+                 lookAnd("cmdOK"), lookAnd("cmdNext"), lookAnd("cmdNext"), lookAnd("cmdCancel")});
+    EXPECT_EQ(missing, QStringList());
+}
+
+// The language file's report strings are read up to the first missing number; one that the data
+// store refuses costs only itself.
+TEST_F(CompetitionWizardTest, ReportStringsComeFromTheLanguageFileInTheirNumbers)
+{
+    QFile shipped(QStringLiteral(VX_APP_DIR "/VXLang.eng"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(shipped.readAll());
+    const int from = text.indexOf(QStringLiteral("[ReportStrings]"));
+    const int to = text.indexOf(QStringLiteral("\n["), from);
+    text.replace(from, to - from,
+                 QStringLiteral("[ReportStrings]\n1String=TITLE;One\n2String=Without a category\n3String=STATUS;Three\n"
+                                "5String=TITLE;Five\n"));
+    const QString base = m_dir.filePath(QStringLiteral("VXLang"));
+    QFile own(base + QStringLiteral(".eng"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(text.toUtf8());
+    own.close();
+    QString path = base;
+    modMain::AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), path);
+
+    CWizardCompetition wizard;
+    ASSERT_EQ(Run(wizard, {StartPage(QStringLiteral("Cup")), Press("cmdNext"), Press("cmdNext"),
+                           CatalogPage(modMain::StandardCatalogPath), Press("cmdNext"), Press("cmdNext"),
+                           FilePage(QStringLiteral("Cup"))}),
+              1);
+    EXPECT_EQ(Column(m_data + QStringLiteral("/Cup.mdb"),
+                     QStringLiteral("SELECT rstCategory || ';' || rstText FROM tblReportString ORDER BY rstPk")),
+              (QStringList{QStringLiteral("TITLE;One"), QStringLiteral("STATUS;Three")}));
 }
 
 TEST_F(CompetitionWizardTest, TheNewCommandFindsTheWizard)
