@@ -4,8 +4,6 @@
 
 #include <Common/WizardPage.h>
 
-#include <CDAOFormBinder.h>
-
 #include <memory>
 
 class CWizardCatalog;
@@ -13,18 +11,12 @@ namespace Ui {
 class WizardCatalogMaintainerForm;
 }
 
-class WizardCatalogMaintainerForm final : public CWizardPageForm {
+class WizardCatalogMaintainerForm final : public CWizardBoundPageForm {
     Q_OBJECT
 public:
     explicit WizardCatalogMaintainerForm(CWizardCatalog& wizard, QWidget* parent = nullptr);
     ~WizardCatalogMaintainerForm() override;
 
-protected:
-    void Next() override;
-    void Back() override;
-
 private:
-    CWizardCatalog& m_wizard;
     std::unique_ptr<Ui::WizardCatalogMaintainerForm> m_ui;
-    CDAOFormBinder m_binder;
 };

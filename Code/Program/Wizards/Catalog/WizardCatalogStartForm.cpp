@@ -7,14 +7,11 @@
 #include <modMain.h>
 
 WizardCatalogStartForm::WizardCatalogStartForm(CWizardCatalog& wizard, QWidget* parent)
-    : CWizardPageForm(wizard, parent), m_wizard(wizard), m_ui(std::make_unique<Ui::WizardCatalogStartForm>())
+    : CWizardBoundPageForm(wizard, parent), m_wizard(wizard), m_ui(std::make_unique<Ui::WizardCatalogStartForm>())
 {
     m_ui->setupUi(this);
     SetupButtons(enumPagePlace::First);
-    modMain::AppLanguage->LoadResStrings(this);
-    m_binder.Init(this, wizard.CatalogDataObject());
-    m_binder.SetFormFieldSizes();
-    m_binder.Fill(0);
+    Bind(wizard.CatalogDataObject());
     // The New command set the busy pointer before the wizard started.
     modMain::AppBusyCursor().SetBusy(false);
 }
@@ -23,7 +20,7 @@ WizardCatalogStartForm::~WizardCatalogStartForm() = default;
 
 void WizardCatalogStartForm::Next()
 {
-    if (!CheckBoundControls(m_binder))
+    if (!Check())
         return;
     m_wizard.setFileNameProposal(m_ui->txtName->text());
     m_binder.Save();

@@ -4,8 +4,6 @@
 
 #include <Common/WizardPage.h>
 
-#include <CDAOFormBinder.h>
-
 #include <memory>
 
 class CWizardCatalog;
@@ -13,7 +11,7 @@ namespace Ui {
 class WizardCatalogStartForm;
 }
 
-class WizardCatalogStartForm final : public CWizardPageForm {
+class WizardCatalogStartForm final : public CWizardBoundPageForm {
     Q_OBJECT
 public:
     explicit WizardCatalogStartForm(CWizardCatalog& wizard, QWidget* parent = nullptr);
@@ -25,5 +23,4 @@ protected:
 private:
     CWizardCatalog& m_wizard;
     std::unique_ptr<Ui::WizardCatalogStartForm> m_ui;
-    CDAOFormBinder m_binder;
 };

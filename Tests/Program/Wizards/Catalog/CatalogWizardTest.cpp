@@ -1,6 +1,7 @@
 // The catalogue wizard as the New command runs it: made through the registry, each modal page
 // answered from a timer as a user would answer it, and the new file read back.
 #include "../Competition/WizardFixture.h"
+#include "WindowTexts.h"
 
 #include <Catalog/CWizardCatalog.h>
 #include <RegisterWizards.h>
@@ -114,13 +115,8 @@ protected:
 TEST_F(CatalogWizardTest, ThreePagesBuildTheCatalogueWithItsHeaderMaintainerAndDates)
 {
     const QDate created(2026, 3, 14);
-    QStringList shownTexts;
-    const auto texts = [&shownTexts](QWidget* page) {
-        for (const QLabel* label : page->findChildren<QLabel*>())
-            shownTexts << page->objectName() + QLatin1Char('.') + label->objectName() + QLatin1Char('=') + label->text();
-        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
-            shownTexts << page->objectName() + QLatin1Char('.') + button->objectName() + QLatin1Char('=') + button->text();
-    };
+    QStringList missingTexts;
+    const auto texts = [&missingTexts](QWidget* page) { missingTexts << MissingWindowTexts(page); };
     bool busyOnFirstPage = true;
     int32_t faiClassSeen = -1;
     const int32_t result = Run({
@@ -158,10 +154,7 @@ TEST_F(CatalogWizardTest, ThreePagesBuildTheCatalogueWithItsHeaderMaintainerAndD
     EXPECT_EQ(faiClassSeen, 3);
     const QString stem = modMain::AppLanguage->LoadString(QStringLiteral("CWizardCatalog"), QStringLiteral("frmCaption"));
     EXPECT_EQ(m_captions, (QStringList{stem + " 1/3", stem + " 2/3", stem + " 3/3"}));
-    for (const QString& text : shownTexts)
-        EXPECT_FALSE(text.endsWith(QLatin1Char('='))) << text.toStdString();
-    for (const QString& text : shownTexts)
-        EXPECT_FALSE(text.endsWith(QLatin1String("=?"))) << text.toStdString();
+    EXPECT_TRUE(missingTexts.isEmpty()) << missingTexts.join(QLatin1Char(' ')).toStdString();
     // The names the checks give the controls and the messages they show.
     CLanguage& language = *modMain::AppLanguage;
     EXPECT_NE(stem, QStringLiteral("?"));

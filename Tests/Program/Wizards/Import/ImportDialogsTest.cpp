@@ -3,6 +3,7 @@
 // the file dialogs and the help display answered by doubles. Every behaviour runs as one table
 // over the three dialogs, since they are one design.
 #include "../Common/WizardDoubles.h"
+#include "WindowTexts.h"
 
 #include <Import/CImportDialog.h>
 #include <RegisterWizards.h>
@@ -401,16 +402,10 @@ TEST_F(ImportDialogsTest, EveryTextTheDialogsShowIsInTheEnglishFile)
     CLanguage& language = *modMain::AppLanguage;
     for (const DialogKind& d : kDialogs) {
         SCOPED_TRACE(d.name);
+        QStringList missing;
+        ShowAnd(d.kind, [&](QDialog& window) { missing = MissingWindowTexts(&window); });
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
         QStringList texts;
-        ShowAnd(d.kind, [&](QDialog& window) {
-            texts << window.windowTitle();
-            for (const QLabel* label : window.findChildren<QLabel*>())
-                texts << label->text();
-            for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-                texts << button->text();
-            for (const QGroupBox* frame : window.findChildren<QGroupBox*>())
-                texts << frame->title();
-        });
         const QString section = QLatin1String(d.name);
         for (const char* key : {d.sourceTitleKey, d.sourceFilterKey, "strCompetitionImportSave",
                                 "strCompetitionImportSaveFilter"})
