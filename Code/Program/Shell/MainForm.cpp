@@ -127,7 +127,10 @@ MainForm* MainForm::Instance()
 
 void MainForm::RegisterCommand(const QString& menuItem, Command command)
 {
-    Commands().insert(menuItem, std::move(command));
+    if (command)
+        Commands().insert(menuItem, std::move(command));
+    else
+        Commands().remove(menuItem);
 }
 
 void MainForm::RegisterReportDesignerFill(Command fill)

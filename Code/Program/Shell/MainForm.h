@@ -39,7 +39,8 @@ public:
 
     // A command of the frame that a later part of the program carries out, by menu item name
     // ("mnuFileNew", "mnuFileImport", "mnuFileImportPilot", "mnuFileImportTurnpoint",
-    // "mnuToolsReportViewer"). Registered before the frame loads; its item is enabled then.
+    // "mnuToolsReportViewer"). Registered before the frame loads; its item is enabled then. An
+    // empty function takes the registration back.
     using Command = std::function<void(MainForm&)>;
     static void RegisterCommand(const QString& menuItem, Command command);
     // Fills the report designer submenu and the "mnuDesign" drop-down at step 5 of the load;
