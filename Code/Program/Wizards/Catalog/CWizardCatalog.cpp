@@ -8,11 +8,9 @@
 #include <Common/WizardPage.h>
 #include <Common/WizardScratch.h>
 
-#include <MainFormServices.h>
 #include <modMain.h>
 
 #include <CDatabase.h>
-#include <CLanguage.h>
 
 #include <Automation/Variant.h>
 
@@ -32,12 +30,6 @@ int32_t CWizardCatalog::FAIClass() const
         return 0;
     const Automation::Variant value = m_record->Fields(QStringLiteral("comFAIClass"))->Value();
     return value.IsNull() ? 0 : Automation::CLng(value);
-}
-
-QString CWizardCatalog::PageCaption(int page)
-{
-    return Shell::Language().LoadString(QStringLiteral("CWizardCatalog"), QStringLiteral("frmCaption"))
-           + QLatin1Char(' ') + QString::number(page) + QLatin1Char('/') + QString::number(PageCount);
 }
 
 int32_t CWizardCatalog::Run()
@@ -71,14 +63,7 @@ int32_t CWizardCatalog::Run()
 
 void CWizardCatalog::ShowPage()
 {
-    IVXFormulaCompWizard& page = PageObject();
-    page.setWizard(this);
-    page.setCaption(PageCaption(m_page));
-    page.Show();
-    if (m_State == enumWizardNext && m_page < PageCount)
-        ++m_page;
-    else if (m_State == enumWizardPrevious && m_page > 1)
-        --m_page;
+    ShowWizardPage(PageObject(), *this, QStringLiteral("CWizardCatalog"), PageCount, m_page, m_State);
 }
 
 IVXFormulaCompWizard& CWizardCatalog::PageObject()

@@ -22,7 +22,7 @@ class IVXFormulaCompWizard;
 
 class CWizardCatalog final : public IVXWizard, public INewFileWizard {
 public:
-    static constexpr int PageCount = 3;
+    static constexpr int16_t PageCount = 3;
 
     CWizardCatalog();
     ~CWizardCatalog() override;
@@ -48,15 +48,13 @@ public:
     QString NewPath() const override { return m_CatalogPath; }
 
     // The wizard's state as the last page left it.
-    enumWizardState State() const { return m_State; }
-    // The caption of a page: the stem of the language file, a blank, the page number, "/", 3.
-    static QString PageCaption(int page);
+    int32_t State() const { return m_State; }
 
 private:
     void ShowPage();
     IVXFormulaCompWizard& PageObject();
 
-    enumWizardState m_State = enumWizardCancel;
+    int32_t m_State = enumWizardCancel;
     QString m_CatalogPath;
     QString m_FileNameProposal;
     QStringList m_openPaths;
