@@ -11,7 +11,6 @@
 
 #include <Dao/Recordset.h>
 
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -82,7 +81,8 @@ void WizardCompetitionTurnpointForm::Form_Load()
     m_ui->cboSort->setCurrentIndex(-1);
     FillTurnpointList(kSource);
     ShowSelection();
-    QApplication::processEvents();
+    // No events are let through here: the window's own loop starts right after, and a click
+    // reaching the page below while the list loads would close the page under the picker.
     m_loading = false;
     modMain::AppBusyCursor().SetBusy(false);
 }

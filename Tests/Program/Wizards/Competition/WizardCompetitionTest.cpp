@@ -51,11 +51,7 @@ TEST_F(CompetitionWizardTest, FinishBuildsTheFileFromEveryPage)
                 Type(w, "txtEmail", QStringLiteral("meet@example.org"));
                 Click(w, "cmdNext");
             },
-            [&](QWidget* w) {
-                Type(w, "txtFileName", catalog);
-                Click(w, "cmdTurnpoints");
-                Click(w, "cmdNext");
-            },
+            TurnpointsPage(catalog),
             [&](QWidget* picker) {
                 auto* list = Find<QTreeWidget>(picker, "lvwTurnpoints");
                 list->topLevelItem(0)->setSelected(true);
@@ -325,15 +321,7 @@ TEST_F(CompetitionWizardTest, ATurnpointSkippedForItsIdentifierIsNamed)
     CWizardCompetition wizard;
     const int32_t result = Run(wizard, {
                                            StartPage(QStringLiteral("Cup")), Press("cmdNext"), Press("cmdNext"),
-                                           [&](QWidget* w) {
-                                               Type(w, "txtFileName", catalog);
-                                               Click(w, "cmdTurnpoints");
-                                               Click(w, "cmdNext");
-                                           },
-                                           [](QWidget* picker) {
-                                               Click(picker, "cmdSelectAll");
-                                               Click(picker, "cmdOK");
-                                           },
+                                           TurnpointsPage(catalog), PickAll(),
                                            Press("cmdNext"), Press("cmdNext"), FilePage(QStringLiteral("Cup")),
                                        });
     ASSERT_EQ(result, 1);
@@ -377,15 +365,7 @@ TEST_F(CompetitionWizardTest, AFinishCopiesNoTurnpointPickedInAnotherCatalogue)
     ASSERT_EQ(Key(alps, QStringLiteral("Aarberg")), Key(jura, QStringLiteral("Jougne")));
     CWizardCompetition wizard;
     ASSERT_EQ(Run(wizard, {StartPage(QStringLiteral("Cup")), Press("cmdNext"), Press("cmdNext"),
-                           [&](QWidget* w) {
-                               Type(w, "txtFileName", alps);
-                               Click(w, "cmdTurnpoints");
-                               Click(w, "cmdNext");
-                           },
-                           [](QWidget* picker) {
-                               Click(picker, "cmdSelectAll");
-                               Click(picker, "cmdOK");
-                           },
+                           TurnpointsPage(alps), PickAll(),
                            Press("cmdBack"), CatalogPage(jura), Press("cmdNext"), Press("cmdNext"),
                            FilePage(QStringLiteral("Cup"))}),
               1);

@@ -269,6 +269,23 @@ protected:
             Click(w, "cmdNext");
         };
     }
+    // Page 4 with the catalogue typed in, the picker opened on it, then Next; and the picker
+    // answered with every turnpoint.
+    static PageScript::Step TurnpointsPage(const QString& path)
+    {
+        return [path](QWidget* w) {
+            Type(w, "txtFileName", path);
+            Click(w, "cmdTurnpoints");
+            Click(w, "cmdNext");
+        };
+    }
+    static PageScript::Step PickAll()
+    {
+        return [](QWidget* picker) {
+            Click(picker, "cmdSelectAll");
+            Click(picker, "cmdOK");
+        };
+    }
     static PageScript::Step FilePage(const QString& name)
     {
         return [name](QWidget* w) {
