@@ -452,8 +452,14 @@ void MainForm::RunReportEntry(int index)
 void MainForm::RunDesignerEntry(int index)
 {
     // The report designer comes with the report plug-in; its fill registers the command.
-    if (Commands().contains(QStringLiteral("mnuReportDesign")) && mnuReportDesign(index))
-        Commands().value(QStringLiteral("mnuReportDesign"))(*this);
+    if (!Commands().contains(QStringLiteral("mnuReportDesign")) || !mnuReportDesign(index))
+        return;
+    struct Chosen {
+        int& entry;
+        ~Chosen() { entry = 0; }
+    } chosen{m_chosenDesignerEntry};
+    m_chosenDesignerEntry = index;
+    Commands().value(QStringLiteral("mnuReportDesign"))(*this);
 }
 
 void MainForm::mnuFileOpen_Click()

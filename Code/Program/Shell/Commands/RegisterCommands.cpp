@@ -1,6 +1,7 @@
 #include "RegisterCommands.h"
 
 #include "ExchangeCommands.h"
+#include "ReportDesignerMenu.h"
 #include "ReportRun.h"
 
 namespace Commands {
@@ -9,6 +10,7 @@ void RegisterCommands()
 {
     RegisterFileCommands();
     RegisterReportRun();
+    RegisterReportDesignerMenu();
 }
 
 } // namespace Commands
