@@ -2,6 +2,7 @@
 #include "CFormStateSaver.h"
 
 #include "FormControls.h"
+#include "modMain.h"
 
 #include "Automation/Error.h"
 #include "Automation/Variant.h"
@@ -146,4 +147,17 @@ void CFormStateSaver::RestoreState(QWidget* window, const QString& state) const
             Automation::Raise(730, kSource, QStringLiteral("Control '%1' not found").arg(pieces.at(0)));
         Restore(control, pieces.at(0), Unescaped(pieces.at(1)));
     }
+}
+
+void RestoreSavedFormState(QWidget* window, const QString& key)
+{
+    try {
+        CFormStateSaver().RestoreState(window, modMain::AppSettings->GetFormState(key));
+    } catch (const Automation::Error&) {
+    }
+}
+
+void SaveFormStateOf(QWidget* window, const QString& key)
+{
+    modMain::AppSettings->SaveFormState(key, CFormStateSaver().SaveState(window));
 }

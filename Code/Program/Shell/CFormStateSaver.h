@@ -20,3 +20,10 @@ public:
     // it with that error; the items before stay restored.
     void RestoreState(QWidget* window, const QString& state) const;
 };
+
+// A dialog's state kept in the program's settings under a key (the dialog's name, for some a
+// name and a file): restored when it opens, saved on OK. A state that no longer fits the dialog
+// (a control it names was removed) restores what it can and is otherwise ignored, since an old
+// state must not keep a dialog from opening.
+void RestoreSavedFormState(QWidget* window, const QString& key);
+void SaveFormStateOf(QWidget* window, const QString& key);

@@ -80,15 +80,12 @@ void ShowMessage(const QString& key, int style)
 
 void RestoreState(QWidget* dialog, const QString& key)
 {
-    try {
-        CFormStateSaver().RestoreState(dialog, modMain::AppSettings->GetFormState(key));
-    } catch (const Automation::Error&) {
-    }
+    RestoreSavedFormState(dialog, key);
 }
 
 void SaveState(QWidget* dialog, const QString& key)
 {
-    modMain::AppSettings->SaveFormState(key, CFormStateSaver().SaveState(dialog));
+    SaveFormStateOf(dialog, key);
 }
 
 } // namespace ScoringDialogTools

@@ -27,6 +27,11 @@ Examined Examine(const QString& typed, const QString& dataFolder, const QStringL
         name += QLatin1String(".mdb");
     result.path = modTools::CombinePath(dataFolder, name);
     const QFileInfo file(result.path);
+    if (file.absoluteFilePath() == QFileInfo(modMain::WizardScratchPath).absoluteFilePath()
+        || IsSameFile(result.path, modMain::WizardScratchPath)) {
+        result.verdict = FileNameScratch;
+        return result;
+    }
     if (!file.exists())
         return result;
     for (const QString& open : openPaths)
@@ -58,6 +63,9 @@ std::optional<QString> Check(const QString& typed, const QString& dataFolder, co
         return std::nullopt;
     case FileNameOpen:
         show(QStringLiteral("MessageNewFileOpen"), examined.path);
+        return std::nullopt;
+    case FileNameScratch:
+        show(QStringLiteral("MessageNewFileScratch"), examined.path);
         return std::nullopt;
     case FileNameExists:
         if (box.MsgBox(language.BuildMessage(QStringLiteral("QuestionFileOverwrite"), Automation::Variant(examined.path)),

@@ -2,7 +2,8 @@
 // the data folder, ".mdb" appended unless it ends so in any letter case, blanks kept as typed.
 // A name holding "\" or "/" is refused, so a typed name never leaves the data folder. A path
 // open in a competition window of the program is refused as well: on Linux the new file would
-// replace it under the open window, whose later saves would go into the replaced file.
+// replace it under the open window, whose later saves would go into the replaced file. So is the
+// wizards' scratch file, since the next run of a wizard would delete the file made there.
 #pragma once
 
 #include <QString>
@@ -18,6 +19,7 @@ enum enumFileNameVerdict {
     FileNameWrong = 2,   // a folder separator in it
     FileNameOpen = 3,    // the file is open in a competition window
     FileNameExists = 4,  // another file has that name: the user is asked
+    FileNameScratch = 5, // the wizards' scratch file, which the next run of a wizard replaces
 };
 
 struct Examined {

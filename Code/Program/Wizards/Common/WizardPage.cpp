@@ -144,3 +144,16 @@ void CWizardBoundPageForm::Back()
     m_binder.Save();
     Leave(enumWizardPrevious);
 }
+
+void ShowWizardPage(IVXFormulaCompWizard& page, IVXWizard& wizard, const QString& captionSection, int16_t pageCount,
+                    int16_t& pageNumber, const int32_t& state)
+{
+    page.setWizard(&wizard);
+    page.setCaption(modMain::AppLanguage->LoadString(captionSection, QStringLiteral("frmCaption")) + QLatin1Char(' ')
+                    + QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount));
+    page.Show();
+    if (state == enumWizardNext && pageNumber < pageCount)
+        ++pageNumber;
+    else if (state == enumWizardPrevious && pageNumber > 1)
+        --pageNumber;
+}

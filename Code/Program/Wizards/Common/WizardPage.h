@@ -136,3 +136,10 @@ private:
     IVXWizard* m_wizard = nullptr;
     std::unique_ptr<Form> m_form;
 };
+
+// One showing of a wizard's page, in the order every page relies on: Wizard, then Caption (the
+// stem of "frmCaption" in the wizard's section, a blank, the page number, "/" and the number of
+// pages), then Show. Afterwards the page number moves on for Next and back for Back; state is
+// the wizard's State, as the page left it.
+void ShowWizardPage(IVXFormulaCompWizard& page, IVXWizard& wizard, const QString& captionSection, int16_t pageCount,
+                    int16_t& pageNumber, const int32_t& state);

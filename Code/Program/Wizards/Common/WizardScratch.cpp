@@ -14,6 +14,7 @@ CWizardScratchFile::CWizardScratchFile(const QString& path, const QString& templ
         m_database.OpenDB();
     } catch (...) {
         RemoveScratch();
+        modMain::AppBusyCursor().SetBusy(false);
         throw;
     }
 }

@@ -126,15 +126,7 @@ void CWizardCompetition::Finish(CDatabase& database)
 
 void CWizardCompetition::ShowPage()
 {
-    IVXFormulaCompWizard& page = PageObject();
-    page.setWizard(this);
-    page.setCaption(modMain::AppLanguage->LoadString(QStringLiteral("CWizardCompetition"), QStringLiteral("frmCaption"))
-                    + QLatin1Char(' ') + QString::number(m_page) + QLatin1Char('/') + QString::number(kPageCount));
-    page.Show();
-    if (m_state == enumWizardNext && m_page < kPageCount)
-        ++m_page;
-    else if (m_state == enumWizardPrevious && m_page > 1)
-        --m_page;
+    ShowWizardPage(PageObject(), *this, QStringLiteral("CWizardCompetition"), kPageCount, m_page, m_state);
 }
 
 IVXFormulaCompWizard& CWizardCompetition::PageObject()

@@ -1,0 +1,183 @@
+// The import dialogs (see CImportDialog.h).
+#include "CImportDialog.h"
+
+#include "ui_ImportDialog.h"
+
+#include <CFormStateSaver.h>
+#include <FileChooser.h>
+#include <MainFormServices.h>
+#include <modErrorBox.h>
+#include <modHelp.h>
+#include <modMain.h>
+#include <modTools.h>
+
+#include <CIntelliText.h>
+#include <CLanguage.h>
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+
+#include <QPushButton>
+
+CImportDialog::CImportDialog(const QString& windowName, const QString& sourceTitleKey, const QString& sourceFilterKey,
+                             QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ImportDialog>()), m_sourceTitleKey(sourceTitleKey),
+      m_sourceFilterKey(sourceFilterKey)
+{
+    setObjectName(windowName);
+    ui->setupUi(this);
+    setProperty(modHelp::HelpContextProperty, HelpContext);
+    const QString source = QStringLiteral("Vexal.") + windowName + u'.';
+    connect(ui->cmdOK, &QPushButton::clicked, this,
+            [this, source] { modTools::Guarded(source + QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); }); });
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &CImportDialog::reject);
+    connect(ui->cmdHelp, &QPushButton::clicked, this, [source] {
+        modTools::Guarded(source + QStringLiteral("cmdHelp_Click"), [] { Shell::ShowHelp(HelpContext); });
+    });
+    // A browse command that fails (the file dialog could not be shown) ends quietly and leaves
+    // the box as it was: the user can still type the path.
+    connect(ui->cmdBrowseImport, &QPushButton::clicked, this, [this] {
+        try {
+            cmdBrowseImport_Click();
+        } catch (...) {
+        }
+    });
+    connect(ui->cmdBrowseOutput, &QPushButton::clicked, this, [this] {
+        try {
+            cmdBrowseOutput_Click();
+        } catch (...) {
+        }
+    });
+    // Only the user's own typing takes the save dialog's confirmation back, not the dialog
+    // putting its choice into the box.
+    connect(ui->txtOutputPath, &QLineEdit::textEdited, this, [this] { m_targetConfirmed = false; });
+    (new CIntelliText(this))->setTextBox(ui->txtImportPath);
+    (new CIntelliText(this))->setTextBox(ui->txtOutputPath);
+}
+
+CImportDialog::~CImportDialog() = default;
+
+void CImportDialog::Show()
+{
+    Form_Load();
+    if (exec() != QDialog::Accepted)
+        m_canceled = true;
+}
+
+void CImportDialog::Form_Load()
+{
+    m_canceled = false;
+    m_targetConfirmed = false;
+    m_importPath.clear();
+    m_outputPath.clear();
+    Shell::Language().LoadResStrings(this);
+    RestoreSavedFormState(this, objectName());
+}
+
+QString CImportDialog::Text(const QString& key) const
+{
+    return Shell::Language().LoadString(objectName(), key);
+}
+
+void CImportDialog::cmdOK_Click()
+{
+    CLanguage& language = Shell::Language();
+    Automation::IMessageBox& box = Shell::MessageBox();
+    const QString source = ui->txtImportPath->text();
+    const QString target = ui->txtOutputPath->text();
+    if (!modTools::FileExists(source)) {
+        box.MsgBox(language.BuildMessage(QStringLiteral("MessageInvalidImportFile")), Automation::vbOKOnly);
+        ui->txtImportPath->setFocus();
+        return;
+    }
+    if (target.isEmpty()) {
+        box.MsgBox(language.BuildMessage(QStringLiteral("MessageOutputFileMissing")), Automation::vbOKOnly);
+        ui->txtOutputPath->setFocus();
+        return;
+    }
+    if (modTools::FileExists(target) && !m_targetConfirmed) {
+        const int answer = box.MsgBox(language.BuildMessage(QStringLiteral("MessageImportFileOverwrite"), target),
+                                      Automation::vbQuestion | Automation::vbYesNo);
+        if (answer != Automation::vbYes) {
+            ui->txtOutputPath->setFocus();
+            return;
+        }
+    }
+    m_importPath = source;
+    m_outputPath = target;
+    // The paths are chosen; settings that cannot be written must not keep the import from running.
+    try {
+        SaveFormStateOf(this, objectName());
+    } catch (const Automation::Error&) {
+    }
+    m_canceled = false;
+    accept();
+}
+
+void CImportDialog::reject()
+{
+    m_canceled = true;
+    m_importPath.clear();
+    m_outputPath.clear();
+    QDialog::reject();
+}
+
+void CImportDialog::cmdBrowseImport_Click()
+{
+    const QString current = ui->txtImportPath->text();
+    const QString folder = current.isEmpty() ? Shell::AppFolder() : modTools::GetDirectoryPart(current);
+    const std::optional<QString> chosen =
+        FileChooser().OpenFileName(this, Text(m_sourceTitleKey), folder, Text(m_sourceFilterKey));
+    if (chosen)
+        ui->txtImportPath->setText(*chosen);
+}
+
+void CImportDialog::cmdBrowseOutput_Click()
+{
+    QString current = ui->txtOutputPath->text();
+    const QString folder = current.isEmpty() ? Shell::DataFolder() : modTools::GetDirectoryPart(current);
+    const QString fileName = modTools::GetFileNamePart(current);
+    const std::optional<QString> chosen =
+        FileChooser().SaveFileName(this, Text(QStringLiteral("strCompetitionImportSave")), folder, fileName,
+                                   Text(QStringLiteral("strCompetitionImportSaveFilter")), QString());
+    if (chosen) {
+        ui->txtOutputPath->setText(*chosen);
+        m_targetConfirmed = true;
+    }
+}
+
+ImportForm::ImportForm(QWidget* parent)
+    : CImportDialog(QStringLiteral("ImportForm"), QStringLiteral("strCompetitionImport"),
+                    QStringLiteral("strCompetitionImportSaveFilter"), parent)
+{
+}
+
+ImportPilotForm::ImportPilotForm(QWidget* parent)
+    : CImportDialog(QStringLiteral("ImportPilotForm"), QStringLiteral("strImportPilot"),
+                    QStringLiteral("strImportPilotFilter"), parent)
+{
+}
+
+ImportTurnpointForm::ImportTurnpointForm(QWidget* parent)
+    : CImportDialog(QStringLiteral("ImportTurnpointForm"), QStringLiteral("strImportTurnpoint"),
+                    QStringLiteral("strImportTurnpointFilter"), parent)
+{
+}
+
+namespace Wizards {
+
+void RegisterImportDialogs()
+{
+    using ImportDialogs::Kind;
+    ImportDialogs::Registry::Register(Kind::Database, [](QWidget* parent) -> std::unique_ptr<IImportDialog> {
+        return std::make_unique<ImportForm>(parent);
+    });
+    ImportDialogs::Registry::Register(Kind::Pilot, [](QWidget* parent) -> std::unique_ptr<IImportDialog> {
+        return std::make_unique<ImportPilotForm>(parent);
+    });
+    ImportDialogs::Registry::Register(Kind::Turnpoint, [](QWidget* parent) -> std::unique_ptr<IImportDialog> {
+        return std::make_unique<ImportTurnpointForm>(parent);
+    });
+}
+
+} // namespace Wizards
