@@ -134,8 +134,9 @@ TEST_F(OpeningTest, SponsorGraphicFollowsItsFileIntoTheReportsOrDataFolder)
         Close(window);
         const Automation::Variant stored = Read(path, "SELECT comSponsorGraphic FROM tblCompetition");
         EXPECT_EQ(stored.IsNull(), c.expected.IsNull());
-        if (!c.expected.IsNull())
+        if (!c.expected.IsNull()) {
             EXPECT_EQ(Automation::CStr(stored), Automation::CStr(c.expected));
+        }
     }
 }
 

@@ -36,12 +36,6 @@ int32_t SelectedItemData(const QComboBox* list)
     return Automation::CLng(Automation::Variant(list->currentData().toInt()));
 }
 
-void SelectFirstWhenNone(QComboBox* list)
-{
-    if (list->currentIndex() < 0 && list->count() > 0)
-        list->setCurrentIndex(0);
-}
-
 void FocusWhenVisible(QWidget* control)
 {
     if (control->isVisible())
