@@ -31,8 +31,8 @@ double DistanceOrZero(double d)
 } // namespace
 
 FlightCalculator::FlightCalculator(const TaskCourse& course, IVXFormulaTaskResult* calculator, Dao::Recordset& rsTask,
-                                   Dao::Recordset& rsResults)
-    : m_course(course), m_calculator(calculator)
+                                   Dao::Recordset& rsResults, bool unmeasuredAsZero)
+    : m_course(course), m_calculator(calculator), m_unmeasuredAsZero(unmeasuredAsZero)
 {
     const auto task = [&rsTask](const char* name) { return rsTask.Fields(QLatin1String(name)).Value(); };
     m_taskKey = task("tasPk");
@@ -215,6 +215,11 @@ int32_t FlightCalculator::TimeAndSpeed(double s, Values& v) const
     return enumCommentNone;
 }
 
+double FlightCalculator::TaskDistance(const Variant& distance) const
+{
+    return m_unmeasuredAsZero && IsMissing(distance) ? 0.0 : CDbl(distance);
+}
+
 void FlightCalculator::Compute()
 {
     if (m_direct)
@@ -227,12 +232,12 @@ void FlightCalculator::Compute()
         distanceCode = ResultDistance(v);
         if (m_course.esNr >= 0 && TurnpointsReached() >= m_course.esNr) {
             v.reachedES = true;
-            timeCode = TimeAndSpeed(CDbl(m_ssDistance), v);
+            timeCode = TimeAndSpeed(TaskDistance(m_ssDistance), v);
         }
     } else if (IsText(status, "GOAL")) {
-        v.distance = CDbl(m_distance);
+        v.distance = TaskDistance(m_distance);
         v.distanceReal = v.distance;
-        timeCode = TimeAndSpeed(CDbl(m_ssDistance), v);
+        timeCode = TimeAndSpeed(TaskDistance(m_ssDistance), v);
         v.reachedES = true;
     }
     m_resDistance.setValue(Variant(m_calculator->RoundValue(v.distance, enumRoundPilotDistance)));
@@ -318,7 +323,11 @@ void PreviewResult(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calcul
             rs.Edit();
             for (const QString& name : copied)
                 rs.Fields(name).setValue(result.Fields(name)->Value());
-            CalcResultValues(database, calculator, rsTask, rs);
+            if (!IsText(rsTask.Fields(QStringLiteral("tasResultsType")).Value(), "DIRECT")) {
+                const TaskCourse course =
+                    ReadTaskCourse(database, CLng(rsTask.Fields(QStringLiteral("tasPk")).Value()));
+                FlightCalculator(course, &calculator, rsTask, rs, true).Compute();
+            }
             result.FillFromDAORecordset(rs);
             rs.CancelUpdate();
             rs.Close();

@@ -161,6 +161,21 @@ TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNo
     EXPECT_TRUE(m_messages.errors.isEmpty());
 }
 
+// Results are entered before the first scoring run measures the task: a pilot in goal of a task
+// without distances opens, and the preview shows no distance yet instead of raising.
+TEST_F(ResultEntryFormTest, AGoalResultOfATaskNotYetMeasuredOpens)
+{
+    Exec(QStringLiteral("UPDATE tblTask SET tasDistance = NULL, tasSSDistance = NULL WHERE tasPk = 3"));
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("0.0 km"));
+    EXPECT_EQ(Automation::CDbl(form->Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value()), 0.0);
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Automation::CStr(Stored("resStatus", 11)), QStringLiteral("GOAL"));
+}
+
 TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 {
     m_window.keys = {21};
