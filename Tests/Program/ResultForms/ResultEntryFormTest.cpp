@@ -161,6 +161,78 @@ TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNo
     EXPECT_TRUE(m_messages.errors.isEmpty());
 }
 
+// The time checks at OK, for the pilot in goal: a race needs no start time of its own; any other
+// course needs both times, the start before the end. A refused check keeps the form open and
+// stores nothing.
+TEST_F(ResultEntryFormTest, OkChecksTheTimesOfTheSpeedSection)
+{
+    struct Case {
+        const char* taskType;
+        const char* start;
+        const char* finish;
+        const char* message; // nullptr: saved
+    };
+    const Case cases[] = {
+        {"RACE", "", "13:45:00", nullptr},
+        {"RACE", "14:00:00", "13:45:00", "The start of the speed section lies after its end."},
+        {"RACE", "12:00:00", "", "Please enter the time at the end of the speed section."},
+        {"SPEEDRUN", "", "13:45:00", "Please enter the time at the start of the speed section."},
+        {"SPEEDRUN", "00:00:00", "", "Please enter the time at the start of the speed section."},
+        {"SPEEDRUN", "12:00:00", "00:00:00", "Please enter the time at the end of the speed section."},
+        {"SPEEDRUN", "14:00:00", "13:45:00", "The start of the speed section lies after its end."},
+        {"SPEEDRUN", "12:10:00", "13:45:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.taskType) + " " + c.start + " - " + c.finish);
+        Exec(QStringLiteral("UPDATE tblTask SET tasTaskType = '%1' WHERE tasPk = 3").arg(QLatin1String(c.taskType)));
+        Exec(QStringLiteral("UPDATE tblResult SET resSSTime = 0.5, resESTime = 0.5625 WHERE resPk = 11"));
+        m_messages.shown.clear();
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        Child<QLineEdit>(form.get(), "txtStart")->setText(QLatin1String(c.start));
+        Child<QLineEdit>(form.get(), "txtFinish")->setText(QLatin1String(c.finish));
+        Click(form.get(), "cmdOK");
+        if (c.message) {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(m_messages.shown, QStringList{QLatin1String(c.message)});
+            EXPECT_DOUBLE_EQ(Automation::CDbl(Stored("resESTime", 11)), 0.5625);
+        } else {
+            EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_NEAR(Automation::CDbl(Stored("resESTime", 11)), 13.75 / 24, 1e-9);
+        }
+        EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        form.reset();
+    }
+}
+
+// The landing type a result opens with: the type last saved in the task when the task's type
+// allows it, else the task's own; a free task of circled turnpoints without a saved type starts
+// with an absolute distance.
+TEST_F(ResultEntryFormTest, TheLandingTypeCarriesOverWhereTheTaskAllowsIt)
+{
+    struct Case {
+        int result;
+        const char* taskPositionType;
+        const char* saved; // the type last saved in the task, "" for none
+        const char* shown;
+    };
+    const Case cases[] = {
+        {12, "GEO", "UTM", "UTM"}, {12, "GEO", "SWG", "GEO"}, {12, "SWG", "ABS", "ABS"}, {12, "SWG", "GEO", "SWG"},
+        {12, "GEO", "", "GEO"},    {21, "CIR", "", "ABS"},    {21, "CIR", "CIR", "CIR"}, {21, "GEO", "CIR", "GEO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.result) + " " + c.taskPositionType + " saved " + c.saved);
+        Exec(QStringLiteral("UPDATE tblTask SET tasPositionType = '%1'").arg(QLatin1String(c.taskPositionType)));
+        const int task = c.result == 21 ? 7 : 3;
+        modMain::AppSettings->SaveResultsPositionType(task, QLatin1String(c.saved));
+        m_window.keys = {c.result};
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, c.result);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Child<VXPositionControl>(form.get(), "ctrlPosition")->PositionTypeString(), QLatin1String(c.shown));
+        form.reset();
+    }
+}
+
 // Results are entered before the first scoring run measures the task: a pilot in goal of a task
 // without distances opens, and the preview shows no distance yet instead of raising.
 TEST_F(ResultEntryFormTest, AGoalResultOfATaskNotYetMeasuredOpens)
