@@ -77,6 +77,23 @@ const Gallery::Registration reportOutputFixed(QStringLiteral("ReportOutputForm-f
     return ReportOutput(ReportOutputForm::TargetExport);
 });
 
+// A result form opened on the result added last.
+template <typename Form>
+std::unique_ptr<QWidget> LatestResult(Gallery::Sample& s)
+{
+    Dao::Recordset rs = s.database.DatabaseObject().OpenRecordset(QStringLiteral("SELECT MAX(resPk) FROM tblResult"),
+                                                                  Dao::dbOpenSnapshot);
+    const int32_t key = Automation::CLng(rs.Fields(0).Value());
+    rs.Close();
+    auto form = std::make_unique<Form>();
+    form->setDatabase(&s.database);
+    form->setMode(1);
+    form->setTopic(QStringLiteral("Result"));
+    form->setPrimaryKey(key);
+    form->Load();
+    return form;
+}
+
 // A directly scored task with the first pilot's score, added to the sample once.
 const Gallery::Registration directScore(QStringLiteral("PilotResultScoreForm"), [](Gallery::Sample& s) {
     const Dao::Database& db = s.database.DatabaseObject();
@@ -85,16 +102,7 @@ const Gallery::Registration directScore(QStringLiteral("PilotResultScoreForm"), 
     db.Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore, resComment) "
                               "SELECT MIN(pilPk), (SELECT MAX(tasPk) FROM tblTask), 'DF', 734.5, "
                               "'Scored by the jury after the GPS failed' FROM tblPilot"));
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT MAX(resPk) FROM tblResult"), Dao::dbOpenSnapshot);
-    const int32_t key = Automation::CLng(rs.Fields(0).Value());
-    rs.Close();
-    auto form = std::make_unique<PilotResultScoreForm>();
-    form->setDatabase(&s.database);
-    form->setMode(1);
-    form->setTopic(QStringLiteral("Result"));
-    form->setPrimaryKey(key);
-    form->Load();
-    return std::unique_ptr<QWidget>(std::move(form));
+    return LatestResult<PilotResultScoreForm>(s);
 });
 
 // A measured race of the competition's formula with three turnpoints, and the first pilot in goal
@@ -121,19 +129,10 @@ const Gallery::Registration resultEntry(QStringLiteral("PilotResultForm"), [](Ga
                               "resESTime, resPenaltyType, resPenaltyValue, resEstimated, resComment) SELECT MIN(pilPk), "
                               "(SELECT MAX(tasPk) FROM tblTask), 'GOAL', 2, 0.5, 0.5625, 0, 0, 0, "
                               "'Crossed the goal line at 13:30' FROM tblPilot"));
+    // Opened anew, so that the competition record holds the formula written above.
     s.database.CloseDB();
     s.database.OpenDB();
-    Dao::Recordset rs = s.database.DatabaseObject().OpenRecordset(QStringLiteral("SELECT MAX(resPk) FROM tblResult"),
-                                                                  Dao::dbOpenSnapshot);
-    const int32_t key = Automation::CLng(rs.Fields(0).Value());
-    rs.Close();
-    auto form = std::make_unique<PilotResultForm>();
-    form->setDatabase(&s.database);
-    form->setMode(1);
-    form->setTopic(QStringLiteral("Result"));
-    form->setPrimaryKey(key);
-    form->Load();
-    return std::unique_ptr<QWidget>(std::move(form));
+    return LatestResult<PilotResultForm>(s);
 });
 
 } // namespace
