@@ -11,8 +11,9 @@ namespace modResult {
 class FlightCalculator {
 public:
     // Without a calculator only TimeAndSpeed may be used. The scoring run measures a task before
-    // it computes its flights and refuses a task whose distances are still Null; the preview of a
-    // result entered before the first scoring (unmeasuredAsZero) takes them as 0 km.
+    // it computes its flights and refuses a task whose distances (of the task or of its course)
+    // are still Null; the preview of a result entered before the first scoring (unmeasuredAsZero)
+    // shows no distance for them.
     FlightCalculator(const TaskCourse& course, IVXFormulaTaskResult* calculator, Dao::Recordset& rsTask,
                      Dao::Recordset& rsResults, bool unmeasuredAsZero = false);
 

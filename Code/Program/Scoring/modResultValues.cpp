@@ -128,11 +128,16 @@ int32_t FlightCalculator::CourseDistance(Values& v) const
     // A pilot who landed out with the last turnpoint counted has no next turnpoint to be measured
     // against; the flight ends at the last turnpoint reached, as far as the course goes.
     if (reached >= lastNr) {
-        v.distance = CDbl(PointOf(lastNr).distanceTotal);
+        v.distance = TaskDistance(PointOf(lastNr).distanceTotal);
         return enumCommentNone;
     }
     const TaskCourse::Point& next = PointOf(reached + 1);
     const TaskCourse::Point& last = PointOf(reached);
+    if (m_unmeasuredAsZero
+        && (IsMissing(next.distanceDiff) || IsMissing(next.distanceTotal) || IsMissing(last.distanceTotal))) {
+        v.distance = 0;
+        return enumCommentNone;
+    }
     const double d = modDistance::LandingDistance(Position(), next.position);
     if (d == modDistance::NoDistance) {
         v.distance = 0;
@@ -215,6 +220,7 @@ int32_t FlightCalculator::TimeAndSpeed(double s, Values& v) const
     return enumCommentNone;
 }
 
+// A distance of the task row or of its course.
 double FlightCalculator::TaskDistance(const Variant& distance) const
 {
     return m_unmeasuredAsZero && IsMissing(distance) ? 0.0 : CDbl(distance);

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 const FormulaCollection& LoadedFormulas()
@@ -122,6 +124,20 @@ TEST_F(ResultEntryFormTest, AFreeTaskOffersFourStatusesAndOnlyItsFirstTurnpoint)
         << "no circled distance in a free task";
 }
 
+TEST_F(ResultEntryFormTest, AHeadingTaskTargetsItsHeadingTurnpoint)
+{
+    Exec(QStringLiteral("UPDATE tblTask SET tasTaskType = 'HEADING' WHERE tasPk = 7"));
+    m_window.keys = {21};
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 21);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    auto* status = Child<QComboBox>(form.get(), "cboStatus");
+    EXPECT_EQ(status->count(), 4) << "no goal on a heading";
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblGoal")->text(), QStringLiteral("1 - B02 Church"));
+    status->setCurrentIndex(PilotResultForm::StatusLO);
+    EXPECT_EQ(Entries(Child<QComboBox>(form.get(), "cboReached")), (QStringList{"Start: A01 Launch"}));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTargetedValue")->text(), QStringLiteral("1 - B02 Church"));
+}
+
 TEST_F(ResultEntryFormTest, AFinishedCompetitionOpensReadOnly)
 {
     Exec(QStringLiteral("UPDATE tblCompetition SET comFinished = -1"));
@@ -229,6 +245,67 @@ TEST_F(ResultEntryFormTest, TheLandingTypeCarriesOverWhereTheTaskAllowsIt)
         auto form = Open<PilotResultForm>("Result", enumModeExisting, c.result);
         ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Child<VXPositionControl>(form.get(), "ctrlPosition")->PositionTypeString(), QLatin1String(c.shown));
+        form.reset();
+    }
+}
+
+// The landing of a pilot who landed out: required, and in another datum than the turnpoints (or,
+// in a task of UTM positions, in any datum but WGS84) saved only when the user confirms.
+TEST_F(ResultEntryFormTest, ALandingOutIsRequiredAndItsDatumQuestioned)
+{
+    Exec(QStringLiteral("UPDATE tblTurnpoint SET geoPk = 243"));
+    struct Case {
+        const char* taskPositionType;
+        const char* mapDate; // nullptr: no landing typed
+        int answer;
+        const char* question; // the start of the question asked, nullptr: none
+        bool saved;
+    };
+    const Case cases[] = {
+        {"GEO", nullptr, Automation::vbYes, nullptr, false},
+        {"GEO", "WGS84", Automation::vbNo, nullptr, true},
+        {"GEO", "Adindan", Automation::vbNo, "The landing point is given in the map datum Adindan", false},
+        {"GEO", "Adindan", Automation::vbYes, "The landing point is given in the map datum Adindan", true},
+        {"UTM", "Adindan", Automation::vbNo, "The landing point (map datum Adindan)", false},
+        {"UTM", "WGS84", Automation::vbNo, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.taskPositionType) + " " + (c.mapDate ? c.mapDate : "no landing") + " answer "
+                     + std::to_string(c.answer));
+        Exec(QStringLiteral("UPDATE tblTask SET tasPositionType = '%1' WHERE tasPk = 3")
+                 .arg(QLatin1String(c.taskPositionType)));
+        Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resPositionType = NULL, "
+                            "resPositionLatitudeDecimal = NULL WHERE resPk = 11"));
+        modMain::AppSettings->SaveResultsPositionType(3, QStringLiteral("GEO"));
+        m_messages.shown.clear();
+        m_messages.yesNoAnswer = c.answer;
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        Child<QComboBox>(form.get(), "cboStatus")->setCurrentIndex(PilotResultForm::StatusLO);
+        auto* position = Child<VXPositionControl>(form.get(), "ctrlPosition");
+        ASSERT_TRUE(position->Enabled());
+        ASSERT_EQ(position->PositionType(), 1);
+        if (c.mapDate) {
+            for (const auto& [box, text] : {std::pair{"txtLatitude2Degree", "47"}, {"txtLatitude2Minute", "5"},
+                                            {"txtLatitude2Second", "0"}, {"txtLongitude2Degree", "11"},
+                                            {"txtLongitude2Minute", "10"}, {"txtLongitude2Second", "0"}})
+                Child<QLineEdit>(position, box)->setText(QLatin1String(text));
+            auto* datum = Child<QComboBox>(position, "cboMapDate2");
+            datum->setCurrentIndex(datum->findText(QLatin1String(c.mapDate)));
+            ASSERT_EQ(position->MapDate(), QLatin1String(c.mapDate));
+        }
+        Click(form.get(), "cmdOK");
+        const bool asked = std::any_of(m_messages.shown.begin(), m_messages.shown.end(), [&](const QString& text) {
+            return c.question && text.startsWith(QLatin1String(c.question));
+        });
+        EXPECT_EQ(asked, c.question != nullptr) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        if (!c.mapDate)
+            EXPECT_FALSE(m_messages.shown.isEmpty()) << "the missing landing is named";
+        EXPECT_EQ(form->isVisible(), !c.saved) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Automation::CStr(Stored("resStatus", 11)), c.saved ? QStringLiteral("LO") : QStringLiteral("GOAL"));
+        if (c.saved)
+            EXPECT_NEAR(Automation::CDbl(Stored("resPositionLatitudeDecimal", 11)), 47 + 5.0 / 60, 1e-6);
+        EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
         form.reset();
     }
 }
