@@ -336,7 +336,8 @@ TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 }
 
 // A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
-// output, or sleeps when the file says "sleep"; without an answer it writes nothing.
+// output, or sleeps when the file says "sleep"; without an answer it writes nothing. With a file
+// "nap" beside it, it takes a second first.
 class GpsExchangeTest : public ResultEntryFormTest {
 protected:
     void SetUp() override
@@ -349,6 +350,7 @@ protected:
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nhere=$(dirname \"$0\")\n"
                      "if [ \"$(cat \"$here/answer\" 2>/dev/null)\" = sleep ]; then sleep 5; exit 0; fi\n"
+                     "[ -f \"$here/nap\" ] && sleep 1\n"
                      "cp \"$1\" \"$here/input-seen\"\n"
                      "[ -f \"$here/answer\" ] && cp \"$here/answer\" \"$2\"\nexit 0\n");
         script.close();
@@ -422,6 +424,21 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
     ASSERT_EQ(m_messages.shown.size(), 4);
     EXPECT_EQ(m_messages.shown.at(3), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeTimeout"),
                                                                          Automation::Variant(QStringLiteral("0"))));
+}
+
+// A time-out of 0 waits for the program however long it takes.
+TEST_F(GpsExchangeTest, NoTimeOutWaitsForTheProgram)
+{
+    modMain::AppSettings->SetGPSTimeout(0);
+    QFile nap(m_folder + QStringLiteral("/nap"));
+    ASSERT_TRUE(nap.open(QIODevice::WriteOnly));
+    nap.close();
+    Answer("resComment=After a long evaluation\r\n");
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<QPlainTextEdit>(form.get(), "txtComment")->toPlainText(), QStringLiteral("After a long evaluation"));
 }
 
 TEST_F(GpsExchangeTest, NoButtonWithoutAProgram)
