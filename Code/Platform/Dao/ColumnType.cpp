@@ -216,47 +216,53 @@ Variant ReadColumn(sqlite3_stmt* statement, int column, DataTypeEnum type)
         return Variant::Null();
     // A column of any type may hold a text that was no number when it was written by another
     // program; it comes back as that text rather than as a made-up number.
-    if (storage == SQLITE_TEXT || storage == SQLITE_BLOB)
+    if (storage == SQLITE_TEXT || storage == SQLITE_BLOB || type == dbText || type == dbMemo)
         return Variant(TextOf(statement, column));
+    if (storage == SQLITE_INTEGER) {
+        const sqlite3_int64 whole = sqlite3_column_int64(statement, column);
+        return NumberOfColumn(storage, whole, static_cast<double>(whole), type);
+    }
+    return NumberOfColumn(storage, 0, sqlite3_column_double(statement, column), type);
+}
+
+Variant NumberOfColumn(int storage, int64_t whole, double real, DataTypeEnum type)
+{
     switch (type) {
     case dbBoolean:
-        return Variant(sqlite3_column_double(statement, column) != 0.0);
+        return Variant(real != 0.0);
     case dbByte:
     case dbInteger:
     case dbLong: {
         if (storage == SQLITE_FLOAT)
-            return Variant(sqlite3_column_double(statement, column));
-        const sqlite3_int64 value = sqlite3_column_int64(statement, column);
-        if (type == dbByte && value >= 0 && value <= 255)
-            return Variant(static_cast<uint8_t>(value));
-        if (type == dbInteger && value >= -32768 && value <= 32767)
-            return Variant(static_cast<int16_t>(value));
-        return WholeOrDouble(value);
+            return Variant(real);
+        if (type == dbByte && whole >= 0 && whole <= 255)
+            return Variant(static_cast<uint8_t>(whole));
+        if (type == dbInteger && whole >= -32768 && whole <= 32767)
+            return Variant(static_cast<int16_t>(whole));
+        return WholeOrDouble(whole);
     }
     case dbCurrency: {
-        const double value = sqlite3_column_double(statement, column);
         try {
-            return Variant(Automation::Currency::FromDouble(value));
+            return Variant(Automation::Currency::FromDouble(real));
         } catch (const Automation::Error&) {
-            return Variant(value);
+            return Variant(real);
         }
     }
     case dbSingle:
-        return Variant(static_cast<float>(sqlite3_column_double(statement, column)));
+        return Variant(static_cast<float>(real));
     case dbDate:
-        return Variant(Automation::Date{sqlite3_column_double(statement, column)});
+        return Variant(Automation::Date{real});
     case dbDouble:
     case dbNumeric:
-        return Variant(sqlite3_column_double(statement, column));
+        return Variant(real);
     case dbText:
     case dbMemo:
-        return Variant(TextOf(statement, column));
     case dbDynamic:
         break;
     }
     if (storage == SQLITE_INTEGER)
-        return WholeOrDouble(sqlite3_column_int64(statement, column));
-    return Variant(sqlite3_column_double(statement, column));
+        return WholeOrDouble(whole);
+    return Variant(real);
 }
 
 void BindValue(sqlite3_stmt* statement, int index, const Variant& value)

@@ -17,6 +17,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 struct sqlite3_stmt;
 
 namespace Dao::Internal {
@@ -30,6 +32,11 @@ struct ColumnType {
 ColumnType ParseDeclaredType(const char* declared);
 
 Automation::Variant ReadColumn(sqlite3_stmt* statement, int column, DataTypeEnum type);
+
+// What ReadColumn makes of a value that SQLite stores as a number (storage SQLITE_INTEGER with
+// its integer in whole and real, or SQLITE_FLOAT with real), for a field of a type other than
+// text and memo: those read the number as SQLite writes it as text.
+Automation::Variant NumberOfColumn(int storage, int64_t whole, double real, DataTypeEnum type);
 
 // Binds at a 1-based parameter index. Empty and Null bind NULL.
 void BindValue(sqlite3_stmt* statement, int index, const Automation::Variant& value);

@@ -138,6 +138,19 @@ private:
         uint8_t flags = 0;
         int block = -1;     // where its values start in m_values, in rows; -1: none
     };
+    // A column's value as SQLite gave it, made a Variant only when a field reads it (a scoring
+    // pass reads a handful of a result row's 55 fields), or a value the recordset wrote, kept as
+    // the Variant it was. Sixteen bytes a value: the rows a dynaset holds stay small.
+    struct StoredCell {
+        uint8_t kind = 5;        // see kUtf8Text in RecordsetCore.cpp
+        uint32_t size = 0;       // a text's bytes in the block's text
+        union {
+            int64_t whole;
+            double real;
+            uint32_t offset;     // where a text starts in the block's text
+        };
+        StoredCell() : whole(0) {}
+    };
     struct InsertPlan {
         LentStatement statement;
         std::vector<int> columns; // the recordset column bound to each parameter
@@ -156,8 +169,13 @@ private:
     void Degrade();
     RowKey ReadKey(sqlite3_stmt* statement, int firstColumn) const;
     void ReadValues(Slot& slot, sqlite3_stmt* statement);
-    Automation::Variant* Values(Slot& slot);
-    const Automation::Variant* Values(const Slot& slot) const;
+    // Gives the slot a block of values when it has none.
+    void HoldValues(Slot& slot);
+    // The value of one column of a row that has its values.
+    Automation::Variant Cell(const Slot& slot, int column) const;
+    // Puts a value that the row holds from now on.
+    void SetCell(const Slot& slot, int column, const Automation::Variant& value);
+    StoredCell* Cells(const Slot& slot) const;
     bool RegisterKey(const RowKey& key, int index);
     void BuildKeyIndex();
     void ForgetRows();
@@ -177,7 +195,7 @@ private:
     void Land(int index);
     void DropEdit();
     // A field's value between AddNew or Edit and Update.
-    const Automation::Variant& EditValue(int column) const;
+    Automation::Variant EditValue(int column) const;
     const std::vector<Automation::Variant>& Defaults(int table);
     int FindKeyed(const QString& criteria);
     int FindOnValues(const QString& criteria);
@@ -218,7 +236,8 @@ private:
     // without a key hold all their values.
     static constexpr int kChunkRows = 64;
     static constexpr int kCachedValues = 1 << 20;
-    std::vector<std::unique_ptr<Automation::Variant[]>> m_chunks;
+    std::vector<std::unique_ptr<StoredCell[]>> m_chunks;
+    std::vector<std::string> m_blockText; // per block: the bytes of its texts
     int m_blocks = 0;
     int m_cachedRows = kChunkRows * 2; // blocks a dynaset keeps, a multiple of kChunkRows
     std::vector<int> m_blockOwner; // the slot each block belongs to

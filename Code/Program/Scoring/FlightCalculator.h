@@ -10,9 +10,12 @@ namespace modResult {
 
 class FlightCalculator {
 public:
-    // Without a calculator only TimeAndSpeed may be used.
+    // Without a calculator only TimeAndSpeed may be used. The scoring run measures a task before
+    // it computes its flights and refuses a task whose distances (of the task or of its course)
+    // are still Null; the preview of a result entered before the first scoring (unmeasuredAsZero)
+    // shows no distance for them.
     FlightCalculator(const TaskCourse& course, IVXFormulaTaskResult* calculator, Dao::Recordset& rsTask,
-                     Dao::Recordset& rsResults);
+                     Dao::Recordset& rsResults, bool unmeasuredAsZero = false);
 
     bool IsDirect() const { return m_direct; }
     // Writes the values of the current result row, which must be in edit.
@@ -51,6 +54,8 @@ private:
     Automation::Variant m_distance;
     Automation::Variant m_ssDistance;
     bool m_direct = false;
+    bool m_unmeasuredAsZero = false;
+    double TaskDistance(const Automation::Variant& distance) const;
 
     // Of the result rows.
     Dao::Field m_status;

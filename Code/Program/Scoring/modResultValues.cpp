@@ -31,8 +31,8 @@ double DistanceOrZero(double d)
 } // namespace
 
 FlightCalculator::FlightCalculator(const TaskCourse& course, IVXFormulaTaskResult* calculator, Dao::Recordset& rsTask,
-                                   Dao::Recordset& rsResults)
-    : m_course(course), m_calculator(calculator)
+                                   Dao::Recordset& rsResults, bool unmeasuredAsZero)
+    : m_course(course), m_calculator(calculator), m_unmeasuredAsZero(unmeasuredAsZero)
 {
     const auto task = [&rsTask](const char* name) { return rsTask.Fields(QLatin1String(name)).Value(); };
     m_taskKey = task("tasPk");
@@ -128,11 +128,16 @@ int32_t FlightCalculator::CourseDistance(Values& v) const
     // A pilot who landed out with the last turnpoint counted has no next turnpoint to be measured
     // against; the flight ends at the last turnpoint reached, as far as the course goes.
     if (reached >= lastNr) {
-        v.distance = CDbl(PointOf(lastNr).distanceTotal);
+        v.distance = TaskDistance(PointOf(lastNr).distanceTotal);
         return enumCommentNone;
     }
     const TaskCourse::Point& next = PointOf(reached + 1);
     const TaskCourse::Point& last = PointOf(reached);
+    if (m_unmeasuredAsZero
+        && (IsMissing(next.distanceDiff) || IsMissing(next.distanceTotal) || IsMissing(last.distanceTotal))) {
+        v.distance = 0;
+        return enumCommentNone;
+    }
     const double d = modDistance::LandingDistance(Position(), next.position);
     if (d == modDistance::NoDistance) {
         v.distance = 0;
@@ -215,6 +220,12 @@ int32_t FlightCalculator::TimeAndSpeed(double s, Values& v) const
     return enumCommentNone;
 }
 
+// A distance of the task row or of its course.
+double FlightCalculator::TaskDistance(const Variant& distance) const
+{
+    return m_unmeasuredAsZero && IsMissing(distance) ? 0.0 : CDbl(distance);
+}
+
 void FlightCalculator::Compute()
 {
     if (m_direct)
@@ -227,12 +238,12 @@ void FlightCalculator::Compute()
         distanceCode = ResultDistance(v);
         if (m_course.esNr >= 0 && TurnpointsReached() >= m_course.esNr) {
             v.reachedES = true;
-            timeCode = TimeAndSpeed(CDbl(m_ssDistance), v);
+            timeCode = TimeAndSpeed(TaskDistance(m_ssDistance), v);
         }
     } else if (IsText(status, "GOAL")) {
-        v.distance = CDbl(m_distance);
+        v.distance = TaskDistance(m_distance);
         v.distanceReal = v.distance;
-        timeCode = TimeAndSpeed(CDbl(m_ssDistance), v);
+        timeCode = TimeAndSpeed(TaskDistance(m_ssDistance), v);
         v.reachedES = true;
     }
     m_resDistance.setValue(Variant(m_calculator->RoundValue(v.distance, enumRoundPilotDistance)));
@@ -318,7 +329,11 @@ void PreviewResult(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calcul
             rs.Edit();
             for (const QString& name : copied)
                 rs.Fields(name).setValue(result.Fields(name)->Value());
-            CalcResultValues(database, calculator, rsTask, rs);
+            if (!IsText(rsTask.Fields(QStringLiteral("tasResultsType")).Value(), "DIRECT")) {
+                const TaskCourse course =
+                    ReadTaskCourse(database, CLng(rsTask.Fields(QStringLiteral("tasPk")).Value()));
+                FlightCalculator(course, &calculator, rsTask, rs, true).Compute();
+            }
             result.FillFromDAORecordset(rs);
             rs.CancelUpdate();
             rs.Close();

@@ -25,7 +25,8 @@
 #include <functional>
 #include <vector>
 
-// Answers the error box with "resume" and every other box with OK, and keeps what was shown:
+// Answers the error box with "resume", a question with Yes (or yesNoAnswer) and every other box
+// with OK, and keeps what was shown:
 // the error boxes apart from the messages.
 class FakeMessageBox : public Automation::IMessageBox {
 public:
@@ -39,9 +40,11 @@ public:
         }
         shown << prompt;
         styles.push_back(style);
-        return Automation::vbOK;
+        return (style & 0x0F) == Automation::vbYesNo ? yesNoAnswer : Automation::vbOK;
     }
     QStringList shown;
+    // The answer to a question with Yes and No.
+    int yesNoAnswer = Automation::vbYes;
     std::vector<int> styles;
     QStringList errors;
     // Runs while the error box is up, to see the file as the user does then.

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 const FormulaCollection& LoadedFormulas()
@@ -122,6 +124,20 @@ TEST_F(ResultEntryFormTest, AFreeTaskOffersFourStatusesAndOnlyItsFirstTurnpoint)
         << "no circled distance in a free task";
 }
 
+TEST_F(ResultEntryFormTest, AHeadingTaskTargetsItsHeadingTurnpoint)
+{
+    Exec(QStringLiteral("UPDATE tblTask SET tasTaskType = 'HEADING' WHERE tasPk = 7"));
+    m_window.keys = {21};
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 21);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    auto* status = Child<QComboBox>(form.get(), "cboStatus");
+    EXPECT_EQ(status->count(), 4) << "no goal on a heading";
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblGoal")->text(), QStringLiteral("1 - B02 Church"));
+    status->setCurrentIndex(PilotResultForm::StatusLO);
+    EXPECT_EQ(Entries(Child<QComboBox>(form.get(), "cboReached")), (QStringList{"Start: A01 Launch"}));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTargetedValue")->text(), QStringLiteral("1 - B02 Church"));
+}
+
 TEST_F(ResultEntryFormTest, AFinishedCompetitionOpensReadOnly)
 {
     Exec(QStringLiteral("UPDATE tblCompetition SET comFinished = -1"));
@@ -161,6 +177,154 @@ TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNo
     EXPECT_TRUE(m_messages.errors.isEmpty());
 }
 
+// The time checks at OK, for the pilot in goal: a race needs no start time of its own; any other
+// course needs both times, the start before the end. A refused check keeps the form open and
+// stores nothing.
+TEST_F(ResultEntryFormTest, OkChecksTheTimesOfTheSpeedSection)
+{
+    struct Case {
+        const char* taskType;
+        const char* start;
+        const char* finish;
+        const char* message; // nullptr: saved
+    };
+    const Case cases[] = {
+        {"RACE", "", "13:45:00", nullptr},
+        {"RACE", "14:00:00", "13:45:00", "The start of the speed section lies after its end."},
+        {"RACE", "12:00:00", "", "Please enter the time at the end of the speed section."},
+        {"SPEEDRUN", "", "13:45:00", "Please enter the time at the start of the speed section."},
+        {"SPEEDRUN", "00:00:00", "", "Please enter the time at the start of the speed section."},
+        {"SPEEDRUN", "12:00:00", "00:00:00", "Please enter the time at the end of the speed section."},
+        {"SPEEDRUN", "14:00:00", "13:45:00", "The start of the speed section lies after its end."},
+        {"SPEEDRUN", "12:10:00", "13:45:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.taskType) + " " + c.start + " - " + c.finish);
+        Exec(QStringLiteral("UPDATE tblTask SET tasTaskType = '%1' WHERE tasPk = 3").arg(QLatin1String(c.taskType)));
+        Exec(QStringLiteral("UPDATE tblResult SET resSSTime = 0.5, resESTime = 0.5625 WHERE resPk = 11"));
+        m_messages.shown.clear();
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        Child<QLineEdit>(form.get(), "txtStart")->setText(QLatin1String(c.start));
+        Child<QLineEdit>(form.get(), "txtFinish")->setText(QLatin1String(c.finish));
+        Click(form.get(), "cmdOK");
+        if (c.message) {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(m_messages.shown, QStringList{QLatin1String(c.message)});
+            EXPECT_DOUBLE_EQ(Automation::CDbl(Stored("resESTime", 11)), 0.5625);
+        } else {
+            EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_NEAR(Automation::CDbl(Stored("resESTime", 11)), 13.75 / 24, 1e-9);
+        }
+        EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        form.reset();
+    }
+}
+
+// The landing type a result opens with: the type last saved in the task when the task's type
+// allows it, else the task's own; a free task of circled turnpoints without a saved type starts
+// with an absolute distance.
+TEST_F(ResultEntryFormTest, TheLandingTypeCarriesOverWhereTheTaskAllowsIt)
+{
+    struct Case {
+        int result;
+        const char* taskPositionType;
+        const char* saved; // the type last saved in the task, "" for none
+        const char* shown;
+    };
+    const Case cases[] = {
+        {12, "GEO", "UTM", "UTM"}, {12, "GEO", "SWG", "GEO"}, {12, "SWG", "ABS", "ABS"}, {12, "SWG", "GEO", "SWG"},
+        {12, "GEO", "", "GEO"},    {21, "CIR", "", "ABS"},    {21, "CIR", "CIR", "CIR"}, {21, "GEO", "CIR", "GEO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.result) + " " + c.taskPositionType + " saved " + c.saved);
+        Exec(QStringLiteral("UPDATE tblTask SET tasPositionType = '%1'").arg(QLatin1String(c.taskPositionType)));
+        const int task = c.result == 21 ? 7 : 3;
+        modMain::AppSettings->SaveResultsPositionType(task, QLatin1String(c.saved));
+        m_window.keys = {c.result};
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, c.result);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Child<VXPositionControl>(form.get(), "ctrlPosition")->PositionTypeString(), QLatin1String(c.shown));
+        form.reset();
+    }
+}
+
+// The landing of a pilot who landed out: required, and in another datum than the turnpoints (or,
+// in a task of UTM positions, in any datum but WGS84) saved only when the user confirms.
+TEST_F(ResultEntryFormTest, ALandingOutIsRequiredAndItsDatumQuestioned)
+{
+    Exec(QStringLiteral("UPDATE tblTurnpoint SET geoPk = 243"));
+    struct Case {
+        const char* taskPositionType;
+        const char* mapDate; // nullptr: no landing typed
+        int answer;
+        const char* question; // the start of the question asked, nullptr: none
+        bool saved;
+    };
+    const Case cases[] = {
+        {"GEO", nullptr, Automation::vbYes, nullptr, false},
+        {"GEO", "WGS84", Automation::vbNo, nullptr, true},
+        {"GEO", "Adindan", Automation::vbNo, "The landing point is given in the map datum Adindan", false},
+        {"GEO", "Adindan", Automation::vbYes, "The landing point is given in the map datum Adindan", true},
+        {"UTM", "Adindan", Automation::vbNo, "The landing point (map datum Adindan)", false},
+        {"UTM", "WGS84", Automation::vbNo, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.taskPositionType) + " " + (c.mapDate ? c.mapDate : "no landing") + " answer "
+                     + std::to_string(c.answer));
+        Exec(QStringLiteral("UPDATE tblTask SET tasPositionType = '%1' WHERE tasPk = 3")
+                 .arg(QLatin1String(c.taskPositionType)));
+        Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resPositionType = NULL, "
+                            "resPositionLatitudeDecimal = NULL WHERE resPk = 11"));
+        modMain::AppSettings->SaveResultsPositionType(3, QStringLiteral("GEO"));
+        m_messages.shown.clear();
+        m_messages.yesNoAnswer = c.answer;
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        Child<QComboBox>(form.get(), "cboStatus")->setCurrentIndex(PilotResultForm::StatusLO);
+        auto* position = Child<VXPositionControl>(form.get(), "ctrlPosition");
+        ASSERT_TRUE(position->Enabled());
+        ASSERT_EQ(position->PositionType(), 1);
+        if (c.mapDate) {
+            for (const auto& [box, text] : {std::pair{"txtLatitude2Degree", "47"}, {"txtLatitude2Minute", "5"},
+                                            {"txtLatitude2Second", "0"}, {"txtLongitude2Degree", "11"},
+                                            {"txtLongitude2Minute", "10"}, {"txtLongitude2Second", "0"}})
+                Child<QLineEdit>(position, box)->setText(QLatin1String(text));
+            auto* datum = Child<QComboBox>(position, "cboMapDate2");
+            datum->setCurrentIndex(datum->findText(QLatin1String(c.mapDate)));
+            ASSERT_EQ(position->MapDate(), QLatin1String(c.mapDate));
+        }
+        Click(form.get(), "cmdOK");
+        const bool asked = std::any_of(m_messages.shown.begin(), m_messages.shown.end(), [&](const QString& text) {
+            return c.question && text.startsWith(QLatin1String(c.question));
+        });
+        EXPECT_EQ(asked, c.question != nullptr) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        if (!c.mapDate)
+            EXPECT_FALSE(m_messages.shown.isEmpty()) << "the missing landing is named";
+        EXPECT_EQ(form->isVisible(), !c.saved) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Automation::CStr(Stored("resStatus", 11)), c.saved ? QStringLiteral("LO") : QStringLiteral("GOAL"));
+        if (c.saved)
+            EXPECT_NEAR(Automation::CDbl(Stored("resPositionLatitudeDecimal", 11)), 47 + 5.0 / 60, 1e-6);
+        EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        form.reset();
+    }
+}
+
+// Results are entered before the first scoring run measures the task: a pilot in goal of a task
+// without distances opens, and the preview shows no distance yet instead of raising.
+TEST_F(ResultEntryFormTest, AGoalResultOfATaskNotYetMeasuredOpens)
+{
+    Exec(QStringLiteral("UPDATE tblTask SET tasDistance = NULL, tasSSDistance = NULL WHERE tasPk = 3"));
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("0.0 km"));
+    EXPECT_EQ(Automation::CDbl(form->Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value()), 0.0);
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Automation::CStr(Stored("resStatus", 11)), QStringLiteral("GOAL"));
+}
+
 TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 {
     m_window.keys = {21};
@@ -172,7 +336,8 @@ TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 }
 
 // A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
-// output, or sleeps when the file says "sleep"; without an answer it writes nothing.
+// output, or sleeps when the file says "sleep"; without an answer it writes nothing. With a file
+// "nap" beside it, it takes a second first.
 class GpsExchangeTest : public ResultEntryFormTest {
 protected:
     void SetUp() override
@@ -185,6 +350,7 @@ protected:
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nhere=$(dirname \"$0\")\n"
                      "if [ \"$(cat \"$here/answer\" 2>/dev/null)\" = sleep ]; then sleep 5; exit 0; fi\n"
+                     "[ -f \"$here/nap\" ] && sleep 1\n"
                      "cp \"$1\" \"$here/input-seen\"\n"
                      "[ -f \"$here/answer\" ] && cp \"$here/answer\" \"$2\"\nexit 0\n");
         script.close();
@@ -258,6 +424,21 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
     ASSERT_EQ(m_messages.shown.size(), 4);
     EXPECT_EQ(m_messages.shown.at(3), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeTimeout"),
                                                                          Automation::Variant(QStringLiteral("0"))));
+}
+
+// A time-out of 0 waits for the program however long it takes.
+TEST_F(GpsExchangeTest, NoTimeOutWaitsForTheProgram)
+{
+    modMain::AppSettings->SetGPSTimeout(0);
+    QFile nap(m_folder + QStringLiteral("/nap"));
+    ASSERT_TRUE(nap.open(QIODevice::WriteOnly));
+    nap.close();
+    Answer("resComment=After a long evaluation\r\n");
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<QPlainTextEdit>(form.get(), "txtComment")->toPlainText(), QStringLiteral("After a long evaluation"));
 }
 
 TEST_F(GpsExchangeTest, NoButtonWithoutAProgram)
