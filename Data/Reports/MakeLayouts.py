@@ -92,12 +92,16 @@ def task_result(fields):
     objects = [head(width, "{Report.Title} {Task.Name}"), foot(width, bottom),
                text(0, 22, width, 6, "Statistics", size=11, bold=True, condition=f"Report.PageType = {stats}")]
     per_column = (len(fields) + 1) // 2
+    # Two columns of name and value; a name box holds the longest name at 8 points
+    # ("AverageDistancePilotsLaunchedMiles"), a value box a number of fifteen digits.
+    label, value, gap = 60, 33, 4
     for i, field in enumerate(fields):
-        x = 0 if i < per_column else width / 2
+        x = 0 if i < per_column else label + value + gap
         y = 30 + 4.5 * (i % per_column)
         condition = f"Report.PageType = {stats}"
-        objects.append(text(x, y, 50, 4.5, field, size=8, condition=condition))
-        objects.append(text(x + 50, y, 40, 4.5, "{Formula.%s}" % field, size=8, align="right", condition=condition))
+        objects.append(text(x, y, label, 4.5, field, size=8, condition=condition))
+        objects.append(text(x + label, y, value, 4.5, "{Formula.%s}" % field, size=8, align="right",
+                            condition=condition))
     objects.append(text(0, 22, width, 6, "Diagram", size=11, bold=True, condition='Report.PageType = "DiagramPage"'))
     objects.append('  <drawing x="0" y="30" width="190" height="140" variable="Formula.Diagram" '
                    'condition=\'Report.PageType = "DiagramPage"\'/>')

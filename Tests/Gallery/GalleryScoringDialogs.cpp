@@ -15,11 +15,12 @@
 
 namespace {
 
-// The dialogs list the sample's tasks; a sample without any gets two.
+// The dialogs list the sample's tasks, among them always two of their own: other pictures taken
+// before these may have added a task or two, and one alone would show a list of one line.
 void EnsureTasks(VXDatabase::CDatabase& db)
 {
-    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tblTask"),
-                                                          Dao::dbOpenSnapshot);
+    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM tblTask WHERE tasName IN ('Task 1', 'Task 2')"), Dao::dbOpenSnapshot);
     const bool none = Automation::CLng(rs.Fields(0).Value()) == 0;
     rs.Close();
     if (none)

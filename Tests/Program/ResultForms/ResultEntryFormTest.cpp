@@ -109,6 +109,17 @@ TEST_F(ResultEntryFormTest, TheStatusDecidesTheReachedListAndTheInputs)
     EXPECT_TRUE(Automation::CBool(Value(*m_db, QStringLiteral("SELECT tasNeedsComputing FROM tblTask WHERE tasPk = 3"))));
 }
 
+// A label's access key only works, and its "&" only disappears, when the label has a buddy.
+TEST_F(ResultEntryFormTest, EveryLabelWithAnAccessKeyHasABuddy)
+{
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded);
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->text().contains(QLatin1Char('&')))
+            EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
+    }
+}
+
 TEST_F(ResultEntryFormTest, AFreeTaskOffersFourStatusesAndOnlyItsFirstTurnpoint)
 {
     m_window.keys = {21};
