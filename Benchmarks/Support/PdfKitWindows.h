@@ -19,7 +19,7 @@ public:
     }
     std::unique_ptr<ReportKit::IProgressBox> OpenProgressBox(QWidget*, const QString&) override { return nullptr; }
     void ShowPreview(QWidget*, const QString&, const QString&, const std::vector<ReportKit::RecordedPage>&) override {}
-    int Design(QWidget*, const QString&, const QString&, const std::vector<ReportKit::NameEntry>&) override
+    int Design(QWidget*, const ReportKit::DesignSession&) override
     {
         return ReportKit::kitNoDesigner;
     }

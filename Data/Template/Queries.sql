@@ -199,6 +199,16 @@ LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblTurnpoint.oriPk
 LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
 ORDER BY tblTurnpoint.trnID;
 
+-- The competition wizard's turnpoint picker: the key first, then the fields it sorts and searches
+-- by, then what else tells two turnpoints apart; in identifier order until a sort is chosen.
+CREATE VIEW lvwTurnpointWizard AS
+SELECT tblTurnpoint.trnPk, tblTurnpoint.trnID, tblTurnpoint.trnName, tblNation.natCode3, tblOrigin.oriRegion,
+       tblTurnpoint.trnPositionType, tblTurnpoint.trnPositionAltitude
+FROM tblTurnpoint
+LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblTurnpoint.oriPk
+LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
+ORDER BY tblTurnpoint.trnID;
+
 -- In date order: the result folder of the window's tree lists the tasks as they were flown.
 CREATE VIEW lvwTask AS
 SELECT tblTask.tasPk, tblTask.tasName, tblTask.tasDate, tblTask.tasTaskType, tblTask.tasDistance

@@ -22,7 +22,7 @@ public:
     {
         pages = shown;
     }
-    int Design(QWidget*, const QString&, const QString&, const std::vector<ReportKit::NameEntry>&) override
+    int Design(QWidget*, const ReportKit::DesignSession&) override
     {
         return ReportKit::kitNoDesigner;
     }

@@ -7,13 +7,17 @@
 #include "Names.h"
 #include "RecordedPage.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -26,6 +30,23 @@ struct PrintChoice {
     QString pdfFile;
     int fromPage = 0;
     int toPage = 0;
+};
+
+// Draws a user-drawn object: the name of its variable, a painter, the object's rectangle in the
+// painter's units (tenths of a millimetre from the page's corner) and the paint mode
+// (kitPaintOutput, or kitPaintDesignView in the designer).
+using DrawingCallback = std::function<void(const QString& name, QPainter* painter, QRect rect, int32_t paintMode)>;
+
+// What the designer is opened on: its title, the layout file (one that does not exist yet is
+// made as a new layout), the names defined before the call, the names the report defines only
+// while printing (a layout may name them; the designer warns that it cannot show them), and
+// the drawing of user-drawn objects for the sample view.
+struct DesignSession {
+    QString title;
+    QString layoutFile;
+    std::vector<NameEntry> names;
+    QStringList printTimeNames;
+    DrawingCallback drawing;
 };
 
 // The progress box of a running job: title, a line of text, a bar and Cancel.
@@ -51,12 +72,11 @@ public:
     // The preview of the pages, modal over parent; its Save as PDF starts in pdfFolder.
     virtual void ShowPreview(QWidget* parent, const QString& title, const QString& pdfFolder,
                              const std::vector<RecordedPage>& pages) = 0;
-    // The layout designer on the file, offering the names defined so far; a kit return code.
-    virtual int Design(QWidget* parent, const QString& title, const QString& layoutFile,
-                       const std::vector<NameEntry>& names) = 0;
+    // The layout designer, modal over parent, until the user closes it; a kit return code.
+    virtual int Design(QWidget* parent, const DesignSession& session) = 0;
 };
 
-// The kit's own Qt windows. Design answers kitNoDesigner until the designer exists.
+// The kit's own Qt windows.
 std::shared_ptr<IKitWindows> DefaultWindows();
 
 } // namespace ReportKit

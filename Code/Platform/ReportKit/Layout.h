@@ -15,9 +15,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace ReportKit {
+
+// The paper sizes a layout names rather than gives in millimetres.
+struct NamedPaper {
+    const char* name;
+    QPageSize::PageSizeId id;
+};
+inline constexpr std::array<NamedPaper, 5> kNamedPapers = {{{"A3", QPageSize::A3},
+                                                            {"A4", QPageSize::A4},
+                                                            {"A5", QPageSize::A5},
+                                                            {"Letter", QPageSize::Letter},
+                                                            {"Legal", QPageSize::Legal}}};
 
 struct FontSpec {
     QString family = QStringLiteral("Sans Serif");

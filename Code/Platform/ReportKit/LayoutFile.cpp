@@ -41,16 +41,6 @@ namespace ReportKit {
 
 namespace {
 
-struct NamedPaper {
-    const char* name;
-    QPageSize::PageSizeId id;
-};
-constexpr NamedPaper kPapers[] = {{"A3", QPageSize::A3},
-                                  {"A4", QPageSize::A4},
-                                  {"A5", QPageSize::A5},
-                                  {"Letter", QPageSize::Letter},
-                                  {"Legal", QPageSize::Legal}};
-
 // Thrown inside the reader only; ReadLayout turns it into kitNotALayout.
 struct BadLayout {
     QString reason;
@@ -198,7 +188,7 @@ private:
         if (attributes.hasAttribute(QLatin1String("size"))) {
             const QString size = attributes.value(QLatin1String("size")).toString();
             bool known = false;
-            for (const NamedPaper& paper : kPapers) {
+            for (const NamedPaper& paper : kNamedPapers) {
                 if (size == QLatin1String(paper.name)) {
                     layout.pageSize = QPageSize(paper.id);
                     known = true;
@@ -478,7 +468,7 @@ bool WriteLayout(const Layout& layout, const QString& path, QString* error)
 
     xml.writeStartElement(QStringLiteral("page"));
     QString paperName;
-    for (const NamedPaper& paper : kPapers) {
+    for (const NamedPaper& paper : kNamedPapers) {
         if (layout.pageSize.id() == paper.id)
             paperName = QLatin1String(paper.name);
     }

@@ -77,7 +77,81 @@ int CListPrintJob::Design(QWidget* parent, const QString& title, int projectType
 {
     if (projectType != kitListProject)
         return Fail(kitWrongParameter, QStringLiteral("Only list projects can be designed."));
-    return m_windows->Design(parent, title, layoutFile, m_names.DefinedNames());
+    return m_windows->Design(parent, DesignSession{title, layoutFile, m_names.DefinedNames(), m_printTimeNames, m_drawing});
+}
+
+std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout)
+{
+    if (m_state != State::Idle) {
+        Fail(kitWrongParameter, QStringLiteral("A running job has no sample view."));
+        return {};
+    }
+    // A name nothing defines is shown as itself in braces, so the view shows every object and
+    // the user sees at once which name is wrong. std::map keeps the entries where they are.
+    std::map<QString, NameEntry> unknown;
+    const auto fallback = [&unknown](const QString& name) -> const NameEntry* {
+        auto it = unknown.find(name);
+        if (it == unknown.end())
+            it = unknown.emplace(name, NameEntry{name, QLatin1Char('{') + name + QLatin1Char('}'), kitTypeText, false})
+                     .first;
+        return &it->second;
+    };
+    // The job's own scopes and state come back whatever happens in between.
+    struct Restore {
+        CListPrintJob& job;
+        NameLookup variables, lines;
+        Layout layout;
+        ~Restore()
+        {
+            job.m_variableScope = std::move(variables);
+            job.m_lineScope = std::move(lines);
+            job.m_layout = std::move(layout);
+            job.m_paintMode = kitPaintOutput;
+            job.m_cursor.clear();
+        }
+    } restore{*this, m_variableScope, m_lineScope, std::move(m_layout)};
+    m_variableScope = [this, fallback](const QString& name) {
+        const NameEntry* entry = m_names.Variable(name);
+        return entry ? entry : fallback(name);
+    };
+    m_lineScope = [this, fallback](const QString& name) {
+        const NameEntry* entry = m_names.Field(name);
+        if (!entry)
+            entry = m_names.Variable(name);
+        return entry ? entry : fallback(name);
+    };
+    m_layout = layout;
+    m_paintMode = kitPaintDesignView;
+
+    std::vector<RecordedPage> pages;
+    const auto newPage = [this, &pages] {
+        RecordedPage page;
+        page.number = static_cast<int>(pages.size()) + 1;
+        page.pageSize = m_layout.pageSize;
+        page.orientation = m_layout.orientation;
+        for (const PageObject& object : m_layout.objects)
+            DrawObject(object, page);
+        pages.push_back(std::move(page));
+        return &pages.back();
+    };
+    if (m_layout.tables.empty())
+        newPage();
+    for (const TableObject& table : m_layout.tables) {
+        RecordedPage* page = newPage();
+        double cursor = table.rect.top();
+        for (const auto* rows : {&table.rows, &table.footer}) {
+            for (const RowDefinition& row : *rows) {
+                if (cursor + row.height > table.rect.bottom() + kSlackMm)
+                    break;
+                std::vector<PageItem> items;
+                LayOutRow(table, row, cursor, items);
+                cursor += row.height;
+                page->items.insert(page->items.end(), std::make_move_iterator(items.begin()),
+                                   std::make_move_iterator(items.end()));
+            }
+        }
+    }
+    return pages;
 }
 
 int CListPrintJob::Start(int projectType, const QString& layoutFile, int target, int boxKind, QWidget* parent,
@@ -196,15 +270,19 @@ int CListPrintJob::DrawObject(const PageObject& object, RecordedPage& page)
     case ObjectKind::Picture: {
         QString path = object.file;
         if (path.isEmpty()) {
-            const NameEntry* variable = m_names.Variable(object.variable);
+            const NameEntry* variable = m_variableScope(object.variable);
             if (!variable)
                 return Fail(kitUnknownName, QStringLiteral("A picture names an unknown variable: %1").arg(object.variable));
             path = variable->contents;
         }
         // A picture that is not there leaves its place empty; the list itself still prints.
         const QImage image = path.trimmed().isEmpty() ? QImage() : QImageReader(ResolvePath(path)).read();
-        if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+            // The sample view shows where the picture goes even when there is none to show.
+            if (m_paintMode == kitPaintDesignView)
+                DrawPlaceholder(object, item, page);
             return kitOK;
+        }
         const QSizeF fitted = QSizeF(image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
         item.rect = QRectF(item.rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
         item.kind = PageItem::Image;
@@ -212,17 +290,27 @@ int CListPrintJob::DrawObject(const PageObject& object, RecordedPage& page)
         break;
     }
     case ObjectKind::Drawing: {
-        if (!m_names.Variable(object.variable))
+        if (!m_variableScope(object.variable))
             return Fail(kitUnknownName, QStringLiteral("A drawing names an unknown variable: %1").arg(object.variable));
-        if (!m_drawing)
+        if (!m_drawing) {
+            if (m_paintMode == kitPaintDesignView)
+                DrawPlaceholder(object, item, page);
             return kitOK;
+        }
         auto picture = std::make_shared<QPicture>();
         const QRect rect(qRound(item.rect.x() * kDrawingUnitsPerMm), qRound(item.rect.y() * kDrawingUnitsPerMm),
                          qRound(item.rect.width() * kDrawingUnitsPerMm),
                          qRound(item.rect.height() * kDrawingUnitsPerMm));
-        {
+        try {
             QPainter painter(picture.get());
-            m_drawing(object.variable, &painter, rect, kitPaintOutput);
+            m_drawing(object.variable, &painter, rect, m_paintMode);
+        } catch (...) {
+            // The sample view runs inside the designer's window events: a drawing that fails
+            // there leaves its frame, and printing reports the error.
+            if (m_paintMode != kitPaintDesignView)
+                throw;
+            DrawPlaceholder(object, item, page);
+            return kitOK;
         }
         item.kind = PageItem::Drawing;
         item.drawing = std::move(picture);
@@ -231,6 +319,18 @@ int CListPrintJob::DrawObject(const PageObject& object, RecordedPage& page)
     }
     page.items.push_back(std::move(item));
     return kitOK;
+}
+
+void CListPrintJob::DrawPlaceholder(const PageObject& object, PageItem item, RecordedPage& page)
+{
+    item.kind = PageItem::Rectangle;
+    item.pen = 0.1;
+    page.items.push_back(item);
+    item.kind = PageItem::Text;
+    item.text = object.file.isEmpty() ? object.variable : object.file;
+    item.font = FontSpec();
+    item.flags = Qt::AlignCenter | Qt::TextWordWrap;
+    page.items.push_back(std::move(item));
 }
 
 int CListPrintJob::EnableObject(const QString& name, bool enabled)

@@ -43,10 +43,7 @@ namespace ReportKit {
 
 class CListPrintJob {
 public:
-    // The name of the user-drawn object's variable, a painter, the object's rectangle in the
-    // painter's units (tenths of a millimetre from the page's corner) and the paint mode
-    // (kitPaintOutput, or kitPaintDesignView in the designer).
-    using DrawingCallback = std::function<void(const QString& name, QPainter* painter, QRect rect, int32_t paintMode)>;
+    using DrawingCallback = ReportKit::DrawingCallback;
 
     explicit CListPrintJob(std::shared_ptr<IKitWindows> windows = DefaultWindows());
     ~CListPrintJob();
@@ -56,6 +53,8 @@ public:
     void setDrawingCallback(DrawingCallback callback) { m_drawing = std::move(callback); }
     // Where the preview's Save as PDF begins.
     void setPdfFolder(const QString& folder) { m_pdfFolder = folder; }
+    // Names the report defines only while printing, which the designer therefore cannot offer.
+    void setPrintTimeNames(const QStringList& names) { m_printTimeNames = names; }
 
     // Names.
     void StartVariables() { m_names.StartVariables(); }
@@ -68,6 +67,12 @@ public:
 
     // The layout designer on the file, with the names defined so far.
     int Design(QWidget* parent, const QString& title, int projectType, const QString& layoutFile);
+
+    // The designer's sample view of a layout, with the contents of the names defined so far as
+    // sample data: one page per table, each with the page objects whose conditions hold and one
+    // line of every line definition and footer line of that table, whatever its condition; user
+    // drawings in kitPaintDesignView. A name nothing defines shows as itself in braces.
+    std::vector<RecordedPage> DesignView(const Layout& layout);
 
     // The job. target is kitTargetPreview or kitTargetPrinter; boxKind is not looked at.
     int Start(int projectType, const QString& layoutFile, int target, int boxKind, QWidget* parent,
@@ -113,6 +118,7 @@ private:
     const RowDefinition* ChosenRow(const TableObject& table, int& code);
     int LayOutRow(const TableObject& table, const RowDefinition& row, double top, std::vector<PageItem>& items);
     int DrawObject(const PageObject& object, RecordedPage& page);
+    void DrawPlaceholder(const PageObject& object, PageItem item, RecordedPage& page);
     QString FitText(const QString& text, const FontSpec& font, double widthMm);
     QPointF Origin() const { return {m_layout.margins.left(), m_layout.margins.top()}; }
     QString ResolvePath(const QString& path) const;
@@ -121,6 +127,7 @@ private:
     std::shared_ptr<IKitWindows> m_windows;
     DrawingCallback m_drawing;
     QString m_pdfFolder;
+    QStringList m_printTimeNames;
     CNameStore m_names;
     NameLookup m_variableScope;
     NameLookup m_lineScope;
@@ -137,6 +144,7 @@ private:
     std::optional<PrintChoice> m_choice;
     std::map<int, int> m_options;
     std::vector<RecordedPage> m_pages;
+    int32_t m_paintMode = kitPaintOutput;
     QHash<QString, double> m_cursor;  // per table: where its next line begins on the page
     QString m_errorDetail;
     struct Metrics;

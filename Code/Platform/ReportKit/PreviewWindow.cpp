@@ -1,8 +1,9 @@
 // The kit's windows: the preview, the progress box, and the default set of windows with the
-// print dialog. Their texts are the kit's own, in English.
+// print dialog and the designer. Their texts are the kit's own, in English.
 #include "PreviewWindow.h"
 
 #include "KitTypes.h"
+#include "LayoutDesigner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,9 +315,17 @@ public:
         window.exec();
     }
 
-    int Design(QWidget*, const QString&, const QString&, const std::vector<NameEntry>&) override
+    int Design(QWidget* parent, const DesignSession& session) override
     {
-        return kitNoDesigner;
+        LayoutDesigner designer(session, parent);
+        QString error;
+        const int code = designer.Load(&error);
+        if (code != kitOK) {
+            QMessageBox::warning(parent, session.title, error);
+            return code;
+        }
+        designer.exec();
+        return kitOK;
     }
 };
 

@@ -73,18 +73,8 @@ void CompetitionMDIForm::FillReportMenu()
     QMenu* dropDown = frame->ReportsDropDown();
     dropDown->clear();
     int position = 1;
-    for (const std::shared_ptr<CReport>& report : plan.placed) {
-        const bool separator = report->Name() == QLatin1String("-");
-        QAction* entry = frame->mnuReport(position);
-        entry->setSeparator(separator);
-        entry->setText(report->Name());
-        entry->setVisible(true);
-        entry->setProperty("Tag", QString::number(report->ID()));
-        QAction* item = dropDown->addAction(report->Name());
-        item->setSeparator(separator);
-        item->setProperty("Key", QStringLiteral("K") + QString::number(report->ID()));
-        ++position;
-    }
+    for (const std::shared_ptr<CReport>& report : plan.placed)
+        PlaceReportEntry(frame->mnuReport(position++), dropDown, *report);
     modMain::TaskResultReportKey = plan.taskResultKey;
     modMain::CompetitionResultReportKey = plan.competitionResultKey;
 

@@ -7,7 +7,9 @@
 
 #include <modTools.h>
 
+#include <QAction>
 #include <QHash>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -110,6 +112,18 @@ ReportMenuPlan PlanReportMenu(const CReportCollection* catalogue, int32_t formul
             plan.competitionResultKey = QString::number(report->ID());
     }
     return plan;
+}
+
+void PlaceReportEntry(QAction* entry, QMenu* dropDown, const CReport& report)
+{
+    const bool separator = report.Name() == QLatin1String("-");
+    entry->setSeparator(separator);
+    entry->setText(report.Name());
+    entry->setVisible(true);
+    entry->setProperty("Tag", QString::number(report.ID()));
+    QAction* item = dropDown->addAction(report.Name());
+    item->setSeparator(separator);
+    item->setProperty("Key", QStringLiteral("K") + QString::number(report.ID()));
 }
 
 namespace Pictures {

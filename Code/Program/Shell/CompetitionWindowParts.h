@@ -18,6 +18,8 @@
 #include <memory>
 
 class CReportCollection;
+class QAction;
+class QMenu;
 class QStyle;
 
 namespace CompetitionWindow {
@@ -68,6 +70,11 @@ struct ReportMenuPlan {
 };
 inline constexpr int ReportMenuEntries = 50;
 ReportMenuPlan PlanReportMenu(const CReportCollection* catalogue, int32_t formulaId, int32_t fileType);
+// One catalogue entry at its position of a report menu (the Reports menu, the report designer
+// submenu) and appended to the menu's toolbar drop-down: the menu entry shown with the name as
+// caption and the ID as Tag, the item with the name and the key "K" and the ID; the name "-"
+// makes both separators.
+void PlaceReportEntry(QAction* entry, QMenu* dropDown, const CReport& report);
 
 namespace Pictures {
 QPixmap Hangglider();

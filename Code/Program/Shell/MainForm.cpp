@@ -127,7 +127,10 @@ MainForm* MainForm::Instance()
 
 void MainForm::RegisterCommand(const QString& menuItem, Command command)
 {
-    Commands().insert(menuItem, std::move(command));
+    if (command)
+        Commands().insert(menuItem, std::move(command));
+    else
+        Commands().remove(menuItem);
 }
 
 void MainForm::RegisterReportDesignerFill(Command fill)
@@ -449,8 +452,14 @@ void MainForm::RunReportEntry(int index)
 void MainForm::RunDesignerEntry(int index)
 {
     // The report designer comes with the report plug-in; its fill registers the command.
-    if (Commands().contains(QStringLiteral("mnuReportDesign")) && mnuReportDesign(index))
-        Commands().value(QStringLiteral("mnuReportDesign"))(*this);
+    if (!Commands().contains(QStringLiteral("mnuReportDesign")) || !mnuReportDesign(index))
+        return;
+    struct Chosen {
+        int& entry;
+        ~Chosen() { entry = 0; }
+    } chosen{m_chosenDesignerEntry};
+    m_chosenDesignerEntry = index;
+    Commands().value(QStringLiteral("mnuReportDesign"))(*this);
 }
 
 void MainForm::mnuFileOpen_Click()

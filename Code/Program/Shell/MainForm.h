@@ -39,12 +39,16 @@ public:
 
     // A command of the frame that a later part of the program carries out, by menu item name
     // ("mnuFileNew", "mnuFileImport", "mnuFileImportPilot", "mnuFileImportTurnpoint",
-    // "mnuToolsReportViewer"). Registered before the frame loads; its item is enabled then.
+    // "mnuToolsReportViewer", and "mnuReportDesign" for every designer entry). Registered before
+    // the frame loads; its item is enabled then. An empty function takes the registration back.
     using Command = std::function<void(MainForm&)>;
     static void RegisterCommand(const QString& menuItem, Command command);
     // Fills the report designer submenu and the "mnuDesign" drop-down at step 5 of the load;
     // without it the submenu stays hidden and the drop-down empty.
     static void RegisterReportDesignerFill(Command fill);
+    // While the command "mnuReportDesign" runs: the designer entry (1 to 50) it was chosen by,
+    // from the submenu or the drop-down; 0 otherwise.
+    int ChosenDesignerEntry() const { return m_chosenDesignerEntry; }
 
     int16_t OpenWindowCount() const { return m_openWindowCount; }
     // A competition window has loaded / is unloading.
@@ -118,4 +122,5 @@ private:
     QMenu* m_designDropDown;
     QList<QAction*> m_windowListActions;
     int16_t m_openWindowCount = 0;
+    int m_chosenDesignerEntry = 0;
 };

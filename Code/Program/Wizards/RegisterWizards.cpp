@@ -1,9 +1,12 @@
 #include "RegisterWizards.h"
 
+#include "Competition/CWizardCompetition.h"
+
 namespace Wizards {
 
 void RegisterWizards()
 {
+    RegisterCompetitionWizard();
 }
 
 } // namespace Wizards

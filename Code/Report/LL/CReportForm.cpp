@@ -21,6 +21,9 @@ CReportForm::CReportForm(const CReport& report, const QString& reportDir, enumVi
       m_environment(environment)
 {
     ll.setPdfFolder(environment.outputFolder);
+    // The report's subtitle is set by the program for an output run only, so the definition pass
+    // leaves it out; a layout may still name it, and the designer says why it shows no value.
+    ll.setPrintTimeNames({QStringLiteral("Report.Subtitle")});
 }
 
 int CReportForm::Check(int code)
@@ -35,6 +38,9 @@ void CReportForm::SetLineType(const QString& kind)
 
 void CReportForm::Design()
 {
+    // The designer is the user's window for as long as it is open: the wait pointer gives way.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     Check(ll.Design(m_parent, QStringLiteral("Design ") + m_report.Name(), kitListProject, m_layoutFile));
 }
 

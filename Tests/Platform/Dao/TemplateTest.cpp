@@ -133,6 +133,7 @@ const std::vector<QuerySpec> kQueries = {
     {"lvwOrigin", nullptr, {"oriPk", "oriRegion", "natPk"}},
     {"lvwPilot", nullptr, {"pilPk", "pilLastName", "pilFirstName"}},
     {"lvwTurnpoint", nullptr, {"trnPk", "trnID", "trnName"}},
+    {"lvwTurnpointWizard", nullptr, {"trnPk", "trnID", "trnName", "natCode3", "oriRegion"}},
     {"lvwTask", nullptr, {"tasPk", "tasName", "tasDate", "tasTaskType", "tasDistance"}},
 };
 // clang-format on

@@ -59,13 +59,14 @@ void TestWindows::ShowPreview(QWidget*, const QString& title, const QString& pdf
     previewPages = pages;
 }
 
-int TestWindows::Design(QWidget*, const QString& title, const QString& layoutFile,
-                        const std::vector<ReportKit::NameEntry>& names)
+int TestWindows::Design(QWidget*, const ReportKit::DesignSession& session)
 {
     ++designs;
-    designTitle = title;
-    designFile = layoutFile;
-    designNames = names;
+    designTitle = session.title;
+    designFile = session.layoutFile;
+    designNames = session.names;
+    designPrintTimeNames = session.printTimeNames;
+    designDrawing = session.drawing;
     return ReportKit::kitNoDesigner;
 }
 

@@ -38,14 +38,15 @@ public:
     QString designTitle;
     QString designFile;
     std::vector<ReportKit::NameEntry> designNames;
+    QStringList designPrintTimeNames;
+    ReportKit::DrawingCallback designDrawing;
 
     QStringList PrinterNames() override { return printers; }
     std::optional<ReportKit::PrintChoice> ChoosePrinter(QWidget*, const QString&, const QStringList&) override;
     std::unique_ptr<ReportKit::IProgressBox> OpenProgressBox(QWidget*, const QString& title) override;
     void ShowPreview(QWidget*, const QString& title, const QString& pdfFolder,
                      const std::vector<ReportKit::RecordedPage>& pages) override;
-    int Design(QWidget*, const QString& title, const QString& layoutFile,
-               const std::vector<ReportKit::NameEntry>& names) override;
+    int Design(QWidget*, const ReportKit::DesignSession& session) override;
 };
 
 // A layout file in the folder: the page and the body inside <layout version="1">. The default

@@ -29,10 +29,9 @@ namespace ReportTest {
 // The kit's test windows, with a designer that closes at once as if the layout were saved.
 class Windows : public KitTest::TestWindows {
 public:
-    int Design(QWidget* parent, const QString& title, const QString& layoutFile,
-               const std::vector<ReportKit::NameEntry>& names) override
+    int Design(QWidget* parent, const ReportKit::DesignSession& session) override
     {
-        KitTest::TestWindows::Design(parent, title, layoutFile, names);
+        KitTest::TestWindows::Design(parent, session);
         return ReportKit::kitOK;
     }
 };

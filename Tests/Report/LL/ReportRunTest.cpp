@@ -253,6 +253,9 @@ TEST_F(TaskResultReport, DesignOffersTheNamesWithoutKeysOrSubtitle)
     EXPECT_EQ(names.value("Result.Score"), ReportKit::kitTypeNumeric);
     EXPECT_EQ(names.value("Task.Date"), ReportKit::kitTypeDate);
     EXPECT_FALSE(names.contains("Report.Subtitle"));
+    // The designer knows the subtitle comes when printing, and draws the diagram for its view.
+    EXPECT_EQ(windows->designPrintTimeNames, QStringList{"Report.Subtitle"});
+    EXPECT_TRUE(windows->designDrawing);
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         EXPECT_FALSE(it.key().contains("Pk")) << it.key().toStdString();
     EXPECT_EQ(windows->boxesOpened, 0);

@@ -1,6 +1,7 @@
 // What the window tests share (see FormulaWindowsFixture.h).
 #include "FormulaWindowsFixture.h"
 #include "ScratchFormulaFolder.h"
+#include "WindowTexts.h"
 
 #include <CLanguage.h>
 #include <CSettings.h>
@@ -82,24 +83,7 @@ QString Message(const QString& languageFile, const QString& id)
 
 QStringList MissingTexts(const QWidget* window)
 {
-    QStringList missing;
-    auto check = [&](const QString& text, const QString& where) {
-        if (text == QLatin1String("?"))
-            missing << where;
-    };
-    check(window->windowTitle(), window->objectName());
-    for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (auto* label = qobject_cast<const QLabel*>(w))
-            check(label->text(), w->objectName());
-        else if (auto* button = qobject_cast<const QAbstractButton*>(w))
-            check(button->text(), w->objectName());
-        else if (auto* group = qobject_cast<const QGroupBox*>(w))
-            check(group->title(), w->objectName());
-        else if (auto* combo = qobject_cast<const QComboBox*>(w))
-            for (int i = 0; i < combo->count(); ++i)
-                check(combo->itemText(i), w->objectName());
-    }
-    return missing;
+    return MissingWindowTexts(window);
 }
 
 ModalDriver::ModalDriver(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> drive)

@@ -1,0 +1,148 @@
+#include "ExchangeCommands.h"
+
+#include "ImportCommands.h"
+#include "NewCommand.h"
+
+#include <CompetitionMDIForm.h>
+#include <FileChooser.h>
+#include <MainForm.h>
+#include <ProgressForm.h>
+#include <SelectTaskForm.h>
+#include <modErrorBox.h>
+#include <modMain.h>
+
+#include <CDatabase.h>
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+
+#include <optional>
+
+namespace Commands {
+
+namespace {
+
+using Operation = void (*)(VXDatabase::CDatabase& database, const QString& path, int32_t task,
+                           Automation::IProgress* progress);
+
+struct Exchange {
+    const char* menuItem;
+    bool taskFirst;
+    // The save form of the file dialog (an export), else the open form (the import).
+    bool save;
+    const char* proposedName;
+    const char* titleKey;
+    const char* progressKey;
+    Operation operation;
+};
+
+// The version argument is one the writer does not read; the format is the XML exchange format.
+const Exchange kExchanges[] = {
+    {"mnuFileExportDB", false, true, "VEXAL", "strExportDB", "strExportDBProgress",
+     [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
+         db.ExportDB(path, VXDatabase::enumDB4, VXDatabase::enumExportXML, progress);
+     }},
+    {"mnuFileExportTask", true, true, "", "strExportTask", "strExportTaskProgress",
+     [](VXDatabase::CDatabase& db, const QString& path, int32_t task, Automation::IProgress* progress) {
+         db.ExportTask(path, task, VXDatabase::enumExportXML, progress);
+     }},
+    {"mnuFileExportTaskResult", true, true, "", "strExportTaskResult", "strExportTaskResultProgress",
+     [](VXDatabase::CDatabase& db, const QString& path, int32_t task, Automation::IProgress* progress) {
+         db.ExportTaskResult(path, task, VXDatabase::enumExportXML, progress);
+     }},
+    {"mnuFileImportTaskResult", false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
+     [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
+         db.ImportTaskResultFromXML(path, progress);
+     }},
+};
+
+QString WindowText(const CompetitionMDIForm& window, const char* key)
+{
+    return modMain::AppLanguage->LoadString(window.objectName(), QString::fromLatin1(key));
+}
+
+// The task chosen in the task selection, or nothing when it was cancelled.
+std::optional<int32_t> ChooseTask(VXDatabase::CDatabase& database)
+{
+    SelectTaskForm form(MainForm::Instance());
+    form.setDatabase(&database);
+    form.setShowOutput(false);
+    form.Show();
+    if (form.Canceled())
+        return std::nullopt;
+    return form.SelectedTask();
+}
+
+// The error's description with the causes the libraries appended, one block after another.
+QString UnfoldedChain(const Automation::Error& error)
+{
+    QString description = error.Description();
+    return modTools::FormatErrorStack(description);
+}
+
+void Run(CompetitionMDIForm& window, const Exchange& exchange)
+{
+    VXDatabase::CDatabase* database = window.DatabaseObject();
+    if (!database)
+        return;
+    int32_t task = 0;
+    if (exchange.taskFirst) {
+        const std::optional<int32_t> chosen = ChooseTask(*database);
+        if (!chosen)
+            return;
+        task = *chosen;
+    }
+
+    // No extension is added: the file is written under exactly the name chosen.
+    const QString title = WindowText(window, exchange.titleKey);
+    const QString filter = WindowText(window, "strXMLFilter");
+    const std::optional<QString> path =
+        exchange.save ? FileChooser().SaveFileName(MainForm::Instance(), title, modMain::DataFolder,
+                                                   QString::fromLatin1(exchange.proposedName), filter, QString())
+                      : FileChooser().OpenFileName(MainForm::Instance(), title, modMain::DataFolder, filter);
+    if (!path || path->isEmpty())
+        return;
+
+    // An exchange cannot be stopped once it runs: the progress window has no Cancel.
+    ProgressForm progress(MainForm::Instance());
+    progress.SetInfo(0.0, WindowText(window, exchange.progressKey));
+    progress.setCancelEnabled(false);
+    progress.show();
+    modMain::AppBusyCursor().SetBusy(true);
+    try {
+        exchange.operation(*database, *path, task, &progress);
+    } catch (...) {
+        // Records imported before the failure stay in the file; a failed export leaves what stood
+        // under the name before, since the document is written whole or not at all.
+        const Automation::Error error = modTools::CurrentError();
+        modMain::AppBusyCursor().SetBusy(false);
+        progress.close();
+        CLanguage& language = *modMain::AppLanguage;
+        const QString message =
+            exchange.save ? language.BuildMessage(QStringLiteral("MessageXMLExport"), *path, UnfoldedChain(error))
+                          : language.BuildMessage(QStringLiteral("MessageXMLImport"), UnfoldedChain(error));
+        modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation | Automation::vbOKOnly);
+        return;
+    }
+    modMain::AppBusyCursor().SetBusy(false);
+    progress.close();
+}
+
+} // namespace
+
+void RegisterExchangeCommands()
+{
+    for (const Exchange& exchange : kExchanges) {
+        CompetitionMDIForm::RegisterCommand(QString::fromLatin1(exchange.menuItem),
+                                            [&exchange](CompetitionMDIForm& window) { Run(window, exchange); });
+    }
+}
+
+void RegisterFileCommands()
+{
+    RegisterExchangeCommands();
+    RegisterImportCommands();
+    RegisterNewCommand();
+}
+
+} // namespace Commands

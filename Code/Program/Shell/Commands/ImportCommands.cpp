@@ -1,0 +1,271 @@
+#include "ImportCommands.h"
+
+#include <FileIdentity.h>
+#include <ICompetitionWindow.h>
+#include <ImportDialogs.h>
+#include <MainForm.h>
+#include <ProgressForm.h>
+#include <modErrorBox.h>
+#include <modMain.h>
+#include <modToolsGui.h>
+
+#include <CDatabase.h>
+#include <EnumError.h>
+#include <modTools.h>
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <functional>
+
+namespace Commands {
+
+namespace {
+
+// What the error box says of a worker's failure.
+struct WorkerNames {
+    const char* title;
+    const char* source;
+};
+
+const WorkerNames kConversion{"Error importing VEXAL 4 file", "Vexal.MainForm.ImportVexal4"};
+const WorkerNames kPilots{"Error importing VEXAL pilot file", "Vexal.MainForm.ImportPilots"};
+const WorkerNames kTurnpoints{"Error importing VEXAL turnpoint file", "Vexal.MainForm.ImportTurnpoint"};
+
+QString Message(const char* key, const QString& parameter)
+{
+    return modMain::AppLanguage->BuildMessage(QString::fromLatin1(key), parameter);
+}
+
+// The progress window of one phase of a worker. Its Cancel button is hidden: the data store
+// cannot stop an import half-way.
+class ImportPhase {
+public:
+    explicit ImportPhase(const char* statusKey) : m_form(MainForm::Instance())
+    {
+        m_form.setCancelEnabled(false);
+        m_form.show();
+        m_form.SetInfo(0.0, modMain::AppLanguage->LoadString(QStringLiteral("WaitForm"), QString::fromLatin1(statusKey)));
+    }
+    ~ImportPhase() { m_form.close(); }
+    ImportPhase(const ImportPhase&) = delete;
+    ImportPhase& operator=(const ImportPhase&) = delete;
+
+    Automation::IProgress* Progress() { return &m_form; }
+
+private:
+    ProgressForm m_form;
+};
+
+// The file in the target's folder under which the conversion builds the new competition. It
+// goes with its database engine's side files unless Keep was called, which the move onto the
+// target makes pointless anyway.
+class StagingFile {
+public:
+    explicit StagingFile(const QString& target)
+    {
+        const QFileInfo info(target);
+        QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
+                            QStringLiteral("-converting-XXXXXX.mdb"));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            Automation::Raise(VXDatabase::enumErrorCreate, QString::fromLatin1(kConversion.source),
+                              QStringLiteral("Cannot create a file in '") + info.absolutePath() + QStringLiteral("': ") +
+                                  file.errorString());
+        }
+        m_path = file.fileName();
+    }
+    ~StagingFile()
+    {
+        if (m_path.isEmpty())
+            return;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(m_path + QLatin1String(suffix));
+    }
+    StagingFile(const StagingFile&) = delete;
+    StagingFile& operator=(const StagingFile&) = delete;
+
+    const QString& Path() const { return m_path; }
+    void Keep() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+// Ends a worker's failure: the pointer normal, then the warning its number calls for, or the
+// error box with the choice to resume.
+void TellFailure(const Automation::Error& error, const WorkerNames& names, const QString& importPath,
+                 const QString& targetPath, bool conversion)
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    const int32_t number = error.Number();
+    // A source that is no database of this program (among them every database of the old
+    // Windows versions, which cannot be read here) is the invalid file the warning speaks of.
+    if (number == VXDatabase::enumErrorImportVexal3WrongFile ||
+        (conversion && number == VXDatabase::enumErrorFileNoVexalMDB)) {
+        modMain::AppMessageBox().MsgBox(Message("MessageImportVexal3InvalidFile", importPath),
+                                        Automation::vbExclamation);
+    } else if (number == VXDatabase::enumErrorCreate || (conversion && number == VXDatabase::enumErrorRename)) {
+        // The conversion's new file could not be made, or could not take the target's place.
+        modMain::AppMessageBox().MsgBox(Message("MessageImportFileLocked", targetPath), Automation::vbExclamation);
+    } else {
+        modTools::ShowUnhandledError(error, QString::fromLatin1(names.title), QString::fromLatin1(names.source), true);
+    }
+}
+
+// After an import that ended without error: the log, when one is there, is offered with the
+// desktop's viewer. It is neither emptied nor removed here.
+void OfferImportLog(const QString& importPath)
+{
+    const QString log = modMain::ImportLogPath;
+    if (log.isEmpty() || !modTools::FileExists(log))
+        return;
+    const int answer = modMain::AppMessageBox().MsgBox(Message("MessageImportError", importPath),
+                                                       Automation::vbQuestion | Automation::vbYesNo);
+    if (answer == Automation::vbYes)
+        modTools::ShellOpenDocument(MainForm::Instance(), log);
+}
+
+// One handler for all steps of a worker. The work holds its database objects and progress
+// windows itself, so they are closed and released before the failure is told.
+void RunWorker(const WorkerNames& names, const QString& importPath, const QString& targetPath, bool conversion,
+               const std::function<void()>& work)
+{
+    try {
+        modMain::AppBusyCursor().SetBusy(true);
+        work();
+    } catch (...) {
+        const Automation::Error error = modTools::CurrentError();
+        TellFailure(error, names, importPath, targetPath, conversion);
+        return;
+    }
+    modMain::AppBusyCursor().SetBusy(false);
+    OfferImportLog(importPath);
+}
+
+bool IsXMLFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("XML"), Qt::CaseInsensitive) == 0;
+}
+
+// True when a competition window shows the file.
+bool IsOpenInWindow(const QString& path)
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame)
+        return false;
+    for (ICompetitionWindow* window : frame->CompetitionWindows()) {
+        if (IsSameFile(window->DatabasePath(), path))
+            return true;
+    }
+    return false;
+}
+
+void RegisterImport(const char* menuItem, ImportDialogs::Kind kind, MainForm::Command command)
+{
+    MainForm::RegisterCommand(QString::fromLatin1(menuItem),
+                              ImportDialogs::Registry::IsRegistered(kind) ? std::move(command) : nullptr);
+}
+
+// Shows the import's dialog; the dialog, or nothing when it is not registered or was cancelled.
+std::unique_ptr<IImportDialog> AskPaths(ImportDialogs::Kind kind, MainForm& frame)
+{
+    std::unique_ptr<IImportDialog> dialog = ImportDialogs::Create(kind, &frame);
+    if (!dialog)
+        return nullptr;
+    dialog->Show();
+    if (dialog->Canceled())
+        return nullptr;
+    return dialog;
+}
+
+} // namespace
+
+void RegisterImportCommands()
+{
+    RegisterImport("mnuFileImport", ImportDialogs::Kind::Database, &mnuFileImport_Click);
+    RegisterImport("mnuFileImportPilot", ImportDialogs::Kind::Pilot, &mnuFileImportPilot_Click);
+    RegisterImport("mnuFileImportTurnpoint", ImportDialogs::Kind::Turnpoint, &mnuFileImportTurnpoint_Click);
+}
+
+void mnuFileImport_Click(MainForm& frame)
+{
+    if (std::unique_ptr<IImportDialog> dialog = AskPaths(ImportDialogs::Kind::Database, frame))
+        ImportVexal4(dialog->ImportPath(), dialog->OutputPath());
+}
+
+void mnuFileImportPilot_Click(MainForm& frame)
+{
+    if (std::unique_ptr<IImportDialog> dialog = AskPaths(ImportDialogs::Kind::Pilot, frame))
+        ImportPilots(dialog->OutputPath(), dialog->ImportPath());
+}
+
+void mnuFileImportTurnpoint_Click(MainForm& frame)
+{
+    if (std::unique_ptr<IImportDialog> dialog = AskPaths(ImportDialogs::Kind::Turnpoint, frame))
+        ImportTurnpoint(dialog->OutputPath(), dialog->ImportPath());
+}
+
+void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
+{
+    // A window on the target would go on writing into the file the conversion replaced, and
+    // every change made there afterwards would be lost.
+    if (IsOpenInWindow(strOutputPath)) {
+        modMain::AppMessageBox().MsgBox(Message("MessageImportTargetOpen", strOutputPath), Automation::vbExclamation);
+        return;
+    }
+    RunWorker(kConversion, strImportPath, strOutputPath, true, [&] {
+        const QString scratch = QString::fromLatin1(ConversionScratchFile);
+        {
+            ImportPhase phase("lblStatusExporting");
+            VXDatabase::CDatabase source;
+            source.setPath(strImportPath);
+            source.OpenDB();
+            source.ExportDB(scratch, VXDatabase::enumDB4, VXDatabase::enumExportXML, phase.Progress());
+            source.CloseDB();
+        }
+        ImportPhase phase("lblStatusImporting");
+        StagingFile staging(strOutputPath);
+        VXDatabase::CDatabase target;
+        target.Create(staging.Path(), modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
+        target.OpenDB();
+        target.ImportDBFromXML(scratch, phase.Progress());
+        target.CloseDB();
+        target.Rename(strOutputPath);
+        staging.Keep();
+    });
+}
+
+void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
+{
+    RunWorker(kPilots, strImportPath, strDatabasePath, false, [&] {
+        ImportPhase phase("lblStatusImporting");
+        VXDatabase::CDatabase database;
+        database.setPath(strDatabasePath);
+        database.OpenDB();
+        database.ImportPilotsFromXML(strImportPath, phase.Progress());
+        database.CloseDB();
+    });
+}
+
+void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPath)
+{
+    RunWorker(kTurnpoints, strImportPath, strDatabasePath, false, [&] {
+        ImportPhase phase("lblStatusImporting");
+        VXDatabase::CDatabase database;
+        database.setPath(strDatabasePath);
+        database.OpenDB();
+        if (IsXMLFile(strImportPath))
+            database.ImportTurnpointsFromXML(strImportPath, phase.Progress());
+        else
+            database.ImportTurnpointsFromWPT(strImportPath, phase.Progress(), &modMain::AppMessageBox());
+        database.CloseDB();
+    });
+}
+
+} // namespace Commands

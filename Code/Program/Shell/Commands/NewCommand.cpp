@@ -1,0 +1,62 @@
+#include "NewCommand.h"
+
+#include "FileNewForm.h"
+
+#include <ICompetitionWindow.h>
+#include <MainForm.h>
+#include <NewFileWizards.h>
+#include <modErrorBox.h>
+#include <modMain.h>
+
+#include <Automation/Error.h>
+
+#include <QStringList>
+
+namespace Commands {
+
+void RegisterNewCommand()
+{
+    const bool any = NewFileWizards::Registry::IsRegistered(NewFileWizards::Kind::Competition) ||
+                     NewFileWizards::Registry::IsRegistered(NewFileWizards::Kind::Catalog);
+    MainForm::RegisterCommand(QStringLiteral("mnuFileNew"), any ? MainForm::Command(&mnuFileNew_Click) : nullptr);
+}
+
+void mnuFileNew_Click(MainForm& frame)
+{
+    int32_t fileType = 0;
+    {
+        FileNewForm form(&frame);
+        form.Show();
+        fileType = form.FileType();
+    }
+    if (fileType == 0)
+        return;
+    std::unique_ptr<INewFileWizard> wizard = NewFileWizards::Create(static_cast<NewFileWizards::Kind>(fileType));
+    if (!wizard)
+        return;
+
+    // The wizard will not build its file under one of these: the window would go on writing
+    // into the file that the new one replaced.
+    QStringList openPaths;
+    for (ICompetitionWindow* window : frame.CompetitionWindows())
+        openPaths << window->DatabasePath();
+    wizard->SetOpenPaths(openPaths);
+
+    // The wizard's first page gives the normal pointer back once it is shown.
+    modMain::AppBusyCursor().SetBusy(true);
+    int32_t state = 0;
+    try {
+        state = wizard->Run();
+    } catch (...) {
+        modMain::AppBusyCursor().SetBusy(false);
+        modTools::ShowUnhandledError(QStringLiteral("Cannot create the database"),
+                                     QStringLiteral("Vexal.MainForm.mnuFileNew_Click"), true);
+        return;
+    }
+    // A wizard that ended before it showed a page leaves no hourglass behind.
+    modMain::AppBusyCursor().SetBusy(false);
+    if (state == 1)
+        frame.OpenCompetitionWindow(wizard->NewPath());
+}
+
+} // namespace Commands

@@ -1,0 +1,361 @@
+// The report run (see ReportRun.h). One CReportRun is one pass from the dialogs to the output;
+// mnuReport_Click starts a new pass with the same entry when the export could not write its
+// target, so that the user sees the dialogs again and can choose another file or cancel.
+#include "ReportRun.h"
+
+#include <CompetitionMDIForm.h>
+#include <MainForm.h>
+#include <ProgressForm.h>
+#include <RunEventGate.h>
+#include <modErrorBox.h>
+#include <modMain.h>
+#include <modToolsGui.h>
+
+#include <ReportOutputForm.h>
+#include <ScoringForm.h>
+#include <SelectTaskForm.h>
+#include <modResult.h>
+
+#include <CDatabase.h>
+#include <CReport.h>
+#include <IVXExport.h>
+#include <IVXReportModule.h>
+
+#include <Automation/Error.h>
+#include <Automation/UserInterface.h>
+#include <Com/ObjectFactory.h>
+
+#include <memory>
+
+namespace Commands {
+
+namespace {
+
+const QString kFunction = QStringLiteral("Vexal.CompetitionMDIForm.mnuReport_Click");
+
+enum OutputTarget : int32_t { TargetPreview = 0, TargetPrint = 1, TargetExport = 2 };
+
+// Where the run leaves the normal flow, counted from the automation error base.
+constexpr int32_t kNoPrinter = Automation::vbObjectError + enumReportErrorNoPrinter;
+constexpr int32_t kUserAbort = Automation::vbObjectError + enumReportErrorUserAbort;
+constexpr int32_t kOutputLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
+
+QWidget* MainWindow(CompetitionMDIForm& window)
+{
+    if (MainForm* frame = MainForm::Instance())
+        return frame;
+    return &window;
+}
+
+QString ProgressText(const char* key)
+{
+    return modMain::AppLanguage->LoadString(QStringLiteral("ProgressForm"), QLatin1String(key));
+}
+
+void SetBusy(bool busy)
+{
+    modMain::AppBusyCursor().SetBusy(busy);
+}
+
+class CReportRun {
+public:
+    CReportRun(CompetitionMDIForm& window, std::shared_ptr<CReport> entry)
+        : m_window(window), m_database(*window.DatabaseObject()), m_entry(std::move(entry))
+    {
+    }
+
+    // The dialogs, the scoring and the output. A cancelled dialog ends the pass without output;
+    // an error passes to the caller, the progress window closed.
+    void Run()
+    {
+        try {
+            if (AskChoices())
+                Output();
+        } catch (...) {
+            CloseProgress();
+            throw;
+        }
+    }
+
+private:
+    bool AskChoices()
+    {
+        const QString& content = m_entry->Content();
+        if (content == QLatin1String("TaskResult")) {
+            if (!AskScoring(1) || !AskExportFiles())
+                return false;
+            ScoreTaskResult();
+            return true;
+        }
+        if (content == QLatin1String("CompetitionResult")) {
+            if (!AskScoring(2) || !AskExportFiles())
+                return false;
+            ScoreCompetitionResult();
+            return true;
+        }
+        if (content == QLatin1String("Photo"))
+            return AskTask() && AskExportFiles();
+        // The catalogue's simple lists: the user chooses only where they go.
+        return AskOutput(false);
+    }
+
+    // The scoring options dialog of a task result (mode 1) or a competition result (mode 2); the
+    // entry takes the choices before anything is scored.
+    bool AskScoring(int32_t mode)
+    {
+        SetBusy(true);
+        ScoringForm form(MainWindow(m_window));
+        form.setMode(mode);
+        form.setDatabase(&m_database);
+        form.Show();
+        if (form.Canceled())
+            return false;
+        m_outputTo = form.OutputTo();
+        m_pilotFilter = form.PilotFilter();
+        m_scoreAllPilots = form.ScoreAllPilots();
+        if (mode == 1) {
+            m_selectedTask = form.SelectedTask();
+            m_entry->setParameter(QStringLiteral("TaskList=") + QString::number(m_selectedTask)
+                                  + QStringLiteral(";PilotFilter=") + m_pilotFilter + QStringLiteral(";"));
+        } else {
+            m_taskFilter = form.TaskFilter();
+            m_teamCriteria = form.TeamCriteria();
+            m_teamSize = form.TeamSize();
+            m_bestPilotsPerTask = form.TeamScoreBestPilotsPerTask();
+            m_entry->setParameter(QStringLiteral("TaskList=") + m_taskFilter + QStringLiteral(";PilotFilter=")
+                                  + m_pilotFilter + QStringLiteral(";Team=") + m_teamCriteria + QStringLiteral(",")
+                                  + QString::number(m_teamSize) + QStringLiteral(",")
+                                  + (m_bestPilotsPerTask ? QStringLiteral("1") : QStringLiteral("2")));
+        }
+        m_entry->setTitle(form.ReportTitle());
+        m_entry->setComment(form.ReportComment());
+        m_entry->setStatus(form.ReportStatus());
+        return true;
+    }
+
+    // The task of a photo report and its target; the report has no texts of its own.
+    bool AskTask()
+    {
+        SetBusy(true);
+        SelectTaskForm form(MainWindow(m_window));
+        form.setDatabase(&m_database);
+        form.setShowOutput(true);
+        form.Show();
+        if (form.Canceled())
+            return false;
+        m_selectedTask = form.SelectedTask();
+        m_outputTo = form.OutputTo();
+        m_entry->setParameter(QStringLiteral("TaskList=") + QString::number(m_selectedTask) + QStringLiteral(";"));
+        m_entry->setTitle(QString());
+        m_entry->setComment(QString());
+        m_entry->setStatus(QString());
+        return true;
+    }
+
+    // The template and output file when the target chosen before is an export.
+    bool AskExportFiles()
+    {
+        return m_outputTo != TargetExport || AskOutput(true);
+    }
+
+    // The report output dialog, with the target fixed to export or for the user to choose.
+    bool AskOutput(bool exportFixed)
+    {
+        ReportOutputForm form(MainWindow(m_window));
+        form.setContent(QString::number(m_entry->ID()));
+        if (exportFixed)
+            form.setTarget(TargetExport);
+        form.Show();
+        if (form.Canceled())
+            return false;
+        m_templatePath = form.TemplatePath();
+        m_outputPath = form.OutputPath();
+        m_outputTo = form.Target();
+        m_useDefaultViewer = form.UseDefaultViewer();
+        return true;
+    }
+
+    modResult::ScoringServices Services() const { return {modMain::Formulas, *modMain::AppLanguage}; }
+
+    // A task is scored behind the busy pointer: its progress window is never shown, so it offers
+    // no Cancel.
+    void ScoreTaskResult()
+    {
+        SetBusy(true);
+        OpenProgress();
+        m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
+        modResult::ScoreTask(Services(), m_database, m_selectedTask, m_pilotFilter, m_scoreAllPilots, *m_progress);
+        CloseProgress();
+        modMain::ShowCollectedRemarks();
+    }
+
+    // The competition runs long enough to be stopped: its progress window shows with Cancel.
+    void ScoreCompetitionResult()
+    {
+        SetBusy(true);
+        OpenProgress();
+        m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
+        m_progress->show();
+        RunEventGate::ProcessEvents(m_progress.get());
+        // The entry keeps the filter as the dialog gave it; the runs fill an empty one.
+        QString taskFilter = m_taskFilter;
+        if (m_teamCriteria.isEmpty())
+            modResult::ScoreCompetition(Services(), m_database, taskFilter, m_pilotFilter, m_scoreAllPilots,
+                                        *m_progress);
+        else if (m_bestPilotsPerTask)
+            modResult::ScoreTeamsPerTask(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
+                                         m_scoreAllPilots, *m_progress);
+        else
+            modResult::ScoreTeams(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
+                                  m_scoreAllPilots, *m_progress);
+        CloseProgress();
+        modMain::ShowCollectedRemarks();
+    }
+
+    // The formula plug-in of the entry; none for a report of every formula (identifier 0). An
+    // identifier that no loaded plug-in has fails here.
+    std::shared_ptr<IVXFormula> Formula() const
+    {
+        if (m_entry->FormulaID() == 0)
+            return nullptr;
+        return modMain::Formulas.Item(QString::number(m_entry->FormulaID()));
+    }
+
+    void Output()
+    {
+        SetBusy(true);
+        const std::shared_ptr<IVXFormula> formula = Formula();
+        switch (m_outputTo) {
+        case TargetPreview:
+        case TargetPrint:
+            Print(formula, m_outputTo == TargetPreview ? enumViewPreview : enumViewPrint);
+            break;
+        case TargetExport:
+            Export(formula);
+            break;
+        default:
+            // A dialog that returned no target: nothing to put out.
+            break;
+        }
+    }
+
+    void Print(const std::shared_ptr<IVXFormula>& formula, enumViewModus mode)
+    {
+        if (!modMain::ReportModule)
+            Automation::Raise(Automation::errObjectNotSet, kFunction,
+                              QStringLiteral("No report module is installed to print or preview the report."));
+        modMain::ReportModule->DoReport(std::make_shared<Dao::Database>(m_database.DatabaseObject()), formula, m_entry,
+                                        modMain::ReportsFolder, mode, MainWindow(m_window));
+    }
+
+    void Export(const std::shared_ptr<IVXFormula>& formula)
+    {
+        OpenProgress();
+        m_progress->setCancelEnabled(false);
+        m_progress->SetInfo(0.0, ProgressText("lblStatusExport"));
+        m_progress->show();
+        RunEventGate::ProcessEvents(m_progress.get());
+        {
+            // A new export object for this one file, released before anything else happens.
+            const std::shared_ptr<IVXExport> exporter = Com::CreateObject<IVXExport>(QStringLiteral("VXExport.CMain"));
+            exporter->ExportReport(m_database.DatabaseObject(), formula, m_entry, enumExportText, m_templatePath,
+                                   m_outputPath, m_progress.get());
+        }
+        CloseProgress();
+        if (m_useDefaultViewer && !modTools::ShellOpenDocument(MainWindow(m_window), m_outputPath)) {
+            SetBusy(false);
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageSystemDefaultViewerError"),
+                                                   Automation::Variant(m_outputPath)),
+                Automation::vbExclamation | Automation::vbOKOnly);
+        }
+    }
+
+    void OpenProgress()
+    {
+        m_progress = std::make_unique<ProgressForm>(MainWindow(m_window));
+    }
+
+    void CloseProgress()
+    {
+        if (m_progress) {
+            m_progress->close();
+            m_progress.reset();
+        }
+    }
+
+    CompetitionMDIForm& m_window;
+    VXDatabase::CDatabase& m_database;
+    std::shared_ptr<CReport> m_entry;
+    // The choices of the dialogs, kept until the run ends.
+    int32_t m_outputTo = -1;
+    int32_t m_selectedTask = 0;
+    QString m_pilotFilter;
+    QString m_taskFilter;
+    bool m_scoreAllPilots = false;
+    QString m_teamCriteria;
+    int32_t m_teamSize = 0;
+    bool m_bestPilotsPerTask = false;
+    QString m_templatePath;
+    QString m_outputPath;
+    bool m_useDefaultViewer = false;
+    std::unique_ptr<ProgressForm> m_progress;
+};
+
+// How a failed pass ends. True when the run starts again at the dialogs.
+bool EndFailedRun(const Automation::Error& error)
+{
+    SetBusy(false);
+    // Remarks of a scoring pass that then failed still belong to the user.
+    modMain::ShowCollectedRemarks();
+    switch (error.Number()) {
+    case kNoPrinter:
+        modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageReportNoPrinter")),
+                                        Automation::vbCritical | Automation::vbOKOnly);
+        return false;
+    case kOutputLocked:
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageExportOutputLocked")),
+            Automation::vbExclamation | Automation::vbOKOnly);
+        return true;
+    case kUserAbort:
+    case Automation::errCancelled:
+        return false;
+    default:
+        modTools::ShowUnhandledError(error, QStringLiteral("Error in creating report"), kFunction, true);
+        return false;
+    }
+}
+
+} // namespace
+
+void mnuReport_Click(CompetitionMDIForm& window, const QString& key)
+{
+    for (bool again = true; again;) {
+        again = false;
+        try {
+            if (!window.DatabaseObject())
+                Automation::Raise(Automation::errObjectNotSet, kFunction, QStringLiteral("The window has no open file."));
+            if (!modMain::ReportCatalogue)
+                Automation::Raise(Automation::errObjectNotSet, kFunction, QStringLiteral("No report catalogue is loaded."));
+            CReportRun(window, modMain::ReportCatalogue->Item(key)).Run();
+        } catch (...) {
+            try {
+                again = EndFailedRun(modTools::CurrentError());
+            } catch (...) {
+                // The message itself failed (a language file without the text): the box of last
+                // resort still tells the user, and the run ends.
+                modTools::ReportEscapedError(kFunction);
+            }
+        }
+    }
+    SetBusy(false);
+}
+
+void RegisterReportRun()
+{
+    CompetitionMDIForm::SetReportRun(
+        [](CompetitionMDIForm& window, const QString& key) { mnuReport_Click(window, key); });
+}
+
+} // namespace Commands

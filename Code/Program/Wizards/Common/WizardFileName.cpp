@@ -1,0 +1,74 @@
+// The file name of a new database file (see WizardFileName.h).
+#include "WizardFileName.h"
+
+#include <FileIdentity.h>
+#include <modMain.h>
+#include <modTools.h>
+
+#include <Automation/UserInterface.h>
+
+#include <QFileInfo>
+
+namespace WizardFileName {
+
+Examined Examine(const QString& typed, const QString& dataFolder, const QStringList& openPaths)
+{
+    Examined result;
+    if (typed.trimmed().isEmpty()) {
+        result.verdict = FileNameMissing;
+        return result;
+    }
+    if (typed.contains(QLatin1Char('\\')) || typed.contains(QLatin1Char('/'))) {
+        result.verdict = FileNameWrong;
+        return result;
+    }
+    QString name = typed;
+    if (!name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        name += QLatin1String(".mdb");
+    result.path = modTools::CombinePath(dataFolder, name);
+    const QFileInfo file(result.path);
+    if (!file.exists())
+        return result;
+    for (const QString& open : openPaths)
+        if (IsSameFile(open, result.path)) {
+            result.verdict = FileNameOpen;
+            return result;
+        }
+    result.verdict = FileNameExists;
+    return result;
+}
+
+std::optional<QString> Check(const QString& typed, const QString& dataFolder, const QStringList& openPaths,
+                             const QString& formName)
+{
+    const Examined examined = Examine(typed, dataFolder, openPaths);
+    CLanguage& language = *modMain::AppLanguage;
+    Automation::IMessageBox& box = modMain::AppMessageBox();
+    const auto show = [&](const QString& id, const QString& param) {
+        box.MsgBox(language.BuildMessage(id, Automation::Variant(param)),
+                   Automation::vbExclamation | Automation::vbOKOnly);
+    };
+    const QString displayName = language.LoadControlName(formName, QStringLiteral("txtFileName"));
+    switch (examined.verdict) {
+    case FileNameMissing:
+        show(QStringLiteral("MessageMissingValue"), displayName);
+        return std::nullopt;
+    case FileNameWrong:
+        show(QStringLiteral("MessageWrongFileName"), displayName);
+        return std::nullopt;
+    case FileNameOpen:
+        show(QStringLiteral("MessageNewFileOpen"), examined.path);
+        return std::nullopt;
+    case FileNameExists:
+        if (box.MsgBox(language.BuildMessage(QStringLiteral("QuestionFileOverwrite"), Automation::Variant(examined.path)),
+                       Automation::vbQuestion | Automation::vbYesNo)
+            != Automation::vbYes)
+            return std::nullopt;
+        return examined.path;
+    case FileNameOK:
+        break;
+    }
+    return examined.path;
+}
+
+} // namespace WizardFileName

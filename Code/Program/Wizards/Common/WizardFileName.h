@@ -1,0 +1,39 @@
+// The file name of a new competition or catalogue, as the wizards' last page takes it: a name in
+// the data folder, ".mdb" appended unless it ends so in any letter case, blanks kept as typed.
+// A name holding "\" or "/" is refused, so a typed name never leaves the data folder. A path
+// open in a competition window of the program is refused as well: on Linux the new file would
+// replace it under the open window, whose later saves would go into the replaced file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace WizardFileName {
+
+enum enumFileNameVerdict {
+    FileNameOK = 0,
+    FileNameMissing = 1, // nothing but blanks
+    FileNameWrong = 2,   // a folder separator in it
+    FileNameOpen = 3,    // the file is open in a competition window
+    FileNameExists = 4,  // another file has that name: the user is asked
+};
+
+struct Examined {
+    enumFileNameVerdict verdict = FileNameOK;
+    // The full path the name stands for; empty for a missing or wrong name.
+    QString path;
+};
+
+// The verdict on a typed name, without asking anything. openPaths are compared as files, the
+// way the main window tells whether a file is open.
+Examined Examine(const QString& typed, const QString& dataFolder, const QStringList& openPaths);
+
+// The check of a wizard's file page, whose language section is formName: the message of a
+// refused name, the overwrite question for an existing file. The path when the page may finish,
+// nothing when it stays open.
+std::optional<QString> Check(const QString& typed, const QString& dataFolder, const QStringList& openPaths,
+                             const QString& formName);
+
+} // namespace WizardFileName

@@ -1,0 +1,146 @@
+// The page protocol of the program's wizards (see WizardPage.h).
+#include "WizardPage.h"
+
+#include <FileChooser.h>
+#include <modMain.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+
+CWizardPageForm::CWizardPageForm(IVXWizard& wizard, QWidget* parent) : QDialog(parent), m_wizardBase(wizard)
+{
+    // No close box and no system menu: the page is left through its buttons alone.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+}
+
+CWizardPageForm::~CWizardPageForm() = default;
+
+void CWizardPageForm::RaiseFailure()
+{
+    if (m_failure) {
+        std::exception_ptr failure = m_failure;
+        m_failure = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+QAbstractButton* CWizardPageForm::Button(const char* name) const
+{
+    auto* button = findChild<QAbstractButton*>(QLatin1String(name));
+    if (!button)
+        Automation::Raise(Automation::vbObjectError + 1, QStringLiteral("Vexal.") + objectName(),
+                          QStringLiteral("The page has no button %1").arg(QLatin1String(name)));
+    return button;
+}
+
+void CWizardPageForm::SetupButtons(enumPagePlace place)
+{
+    QAbstractButton* next = Button("cmdNext");
+    QAbstractButton* back = Button("cmdBack");
+    QAbstractButton* finish = Button("cmdFinish");
+    QAbstractButton* cancel = Button("cmdCancel");
+    back->setEnabled(place != enumPagePlace::First);
+    next->setEnabled(place != enumPagePlace::Last);
+    finish->setEnabled(place == enumPagePlace::Last);
+    for (QAbstractButton* button : {next, back, finish, cancel})
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            push->setAutoDefault(false);
+    if (auto* push = qobject_cast<QPushButton*>(place == enumPagePlace::Last ? finish : next))
+        push->setDefault(true);
+    connect(next, &QAbstractButton::clicked, this, [this] { Guarded([this] { Next(); }); });
+    connect(back, &QAbstractButton::clicked, this, [this] { Guarded([this] { Back(); }); });
+    connect(finish, &QAbstractButton::clicked, this, [this] { Guarded([this] { Finish(); }); });
+    connect(cancel, &QAbstractButton::clicked, this, &CWizardPageForm::reject);
+}
+
+void CWizardPageForm::Leave(enumWizardState state)
+{
+    m_wizardBase.setState(state);
+    QDialog::done(QDialog::Accepted);
+}
+
+void CWizardPageForm::Guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        // The page closes without a State of its own; Show raises the error to the wizard's run.
+        m_failure = std::current_exception();
+        QDialog::done(QDialog::Rejected);
+    }
+}
+
+int CWizardPageForm::ShowMessage(const QString& id, int style, const std::optional<Automation::Variant>& param1)
+{
+    return modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(id, param1), style);
+}
+
+QString CWizardPageForm::ControlName(const QString& control) const
+{
+    return modMain::AppLanguage->LoadControlName(objectName(), control);
+}
+
+bool CWizardPageForm::CheckBoundControls(CDAOFormBinder& binder)
+{
+    Automation::IBusyCursor& pointer = modMain::AppBusyCursor();
+    pointer.SetBusy(true);
+    QWidget* control = nullptr;
+    int32_t code = enumCheckOK;
+    try {
+        code = binder.CheckTypesAndRequired(control);
+    } catch (...) {
+        pointer.SetBusy(false);
+        throw;
+    }
+    pointer.SetBusy(false);
+    if (code == enumCheckOK)
+        return true;
+    const QString name = control ? ControlName(control->objectName()) : QString();
+    ShowMessage(code == enumCheckMissing ? QStringLiteral("MessageMissingValue") : QStringLiteral("MessageInvalidValue"),
+                Automation::vbExclamation | Automation::vbOKOnly, Automation::Variant(name));
+    return false;
+}
+
+void CWizardPageForm::BrowseInto(QLineEdit* box, const QString& titleKey, const QString& filterKey)
+{
+    const CLanguage& language = *modMain::AppLanguage;
+    std::optional<QString> chosen;
+    try {
+        chosen = FileChooser().OpenFileName(this, language.LoadString(objectName(), titleKey), box->text(),
+                                            language.LoadString(objectName(), filterKey));
+    } catch (...) {
+        return;
+    }
+    if (chosen)
+        box->setText(*chosen);
+}
+
+void CWizardPageForm::reject()
+{
+    m_wizardBase.setState(enumWizardCancel);
+    QDialog::reject();
+}
+
+void CWizardBoundPageForm::Bind(const VXDatabase::CDataObjectPtr& record, const QList<Dao::Recordset>& lists)
+{
+    modMain::AppLanguage->LoadResStrings(this);
+    m_binder.Init(this, record, lists);
+    m_binder.SetFormFieldSizes();
+    m_binder.Fill(0);
+}
+
+void CWizardBoundPageForm::Next()
+{
+    if (!Check())
+        return;
+    m_binder.Save();
+    Leave(enumWizardNext);
+}
+
+void CWizardBoundPageForm::Back()
+{
+    m_binder.Save();
+    Leave(enumWizardPrevious);
+}

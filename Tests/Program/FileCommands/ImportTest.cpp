@@ -1,0 +1,257 @@
+// The main window's three imports: the workers on real files, the offer of the import log, the
+// warnings, and the menu entries that show their dialogs.
+#include "FileCommandsFixture.h"
+
+#include <ImportCommands.h>
+
+#include <QCryptographicHash>
+
+namespace {
+
+const QString kOziFile = QStringLiteral(VX_REAL_WAYPOINTS_DIR "/waypoints_ozi.wpt");
+// The turnpoints of waypoints_ozi.wpt.
+constexpr int kOziTurnpoints = 5;
+
+class ImportTest : public FileCommandsFixture {
+protected:
+    // A competition with pilots and the turnpoints of the real waypoint file, closed, and its
+    // export as an XML exchange file.
+    void MakeSource()
+    {
+        m_source = NewCompetition(QStringLiteral("source.mdb"), 1);
+        AddPilot(m_source, QStringLiteral("Anna"), QStringLiteral("Berg"), 7);
+        AddPilot(m_source, QStringLiteral("Jonas"), QStringLiteral("Weiss"), 12);
+        AddPilot(m_source, QStringLiteral("Lea"), QStringLiteral("Moser"), 31);
+        VXDatabase::CDatabase db;
+        db.setPath(m_source);
+        db.OpenDB();
+        db.ImportTurnpointsFromWPT(kOziFile, nullptr);
+        m_sourceXml = m_app + "/source export.xml";
+        db.ExportDB(m_sourceXml, 0, 1, nullptr);
+        db.CloseDB();
+        ASSERT_EQ(Count(m_source, "tblTurnpoint"), kOziTurnpoints);
+    }
+
+    static QByteArray Hash(const QString& path)
+    {
+        return QCryptographicHash::hash(Bytes(path), QCryptographicHash::Sha256);
+    }
+
+    // Files of the conversion's own that a run left in the folder.
+    QStringList Leftovers(const QString& folder) const
+    {
+        return QDir(folder).entryList({QStringLiteral("*converting*"), QStringLiteral("*.new-*")},
+                                      QDir::Files | QDir::Hidden);
+    }
+
+    QString m_source, m_sourceXml;
+};
+
+TEST_F(ImportTest, PilotsOfAnExportedDocumentArriveInTheTargetFile)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    Commands::ImportPilots(target, m_sourceXml);
+    EXPECT_EQ(Count(target, "tblPilot"), 3);
+    EXPECT_EQ(Automation::CStr(Read(target, "SELECT pilLastName FROM tblPilot WHERE pilNumber = 12")), "Weiss");
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_FALSE(m_cursor.m_busy);
+    EXPECT_EQ(OpenProgressWindows(), 0);
+}
+
+// The reader follows the extension of the file name alone: "XML" in any letter case is an XML
+// exchange file, anything else, or no extension, a waypoint file. Each file is put under the
+// case's name with the content of its kind, so a wrong choice of reader fails the import.
+TEST_F(ImportTest, TurnpointFilesAreReadByTheExtensionOfTheirName)
+{
+    MakeSource();
+    struct Case {
+        const char* name;
+        bool xml;
+    };
+    const Case cases[] = {
+        {"points.xml", true},          {"points.XML", true},          {"points.Xml", true},
+        {"v1.2.old/points.xml", true}, {"points.wpt", false},         {"points", false},
+        {"v1.2.xml/points", false},    {"points.xml.wpt", false},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = m_app + "/in/" + QLatin1String(c.name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(c.xml ? m_sourceXml : kOziFile, file));
+        const QString target = NewCompetition(QStringLiteral("target%1.mdb").arg(++i));
+        TestProgram::Messages().clear();
+        Commands::ImportTurnpoint(target, file);
+        EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints) << TestProgram::Messages().join("\n").toStdString();
+    }
+}
+
+TEST_F(ImportTest, ConversionGoesThroughTheScratchFileAndReplacesItsTarget)
+{
+    MakeSource();
+    // The target exists, of another kind and with other records: it is replaced as a whole.
+    const QString target = NewCatalog(QStringLiteral("old catalogue.mdb"));
+    AddPilot(target, QStringLiteral("Other"), QStringLiteral("Pilot"), 99);
+    const QString scratch = m_app + "/VexalDB.xml";
+    WriteText(scratch, "left from an earlier conversion");
+
+    WatchProgress();
+    Commands::ImportVexal4(m_source, target);
+    // A progress window for each phase, neither with Cancel.
+    EXPECT_EQ(m_progressSeen, (QStringList{"Exporting ...", "Importing ..."}));
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_EQ(Count(target, "tblPilot"), 3);
+    EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
+    EXPECT_EQ(Automation::CLng(Read(target, "SELECT dbiType FROM tblDatabaseInfo")), VXDatabase::enumFileCompetition);
+    EXPECT_EQ(Automation::CStr(Read(target, "SELECT comName FROM tblCompetition")), "Alpine Open");
+    // The scratch file stays in the working folder, written anew.
+    EXPECT_TRUE(Bytes(scratch).contains("Weiss"));
+    EXPECT_TRUE(Leftovers(m_app + "/Data").isEmpty()) << Leftovers(m_app + "/Data").join(" ").toStdString();
+    EXPECT_FALSE(m_cursor.m_busy);
+    EXPECT_EQ(OpenProgressWindows(), 0);
+}
+
+// The source's second pilot has a name longer than its field: the export writes it, the import
+// into the new file refuses it after the first pilot is in. Converting the file into itself
+// must leave it as it was.
+TEST_F(ImportTest, ConversionFailingPartWayLeavesTheTargetIntact)
+{
+    MakeSource();
+    AddPilot(m_source, QStringLiteral("Maximilian"), QString(80, QLatin1Char('x')), 40);
+    const QByteArray before = Hash(m_source);
+
+    Commands::ImportVexal4(m_source, m_source);
+    EXPECT_EQ(Hash(m_source), before);
+    EXPECT_EQ(Count(m_source, "tblPilot"), 4);
+    EXPECT_TRUE(Leftovers(m_app + "/Data").isEmpty()) << Leftovers(m_app + "/Data").join(" ").toStdString();
+    // Neither warning fits this failure: the error box tells it, with resume.
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_TRUE(TestProgram::Messages()[0].contains("Error importing VEXAL 4 file"));
+    EXPECT_TRUE(TestProgram::Messages()[0].contains("Vexal.MainForm.ImportVexal4"));
+    // It failed in the import into the new file, after the old one had been read whole.
+    EXPECT_TRUE(TestProgram::Messages()[0].contains("pilLastName")) << TestProgram::Messages()[0].toStdString();
+    EXPECT_EQ(TestProgram::EndRequests(), 0);
+    EXPECT_FALSE(m_cursor.m_busy);
+    EXPECT_EQ(OpenProgressWindows(), 0);
+}
+
+TEST_F(ImportTest, WarningsNameTheFileThatIsNoDatabaseAndTheTargetThatCannotBeCreated)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    const QByteArray targetBefore = Hash(target);
+
+    // A file that is no database of the program (as every database of the old Windows versions).
+    const QString text = m_app + "/old.mdb";
+    WriteText(text, "Standard Jet DB");
+    Commands::ImportVexal4(text, target);
+    QStringList told = MessagesOf("MessageImportVexal3InvalidFile");
+    ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains(text));
+    EXPECT_EQ(Hash(target), targetBefore);
+
+    // A target below a plain file cannot be created, whoever runs the program.
+    TestProgram::Messages().clear();
+    const QString blocked = text + "/new.mdb";
+    Commands::ImportVexal4(m_source, blocked);
+    told = MessagesOf("MessageImportFileLocked");
+    ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains(blocked));
+    EXPECT_FALSE(told[0].contains(m_source));
+    EXPECT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_FALSE(m_cursor.m_busy);
+}
+
+TEST_F(ImportTest, ConversionIntoAFileOpenInAWindowIsRefused)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    ASSERT_NE(Open(target), nullptr);
+    const QByteArray before = Hash(target);
+    // Another spelling of the same file.
+    Commands::ImportVexal4(m_source, m_app + "/Data/../Data/target.mdb");
+    ASSERT_EQ(MessagesOf("MessageImportTargetOpen").size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_EQ(Hash(target), before);
+    EXPECT_FALSE(QFileInfo::exists(m_app + "/VexalDB.xml"));
+}
+
+// After every import that ended without error the log is offered while it exists; Yes opens it
+// with the desktop's viewer, No leaves it alone. A failing import does not offer it.
+TEST_F(ImportTest, ImportLogIsOfferedAfterEachSuccessfulImportOnly)
+{
+    MakeSource();
+    WriteText(modMain::ImportLogPath, "line 3: unknown nation");
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+
+    TestProgram::SetAnswer(Automation::vbNo);
+    Commands::ImportTurnpoint(target, kOziFile);
+    QStringList asked = MessagesOf("MessageImportError");
+    ASSERT_EQ(asked.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(asked[0].contains(kOziFile));
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+
+    TestProgram::Messages().clear();
+    TestProgram::SetAnswer(Automation::vbYes);
+    Commands::ImportPilots(target, m_sourceXml);
+    ASSERT_EQ(MessagesOf("MessageImportError").size(), 1);
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_EQ(m_desktop.opened[0], QUrl::fromLocalFile(modMain::ImportLogPath));
+    EXPECT_EQ(Bytes(modMain::ImportLogPath), "line 3: unknown nation");
+
+    // An exchange file that is no XML: the import fails, the log is not offered.
+    TestProgram::Messages().clear();
+    TestProgram::SetAnswer(Automation::vbYes);
+    const QString notXml = m_app + "/notes.xml";
+    WriteText(notXml, "no turnpoints here\n");
+    Commands::ImportTurnpoint(target, notXml);
+    EXPECT_TRUE(MessagesOf("MessageImportError").isEmpty());
+    ASSERT_FALSE(TestProgram::Messages().isEmpty());
+    EXPECT_TRUE(TestProgram::Messages()[0].contains("Error importing VEXAL turnpoint file"))
+        << TestProgram::Messages()[0].toStdString();
+    EXPECT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_EQ(Bytes(modMain::ImportLogPath), "line 3: unknown nation");
+}
+
+// Each entry of the File menu is enabled exactly when its dialog is registered; a cancelled
+// dialog runs nothing, an answered one runs its worker on the dialog's paths.
+TEST_F(ImportTest, MenuEntriesShowTheirDialogsAndRunTheWorkersOnTheirPaths)
+{
+    MakeSource();
+    ImportDialogs::Registry::Register(ImportDialogs::Kind::Database, nullptr);
+    Restart();
+    EXPECT_FALSE(Item("mnuFileImport")->isEnabled());
+    EXPECT_TRUE(Item("mnuFileImportPilot")->isEnabled());
+    EXPECT_TRUE(Item("mnuFileImportTurnpoint")->isEnabled());
+
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    m_pilotDialog = DialogScript{true, m_sourceXml, target, 0};
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportPilot"));
+    EXPECT_EQ(m_pilotDialog.shown, 1);
+    EXPECT_EQ(Count(target, "tblPilot"), 0);
+
+    m_pilotDialog.canceled = false;
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportPilot"));
+    EXPECT_EQ(m_pilotDialog.shown, 2);
+    EXPECT_EQ(Count(target, "tblPilot"), 3);
+
+    m_turnpointDialog = DialogScript{false, kOziFile, target, 0};
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
+    // The waypoint import's own question whether old waypoints are overwritten, nothing else.
+    EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+
+    ImportDialogs::Registry::Register(ImportDialogs::Kind::Database,
+                                      [this](QWidget*) { return std::make_unique<ImportDialogDouble>(m_databaseDialog); });
+    Restart();
+    EXPECT_TRUE(Item("mnuFileImport")->isEnabled());
+    const QString converted = m_app + "/Data/converted.mdb";
+    m_databaseDialog = DialogScript{false, m_source, converted, 0};
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImport"));
+    EXPECT_EQ(Count(converted, "tblPilot"), 3);
+    // No window is opened for an imported file.
+    EXPECT_EQ(OpenWindows(), 0);
+}
+
+} // namespace

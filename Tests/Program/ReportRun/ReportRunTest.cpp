@@ -1,0 +1,681 @@
+// The report run in the competition window on a file made from the template: the dialogs are
+// answered from a timer as a user would answer them, the scoring runs with the GAP formula of the
+// application folder, the shipped catalogue and layouts go to the report module on the kit's
+// test windows, and exports go through the export module of the application folder, opened by a
+// stand-in viewer.
+#include "WindowFixture.h"
+
+#include <RegisterCommands.h>
+#include <ReportRun.h>
+
+#include <ProgressForm.h>
+#include <ReportOutputForm.h>
+#include <ScoringForm.h>
+#include <SelectTaskForm.h>
+
+#include <CReportMain.h>
+#include <FormulaPlugins.h>
+#include <IVXExport.h>
+#include <KitTestSupport.h>
+#include <modLLTools.h>
+
+#include <Com/Module.h>
+#include <Com/ObjectFactory.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+
+namespace {
+
+// ---- Stand-ins --------------------------------------------------------------------------------
+
+// The export module of the application folder, counting the exports the run makes.
+int g_exports = 0;
+
+class CountingExport final : public IVXExport {
+public:
+    void ExportReport(const Dao::Database& database, const std::shared_ptr<IVXFormula>& formula,
+                      const std::shared_ptr<CReport>& report, int32_t format, const QString& templatePath,
+                      const QString& targetPath, Automation::IProgress* progress) override
+    {
+        ++g_exports;
+        static const std::shared_ptr<Com::Module> module = Com::Module::Load(QStringLiteral(VX_APP_DIR "/VXExport.so"));
+        Com::QueryInterface<IVXExport>(module->CreateObject(QStringLiteral("CMain")))
+            ->ExportReport(database, formula, report, format, templatePath, targetPath, progress);
+    }
+};
+
+const Com::Registration exportObject(QStringLiteral("VXExport.CMain"), [] { return new CountingExport; });
+
+// The desktop's viewer: keeps the files it was asked to open and what they held at that moment.
+class StandInViewer : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+    QStringList contents;
+public slots:
+    void open(const QUrl& url)
+    {
+        opened << url.toLocalFile();
+        QFile file(url.toLocalFile());
+        contents << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+    }
+};
+
+class RecordingBox final : public Automation::IMessageBox {
+public:
+    int MsgBox(const QString& prompt, int style, const QString&) override
+    {
+        if ((style & 0x70) == Automation::vbCritical && (style & 0x0f) == Automation::vbYesNo) {
+            errorBoxes << prompt;
+            return Automation::vbYes;
+        }
+        shown << prompt;
+        styles.push_back(style & 0x70);
+        return Automation::vbOK;
+    }
+    QStringList shown;
+    std::vector<int> styles;
+    QStringList errorBoxes;  // the unhandled-error box, answered with "go on"
+};
+
+class RecordingBusy final : public Automation::IBusyCursor {
+public:
+    void SetBusy(bool on) override
+    {
+        busy = on;
+        turnedOn += on ? 1 : 0;
+    }
+    bool busy = false;
+    int turnedOn = 0;
+};
+
+// The kit's test windows, noting how many results of the file were placed when the output began.
+class RunWindows final : public KitTest::TestWindows {
+public:
+    std::function<int()> placedResults;
+    int placedAtOutput = -1;
+
+    std::optional<ReportKit::PrintChoice> ChoosePrinter(QWidget* parent, const QString& title,
+                                                        const QStringList& names) override
+    {
+        placedAtOutput = placedResults();
+        return KitTest::TestWindows::ChoosePrinter(parent, title, names);
+    }
+    void ShowPreview(QWidget* parent, const QString& title, const QString& folder,
+                     const std::vector<ReportKit::RecordedPage>& pages) override
+    {
+        placedAtOutput = placedResults();
+        KitTest::TestWindows::ShowPreview(parent, title, folder, pages);
+    }
+};
+
+// ---- Answering the dialogs --------------------------------------------------------------------
+
+template <typename T>
+T* Shown()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(window); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+template <typename T>
+T* Control(QWidget* dialog, const char* name)
+{
+    T* control = dialog->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(control) << name;
+    return control;
+}
+
+void Click(QWidget* dialog, const char* name)
+{
+    if (auto* button = Control<QPushButton>(dialog, name))
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The steps of one run, one after the other: each waits until its window is shown, then answers
+// it. The timer fires whenever the run lets events through (modal loops, progress steps), so a
+// step also sees a window that is shown only for a moment.
+class Answers {
+public:
+    Answers()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+
+    // A dialog of the type, answered by the step.
+    template <typename T>
+    Answers& On(std::function<void(T*)> answer)
+    {
+        m_steps.push_back([answer](int& count) {
+            T* dialog = Shown<T>();
+            if (!dialog)
+                return false;
+            ++count;
+            answer(dialog);
+            return true;
+        });
+        return *this;
+    }
+    template <typename T>
+    Answers& Cancel()
+    {
+        return On<T>([](T* dialog) { Click(dialog, "cmdCancel"); });
+    }
+    template <typename T>
+    Answers& OK()
+    {
+        return On<T>([](T* dialog) { Click(dialog, "cmdOK"); });
+    }
+
+    size_t Left() const { return m_steps.size(); }
+    int Answered() const { return m_answered; }
+    // Whether a progress window was ever visible, and with its Cancel button.
+    bool progressSeen = false;
+    bool cancelSeen = false;
+
+private:
+    void Tick()
+    {
+        if (ProgressForm* progress = Shown<ProgressForm>()) {
+            progressSeen = true;
+            cancelSeen = cancelSeen || progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->isVisible();
+        }
+        if (m_busy || m_steps.empty())
+            return;
+        m_busy = true;
+        if (m_steps.front()(m_answered))
+            m_steps.pop_front();
+        m_busy = false;
+    }
+
+    QTimer m_timer;
+    std::deque<std::function<bool(int&)>> m_steps;
+    int m_answered = 0;
+    bool m_busy = false;
+};
+
+// Dialog answers the tests share.
+void ChooseTask(QWidget* dialog, int task)
+{
+    auto* list = Control<QTreeWidget>(dialog, "lvwScoreTasks");
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == QString::number(task))
+            list->setCurrentItem(list->topLevelItem(i));
+}
+
+void ChooseOutput(QWidget* dialog, int target)
+{
+    Control<QComboBox>(dialog, "cboOutputTo")->setCurrentIndex(target);
+}
+
+void ChooseExportFiles(ReportOutputForm* form, const QString& templatePath, const QString& output, bool viewer)
+{
+    Control<QComboBox>(form, "cboOutputTarget")->setCurrentIndex(ReportOutputForm::TargetExport);
+    Control<QLineEdit>(form, "txtTemplatePath")->setText(templatePath);
+    Control<QLineEdit>(form, "txtOutputPath")->setText(output);
+    Control<QCheckBox>(form, "chkViewer")->setChecked(viewer);
+    Click(form, "cmdOK");
+}
+
+// ---- The fixture ------------------------------------------------------------------------------
+
+const FormulaCollection& LoadedFormulas()
+{
+    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    return formulas;
+}
+
+// Report identifiers of the shipped catalogue.
+const QString kTaskResultGAP = QStringLiteral("1");
+const QString kCompetitionResult = QStringLiteral("11");
+const QString kPhotoCheck = QStringLiteral("12");
+const QString kPilotList = QStringLiteral("21");
+
+class ReportRunTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        if (!LoadedFormulas().Exists(QStringLiteral("1")))
+            GTEST_SKIP() << "no GAP module in " VX_APP_DIR;
+        modMain::Formulas = FormulaCollection();
+        modMain::Formulas.Add(LoadedFormulas().Item(QStringLiteral("1")), QStringLiteral("1"));
+        modMain::ReportsFolder = QStringLiteral(VX_APP_DIR "/Reports");
+        m_reports = std::make_shared<CReportMain>();
+        m_reports->Init(QStringLiteral(VX_APP_DIR), QString());
+        m_reports->Settings()->setPath(m_app);
+        modMain::ReportModule = m_reports;
+        modMain::ReportCatalogue = m_reports->ReportCollection();
+        m_windows->placedResults = [this] { return PlacedResults(); };
+        modLLTools::SetKitWindows(m_windows);
+        modMain::SetAppMessageBox(&m_box);
+        modMain::SetAppBusyCursor(&m_busy);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
+        g_exports = 0;
+        Commands::RegisterCommands();
+
+        m_path = NewCompetition(QStringLiteral("cup.mdb"));
+        Change(m_path, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES "
+                       "(101, (SELECT natPk FROM tblNation WHERE natCode3 = 'DEU'), 'Bavaria'), "
+                       "(102, (SELECT natPk FROM tblNation WHERE natCode3 = 'FRA'), 'Savoie')");
+        Change(m_path, "INSERT INTO tblPilot (pilPk, pilNumber, pilFirstName, pilLastName, pilSex, oriPk) VALUES "
+                       "(1, 1, 'Anna', 'Alpha', 1, 101), (2, 2, 'Bert', 'Beta', 0, 101), (3, 3, 'Carl', 'Gamma', 0, 102), "
+                       "(4, 4, 'Dora', 'Delta', 1, 102)");
+        Change(m_path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasNeedsComputing) "
+                       "VALUES (12, 'Day 1', 46100, 'RACE', 'DIRECT', -1), (13, 'Day 2', 46101, 'RACE', 'DIRECT', -1)");
+        Change(m_path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore) VALUES "
+                       "(1, 12, 'DF', 900), (2, 12, 'DF', 300), (3, 12, 'DF', 500), (4, 12, 'DF', 800), "
+                       "(1, 13, 'DF', 100), (2, 13, 'DF', 700), (3, 13, 'DF', 600), (4, 13, 'DF', 200)");
+        m_window = Open(m_path);
+        ASSERT_TRUE(m_window);
+    }
+
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        modLLTools::SetKitWindows(nullptr);
+        modMain::SetAppMessageBox(nullptr);
+        modMain::SetAppBusyCursor(nullptr);
+        modMain::ReportModule.reset();
+        WindowFixture::TearDown();
+    }
+
+    int PlacedResults() const
+    {
+        return Automation::CLng(
+            m_window->DatabaseObject()
+                ->DatabaseObject()
+                .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tblResult WHERE resPlace IS NOT NULL"),
+                               Dao::dbOpenSnapshot)
+                .Fields(0)
+                .Value());
+    }
+    Automation::Variant Value(const QString& sql) const
+    {
+        Dao::Recordset rs = m_window->DatabaseObject()->DatabaseObject().OpenRecordset(sql, Dao::dbOpenSnapshot);
+        return rs.EOF_() ? Automation::Variant::Null() : rs.Fields(0).Value();
+    }
+    std::shared_ptr<CReport> Entry(const QString& key) const { return modMain::ReportCatalogue->Item(key); }
+    QString Message(const char* key, const QString& parameter = QString()) const
+    {
+        return parameter.isEmpty()
+                   ? modMain::AppLanguage->BuildMessage(QLatin1String(key))
+                   : modMain::AppLanguage->BuildMessage(QLatin1String(key), Automation::Variant(parameter));
+    }
+    QString Template(const char* name) const { return QStringLiteral(VX_APP_DIR "/Reports/Templates/") + name; }
+    QString Output(const char* name) const { return m_app + QStringLiteral("/") + QLatin1String(name); }
+
+    // Runs the report as the report menu does, with the answers, and checks what every way out
+    // of the run leaves: each answer given, the normal pointer, no progress window.
+    void Run(const QString& key, Answers& answers)
+    {
+        m_window->mnuReport_Click(key);
+        EXPECT_EQ(answers.Left(), 0u) << "a dialog the test answers was not shown";
+        EXPECT_FALSE(m_busy.busy) << "the busy pointer stayed on";
+        EXPECT_EQ(Shown<ProgressForm>(), nullptr);
+        EXPECT_EQ(m_frame->findChildren<ProgressForm*>().size(), 0) << "a progress window was left behind";
+    }
+
+    std::shared_ptr<CReportMain> m_reports;
+    std::shared_ptr<RunWindows> m_windows = std::make_shared<RunWindows>();
+    RecordingBox m_box;
+    RecordingBusy m_busy;
+    StandInViewer m_viewer;
+    QString m_path;
+    CompetitionMDIForm* m_window = nullptr;
+};
+
+// ---- The roads to a report --------------------------------------------------------------------
+
+TEST_F(ReportRunTest, ATaskReportIsScoredBehindTheBusyPointerAndThenPreviewed)
+{
+    Answers answers;
+    answers.On<ScoringForm>([](ScoringForm* form) {
+        EXPECT_EQ(form->mode(), 1);
+        ChooseTask(form, 12);
+        Control<QComboBox>(form, "cboReportTitle")->setEditText(QStringLiteral("Day 1 result"));
+        Control<QComboBox>(form, "cboReportStatus")->setEditText(QStringLiteral("Provisional"));
+        ChooseOutput(form, 0);
+        Click(form, "cmdOK");
+    });
+    Run(kTaskResultGAP, answers);
+
+    const auto entry = Entry(kTaskResultGAP);
+    EXPECT_EQ(entry->Parameter(), QStringLiteral("TaskList=12;PilotFilter=;"));
+    EXPECT_EQ(entry->Title(), QStringLiteral("Day 1 result"));
+    EXPECT_EQ(entry->Comment(), QString());
+    EXPECT_EQ(entry->Status(), QStringLiteral("Provisional"));
+    EXPECT_EQ(m_windows->previews, 1);
+    EXPECT_EQ(m_windows->placedAtOutput, 4) << "the task was not scored before the preview";
+    EXPECT_EQ(Automation::CLng(Value("SELECT pilPk FROM tblResult WHERE tasPk = 12 AND resPlace = 1")), 1);
+    EXPECT_FALSE(answers.progressSeen) << "a task is scored without a visible progress window";
+    EXPECT_GE(m_busy.turnedOn, 2) << "the pointer is busy while the dialog loads and while scoring";
+    EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+}
+
+TEST_F(ReportRunTest, ACompetitionReportWritesItsTeamBlockAndScoresTheChosenWay)
+{
+    // The German team flies 900 and 300 in the first task, 100 and 700 in the second: its best
+    // pilot per task makes 1600, its best pilot over the competition 1000.
+    struct Case {
+        const char* name;
+        int teamSize;  // 0: no teams
+        bool perTask;
+        const char* parameterEnd;
+        int teamRows;
+        double germanScore;
+    };
+    const Case cases[] = {
+        {"nations of three, best per task", 3, true, ";Team=natPk,3,1", 2, 2000},
+        {"best one per task", 1, true, ";Team=natPk,1,1", 2, 1600},
+        {"best one over the competition", 1, false, ";Team=natPk,1,2", 2, 1000},
+        {"no teams", 0, false, ";Team=,0,2", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->DatabaseObject()->DatabaseObject().Execute(QStringLiteral("DELETE FROM tblTeamScoring"));
+        m_windows->pdfFile = Output("competition.pdf");
+        QFile::remove(m_windows->pdfFile);
+        Answers answers;
+        answers.On<ScoringForm>([&c](ScoringForm* form) {
+            EXPECT_EQ(form->mode(), 2);
+            Control<QCheckBox>(form, "chkTeams")->setChecked(c.teamSize > 0);
+            if (c.teamSize > 0) {
+                auto* teams = Control<QComboBox>(form, "cboTeams");
+                teams->setCurrentIndex(teams->findData(1));
+                Control<QLineEdit>(form, "txtPilotsPerTeam")->setText(QString::number(c.teamSize));
+                Control<QCheckBox>(form, "chkBestPilotsPerTask")->setChecked(c.perTask);
+            }
+            ChooseOutput(form, 1);
+            Click(form, "cmdOK");
+        });
+        Run(kCompetitionResult, answers);
+
+        const QString parameter = Entry(kCompetitionResult)->Parameter();
+        EXPECT_EQ(parameter, QStringLiteral("TaskList=tasPk = 12 OR tasPk = 13;PilotFilter=") + c.parameterEnd);
+        EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblTeamScoring")), c.teamRows);
+        if (c.teamRows > 0) {
+            EXPECT_EQ(Automation::CDbl(Value("SELECT temScore FROM tblTeamScoring WHERE temName = 'DEU'")),
+                      c.germanScore);
+        }
+        EXPECT_EQ(Automation::CLng(Value("SELECT pilCompetitionPlace FROM tblPilot WHERE pilPk = 3")), 1);
+        EXPECT_EQ(m_windows->placedAtOutput, 8);
+        EXPECT_TRUE(QFileInfo(m_windows->pdfFile).size() > 0) << "nothing was printed";
+        EXPECT_TRUE(answers.progressSeen && answers.cancelSeen)
+            << "the competition scoring shows its progress window with Cancel";
+        EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+    }
+}
+
+TEST_F(ReportRunTest, APhotoReportTakesTheTaskAndClearsTheTexts)
+{
+    Entry(kPhotoCheck)->setTitle(QStringLiteral("old title"));
+    Answers answers;
+    answers.On<SelectTaskForm>([](SelectTaskForm* form) {
+        EXPECT_TRUE(form->ShowOutput());
+        ChooseTask(form, 13);
+        ChooseOutput(form, 0);
+        Click(form, "cmdOK");
+    });
+    Run(kPhotoCheck, answers);
+    EXPECT_EQ(Entry(kPhotoCheck)->Parameter(), QStringLiteral("TaskList=13;"));
+    EXPECT_EQ(Entry(kPhotoCheck)->Title(), QString());
+    EXPECT_EQ(m_windows->previews, 1);
+    EXPECT_EQ(m_windows->placedAtOutput, 0) << "a photo report scores nothing";
+}
+
+TEST_F(ReportRunTest, ASimpleListChoosesOnlyItsTargetAndKeepsItsParameter)
+{
+    const QString parameter = Entry(kPilotList)->Parameter();
+    Answers answers;
+    answers.On<ReportOutputForm>([](ReportOutputForm* form) {
+        EXPECT_TRUE(Control<QComboBox>(form, "cboOutputTarget")->isEnabled()) << "the user chooses the target";
+        Control<QComboBox>(form, "cboOutputTarget")->setCurrentIndex(ReportOutputForm::TargetPreview);
+        Click(form, "cmdOK");
+    });
+    Run(kPilotList, answers);
+    EXPECT_EQ(Entry(kPilotList)->Parameter(), parameter);
+    EXPECT_EQ(m_windows->previews, 1);
+}
+
+TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
+{
+    const QString target = Output("day1.htm");
+    Answers answers;
+    answers
+        .On<ScoringForm>([](ScoringForm* form) {
+            ChooseTask(form, 12);
+            ChooseOutput(form, 2);
+            Click(form, "cmdOK");
+        })
+        .On<ReportOutputForm>([&](ReportOutputForm* form) {
+            EXPECT_FALSE(Control<QComboBox>(form, "cboOutputTarget")->isEnabled()) << "the export target is fixed";
+            ChooseExportFiles(form, Template("TaskResult.htm"), target, true);
+        });
+    Run(kTaskResultGAP, answers);
+    EXPECT_EQ(g_exports, 1);
+    ASSERT_EQ(m_viewer.opened, QStringList{target});
+    EXPECT_TRUE(m_viewer.contents.first().contains(QStringLiteral("Alpha"))) << "the viewer opened an unwritten file";
+    EXPECT_EQ(m_windows->previews, 0);
+    EXPECT_TRUE(answers.progressSeen);
+    EXPECT_FALSE(answers.cancelSeen) << "an export cannot be stopped half-way";
+    EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+}
+
+TEST_F(ReportRunTest, AViewerThatCannotOpenTheFileIsReportedWithItsPath)
+{
+    // A handler without the method: the desktop finds no program for the file.
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "noSuchViewer");
+    const QString target = Output("list.txt");
+    Answers answers;
+    answers.On<ReportOutputForm>(
+        [&](ReportOutputForm* form) { ChooseExportFiles(form, Template("PilotList.txt"), target, true); });
+    Run(kPilotList, answers);
+    EXPECT_TRUE(QFileInfo(target).size() > 0) << "the export itself is written";
+    ASSERT_EQ(m_box.shown, QStringList{Message("MessageSystemDefaultViewerError", target)});
+    EXPECT_EQ(m_box.styles.front(), Automation::vbExclamation);
+}
+
+TEST_F(ReportRunTest, TheScoreCommandsRunTheReportsTheWindowFound)
+{
+    EXPECT_TRUE(Item("mnuEditScoreTask")->isEnabled());
+    EXPECT_TRUE(Item("mnuEditScoreCompetition")->isEnabled());
+    EXPECT_TRUE(Frame().ToolbarButton("mnuEditScoreTask")->isEnabled());
+    int mode = 0;
+    Answers answers;
+    answers.On<ScoringForm>([&mode](ScoringForm* form) {
+        mode = form->mode();
+        Click(form, "cmdCancel");
+    });
+    Item("mnuEditScoreCompetition")->trigger();
+    EXPECT_EQ(mode, 2);
+    answers.On<ScoringForm>([&mode](ScoringForm* form) {
+        mode = form->mode();
+        Click(form, "cmdCancel");
+    });
+    Item("mnuEditScoreTask")->trigger();
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(answers.Left(), 0u);
+    EXPECT_FALSE(m_busy.busy);
+}
+
+// ---- Every way out ----------------------------------------------------------------------------
+
+struct WayOut {
+    const char* name;
+    QString key;
+    std::function<void(Answers&, const QString& output)> answer;
+    std::function<void(RunWindows&)> prepare;  // none: the kit's windows as they are
+    int dialogsAnswered;
+    const char* message;  // the one message shown, or none
+    bool errorBox;        // the unhandled-error box instead
+    int placedAfter;      // results placed when the run has ended
+};
+
+void CancelScoring(Answers& a, const QString&)
+{
+    a.Cancel<ScoringForm>();
+}
+
+void ExportTask(Answers& a, const QString& output, const QString& templateName)
+{
+    a.On<ScoringForm>([](ScoringForm* form) {
+         ChooseTask(form, 12);
+         ChooseOutput(form, 2);
+         Click(form, "cmdOK");
+     }).On<ReportOutputForm>([output, templateName](ReportOutputForm* form) {
+        ChooseExportFiles(form, QStringLiteral(VX_APP_DIR "/Reports/Templates/") + templateName, output, false);
+    });
+}
+
+void PrintTask(Answers& a, const QString&)
+{
+    a.On<ScoringForm>([](ScoringForm* form) {
+        ChooseTask(form, 12);
+        ChooseOutput(form, 1);
+        Click(form, "cmdOK");
+    });
+}
+
+std::vector<WayOut> WaysOut()
+{
+    return {
+        {"scoring dialog cancelled", kTaskResultGAP, CancelScoring, nullptr, 1, nullptr, false, 0},
+        {"competition scoring dialog cancelled", kCompetitionResult, CancelScoring, nullptr, 1, nullptr, false, 0},
+        {"export files of a task cancelled", kTaskResultGAP,
+         [](Answers& a, const QString&) {
+             a.On<ScoringForm>([](ScoringForm* form) {
+                  ChooseOutput(form, 2);
+                  Click(form, "cmdOK");
+              }).Cancel<ReportOutputForm>();
+         },
+         nullptr, 2, nullptr, false, 0},
+        {"task selection cancelled", kPhotoCheck, [](Answers& a, const QString&) { a.Cancel<SelectTaskForm>(); },
+         nullptr, 1, nullptr, false, 0},
+        {"report output of a list cancelled", kPilotList,
+         [](Answers& a, const QString&) { a.Cancel<ReportOutputForm>(); }, nullptr, 1, nullptr, false, 0},
+        {"no printer", kTaskResultGAP, PrintTask, [](RunWindows& w) { w.printers.clear(); }, 1,
+         "MessageReportNoPrinter", false, 4},
+        {"print dialog cancelled", kTaskResultGAP, PrintTask, [](RunWindows& w) { w.cancelPrintDialog = true; }, 1,
+         nullptr, false, 4},
+        {"progress cancelled while the competition is scored", kCompetitionResult,
+         [](Answers& a, const QString&) {
+             a.On<ScoringForm>([](ScoringForm* form) {
+                  ChooseOutput(form, 0);
+                  Click(form, "cmdOK");
+              }).On<ProgressForm>([](ProgressForm* progress) { Click(progress, "cmdCancel"); });
+         },
+         nullptr, 2, nullptr, false, -1},
+        {"an export of an unknown content", QStringLiteral("99"),
+         [](Answers& a, const QString& output) {
+             a.On<ReportOutputForm>([output](ReportOutputForm* form) {
+                 ChooseExportFiles(form, QStringLiteral(VX_APP_DIR "/Reports/Templates/PilotList.txt"), output, false);
+             });
+         },
+         nullptr, 1, nullptr, true, 0},
+        {"a formula that is not loaded", QStringLiteral("2"),
+         [](Answers& a, const QString&) {
+             a.On<ScoringForm>([](ScoringForm* form) {
+                 ChooseTask(form, 12);
+                 Click(form, "cmdOK");
+             });
+         },
+         nullptr, 1, nullptr, true, 4},
+    };
+}
+
+TEST_F(ReportRunTest, EveryWayOutEndsWithTheNormalPointerAndAtMostOneMessage)
+{
+    // An entry of a content no report module knows, among the catalogue's.
+    const auto unknown = modMain::ReportCatalogue->Add(QStringLiteral("LL"), QStringLiteral("Nonsense"),
+                                                       enumReportDatabaseCompetition, QStringLiteral("Odd"), QString(),
+                                                       99, 0, QStringLiteral("PilotList.lay"), QString(), QString());
+    for (const WayOut& w : WaysOut()) {
+        SCOPED_TRACE(w.name);
+        m_window->DatabaseObject()->DatabaseObject().Execute(
+            QStringLiteral("UPDATE tblResult SET resPlace = NULL, resScore = NULL"));
+        m_window->DatabaseObject()->DatabaseObject().Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = -1"));
+        m_windows->printers = QStringList{QStringLiteral("Test printer")};
+        m_windows->cancelPrintDialog = false;
+        m_windows->previews = 0;
+        m_windows->placedAtOutput = -1;
+        if (w.prepare)
+            w.prepare(*m_windows);
+        m_box.shown.clear();
+        m_box.styles.clear();
+        m_box.errorBoxes.clear();
+        const QString output = Output("wayout.txt");
+        QFile::remove(output);
+        Answers answers;
+        w.answer(answers, output);
+        Run(w.key, answers);
+
+        EXPECT_EQ(answers.Answered(), w.dialogsAnswered);
+        if (w.message) {
+            EXPECT_EQ(m_box.shown, QStringList{Message(w.message)});
+        } else {
+            EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+        }
+        if (w.errorBox) {
+            ASSERT_EQ(m_box.errorBoxes.size(), 1);
+            EXPECT_TRUE(m_box.errorBoxes.first().contains(QStringLiteral("Error in creating report")));
+            EXPECT_TRUE(m_box.errorBoxes.first().contains(QStringLiteral("Vexal.CompetitionMDIForm.mnuReport_Click")));
+        } else {
+            EXPECT_TRUE(m_box.errorBoxes.isEmpty()) << m_box.errorBoxes.join(" | ").toStdString();
+        }
+        if (w.placedAfter >= 0) {
+            EXPECT_EQ(PlacedResults(), w.placedAfter);
+        }
+        EXPECT_EQ(m_windows->previews, 0);
+        EXPECT_FALSE(QFileInfo(output).size() > 0) << "a failed or cancelled run wrote its output";
+    }
+    modMain::ReportCatalogue->Remove(QString::number(unknown->ID()));
+}
+
+TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
+{
+    // A folder of the output's name: the dialog's write test lets it pass (it is no refusal), the
+    // export module refuses it as a target it cannot write.
+    const QString target = Output("results.htm");
+    ASSERT_TRUE(QDir().mkpath(target));
+    Answers answers;
+    ExportTask(answers, target, QStringLiteral("TaskResult.htm"));
+    answers.On<ScoringForm>([](ScoringForm* form) {
+        EXPECT_EQ(form->mode(), 1) << "the same entry runs again";
+        Click(form, "cmdCancel");
+    });
+    Run(kTaskResultGAP, answers);
+    EXPECT_EQ(g_exports, 1);
+    ASSERT_EQ(m_box.shown, QStringList{Message("MessageExportOutputLocked")});
+    EXPECT_EQ(m_box.styles.front(), Automation::vbExclamation);
+    EXPECT_TRUE(m_box.errorBoxes.isEmpty());
+
+    // The second time the user chooses another file, and the export is written there.
+    Answers again;
+    ExportTask(again, target, QStringLiteral("TaskResult.htm"));
+    ExportTask(again, Output("other.htm"), QStringLiteral("TaskResult.htm"));
+    Run(kTaskResultGAP, again);
+    EXPECT_EQ(g_exports, 3);
+    EXPECT_EQ(m_box.shown.size(), 2);
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_TRUE(QFileInfo(Output("other.htm")).size() > 0);
+}
+
+} // namespace
+
+#include "ReportRunTest.moc"

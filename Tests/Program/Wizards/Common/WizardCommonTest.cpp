@@ -1,0 +1,301 @@
+// The page protocol, the file-name check and the scratch file of the wizards.
+#include "WizardDoubles.h"
+
+#include <Common/WizardFileName.h>
+#include <Common/WizardPage.h>
+#include <Common/WizardScratch.h>
+
+#include <CDatabase.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A page with the four buttons of every design; Next runs what the test gives it.
+class ProbePage : public CWizardPageForm {
+public:
+    explicit ProbePage(StateWizard& wizard, enumPagePlace place = enumPagePlace::Middle) : CWizardPageForm(wizard)
+    {
+        setObjectName(QStringLiteral("ProbePage"));
+        auto* layout = new QVBoxLayout(this);
+        for (const char* name : {"cmdCancel", "cmdBack", "cmdNext", "cmdFinish"}) {
+            auto* button = new QPushButton(QLatin1String(name), this);
+            button->setObjectName(QLatin1String(name));
+            layout->addWidget(button);
+        }
+        SetupButtons(place);
+    }
+    std::function<void()> onNext;
+
+protected:
+    void Next() override
+    {
+        if (onNext)
+            onNext();
+        Leave(enumWizardNext);
+    }
+    void Back() override { Leave(enumWizardPrevious); }
+    void Finish() override { Leave(enumWizardFinish); }
+};
+
+class ProbeSlotWizard : public StateWizard {};
+using ProbeSlot = CWizardPage<ProbePage, StateWizard>;
+
+// Runs the action on the page once it shows modally.
+void WhenShown(const std::function<void(QWidget*)>& action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* page = QApplication::activeModalWidget();
+        ASSERT_TRUE(page);
+        action(page);
+    });
+}
+
+QPushButton* ButtonOf(QWidget* page, const char* name)
+{
+    return page->findChild<QPushButton*>(QLatin1String(name));
+}
+
+class WizardCommonTest : public ::testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    ProgramServices m_services{m_dir.path()};
+};
+
+TEST_F(WizardCommonTest, EachPlaceOffersItsButtonsAndDefault)
+{
+    struct Case {
+        enumPagePlace place;
+        bool back, next, finish;
+        const char* defaultButton;
+    };
+    const Case cases[] = {
+        {enumPagePlace::First, false, true, false, "cmdNext"},
+        {enumPagePlace::Middle, true, true, false, "cmdNext"},
+        {enumPagePlace::Last, true, false, true, "cmdFinish"},
+    };
+    for (const Case& c : cases) {
+        StateWizard wizard;
+        ProbePage page(wizard, c.place);
+        EXPECT_EQ(ButtonOf(&page, "cmdBack")->isEnabled(), c.back);
+        EXPECT_EQ(ButtonOf(&page, "cmdNext")->isEnabled(), c.next);
+        EXPECT_EQ(ButtonOf(&page, "cmdFinish")->isEnabled(), c.finish);
+        EXPECT_TRUE(ButtonOf(&page, "cmdCancel")->isEnabled());
+        EXPECT_TRUE(ButtonOf(&page, c.defaultButton)->isDefault());
+        EXPECT_FALSE(page.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(page.windowFlags() & Qt::WindowSystemMenuHint);
+    }
+}
+
+// Every way out of a page sets a State; the ones that are not a button of the page are Cancel.
+TEST_F(WizardCommonTest, EveryWayOutSetsTheState)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> leave;
+        int state;
+    };
+    const Case cases[] = {
+        {"Next", [](QWidget* p) { ButtonOf(p, "cmdNext")->click(); }, enumWizardNext},
+        {"Back", [](QWidget* p) { ButtonOf(p, "cmdBack")->click(); }, enumWizardPrevious},
+        {"Cancel", [](QWidget* p) { ButtonOf(p, "cmdCancel")->click(); }, enumWizardCancel},
+        {"Escape", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Escape); }, enumWizardCancel},
+        {"window manager", [](QWidget* p) { p->close(); }, enumWizardCancel},
+    };
+    for (const Case& c : cases) {
+        StateWizard wizard;
+        ProbeSlot slot;
+        slot.setWizard(&wizard);
+        slot.setCaption(QStringLiteral("Stem 3/7"));
+        EXPECT_EQ(slot.Window()->windowTitle(), QStringLiteral("Stem 3/7"));
+        WhenShown(c.leave);
+        slot.Show();
+        EXPECT_EQ(wizard.state, c.state) << c.what;
+        EXPECT_EQ(slot.Window(), nullptr) << c.what << ": the window is made afresh for each showing";
+    }
+}
+
+TEST_F(WizardCommonTest, AnErrorInAButtonEndsTheShowingWithItsStateUnchanged)
+{
+    StateWizard wizard;
+    wizard.state = enumWizardNext;
+    ProbeSlot slot;
+    slot.setWizard(&wizard);
+    slot.setCaption(QStringLiteral("Stem 1/7"));
+    slot.Window()->onNext = [] { Automation::Raise(523, QStringLiteral("VXDatabase.CDatabase.OpenDB"), QStringLiteral("gone")); };
+    WhenShown([](QWidget* p) {
+        ButtonOf(p, "cmdNext")->click();
+    });
+    try {
+        slot.Show();
+        FAIL() << "the error must reach the wizard's run";
+    } catch (const Automation::Error& error) {
+        EXPECT_EQ(error.Number(), 523);
+    }
+    EXPECT_EQ(wizard.state, enumWizardNext);
+}
+
+TEST_F(WizardCommonTest, APageOfAnotherWizardIsRefused)
+{
+    class OtherWizard : public StateWizard {};
+    using Slot = CWizardPage<ProbePage, ProbeSlotWizard>;
+    OtherWizard other;
+    Slot slot;
+    slot.setWizard(&other);
+    EXPECT_THROW(slot.setCaption(QStringLiteral("Stem 1/7")), Automation::Error);
+}
+
+// What a typed name becomes in the data folder, and which names are refused.
+TEST_F(WizardCommonTest, TypedNamesBecomeFilesOfTheDataFolder)
+{
+    const QString folder = m_dir.path();
+    QFile existing(folder + QStringLiteral("/Old.mdb"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    // The window names the open file another way; it is still the same file.
+    const QStringList open = {folder + QStringLiteral("/./Open.mdb")};
+    QFile openFile(folder + QStringLiteral("/Open.mdb"));
+    ASSERT_TRUE(openFile.open(QIODevice::WriteOnly));
+    openFile.close();
+
+    struct Case {
+        QString typed;
+        WizardFileName::enumFileNameVerdict verdict;
+        QString file; // in the folder; empty when no path
+    };
+    const Case cases[] = {
+        {QStringLiteral("Cup"), WizardFileName::FileNameOK, QStringLiteral("Cup.mdb")},
+        {QStringLiteral("Cup.MDB"), WizardFileName::FileNameOK, QStringLiteral("Cup.MDB")},
+        {QStringLiteral("Cup.mDb"), WizardFileName::FileNameOK, QStringLiteral("Cup.mDb")},
+        {QStringLiteral("cup.txt"), WizardFileName::FileNameOK, QStringLiteral("cup.txt.mdb")},
+        {QStringLiteral(" Cup "), WizardFileName::FileNameOK, QStringLiteral(" Cup .mdb")},
+        {QStringLiteral("   "), WizardFileName::FileNameMissing, QString()},
+        {QString(), WizardFileName::FileNameMissing, QString()},
+        {QStringLiteral("a\\Cup"), WizardFileName::FileNameWrong, QString()},
+        {QStringLiteral("../Cup"), WizardFileName::FileNameWrong, QString()},
+        {QStringLiteral("Old"), WizardFileName::FileNameExists, QStringLiteral("Old.mdb")},
+        {QStringLiteral("old"), WizardFileName::FileNameOK, QStringLiteral("old.mdb")},
+        {QStringLiteral("Open.mdb"), WizardFileName::FileNameOpen, QStringLiteral("Open.mdb")},
+    };
+    for (const Case& c : cases) {
+        const WizardFileName::Examined examined = WizardFileName::Examine(c.typed, folder, open);
+        EXPECT_EQ(examined.verdict, c.verdict) << c.typed.toStdString();
+        EXPECT_EQ(examined.path, c.file.isEmpty() ? QString() : folder + QLatin1Char('/') + c.file)
+            << c.typed.toStdString();
+    }
+}
+
+// The check tells the user why a name is refused, and asks before a file is replaced.
+TEST_F(WizardCommonTest, TheCheckShowsItsMessageOrAsks)
+{
+    const QString folder = m_dir.path();
+    for (const char* name : {"/Old.mdb", "/Open.mdb"}) {
+        QFile file(folder + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList open = {folder + QStringLiteral("/Open.mdb")};
+    const QString form = QStringLiteral("WizardCompetitionFileForm");
+    const QString display = modMain::AppLanguage->LoadControlName(form, QStringLiteral("txtFileName"));
+
+    struct Case {
+        QString typed;
+        int answer; // of the question, when one is asked
+        std::optional<QString> path;
+        QString message;
+        int style;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Cup"), 0, folder + QStringLiteral("/Cup.mdb"), QString(), 0},
+        {QStringLiteral(" "), 0, std::nullopt, ProgramServices::Message("MessageMissingValue", display),
+         Automation::vbExclamation},
+        {QStringLiteral("a/b"), 0, std::nullopt, ProgramServices::Message("MessageWrongFileName", display),
+         Automation::vbExclamation},
+        {QStringLiteral("Open"), 0, std::nullopt,
+         ProgramServices::Message("MessageNewFileOpen", folder + QStringLiteral("/Open.mdb")), Automation::vbExclamation},
+        {QStringLiteral("Old"), Automation::vbYes, folder + QStringLiteral("/Old.mdb"),
+         ProgramServices::Message("QuestionFileOverwrite", folder + QStringLiteral("/Old.mdb")),
+         Automation::vbQuestion | Automation::vbYesNo},
+        {QStringLiteral("Old"), Automation::vbNo, std::nullopt,
+         ProgramServices::Message("QuestionFileOverwrite", folder + QStringLiteral("/Old.mdb")),
+         Automation::vbQuestion | Automation::vbYesNo},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageBox& box = m_services.messages;
+        box.shown.clear();
+        box.styles.clear();
+        if (c.answer)
+            box.answers = {c.answer};
+        EXPECT_EQ(WizardFileName::Check(c.typed, folder, open, form), c.path) << c.typed.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(box.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(box.shown.size(), 1) << c.typed.toStdString();
+        EXPECT_EQ(box.shown.front(), c.message);
+        EXPECT_NE(c.message, QStringLiteral("?")) << "the key is in the language file";
+        EXPECT_EQ(box.styles.front() & 0x77, c.style);
+    }
+}
+
+class ScratchFileTest : public WizardCommonTest {
+protected:
+    QString Scratch() const { return m_dir.filePath(QStringLiteral("__new__.mdb")); }
+    static QString Templates() { return QStringLiteral(VX_APP_DIR "/Templates"); }
+};
+
+TEST_F(ScratchFileTest, ARunThatFailsLeavesNoScratchFileAndGivesThePointerBack)
+{
+    {
+        CWizardScratchFile scratch(Scratch(), Templates(), VXDatabase::enumFileCompetition);
+        EXPECT_TRUE(QFile::exists(Scratch()));
+        EXPECT_TRUE(scratch.Database().IsOpen());
+        m_services.busy.busy = true;
+        // Unwinding without Keep or Discard: the run failed somewhere.
+    }
+    EXPECT_FALSE(QFile::exists(Scratch()));
+    EXPECT_FALSE(m_services.busy.busy);
+}
+
+TEST_F(ScratchFileTest, CancelDeletesTheFileAndFinishKeepsIt)
+{
+    {
+        CWizardScratchFile scratch(Scratch(), Templates(), VXDatabase::enumFileCompetition);
+        scratch.Discard();
+        EXPECT_FALSE(QFile::exists(Scratch()));
+    }
+    const QString target = m_dir.filePath(QStringLiteral("Cup.mdb"));
+    {
+        CWizardScratchFile scratch(Scratch(), Templates(), VXDatabase::enumFileCatalog);
+        scratch.Database().CloseDB();
+        scratch.Database().Rename(target);
+        scratch.Keep();
+    }
+    EXPECT_FALSE(QFile::exists(Scratch()));
+    VXDatabase::CDatabase made;
+    made.setPath(target);
+    EXPECT_EQ(made.IsValidFile(VXDatabase::enumFileCatalog), 0);
+}
+
+TEST_F(ScratchFileTest, AScratchFileThatCannotBeMadeIsRaisedAndNothingStays)
+{
+    QFile leftOver(Scratch());
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.write("an earlier run");
+    leftOver.close();
+    EXPECT_THROW(CWizardScratchFile(Scratch(), m_dir.filePath(QStringLiteral("no templates")),
+                                    VXDatabase::enumFileCompetition),
+                 Automation::Error);
+    EXPECT_FALSE(QFile::exists(Scratch()));
+}
+
+} // namespace
