@@ -660,73 +660,86 @@ QString HtmlText(QString html)
 
 } // namespace
 
-void CompetitionWalk::ScoreTask(int32_t task)
+void CompetitionWalk::ExpectFormulaRemarks()
 {
-    if (CompetitionMDIForm::HasReportRun()) {
-        // Score Task: the scoring dialog on the task, scored for all pilots, shown as preview.
-        m_script.Expect(QStringLiteral("ScoringForm"), [task](QWidget* form) {
-            auto* tasks = Child<QTreeWidget>(form, "lvwScoreTasks");
-            for (int i = 0; i < tasks->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = tasks->topLevelItem(i);
-                if (item->data(0, Qt::UserRole).toInt() == task || item->text(0).toInt() == task)
-                    tasks->setCurrentItem(item);
-            }
-            Click(form, "cmdOK");
+    // SAHPA scores by licence grades, which these pilots have none of; it says so and goes on.
+    const QString formula = QString::number(m_competition->DatabaseObject()->CompetitionFormulaID());
+    if (modMain::Formulas.Exists(formula) && modMain::Formulas.Item(formula)->FormulaName().contains(QLatin1String("SAHPA")))
+        m_script.Expect(QStringLiteral("QMessageBox"), [](QWidget* box) {
+            if (!ModalScript::ClickButton(box, QStringLiteral("Yes")))
+                ModalScript::ClickButton(box, QStringLiteral("OK"));
         });
-        m_script.Expect(QStringLiteral("ReportKit::PreviewWindow"), [](QWidget* preview) {
-            qobject_cast<QDialog*>(preview)->reject();
-        });
-        m_competition->SelectNode(QStringLiteral("Result%1").arg(task));
-        m_program.Frame().RunMenuCommand(QStringLiteral("mnuEditScoreTask"));
-        return;
-    }
-    // Until the program has its Score commands: the scoring run they start.
-    ProgressForm progress(&m_program.Frame());
-    progress.show();
-    const modResult::ScoringServices services{modMain::Formulas, *modMain::AppLanguage};
-    modResult::ScoreTask(services, *m_competition->DatabaseObject(), task, QString(), true, progress);
 }
 
-void CompetitionWalk::ScoreCompetition()
+void CompetitionWalk::ExpectPreview(const QString& pdf)
 {
-    ProgressForm progress(&m_program.Frame());
-    progress.show();
-    const modResult::ScoringServices services{modMain::Formulas, *modMain::AppLanguage};
-    QString tasks;
-    modResult::ScoreTeams(services, *m_competition->DatabaseObject(), tasks, QString(), QStringLiteral("natPk"), 3,
-                          true, progress);
-}
-
-QString CompetitionWalk::ReportPdfText(const QString& reportKey, int32_t task, const QString& fileName)
-{
-    const QString pdf = m_program.OutputFolder() + QLatin1Char('/') + fileName;
-    QFile::remove(pdf);
     m_script.Expect(QStringLiteral("ReportKit::PreviewWindow"), [this, pdf](QWidget* preview) {
-        m_script.Expect(QStringLiteral("QFileDialog"), [pdf](QWidget* window) { AnswerFileDialog(window, pdf); });
-        QAction* save = preview->findChild<QAction*>(QStringLiteral("actSavePdf"));
-        ASSERT_TRUE(save);
-        save->trigger();
+        if (!pdf.isEmpty()) {
+            m_script.Expect(QStringLiteral("QFileDialog"), [pdf](QWidget* window) { AnswerFileDialog(window, pdf); });
+            QAction* save = preview->findChild<QAction*>(QStringLiteral("actSavePdf"));
+            ASSERT_TRUE(save);
+            save->trigger();
+        }
         qobject_cast<QDialog*>(preview)->reject();
     });
-    const std::shared_ptr<CReport> entry = modMain::ReportCatalogue->Item(reportKey);
-    EXPECT_TRUE(entry) << "no report " << reportKey.toStdString();
-    if (!entry)
-        return QString();
-    entry->setParameter(task > 0    ? QStringLiteral("TaskList=%1;PilotFilter=;").arg(task)
-                        : task == 0 ? QStringLiteral("TaskList=;PilotFilter=;")
-                                    : QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,1"));
-    entry->setTitle(QStringLiteral("Results"));
-    entry->setStatus(QStringLiteral("Official"));
-    const QString formula = QString::number(m_competition->DatabaseObject()->CompetitionFormulaID());
-    modMain::ReportModule->DoReport(std::make_shared<Dao::Database>(m_competition->DatabaseObject()->DatabaseObject()),
-                                    entry->FormulaID() ? modMain::Formulas.Item(formula) : nullptr, entry,
-                                    modMain::ReportsFolder, enumViewPreview, &m_program.Frame());
-    ExpectNoFaults("report preview");
+}
+
+QString CompetitionWalk::PdfText(const QString& pdf)
+{
     EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
     const QString text = RunPdfToText(pdf);
     if (qEnvironmentVariableIsSet("VX_WALK_TRACE"))
-        qInfo("%s:\n%s", qPrintable(fileName), qPrintable(text));
+        qInfo("%s:\n%s", qPrintable(pdf), qPrintable(text));
     return text;
+}
+
+QString CompetitionWalk::ScoreTask(int32_t task, const QString& pdfName)
+{
+    const QString pdf = pdfName.isEmpty() ? QString() : m_program.OutputFolder() + QLatin1Char('/') + pdfName;
+    if (!pdf.isEmpty())
+        QFile::remove(pdf);
+    // Score Task: the scoring dialog on the task, all pilots, shown as preview.
+    m_script.Expect(QStringLiteral("ScoringForm"), [task](QWidget* form) {
+        auto* tasks = Child<QTreeWidget>(form, "lvwScoreTasks");
+        for (int i = 0; i < tasks->topLevelItemCount(); ++i) {
+            if (tasks->topLevelItem(i)->text(0).toInt() == task)
+                tasks->setCurrentItem(tasks->topLevelItem(i));
+        }
+        EXPECT_TRUE(Choose(form, "cboOutputTo", QStringLiteral("Preview")));
+        Click(form, "cmdOK");
+    });
+    if (Automation::CStr(Value(*m_competition, QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = %1")
+                                                   .arg(task))) != QLatin1String("DIRECT"))
+        ExpectFormulaRemarks();
+    ExpectPreview(pdf);
+    m_competition->SelectNode(QStringLiteral("Result%1").arg(task));
+    EXPECT_TRUE(m_program.Frame().findChild<QAction*>(QStringLiteral("mnuEditScoreTask"))->isEnabled());
+    m_program.Frame().RunMenuCommand(QStringLiteral("mnuEditScoreTask"));
+    return pdf.isEmpty() ? QString() : PdfText(pdf);
+}
+
+QString CompetitionWalk::ScoreCompetition(int teams, const QString& pdfName)
+{
+    const QString pdf = m_program.OutputFolder() + QLatin1Char('/') + pdfName;
+    QFile::remove(pdf);
+    // Score Competition: every task, teams by nation of three pilots over the competition (1)
+    // or over each task (2), or none (0).
+    m_script.Expect(QStringLiteral("ScoringForm"), [teams](QWidget* form) {
+        Check(form, "chkTeams", teams != 0);
+        if (teams) {
+            EXPECT_TRUE(Choose(form, "cboTeams", QStringLiteral("Nation")));
+            Type(form, "txtPilotsPerTeam", QStringLiteral("3"));
+            Check(form, "chkBestPilotsPerTask", teams == 2);
+        }
+        EXPECT_TRUE(Choose(form, "cboOutputTo", QStringLiteral("Preview")));
+        Click(form, "cmdOK");
+    });
+    for (int i = 0; i < 2; ++i)
+        ExpectFormulaRemarks();
+    ExpectPreview(pdf);
+    m_competition->SelectNode(QStringLiteral("Competition"));
+    m_program.Frame().RunMenuCommand(QStringLiteral("mnuEditScoreCompetition"));
+    return PdfText(pdf);
 }
 
 QString CompetitionWalk::ExportHtml(bool competition, int32_t task, const QString& fileName)
@@ -795,36 +808,9 @@ void CompetitionWalk::ExpectReportMatchesFile(const QString& text, int32_t task,
     }
 }
 
-void CompetitionWalk::ScoreAndReport()
+void CompetitionWalk::ExpectTeamsMatchFile(const QString& text)
 {
-    for (int32_t task : {m_race, m_free, m_direct}) {
-        SCOPED_TRACE(task);
-        ASSERT_NO_THROW(ScoreTask(task));
-        ExpectNoFaults("scoring a task");
-        EXPECT_EQ(Count(*m_competition, QStringLiteral("tblResult WHERE tasPk = %1 AND resPlace IS NULL AND resStatus "
-                                                       "NOT IN ('ABS', 'NYP')")
-                                            .arg(task)),
-                  0)
-            << "every pilot who flew or did not is placed";
-    }
-    ASSERT_NO_THROW(ScoreCompetition());
-    ExpectNoFaults("scoring the competition");
-    EXPECT_EQ(Count(*m_competition, QStringLiteral("tblTeamScoring")), 2) << "one team a nation";
-
-    const QString task = modMain::TaskResultReportKey;
-    ASSERT_FALSE(task.isEmpty()) << "the competition's formula has a task result report";
-    for (int32_t t : {m_race, m_free, m_direct}) {
-        SCOPED_TRACE(t);
-        const QString pdf = ReportPdfText(task, t, QStringLiteral("Task %1.pdf").arg(t));
-        ExpectReportMatchesFile(pdf, t, false);
-        ExpectReportMatchesFile(ExportHtml(false, t, QStringLiteral("Task %1.htm").arg(t)), t, true);
-    }
-    ASSERT_FALSE(modMain::CompetitionResultReportKey.isEmpty());
-    ExpectReportMatchesFile(ReportPdfText(modMain::CompetitionResultReportKey, 0, QStringLiteral("Competition.pdf")), 0,
-                            false);
-    // The team standings: each nation's place, name and score as the file holds them.
-    const QStringList teams =
-        ReportPdfText(modMain::CompetitionResultReportKey, -1, QStringLiteral("Teams.pdf")).split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
     Dao::Recordset rs = m_competition->DatabaseObject()->DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT temPlace, temName, temScore FROM tblTeamScoring ORDER BY temPlace"), Dao::dbOpenSnapshot);
     int teamRows = 0;
@@ -833,12 +819,35 @@ void CompetitionWalk::ScoreAndReport()
                                          .arg(Automation::CLng(rs.Fields(0).Value()))
                                          .arg(Automation::CStr(rs.Fields(1).Value()))
                                          .arg(qRound(Automation::CDbl(rs.Fields(2).Value()))));
-        EXPECT_FALSE(teams.filter(row).isEmpty()) << row.pattern().toStdString() << " in:\n"
-                                                  << teams.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(lines.filter(row).isEmpty()) << row.pattern().toStdString() << " in:\n" << text.toStdString();
     }
     rs.Close();
-    EXPECT_EQ(teamRows, 2);
+    EXPECT_EQ(teamRows, 2) << "one team a nation";
+}
+
+void CompetitionWalk::ScoreAndReport()
+{
+    for (int32_t task : {m_race, m_free, m_direct}) {
+        SCOPED_TRACE(task);
+        const QString pdf = ScoreTask(task, QStringLiteral("Task %1.pdf").arg(task));
+        ExpectNoFaults("scoring a task");
+        EXPECT_EQ(Count(*m_competition, QStringLiteral("tblResult WHERE tasPk = %1 AND resPlace IS NULL AND resStatus "
+                                                       "NOT IN ('ABS', 'NYP')")
+                                            .arg(task)),
+                  0)
+            << "every pilot who flew or did not is placed";
+        ExpectReportMatchesFile(pdf, task, false);
+        ExpectReportMatchesFile(ExportHtml(false, task, QStringLiteral("Task %1.htm").arg(task)), task, true);
+    }
+    ExpectReportMatchesFile(ScoreCompetition(0, QStringLiteral("Competition.pdf")), 0, false);
+    ExpectNoFaults("scoring the competition");
     ExpectReportMatchesFile(ExportHtml(true, 0, QStringLiteral("Competition.htm")), 0, true);
+    for (int teams : {1, 2}) {
+        SCOPED_TRACE(teams == 1 ? "teams per competition" : "teams per task");
+        const QString text = ScoreCompetition(teams, QStringLiteral("Teams %1.pdf").arg(teams));
+        ExpectNoFaults("scoring the teams");
+        ExpectTeamsMatchFile(text);
+    }
 }
 
 // ---- Step 5 ---------------------------------------------------------------------------------
@@ -853,17 +862,16 @@ void CompetitionWalk::ChangeFormulas()
         });
         ExpectNoFaults("formula change");
         for (int32_t task : {m_race, m_free, m_direct}) {
-            ASSERT_NO_THROW(ScoreTask(task));
+            const QString pdf = ScoreTask(task, task == m_race ? QStringLiteral("Race %1.pdf").arg(QString(name).remove('/'))
+                                                               : QString());
             ExpectNoFaults("scoring a task");
+            if (task == m_race)
+                ExpectReportMatchesFile(pdf, m_race, false);
             EXPECT_EQ(Count(*m_competition, QStringLiteral("tblResult WHERE tasPk = %1 AND (resPlace IS NULL OR resScore "
                                                            "IS NULL) AND resStatus NOT IN ('ABS', 'NYP')")
                                                 .arg(task)),
                       0);
         }
-        const QString report = modMain::TaskResultReportKey;
-        ASSERT_FALSE(report.isEmpty());
-        ExpectReportMatchesFile(ReportPdfText(report, m_race, QStringLiteral("Race %1.pdf").arg(QString(name).remove('/'))),
-                                m_race, false);
     }
 }
 

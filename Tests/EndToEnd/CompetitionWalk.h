@@ -82,16 +82,21 @@ protected:
     static QList<int> CompetitionPilots();
     int32_t PilotKey(const PilotEntry& pilot);
     int32_t ResultKey(int32_t task, const PilotEntry& pilot);
-    // Scores a task and the competition: through the Score commands when the program has them,
-    // else through the scoring runs the commands call.
-    void ScoreTask(int32_t task);
-    void ScoreCompetition();
-    // The task or competition result report previewed and saved as PDF; its text.
-    QString ReportPdfText(const QString& reportKey, int32_t task, const QString& fileName);
+    // Score Task on the task through the scoring dialog, the preview saved as PDF when a name
+    // is given; the PDF's text.
+    QString ScoreTask(int32_t task, const QString& pdfName = QString());
+    // Score Competition through the scoring dialog, with teams by nation over the competition
+    // (1), over each task (2) or none (0); the preview's PDF text.
+    QString ScoreCompetition(int teams, const QString& pdfName);
+    void ExpectPreview(const QString& pdf);
+    void ExpectFormulaRemarks();
+    QString PdfText(const QString& pdf);
     // The HTML export of a task's or the competition's results; its text.
     QString ExportHtml(bool competition, int32_t task, const QString& fileName);
     // Each competition pilot's name, place and score in the report text as the file holds them.
     void ExpectReportMatchesFile(const QString& text, int32_t task, bool html);
+    // Each team's place, name and score in the report text as the file holds them.
+    void ExpectTeamsMatchFile(const QString& text);
 
     Program m_program;
     ModalScript m_script;
