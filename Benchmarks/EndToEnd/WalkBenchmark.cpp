@@ -80,6 +80,19 @@ int Reached(int pilot, int task)
     return (pilot + task) % 5 == 0 ? 4 : (pilot * 7 + task) % 4;
 }
 
+// The result rows the tasks made, as result, task and pilot keys, task by task.
+std::vector<std::array<int32_t, 3>> ResultRows(VXDatabase::CDatabase& db)
+{
+    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT resPk, tasPk, pilPk FROM tblResult ORDER BY tasPk, pilPk"), Dao::dbOpenSnapshot);
+    std::vector<std::array<int32_t, 3>> results;
+    for (; !rs.EOF_(); rs.MoveNext())
+        results.push_back({Automation::CLng(rs.Fields(0).Value()), Automation::CLng(rs.Fields(1).Value()),
+                           Automation::CLng(rs.Fields(2).Value())});
+    rs.Close();
+    return results;
+}
+
 void ThroughWindows(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -117,13 +130,7 @@ void ThroughWindows(benchmark::State& state)
                 Click(form, t + 1 < kTasks ? "cmdNextObject" : "cmdOK");
             }
         });
-        Dao::Recordset rs = window->DatabaseObject()->DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT resPk, tasPk, pilPk FROM tblResult ORDER BY tasPk, pilPk"), Dao::dbOpenSnapshot);
-        std::vector<std::array<int32_t, 3>> results;
-        for (; !rs.EOF_(); rs.MoveNext())
-            results.push_back({Automation::CLng(rs.Fields(0).Value()), Automation::CLng(rs.Fields(1).Value()),
-                               Automation::CLng(rs.Fields(2).Value())});
-        rs.Close();
+        const std::vector<std::array<int32_t, 3>> results = ResultRows(*window->DatabaseObject());
         for (const auto& [result, task, pilot] : results) {
             EditRecord(*g_script, *window, QStringLiteral("Result%1").arg(task), result, [pilot, task](QWidget* form) {
                 auto* status = Child<QComboBox>(form, "cboStatus");
@@ -224,13 +231,7 @@ void DirectCalls(benchmark::State& state)
             db.SetTaskRecomputingFlag(key);
             tasks << key;
         }
-        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT resPk, tasPk, pilPk FROM tblResult ORDER BY tasPk, pilPk"), Dao::dbOpenSnapshot);
-        std::vector<std::array<int32_t, 3>> results;
-        for (; !rs.EOF_(); rs.MoveNext())
-            results.push_back({Automation::CLng(rs.Fields(0).Value()), Automation::CLng(rs.Fields(1).Value()),
-                               Automation::CLng(rs.Fields(2).Value())});
-        rs.Close();
+        const std::vector<std::array<int32_t, 3>> results = ResultRows(db);
         for (const auto& [resultKey, task, pilot] : results) {
             auto result = db.GetDataObject(QStringLiteral("doResult"), resultKey);
             const int reached = Reached(pilot, task);

@@ -242,16 +242,6 @@ int Count(CompetitionMDIForm& window, const QString& sql)
     return Automation::CLng(Value(window, QStringLiteral("SELECT COUNT(*) FROM ") + sql));
 }
 
-Automation::Variant FileValue(const QString& path, const QString& sql)
-{
-    Dao::Database db = Dao::OpenDatabase(path);
-    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
-    Automation::Variant value = rs.EOF_() ? Automation::Variant::Null() : rs.Fields(0).Value();
-    rs.Close();
-    db.Close();
-    return value;
-}
-
 void Settle(int ms)
 {
     QTest::qWait(ms);

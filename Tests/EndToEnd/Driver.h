@@ -62,7 +62,6 @@ void EditFileProperties(ModalScript& script, CompetitionMDIForm& window, const s
 // Reads of the file behind the program's back, for the checks.
 Automation::Variant Value(CompetitionMDIForm& window, const QString& sql);
 int Count(CompetitionMDIForm& window, const QString& sql);
-Automation::Variant FileValue(const QString& path, const QString& sql);
 
 // Lets the program's events run for a moment.
 void Settle(int ms = 20);
