@@ -170,7 +170,14 @@ bool PilotForm::FormLoad()
 void PilotForm::ApplyPilotFieldConfig()
 {
     const VXDatabase::CDataObject& competition = *m_detail.Database()->CompetitionObject();
+    // A catalogue has no pilot configuration to switch its flags on (neither its wizard nor its
+    // form offers one), so the template's flags, all off, would keep nation, glider, number and
+    // the other fields out of every catalogue for good. A catalogue serves competitions that may
+    // ask for any of them: it shows them all.
+    const bool catalog = IsCatalogFile();
     const auto flag = [&](const char* field) {
+        if (catalog)
+            return true;
         // A flag the configuration never stored counts as off.
         const Variant value = competition.Fields(QLatin1String(field))->Value();
         return !value.IsNull() && !value.IsEmpty() && Automation::CBool(value);

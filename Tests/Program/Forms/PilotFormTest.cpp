@@ -428,6 +428,30 @@ TEST_F(CataloguePilotTest, ANewCataloguePilotIsStoredWithItsAttributes)
               Variant("Club=Valley"));
 }
 
+TEST_F(CataloguePilotTest, ACatalogueWithTheTemplatesFlagsShowsAndStoresEveryPilotField)
+{
+    // The catalogue's header row holds the template's flags, all off.
+    ASSERT_EQ(Value(*m_catalog, "SELECT comPilotNation + comPilotGlider + comPilotSign FROM tblCompetition"), Variant(0));
+    auto form = OpenPilot(*m_catalog);
+    ASSERT_TRUE(m_loaded);
+    for (const char* name : {"cboNation", "cboRegion", "cboManufacturer", "cboModel", "txtNumber", "txtBirthdate",
+                             "txtSponsor", "txtRank", "txtID"})
+        EXPECT_FALSE(Get(form.get(), name)->isHidden()) << name;
+    Text(form.get(), "txtLastName")->setText("Huber");
+    Text(form.get(), "txtFirstName")->setText("Eva");
+    Combo(form.get(), "cboSex")->setCurrentIndex(1);
+    QComboBox* nation = Combo(form.get(), "cboNation");
+    nation->setCurrentIndex(nation->findData(40));
+    Combo(form.get(), "cboManufacturer")->setEditText("Skyworks");
+    Combo(form.get(), "cboModel")->setEditText("Zephyr");
+    Text(form.get(), "txtNumber")->setText("12");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n'));
+    EXPECT_EQ(Value(*m_catalog, "SELECT natPk || ' ' || manName || ' ' || gliName || ' ' || pilNumber FROM doPilot "
+                                "WHERE pilLastName = 'Huber'"),
+              Variant("40 Skyworks Zephyr 12"));
+}
+
 class AttributeEditorTest : public CataloguePilotTest {
 protected:
     std::unique_ptr<PilotAttributeValueForm> OpenEditor(const VXDatabase::CDataObjectCollectionPtr& collection,

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -334,6 +336,35 @@ TEST_F(ResultEntryFormTest, AGoalResultOfATaskNotYetMeasuredOpens)
     Click(form.get(), "cmdOK");
     EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Automation::CStr(Stored("resStatus", 11)), QStringLiteral("GOAL"));
+}
+
+TEST_F(ResultEntryFormTest, ALandingTypedBoxByBoxIsPreviewedOnceItIsWhole)
+{
+    Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 0 WHERE resPk = 11"));
+    Exec(QStringLiteral("UPDATE tblTaskTurnpoint SET ttpDistanceDiff = MIN(ttpNr, 1) * 22.8, ttpDistanceTotal = ttpNr * 22.8 "
+                        "WHERE tasPk = 3"));
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    auto* position = Child<VXPositionControl>(form.get(), "ctrlPosition");
+    position->setPositionFormat(2);
+    position->setPositionType(1);
+    position->findChild<QComboBox*>(QStringLiteral("cboLongitude2"))->setCurrentIndex(0);
+    const QString before = Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text();
+    // Each box left stands for the control's validation, as the user tabs through it.
+    const auto typeAndLeave = [position](const char* box, const char* text) {
+        auto* edit = position->findChild<QLineEdit*>(QLatin1String(box));
+        edit->setText(QLatin1String(text));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    };
+    typeAndLeave("txtLatitude2Degree", "47");
+    EXPECT_TRUE(m_messages.errors.isEmpty()) << "a latitude without its longitude is no error: "
+                                             << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), before);
+    typeAndLeave("txtLongitude2Degree", "11");
+    typeAndLeave("txtLongitude2Minute", "9");
+    EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), before) << "the whole landing is measured";
 }
 
 TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)

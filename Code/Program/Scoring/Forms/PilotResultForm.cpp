@@ -399,6 +399,25 @@ void PilotResultForm::cboReached_Click()
     UpdatePreview();
 }
 
+bool PilotResultForm::PartlyEnteredLanding(const VXDatabase::CDataObject& result)
+{
+    // Leaving any box of the position control asks for a preview, so the landing is measured
+    // while it is being typed: a latitude without its longitude yet, an easting without its
+    // northing. The distance computation takes such a pair as an error; the preview waits for
+    // the whole position instead.
+    const auto value = [&result](const char* field) { return result.Fields(QLatin1String(field))->Value(); };
+    const QString type = CDAOFormBinder::Null2EmptyString(value("resPositionType")).toUpper();
+    if (type == QLatin1String("GEO"))
+        return !value("resPositionLatitudeDecimal").IsNull()
+               && (value("resPositionLatitudeDirection").IsNull() || value("resPositionLongitudeDecimal").IsNull()
+                   || value("resPositionLongitudeDirection").IsNull());
+    if (type == QLatin1String("UTM") || type == QLatin1String("SWG") || type == QLatin1String("ABM"))
+        return !value("resPositionEastings").IsNull()
+               && (value("resPositionNorthings").IsNull()
+                   || (type == QLatin1String("UTM") && value("resPositionMapZone").IsNull()));
+    return false;
+}
+
 void PilotResultForm::UpdatePreview()
 {
     if (!m_ready || m_detail.Filling() || !m_rsTask || !m_calculator)
@@ -413,6 +432,8 @@ void PilotResultForm::UpdatePreview()
     } catch (const Automation::Error&) {
         return;
     }
+    if (PartlyEnteredLanding(*copy))
+        return;
     modResult::PreviewResult(*m_detail.Database(), *m_calculator, *m_rsTask, *copy);
 
     CLanguage& language = *modMain::AppLanguage;

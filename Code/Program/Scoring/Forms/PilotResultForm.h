@@ -18,6 +18,10 @@ class IVXFormulaTaskResult;
 class VXPositionControl;
 
 namespace Ui {
+namespace VXDatabase {
+class CDataObject;
+}
+
 class PilotResultForm;
 }
 
@@ -57,6 +61,8 @@ private:
     void SetDefaultPositionType();
     void SetResultCaption();
     void UpdatePreview();
+    // A landing position of which only a part is typed yet; the preview waits for the rest.
+    static bool PartlyEnteredLanding(const VXDatabase::CDataObject& result);
     void cboStatus_Click();
     void cboReached_Click();
     void cmdOK_Click();

@@ -1,0 +1,158 @@
+#include "ModalScript.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace EndToEnd {
+
+namespace {
+
+constexpr const char* kHandled = "endToEndHandled";
+// The windows of a running job come and go by themselves while the job works.
+const QStringList kJobWindows = {QStringLiteral("ProgressForm"), QStringLiteral("ProgressBox"),
+                                 QStringLiteral("WaitForm")};
+constexpr qint64 kLeftOpenMs = 20000;
+
+bool Is(QWidget* window, const QString& name)
+{
+    return window->objectName() == name || window->inherits(name.toLatin1().constData());
+}
+
+QString Plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+ModalScript::ModalScript()
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, &ModalScript::Poll);
+    m_timer->start();
+}
+
+ModalScript::~ModalScript() = default;
+
+void ModalScript::Expect(const QString& window, Action action)
+{
+    m_queue.push_back({window, std::move(action)});
+}
+
+void ModalScript::ExpectMessage(const QString& button, const QString& textPart)
+{
+    Expect(QStringLiteral("QMessageBox"), [this, button, textPart](QWidget* box) {
+        const QString text = Describe(box);
+        m_answered << text;
+        if (!textPart.isEmpty() && !text.contains(textPart))
+            m_faults << QStringLiteral("message without \"%1\": %2").arg(textPart, text);
+        if (!ClickButton(box, button)) {
+            m_faults << QStringLiteral("no button \"%1\" in: %2").arg(button, text);
+            Close(box);
+        }
+    });
+}
+
+QStringList ModalScript::TakeFaults()
+{
+    QStringList faults = m_faults;
+    for (const Entry& entry : m_queue)
+        faults << QStringLiteral("expected and never shown: %1").arg(entry.window);
+    m_faults.clear();
+    m_queue.clear();
+    return faults;
+}
+
+QString ModalScript::Describe(QWidget* window)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+        return box->text();
+    QString text = QStringLiteral("%1 \"%2\" (%3)").arg(QLatin1String(window->metaObject()->className()),
+                                                      window->windowTitle(), window->objectName());
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            text += QStringLiteral(" | ") + label->text();
+    }
+    return text;
+}
+
+bool ModalScript::ClickButton(QWidget* window, const QString& button)
+{
+    for (QAbstractButton* candidate : window->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && Plain(candidate->text()).contains(button, Qt::CaseInsensitive)) {
+            candidate->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ModalScript::Close(QWidget* window)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        if (QAbstractButton* escape = box->escapeButton()) {
+            escape->click();
+            return;
+        }
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
+void ModalScript::Poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    for (const QString& job : kJobWindows) {
+        if (Is(modal, job))
+            return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (modal->property(kHandled).toBool()) {
+        if (modal != m_lastHandled) {
+            m_lastHandled = modal;
+            m_lastHandledSince = now;
+        } else if (m_queue.empty() && now - m_lastHandledSince > kLeftOpenMs) {
+            m_faults << QStringLiteral("left open: %1").arg(Describe(modal));
+            m_lastHandledSince = now;
+            Close(modal);
+        }
+        return;
+    }
+    modal->setProperty(kHandled, true);
+    if (qEnvironmentVariableIsSet("VX_WALK_TRACE"))
+        qInfo("modal: %s [queue %d]", qPrintable(Describe(modal).left(120)), int(m_queue.size()));
+    m_lastHandled = modal;
+    m_lastHandledSince = now;
+    if (m_queue.empty()) {
+        m_faults << QStringLiteral("unexpected: %1").arg(Describe(modal));
+        Close(modal);
+        return;
+    }
+    Entry entry = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (!Is(modal, entry.window)) {
+        m_faults << QStringLiteral("expected %1, shown: %2").arg(entry.window, Describe(modal));
+        Close(modal);
+        return;
+    }
+    // The action runs outside this timer's own handler: Qt does not enter a timer's handler
+    // again while it runs, so a window the action opens would otherwise never be answered.
+    QPointer<QWidget> target(modal);
+    QTimer::singleShot(0, this, [target, action = std::move(entry.action)] {
+        if (target)
+            action(target);
+    });
+}
+
+} // namespace EndToEnd
