@@ -448,11 +448,11 @@ void LayoutDesigner::LoadProperties()
     const LayoutPath path = CurrentPath();
     ShowRows(path);
     ui->lblItem->setText(DescribePath(m_layout, path));
-    const auto font = [this](const FontSpec& spec) {
-        ui->cboFont->setCurrentText(spec.family);
-        ui->txtFontSize->setValue(spec.size);
-        ui->chkBold->setChecked(spec.bold);
-        ui->chkItalic->setChecked(spec.italic);
+    const auto font = [this](const FontSpec& fontSpec) {
+        ui->cboFont->setCurrentText(fontSpec.family);
+        ui->txtFontSize->setValue(fontSpec.size);
+        ui->chkBold->setChecked(fontSpec.bold);
+        ui->chkItalic->setChecked(fontSpec.italic);
     };
     const auto rect = [this](const QRectF& r) {
         ui->txtX->setValue(r.x());
