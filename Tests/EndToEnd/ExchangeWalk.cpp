@@ -82,6 +82,23 @@ bool Enabled(MainForm& frame, const char* command)
     return item && item->isEnabled();
 }
 
+// One of the main window's imports through its dialog: the source and the target typed, OK; a
+// target that exists is asked about, and Yes goes on.
+void RunImport(ModalScript& script, MainForm& frame, const char* command, const char* dialog, const QString& source,
+               const QString& target)
+{
+    script.Expect(QLatin1String(dialog), [source, target](QWidget* form) {
+        Type(form, "txtImportPath", source);
+        Type(form, "txtOutputPath", target);
+        Click(form, "cmdOK");
+    });
+    if (QFileInfo::exists(target))
+        script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("exists already"));
+    ASSERT_TRUE(Enabled(frame, command)) << command;
+    frame.RunMenuCommand(QLatin1String(command));
+    Settle();
+}
+
 // The exchange document spells the German letters out, so that any reader of the document can
 // take them; the import gets them spelled out.
 QString SpelledOut(QString text)
@@ -120,8 +137,8 @@ std::map<QString, QString> Rows(const Dao::Database& db, const QString& table, c
                 continue;
             // A result read from the document starts with latitude 0, which the document's row
             // leaves as it is when the result has no landing.
-            const bool startsAtZero = table == QLatin1String("tblResult") &&
-                                      field.Name() == QLatin1String("resPositionLatitudeDecimal") && field.Value().IsNull();
+            const bool startsAtZero = table == QLatin1String("tblResult") && field.Value().IsNull() &&
+                                      field.Name() == QLatin1String("resPositionLatitudeDecimal");
             line << field.Name() + QLatin1Char('=') + (startsAtZero ? QStringLiteral("0") : Carried(field.Value()));
         }
         rows[Automation::CStr(rs.Fields(0).Value())] = line.join(QStringLiteral(", "));
@@ -218,8 +235,9 @@ void CompetitionWalk::CopyPilotsIntoSecondFile()
     for (int index : CopiedPilots()) {
         const PilotEntry& p = CatalogPilots()[index];
         SCOPED_TRACE(p.lastName.toStdString());
-        const QString pilot = QStringLiteral("SELECT pilFirstName || '|' || pilSex || '|' || pilNumber || '|' || natCode3 "
-                                             "|| '|' || gliName || '|' || manName FROM doPilot WHERE pilLastName = %1")
+        const QString pilot = QStringLiteral("SELECT pilFirstName || '|' || pilSex || '|' || pilNumber || '|' || "
+                                             "natCode3 || '|' || gliName || '|' || manName FROM doPilot "
+                                             "WHERE pilLastName = %1")
                                   .arg(Quoted(p.lastName));
         EXPECT_EQ(Automation::CStr(Value(*second, pilot)),
                   QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -262,16 +280,8 @@ void CompetitionWalk::ExportAndImportXml()
     // into a new file through the pilot import.
     CompetitionMDIForm* pilots = NewFile(QStringLiteral("Pilots from XML.mdb"), false);
     ASSERT_TRUE(pilots);
-    const QString pilotsPath = pilots->DatabasePath();
-    m_script.Expect(QStringLiteral("ImportPilotForm"), [document, pilotsPath](QWidget* dialog) {
-        Type(dialog, "txtImportPath", document);
-        Type(dialog, "txtOutputPath", pilotsPath);
-        Click(dialog, "cmdOK");
-    });
-    m_script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("exists already"));
-    ASSERT_TRUE(Enabled(frame, "mnuFileImportPilot"));
-    frame.RunMenuCommand(QStringLiteral("mnuFileImportPilot"));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(RunImport(m_script, frame, "mnuFileImportPilot", "ImportPilotForm", document,
+                                      pilots->DatabasePath()));
     ExpectNoFaults("the pilot import");
     ExpectTablesEqual(original, pilots->DatabaseObject()->DatabaseObject(),
                       {"tblAttribute", "tblAttributeValue", "tblTurnpoint", "tblManufacturer", "tblGlider", "tblPilot",
@@ -281,15 +291,7 @@ void CompetitionWalk::ExportAndImportXml()
     // The whole file through the document into a new one: the conversion of a file, which
     // writes the document and reads every table of it back.
     const QString converted = m_program.DataFolder() + QStringLiteral("/Alpine Open 2026 converted.mdb");
-    const QString source = m_competitionPath;
-    m_script.Expect(QStringLiteral("ImportForm"), [source, converted](QWidget* dialog) {
-        Type(dialog, "txtImportPath", source);
-        Type(dialog, "txtOutputPath", converted);
-        Click(dialog, "cmdOK");
-    });
-    ASSERT_TRUE(Enabled(frame, "mnuFileImport"));
-    frame.RunMenuCommand(QStringLiteral("mnuFileImport"));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(RunImport(m_script, frame, "mnuFileImport", "ImportForm", m_competitionPath, converted));
     ExpectNoFaults("the conversion");
     CompetitionMDIForm* copy = OpenThroughFileDialog(converted);
     ASSERT_TRUE(copy) << "the new file opens";
@@ -328,16 +330,8 @@ void CompetitionWalk::ImportWaypoints()
     const int before = Count(*m_catalog, QStringLiteral("tblTurnpoint"));
 
     MainForm& frame = m_program.Frame();
-    const QString catalog = m_catalogPath;
-    m_script.Expect(QStringLiteral("ImportTurnpointForm"), [wpt, catalog](QWidget* dialog) {
-        Type(dialog, "txtImportPath", wpt);
-        Type(dialog, "txtOutputPath", catalog);
-        Click(dialog, "cmdOK");
-    });
-    m_script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("exists already"));
-    ASSERT_TRUE(Enabled(frame, "mnuFileImportTurnpoint"));
-    frame.RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(
+        RunImport(m_script, frame, "mnuFileImportTurnpoint", "ImportTurnpointForm", wpt, m_catalogPath));
     ExpectNoFaults("the waypoint import");
 
     EXPECT_EQ(Count(*m_catalog, QStringLiteral("tblTurnpoint")), before + expected.size());
@@ -349,7 +343,8 @@ void CompetitionWalk::ImportWaypoints()
                                                          where)),
                   w.name + QStringLiteral(" GEO NE"));
         EXPECT_NEAR(Automation::CDbl(Value(*m_catalog, "SELECT trnPositionLatitudeDecimal" + where)), w.latitude, 1e-9);
-        EXPECT_NEAR(Automation::CDbl(Value(*m_catalog, "SELECT trnPositionLongitudeDecimal" + where)), w.longitude, 1e-9);
+        EXPECT_NEAR(Automation::CDbl(Value(*m_catalog, "SELECT trnPositionLongitudeDecimal" + where)), w.longitude,
+                    1e-9);
         EXPECT_EQ(Automation::CLng(Value(*m_catalog, "SELECT trnPositionAltitude" + where)), w.altitude);
         EXPECT_EQ(Automation::CLng(Value(*m_catalog, "SELECT trnPositionMapZone" + where)), 38);
     }
