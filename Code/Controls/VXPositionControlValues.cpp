@@ -299,8 +299,13 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
         SaveCoordinate(dobj, p, enumDirectionLatitude);
         SaveCoordinate(dobj, p, enumDirectionLongitude);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
+        // The datum last saved becomes the one every new position starts with. A position saved
+        // without coordinates (a result without landing) names no datum and leaves that choice
+        // alone: clearing it would offer the first datum of the list for the next landing typed,
+        // and its distance would be measured in the wrong datum.
         const Variant gedName = FieldValue(dobj, QStringLiteral("gedName"));
-        VXControls::Settings().SetDefaultGeoDate(gedName.IsNull() ? QString() : Automation::CStr(gedName));
+        if (!gedName.IsNull())
+            VXControls::Settings().SetDefaultGeoDate(Automation::CStr(gedName));
         break;
     }
     case enumPositionTypeUTM:

@@ -357,6 +357,36 @@ TEST_F(PositionValues, MissingValuesShowEmptyAndStayNull)
                  {{"resPositionType", "GEO"}, {"resPositionLatitudeDecimal", Null()}, {"gedName", Null()}}, "result");
 }
 
+// The datum of the position last saved is the one the next position starts with; a position
+// saved without coordinates names none and keeps the one chosen before.
+TEST_F(PositionValues, TheDatumSavedLastIsTheNextPositionsDatum)
+{
+    struct Case {
+        const char* label;
+        Boxes typed;
+        const char* datum; // chosen in the list before saving
+        const char* next;  // the datum a new position starts with afterwards
+    } cases[] = {
+        {"landing typed", {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, "CH-1903", "CH-1903"},
+        {"no landing", {{"txtLatitude0Degree", ""}, {"txtLongitude0Degree", ""}}, "CH-1903", "WGS84"},
+    };
+    for (const Case& c : cases) {
+        m_settings.SetDefaultGeoDate(QStringLiteral("WGS84"));
+        VXPositionControl& control = Place(enumModeResult, enumGeoFormatD, false);
+        const int32_t key = StoreResult({});
+        VXDatabase::CDataObjectPtr dobj = Read(QStringLiteral("doResult"), key);
+        control.Fill(*dobj, QStringLiteral("res"));
+        Type(c.typed);
+        List("cboMapDate0")->setCurrentIndex(List("cboMapDate0")->findText(QLatin1String(c.datum)));
+        control.Save(*dobj, QStringLiteral("res"));
+        EXPECT_EQ(m_settings.GetDefaultGeoDate().toStdString(), c.next) << c.label;
+
+        VXPositionControl& next = Place(enumModeResult, enumGeoFormatD, false);
+        next.Fill(*Read(QStringLiteral("doResult"), StoreResult({})), QStringLiteral("res"));
+        EXPECT_EQ(next.MapDate().toStdString(), c.next) << c.label;
+    }
+}
+
 TEST_F(PositionValues, ClearPutsZeroInEveryBoxAndFillKeepsAnUnknownType)
 {
     VXPositionControl& control = Place(enumModeTurnpoint, enumGeoFormatD, true);

@@ -67,6 +67,16 @@ protected:
     void EnterResults();
     // Step 4: scoring, reports and exports.
     void ScoreAndReport();
+    // Step 5: records exchanged with other files.
+    // Pilots selected in the list, copied and pasted into a second file.
+    void CopyPilotsIntoSecondFile();
+    // The database export to XML; the document's pilots imported into a new file, and the whole
+    // file converted into a new one through the document; the tables of each compared.
+    void ExportAndImportXml();
+    // A waypoint file of another program imported into the catalogue.
+    void ImportWaypoints();
+    // Closes the file's window through File Close.
+    void CloseFile(CompetitionMDIForm* window);
     // Step 5: the other formulas.
     void ChangeFormulas();
     // Step 6: close with compaction and open again.

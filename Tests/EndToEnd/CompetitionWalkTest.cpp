@@ -2,8 +2,9 @@
 // a catalogue of pilots, gliders and turnpoints; a competition that takes its pilots from it;
 // turnpoints typed in degrees, minutes and seconds and in UTM; a race, a free and a directly
 // scored task; results through the result forms and a GPS evaluation program; scoring, reports
-// as PDF and HTML checked against the file; the formula changed; the file closed with compaction
-// and opened again from the recent-file list.
+// as PDF and HTML checked against the file; pilots copied into a second file, the database
+// through XML into new files, a waypoint file imported; the formula changed; the file closed
+// with compaction and opened again from the recent-file list.
 #include "CompetitionWalk.h"
 
 namespace EndToEnd {
@@ -20,6 +21,9 @@ TEST_F(CompetitionWalk, ACompetitionFromStartToFinish)
     ASSERT_NO_FATAL_FAILURE(EnterTasks());
     ASSERT_NO_FATAL_FAILURE(EnterResults());
     ASSERT_NO_FATAL_FAILURE(ScoreAndReport());
+    ASSERT_NO_FATAL_FAILURE(CopyPilotsIntoSecondFile());
+    ASSERT_NO_FATAL_FAILURE(ExportAndImportXml());
+    ASSERT_NO_FATAL_FAILURE(ImportWaypoints());
     ASSERT_NO_FATAL_FAILURE(ChangeFormulas());
     ASSERT_NO_FATAL_FAILURE(CloseCompactedAndReopen());
 }
