@@ -35,6 +35,25 @@ public:
     bool CancelPressed() const override { return false; }
 };
 
+constexpr int32_t kSAHPA = 6;
+
+// The SAHPA formula counts only advanced and sports pilots towards a valid day; it reads each
+// pilot's category and licence grade through its cross-reference file in the application
+// folder, written here as its maker window writes it from these attribute values.
+void GivePilotsGrades(const Dao::Database& db)
+{
+    db.Execute(QStringLiteral("INSERT OR IGNORE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
+    db.Execute(QStringLiteral("INSERT OR IGNORE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (1, 1, 'OP'), "
+                              "(2, 1, 'SERIAL'), (3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
+    db.Execute(QStringLiteral("UPDATE tblCompetition SET attPk1 = 1, attPk2 = 2"));
+    db.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 1 + pilNumber % 2, avaPk2 = 3 + pilNumber % 3"));
+    QFile file(modMain::AppFolder + QStringLiteral("/Data/avapk.csv"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Automation::Error(75, QStringLiteral("Gallery"), QStringLiteral("Cannot write ") + file.fileName());
+    file.write("1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
+               "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n");
+}
+
 // The sample competition copied and given two nations, a 60 km race flown by its pilots and ten
 // more, scored with the formula of that identifier, and a team run by nation; one copy a formula.
 VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample, int32_t formulaID)
@@ -98,6 +117,8 @@ VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample, int32_t formul
                        "WHERE pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 6)"));
     run(QStringLiteral("UPDATE tblResult SET resComment = 'Landed by the road' "
                        "WHERE pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 9)"));
+    if (formulaID == kSAHPA)
+        GivePilotsGrades(db);
     database->CloseDB();
     database->OpenDB();
     QuietProgress progress;
