@@ -42,8 +42,8 @@ constexpr int32_t kSAHPA = 6;
 // folder, written here as its maker window writes it from these attribute values.
 void GivePilotsGrades(const Dao::Database& db)
 {
-    db.Execute(QStringLiteral("INSERT OR IGNORE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
-    db.Execute(QStringLiteral("INSERT OR IGNORE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (1, 1, 'OP'), "
+    db.Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
+    db.Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (1, 1, 'OP'), "
                               "(2, 1, 'SERIAL'), (3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
     db.Execute(QStringLiteral("UPDATE tblCompetition SET attPk1 = 1, attPk2 = 2"));
     db.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 1 + pilNumber % 2, avaPk2 = 3 + pilNumber % 3"));
