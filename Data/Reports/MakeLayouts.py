@@ -162,7 +162,7 @@ def competition_result():
             row(kind("Empty"), [(width, "")], height=3)]
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
         rows.append(row(kind("Task", unit), [
-            (10, "{Task.NumberForPrinting}.", "right"), (60, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
+            (10, "{Task.NumberForPrinting}.", "right"), (3, ""), (57, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
             (25, "{Task.TaskType}"), (25, "{Task.%s|0.0} %s" % (distance, unit), "right")]))
     task_columns = [(10, "T{ColumnHeader.Task%d}" % i, "right", "ColumnHeader.Task%d != 0" % i) for i in range(15, 0, -1)]
     rows.append(row(kind("ResultHeader"), [(10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."),
@@ -206,18 +206,22 @@ def photo():
                                     (25, "{Pilot.Nation}")] + boxes, height=7))
     table = (f'  <table name="PhotoTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
              + "\n".join(rows) + "\n  </table>")
-    return layout("landscape", head(width, "{Report.Title}") + "\n" + foot(width, bottom) + "\n" + table)
+    # The report run gives the photo sheet no title of its own.
+    return layout("landscape", head(width, "Photo check sheet") + "\n" + foot(width, bottom) + "\n" + table)
 
 
-def simple(title, headings, columns):
+def simple(title, headings, lines):
+    """A list of the catalogue: its fixed title (the report run gives these lists none), the
+    headings, and one line a record, of the first line definition whose condition holds."""
     width, bottom = 190, 277
     objects = [head(width, title), foot(width, bottom)]
     x = 0
-    for (w, label), _ in zip(headings, columns):
-        objects.append(text(x, 20, w, 5, label, size=8, bold=True))
+    for heading in headings:
+        w, label = heading[0], heading[1]
+        objects.append(text(x, 20, w, 5, label, size=8, bold=True, align=heading[2] if len(heading) > 2 else "left"))
         x += w
     table = (f'  <table name="ListTable" x="0" y="26" width="{width}" height="{bottom - 34}">\n'
-             + row("", columns) + "\n  </table>")
+             + "\n".join(row(condition, columns) for condition, columns in lines) + "\n  </table>")
     return layout("portrait", "\n".join(objects) + "\n" + table)
 
 
@@ -251,14 +255,23 @@ for formula, fields in FORMULAS:
     write(f"TaskResult{formula}.lay", task_result(fields))
 write("CompetitionResult.lay", competition_result())
 write("PhotoCheck.lay", photo())
-write("PilotList.lay", simple("{Report.Title}", [(10, "No."), (5, ""), (60, "Name"), (15, "Nat."), (40, "Glider"),
-                                                 (60, "Sponsor")],
-                              [(10, "{Pilot.Number}"), (5, ""), (60, "{Pilot.FirstName} {Pilot.LastName}"),
-                               (15, "{Pilot.Nation}"), (40, "{Pilot.Glider}"), (60, "{Pilot.Sponsor}")]))
-write("TurnpointList.lay", simple("{Report.Title}", [(25, "ID"), (60, "Name"), (15, "Type"), (35, "Latitude"),
-                                                    (35, "Longitude"), (20, "Alt.")],
-                                  [(25, "{Turnpoint.ID}"), (60, "{Turnpoint.Name}"), (15, "{Turnpoint.PositionType}"),
-                                   (35, "{Turnpoint.PositionLatitudeDecimal|0.000000} {Turnpoint.PositionLatitudeDirection}"),
-                                   (35, "{Turnpoint.PositionLongitudeDecimal|0.000000} {Turnpoint.PositionLongitudeDirection}"),
-                                   (20, "{Turnpoint.PositionAltitude}", "right")]))
+write("PilotList.lay", simple("Pilot list", [(10, "No."), (5, ""), (60, "Name"), (15, "Nat."), (40, "Glider"),
+                                             (60, "Sponsor")],
+                              [("", [(10, "{Pilot.Number}"), (5, ""), (60, "{Pilot.FirstName} {Pilot.LastName}"),
+                                     (15, "{Pilot.Nation}"), (40, "{Pilot.Glider}"), (60, "{Pilot.Sponsor}")])]))
+# A turnpoint keeps the position it was entered in: a point on a map grid has eastings and
+# northings and no latitude, so it is listed with those.
+TURNPOINT = [(25, "{Turnpoint.ID}"), (60, "{Turnpoint.Name}"), (15, "{Turnpoint.PositionType}")]
+PLANE = 'Turnpoint.PositionType = "UTM" or Turnpoint.PositionType = "SWG" or Turnpoint.PositionType = "ABM"'
+write("TurnpointList.lay", simple("Turnpoint list", [(25, "ID"), (60, "Name"), (15, "Type"), (35, "Latitude / East"),
+                                                    (35, "Longitude / North"), (20, "Alt.", "right")],
+                                  [(PLANE, TURNPOINT + [(35, "{Turnpoint.PositionEastings|0.000}"),
+                                                        (35, "{Turnpoint.PositionNorthings|0.000}"),
+                                                        (20, "{Turnpoint.PositionAltitude}", "right")]),
+                                   ("", TURNPOINT + [
+                                       (35, "{Turnpoint.PositionLatitudeDecimal|0.000000} "
+                                            "{Turnpoint.PositionLatitudeDirection}"),
+                                       (35, "{Turnpoint.PositionLongitudeDecimal|0.000000} "
+                                            "{Turnpoint.PositionLongitudeDirection}"),
+                                       (20, "{Turnpoint.PositionAltitude}", "right")])]))
 logo(os.path.join(HERE, "LogoVexal.bmp"))

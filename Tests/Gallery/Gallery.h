@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Gallery {
 
@@ -27,11 +29,17 @@ struct Sample {
 // grabs it. A window shown modally in the program is made and pictured here without exec.
 using WindowMaker = std::function<std::unique_ptr<QWidget>(Sample& sample)>;
 
+// Makes several windows at once, each with the end of its picture's name: the pages of the
+// shipped reports, whose number only the run knows. A picture is named "<name>-<end>".
+using NamedWindow = std::pair<QString, std::unique_ptr<QWidget>>;
+using PicturesMaker = std::function<std::vector<NamedWindow>(Sample& sample)>;
+
 // Adds one picture to the gallery, at static initialisation. The picture's name is the file
 // name without ".png".
 class Registration {
 public:
     Registration(const QString& pictureName, WindowMaker maker);
+    Registration(const QString& pictureName, PicturesMaker maker);
 };
 
 } // namespace Gallery

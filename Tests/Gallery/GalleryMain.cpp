@@ -23,10 +23,25 @@ namespace Gallery {
 
 namespace {
 
-std::map<QString, WindowMaker>& Windows()
+std::map<QString, PicturesMaker>& Windows()
 {
-    static std::map<QString, WindowMaker> windows;
+    static std::map<QString, PicturesMaker> windows;
     return windows;
+}
+
+// Shows the window, lets it settle and writes its picture; false after telling why not.
+bool WritePicture(QWidget& window, const QString& file)
+{
+    window.show();
+    // Two turns of the event loop: layouts settle, then everything is painted.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    if (!window.grab().save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
 }
 
 // The program's values as start-up fixes them, plug-ins included, without the main window.
@@ -79,6 +94,15 @@ void FillSample(VXDatabase::CDatabase& database)
 
 Registration::Registration(const QString& pictureName, WindowMaker maker)
 {
+    Windows().emplace(pictureName, [maker = std::move(maker)](Sample& sample) {
+        std::vector<Gallery::NamedWindow> one;
+        one.emplace_back(QString(), maker(sample));
+        return one;
+    });
+}
+
+Registration::Registration(const QString& pictureName, PicturesMaker maker)
+{
     Windows().emplace(pictureName, std::move(maker));
 }
 
@@ -111,17 +135,15 @@ int main(int argc, char* argv[])
         Gallery::Sample sample{database, path};
         for (const auto& [name, maker] : Gallery::Windows()) {
             try {
-                std::unique_ptr<QWidget> window = maker(sample);
-                window->show();
-                // Two turns of the event loop: layouts settle, then everything is painted.
-                QApplication::processEvents();
-                QApplication::processEvents();
-                const QString file = QDir(output).filePath(name + QStringLiteral(".png"));
-                if (!window->grab().save(file)) {
-                    std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(name), qPrintable(file));
+                std::vector<Gallery::NamedWindow> pictures = maker(sample);
+                if (pictures.empty()) {
+                    std::fprintf(stderr, "%s: nothing to picture\n", qPrintable(name));
                     ++failures;
-                } else {
-                    std::printf("%s\n", qPrintable(file));
+                }
+                for (auto& [end, window] : pictures) {
+                    const QString picture = end.isEmpty() ? name : name + QLatin1Char('-') + end;
+                    if (!Gallery::WritePicture(*window, QDir(output).filePath(picture + QStringLiteral(".png"))))
+                        ++failures;
                 }
             } catch (const Automation::Error& error) {
                 std::fprintf(stderr, "%s: error %d, %s, %s\n", qPrintable(name), error.Number(),

@@ -1,6 +1,7 @@
-// The report module's reports in the gallery: the kit's preview of each shipped layout on a
-// scored copy of the sample competition (a task result's result, statistics and diagram pages,
-// the competition result for pilots and for teams, the photo sheet and the pilot list).
+// The report module's reports in the gallery: the kit's preview of every page of each layout of
+// the shipped catalogue, on a copy of the sample competition scored with the report's formula
+// (the task results of each formula, the competition result for pilots and for teams, the photo
+// sheet and the pilot and turnpoint lists).
 #include "Gallery.h"
 #include "GalleryKitWindows.h"
 
@@ -14,7 +15,13 @@
 #include <ReportKit/PreviewWindow.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QToolBar>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
 
 using Automation::Variant;
 
@@ -28,15 +35,35 @@ public:
     bool CancelPressed() const override { return false; }
 };
 
+constexpr int32_t kSAHPA = 6;
+
+// The SAHPA formula counts only advanced and sports pilots towards a valid day; it reads each
+// pilot's category and licence grade through its cross-reference file in the application
+// folder, written here as its maker window writes it from these attribute values.
+void GivePilotsGrades(const Dao::Database& db)
+{
+    db.Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
+    db.Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (1, 1, 'OP'), "
+                              "(2, 1, 'SERIAL'), (3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
+    db.Execute(QStringLiteral("UPDATE tblCompetition SET attPk1 = 1, attPk2 = 2"));
+    db.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 1 + pilNumber % 2, avaPk2 = 3 + pilNumber % 3"));
+    QFile file(modMain::AppFolder + QStringLiteral("/Data/avapk.csv"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Automation::Error(75, QStringLiteral("Gallery"), QStringLiteral("Cannot write ") + file.fileName());
+    file.write("1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
+               "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n");
+}
+
 // The sample competition copied and given two nations, a 60 km race flown by its pilots and ten
-// more, scored with the GAP formula, and a team run by nation.
-VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample)
+// more, scored with the formula of that identifier, and a team run by nation; one copy a formula.
+VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample, int32_t formulaID)
 {
     static QTemporaryDir folder;
-    static std::unique_ptr<VXDatabase::CDatabase> database;
+    static std::map<int32_t, std::unique_ptr<VXDatabase::CDatabase>> scored;
+    std::unique_ptr<VXDatabase::CDatabase>& database = scored[formulaID];
     if (database)
         return *database;
-    const QString path = folder.filePath(QStringLiteral("Reports.mdb"));
+    const QString path = folder.filePath(QStringLiteral("Reports-%1.mdb").arg(formulaID));
     sample.database.CloseDB();
     QFile::copy(sample.competitionPath, path);
     sample.database.OpenDB();
@@ -45,7 +72,8 @@ VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample)
     database->OpenDB();
     const Dao::Database& db = database->DatabaseObject();
     auto run = [&db](const QString& sql, const QList<Variant>& values = {}) { db.Execute(sql, values); };
-    run(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1, comDateFrom = 46000, comDateTo = 46006"));
+    run(QStringLiteral("UPDATE tblCompetition SET comFormulaID = ?1, comDateFrom = 46000, comDateTo = 46006"),
+        {Variant(formulaID)});
     run(QStringLiteral("INSERT INTO tblOrigin (natPk, oriRegion) SELECT min(natPk), natName FROM tblNation "
                        "WHERE natCode3 IN ('CHE', 'AUT') GROUP BY natCode3"));
     run(QStringLiteral("INSERT INTO tblGlider (gliName, gliFAIClass) VALUES ('Swift 4', 3)"));
@@ -57,15 +85,19 @@ VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample)
     run(QStringLiteral("UPDATE tblPilot SET gliPk = (SELECT max(gliPk) FROM tblGlider), "
                        "oriPk = (SELECT max(oriPk) FROM tblOrigin JOIN tblNation ON tblNation.natPk = tblOrigin.natPk "
                        "WHERE natCode3 = CASE pilNumber % 2 WHEN 0 THEN 'CHE' ELSE 'AUT' END)"));
+    run(QStringLiteral("UPDATE tblPilot SET pilSponsor = CASE pilNumber % 3 WHEN 0 THEN 'Bergbahnen Fiesch' "
+                       "WHEN 1 THEN 'Club Aletsch' ELSE NULL END"));
     run(QStringLiteral("INSERT INTO tblTask (tasName, tasTaskType, tasResultsType, tasNeedsComputing, tasDate, "
                        "tasSSOpen, tasSSClose) VALUES ('Task 1', 'RACE', 'COMPUTE', -1, 46001, 0.5, 0.541666666666667)"));
     const int32_t task = Automation::CLng(db.OpenRecordset(QStringLiteral("SELECT max(tasPk) FROM tblTask")).Fields(0).Value());
-    const std::tuple<int, const char*, const char*, double> turnpoints[] = {
-        {0, "Fiesch", "SS", 420}, {1, "Niederwald", nullptr, 450}, {2, "Brig", "ES", 480}};
-    for (const auto& [nr, name, gate, easting] : turnpoints) {
+    const std::tuple<int, const char*, const char*, double, int32_t> turnpoints[] = {
+        {0, "Fiesch", "SS", 420, 1060}, {1, "Niederwald", nullptr, 450, 1250}, {2, "Brig", "ES", 480, 680}};
+    for (const auto& [nr, name, gate, easting, altitude] : turnpoints) {
         run(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionEastings, "
-                           "trnPositionNorthings, trnPositionMapZone) VALUES (?1, ?2, 'UTM', ?3, 5200, 32)"),
-            {Variant(QString::fromLatin1(name)), Variant(QStringLiteral("T%1").arg(nr)), Variant(easting)});
+                           "trnPositionNorthings, trnPositionMapZone, trnPositionAltitude) "
+                           "VALUES (?1, ?2, 'UTM', ?3, 5200, 32, ?4)"),
+            {Variant(QString::fromLatin1(name)), Variant(QStringLiteral("T%1").arg(nr)), Variant(easting),
+             Variant(altitude)});
         run(QStringLiteral("INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType, ttpCircle) "
                            "VALUES (?1, (SELECT max(trnPk) FROM tblTurnpoint), ?2, ?3, ?4, 0.4)"),
             {Variant(task), Variant(int32_t(nr)), Variant(QString::number(nr)),
@@ -85,6 +117,8 @@ VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample)
                        "WHERE pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 6)"));
     run(QStringLiteral("UPDATE tblResult SET resComment = 'Landed by the road' "
                        "WHERE pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 9)"));
+    if (formulaID == kSAHPA)
+        GivePilotsGrades(db);
     database->CloseDB();
     database->OpenDB();
     QuietProgress progress;
@@ -95,67 +129,87 @@ VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample)
     return *database;
 }
 
-std::unique_ptr<QWidget> Preview(Gallery::Sample& sample, const QString& content, const QString& file,
-                                 const QString& parameter, int page)
+// The pages of one catalogue entry's preview on the competition scored with its formula (the
+// GAP formula for a report of any formula), with the texts the report run would have given it.
+std::vector<ReportKit::RecordedPage> ReportPages(Gallery::Sample& sample, const CReport& catalogueEntry,
+                                                 const QString& parameter)
 {
-    VXDatabase::CDatabase& database = ScoredCompetition(sample);
+    const int32_t formulaID = catalogueEntry.FormulaID() != 0 ? catalogueEntry.FormulaID() : 1;
+    VXDatabase::CDatabase& database = ScoredCompetition(sample, formulaID);
+    const QString key = QString::number(formulaID);
+    if (!modMain::Formulas.Exists(key))
+        throw Automation::Error(5, QStringLiteral("Gallery"), QStringLiteral("No formula plug-in %1").arg(key));
+    auto entry = std::make_shared<CReport>(catalogueEntry);
+    if (!parameter.isEmpty())
+        entry->setParameter(parameter);
+    if (entry->Content() == QLatin1String("TaskResult") || entry->Content() == QLatin1String("CompetitionResult")) {
+        entry->setTitle(QStringLiteral("Results"));
+        entry->setStatus(QStringLiteral("Official"));
+    }
     auto windows = std::make_shared<Gallery::CapturingWindows>();
     modLLTools::SetKitWindows(windows);
     CReportMain main;
     main.Init(modMain::AppFolder, QStringLiteral("Vexal"));
-    auto entry = std::make_shared<CReport>();
-    entry->setName(QStringLiteral("Results"));
-    entry->setTitle(content == QLatin1String("TaskResult") ? QStringLiteral("Task result") : QStringLiteral("Results"));
-    entry->setStatus(QStringLiteral("Official"));
-    entry->setContent(content);
-    entry->setFile(file);
-    entry->setParameter(parameter);
-    std::shared_ptr<IVXFormula> formula = modMain::Formulas.Exists(QStringLiteral("1"))
-                                              ? modMain::Formulas.Item(QStringLiteral("1"))
-                                              : nullptr;
-    main.DoReport(std::make_shared<Dao::Database>(database.DatabaseObject()), formula, entry,
+    main.DoReport(std::make_shared<Dao::Database>(database.DatabaseObject()), modMain::Formulas.Item(key), entry,
                   modMain::AppFolder + QStringLiteral("/Reports"), enumViewPreview, nullptr);
     modLLTools::SetKitWindows(nullptr);
-    auto window = std::make_unique<ReportKit::PreviewWindow>(windows->pages, QString(), nullptr);
-    window->setWindowTitle(QStringLiteral("Preview - ") + file);
-    window->ShowPage(page);
-    return window;
+    if (windows->pages.empty())
+        throw Automation::Error(5, QStringLiteral("Gallery"), entry->File() + QStringLiteral(" printed no page"));
+    return windows->pages;
 }
 
-QString TaskParameter(Gallery::Sample& sample)
+// Large enough to show the whole page at a zoom at which its smallest texts can be read.
+void WholePage(ReportKit::PreviewWindow& window)
 {
-    const Dao::Database& db = ScoredCompetition(sample).DatabaseObject();
-    return QStringLiteral("TaskList=%1;PilotFilter=;")
-        .arg(Automation::CLng(db.OpenRecordset(QStringLiteral("SELECT max(tasPk) FROM tblTask")).Fields(0).Value()));
+    while (window.Zoom() < 0.75)
+        window.ZoomIn();
+    const auto* image = window.findChild<QLabel*>(QStringLiteral("lblPageImage"));
+    const auto* bar = window.findChild<QToolBar*>();
+    if (!image || !bar)
+        return;
+    const QSize page = image->pixmap().deviceIndependentSize().toSize();
+    window.resize(std::max(window.width(), page.width() + 40), page.height() + bar->sizeHint().height() + 40);
 }
 
-const Gallery::Registration taskResult(QStringLiteral("TaskResultForm"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"), TaskParameter(sample), 1);
-});
-const Gallery::Registration taskComments(QStringLiteral("TaskResultForm-comments"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"), TaskParameter(sample), 2);
-});
-const Gallery::Registration taskStatistics(QStringLiteral("TaskResultForm-statistics"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"), TaskParameter(sample), 3);
-});
-const Gallery::Registration taskDiagram(QStringLiteral("TaskResultForm-diagram"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"), TaskParameter(sample), 4);
-});
-const Gallery::Registration competition(QStringLiteral("CompetitionResultForm"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                   QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"), 1);
-});
-const Gallery::Registration teams(QStringLiteral("CompetitionResultForm-teams"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                   QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,2"), 1);
-});
-const Gallery::Registration photo(QStringLiteral("PhotoReportForm"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("Photo"), QStringLiteral("PhotoCheck.lay"),
-                   TaskParameter(sample).section(QLatin1Char(';'), 0, 0) + QLatin1Char(';'), 1);
-});
-const Gallery::Registration pilotList(QStringLiteral("SimpleReportForm"), [](Gallery::Sample& sample) {
-    return Preview(sample, QStringLiteral("Simple"), QStringLiteral("PilotList.lay"),
-                   QStringLiteral("SELECT * FROM rptPilot ORDER BY pilNumber"), 1);
+// What the report run hands each kind of report: the scored task, or all tasks and a team run.
+QString RunParameter(Gallery::Sample& sample, const CReport& entry, bool teams)
+{
+    const int32_t formulaID = entry.FormulaID() != 0 ? entry.FormulaID() : 1;
+    const Dao::Database& db = ScoredCompetition(sample, formulaID).DatabaseObject();
+    const QString task =
+        QString::number(Automation::CLng(db.OpenRecordset(QStringLiteral("SELECT max(tasPk) FROM tblTask")).Fields(0).Value()));
+    if (entry.Content() == QLatin1String("TaskResult"))
+        return QStringLiteral("TaskList=") + task + QStringLiteral(";PilotFilter=;");
+    if (entry.Content() == QLatin1String("Photo"))
+        return QStringLiteral("TaskList=") + task + QLatin1Char(';');
+    if (entry.Content() == QLatin1String("CompetitionResult"))
+        return teams ? QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,2") : QStringLiteral("TaskList=;PilotFilter=;Team=,0,2");
+    return QString();
+}
+
+// Every page of every shipped layout of the report plug-in, named after its layout file and
+// page ("Report-TaskResultPWC-2"); the competition result also with its teams.
+const Gallery::Registration reports(QStringLiteral("Report"), [](Gallery::Sample& sample) {
+    std::vector<Gallery::NamedWindow> pictures;
+    auto picture = [&pictures, &sample](const CReport& entry, const QString& variant, bool teams) {
+        const std::vector<ReportKit::RecordedPage> pages = ReportPages(sample, entry, RunParameter(sample, entry, teams));
+        const QString layout = QFileInfo(entry.File()).completeBaseName() + variant;
+        for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
+            auto window = std::make_unique<ReportKit::PreviewWindow>(pages, QString(), nullptr);
+            window->setWindowTitle(QStringLiteral("Preview - ") + entry.File());
+            window->ShowPage(page);
+            WholePage(*window);
+            pictures.emplace_back(layout + QLatin1Char('-') + QString::number(page), std::move(window));
+        }
+    };
+    for (const std::shared_ptr<CReport>& entry : *modMain::ReportCatalogue) {
+        if (entry->Module() != QLatin1String("LL") || entry->Name() == QLatin1String("-"))
+            continue;
+        picture(*entry, QString(), false);
+        if (entry->Content() == QLatin1String("CompetitionResult"))
+            picture(*entry, QStringLiteral("-teams"), true);
+    }
+    return pictures;
 });
 
 } // namespace

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -97,6 +98,10 @@ CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(st
     for (int rank = 1; rank <= 9; ++rank)
         m_ilListView << Pictures::SortRankIcon(rank);
     ui->picSplitter->setBackgroundRole(QPalette::Dark);
+    // A long task name in the tree stays whole and the tree scrolls sideways to it, instead of
+    // ending in "..." at the splitter: the name and date are what tells tasks apart.
+    ui->tvwMain->header()->setStretchLastSection(false);
+    ui->tvwMain->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     ui->tvwMain->installEventFilter(this);
     ui->imgSplitter->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTreeWidget>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -60,6 +61,14 @@ bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* f
             action->setEnabled(false);
     }
     return true;
+}
+
+void WidenColumnToFit(QTreeWidget* list, int column)
+{
+    const int given = list->columnWidth(column);
+    list->resizeColumnToContents(column);
+    if (list->columnWidth(column) < given)
+        list->setColumnWidth(column, given);
 }
 
 } // namespace modTools

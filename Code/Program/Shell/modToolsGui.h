@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidget;
 class QWidget;
 
 namespace VXDatabase {
@@ -27,5 +28,9 @@ void CopyTopLeft(const QWidget* source, QWidget* target);
 // stay enabled and only their controls are disabled, since a disabled container would disable
 // the very buttons kept for browsing. True when the form was switched.
 bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* form, const QStringList& keepEnabled);
+
+// Widens a list column that is too narrow for its longest text, so that no name ends in "..."
+// at the width the settings gave it; a wider column stays as the user made it.
+void WidenColumnToFit(QTreeWidget* list, int column);
 
 } // namespace modTools

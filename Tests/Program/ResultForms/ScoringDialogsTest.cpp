@@ -90,6 +90,22 @@ TEST_F(ScoringDialogsTest, CompetitionModeJoinsTheSelectedTasksAndTheCheckedFilt
     EXPECT_EQ(form->OutputTo(), 0);
 }
 
+// A long task name is what tells two tasks of a day apart: neither task list cuts it short at the
+// width its settings give the column.
+TEST_F(ScoringDialogsTest, BothTaskListsShowALongTaskNameWhole)
+{
+    AddTasks();
+    const QString name = QStringLiteral("Task 4 (Fiesch - Grimsel - Brig and back, stopped at 15:20)");
+    Exec(QStringLiteral("UPDATE tblTask SET tasName = '") + name + QStringLiteral("' WHERE tasPk = 7"));
+    auto scoring = OpenScoring(1);
+    auto select = OpenSelect(true);
+    for (QWidget* dialog : {static_cast<QWidget*>(scoring.get()), static_cast<QWidget*>(select.get())}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        auto* tasks = Child<QTreeWidget>(dialog, "lvwScoreTasks");
+        EXPECT_GE(tasks->columnWidth(1), tasks->fontMetrics().horizontalAdvance(name));
+    }
+}
+
 TEST_F(ScoringDialogsTest, TaskModeReturnsTheCurrentTaskAndARegionNamesThePilotsBeforeTheirNation)
 {
     AddTasks();

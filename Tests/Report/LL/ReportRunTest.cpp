@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 using Automation::Variant;
 using Automation::vbObjectError;
@@ -435,6 +436,37 @@ TEST_F(SimpleReport, ListsTheStatementsRowsAndRefusesAWritingOne)
     const int before = Automation::CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM tblPilot")));
     EXPECT_NE(Failure(Entry(QStringLiteral("Simple"), layout, QStringLiteral("DELETE FROM tblPilot"))), 0);
     EXPECT_EQ(Automation::CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM tblPilot"))), before);
+}
+
+// A point entered on a map grid has no latitude: the shipped list gives each point in the form
+// it was entered in, instead of a latitude of 0 for every grid point.
+TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPointInTheFormItWasEnteredIn)
+{
+    reportsFolder = shippedReports;
+    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                           "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, "
+                           "trnPositionAltitude) VALUES ('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E', 2200)"));
+    // The page leaves out empty texts: every column of the grid points gets one.
+    Execute(QStringLiteral("UPDATE tblTurnpoint SET trnID = 'T' || trnPk, trnPositionAltitude = 1000 "
+                           "WHERE trnPositionType = 'UTM'"));
+    Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
+              QStringLiteral("SELECT * FROM rptTurnpoint ORDER BY trnPk")));
+    const QStringList texts = TableTexts(QStringLiteral("ListTable")).at(0);
+    constexpr int kColumns = 6;
+    ASSERT_EQ(texts.size() % kColumns, 0) << texts.join('|').toStdString();
+    std::map<QString, QStringList> position;  // the last three columns by the point's name
+    for (qsizetype i = 0; i < texts.size(); i += kColumns)
+        position[texts.at(i + 1)] = texts.mid(i + 3, 3);
+    const struct {
+        QString name;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("Fiesch launch"), {"46.410000 N", "8.130000 E", "2200"}},
+        {QStringLiteral("TP %1.0").arg(tasks[0]), {"420.000", "5200.000", "1000"}},
+        {QStringLiteral("TP %1.2").arg(tasks[0]), {"480.000", "5200.000", "1000"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(position[c.name], c.expected) << c.name.toStdString() << " in " << texts.join('|').toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <CFormStateSaver.h>
 #include <modMain.h>
 #include <modTools.h>
+#include <modToolsGui.h>
 
 #include <CDatabase.h>
 #include <ListViewColumns.h>
@@ -34,6 +35,7 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
         rs.MoveNext();
     }
     rs.Close();
+    modTools::WidenColumnToFit(list, 1);
     if (list->topLevelItemCount() > 0) {
         // The current row is the one OK reads in single selection; setting it must not undo the
         // selection of every row in multiple selection.

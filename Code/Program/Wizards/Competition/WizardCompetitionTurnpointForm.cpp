@@ -6,6 +6,7 @@
 #include <ListViewColumns.h>
 #include <modMain.h>
 #include <modTools.h>
+#include <modToolsGui.h>
 
 #include <CDatabase.h>
 
@@ -114,6 +115,7 @@ void WizardCompetitionTurnpointForm::FillTurnpointList(const QString& source)
         rs.MoveNext();
     }
     rs.Close();
+    modTools::WidenColumnToFit(list, 2);
     m_fieldNames = names;
     m_rows = rows;
     m_loaded = true;
