@@ -299,8 +299,13 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
         SaveCoordinate(dobj, p, enumDirectionLatitude);
         SaveCoordinate(dobj, p, enumDirectionLongitude);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
+        // Only a position that was entered names a datum. One left blank (a result without a
+        // landing, a preview of a flight not typed yet) keeps the default: an empty default
+        // would put the next position into the first datum of the list instead of the one the
+        // meet director reads positions in.
         const Variant gedName = FieldValue(dobj, QStringLiteral("gedName"));
-        VXControls::Settings().SetDefaultGeoDate(gedName.IsNull() ? QString() : Automation::CStr(gedName));
+        if (!gedName.IsNull())
+            VXControls::Settings().SetDefaultGeoDate(Automation::CStr(gedName));
         break;
     }
     case enumPositionTypeUTM:

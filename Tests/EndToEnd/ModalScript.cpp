@@ -24,6 +24,16 @@ bool Is(QWidget* window, const QString& name)
     return window->objectName() == name || window->inherits(name.toLatin1().constData());
 }
 
+// The window the entry waits for. A question is never taken for the form an entry waits for,
+// although a message box is a dialog too: a question the script does not expect becomes its
+// fault instead of reaching an action that fills a form.
+bool Matches(QWidget* window, const QString& name)
+{
+    if (qobject_cast<QMessageBox*>(window) && name != QLatin1String("QMessageBox"))
+        return window->objectName() == name;
+    return Is(window, name);
+}
+
 QString Plain(QString text)
 {
     return text.remove(QLatin1Char('&'));
@@ -141,7 +151,7 @@ void ModalScript::Poll()
     }
     Entry entry = std::move(m_queue.front());
     m_queue.pop_front();
-    if (!Is(modal, entry.window)) {
+    if (!Matches(modal, entry.window)) {
         m_faults << QStringLiteral("expected %1, shown: %2").arg(entry.window, Describe(modal));
         Close(modal);
         return;
