@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -47,6 +48,16 @@ ModalScript::ModalScript()
     m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, &ModalScript::Poll);
     m_timer->start();
+    // A window shown is answered as soon as its own event loop runs, not at the timer's next tick:
+    // a walk opens thousands of forms. The timer stays for the windows left open.
+    qApp->installEventFilter(this);
+}
+
+bool ModalScript::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, &ModalScript::Poll);
+    return QObject::eventFilter(watched, event);
 }
 
 ModalScript::~ModalScript() = default;
