@@ -143,8 +143,6 @@ void ThroughWindows(benchmark::State& state)
                     ChooseData(form, "cboReached", reached);
                     TypeGeoDms(Child(form, "ctrlPosition"), Dms{47, 31 + pilot % 10, pilot % 60, u'N'},
                                Dms{12, 5 + pilot % 20, (pilot * 7) % 60, u'E'}, -1);
-                    // The landing is typed in the control's datum, the file's turnpoints are in WGS84.
-                    g_script->ExpectMessage(QStringLiteral("Yes"), QStringLiteral("map datum"));
                 }
                 Click(form, "cmdOK");
             });

@@ -299,10 +299,10 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
         SaveCoordinate(dobj, p, enumDirectionLatitude);
         SaveCoordinate(dobj, p, enumDirectionLongitude);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
-        // The datum last saved becomes the one every new position starts with. A position saved
-        // without coordinates (a result without landing) names no datum and leaves that choice
-        // alone: clearing it would offer the first datum of the list for the next landing typed,
-        // and its distance would be measured in the wrong datum.
+        // Only a position that was entered names a datum. One left blank (a result without a
+        // landing, a preview of a flight not typed yet) keeps the default: an empty default
+        // would put the next position into the first datum of the list instead of the one the
+        // meet director reads positions in.
         const Variant gedName = FieldValue(dobj, QStringLiteral("gedName"));
         if (!gedName.IsNull())
             VXControls::Settings().SetDefaultGeoDate(Automation::CStr(gedName));

@@ -357,33 +357,45 @@ TEST_F(PositionValues, MissingValuesShowEmptyAndStayNull)
                  {{"resPositionType", "GEO"}, {"resPositionLatitudeDecimal", Null()}, {"gedName", Null()}}, "result");
 }
 
-// The datum of the position last saved is the one the next position starts with; a position
-// saved without coordinates names none and keeps the one chosen before.
-TEST_F(PositionValues, TheDatumSavedLastIsTheNextPositionsDatum)
+// The datum of a position saved becomes the default of the next position; a save that enters
+// no coordinates (a result without a landing, a preview of a landing not typed yet) leaves the
+// default alone, so that the next landing is not put into the first datum of the list.
+TEST_F(PositionValues, OnlyAnEnteredPositionChangesTheDefaultDatum)
 {
     struct Case {
         const char* label;
+        int32_t mode;
+        int32_t type;
         Boxes typed;
-        const char* datum; // chosen in the list before saving
-        const char* next;  // the datum a new position starts with afterwards
+        const char* chosen; // datum chosen in the list, or the default's
+        const char* defaultAfter;
     } cases[] = {
-        {"landing typed", {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, "CH-1903", "CH-1903"},
-        {"no landing", {{"txtLatitude0Degree", ""}, {"txtLongitude0Degree", ""}}, "CH-1903", "WGS84"},
+        {"turnpoint in another datum", enumModeTurnpoint, enumPositionTypeGeo,
+         {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, "WGS84", "WGS84"},
+        {"landing in the default datum", enumModeResult, enumPositionTypeGeo,
+         {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, nullptr, "European 1950"},
+        {"result without a landing", enumModeResult, enumPositionTypeGeo,
+         {{"txtLatitude0Degree", ""}, {"txtLongitude0Degree", ""}}, nullptr, "European 1950"},
+        {"turnpoint without coordinates", enumModeTurnpoint, enumPositionTypeGeo,
+         {{"txtLatitude0Degree", " "}, {"txtLongitude0Degree", ""}}, "WGS84", "European 1950"},
+        {"UTM landing", enumModeResult, enumPositionTypeUTM,
+         {{"txtEastings", "300"}, {"txtNorthings", "5260"}, {"txtMapZone", "33"}}, nullptr, "European 1950"},
     };
     for (const Case& c : cases) {
-        m_settings.SetDefaultGeoDate(QStringLiteral("WGS84"));
-        VXPositionControl& control = Place(enumModeResult, enumGeoFormatD, false);
-        const int32_t key = StoreResult({});
-        VXDatabase::CDataObjectPtr dobj = Read(QStringLiteral("doResult"), key);
-        control.Fill(*dobj, QStringLiteral("res"));
+        m_settings.SetDefaultGeoDate(QStringLiteral("European 1950"));
+        const bool result = c.mode == enumModeResult;
+        VXPositionControl& control = Place(c.mode, enumGeoFormatD, !result);
+        const QString field = result ? QStringLiteral("resPositionType") : QStringLiteral("trnPositionType");
+        VXDatabase::CDataObjectPtr dobj =
+            result ? Read(QStringLiteral("doResult"), StoreResult({})) : Read(QStringLiteral("doTurnpoint"), StoreTurnpoint({}));
+        control.Fill(*dobj, field);
+        control.setPositionType(c.type);
+        ASSERT_EQ(control.MapDate(), QStringLiteral("European 1950")) << c.label;
+        if (c.chosen)
+            List("cboMapDate0")->setCurrentText(QLatin1String(c.chosen));
         Type(c.typed);
-        List("cboMapDate0")->setCurrentIndex(List("cboMapDate0")->findText(QLatin1String(c.datum)));
-        control.Save(*dobj, QStringLiteral("res"));
-        EXPECT_EQ(m_settings.GetDefaultGeoDate().toStdString(), c.next) << c.label;
-
-        VXPositionControl& next = Place(enumModeResult, enumGeoFormatD, false);
-        next.Fill(*Read(QStringLiteral("doResult"), StoreResult({})), QStringLiteral("res"));
-        EXPECT_EQ(next.MapDate().toStdString(), c.next) << c.label;
+        control.Save(*dobj, field);
+        EXPECT_EQ(m_settings.GetDefaultGeoDate(), QLatin1String(c.defaultAfter)) << c.label;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -24,6 +25,16 @@ bool Is(QWidget* window, const QString& name)
     return window->objectName() == name || window->inherits(name.toLatin1().constData());
 }
 
+// The window the entry waits for. A question is never taken for the form an entry waits for,
+// although a message box is a dialog too: a question the script does not expect becomes its
+// fault instead of reaching an action that fills a form.
+bool Matches(QWidget* window, const QString& name)
+{
+    if (qobject_cast<QMessageBox*>(window) && name != QLatin1String("QMessageBox"))
+        return window->objectName() == name;
+    return Is(window, name);
+}
+
 QString Plain(QString text)
 {
     return text.remove(QLatin1Char('&'));
@@ -37,6 +48,16 @@ ModalScript::ModalScript()
     m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, &ModalScript::Poll);
     m_timer->start();
+    // A window shown is answered as soon as its own event loop runs, not at the timer's next tick:
+    // a walk opens thousands of forms. The timer stays for the windows left open.
+    qApp->installEventFilter(this);
+}
+
+bool ModalScript::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, &ModalScript::Poll);
+    return QObject::eventFilter(watched, event);
 }
 
 ModalScript::~ModalScript() = default;
@@ -141,7 +162,7 @@ void ModalScript::Poll()
     }
     Entry entry = std::move(m_queue.front());
     m_queue.pop_front();
-    if (!Is(modal, entry.window)) {
+    if (!Matches(modal, entry.window)) {
         m_faults << QStringLiteral("expected %1, shown: %2").arg(entry.window, Describe(modal));
         Close(modal);
         return;

@@ -45,6 +45,9 @@ public:
     // Clicks the button of a message box or dialog whose text holds `button`; false when none has.
     static bool ClickButton(QWidget* window, const QString& button);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Poll();
     void Close(QWidget* window);

@@ -11,6 +11,7 @@
 #include <RegisterWizards.h>
 
 #include <CSettings.h>
+#include <ControlLibrary.h>
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,11 @@ Program::Program()
 {
     LayOut(QStringLiteral(VX_APP_DIR), m_dir.path());
     QFile::remove(m_dir.path() + QStringLiteral("/Vexal.ini"));
+    // The control library keeps its settings beside itself, and this process loads it from the
+    // build's folder, whose Vexal.ini every other test and every earlier run writes into: the
+    // controls read and write this folder's file, as in an installed program, where the
+    // library and the program share one folder.
+    VXControls::SetLibraryFolder(m_dir.path());
     CSettings settings;
     settings.setPath(m_dir.path());
     settings.SaveShowForm(QStringLiteral("ReloadAtStart"), 0);
@@ -61,6 +67,7 @@ Program::Program()
 Program::~Program()
 {
     Quit();
+    VXControls::SetLibraryFolder(QString());
 }
 
 bool Program::Start()

@@ -65,11 +65,15 @@ QString TrimBlanks(QStringView text)
 
 IniDocument IniDocument::Load(const QString& fileName)
 {
-    IniDocument doc;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return doc;
-    const QByteArray bytes = file.readAll();
+        return IniDocument();
+    return Parse(file.readAll());
+}
+
+IniDocument IniDocument::Parse(const QByteArray& bytes)
+{
+    IniDocument doc;
     doc.m_exists = true;
     if (bytes.contains("\r\n"))
         doc.m_lineEnd = QStringLiteral("\r\n");

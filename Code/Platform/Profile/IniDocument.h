@@ -7,6 +7,7 @@
 
 #include <Automation/TextCodec.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ class IniDocument {
 public:
     // A missing or unreadable file is an empty document.
     static IniDocument Load(const QString& fileName);
+    // The document of a file's whole contents.
+    static IniDocument Parse(const QByteArray& bytes);
 
     bool Exists() const { return m_exists; }
     int LineCount() const { return static_cast<int>(m_lines.size()); }

@@ -5,9 +5,13 @@
 
 #include <Automation/Error.h>
 
+#include <QFile>
+#include <QMutex>
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 
 namespace Profile {
 
@@ -74,6 +78,40 @@ void Refuse(const QString& what)
                       Automation::ErrorDescription(Automation::errInvalidProcedureCall) + QStringLiteral(": ") + what);
 }
 
+// The parsed files with the bytes they were parsed from. A form puts hundreds of texts of the
+// language file onto its controls, and parsing that file for each of them made every window take
+// a noticeable moment to open. The file is still read on every call, and parsed again whenever
+// its bytes differ from the ones parsed last, so every writer's change is seen at once.
+struct CachedDocument {
+    QByteArray bytes;
+    std::shared_ptr<const IniDocument> document;
+};
+
+QMutex& CacheLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::map<QString, CachedDocument>& Cache()
+{
+    static std::map<QString, CachedDocument> cache;
+    return cache;
+}
+
+std::shared_ptr<const IniDocument> Read(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::make_shared<const IniDocument>();
+    const QByteArray bytes = file.readAll();
+    QMutexLocker locker(&CacheLock());
+    CachedDocument& cached = Cache()[fileName];
+    if (!cached.document || cached.bytes != bytes)
+        cached = {bytes, std::make_shared<const IniDocument>(IniDocument::Parse(bytes))};
+    return cached.document;
+}
+
 } // namespace
 
 QString GetPrivateProfileString(const std::optional<QString>& section, const std::optional<QString>& key,
@@ -81,7 +119,8 @@ QString GetPrivateProfileString(const std::optional<QString>& section, const std
 {
     if (size <= 0)
         return QString();
-    const IniDocument doc = IniDocument::Load(fileName);
+    const std::shared_ptr<const IniDocument> read = Read(fileName);
+    const IniDocument& doc = *read;
     if (!section)
         return CopyList(doc.SectionNames(), size);
     const QString fallback = WithoutTrailingBlanks(defaultValue);
@@ -150,7 +189,8 @@ QString GetPrivateProfileSection(const QString& section, int size, const QString
 {
     if (size <= 0)
         return QString();
-    const IniDocument doc = IniDocument::Load(fileName);
+    const std::shared_ptr<const IniDocument> read = Read(fileName);
+    const IniDocument& doc = *read;
     const int header = doc.FindSection(TrimBlanks(section));
     if (header < 0)
         return QString();

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // Readable failure messages, with the list terminators shown as "|".
 void PrintTo(const QString& text, std::ostream* os)
 {
@@ -158,6 +160,36 @@ TEST_F(ProfileFile, ReadsUtf8ElseWindows1252)
     for (const Case& c : cases) {
         Write(c.bytes);
         EXPECT_EQ(Get("S", "k"), c.expected) << c.bytes.toHex().constData();
+    }
+}
+
+// A read returns the file as it stands, however it was changed since the last read: rewritten in
+// place with the same length, replaced by another file, removed, or written through these
+// functions.
+TEST_F(ProfileFile, EveryReadSeesTheLatestChange)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        const char* expected;
+    } cases[] = {
+        {"rewritten in place, same length", [this] { Write("[S]\nk=2\n"); }, "2"},
+        {"replaced through a rename",
+         [this] {
+             Write("[S]\nk=3\n", QStringLiteral("Other.ini"));
+             QFile::remove(Path());
+             ASSERT_TRUE(QFile::rename(Path(QStringLiteral("Other.ini")), Path()));
+         },
+         "3"},
+        {"removed", [this] { QFile::remove(Path()); }, "?"},
+        {"written here", [this] { WritePrivateProfileString("S", QStringLiteral("k"), QStringLiteral("4"), Path()); },
+         "4"},
+    };
+    for (const Case& c : cases) {
+        Write("[S]\nk=1\n");
+        ASSERT_EQ(Get("S", "k"), "1") << c.label;
+        c.change();
+        EXPECT_EQ(Get("S", "k"), QString::fromLatin1(c.expected)) << c.label;
     }
 }
 
