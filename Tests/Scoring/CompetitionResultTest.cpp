@@ -4,6 +4,7 @@
 
 #include <CCompetitionResult.h>
 #include <Dao/Recordset.h>
+#include <modPlacing.h>
 
 #include <VBAssert.h>
 
@@ -114,3 +115,41 @@ TEST(CompetitionResultInit, RoundsTotalsAsCompetitionScores)
 }
 
 } // namespace
+
+// Task places with ties on the score alone: counted on the rows as they stand when the recordset
+// holds every row of the task, read again in score order when it may not; both give the same
+// places, and a row the recordset never saw is placed too.
+TEST(TaskPlacing, PlacesAreTheSameWhicheverWayTheRowsAreWalked)
+{
+    struct Case {
+        const char* name;
+        bool addRowAfterOpening;
+        std::vector<int> places; // of the five rows, then of the added one
+    };
+    const Case cases[] = {
+        {"the recordset holds every row", false, {3, 1, 0, 1, 4}},
+        {"a row added after opening", true, {4, 2, 0, 2, 5, 1}},
+    };
+    const std::optional<double> scores[] = {50.0, 80.0, std::nullopt, 80.0, 20.0};
+    for (const Case& c : cases) {
+        CompetitionFile file;
+        const int tasPk = file.AddTask();
+        std::vector<int> keys = file.AddResults(tasPk, std::vector<ScoringTest::Result>(5, ScoringTest::Result{"A B", "LO"}));
+        for (size_t i = 0; i < keys.size(); ++i)
+            file.Execute(QStringLiteral("UPDATE tblResult SET resScore = ?1 WHERE resPk = ?2"),
+                         {scores[i] ? Variant(*scores[i]) : Variant::Null(), Variant(int32_t(keys[i]))});
+        const auto rs = file.Results(tasPk);
+        if (c.addRowAfterOpening) {
+            file.Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resScore) VALUES (1, ?1, 90)"),
+                         {Variant(int32_t(tasPk))});
+            keys.push_back(Automation::CLng(file.Stored(QStringLiteral("SELECT MAX(resPk) FROM tblResult"))));
+        }
+        modPlacing::PlaceRows(*rs, {QStringLiteral("resScore DESC"), QStringLiteral("resScore"), QString(),
+                                    QStringLiteral("resPlace"), modPlacing::Ties::OnScore});
+        std::vector<int> places;
+        for (const int key : keys)
+            places.push_back(Automation::CLng(file.ResultField(key, QStringLiteral("resPlace"))));
+        EXPECT_EQ(places, c.places) << c.name;
+        EXPECT_EQ(rs->Sort(), QStringLiteral("resScore DESC")) << c.name;
+    }
+}

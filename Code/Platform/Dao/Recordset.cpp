@@ -146,6 +146,11 @@ void Recordset::setSort(const QString& orderBy)
     Core().sort = orderBy;
 }
 
+bool Recordset::HoldsSourceRows() const
+{
+    return Core().HoldsSourceRows();
+}
+
 Recordset Recordset::OpenRecordset(RecordsetTypeEnum type) const
 {
     return Recordset(Core().Reopen(type));

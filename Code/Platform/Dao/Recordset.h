@@ -77,6 +77,12 @@ public:
     Recordset OpenRecordset(RecordsetTypeEnum type = dbOpenDefault) const;
     // Reads the rows again and stands on the first.
     void Requery();
+    // Whether this recordset holds exactly the rows its source gives now: a dynaset that has read
+    // them all, added none, and knows each to be current, as many as the source counts. Then a
+    // walk over it visits the rows an unfiltered OpenRecordset would give, in its own order, and
+    // the caller may spare the second reading. Reads the rows it has not reached yet; the cursor
+    // stays.
+    bool HoldsSourceRows() const;
 
     void AddNew();
     // AddNew for a row copied from elsewhere under its own key: the table's key column, which

@@ -1395,6 +1395,39 @@ void RecordsetCore::Requery()
         Land(first);
 }
 
+bool RecordsetCore::HoldsSourceRows()
+{
+    CheckAlive();
+    if (!RereadsRows() || m_addedAlive > 0)
+        return false;
+    // With their values while there is room for them, as DrainForWrite reads them.
+    while (FetchNext(m_blocks < m_cachedRows)) {
+    }
+    if (!RereadsRows())
+        return false;
+    // A current row still meets the source's condition: every change that could make it leave
+    // (to its own row, to a column the SELECT names, to another table it reads) makes it stale.
+    int alive = 0;
+    const uint64_t epoch = Epoch();
+    for (const Slot& slot : m_slots) {
+        if (slot.flags & Removed)
+            continue;
+        if ((slot.flags & (Gone | Added)) || slot.stamp != epoch)
+            return false;
+        ++alive;
+    }
+    // Those rows are distinct rows of the source; as many as it gives now, they are all of them.
+    if (!m_countRows.handle) {
+        m_countRows = m_conn->Lend(QStringLiteral("SELECT COUNT(*) FROM ") + Subquery(m_rowSource.sql), kObject);
+        BindParams(m_countRows);
+    }
+    ResetOnly reset{m_countRows};
+    const int rc = sqlite3_step(m_countRows);
+    if (rc != SQLITE_ROW)
+        m_conn->Fail(rc, kObject, SqlContext::Statement);
+    return sqlite3_column_int64(m_countRows, 0) == alive;
+}
+
 void RecordsetCore::Close()
 {
     CheckAlive();
@@ -1411,6 +1444,7 @@ void RecordsetCore::Invalidate()
         statement = LentStatement();
     m_addedRowRead = LentStatement();
     m_deleteRow = LentStatement();
+    m_countRows = LentStatement();
     m_closed = true;
     ForgetRows();
     DropEdit();

@@ -100,6 +100,7 @@ public:
     QString sort;
     std::shared_ptr<RecordsetCore> Reopen(RecordsetTypeEnum type);
     void Requery();
+    bool HoldsSourceRows();
 
     void AddNew();
     void AddNewWithKey(const Automation::Variant& key);
@@ -258,6 +259,7 @@ private:
     std::unordered_map<std::string, LentStatement> m_updatePlans;
     LentStatement m_addedRowRead;
     LentStatement m_deleteRow;
+    LentStatement m_countRows;
     int m_sourceSlots = 0;     // slots read from the source (the added ones follow them)
     int m_pos = -1;
     bool m_bof = true;

@@ -4,6 +4,7 @@
 
 #include "Dao/Recordset.h"
 
+#include <functional>
 #include <vector>
 
 using namespace Dao;
@@ -194,6 +195,69 @@ TEST_F(RecordsetTest, FilterAndSortApplyToTheReopenedRecordset)
     rs.setFilter(QString());
     rs.setSort(QStringLiteral("perScore DESC, perPk"));
     EXPECT_EQ(Keys(rs.OpenRecordset(dbOpenSnapshot)), (std::vector<int>{1, 5, 2, 4, 3}));
+}
+
+// A caller that spares the second reading of a sorted copy relies on a yes: the rows must be
+// those the source gives now. Each case changes the rows after opening and says what to expect.
+TEST_F(RecordsetTest, HoldsSourceRowsOnlyWhenItKnowsItHasThemAll)
+{
+    const QString source = QStringLiteral("SELECT * FROM tblPerson WHERE perAge > 26");
+    struct Case {
+        const char* name;
+        RecordsetTypeEnum type;
+        std::function<void(Database&, Recordset&)> change;
+        bool holds;
+    };
+    const auto edit = [](Recordset& rs, const char* field, const Variant& value) {
+        rs.MoveFirst();
+        rs.Edit();
+        rs.Fields(QString::fromLatin1(field)).setValue(value);
+        rs.Update();
+    };
+    const Case cases[] = {
+        {"as opened", dbOpenDynaset, [](Database&, Recordset&) {}, true},
+        {"a column the condition does not name edited", dbOpenDynaset,
+         [&](Database&, Recordset& rs) { edit(rs, "perName", Variant("Ann")); }, true},
+        {"a row deleted through it", dbOpenDynaset, [](Database&, Recordset& rs) { rs.Delete(); }, true},
+        {"a row edited out of the condition", dbOpenDynaset,
+         [&](Database&, Recordset& rs) { edit(rs, "perAge", Variant(int16_t(20))); }, false},
+        {"a row added through it", dbOpenDynaset,
+         [](Database&, Recordset& rs) {
+             rs.AddNew();
+             rs.Fields(QStringLiteral("perAge")).setValue(Variant(int16_t(60)));
+             rs.Update();
+         },
+         false},
+        {"a row added by another recordset", dbOpenDynaset,
+         [](Database& db, Recordset&) {
+             Recordset other = db.OpenRecordset(QStringLiteral("tblPerson"), dbOpenDynaset);
+             other.AddNew();
+             other.Fields(QStringLiteral("perAge")).setValue(Variant(int16_t(60)));
+             other.Update();
+         },
+         false},
+        {"another row edited into the condition", dbOpenDynaset,
+         [](Database& db, Recordset&) {
+             Recordset other = db.OpenRecordset(QStringLiteral("SELECT * FROM tblPerson WHERE perPk = 3"));
+             other.Edit();
+             other.Fields(QStringLiteral("perAge")).setValue(Variant(int16_t(70)));
+             other.Update();
+         },
+         false},
+        {"a snapshot", dbOpenSnapshot, [](Database&, Recordset&) {}, false},
+    };
+    for (const Case& c : cases) {
+        m_db.BeginTrans();
+        Recordset rs = m_db.OpenRecordset(source, c.type);
+        c.change(m_db, rs);
+        rs.MoveFirst();
+        rs.MoveNext();
+        const Bookmark at = rs.Bookmark();
+        EXPECT_EQ(rs.HoldsSourceRows(), c.holds) << c.name;
+        EXPECT_TRUE(rs.Bookmark() == at) << c.name << ": the cursor stays";
+        rs.Close();
+        m_db.Rollback();
+    }
 }
 
 TEST_F(RecordsetTest, RequeryReadsTheRowsAgain)
