@@ -299,8 +299,12 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
         SaveCoordinate(dobj, p, enumDirectionLatitude);
         SaveCoordinate(dobj, p, enumDirectionLongitude);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
+        // The datum of a position entered becomes the default of the next one. A position saved
+        // without coordinates (a result without a landing) names no datum: writing its empty
+        // name would make every later position start in the first datum of the list instead.
         const Variant gedName = FieldValue(dobj, QStringLiteral("gedName"));
-        VXControls::Settings().SetDefaultGeoDate(gedName.IsNull() ? QString() : Automation::CStr(gedName));
+        if (!gedName.IsNull())
+            VXControls::Settings().SetDefaultGeoDate(Automation::CStr(gedName));
         break;
     }
     case enumPositionTypeUTM:

@@ -357,6 +357,42 @@ TEST_F(PositionValues, MissingValuesShowEmptyAndStayNull)
                  {{"resPositionType", "GEO"}, {"resPositionLatitudeDecimal", Null()}, {"gedName", Null()}}, "result");
 }
 
+// A new landing starts in the datum of the position saved last. A result saved without its
+// landing names no datum and leaves that default alone: the next landing typed would otherwise
+// be stored in the first datum of the list without the user noticing.
+TEST_F(PositionValues, TheDatumSavedLastIsTheNextDefault)
+{
+    struct Case {
+        const char* label;
+        Boxes typed;
+        const char* datum; // chosen in the list, or left as shown
+        const char* defaultAfter;
+    } cases[] = {
+        {"landing in another datum", {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.4"}}, "Adindan",
+         "Adindan"},
+        {"landing in the default datum", {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.4"}}, nullptr,
+         "WGS84"},
+        {"no landing", {{"txtLatitude0Degree", ""}, {"txtLongitude0Degree", ""}}, nullptr, "WGS84"},
+    };
+    for (const Case& c : cases) {
+        m_settings.SetDefaultGeoDate(QStringLiteral("WGS84"));
+        VXPositionControl& control = Place(enumModeResult, enumGeoFormatD, false);
+        VXDatabase::CDataObjectPtr dobj = Read(QStringLiteral("doResult"), StoreResult({}));
+        control.Fill(*dobj, QStringLiteral("res"));
+        EXPECT_EQ(List("cboMapDate0")->currentText(), QStringLiteral("WGS84")) << c.label;
+        Type(c.typed);
+        if (c.datum)
+            List("cboMapDate0")->setCurrentIndex(List("cboMapDate0")->findText(QLatin1String(c.datum)));
+        control.Save(*dobj, QStringLiteral("res"));
+        Update(*dobj);
+        EXPECT_EQ(m_settings.GetDefaultGeoDate(), QLatin1String(c.defaultAfter)) << c.label;
+
+        VXPositionControl& next = Place(enumModeResult, enumGeoFormatD, false);
+        next.Fill(*Read(QStringLiteral("doResult"), StoreResult({})), QStringLiteral("res"));
+        EXPECT_EQ(List("cboMapDate0")->currentText(), QLatin1String(c.defaultAfter)) << c.label << ": the next landing";
+    }
+}
+
 TEST_F(PositionValues, ClearPutsZeroInEveryBoxAndFillKeepsAnUnknownType)
 {
     VXPositionControl& control = Place(enumModeTurnpoint, enumGeoFormatD, true);
