@@ -198,6 +198,17 @@ QString Text(QWidget* form, const char* box)
 
 } // namespace
 
+CompetitionMDIForm* CompetitionWalk::RunNewCommand(const char* step, const QString& path)
+{
+    m_program.Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
+    Settle();
+    ExpectNoFaults(step);
+    EXPECT_FALSE(QFile::exists(m_program.DataFolder() + QStringLiteral("/__new__.mdb"))) << "no scratch file left";
+    CompetitionMDIForm* window = m_program.Window(path);
+    EXPECT_TRUE(window && m_program.ActiveWindow() == window) << "the new file's window is the active one";
+    return window;
+}
+
 void CompetitionWalk::MakeCatalog()
 {
     const QString stem = QStringLiteral("New Catalog %1/3");
@@ -231,15 +242,10 @@ void CompetitionWalk::MakeCatalog()
         EXPECT_EQ(Text(page, "txtFileName"), QStringLiteral("Alpine Club Catalogue"));
         Click(page, "cmdFinish");
     });
-    m_program.Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
-    Settle();
-    ExpectNoFaults("the catalogue wizard");
     m_catalogPath = m_program.DataFolder() + QStringLiteral("/Alpine Club Catalogue.mdb");
-    m_catalog = m_program.Window(m_catalogPath);
+    m_catalog = RunNewCommand("the catalogue wizard", m_catalogPath);
     ASSERT_TRUE(m_catalog) << "the new catalogue opens in its window";
-    EXPECT_EQ(m_program.ActiveWindow(), m_catalog);
     EXPECT_EQ(m_catalog->DatabaseObject()->FileType(), VXDatabase::enumFileCatalog);
-    EXPECT_FALSE(QFile::exists(m_program.DataFolder() + QStringLiteral("/__new__.mdb"))) << "no scratch file left";
     EXPECT_EQ(Automation::CStr(Value(*m_catalog, QStringLiteral("SELECT comName || '|' || comFAIClass || '|' || "
                                                                 "comMeetDirName || '|' || comMeetDirZipCity || '|' || "
                                                                 "comMeetDirCountry || '|' || comMeetDirEMail || '|' || "
@@ -409,14 +415,9 @@ void CompetitionWalk::MakeCompetition()
         EXPECT_EQ(Text(page, "txtFileName"), QStringLiteral("Alpine Open 2026")) << "the competition's name proposed";
         Click(page, "cmdFinish");
     });
-    m_program.Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
-    Settle();
-    ExpectNoFaults("the competition wizard");
     m_competitionPath = m_program.DataFolder() + QStringLiteral("/Alpine Open 2026.mdb");
-    m_competition = m_program.Window(m_competitionPath);
+    m_competition = RunNewCommand("the competition wizard", m_competitionPath);
     ASSERT_TRUE(m_competition) << "the new competition opens in its window";
-    EXPECT_EQ(m_program.ActiveWindow(), m_competition);
-    EXPECT_FALSE(QFile::exists(m_program.DataFolder() + QStringLiteral("/__new__.mdb"))) << "no scratch file left";
 
     // What the pages stored, read from the file.
     EXPECT_EQ(Automation::CStr(Value(*m_competition,
