@@ -5,6 +5,7 @@
 #include "modMain.h"
 
 #include <CDatabase.h>
+#include <ControlLibrary.h>
 
 #include "ProgressForm.h"
 
@@ -12,12 +13,14 @@
 
 #include <CReport.h>
 #include <IVXExport.h>
+#include <IVXFormula.h>
 #include <IVXReportModule.h>
 
 #include <Com/Module.h>
 #include <Com/Object.h>
 #include <Dao/Recordset.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <cmath>
 #include <QDate>
@@ -34,6 +37,8 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace EndToEnd {
 
@@ -99,6 +104,10 @@ const QList<TurnpointEntry>& CatalogTurnpoints()
 
 void CompetitionWalk::SetUp()
 {
+    // The position control keeps its settings beside its library, which this process loads from
+    // the build's folder: pointed at the walk's own folder, it reads and writes the walk's
+    // settings, not those another run left in the build.
+    VXControls::SetLibraryFolder(m_program.Folder());
     ASSERT_TRUE(m_program.Start()) << "the program did not start";
     ExpectNoFaults("start-up");
 }
@@ -108,6 +117,7 @@ void CompetitionWalk::TearDown()
     ExpectNoFaults("the last step");
     m_program.Quit();
     m_script.TakeFaults();
+    VXControls::SetLibraryFolder(QString());
 }
 
 void CompetitionWalk::ExpectNoFaults(const char* step)
@@ -146,8 +156,8 @@ CompetitionMDIForm* CompetitionWalk::OpenThroughFileDialog(const QString& path, 
 
 CompetitionMDIForm* CompetitionWalk::NewFile(const QString& name, bool catalog)
 {
-    // Until the program offers its New command, the file is made from the template as the
-    // command makes it, then opened.
+    // A bare file of the kind, as the template makes it, opened through File Open: for a step
+    // that needs a file holding nothing yet, which no wizard makes.
     const QString path = m_program.DataFolder() + QLatin1Char('/') + name;
     VXDatabase::CDatabase db;
     db.Create(path, m_program.Folder() + QStringLiteral("/Templates"),
@@ -157,20 +167,91 @@ CompetitionMDIForm* CompetitionWalk::NewFile(const QString& name, bool catalog)
     return OpenThroughFileDialog(path, !catalog);
 }
 
+namespace {
+
+// The wizard page that must come next, its caption ("New Catalog 2/3") checked, and what the
+// user does on it.
+void ExpectPage(ModalScript& script, const char* page, const QString& caption, std::function<void(QWidget*)> fill)
+{
+    script.Expect(QLatin1String(page), [page, caption, fill = std::move(fill)](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), caption) << page;
+        fill(window);
+    });
+}
+
+// File > New and the type chooser answered with the kind of file.
+void ChooseNewFileKind(ModalScript& script, bool catalog)
+{
+    script.Expect(QStringLiteral("FileNewForm"), [catalog](QWidget* chooser) {
+        EXPECT_TRUE(Child<QAbstractButton>(chooser, "optCompetition")->isChecked()) << "a competition is proposed";
+        if (catalog)
+            Click(chooser, "optCatalog");
+        Click(chooser, "cmdOK");
+    });
+}
+
+QString Text(QWidget* form, const char* box)
+{
+    auto* edit = Child<QLineEdit>(form, box);
+    return edit ? edit->text() : QStringLiteral("(no box)");
+}
+
+} // namespace
+
+CompetitionMDIForm* CompetitionWalk::RunNewCommand(const char* step, const QString& path)
+{
+    m_program.Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
+    Settle();
+    ExpectNoFaults(step);
+    EXPECT_FALSE(QFile::exists(m_program.DataFolder() + QStringLiteral("/__new__.mdb"))) << "no scratch file left";
+    CompetitionMDIForm* window = m_program.Window(path);
+    EXPECT_TRUE(window && m_program.ActiveWindow() == window) << "the new file's window is the active one";
+    return window;
+}
+
 void CompetitionWalk::MakeCatalog()
 {
-    m_catalog = NewFile(QStringLiteral("Alpine Club.mdb"), true);
-    ASSERT_TRUE(m_catalog);
-    m_catalogPath = m_catalog->DatabasePath();
-    EditFileProperties(m_script, *m_catalog, [](QWidget* form) {
-        Type(form, "txtName", QStringLiteral("Alpine Club Catalogue"));
-        EXPECT_TRUE(Choose(form, "cboFAIClass", QStringLiteral("Class 3")));
-        Type(form, "txtMaintainerName", QStringLiteral("Anna Größer"));
-        Click(form, "cmdOK");
+    const QString stem = QStringLiteral("New Catalog %1/3");
+    ChooseNewFileKind(m_script, true);
+    ExpectPage(m_script, "WizardCatalogStartForm", stem.arg(1), [](QWidget* page) {
+        Type(page, "txtName", QStringLiteral("Alpine Club"));
+        EXPECT_TRUE(Choose(page, "cboFAIClass", QStringLiteral("Class 3")));
+        Type(page, "txtComment", QStringLiteral("Pilots and turnpoints of the club's valley"));
+        Click(page, "cmdNext");
     });
-    ExpectNoFaults("catalogue properties");
-    EXPECT_EQ(Automation::CStr(Value(*m_catalog, QStringLiteral("SELECT comName FROM tblCompetition"))),
-              QStringLiteral("Alpine Club Catalogue"));
+    ExpectPage(m_script, "WizardCatalogMaintainerForm", stem.arg(2), [](QWidget* page) {
+        Type(page, "txtName", QStringLiteral("Anna Größer"));
+        Type(page, "txtAddress1", QStringLiteral("Dorfstraße 12"));
+        Type(page, "txtZipCity", QStringLiteral("6345 Kössen"));
+        Type(page, "Text1", QStringLiteral("Austria"));
+        Click(page, "cmdNext");
+    });
+    // On the file page the maintainer remembers the e-mail address: back and forward again,
+    // the name typed on the file page kept.
+    ExpectPage(m_script, "WizardCatalogFileForm", stem.arg(3), [](QWidget* page) {
+        EXPECT_EQ(Text(page, "txtFileName"), QStringLiteral("Alpine Club")) << "the catalogue's name proposed";
+        Type(page, "txtFileName", QStringLiteral("Alpine Club Catalogue"));
+        Click(page, "cmdBack");
+    });
+    ExpectPage(m_script, "WizardCatalogMaintainerForm", stem.arg(2), [](QWidget* page) {
+        EXPECT_EQ(Text(page, "txtName"), QStringLiteral("Anna Größer"));
+        Type(page, "txtEmail", QStringLiteral("anna@alpine-club.at"));
+        Click(page, "cmdNext");
+    });
+    ExpectPage(m_script, "WizardCatalogFileForm", stem.arg(3), [](QWidget* page) {
+        EXPECT_EQ(Text(page, "txtFileName"), QStringLiteral("Alpine Club Catalogue"));
+        Click(page, "cmdFinish");
+    });
+    m_catalogPath = m_program.DataFolder() + QStringLiteral("/Alpine Club Catalogue.mdb");
+    m_catalog = RunNewCommand("the catalogue wizard", m_catalogPath);
+    ASSERT_TRUE(m_catalog) << "the new catalogue opens in its window";
+    EXPECT_EQ(m_catalog->DatabaseObject()->FileType(), VXDatabase::enumFileCatalog);
+    EXPECT_EQ(Automation::CStr(Value(*m_catalog, QStringLiteral("SELECT comName || '|' || comFAIClass || '|' || "
+                                                                "comMeetDirName || '|' || comMeetDirZipCity || '|' || "
+                                                                "comMeetDirCountry || '|' || comMeetDirEMail || '|' || "
+                                                                "comComment FROM tblCompetition"))),
+              QStringLiteral("Alpine Club|3|Anna Größer|6345 Kössen|Austria|anna@alpine-club.at|"
+                             "Pilots and turnpoints of the club's valley"));
 }
 
 namespace {
@@ -249,33 +330,130 @@ void CompetitionWalk::FillCatalog()
     }
 }
 
+namespace {
+
+// The catalogue's turnpoints that the new competition takes over, marked in the wizard's picker.
+const QStringList& TakenTurnpoints()
+{
+    static const QStringList ids = {QStringLiteral("A02"), QStringLiteral("A05"), QStringLiteral("A09")};
+    return ids;
+}
+
+// Marks the turnpoints as the user does, a click with Ctrl held on each.
+void MarkTurnpoints(QWidget* picker, const QStringList& ids)
+{
+    auto* list = Child<QTreeWidget>(picker, "lvwTurnpoints");
+    ASSERT_TRUE(list);
+    for (const QString& id : ids) {
+        const QList<QTreeWidgetItem*> found = list->findItems(id, Qt::MatchExactly, 1);
+        ASSERT_EQ(found.size(), 1) << "turnpoint " << id.toStdString() << " in the picker";
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(found.first()).center());
+    }
+    EXPECT_EQ(list->selectedItems().size(), ids.size());
+}
+
+} // namespace
+
 void CompetitionWalk::MakeCompetition()
 {
-    m_competition = NewFile(QStringLiteral("Alpine Open 2026.mdb"), false);
-    ASSERT_TRUE(m_competition);
-    m_competitionPath = m_competition->DatabasePath();
+    const QString stem = QStringLiteral("New Competition %1/7");
+    int32_t gap = 0;
+    for (const std::shared_ptr<IVXFormula>& formula : modMain::Formulas) {
+        if (formula->FormulaName() == QLatin1String("GAP"))
+            gap = formula->FormulaID();
+    }
+    ASSERT_NE(gap, 0) << "the GAP formula is installed";
     const QString catalog = m_catalogPath;
-    EditFileProperties(m_script, *m_competition, [this, catalog](QWidget* form) {
-        Type(form, "txtName", QStringLiteral("Alpine Open 2026"));
-        Type(form, "txtLocation", QStringLiteral("Kössen"));
-        EXPECT_TRUE(Choose(form, "cboFAIClass", QStringLiteral("Class 3")));
-        EXPECT_TRUE(Choose(form, "cboFormula", QStringLiteral("GAP")));
-        m_script.Expect(QStringLiteral("PilotConfigForm"), [catalog](QWidget* config) {
-            Type(config, "txtCatalogDatabase", catalog);
-            for (const char* box : {"chkNation", "chkGlider", "chkSign"})
-                Check(config, box, true);
-            Click(config, "cmdOK");
-        });
-        Click(form, "cmdPilotConfig");
-        Click(form, "cmdOK");
+    ChooseNewFileKind(m_script, false);
+    ExpectPage(m_script, "WizardCompetitionStartForm", stem.arg(1), [gap](QWidget* page) {
+        Type(page, "txtName", QStringLiteral("Alpine Open 2026"));
+        Type(page, "txtLocation", QStringLiteral("Kössen"));
+        Child<QDateEdit>(page, "dtpDateFrom")->setDate(QDate(2026, 6, 1));
+        Child<QDateEdit>(page, "dtpDateTo")->setDate(QDate(2026, 6, 7));
+        EXPECT_TRUE(ChooseData(page, "cboFormula", gap));
+        EXPECT_TRUE(Choose(page, "cboFAIClass", QStringLiteral("Class 3")));
+        EXPECT_TRUE(Choose(page, "cboRange", QStringLiteral("International")));
+        Type(page, "txtSponsor", QStringLiteral("Kaiserwinkl Tourism"));
+        Click(page, "cmdNext");
     });
-    ExpectNoFaults("competition properties");
-    EXPECT_EQ(Automation::CStr(Value(*m_competition, QStringLiteral("SELECT comName || ' ' || comFormulaID || ' ' || "
-                                                                    "comFAIClass FROM tblCompetition"))),
-              QStringLiteral("Alpine Open 2026 1 3"));
+    // The formula's own page, with GAP's settings for a paraglider competition as proposed.
+    ExpectPage(m_script, "WizardCompetitionForm", stem.arg(2), [](QWidget* page) { Click(page, "cmdNext"); });
+    ExpectPage(m_script, "WizardCompetitionDirectorForm", stem.arg(3), [](QWidget* page) {
+        Type(page, "txtName", QStringLiteral("Martina D'Angelo"));
+        Type(page, "txtZipCity", QStringLiteral("6345 Kössen"));
+        Type(page, "txtEmail", QStringLiteral("director@alpine-open.at"));
+        Click(page, "cmdNext");
+    });
+    // The windows come in this order, the picker opened from the catalogue page.
+    ExpectPage(m_script, "WizardCompetitionCatalogForm", stem.arg(4), [catalog](QWidget* page) {
+        EXPECT_EQ(Text(page, "txtFileName"), modMain::StandardCatalogPath) << "the standard catalogue proposed";
+        Type(page, "txtFileName", catalog);
+        Click(page, "cmdTurnpoints");
+        Click(page, "cmdNext");
+    });
+    m_script.Expect(QStringLiteral("WizardCompetitionTurnpointForm"), [](QWidget* picker) {
+        EXPECT_TRUE(Choose(picker, "cboSort", QStringLiteral("ID")));
+        MarkTurnpoints(picker, TakenTurnpoints());
+        Click(picker, "cmdOK");
+    });
+    // A new file asks for no birthdate: the page says once what is lost without it.
+    m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Without the birthdate"));
+    ExpectPage(m_script, "WizardCompetitionInputConfigForm", stem.arg(5), [](QWidget* page) {
+        for (const char* box : {"chkNumber", "chkNation", "chkGlider"})
+            Check(page, box, true);
+        EXPECT_TRUE(Child<QWidget>(page, "chkRegion")->isEnabled()) << "a region once the nation is asked";
+        Click(page, "cmdNext");
+    });
+    ExpectPage(m_script, "WizardCompetitionAttributesForm", stem.arg(6), [](QWidget* page) {
+        Type(page, "cboAttribute1", QStringLiteral("Club"));
+        Type(page, "cboAttribute2", QStringLiteral("Licence"));
+        Click(page, "cmdNext");
+    });
+    ExpectPage(m_script, "WizardCompetitionFileForm", stem.arg(7), [](QWidget* page) {
+        EXPECT_EQ(Text(page, "txtFileName"), QStringLiteral("Alpine Open 2026")) << "the competition's name proposed";
+        Click(page, "cmdFinish");
+    });
+    m_competitionPath = m_program.DataFolder() + QStringLiteral("/Alpine Open 2026.mdb");
+    m_competition = RunNewCommand("the competition wizard", m_competitionPath);
+    ASSERT_TRUE(m_competition) << "the new competition opens in its window";
+
+    // What the pages stored, read from the file.
+    EXPECT_EQ(Automation::CStr(Value(*m_competition,
+                                     QStringLiteral("SELECT comName || '|' || comLocation || '|' || comFormulaID || '|' || "
+                                                    "comFAIClass || '|' || comRange || '|' || comSponsor || '|' || "
+                                                    "comMeetDirName || '|' || comMeetDirZipCity || '|' || comMeetDirEMail "
+                                                    "FROM tblCompetition"))),
+              QStringLiteral("Alpine Open 2026|Kössen|%1|3|2|Kaiserwinkl Tourism|Martina D'Angelo|6345 Kössen|"
+                             "director@alpine-open.at")
+                  .arg(gap));
+    const QDate epoch(1899, 12, 30);
+    EXPECT_EQ(Automation::CLng(Value(*m_competition, QStringLiteral("SELECT comDateFrom FROM tblCompetition"))),
+              epoch.daysTo(QDate(2026, 6, 1)));
+    EXPECT_EQ(Automation::CLng(Value(*m_competition, QStringLiteral("SELECT comDateTo FROM tblCompetition"))),
+              epoch.daysTo(QDate(2026, 6, 7)));
     EXPECT_EQ(QFileInfo(Automation::CStr(Value(*m_competition, QStringLiteral("SELECT comCatalogDatabase FROM "
                                                                                "tblCompetition")))),
               QFileInfo(m_catalogPath));
+    EXPECT_EQ(Automation::CStr(Value(*m_competition, QStringLiteral("SELECT comPilotSign || comPilotNation || "
+                                                                    "comPilotGlider || comPilotBirthdate FROM "
+                                                                    "tblCompetition"))),
+              QStringLiteral("-1-1-10"));
+    EXPECT_EQ(Automation::CStr(Value(*m_competition, QStringLiteral("SELECT attName1 || '|' || attName2 FROM "
+                                                                    "doCompetition"))),
+              QStringLiteral("Club|Licence"));
+    // Written back by the page, each number with a blank in place of its sign.
+    EXPECT_EQ(Automation::CStr(Value(*m_competition, QStringLiteral("SELECT forParameter FROM doCompetition")))
+                  .remove(QLatin1Char(' ')),
+              modMain::Formulas.Item(QString::number(gap))->DefaultCompetitionParameter(3))
+        << "GAP's settings as its page proposed them";
+    // The catalogue's gliders and the turnpoints marked in the picker came along.
+    EXPECT_EQ(Count(*m_competition, QStringLiteral("tblGlider")), Gliders().size());
+    EXPECT_EQ(Automation::CStr(Value(*m_competition, QStringLiteral("SELECT group_concat(trnID, ',') FROM (SELECT "
+                                                                    "trnID FROM tblTurnpoint ORDER BY trnID)"))),
+              TakenTurnpoints().join(QLatin1Char(',')));
+    EXPECT_GT(Count(*m_competition, QStringLiteral("tblReportString")), 0);
 }
 
 // ---- Step 2 ---------------------------------------------------------------------------------
@@ -356,7 +534,8 @@ void CompetitionWalk::EnterTurnpoints()
         }
     });
     ExpectNoFaults("turnpoints of the competition");
-    ASSERT_EQ(Count(*m_competition, QStringLiteral("tblTurnpoint")), CourseTurnpoints().size() + UtmTurnpoints().size());
+    ASSERT_EQ(Count(*m_competition, QStringLiteral("tblTurnpoint")),
+              TakenTurnpoints().size() + CourseTurnpoints().size() + UtmTurnpoints().size());
     for (const TurnpointEntry& tp : CourseTurnpoints()) {
         const QString where = QStringLiteral(" FROM tblTurnpoint WHERE trnID = '%1'").arg(tp.id);
         EXPECT_NEAR(Automation::CDbl(Value(*m_competition, "SELECT trnPositionLatitudeDecimal" + where)),

@@ -82,9 +82,12 @@ protected:
     // Step 6: close with compaction and open again.
     void CloseCompactedAndReopen();
 
-    // A new file of the kind from the template, opened through File Open; its window.
+    // A bare file of the kind from the template, opened through File Open; its window.
     CompetitionMDIForm* NewFile(const QString& name, bool catalog);
     CompetitionMDIForm* OpenThroughFileDialog(const QString& path, bool formulaQuestion = false);
+    // File > New with the answers queued for the chooser and the wizard's pages; the window
+    // opened on the new file at path, or none.
+    CompetitionMDIForm* RunNewCommand(const char* step, const QString& path);
     // The faults the modal script met since the last call, as one test failure.
     void ExpectNoFaults(const char* step);
 
