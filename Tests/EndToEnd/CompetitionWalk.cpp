@@ -104,10 +104,6 @@ const QList<TurnpointEntry>& CatalogTurnpoints()
 
 void CompetitionWalk::SetUp()
 {
-    // The position control keeps its settings beside its library, which this process loads from
-    // the build's folder: pointed at the walk's own folder, it reads and writes the walk's
-    // settings, not those another run left in the build.
-    VXControls::SetLibraryFolder(m_program.Folder());
     ASSERT_TRUE(m_program.Start()) << "the program did not start";
     ExpectNoFaults("start-up");
 }
@@ -117,7 +113,6 @@ void CompetitionWalk::TearDown()
     ExpectNoFaults("the last step");
     m_program.Quit();
     m_script.TakeFaults();
-    VXControls::SetLibraryFolder(QString());
 }
 
 void CompetitionWalk::ExpectNoFaults(const char* step)
