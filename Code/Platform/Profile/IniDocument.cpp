@@ -63,14 +63,6 @@ QString TrimBlanks(QStringView text)
     return text.mid(first, last - first).toString();
 }
 
-IniDocument IniDocument::Load(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return IniDocument();
-    return Parse(file.readAll());
-}
-
 IniDocument IniDocument::Parse(const QByteArray& bytes)
 {
     IniDocument doc;
@@ -186,15 +178,20 @@ void IniDocument::DeleteSection(const QString& section)
     }
 }
 
-bool IniDocument::Save(const QString& fileName) const
+QByteArray IniDocument::Bytes() const
 {
     QString text;
     for (const QString& raw : m_raw)
         text += raw + m_lineEnd;
+    return text.toUtf8();
+}
+
+bool IniDocument::Save(const QString& fileName) const
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = Bytes();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

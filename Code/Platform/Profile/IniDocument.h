@@ -30,8 +30,6 @@ using Automation::DecodeText;
 
 class IniDocument {
 public:
-    // A missing or unreadable file is an empty document.
-    static IniDocument Load(const QString& fileName);
     // The document of a file's whole contents.
     static IniDocument Parse(const QByteArray& bytes);
 
@@ -55,6 +53,8 @@ public:
 
     // Writes through a temporary file that replaces the old one only when complete, so a failed
     // write leaves the file as it was. Always UTF-8.
+    // The file's bytes: UTF-8, in the line ends the file was read with.
+    QByteArray Bytes() const;
     bool Save(const QString& fileName) const;
 
 private:

@@ -169,7 +169,11 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     if (value && HasLineBreak(*value))
         Refuse(QStringLiteral("a value with a line break for the key \"%1\"").arg(keyName));
 
-    IniDocument doc = IniDocument::Load(fileName);
+    QFile file(fileName);
+    const bool exists = file.open(QIODevice::ReadOnly);
+    const QByteArray before = exists ? file.readAll() : QByteArray();
+    file.close();
+    IniDocument doc = exists ? IniDocument::Parse(before) : IniDocument();
     if (!key) {
         if (doc.FindSection(sectionName) < 0)
             return true;
@@ -182,6 +186,11 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     } else {
         doc.SetValue(sectionName, keyName, *value);
     }
+    // Forms store their settings again on every change and close, mostly with the values the
+    // file holds already; rewriting and syncing the whole file for each of them made typing into
+    // a form wait on the disk.
+    if (exists && doc.Bytes() == before)
+        return true;
     return doc.Save(fileName);
 }
 

@@ -4,11 +4,14 @@
 
 #include "VBAssert.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 // Readable failure messages, with the list terminators shown as "|".
 void PrintTo(const QString& text, std::ostream* os)
@@ -253,6 +256,40 @@ TEST_F(ProfileFile, RewritesOldFilesAsUtf8InTheirLineEnds)
     Write("[General]\r\nCity=Z\xFCrich\r\n");
     ASSERT_TRUE(WritePrivateProfileString("General", "Language", "eng", Path()));
     EXPECT_EQ(Read(), "[General]\r\nCity=Z\xC3\xBCrich\r\nLanguage=eng\r\n");
+}
+
+// A write that leaves every byte as it was does not touch the file; one that changes only the
+// spelling around a value (blanks, an old encoding) still rewrites it.
+TEST_F(ProfileFile, WritesOnlyWhatChangesTheFile)
+{
+    const QDateTime old(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+    struct Case {
+        QByteArray before;
+        QString key;
+        std::optional<QString> value;
+        QByteArray after;
+        bool rewritten;
+    } cases[] = {
+        {"[Coordinates]\nDefaultGeoDate=WGS84\n", "DefaultGeoDate", "WGS84", "[Coordinates]\nDefaultGeoDate=WGS84\n", false},
+        {"[Coordinates]\r\nDefaultGeoDate=WGS84\r\n", "defaultgeodate", "WGS84", "[Coordinates]\r\nDefaultGeoDate=WGS84\r\n", false},
+        {"[Coordinates]\nDefaultGeoDate=WGS84\n", "DefaultGeoDate", "CH1903", "[Coordinates]\nDefaultGeoDate=CH1903\n", true},
+        {"[Coordinates]\nDefaultGeoDate = WGS84\n", "DefaultGeoDate", "WGS84", "[Coordinates]\nDefaultGeoDate=WGS84\n", true},
+        {"[Coordinates]\nCity=Z\xFCrich\nDefaultGeoDate=WGS84\n", "DefaultGeoDate", "WGS84",
+         "[Coordinates]\nCity=Z\xC3\xBCrich\nDefaultGeoDate=WGS84\n", true},
+        {"[Coordinates]\nDefaultGeoDate=WGS84\n", "MapZone", std::nullopt, "[Coordinates]\nDefaultGeoDate=WGS84\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.toStdString() + " <- " + c.key.toStdString());
+        Write(c.before);
+        {
+            QFile file(Path());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        ASSERT_TRUE(WritePrivateProfileString("Coordinates", c.key, c.value, Path()));
+        EXPECT_EQ(Read(), c.after);
+        EXPECT_EQ(QFileInfo(Path()).lastModified().toUTC() != old, c.rewritten);
+    }
 }
 
 TEST_F(ProfileFile, RefusesWhatWouldChangeOtherLines)
