@@ -51,10 +51,10 @@ public:
     void DeleteKey(const QString& section, const QString& key);
     void DeleteSection(const QString& section);
 
-    // Writes through a temporary file that replaces the old one only when complete, so a failed
-    // write leaves the file as it was. Always UTF-8.
     // The file's bytes: UTF-8, in the line ends the file was read with.
     QByteArray Bytes() const;
+    // Writes through a temporary file that replaces the old one only when complete, so a failed
+    // write leaves the file as it was. Always UTF-8.
     bool Save(const QString& fileName) const;
 
 private:

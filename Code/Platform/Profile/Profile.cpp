@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace Profile {
 
@@ -99,17 +100,29 @@ std::map<QString, CachedDocument>& Cache()
     return cache;
 }
 
-std::shared_ptr<const IniDocument> Read(const QString& fileName)
+// The file's whole contents; none when it is missing or cannot be read.
+std::optional<QByteArray> FileBytes(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return std::make_shared<const IniDocument>();
-    const QByteArray bytes = file.readAll();
+        return std::nullopt;
+    return file.readAll();
+}
+
+// The document of the file's contents, parsed again only when they differ from the last parse.
+std::shared_ptr<const IniDocument> Parsed(const QString& fileName, const QByteArray& bytes)
+{
     QMutexLocker locker(&CacheLock());
     CachedDocument& cached = Cache()[fileName];
     if (!cached.document || cached.bytes != bytes)
         cached = {bytes, std::make_shared<const IniDocument>(IniDocument::Parse(bytes))};
     return cached.document;
+}
+
+std::shared_ptr<const IniDocument> Read(const QString& fileName)
+{
+    const std::optional<QByteArray> bytes = FileBytes(fileName);
+    return bytes ? Parsed(fileName, *bytes) : std::make_shared<const IniDocument>();
 }
 
 } // namespace
@@ -169,11 +182,8 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     if (value && HasLineBreak(*value))
         Refuse(QStringLiteral("a value with a line break for the key \"%1\"").arg(keyName));
 
-    QFile file(fileName);
-    const bool exists = file.open(QIODevice::ReadOnly);
-    const QByteArray before = exists ? file.readAll() : QByteArray();
-    file.close();
-    IniDocument doc = exists ? IniDocument::Parse(before) : IniDocument();
+    const std::optional<QByteArray> before = FileBytes(fileName);
+    IniDocument doc = before ? *Parsed(fileName, *before) : IniDocument();
     if (!key) {
         if (doc.FindSection(sectionName) < 0)
             return true;
@@ -189,7 +199,7 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     // Forms store their settings again on every change and close, mostly with the values the
     // file holds already; rewriting and syncing the whole file for each of them made typing into
     // a form wait on the disk.
-    if (exists && doc.Bytes() == before)
+    if (before && doc.Bytes() == *before)
         return true;
     return doc.Save(fileName);
 }
