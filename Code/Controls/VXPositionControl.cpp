@@ -75,6 +75,14 @@ void VXPositionControl::Handle(Work work)
 VXPositionControl::VXPositionControl(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::VXPositionControl>())
 {
     m_ui->setupUi(this);
+    // The first of a name wins, as the search by name found it.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (!child->objectName().isEmpty() && !m_named.contains(child->objectName()))
+            m_named.insert(child->objectName(), child);
+    }
+    m_rows = {Children(kFrames),  Children(kAltitudeRows), Children(kDistanceRows),
+              Children(kZoneRow), Children(kTypeRow),      Children(kMapDateLists)};
+    m_controls = FormControls(this);
     Initialize();
 }
 
@@ -95,7 +103,7 @@ void VXPositionControl::Initialize()
     QString base = folder + QStringLiteral("/VXLang");
     VXControls::Language().Init(QStringLiteral("VXPositionControl"), language, base);
     CLanguage& texts = VXControls::Language();
-    texts.LoadResStrings2(kSection, FormControls(this));
+    texts.LoadResStrings2(kSection, m_controls);
 
     Clear();
     Label(QStringLiteral("lblDistanceCirceled"))
@@ -149,7 +157,7 @@ void VXPositionControl::setEnabled(bool value)
         QWidget::setEnabled(value);
         m_widgetEnabled = value;
     }
-    for (QObject* child : FormControls(this)) {
+    for (QObject* child : m_controls) {
         if (auto* widget = qobject_cast<QWidget*>(child))
             widget->setEnabled(value);
     }
@@ -157,7 +165,7 @@ void VXPositionControl::setEnabled(bool value)
     // The altitude of a circled task turnpoint is neither entered nor saved.
     if (m_mode == enumModeTask && value) {
         for (const char* name : {"lblAltitudeCirceled", "txtAltitudeCirceled", "lblAltitudeCirceledUnit"})
-            findChild<QWidget*>(QLatin1String(name))->setEnabled(false);
+            Child(QLatin1String(name))->setEnabled(false);
     }
 }
 
@@ -320,7 +328,7 @@ void VXPositionControl::changeEvent(QEvent* event)
 void VXPositionControl::ArrangeFrames()
 {
     const int top = Twips::ToPixels(m_positionTypeSelector ? kFrameTopWithSelector : 0);
-    const QList<QWidget*> frames = Children(kFrames);
+    const QList<QWidget*>& frames = m_rows.frames;
     for (QWidget* frame : frames)
         frame->setGeometry(0, top, width(), frame->height());
 
@@ -345,7 +353,7 @@ void VXPositionControl::ArrangeFrames()
     case enumPositionTypeSWG:
     case enumPositionTypeABM:
         showOnly(m_ui->fraPlane);
-        for (QWidget* widget : Children(kZoneRow))
+        for (QWidget* widget : m_rows.zone)
             widget->setVisible(m_positionType == enumPositionTypeUTM);
         break;
     case enumPositionTypeCirceled: showOnly(m_ui->fraCirceled); break;
@@ -353,15 +361,15 @@ void VXPositionControl::ArrangeFrames()
     default: break;
     }
 
-    const QList<QWidget*> altitudeRows = Children(kAltitudeRows);
+    const QList<QWidget*>& altitudeRows = m_rows.altitude;
     for (QWidget* widget : altitudeRows)
         widget->setVisible(m_altitude);
     const bool distances = m_mode == enumModeTask || m_mode == enumModeResult;
     for (QWidget* widget : altitudeRows)
         widget->setEnabled(distances ? false : m_enabled);
-    for (QWidget* widget : Children(kDistanceRows))
+    for (QWidget* widget : m_rows.distance)
         widget->setVisible(distances);
-    for (QWidget* widget : Children(kTypeRow))
+    for (QWidget* widget : m_rows.type)
         widget->setVisible(m_positionTypeSelector);
     ShowPlaneUnits();
 }
@@ -370,6 +378,9 @@ void VXPositionControl::ShowPlaneUnits()
 {
     const QString unit = m_positionType == enumPositionTypeUTM ? QString::number(VXControls::Settings().GetUTMUnit())
                                                                : QStringLiteral("0");
+    if (unit == m_planeUnit)
+        return;
+    m_planeUnit = unit;
     CLanguage& texts = VXControls::Language();
     for (const char* name : {"lblEastingsUnit", "lblNorthingsUnit"})
         Label(QLatin1String(name))->setText(texts.LoadString(kSection, QLatin1String(name) + unit));
@@ -434,9 +445,8 @@ void VXPositionControl::FillMapDates(const QString& strName)
 {
     if (m_database.IsNothing())
         return;
-    const QList<QWidget*> widgets = Children(kMapDateLists);
     QList<QComboBox*> lists;
-    for (QWidget* widget : widgets) {
+    for (QWidget* widget : m_rows.mapDates) {
         lists.append(static_cast<QComboBox*>(widget));
         lists.last()->clear();
     }
@@ -482,29 +492,40 @@ void VXPositionControl::OnCoordinateChanged(QLineEdit* box)
     };
     for (const Step& step : steps) {
         if (name == QLatin1String(step.box) && length == step.characters)
-            findChild<QWidget*>(QLatin1String(step.next))->setFocus(Qt::OtherFocusReason);
+            Child(QLatin1String(step.next))->setFocus(Qt::OtherFocusReason);
     }
 }
 
+namespace {
+
+template <typename T>
+T* NamedChild(const QHash<QString, QWidget*>& named, const QString& name)
+{
+    if (auto* child = qobject_cast<T*>(named.value(name)))
+        return child;
+    Automation::Raise(errControlNotFound, kSource, QStringLiteral("Control '%1' not found").arg(name));
+}
+
+} // namespace
+
 QLineEdit* VXPositionControl::Box(const QString& name) const
 {
-    if (auto* box = findChild<QLineEdit*>(name))
-        return box;
-    Automation::Raise(errControlNotFound, kSource, QStringLiteral("Control '%1' not found").arg(name));
+    return NamedChild<QLineEdit>(m_named, name);
 }
 
 QComboBox* VXPositionControl::List(const QString& name) const
 {
-    if (auto* list = findChild<QComboBox*>(name))
-        return list;
-    Automation::Raise(errControlNotFound, kSource, QStringLiteral("Control '%1' not found").arg(name));
+    return NamedChild<QComboBox>(m_named, name);
 }
 
 QLabel* VXPositionControl::Label(const QString& name) const
 {
-    if (auto* label = findChild<QLabel*>(name))
-        return label;
-    Automation::Raise(errControlNotFound, kSource, QStringLiteral("Control '%1' not found").arg(name));
+    return NamedChild<QLabel>(m_named, name);
+}
+
+QWidget* VXPositionControl::Child(const QString& name) const
+{
+    return NamedChild<QWidget>(m_named, name);
 }
 
 int32_t VXPositionControl::FrameIndex() const
@@ -516,6 +537,6 @@ QList<QWidget*> VXPositionControl::Children(const char* const* names) const
 {
     QList<QWidget*> widgets;
     for (; *names; ++names)
-        widgets.append(findChild<QWidget*>(QLatin1String(*names)));
+        widgets.append(Child(QLatin1String(*names)));
     return widgets;
 }

@@ -231,11 +231,23 @@ private:
     QLineEdit* Box(const QString& name) const;
     QComboBox* List(const QString& name) const;
     QLabel* Label(const QString& name) const;
+    QWidget* Child(const QString& name) const;
     // The frame of the current format: 0, 1 or 2 (both second formats), the format otherwise.
     int32_t FrameIndex() const;
     QList<QWidget*> Children(const char* const* names) const;
 
     std::unique_ptr<Ui::VXPositionControl> m_ui;
+    // The children by object name and the rows ArrangeFrames shows and hides, gathered once from
+    // the .ui file's widgets: the rules look children up at every box the user leaves and every
+    // frame change, and a search of the whole tree by name each time cost more than the rules.
+    QHash<QString, QWidget*> m_named;
+    struct Rows {
+        QList<QWidget*> frames, altitude, distance, zone, type, mapDates;
+    } m_rows;
+    // The controls of the control itself, in their order (FormControls), fixed with the children.
+    QList<QObject*> m_controls;
+    // The unit key the plane unit labels show, so that arranging again reads no texts.
+    QString m_planeUnit;
     bool m_enabled = true;
     int32_t m_positionFormat = enumGeoFormatD;
     int32_t m_positionType = enumPositionTypeGeo;

@@ -7,7 +7,6 @@
 
 #include "CDataObject.h"
 #include "CSettings.h"
-#include "FormControls.h"
 #include "modTools.h"
 
 #include <Automation/Error.h>
@@ -462,7 +461,7 @@ double VXPositionControl::DistanceToKilometres(const QString& text)
 QString VXPositionControl::ValueSnapshot() const
 {
     QString snapshot;
-    for (QObject* child : FormControls(this)) {
+    for (QObject* child : m_controls) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (!widget || !OwnVisible(widget))
             continue;

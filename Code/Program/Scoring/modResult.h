@@ -25,9 +25,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 namespace modResult {
 
@@ -151,5 +153,27 @@ QString GetTeamName(VXDatabase::CDatabase& database, const QString& teamWhereCla
 // back in every field of it; the stored row is left as it was.
 void PreviewResult(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
                    VXDatabase::CDataObject& result);
+
+// The fields of the data object that the preview computes from, in the order it copies them.
+const QStringList& PreviewedFields();
+
+// PreviewResult for a form that previews at every box the user leaves: it keeps what does not
+// change between two previews of one result, the task's course (read again for another task)
+// and the stored row (opened again for another result; a write to it makes the recordset read
+// it again). Each Preview hands back what PreviewResult does; an error drops what was kept.
+class ResultPreview {
+public:
+    ResultPreview();
+    ~ResultPreview();
+    ResultPreview(const ResultPreview&) = delete;
+    ResultPreview& operator=(const ResultPreview&) = delete;
+
+    void Preview(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
+                 VXDatabase::CDataObject& result);
+
+private:
+    struct Kept;
+    std::unique_ptr<Kept> m_kept;
+};
 
 } // namespace modResult

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 using Automation::CDbl;
 using Automation::CLng;
 using Automation::Date;
@@ -302,50 +304,111 @@ int32_t CalcTimeAndSpeed(Dao::Recordset& rsTask, Dao::Recordset& rsResult, doubl
     return code;
 }
 
+const QStringList& PreviewedFields()
+{
+    static const QStringList entries = {
+        QStringLiteral("resStatus"),
+        QStringLiteral("resTurnpointsReached"),
+        QStringLiteral("resPositionType"),
+        QStringLiteral("resPositionLatitudeDecimal"),
+        QStringLiteral("resPositionLongitudeDecimal"),
+        QStringLiteral("resPositionLatitudeDirection"),
+        QStringLiteral("resPositionLongitudeDirection"),
+        QStringLiteral("resPositionEastings"),
+        QStringLiteral("resPositionNorthings"),
+        QStringLiteral("resPositionCirceled"),
+        QStringLiteral("resPositionAbsolute"),
+        QStringLiteral("resPositionMapZone"),
+        QStringLiteral("resSSTime"),
+        QStringLiteral("resESTime"),
+    };
+    return entries;
+}
+
+struct ResultPreview::Kept {
+    // The stored row of the result shown, never left in edit.
+    Variant rowKey;
+    std::optional<Dao::Recordset> row;
+    int32_t courseTask = -1;
+    TaskCourse course;
+    // Set up on the row, the course, the calculator and the task row it was made for.
+    std::unique_ptr<FlightCalculator> flights;
+    const IVXFormulaTaskResult* flightsCalculator = nullptr;
+    const Dao::Recordset* flightsTask = nullptr;
+
+    void DropRow()
+    {
+        flights.reset();
+        if (row) {
+            if (row->EditMode() != Dao::dbEditNone)
+                row->CancelUpdate();
+            row->Close();
+        }
+        row.reset();
+    }
+};
+
+ResultPreview::ResultPreview() : m_kept(std::make_unique<Kept>()) {}
+
+ResultPreview::~ResultPreview()
+{
+    try {
+        m_kept->DropRow();
+    } catch (...) {
+        // A recordset whose file has been closed already has nothing left to release.
+    }
+}
+
+void ResultPreview::Preview(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator,
+                            Dao::Recordset& rsTask, VXDatabase::CDataObject& result)
+{
+    Kept& kept = *m_kept;
+    try {
+        const Variant key = result.Fields(QStringLiteral("resPk"))->Value();
+        if (!kept.row || !(kept.rowKey == key)) {
+            kept.DropRow();
+            kept.row = database.DatabaseObject().OpenRecordset(QStringLiteral("SELECT * FROM doResult WHERE resPk = ?1"),
+                                                               Dao::dbOpenDynaset, {key});
+            kept.rowKey = key;
+        }
+        Dao::Recordset& rs = *kept.row;
+        rs.Edit();
+        for (const QString& name : PreviewedFields())
+            rs.Fields(name).setValue(result.Fields(name)->Value());
+        if (!IsText(rsTask.Fields(QStringLiteral("tasResultsType")).Value(), "DIRECT")) {
+            // The course cannot change while a form shows the task's results: the task form
+            // and the scoring runs that write it are not open beside it.
+            const int32_t task = CLng(rsTask.Fields(QStringLiteral("tasPk")).Value());
+            if (kept.courseTask != task) {
+                kept.flights.reset();
+                kept.course = ReadTaskCourse(database, task);
+                kept.courseTask = task;
+            }
+            if (!kept.flights || kept.flightsCalculator != &calculator || kept.flightsTask != &rsTask) {
+                kept.flights = std::make_unique<FlightCalculator>(kept.course, &calculator, rsTask, rs, true);
+                kept.flightsCalculator = &calculator;
+                kept.flightsTask = &rsTask;
+            }
+            kept.flights->Compute();
+        }
+        result.FillFromDAORecordset(rs);
+        rs.CancelUpdate();
+    } catch (...) {
+        try {
+            kept.DropRow();
+            kept.courseTask = -1;
+        } catch (...) {
+            // The first error is the one to report.
+        }
+        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.PreviewResult"));
+    }
+}
+
 void PreviewResult(VXDatabase::CDatabase& database, IVXFormulaTaskResult& calculator, Dao::Recordset& rsTask,
                    VXDatabase::CDataObject& result)
 {
-    try {
-        static const QStringList copied = {
-            QStringLiteral("resStatus"),
-            QStringLiteral("resTurnpointsReached"),
-            QStringLiteral("resPositionType"),
-            QStringLiteral("resPositionLatitudeDecimal"),
-            QStringLiteral("resPositionLongitudeDecimal"),
-            QStringLiteral("resPositionLatitudeDirection"),
-            QStringLiteral("resPositionLongitudeDirection"),
-            QStringLiteral("resPositionEastings"),
-            QStringLiteral("resPositionNorthings"),
-            QStringLiteral("resPositionCirceled"),
-            QStringLiteral("resPositionAbsolute"),
-            QStringLiteral("resPositionMapZone"),
-            QStringLiteral("resSSTime"),
-            QStringLiteral("resESTime"),
-        };
-        const Variant key = result.Fields(QStringLiteral("resPk"))->Value();
-        Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT * FROM doResult WHERE resPk = ?1"), Dao::dbOpenDynaset, {key});
-        try {
-            rs.Edit();
-            for (const QString& name : copied)
-                rs.Fields(name).setValue(result.Fields(name)->Value());
-            if (!IsText(rsTask.Fields(QStringLiteral("tasResultsType")).Value(), "DIRECT")) {
-                const TaskCourse course =
-                    ReadTaskCourse(database, CLng(rsTask.Fields(QStringLiteral("tasPk")).Value()));
-                FlightCalculator(course, &calculator, rsTask, rs, true).Compute();
-            }
-            result.FillFromDAORecordset(rs);
-            rs.CancelUpdate();
-            rs.Close();
-        } catch (...) {
-            if (rs.EditMode() != Dao::dbEditNone)
-                rs.CancelUpdate();
-            rs.Close();
-            throw;
-        }
-    } catch (...) {
-        Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.PreviewResult"));
-    }
+    ResultPreview preview;
+    preview.Preview(database, calculator, rsTask, result);
 }
 
 } // namespace modResult

@@ -367,6 +367,49 @@ TEST_F(ResultEntryFormTest, ALandingTypedBoxByBoxIsPreviewedOnceItIsWhole)
     EXPECT_NE(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), before) << "the whole landing is measured";
 }
 
+// The preview measures against the course as the file holds it when the form opens, and against
+// the entries of the record shown after each move.
+TEST_F(ResultEntryFormTest, ThePreviewFollowsTheCourseAndTheRecordShown)
+{
+    // Pilot 1 landed on the leg to the first turnpoint, 0.2° (15 km) short of it, beyond the
+    // minimum distance; pilot 2 is in goal.
+    Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 0, resPositionType = 'GEO', "
+                        "resPositionLatitudeDecimal = 47, resPositionLatitudeDirection = 'N', "
+                        "resPositionLongitudeDecimal = 11.1, resPositionLongitudeDirection = 'E', resDistance = 0 "
+                        "WHERE resPk = 11"));
+    Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resDistance = 0 "
+                        "WHERE resPk = 12"));
+    const auto distance = [](PilotResultForm& form) {
+        return Automation::CDbl(form.Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value());
+    };
+    double before = 0;
+    for (double extra : {0.0, 10.0}) {
+        SCOPED_TRACE(extra);
+        Exec(QStringLiteral("UPDATE tblTaskTurnpoint SET ttpDistanceDiff = MIN(ttpNr, 1) * 30 + (ttpNr = 1) * %1, "
+                            "ttpDistanceTotal = ttpNr * 30 + MIN(ttpNr, 1) * %1 WHERE tasPk = 3")
+                 .arg(extra));
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        auto* shown = Child<QLabel>(form.get(), "lblFormulaDistanceValue");
+        const double landedOut = distance(*form);
+        if (extra == 0)
+            before = landedOut;
+        else
+            EXPECT_NEAR(landedOut - before, extra, 1e-6) << "the course written since the last opening";
+        const QString landedOutText = shown->text();
+
+        Click(form.get(), "cmdNext");
+        EXPECT_EQ(form->Detail().DataObject()->Fields(QStringLiteral("resPk"))->Value(), Automation::Variant(12));
+        EXPECT_NEAR(distance(*form), 45.6, 1e-9) << "the task's distance for the pilot in goal";
+        EXPECT_EQ(shown->text(), QStringLiteral("45.6 km"));
+        Click(form.get(), "cmdPrev");
+        EXPECT_NEAR(distance(*form), landedOut, 1e-9);
+        EXPECT_EQ(shown->text(), landedOutText);
+        EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        form.reset();
+    }
+}
+
 TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 {
     m_window.keys = {21};

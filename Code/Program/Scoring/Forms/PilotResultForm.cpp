@@ -24,6 +24,10 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using Automation::Variant;
 
 namespace {
@@ -75,6 +79,41 @@ QString InvalidOutputField(const VXDatabase::CDataObject& record, const QString&
         }
     }
     return QString();
+}
+
+// The result form's records all come from one query; the copy is made again should its fields
+// ever differ in name or type from the record's.
+bool SameFieldList(const VXDatabase::CDataObject& a, const VXDatabase::CDataObject& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 1; i <= a.Count(); ++i) {
+        const VXDatabase::CField& x = *a.Item(i);
+        const VXDatabase::CField& y = *b.Item(i);
+        if (x.Name() != y.Name() || x.DataType() != y.DataType() || x.Size() != y.Size())
+            return false;
+    }
+    return true;
+}
+
+// Equal entries give equal values: same type and value, and for numbers the same sign of a zero.
+bool SameValue(const Variant& a, const Variant& b)
+{
+    return a == b && (!a.HasNumber() || std::signbit(a.NumberValue()) == std::signbit(b.NumberValue()));
+}
+
+// What a preview computes from: which result, and the entries saved from the controls.
+std::vector<Variant> PreviewInputs(const VXDatabase::CDataObject& entries)
+{
+    std::vector<Variant> inputs{entries.Fields(QStringLiteral("resPk"))->Value()};
+    for (const QString& name : modResult::PreviewedFields())
+        inputs.push_back(entries.Fields(name)->Value());
+    return inputs;
+}
+
+bool SameInputs(const std::vector<Variant>& a, const std::vector<Variant>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameValue);
 }
 
 } // namespace
@@ -423,18 +462,28 @@ void PilotResultForm::UpdatePreview()
     if (!m_ready || m_detail.Filling() || !m_rsTask || !m_calculator)
         return;
     CDAOFormBinder* binder = m_detail.FormBinder();
-    const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
+    VXDatabase::CDataObject& entries = EntriesCopy();
     // A time or position that does not convert leaves the preview as it was; OK's check names it.
     try {
         for (QWidget* control : std::initializer_list<QWidget*>{m_ui->cboStatus, m_ui->cboReached, m_position,
                                                                 m_ui->txtStart, m_ui->txtFinish})
-            binder->SaveControl(control, copy.get());
+            binder->SaveControl(control, &entries);
     } catch (const Automation::Error&) {
         return;
     }
-    if (PartlyEnteredLanding(*copy))
+    if (PartlyEnteredLanding(entries))
         return;
-    modResult::PreviewResult(*m_detail.Database(), *m_calculator, *m_rsTask, *copy);
+    // The computation reads nothing but these entries besides the task, its course and the
+    // formula, which stay as they are while the form is open.
+    std::vector<Variant> inputs = PreviewInputs(entries);
+    if (!m_previewed || !SameInputs(inputs, m_previewedInputs)) {
+        if (!m_preview)
+            m_preview = std::make_unique<modResult::ResultPreview>();
+        m_preview->Preview(*m_detail.Database(), *m_calculator, *m_rsTask, entries);
+        std::swap(m_entries, m_previewed);
+        m_previewedInputs = std::move(inputs);
+    }
+    const VXDatabase::CDataObject* copy = m_previewed.get();
 
     CLanguage& language = *modMain::AppLanguage;
     static const char* const remarks[] = {nullptr, "MessageResultMinimumDistanceSet", "MessageResultStartOutOfWindow",
@@ -469,6 +518,18 @@ void PilotResultForm::UpdatePreview()
         QStringLiteral(" h")));
     for (const char* field : {"resDistanceReal", "resDistance", "resSpeed", "resTime"})
         m_detail.DataObject()->Fields(QLatin1String(field))->setValue(copy->Fields(QLatin1String(field))->Value());
+}
+
+VXDatabase::CDataObject& PilotResultForm::EntriesCopy()
+{
+    const VXDatabase::CDataObject& source = *m_detail.DataObject();
+    if (m_entries && SameFieldList(*m_entries, source)) {
+        for (int i = 1; i <= source.Count(); ++i)
+            m_entries->Item(i)->setValue(source.Item(i)->Value());
+    } else {
+        m_entries = source.Clone();
+    }
+    return *m_entries;
 }
 
 void PilotResultForm::cmdOK_Click()

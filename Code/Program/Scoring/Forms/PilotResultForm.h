@@ -7,21 +7,27 @@
 
 #include <CRecordForm.h>
 
+#include <Automation/Variant.h>
 #include <Dao/Recordset.h>
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class IVXFormulaTaskResult;
 class VXPositionControl;
 
-namespace Ui {
+namespace modResult {
+class ResultPreview;
+}
+
 namespace VXDatabase {
 class CDataObject;
 }
 
+namespace Ui {
 class PilotResultForm;
 }
 
@@ -61,6 +67,9 @@ private:
     void SetDefaultPositionType();
     void SetResultCaption();
     void UpdatePreview();
+    // The data object's copy the preview saves the controls into, with the values the data
+    // object holds now, as a fresh clone would have them.
+    VXDatabase::CDataObject& EntriesCopy();
     // A landing position of which only a part is typed yet; the preview waits for the rest.
     static bool PartlyEnteredLanding(const VXDatabase::CDataObject& result);
     void cboStatus_Click();
@@ -88,4 +97,11 @@ private:
     // Set once the record is loaded: the lists change while the form is built, before it has one.
     bool m_ready = false;
     int16_t m_lastStatusIndex = -1;
+    std::unique_ptr<modResult::ResultPreview> m_preview;
+    // The copy the controls are saved into, and the copy last computed: a preview whose entries
+    // equal those of the last one (the user leaves a box without a change, OK after the last
+    // box) shows what was computed then.
+    std::shared_ptr<VXDatabase::CDataObject> m_entries;
+    std::shared_ptr<VXDatabase::CDataObject> m_previewed;
+    std::vector<Automation::Variant> m_previewedInputs;
 };

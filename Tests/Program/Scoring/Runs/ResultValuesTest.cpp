@@ -198,4 +198,60 @@ TEST_F(ResultValues, ThePreviewHandsTheValuesBackAndStoresNothing)
     rsTask->Close();
 }
 
+// The result form keeps one preview for all its previews: the row of another result, a stored
+// value written since, and the course of another task are each what a fresh preview would see.
+TEST_F(ResultValues, AKeptPreviewFollowsTheResultTheRowAndTheTask)
+{
+    const int32_t short_ = AddTask();
+    AddPlaneTurnpoint(short_, 0, 0, 0, "SS");
+    AddPlaneTurnpoint(short_, 1, 10, 0, "ES");
+    const int32_t long_ = AddTask();
+    AddPlaneTurnpoint(long_, 0, 0, 0, "SS");
+    AddPlaneTurnpoint(long_, 1, 20, 0, "ES");
+    const int32_t anna = AddPilot(QStringLiteral("Anna"));
+    const int32_t carl = AddPilot(QStringLiteral("Carl"));
+    ScoreTask(short_);
+    ScoreTask(long_);
+    const auto rsShort = TaskRow(short_);
+    const auto rsLong = TaskRow(long_);
+
+    struct Step {
+        const char* name;
+        int32_t pilot, task;
+        double easting;
+        double storedScore; // written to the row just before the preview
+        double distance;    // expected
+    };
+    const Step steps[] = {
+        {"first result", anna, short_, 12, 1, 8},
+        {"same result, its row written since", anna, short_, 12, 2, 8},
+        {"same result, another landing", anna, short_, 7, 2, 7},
+        {"another result", carl, short_, 12, 3, 8},
+        {"a result of another task", anna, long_, 12, 4, 12},
+        {"back to the first task", carl, short_, 7, 5, 7},
+    };
+    modResult::ResultPreview preview;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        SetResult(s.pilot, s.task, {{"resStatus", Variant("NYP")}, {"resScore", Variant(s.storedScore)}});
+        const int32_t resPk = CLng(ResultValue(s.pilot, s.task, QStringLiteral("resPk")));
+        VXDatabase::CDataObjectPtr entry = Db().GetDataObject(QStringLiteral("doResult"), resPk);
+        entry->Fields(QStringLiteral("resStatus"))->setValue(Variant("LO"));
+        entry->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Variant(int32_t(0)));
+        entry->Fields(QStringLiteral("resPositionType"))->setValue(Variant("SWG"));
+        entry->Fields(QStringLiteral("resPositionEastings"))->setValue(Variant(s.easting));
+        entry->Fields(QStringLiteral("resPositionNorthings"))->setValue(Variant(0.0));
+        entry->Fields(QStringLiteral("resScore"))->setValue(Variant(-1.0));
+        Dao::Recordset& rsTask = s.task == short_ ? *rsShort : *rsLong;
+        Calculator().Init(s.task == short_ ? rsShort : rsLong, QString(), QString());
+        preview.Preview(Db(), Calculator(), rsTask, *entry);
+
+        EXPECT_NEAR(CDbl(entry->Fields(QStringLiteral("resDistance"))->Value()), s.distance, 1e-9);
+        EXPECT_EQ(CDbl(entry->Fields(QStringLiteral("resScore"))->Value()), s.storedScore) << "the stored value";
+        EXPECT_EQ(Automation::CStr(ResultValue(s.pilot, s.task, QStringLiteral("resStatus"))), QStringLiteral("NYP"));
+    }
+    rsShort->Close();
+    rsLong->Close();
+}
+
 } // namespace
