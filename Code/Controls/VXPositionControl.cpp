@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QScopedValueRollback>
 
 using Automation::Variant;
@@ -135,8 +135,9 @@ void VXPositionControl::Initialize()
     Box(QStringLiteral("txtMapZone"))->setText(settings.GetDefaultMapZone());
 
     connect(m_ui->cboPositionType, &QComboBox::currentIndexChanged, this, [this] { Handle([this] { OnTypeSelected(); }); });
-    const QList<QLineEdit*> boxes = findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txt")));
-    for (QLineEdit* box : boxes) {
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (!box->objectName().startsWith(QLatin1String("txt")))
+            continue;
         auto* aid = new CIntelliText(this);
         aid->setTextBox(box);
         m_selectOnFocus.append(aid);
@@ -452,17 +453,37 @@ void VXPositionControl::FillMapDates(const QString& strName)
     }
     Dao::Recordset rs = m_database.OpenRecordset(QStringLiteral("SELECT * FROM tblGeoDate ORDER BY gedName"),
                                                  Dao::dbOpenSnapshot);
+    const Dao::Field nameField = rs.Fields(QStringLiteral("gedName"));
+    const Dao::Field keyField = rs.Fields(QStringLiteral("gedPk"));
+    QStringList names;
+    QList<int32_t> keys;
     int selected = 0;
-    for (int row = 0; !rs.EOF_(); ++row, rs.MoveNext()) {
-        const Variant name = rs.Fields(QStringLiteral("gedName")).Value();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const Variant name = nameField.Value();
         const QString text = name.IsNull() ? QString() : Automation::CStr(name);
-        const int32_t key = Automation::CLng(rs.Fields(QStringLiteral("gedPk")).Value());
-        for (QComboBox* list : lists)
-            list->addItem(text, key);
         if (text == strName)
-            selected = row;
+            selected = int(names.size());
+        names.append(text);
+        keys.append(Automation::CLng(keyField.Value()));
     }
     rs.Close();
+    for (QComboBox* list : lists) {
+        // The datums go into each list in one insertion: a list answers every insertion of its
+        // own, and the file holds a few hundred datums.
+        if (auto* model = qobject_cast<QStandardItemModel*>(list->model())) {
+            QList<QStandardItem*> items;
+            items.reserve(names.size());
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                auto* item = new QStandardItem(names[i]);
+                item->setData(keys[i], Qt::UserRole);
+                items.append(item);
+            }
+            model->invisibleRootItem()->appendRows(items);
+        } else {
+            for (qsizetype i = 0; i < names.size(); ++i)
+                list->addItem(names[i], keys[i]);
+        }
+    }
     for (QComboBox* list : lists)
         list->setCurrentIndex(selected < list->count() ? selected : -1);
 }
