@@ -21,6 +21,8 @@
 #include <QStandardItemModel>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 using Automation::Variant;
 
 namespace {
@@ -447,10 +449,8 @@ void VXPositionControl::FillMapDates(const QString& strName)
     if (m_database.IsNothing())
         return;
     QList<QComboBox*> lists;
-    for (QWidget* widget : m_rows.mapDates) {
+    for (QWidget* widget : m_rows.mapDates)
         lists.append(static_cast<QComboBox*>(widget));
-        lists.last()->clear();
-    }
     Dao::Recordset rs = m_database.OpenRecordset(QStringLiteral("SELECT * FROM tblGeoDate ORDER BY gedName"),
                                                  Dao::dbOpenSnapshot);
     const Dao::Field nameField = rs.Fields(QStringLiteral("gedName"));
@@ -467,7 +467,13 @@ void VXPositionControl::FillMapDates(const QString& strName)
         keys.append(Automation::CLng(keyField.Value()));
     }
     rs.Close();
-    for (QComboBox* list : lists) {
+    // Every fill of a position selects its datum here; the lists are built again only when the
+    // file's datums differ from those they were built from.
+    const bool unchanged = names == m_mapDateNames && keys == m_mapDateKeys
+                           && std::all_of(lists.begin(), lists.end(),
+                                          [&names](const QComboBox* list) { return list->count() == names.size(); });
+    for (QComboBox* list : unchanged ? QList<QComboBox*>() : lists) {
+        list->clear();
         // The datums go into each list in one insertion: a list answers every insertion of its
         // own, and the file holds a few hundred datums.
         if (auto* model = qobject_cast<QStandardItemModel*>(list->model())) {
@@ -484,6 +490,9 @@ void VXPositionControl::FillMapDates(const QString& strName)
                 list->addItem(names[i], keys[i]);
         }
     }
+    m_mapDateNames = names;
+    m_mapDateKeys = keys;
+    // Selecting also puts the datum's name over a text typed into an editable list.
     for (QComboBox* list : lists)
         list->setCurrentIndex(selected < list->count() ? selected : -1);
 }

@@ -23,6 +23,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -248,6 +249,9 @@ private:
     QList<QObject*> m_controls;
     // The unit key the plane unit labels show, so that arranging again reads no texts.
     QString m_planeUnit;
+    // The datums the datum lists were last built from, in their order.
+    QStringList m_mapDateNames;
+    QList<int32_t> m_mapDateKeys;
     bool m_enabled = true;
     int32_t m_positionFormat = enumGeoFormatD;
     int32_t m_positionType = enumPositionTypeGeo;

@@ -206,6 +206,19 @@ TEST_F(PositionLayout, DatumListsAndMapDate)
     m_settings.SetDefaultGeoDate(QStringLiteral("WGS84"));
     control.Clear();
     EXPECT_EQ(control.MapDate(), QStringLiteral("CH-1903"));
+
+    // A datum renamed in the file since the lists were built is listed under its new name at the
+    // next fill, and a text typed into the editable list gives way to the datum selected.
+    control.setDatabase(m_db->DatabaseObject());
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblGeoDate SET gedName = 'Aa Renamed' WHERE gedPk = 901"));
+    m_settings.SetDefaultGeoDate(QStringLiteral("Aa Renamed"));
+    control.Clear();
+    for (const char* list : {"cboMapDate0", "cboMapDate1", "cboMapDate2"})
+        EXPECT_EQ(List(list)->currentData().toInt(), 901) << list;
+    control.setPositionFormat(enumGeoFormatD);
+    List("cboMapDate0")->setEditText(QStringLiteral("typed"));
+    control.Clear();
+    EXPECT_EQ(control.MapDate(), QStringLiteral("Aa Renamed"));
 }
 
 TEST_F(PositionLayout, FocusMovesOnWhenACoordinatePartIsComplete)
