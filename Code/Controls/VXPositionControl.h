@@ -193,6 +193,13 @@ private:
     void ShowAltitude(const Automation::Variant& value, QLineEdit* box);
     void ShowDistance(const Automation::Variant& value, QLineEdit* box);
     void ShowValue(QLineEdit* box, const QString& text, const Automation::Variant& value);
+    // The fields a position of the prefix is saved into, named once for the last prefix.
+    struct FieldNames {
+        QString prefix;
+        QString eastings, northings, mapZone, altitude, type;
+        std::array<std::array<QString, 5>, 2> axis; // Decimal, Direction, Degree, Minute, Second
+    };
+    const FieldNames& NamesOfFields(const QString& p);
     void SaveCoordinate(VXDatabase::CDataObject& dobj, const QString& p, int32_t direction);
     void SaveMapDate(VXDatabase::CDataObject& dobj);
     void SavePlane(VXDatabase::CDataObject& dobj, const QString& p);
@@ -249,6 +256,7 @@ private:
     QList<QObject*> m_controls;
     // The unit key the plane unit labels show, so that arranging again reads no texts.
     QString m_planeUnit;
+    FieldNames m_fieldNames;
     // The datums the datum lists were last built from, in their order.
     QStringList m_mapDateNames;
     QList<int32_t> m_mapDateKeys;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <array>
 #include <cmath>
 
 using Automation::Variant;
@@ -55,6 +56,34 @@ bool IsBlank(const QString& text)
 QString AxisWord(int32_t direction)
 {
     return direction == enumDirectionLatitude ? QStringLiteral("Latitude") : QStringLiteral("Longitude");
+}
+
+const char* const kAxisParts[] = {"Decimal", "Direction", "Degree", "Minute", "Second"};
+const char* const kBoxParts[] = {"Degree", "Minute", "Second"};
+
+// The names of the degree, minute and second boxes and of the hemisphere list of each axis and
+// frame, made once: a result form saves its landing at every box the user leaves.
+struct AxisControlNames {
+    std::array<std::array<std::array<QString, 3>, 3>, 2> boxes;
+    std::array<std::array<QString, 3>, 2> hemispheres;
+};
+
+const AxisControlNames& AxisNames()
+{
+    static const AxisControlNames names = [] {
+        AxisControlNames made;
+        for (int direction = 0; direction < 2; ++direction) {
+            const QString axis = AxisWord(direction);
+            for (int frame = 0; frame < 3; ++frame) {
+                for (int part = 0; part < 3; ++part)
+                    made.boxes[direction][frame][part] =
+                        QStringLiteral("txt%1%2%3").arg(axis).arg(frame).arg(QLatin1String(kBoxParts[part]));
+                made.hemispheres[direction][frame] = QStringLiteral("cbo%1%2").arg(axis).arg(frame);
+            }
+        }
+        return made;
+    }();
+    return names;
 }
 
 Variant FieldValue(const CDataObject& dobj, const QString& name)
@@ -276,22 +305,41 @@ QString VXPositionControl::FormatDistanceValue(double km) const
     return Text(Variant(km), "0.000");
 }
 
+const VXPositionControl::FieldNames& VXPositionControl::NamesOfFields(const QString& p)
+{
+    if (m_fieldNames.prefix != p || m_fieldNames.type.isEmpty()) {
+        m_fieldNames.prefix = p;
+        m_fieldNames.eastings = p + QStringLiteral("PositionEastings");
+        m_fieldNames.northings = p + QStringLiteral("PositionNorthings");
+        m_fieldNames.mapZone = p + QStringLiteral("PositionMapZone");
+        m_fieldNames.altitude = p + QStringLiteral("PositionAltitude");
+        m_fieldNames.type = p + QStringLiteral("PositionType");
+        for (int direction = 0; direction < 2; ++direction) {
+            for (int part = 0; part < 5; ++part)
+                m_fieldNames.axis[direction][part] =
+                    p + QStringLiteral("Position") + AxisWord(direction) + QLatin1String(kAxisParts[part]);
+        }
+    }
+    return m_fieldNames;
+}
+
 void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
 {
     const QString p = strShorten.left(3);
-    for (const char* suffix : {"PositionEastings", "PositionNorthings", "PositionMapZone"})
-        SetField(dobj, p + QLatin1String(suffix), Variant::Null());
-    for (const QString& axis : {QStringLiteral("Latitude"), QStringLiteral("Longitude")}) {
-        for (const char* part : {"Decimal", "Direction", "Degree", "Minute", "Second"})
-            SetField(dobj, p + QStringLiteral("Position") + axis + QLatin1String(part), Variant::Null());
+    const FieldNames& names = NamesOfFields(p);
+    for (const QString* name : {&names.eastings, &names.northings, &names.mapZone})
+        SetField(dobj, *name, Variant::Null());
+    for (const auto& axis : names.axis) {
+        for (const QString& name : axis)
+            SetField(dobj, name, Variant::Null());
     }
     SetField(dobj, QStringLiteral("gedName"), Variant::Null());
     if (m_altitude)
-        SetField(dobj, p + QStringLiteral("PositionAltitude"), Variant::Null());
+        SetField(dobj, names.altitude, Variant::Null());
 
     const QString code = PositionTypeEnumToString(m_positionType);
     if (!code.isEmpty())
-        SetField(dobj, p + QStringLiteral("PositionType"), Variant(code));
+        SetField(dobj, names.type, Variant(code));
 
     switch (m_positionType) {
     case enumPositionTypeGeo: {
@@ -334,24 +382,24 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
 void VXPositionControl::SaveCoordinate(CDataObject& dobj, const QString& p, int32_t direction)
 {
     const int32_t frame = FrameIndex();
-    const QString axis = AxisWord(direction);
-    const QString fields = p + QStringLiteral("Position") + axis;
-    auto part = [&](const char* name) { return Box(QStringLiteral("txt%1%2%3").arg(axis).arg(frame).arg(QLatin1String(name))); };
-    QLineEdit* degreeBox = part("Degree");
-    QComboBox* hemisphere = List(QStringLiteral("cbo%1%2").arg(axis).arg(frame));
+    const std::array<QString, 5>& field = NamesOfFields(p).axis[direction];
+    const AxisControlNames& controls = AxisNames();
+    auto part = [&](int index) { return Box(controls.boxes[direction][frame][index]); };
+    QLineEdit* degreeBox = part(0);
+    QComboBox* hemisphere = List(controls.hemispheres[direction][frame]);
 
     // An axis whose boxes still show what Fill wrote is saved as it was read, digit for digit.
     const AxisShown& shown = m_axisShown[direction];
     if (shown.valid && shown.frame == frame && shown.hemisphere == hemisphere->currentIndex()) {
         QStringList texts;
         for (int i = 0; i < shown.texts.size(); ++i)
-            texts.append(part(i == 0 ? "Degree" : i == 1 ? "Minute" : "Second")->text());
+            texts.append(part(i)->text());
         if (texts == shown.texts) {
-            SetField(dobj, fields + QStringLiteral("Decimal"), shown.decimal);
-            SetField(dobj, fields + QStringLiteral("Direction"), shown.direction);
-            SetField(dobj, fields + QStringLiteral("Degree"), shown.degree);
-            SetField(dobj, fields + QStringLiteral("Minute"), shown.minute);
-            SetField(dobj, fields + QStringLiteral("Second"), shown.second);
+            SetField(dobj, field[0], shown.decimal);
+            SetField(dobj, field[1], shown.direction);
+            SetField(dobj, field[2], shown.degree);
+            SetField(dobj, field[3], shown.minute);
+            SetField(dobj, field[4], shown.second);
             if (!shown.decimal.IsNull())
                 SaveMapDate(dobj);
             return;
@@ -359,20 +407,20 @@ void VXPositionControl::SaveCoordinate(CDataObject& dobj, const QString& p, int3
     }
 
     if (IsBlank(degreeBox->text())) {
-        for (const char* name : {"Decimal", "Direction", "Degree", "Minute", "Second"})
-            SetField(dobj, fields + QLatin1String(name), Variant::Null());
+        for (const QString& name : field)
+            SetField(dobj, name, Variant::Null());
         return;
     }
     const double d = TextToDouble(degreeBox->text());
     double decimal = d, degree = 0, minute = 0, second = 0;
     switch (m_positionFormat) {
     case enumGeoFormatD: break;
-    case enumGeoFormatDM: decimal = d + TextToDouble(part("Minute")->text()) / 60; break;
+    case enumGeoFormatDM: decimal = d + TextToDouble(part(1)->text()) / 60; break;
     case enumGeoFormatDMS:
     case enumGeoFormatDMSS:
         degree = d;
-        minute = TextToDouble(part("Minute")->text());
-        second = TextToDouble(part("Second")->text());
+        minute = TextToDouble(part(1)->text());
+        second = TextToDouble(part(2)->text());
         decimal = d + minute / 60 + second / 3600;
         break;
     default: break;
@@ -380,11 +428,11 @@ void VXPositionControl::SaveCoordinate(CDataObject& dobj, const QString& p, int3
     const bool first = hemisphere->currentIndex() == 0;
     const QString hemisphereCode = direction == enumDirectionLatitude ? (first ? QStringLiteral("N") : QStringLiteral("S"))
                                                                       : (first ? QStringLiteral("E") : QStringLiteral("W"));
-    SetField(dobj, fields + QStringLiteral("Decimal"), Variant(RoundTo(decimal, 6)));
-    SetField(dobj, fields + QStringLiteral("Direction"), Variant(hemisphereCode));
-    SetField(dobj, fields + QStringLiteral("Degree"), Variant(degree));
-    SetField(dobj, fields + QStringLiteral("Minute"), Variant(minute));
-    SetField(dobj, fields + QStringLiteral("Second"), Variant(second));
+    SetField(dobj, field[0], Variant(RoundTo(decimal, 6)));
+    SetField(dobj, field[1], Variant(hemisphereCode));
+    SetField(dobj, field[2], Variant(degree));
+    SetField(dobj, field[3], Variant(minute));
+    SetField(dobj, field[4], Variant(second));
     SaveMapDate(dobj);
 }
 
@@ -398,10 +446,11 @@ void VXPositionControl::SavePlane(CDataObject& dobj, const QString& p)
 {
     QLineEdit* east = Box(QStringLiteral("txtEastings"));
     QLineEdit* north = Box(QStringLiteral("txtNorthings"));
-    SetField(dobj, p + QStringLiteral("PositionEastings"), BoxValue(east, Variant(PlaneToKilometres(east->text()))));
-    SetField(dobj, p + QStringLiteral("PositionNorthings"), BoxValue(north, Variant(PlaneToKilometres(north->text()))));
+    const FieldNames& names = NamesOfFields(p);
+    SetField(dobj, names.eastings, BoxValue(east, Variant(PlaneToKilometres(east->text()))));
+    SetField(dobj, names.northings, BoxValue(north, Variant(PlaneToKilometres(north->text()))));
     if (m_positionType == enumPositionTypeUTM)
-        SetField(dobj, p + QStringLiteral("PositionMapZone"), Variant(TextToDouble(Box(QStringLiteral("txtMapZone"))->text())));
+        SetField(dobj, names.mapZone, Variant(TextToDouble(Box(QStringLiteral("txtMapZone"))->text())));
 }
 
 void VXPositionControl::SaveAltitude(CDataObject& dobj, const QString& p, QLineEdit* box)
@@ -409,7 +458,7 @@ void VXPositionControl::SaveAltitude(CDataObject& dobj, const QString& p, QLineE
     if (!m_altitude)
         return;
     const Variant typed = IsBlank(box->text()) ? Variant::Null() : AltitudeToMetres(box->text());
-    SetField(dobj, p + QStringLiteral("PositionAltitude"), BoxValue(box, typed));
+    SetField(dobj, NamesOfFields(p).altitude, BoxValue(box, typed));
 }
 
 void VXPositionControl::SaveDistance(CDataObject& dobj, const QString& p, const QString& kind)
