@@ -306,7 +306,7 @@ int32_t CalcTimeAndSpeed(Dao::Recordset& rsTask, Dao::Recordset& rsResult, doubl
 
 const QStringList& PreviewedFields()
 {
-    static const QStringList entries = {
+    static const QStringList fields = {
         QStringLiteral("resStatus"),
         QStringLiteral("resTurnpointsReached"),
         QStringLiteral("resPositionType"),
@@ -322,7 +322,7 @@ const QStringList& PreviewedFields()
         QStringLiteral("resSSTime"),
         QStringLiteral("resESTime"),
     };
-    return entries;
+    return fields;
 }
 
 struct ResultPreview::Kept {
