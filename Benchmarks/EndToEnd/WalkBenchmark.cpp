@@ -1,13 +1,14 @@
 // Steps 2 to 4 of a competition on 200 pilots and 8 race tasks, twice in one run: through the
-// program's windows (the pilot form with Next, the task form with the task turnpoint editor, one
-// result entry form a flight, Score Task for every task and Score Competition through the scoring
-// dialog), and by direct calls of the data store and the scoring runs that the windows end in.
+// program's windows (the pilot form with Next, the task form with the task turnpoint editor, the
+// result entry form with Next through each task's pilots, Score Task for every task and Score
+// Competition through the scoring dialog), and by direct calls of the data store and the scoring runs that the windows end in.
 // Both start from the same file with the same six turnpoints; prints both times and their ratio
 // (target within 1.5x).
 #include "Driver.h"
 #include "ModalScript.h"
 #include "Program.h"
 
+#include "CIntelliListView.h"
 #include "CompetitionMDIForm.h"
 #include "MainForm.h"
 #include "modMain.h"
@@ -32,6 +33,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 using Automation::Variant;
@@ -98,6 +100,8 @@ void ThroughWindows(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CompetitionMDIForm* window = NewCompetition(QStringLiteral("Windows.mdb"));
+        // The director has ticked "save without asking" in the options: Next keeps each flight.
+        modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), 0);
         state.ResumeTiming();
         AddRecord(*g_script, *window, QStringLiteral("Pilot"), [](QWidget* form) {
             for (int i = 0; i < kPilots; ++i) {
@@ -131,24 +135,38 @@ void ThroughWindows(benchmark::State& state)
             }
         });
         const std::vector<std::array<int32_t, 3>> results = ResultRows(*window->DatabaseObject());
-        for (const auto& [result, task, pilot] : results) {
-            EditRecord(*g_script, *window, QStringLiteral("Result%1").arg(task), result, [pilot, task](QWidget* form) {
-                auto* status = Child<QComboBox>(form, "cboStatus");
-                const int reached = Reached(pilot, task);
-                status->setCurrentIndex(reached == 4 ? 4 : 3);
-                emit status->activated(status->currentIndex());
-                if (reached == 4) {
-                    Type(form, "txtFinish", QStringLiteral("14:%1:00").arg(10 + pilot % 50));
-                } else {
-                    ChooseData(form, "cboReached", reached);
-                    TypeGeoDms(Child(form, "ctrlPosition"), Dms{47, 31 + pilot % 10, pilot % 60, u'N'},
-                               Dms{12, 5 + pilot % 20, (pilot * 7) % 60, u'E'}, -1);
+        std::map<int32_t, std::pair<int32_t, int32_t>> flightOf; // result key -> task and pilot keys
+        for (const auto& [result, task, pilot] : results)
+            flightOf[result] = {task, pilot};
+        // A task's flights as a director types them in: the task's first result opened, each
+        // flight entered and Next to the following pilot of the list, OK after the last one.
+        for (size_t first = 0; first < results.size(); first += kPilots) {
+            const QString topic = QStringLiteral("Result%1").arg(results[first][1]);
+            window->SelectNode(topic, true);
+            QTreeWidget* list = window->TopicListView(topic)->ListView();
+            const auto keyOf = [list] { return list->currentItem()->data(0, Qt::UserRole).toString().mid(1).toInt(); };
+            const int32_t top = list->topLevelItem(0)->data(0, Qt::UserRole).toString().mid(1).toInt();
+            EditRecord(*g_script, *window, topic, top, [&flightOf, &keyOf](QWidget* form) {
+                for (int i = 0; i < kPilots; ++i) {
+                    const auto [task, pilot] = flightOf.at(keyOf());
+                    auto* status = Child<QComboBox>(form, "cboStatus");
+                    const int reached = Reached(pilot, task);
+                    status->setCurrentIndex(reached == 4 ? 4 : 3);
+                    emit status->activated(status->currentIndex());
+                    if (reached == 4) {
+                        Type(form, "txtFinish", QStringLiteral("14:%1:00").arg(10 + pilot % 50));
+                    } else {
+                        ChooseData(form, "cboReached", reached);
+                        TypeGeoDms(Child(form, "ctrlPosition"), Dms{47, 31 + pilot % 10, pilot % 60, u'N'},
+                                   Dms{12, 5 + pilot % 20, (pilot * 7) % 60, u'E'}, -1);
+                    }
+                    Click(form, i + 1 < kPilots ? "cmdNext" : "cmdOK");
                 }
-                Click(form, "cmdOK");
             });
         }
-        if (results.size() != static_cast<size_t>(kPilots * kTasks)) {
-            state.SkipWithError("the forms did not store every pilot and task");
+        if (results.size() != static_cast<size_t>(kPilots * kTasks)
+            || Count(*window, QStringLiteral("tblResult WHERE resStatus IN ('GOAL', 'LO')")) != kPilots * kTasks) {
+            state.SkipWithError("the forms did not store every pilot's flight of every task");
             break;
         }
         for (int t = 1; t <= kTasks; ++t) {

@@ -28,9 +28,12 @@ void CDataObject::AddField(const CFieldPtr& field)
 
 CDataObjectPtr CDataObject::Clone() const
 {
+    // The copy takes the list with its key index as it stands and replaces each member by its
+    // copy: a result form clones its record for every preview.
     auto copy = std::make_shared<CDataObject>();
-    for (const CFieldPtr& field : m_fields)
-        copy->AddField(field->Clone());
+    copy->m_fields = m_fields;
+    for (CFieldPtr& field : copy->m_fields)
+        field = field->Clone();
     return copy;
 }
 

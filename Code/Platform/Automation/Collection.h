@@ -14,6 +14,46 @@
 
 namespace Automation {
 
+namespace Detail {
+
+// The code point at `at` in letter-case-folded form; `at` moves past it.
+inline char32_t NextFolded(const QString& text, qsizetype& at)
+{
+    const char16_t unit = text[at++].unicode();
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? char32_t(unit + 32) : char32_t(unit);
+    char32_t code = unit;
+    if (QChar::isHighSurrogate(unit) && at < text.size() && QChar::isLowSurrogate(text[at].unicode()))
+        code = QChar::surrogateToUcs4(unit, text[at++].unicode());
+    return QChar::toCaseFolded(code);
+}
+
+// A member's key, compared and hashed by its case-folded characters without building the folded
+// text: fields are looked up by name on every read and write, and folding each name into a new
+// string made every look-up allocate.
+struct CaselessKey {
+    QString text;
+
+    friend bool operator==(const CaselessKey& a, const CaselessKey& b) noexcept
+    {
+        qsizetype i = 0;
+        qsizetype j = 0;
+        while (i < a.text.size() && j < b.text.size())
+            if (NextFolded(a.text, i) != NextFolded(b.text, j))
+                return false;
+        return i == a.text.size() && j == b.text.size();
+    }
+    friend size_t qHash(const CaselessKey& key, size_t seed = 0) noexcept
+    {
+        uint64_t hash = 0xcbf29ce484222325ull ^ seed;
+        for (qsizetype i = 0; i < key.text.size();)
+            hash = (hash ^ NextFolded(key.text, i)) * 0x100000001b3ull;
+        return size_t(hash);
+    }
+};
+
+} // namespace Detail
+
 template <typename T>
 class Collection {
 public:
@@ -23,7 +63,7 @@ public:
     void Add(T item, const QString& key = QString(), std::optional<int> before = std::nullopt,
              std::optional<int> after = std::nullopt)
     {
-        const QString folded = Fold(key);
+        const Detail::CaselessKey folded{key};
         if (!key.isEmpty() && m_index.contains(folded))
             Raise(errKeyAlreadyAssociated);
         int at = Count(); // 0-based insertion point
@@ -55,7 +95,7 @@ public:
     T& Item(const QString& key) { return m_items[IndexOfKey(key)].item; }
     const T& Item(const QString& key) const { return m_items[IndexOfKey(key)].item; }
 
-    bool Exists(const QString& key) const { return m_index.contains(Fold(key)); }
+    bool Exists(const QString& key) const { return m_index.contains(Detail::CaselessKey{key}); }
     // The 1-based position of the member with that key; error 5 when none has it.
     int PositionOf(const QString& key) const { return IndexOfKey(key) + 1; }
     // The key a member was added with (empty when it has none).
@@ -108,8 +148,6 @@ private:
         bool operator!=(const ItemIterator& o) const { return it != o.it; }
     };
 
-    static QString Fold(const QString& key) { return key.toCaseFolded(); }
-
     void CheckPosition(int position) const
     {
         if (position < 1 || position > Count())
@@ -117,7 +155,7 @@ private:
     }
     int IndexOfKey(const QString& key) const
     {
-        auto found = m_index.constFind(Fold(key));
+        auto found = m_index.constFind(Detail::CaselessKey{key});
         if (key.isEmpty() || found == m_index.constEnd())
             Raise(errInvalidProcedureCall);
         return found.value();
@@ -127,11 +165,11 @@ private:
         m_index.clear();
         for (int i = 0; i < Count(); ++i)
             if (!m_items[i].key.isEmpty())
-                m_index.insert(Fold(m_items[i].key), i);
+                m_index.insert(Detail::CaselessKey{m_items[i].key}, i);
     }
 
     std::vector<Entry> m_items;
-    QHash<QString, int> m_index;
+    QHash<Detail::CaselessKey, int> m_index;
 };
 
 } // namespace Automation

@@ -9,10 +9,14 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace Profile {
 
@@ -81,11 +85,53 @@ void Refuse(const QString& what)
 
 // The parsed files with the bytes they were parsed from. A form puts hundreds of texts of the
 // language file onto its controls, and parsing that file for each of them made every window take
-// a noticeable moment to open. The file is still read on every call, and parsed again whenever
-// its bytes differ from the ones parsed last, so every writer's change is seen at once.
+// a noticeable moment to open; reading its bytes for each of them still did. A file is read again
+// whenever its inode, size, modification or status-change time differ from the ones seen when it
+// was read, and parsed again whenever its bytes differ from the ones parsed last, so every
+// writer's change is seen at once.
+//
+// File times are coarse (the kernel stamps them from a clock that moves in ticks of a few
+// milliseconds, some file systems in seconds): a second write in the same tick, of the same
+// size, leaves the times as they were. A file whose times were that close to the moment it was
+// read is therefore read again on every call until they lie safely in the past.
+constexpr int64_t kUnsettledNs = 2'000'000'000;
+
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+int64_t Nanoseconds(const timespec& time)
+{
+    return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStamp Stamp(const QString& fileName)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return {true, info.st_dev, info.st_ino, int64_t(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+}
+
+int64_t WallClockNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
 struct CachedDocument {
     QByteArray bytes;
     std::shared_ptr<const IniDocument> document;
+    FileStamp stamp;     // of the file when the bytes were read
+    bool settled = false; // the stamp lay safely in the past then: an equal stamp means equal bytes
 };
 
 QMutex& CacheLock()
@@ -115,14 +161,35 @@ std::shared_ptr<const IniDocument> Parsed(const QString& fileName, const QByteAr
     QMutexLocker locker(&CacheLock());
     CachedDocument& cached = Cache()[fileName];
     if (!cached.document || cached.bytes != bytes)
-        cached = {bytes, std::make_shared<const IniDocument>(IniDocument::Parse(bytes))};
+        cached = {bytes, std::make_shared<const IniDocument>(IniDocument::Parse(bytes)), {}, false};
     return cached.document;
 }
 
 std::shared_ptr<const IniDocument> Read(const QString& fileName)
 {
+    // Taken before the bytes are read: a change made meanwhile gives a different stamp next time.
+    const FileStamp stamp = Stamp(fileName);
+    if (!stamp.exists)
+        return std::make_shared<const IniDocument>();
+    {
+        QMutexLocker locker(&CacheLock());
+        const auto cached = Cache().find(fileName);
+        if (cached != Cache().end() && cached->second.document && cached->second.settled
+            && cached->second.stamp == stamp)
+            return cached->second.document;
+    }
+    const int64_t now = WallClockNs();
     const std::optional<QByteArray> bytes = FileBytes(fileName);
-    return bytes ? Parsed(fileName, *bytes) : std::make_shared<const IniDocument>();
+    if (!bytes)
+        return std::make_shared<const IniDocument>();
+    std::shared_ptr<const IniDocument> document = Parsed(fileName, *bytes);
+    QMutexLocker locker(&CacheLock());
+    CachedDocument& cached = Cache()[fileName];
+    if (cached.document == document) {
+        cached.stamp = stamp;
+        cached.settled = now - std::max(stamp.modifiedNs, stamp.changedNs) > kUnsettledNs;
+    }
+    return document;
 }
 
 } // namespace

@@ -35,6 +35,30 @@ TEST(Collection, KeepsOrderAndFindsKeysInAnyCase)
     EXPECT_EQ(c.Item("doPilot"), "pilot");
 }
 
+TEST(Collection, KeysBeyondAsciiMatchByTheirFoldedLetters)
+{
+    struct Case {
+        const char16_t* added;
+        const char16_t* asked;
+        bool found;
+    } cases[] = {
+        {u"Zürich", u"ZÜRICH", true},
+        {u"ΣΑΣ", u"σας", true},           // final sigma folds like sigma
+        {u"\U00010400x", u"\U00010428X", true}, // a letter outside the basic plane
+        {u"Zürich", u"Zurich", false},
+        {u"ab", u"abc", false},
+        {u"abc", u"ab", false},
+    };
+    for (const Case& c : cases) {
+        Collection<int> list;
+        list.Add(1, QString::fromUtf16(c.added));
+        const QString asked = QString::fromUtf16(c.asked);
+        EXPECT_EQ(list.Exists(asked), c.found) << asked.toStdString();
+        if (c.found)
+            EXPECT_VB_ERROR(list.Add(2, asked), errKeyAlreadyAssociated);
+    }
+}
+
 TEST(Collection, ErrorsLeaveTheListUnchanged)
 {
     Collection<int> c;

@@ -171,25 +171,43 @@ TEST_F(ProfileFile, ReadsUtf8ElseWindows1252)
 // functions.
 TEST_F(ProfileFile, EveryReadSeesTheLatestChange)
 {
+    // A file last changed long ago is not read again while its stamp stays; one written back
+    // with its old modification time still shows the change through its status-change time.
+    const auto backdate = [this] {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC),
+                                     QFileDevice::FileModificationTime));
+    };
     struct Case {
         const char* label;
+        bool oldFile;
         std::function<void()> change;
         const char* expected;
     } cases[] = {
-        {"rewritten in place, same length", [this] { Write("[S]\nk=2\n"); }, "2"},
-        {"replaced through a rename",
+        {"rewritten in place, same length", false, [this] { Write("[S]\nk=2\n"); }, "2"},
+        {"old file rewritten in place with its old time", true,
+         [&] {
+             Write("[S]\nk=5\n");
+             backdate();
+         },
+         "5"},
+        {"replaced through a rename", true,
          [this] {
              Write("[S]\nk=3\n", QStringLiteral("Other.ini"));
              QFile::remove(Path());
              ASSERT_TRUE(QFile::rename(Path(QStringLiteral("Other.ini")), Path()));
          },
          "3"},
-        {"removed", [this] { QFile::remove(Path()); }, "?"},
-        {"written here", [this] { WritePrivateProfileString("S", QStringLiteral("k"), QStringLiteral("4"), Path()); },
-         "4"},
+        {"removed", true, [this] { QFile::remove(Path()); }, "?"},
+        {"written here", true,
+         [this] { WritePrivateProfileString("S", QStringLiteral("k"), QStringLiteral("4"), Path()); }, "4"},
     };
     for (const Case& c : cases) {
         Write("[S]\nk=1\n");
+        if (c.oldFile)
+            backdate();
+        ASSERT_EQ(Get("S", "k"), "1") << c.label;
         ASSERT_EQ(Get("S", "k"), "1") << c.label;
         c.change();
         EXPECT_EQ(Get("S", "k"), QString::fromLatin1(c.expected)) << c.label;
