@@ -32,6 +32,7 @@ namespace Dao::Internal {
 
 class RecordsetCore;
 struct QueryDefCore;
+struct SourceAnalysis;
 
 struct TableColumn {
     QString name;
@@ -98,6 +99,9 @@ public:
     operator sqlite3_stmt*() const { return handle; }
 
     sqlite3_stmt* handle = nullptr;
+    // What a recordset made of this statement's columns; it comes back with the statement the
+    // next time that SQL text is lent, and goes with it when the schema changes.
+    std::shared_ptr<const SourceAnalysis> analysis;
 
 private:
     friend class Connection;
@@ -175,13 +179,14 @@ private:
         bool readsKnown = false;
         std::vector<int> reads;
         uint64_t schema = 0;
+        std::shared_ptr<const SourceAnalysis> analysis;
     };
     // Statements handed back and not lent again yet, the latest last; a few dozen at most.
     static constexpr size_t kIdleStatements = 48;
 
     explicit Connection(const QString& path);
     void Configure();
-    void TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema);
+    void TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema, std::shared_ptr<const SourceAnalysis> analysis);
     void FinalizeIdle();
     static void OnRowChange(void* self, int operation, const char* database, const char* table, long long rowid);
     static int OnAuthorize(void* self, int action, const char* first, const char* second, const char* database,
