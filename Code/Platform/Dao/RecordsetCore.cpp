@@ -369,7 +369,12 @@ void RecordsetCore::HoldValues(Slot& slot)
     } else {
         slot.block = m_blocks++;
         if (slot.block / kChunkRows >= int(m_chunks.size()))
-            m_chunks.push_back(std::make_unique<StoredCell[]>(size_t(kChunkRows) * Columns().size()));
+            m_chunks.push_back(std::make_unique_for_overwrite<StoredCell[]>(size_t(kChunkRows) * Columns().size()));
+        StoredCell null;
+        null.kind = SQLITE_NULL;
+        null.size = 0;
+        null.whole = 0;
+        std::fill_n(Cells(slot), Columns().size(), null);
         m_blockOwner.push_back(-1);
         m_blockText.emplace_back();
     }

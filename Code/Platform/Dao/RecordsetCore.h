@@ -161,16 +161,17 @@ private:
     };
     // A column's value as SQLite gave it, made a Variant only when a field reads it (a scoring
     // pass reads a handful of a result row's 55 fields), or a value the recordset wrote, kept as
-    // the Variant it was. Sixteen bytes a value: the rows a dynaset holds stay small.
+    // the Variant it was. Sixteen bytes a value: the rows a dynaset holds stay small. Left
+    // unset when made: a chunk's cells are cleared a block at a time as rows take them, so a
+    // recordset of one row does not clear the room of a whole chunk.
     struct StoredCell {
-        uint8_t kind = 5;        // see kUtf8Text in RecordsetCore.cpp
-        uint32_t size = 0;       // a text's bytes in the block's text
+        uint8_t kind;            // see kUtf8Text in RecordsetCore.cpp
+        uint32_t size;           // a text's bytes in the block's text
         union {
             int64_t whole;
             double real;
             uint32_t offset;     // where a text starts in the block's text
         };
-        StoredCell() : whole(0) {}
     };
     struct InsertPlan {
         LentStatement statement;
