@@ -122,6 +122,9 @@ public:
     const QString& Path() const { return m_path; }
     bool IsOpen() const { return m_db != nullptr; }
     sqlite3* Handle() const { return m_db; }
+    // Whether the file keeps its texts in UTF-16, as the template does: they are read as they
+    // are stored, not turned into UTF-8 and back.
+    bool StoresUtf16() const { return m_utf16; }
     // Raises errObjectInvalid when the connection was closed.
     void CheckOpen(const char* objectName) const;
     void Close();
@@ -199,6 +202,7 @@ private:
     uint64_t m_generation = 1;
     uint64_t m_changeEvents = 0;
     bool m_bulkWrite = false;
+    bool m_utf16 = false;
     std::vector<QByteArray> m_tableNames; // by TableId, case-folded
     std::vector<int>* m_collectReads = nullptr;
     std::vector<IdleStatement> m_idle;

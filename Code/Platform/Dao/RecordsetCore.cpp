@@ -78,8 +78,9 @@ bool HasNoAffinity(const QString& declared)
     return declared.trimmed().isEmpty() || declared.toUpper().contains(QLatin1String("BLOB"));
 }
 
-// Texts held as SQLite gave them until read: UTF-8 that is well-formed (what the program writes),
-// or the UTF-16 that SQLite makes of anything else.
+// Texts held as SQLite gave them until read: from a UTF-16 file, its UTF-16; from a UTF-8 file,
+// UTF-8 that is well-formed (what the program writes), or the UTF-16 that SQLite makes of
+// anything else.
 // Kinds of a stored cell besides SQLite's own storage classes SQLITE_INTEGER, SQLITE_FLOAT and
 // SQLITE_NULL, which become the field type's Variant when read; kKept plus a VarType number is a
 // value the recordset wrote, given back as it was.
@@ -473,6 +474,7 @@ void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
     text.clear();
     const std::vector<ColumnInfo>& columns = Columns();
     const int count = int(columns.size());
+    const bool utf16 = m_conn->StoresUtf16();
     for (int i = 0; i < count; ++i) {
         StoredCell& cell = cells[i];
         cell.size = 0;
@@ -490,20 +492,22 @@ void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
             cell.kind = SQLITE_FLOAT;
             cell.real = sqlite3_column_double(statement, i);
             break;
-        case SQLITE_TEXT: {
-            const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            const int size = sqlite3_column_bytes(statement, i);
-            if (IsStrictUtf8(bytes, size)) {
-                cell.kind = kUtf8Text;
-                cell.offset = uint32_t(text.size());
-                cell.size = uint32_t(size);
-                text.append(bytes, size_t(size));
-                break;
+        case SQLITE_TEXT:
+            if (!utf16) {
+                const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                const int size = sqlite3_column_bytes(statement, i);
+                if (IsStrictUtf8(bytes, size)) {
+                    cell.kind = kUtf8Text;
+                    cell.offset = uint32_t(text.size());
+                    cell.size = uint32_t(size);
+                    text.append(bytes, size_t(size));
+                    break;
+                }
             }
             [[fallthrough]];
-        }
         case SQLITE_BLOB: {
-            // SQLite's own reading of what is no well-formed UTF-8, as every other read gives it.
+            // A file that keeps UTF-16 gives its texts as they are; elsewhere, SQLite's own reading
+            // of what is no well-formed UTF-8, as every other read gives it.
             const char* units = static_cast<const char*>(sqlite3_column_text16(statement, i));
             const int size = sqlite3_column_bytes16(statement, i);
             cell.kind = kUtf16Text;
