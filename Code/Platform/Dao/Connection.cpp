@@ -173,7 +173,8 @@ std::shared_ptr<Connection> Connection::Open(const QString& path)
         sqlite3_stmt* encoding = nullptr;
         if (sqlite3_prepare_v2(connection->m_db, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK
             && sqlite3_step(encoding) == SQLITE_ROW)
-            connection->m_utf16 = qstrnicmp(reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0)), "UTF-16", 6) == 0;
+            connection->m_utf16
+                = qstrnicmp(reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0)), "UTF-16", 6) == 0;
         sqlite3_finalize(encoding);
     }
     connection->m_canonicalPath = info.canonicalFilePath();

@@ -241,7 +241,8 @@ std::shared_ptr<const SourceAnalysis> AnalyseSource(Connection& connection, sqli
         ColumnInfo& column = columns[i];
         column.name = ColumnText16(sqlite3_column_name16(statement, i));
         column.type = ParseDeclaredType(sqlite3_column_decltype(statement, i));
-        const QString tableName = i < hiddenColumns ? hiddenTable : ColumnText16(sqlite3_column_table_name16(statement, i));
+        const QString tableName
+            = i < hiddenColumns ? hiddenTable : ColumnText16(sqlite3_column_table_name16(statement, i));
         if (tableName.isEmpty())
             continue;
         const std::shared_ptr<const TableMeta> meta = connection.Table(tableName);
