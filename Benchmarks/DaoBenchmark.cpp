@@ -1,7 +1,8 @@
 // The database layer against the bare SQLite API, in the same run: walking a 10,000-row
-// doPilot recordset (reading every field of every row) and adding 10,000 pilots in one
-// transaction. Prints both timings of each pair and their ratio; the targets are a walk within
-// 2x and adding within 3x of bare SQLite. Works on copies of the build's template database.
+// doPilot recordset (reading every field of every row), adding 10,000 pilots in one
+// transaction, and opening a one-row doPilot recordset by key 1,000 times as the forms open
+// the row they show. Prints both timings of each pair and their ratio; the targets are a walk
+// within 2x and adding within 3x of bare SQLite. Works on copies of the build's template database.
 #include "Dao/Database.h"
 #include "Dao/TextCollation.h"
 
@@ -246,10 +247,67 @@ void AddSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 
+constexpr int kOpens = 1000;
+
+// Each open reads three fields by name, as a form fills its controls.
+void OpenByKeyDao(benchmark::State& state)
+{
+    Dao::Database db = Dao::OpenDatabase(Files::Get().walk);
+    const QString sql = QStringLiteral("SELECT * FROM doPilot WHERE pilPk = ?1");
+    for (auto _ : state) {
+        for (int key = 1; key <= kOpens; ++key) {
+            Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset, {Variant(int32_t(key))});
+            if (rs.EOF_()) {
+                state.SkipWithError("missing pilot");
+                break;
+            }
+            benchmark::DoNotOptimize(rs.Fields(QStringLiteral("pilFirstName")).Value());
+            benchmark::DoNotOptimize(rs.Fields(QStringLiteral("pilLastName")).Value());
+            benchmark::DoNotOptimize(rs.Fields(QStringLiteral("gliName")).Value());
+            rs.Close();
+        }
+    }
+}
+
+// The same with the bare API and one statement prepared once, its columns found by name once.
+void OpenByKeySqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Files::Get().walk.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Dao::RegisterTextCollation(db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM doPilot WHERE pilPk = ?1", -1, &statement, nullptr);
+    std::vector<int> columns;
+    for (const char* name : {"pilFirstName", "pilLastName", "gliName"})
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            if (sqlite3_stricmp(sqlite3_column_name(statement, i), name) == 0) {
+                columns.push_back(i);
+                break;
+            }
+    for (auto _ : state) {
+        for (int key = 1; key <= kOpens; ++key) {
+            sqlite3_bind_int(statement, 1, key);
+            if (sqlite3_step(statement) != SQLITE_ROW) {
+                state.SkipWithError("missing pilot");
+                break;
+            }
+            for (int column : columns) {
+                benchmark::DoNotOptimize(sqlite3_column_text16(statement, column));
+                benchmark::DoNotOptimize(sqlite3_column_bytes16(statement, column));
+            }
+            sqlite3_reset(statement);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
 BENCHMARK(WalkDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AddDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OpenByKeyDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OpenByKeySqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void Compare(const TimesReporter& reporter, const char* what, const char* dao, const char* bare, double target)
 {
@@ -258,6 +316,10 @@ void Compare(const TimesReporter& reporter, const char* what, const char* dao, c
     if (d == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
         return;
     const double ratio = d->second / b->second;
+    if (target <= 0) {
+        std::printf("%-34s Dao %8.2f ms  SQLite %8.2f ms  ratio %.2f\n", what, d->second, b->second, ratio);
+        return;
+    }
     std::printf("%-34s Dao %8.2f ms  SQLite %8.2f ms  ratio %.2f (target %.0fx: %s)\n", what, d->second, b->second,
                 ratio, target, ratio <= target ? "met" : "missed");
 }
@@ -274,6 +336,7 @@ int main(int argc, char** argv)
     std::printf("\n");
     Compare(reporter, "walk 10,000 doPilot rows", "WalkDao", "WalkSqlite", 2);
     Compare(reporter, "add 10,000 pilots, one transaction", "AddDao", "AddSqlite", 3);
+    Compare(reporter, "open 1,000 doPilot rows by key", "OpenByKeyDao", "OpenByKeySqlite", 0);
     benchmark::Shutdown();
     return 0;
 }

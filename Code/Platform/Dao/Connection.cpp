@@ -82,7 +82,8 @@ Statement::~Statement()
 }
 
 LentStatement::LentStatement(LentStatement&& other) noexcept
-    : handle(other.handle), m_owner(other.m_owner), m_sql(std::move(other.m_sql)), m_schema(other.m_schema)
+    : handle(other.handle), analysis(std::move(other.analysis)), m_owner(other.m_owner), m_sql(std::move(other.m_sql)),
+      m_schema(other.m_schema)
 {
     other.handle = nullptr;
     other.m_owner = nullptr;
@@ -93,6 +94,7 @@ LentStatement& LentStatement::operator=(LentStatement&& other) noexcept
     if (this != &other) {
         GiveBack();
         handle = other.handle;
+        analysis = std::move(other.analysis);
         m_owner = other.m_owner;
         m_sql = std::move(other.m_sql);
         m_schema = other.m_schema;
@@ -107,10 +109,11 @@ void LentStatement::GiveBack()
     if (!handle)
         return;
     if (m_owner)
-        m_owner->TakeBack(std::move(m_sql), handle, m_schema);
+        m_owner->TakeBack(std::move(m_sql), handle, m_schema, std::move(analysis));
     else
         sqlite3_finalize(handle);
     handle = nullptr;
+    analysis.reset();
     m_owner = nullptr;
 }
 
@@ -165,6 +168,14 @@ std::shared_ptr<Connection> Connection::Open(const QString& path)
             RaiseDao(errCannotOpenFile, "DBEngine",
                      QStringLiteral("The file '%1' cannot be opened (%2).").arg(absolute, message));
         }
+    }
+    {
+        sqlite3_stmt* encoding = nullptr;
+        if (sqlite3_prepare_v2(connection->m_db, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK
+            && sqlite3_step(encoding) == SQLITE_ROW)
+            connection->m_utf16
+                = qstrnicmp(reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0)), "UTF-16", 6) == 0;
+        sqlite3_finalize(encoding);
     }
     connection->m_canonicalPath = info.canonicalFilePath();
     ++OpenFiles()[connection->m_canonicalPath];
@@ -329,7 +340,15 @@ LentStatement Connection::Lend(const QString& sql, const char* objectName, SqlCo
         IdleStatement& idle = m_idle[i];
         if ((reads && !idle.readsKnown) || idle.sql != sql)
             continue;
+        // SQLite prepares a statement again by itself when another connection changed the
+        // schema; the tables it reads and the columns it gives may have changed with it.
+        if (sqlite3_stmt_status(idle.handle, SQLITE_STMTSTATUS_REPREPARE, 0) > 0) {
+            sqlite3_finalize(idle.handle);
+            m_idle.erase(m_idle.begin() + std::ptrdiff_t(i));
+            break;
+        }
         lent.handle = idle.handle;
+        lent.analysis = std::move(idle.analysis);
         lent.m_schema = idle.schema;
         if (reads)
             *reads = idle.reads;
@@ -351,10 +370,11 @@ LentStatement Connection::Lend(const QString& sql, const char* objectName, SqlCo
     return lent;
 }
 
-void Connection::TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema)
+void Connection::TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema,
+                          std::shared_ptr<const SourceAnalysis> analysis)
 {
     const auto reads = m_lentReads.find(handle);
-    IdleStatement idle{std::move(sql), handle, reads != m_lentReads.end(), {}, schema};
+    IdleStatement idle{std::move(sql), handle, reads != m_lentReads.end(), {}, schema, std::move(analysis)};
     if (idle.readsKnown) {
         idle.reads = std::move(*reads);
         m_lentReads.erase(reads);

@@ -32,6 +32,7 @@ namespace Dao::Internal {
 
 class RecordsetCore;
 struct QueryDefCore;
+struct SourceAnalysis;
 
 struct TableColumn {
     QString name;
@@ -98,6 +99,9 @@ public:
     operator sqlite3_stmt*() const { return handle; }
 
     sqlite3_stmt* handle = nullptr;
+    // What a recordset made of this statement's columns; it comes back with the statement the
+    // next time that SQL text is lent, and goes with it when the schema changes.
+    std::shared_ptr<const SourceAnalysis> analysis;
 
 private:
     friend class Connection;
@@ -118,6 +122,9 @@ public:
     const QString& Path() const { return m_path; }
     bool IsOpen() const { return m_db != nullptr; }
     sqlite3* Handle() const { return m_db; }
+    // Whether the file keeps its texts in UTF-16, as the template does: they are read as they
+    // are stored, not turned into UTF-8 and back.
+    bool StoresUtf16() const { return m_utf16; }
     // Raises errObjectInvalid when the connection was closed.
     void CheckOpen(const char* objectName) const;
     void Close();
@@ -175,13 +182,14 @@ private:
         bool readsKnown = false;
         std::vector<int> reads;
         uint64_t schema = 0;
+        std::shared_ptr<const SourceAnalysis> analysis;
     };
     // Statements handed back and not lent again yet, the latest last; a few dozen at most.
     static constexpr size_t kIdleStatements = 48;
 
     explicit Connection(const QString& path);
     void Configure();
-    void TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema);
+    void TakeBack(QString sql, sqlite3_stmt* handle, uint64_t schema, std::shared_ptr<const SourceAnalysis> analysis);
     void FinalizeIdle();
     static void OnRowChange(void* self, int operation, const char* database, const char* table, long long rowid);
     static int OnAuthorize(void* self, int action, const char* first, const char* second, const char* database,
@@ -194,6 +202,7 @@ private:
     uint64_t m_generation = 1;
     uint64_t m_changeEvents = 0;
     bool m_bulkWrite = false;
+    bool m_utf16 = false;
     std::vector<QByteArray> m_tableNames; // by TableId, case-folded
     std::vector<int>* m_collectReads = nullptr;
     std::vector<IdleStatement> m_idle;

@@ -78,8 +78,9 @@ bool HasNoAffinity(const QString& declared)
     return declared.trimmed().isEmpty() || declared.toUpper().contains(QLatin1String("BLOB"));
 }
 
-// Texts held as SQLite gave them until read: UTF-8 that is well-formed (what the program writes),
-// or the UTF-16 that SQLite makes of anything else.
+// Texts held as SQLite gave them until read: from a UTF-16 file, its UTF-16; from a UTF-8 file,
+// UTF-8 that is well-formed (what the program writes), or the UTF-16 that SQLite makes of
+// anything else.
 // Kinds of a stored cell besides SQLite's own storage classes SQLITE_INTEGER, SQLITE_FLOAT and
 // SQLITE_NULL, which become the field type's Variant when read; kKept plus a VarType number is a
 // value the recordset wrote, given back as it was.
@@ -169,10 +170,17 @@ QString Utf8Text(const char* text, uint32_t size)
     return result;
 }
 
+// What a recordset shows before its statement is analysed.
+const std::shared_ptr<const SourceAnalysis>& NoColumns()
+{
+    static const std::shared_ptr<const SourceAnalysis> none = std::make_shared<SourceAnalysis>();
+    return none;
+}
+
 } // namespace
 
 RecordsetCore::RecordsetCore(std::shared_ptr<Connection> connection, RowSource rowSource)
-    : m_conn(std::move(connection)), m_rowSource(std::move(rowSource))
+    : m_conn(std::move(connection)), m_rowSource(std::move(rowSource)), m_analysis(NoColumns())
 {
 }
 
@@ -209,32 +217,39 @@ void RecordsetCore::BindParams(sqlite3_stmt* statement) const
     }
 }
 
-void RecordsetCore::Analyse()
+namespace {
+
+std::shared_ptr<const SourceAnalysis> AnalyseSource(Connection& connection, sqlite3_stmt* statement,
+                                                    int hiddenColumns, const QString& hiddenTable)
 {
-    sqlite3_stmt* statement = m_statement;
+    auto analysis = std::make_shared<SourceAnalysis>();
+    analysis->hiddenColumns = hiddenColumns;
+    analysis->hiddenTable = hiddenTable;
+    std::vector<ColumnInfo>& columns = analysis->columns;
+    std::vector<std::shared_ptr<const TableMeta>>& tables = analysis->tables;
     const int count = sqlite3_column_count(statement);
-    auto tableIndex = [this](const std::shared_ptr<const TableMeta>& meta) {
-        for (size_t i = 0; i < m_tables.size(); ++i)
-            if (m_tables[i].meta == meta)
+    auto tableIndex = [&tables](const std::shared_ptr<const TableMeta>& meta) {
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (tables[i] == meta)
                 return int(i);
-        m_tables.push_back(SourceTable{meta, -1, {}, false});
-        return int(m_tables.size()) - 1;
+        tables.push_back(meta);
+        return int(tables.size()) - 1;
     };
 
-    m_columns.resize(count);
+    columns.resize(count);
     for (int i = 0; i < count; ++i) {
-        ColumnInfo& column = m_columns[i];
+        ColumnInfo& column = columns[i];
         column.name = ColumnText16(sqlite3_column_name16(statement, i));
         column.type = ParseDeclaredType(sqlite3_column_decltype(statement, i));
-        const QString tableName = i < m_rowSource.hiddenColumns ? m_rowSource.hiddenTable
-                                                           : ColumnText16(sqlite3_column_table_name16(statement, i));
+        const QString tableName
+            = i < hiddenColumns ? hiddenTable : ColumnText16(sqlite3_column_table_name16(statement, i));
         if (tableName.isEmpty())
             continue;
-        const std::shared_ptr<const TableMeta> meta = m_conn->Table(tableName);
+        const std::shared_ptr<const TableMeta> meta = connection.Table(tableName);
         if (!meta)
             continue;
         column.table = tableIndex(meta);
-        if (i < m_rowSource.hiddenColumns) {
+        if (i < hiddenColumns) {
             column.isKey = true;
             column.type = ColumnType{dbLong, 4};
             continue;
@@ -248,56 +263,83 @@ void RecordsetCore::Analyse()
         column.isKey = at == meta->keyColumn;
         column.autoIncrementKey = column.isKey && meta->autoIncrement;
     }
-    for (int i = m_rowSource.hiddenColumns; i < count; ++i) {
-        const QString folded = Fold(m_columns[i].name);
-        if (!m_byName.contains(folded))
-            m_byName.insert(folded, i - m_rowSource.hiddenColumns);
+    for (int i = hiddenColumns; i < count; ++i) {
+        const QString folded = Fold(columns[i].name);
+        if (!analysis->byFolded.contains(folded))
+            analysis->byFolded.insert(folded, i - hiddenColumns);
+        // A name as given finds the first field of its folded name, which may be spelt otherwise.
+        if (!analysis->byName.contains(columns[i].name))
+            analysis->byName.insert(columns[i].name, analysis->byFolded.value(folded));
         // An expression may read a table through a subquery that names none of its columns.
-        if (m_columns[i].table < 0)
-            m_readsUnknown = true;
+        if (columns[i].table < 0)
+            analysis->readsUnknown = true;
     }
-    m_cachedRows = std::max(2, kCachedValues / std::max(count, 1) / kChunkRows) * kChunkRows;
-    m_keepsWritten.assign(count, -1);
 
     // The row key: the first key column of every table that has one in the row.
-    std::vector<bool> keyedTable(m_tables.size(), false);
+    std::vector<int>& locators = analysis->locators;
+    std::vector<int>& identity = analysis->identity;
+    locators.assign(tables.size(), -1);
     for (int i = 0; i < count; ++i) {
-        const ColumnInfo& column = m_columns[i];
-        if (column.isKey && !keyedTable[column.table]) {
-            keyedTable[column.table] = true;
-            m_identity.push_back(i);
-            m_tables[column.table].locator = i;
+        const ColumnInfo& column = columns[i];
+        if (column.isKey && locators[column.table] < 0) {
+            identity.push_back(i);
+            locators[column.table] = i;
         }
     }
-    m_keyed = !m_identity.empty() && m_identity.size() <= kMaxKeyParts;
+    bool keyed = !identity.empty() && identity.size() <= kMaxKeyParts;
     // A key column whose name another column also has could not be named in the searches.
-    for (int i : m_identity)
-        for (int j = 0; j < count && m_keyed; ++j)
-            if (j != i && m_columns[j].name.compare(m_columns[i].name, Qt::CaseInsensitive) == 0)
-                m_keyed = false;
-    if (!m_keyed) {
-        m_identity.clear();
-        for (SourceTable& table : m_tables)
-            table.locator = -1;
-        return;
+    for (int i : identity)
+        for (int j = 0; j < count && keyed; ++j)
+            if (j != i && columns[j].name.compare(columns[i].name, Qt::CaseInsensitive) == 0)
+                keyed = false;
+    if (!keyed) {
+        identity.clear();
+        locators.assign(tables.size(), -1);
+        return analysis;
     }
     // A joined table whose key the row does not return is found through the column that
     // refers to it, which carries the key's name (tblResult.pilPk finds the tblPilot row).
-    for (SourceTable& table : m_tables) {
-        if (table.locator >= 0 || table.meta->keyColumn < 0)
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (locators[t] >= 0 || tables[t]->keyColumn < 0)
             continue;
-        const QString& keyName = table.meta->columns[table.meta->keyColumn].name;
-        for (int i = m_rowSource.hiddenColumns; i < count; ++i)
-            if (m_columns[i].name.compare(keyName, Qt::CaseInsensitive) == 0) {
-                table.locator = i;
+        const QString& keyName = tables[t]->columns[tables[t]->keyColumn].name;
+        for (int i = hiddenColumns; i < count; ++i)
+            if (columns[i].name.compare(keyName, Qt::CaseInsensitive) == 0) {
+                locators[t] = i;
                 break;
             }
     }
-    m_updatable = m_rowSource.type != dbOpenSnapshot;
-    if (m_identity.size() == 1) {
-        m_rowTable = m_columns[m_identity[0]].table;
-        m_keyTable = m_conn->TableId(m_tables[m_rowTable].meta->name);
+    if (identity.size() == 1) {
+        analysis->rowTable = columns[identity[0]].table;
+        analysis->keyTable = connection.TableId(tables[analysis->rowTable]->name);
     }
+    return analysis;
+}
+
+} // namespace
+
+void RecordsetCore::Analyse()
+{
+    std::shared_ptr<const SourceAnalysis> analysis = m_statement.analysis;
+    if (!analysis || analysis->hiddenColumns != m_rowSource.hiddenColumns
+        || analysis->hiddenTable != m_rowSource.hiddenTable) {
+        analysis = AnalyseSource(*m_conn, m_statement, m_rowSource.hiddenColumns, m_rowSource.hiddenTable);
+        m_statement.analysis = analysis;
+    }
+    m_analysis = analysis;
+    const int count = int(analysis->columns.size());
+    m_cachedRows = std::max(2, kCachedValues / std::max(count, 1) / kChunkRows) * kChunkRows;
+    m_keepsWritten.assign(count, -1);
+    m_readsUnknown = analysis->readsUnknown;
+    m_tables.clear();
+    m_tables.reserve(analysis->tables.size());
+    for (size_t i = 0; i < analysis->tables.size(); ++i)
+        m_tables.push_back(SourceTable{analysis->tables[i], analysis->locators[i], {}, false});
+    m_identity = analysis->identity;
+    m_keyed = !m_identity.empty();
+    m_updatable = m_keyed && m_rowSource.type != dbOpenSnapshot;
+    m_rowTable = analysis->rowTable;
+    m_keyTable = analysis->keyTable;
 }
 
 RowKey RecordsetCore::ReadKey(sqlite3_stmt* statement, int firstColumn) const
@@ -329,7 +371,12 @@ void RecordsetCore::HoldValues(Slot& slot)
     } else {
         slot.block = m_blocks++;
         if (slot.block / kChunkRows >= int(m_chunks.size()))
-            m_chunks.push_back(std::make_unique<StoredCell[]>(size_t(kChunkRows) * m_columns.size()));
+            m_chunks.push_back(std::make_unique_for_overwrite<StoredCell[]>(size_t(kChunkRows) * Columns().size()));
+        StoredCell null;
+        null.kind = SQLITE_NULL;
+        null.size = 0;
+        null.whole = 0;
+        std::fill_n(Cells(slot), Columns().size(), null);
         m_blockOwner.push_back(-1);
         m_blockText.emplace_back();
     }
@@ -338,7 +385,7 @@ void RecordsetCore::HoldValues(Slot& slot)
 
 RecordsetCore::StoredCell* RecordsetCore::Cells(const Slot& slot) const
 {
-    return m_chunks[slot.block / kChunkRows].get() + size_t(slot.block % kChunkRows) * m_columns.size();
+    return m_chunks[slot.block / kChunkRows].get() + size_t(slot.block % kChunkRows) * Columns().size();
 }
 
 Variant RecordsetCore::Cell(const Slot& slot, int column) const
@@ -347,9 +394,9 @@ Variant RecordsetCore::Cell(const Slot& slot, int column) const
     const char* text = m_blockText[slot.block].data() + (cell.size ? cell.offset : 0);
     switch (cell.kind) {
     case SQLITE_INTEGER:
-        return NumberOfColumn(SQLITE_INTEGER, cell.whole, static_cast<double>(cell.whole), m_columns[column].type.type);
+        return NumberOfColumn(SQLITE_INTEGER, cell.whole, static_cast<double>(cell.whole), Columns()[column].type.type);
     case SQLITE_FLOAT:
-        return NumberOfColumn(SQLITE_FLOAT, 0, cell.real, m_columns[column].type.type);
+        return NumberOfColumn(SQLITE_FLOAT, 0, cell.real, Columns()[column].type.type);
     case kUtf8Text:
         return Utf8Text(text, cell.size);
     case kUtf16Text:
@@ -426,12 +473,14 @@ void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
     StoredCell* cells = Cells(slot);
     std::string& text = m_blockText[slot.block];
     text.clear();
-    const int count = int(m_columns.size());
+    const std::vector<ColumnInfo>& columns = Columns();
+    const int count = int(columns.size());
+    const bool utf16 = m_conn->StoresUtf16();
     for (int i = 0; i < count; ++i) {
         StoredCell& cell = cells[i];
         cell.size = 0;
         int storage = sqlite3_column_type(statement, i);
-        const DataTypeEnum type = m_columns[i].type.type;
+        const DataTypeEnum type = columns[i].type.type;
         // A text field reads a number as the text SQLite makes of it.
         if ((type == dbText || type == dbMemo) && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
             storage = SQLITE_TEXT;
@@ -444,20 +493,22 @@ void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
             cell.kind = SQLITE_FLOAT;
             cell.real = sqlite3_column_double(statement, i);
             break;
-        case SQLITE_TEXT: {
-            const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            const int size = sqlite3_column_bytes(statement, i);
-            if (IsStrictUtf8(bytes, size)) {
-                cell.kind = kUtf8Text;
-                cell.offset = uint32_t(text.size());
-                cell.size = uint32_t(size);
-                text.append(bytes, size_t(size));
-                break;
+        case SQLITE_TEXT:
+            if (!utf16) {
+                const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                const int size = sqlite3_column_bytes(statement, i);
+                if (IsStrictUtf8(bytes, size)) {
+                    cell.kind = kUtf8Text;
+                    cell.offset = uint32_t(text.size());
+                    cell.size = uint32_t(size);
+                    text.append(bytes, size_t(size));
+                    break;
+                }
             }
             [[fallthrough]];
-        }
         case SQLITE_BLOB: {
-            // SQLite's own reading of what is no well-formed UTF-8, as every other read gives it.
+            // A file that keeps UTF-16 gives its texts as they are; elsewhere, SQLite's own reading
+            // of what is no well-formed UTF-8, as every other read gives it.
             const char* units = static_cast<const char*>(sqlite3_column_text16(statement, i));
             const int size = sqlite3_column_bytes16(statement, i);
             cell.kind = kUtf16Text;
@@ -751,7 +802,7 @@ QString RecordsetCore::IdentityCondition(uint8_t nulls) const
 {
     QStringList terms;
     for (size_t k = 0; k < m_identity.size(); ++k) {
-        const QString name = QuoteIdentifier(m_columns[m_identity[k]].name);
+        const QString name = QuoteIdentifier(Columns()[m_identity[k]].name);
         terms << ((nulls & (1u << k)) ? name + QStringLiteral(" IS NULL")
                                       : name + QStringLiteral(" = :vx_key") + QString::number(k));
     }
@@ -812,8 +863,8 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
         m_conn->Fail(rc, kObject, SqlContext::Statement);
     HoldValues(slot);
     m_blockText[slot.block].clear();
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        const ColumnInfo& column = m_columns[i];
+    for (size_t i = 0; i < Columns().size(); ++i) {
+        const ColumnInfo& column = Columns()[i];
         const int at = int(i) < m_rowSource.hiddenColumns ? -1 : column.originIndex;
         const bool read = column.table == m_rowTable && (int(i) < m_rowSource.hiddenColumns || at >= 0);
         SetCell(slot, int(i), read ? ReadColumn(statement, at + 1, column.type.type) : Variant::Null());
@@ -825,7 +876,11 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
 
 int RecordsetCore::FieldIndex(const QString& name) const
 {
-    return m_byName.value(Fold(name), -1);
+    // Code names a field as the table spells it far more often than not: that look-up folds nothing.
+    const auto exact = m_analysis->byName.constFind(name);
+    if (exact != m_analysis->byName.constEnd())
+        return *exact;
+    return m_analysis->byFolded.value(Fold(name), -1);
 }
 
 Variant RecordsetCore::Value(int index)
@@ -844,7 +899,7 @@ void RecordsetCore::SetValue(int index, const Variant& value)
     if (m_editMode == dbEditNone)
         RaiseDao(errUpdateWithoutEdit, "Field", QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int column = index + m_rowSource.hiddenColumns;
-    const ColumnInfo& info = m_columns[column];
+    const ColumnInfo& info = Columns()[column];
     bool writable = info.table >= 0 && info.originIndex >= 0;
     writable = writable && (m_editMode == dbEditAdd ? info.table == m_rowTable : m_tables[info.table].locator >= 0);
     if (!writable)
@@ -909,14 +964,14 @@ void RecordsetCore::AddNew()
         RaiseNotUpdatable();
     if (!m_addTemplateReady) {
         const std::vector<Variant>& defaults = Defaults(m_rowTable);
-        m_addTemplate.assign(m_columns.size(), Variant::Null());
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].table == m_rowTable && m_columns[i].originIndex >= 0)
-                m_addTemplate[i] = defaults[m_columns[i].originIndex];
+        m_addTemplate.assign(Columns().size(), Variant::Null());
+        for (size_t i = 0; i < Columns().size(); ++i)
+            if (Columns()[i].table == m_rowTable && Columns()[i].originIndex >= 0)
+                m_addTemplate[i] = defaults[Columns()[i].originIndex];
         m_addTemplateReady = true;
     }
     m_buffer = m_addTemplate;
-    m_assigned.assign(m_columns.size(), false);
+    m_assigned.assign(Columns().size(), false);
     m_editMode = dbEditAdd;
     m_editSlot = -1;
 }
@@ -925,14 +980,14 @@ void RecordsetCore::AddNewWithKey(const Variant& key)
 {
     AddNew();
     const int column = m_identity.empty() ? -1 : m_identity[0];
-    if (column < m_rowSource.hiddenColumns || m_columns[column].originIndex < 0) {
+    if (column < m_rowSource.hiddenColumns || Columns()[column].originIndex < 0) {
         DropEdit();
         RaiseDao(errInvalidOperation, kObject,
                  QStringLiteral("Invalid operation: the table has no key column to give a new row's key to."));
     }
     Variant converted;
     try {
-        converted = ConvertForColumn(key, m_columns[column].type, m_columns[column].name);
+        converted = ConvertForColumn(key, Columns()[column].type, Columns()[column].name);
     } catch (...) {
         DropEdit();
         throw;
@@ -953,8 +1008,8 @@ void RecordsetCore::Edit()
     // The buffer holds what is assigned; the rest is read from the row, which stays put while
     // the edit lasts (no other row is read into its place before Update or a move).
     CurrentSlot();
-    m_buffer.assign(m_columns.size(), Variant());
-    m_assigned.assign(m_columns.size(), false);
+    m_buffer.assign(Columns().size(), Variant());
+    m_assigned.assign(Columns().size(), false);
     m_editMode = dbEditInProgress;
     m_editSlot = m_pos;
 }
@@ -988,9 +1043,9 @@ void RecordsetCore::WriteInsert()
     // One prepared INSERT per set of assigned columns: adding many rows alike costs one bind
     // and one step per row, as with the bare API.
     std::vector<int> byOrigin(m_tables[m_rowTable].meta->columns.size(), -1);
-    for (size_t i = 0; i < m_columns.size(); ++i)
+    for (size_t i = 0; i < Columns().size(); ++i)
         if (m_assigned[i])
-            byOrigin[m_columns[i].originIndex] = int(i);
+            byOrigin[Columns()[i].originIndex] = int(i);
     std::string signature;
     for (size_t k = 0; k < byOrigin.size(); ++k)
         if (byOrigin[k] >= 0)
@@ -1051,17 +1106,17 @@ void RecordsetCore::WriteUpdate()
     Slot& slot = m_slots[m_editSlot];
     const bool wasCurrent = slot.stamp == Epoch();
     std::vector<Change> changes;
-    for (size_t i = 0; i < m_columns.size(); ++i) {
+    for (size_t i = 0; i < Columns().size(); ++i) {
         if (!m_assigned[i] || m_buffer[i] == Cell(slot, int(i)))
             continue;
-        const int table = m_columns[i].table;
+        const int table = Columns()[i].table;
         auto change = std::find_if(changes.begin(), changes.end(), [table](const Change& c) { return c.table == table; });
         if (change == changes.end())
             change = changes.insert(changes.end(), Change{table, {}});
         // Two fields of one table column: the one assigned later is written.
-        const int origin = m_columns[i].originIndex;
+        const int origin = Columns()[i].originIndex;
         const auto already = std::find_if(change->columns.begin(), change->columns.end(),
-                                          [&](int column) { return m_columns[column].originIndex == origin; });
+                                          [&](int column) { return Columns()[column].originIndex == origin; });
         if (already != change->columns.end())
             *already = int(i);
         else
@@ -1083,7 +1138,7 @@ void RecordsetCore::WriteUpdate()
             if (!key.HasNumber())
                 RaiseDao(errFieldNotUpdatable, "Field",
                          QStringLiteral("Field '%1' cannot be updated: the row has no %2 row to write it to.")
-                             .arg(m_columns[table.locator].name, table.meta->name));
+                             .arg(Columns()[table.locator].name, table.meta->name));
             sqlite3_stmt* statement = UpdateStatement(change.table, change.columns);
             ResetOnExit reset{statement};
             for (size_t k = 0; k < change.columns.size(); ++k)
@@ -1157,7 +1212,7 @@ sqlite3_stmt* RecordsetCore::UpdateStatement(int tableIndex, const std::vector<i
 {
     std::string signature(1, char(tableIndex));
     for (int column : columns) {
-        const int origin = m_columns[column].originIndex;
+        const int origin = Columns()[column].originIndex;
         signature.push_back(char(origin & 0xff));
         signature.push_back(char(origin >> 8));
     }
@@ -1166,7 +1221,7 @@ sqlite3_stmt* RecordsetCore::UpdateStatement(int tableIndex, const std::vector<i
         const TableMeta& meta = *m_tables[tableIndex].meta;
         QStringList sets;
         for (size_t k = 0; k < columns.size(); ++k)
-            sets << QuoteIdentifier(m_columns[columns[k]].originColumn) + QStringLiteral(" = ?")
+            sets << QuoteIdentifier(Columns()[columns[k]].originColumn) + QStringLiteral(" = ?")
                     + QString::number(k + 1);
         const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(meta.name) + QStringLiteral(" SET ")
             + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") + QString::number(columns.size() + 1);
@@ -1180,13 +1235,13 @@ bool RecordsetCore::KeepsWritten(int column)
     int8_t& known = m_keepsWritten[column];
     if (known >= 0)
         return known != 0;
-    const ColumnInfo& info = m_columns[column];
+    const ColumnInfo& info = Columns()[column];
     bool keeps = !m_readsUnknown && !info.isKey && info.type.type != dbDynamic && info.type.type != dbCurrency;
     for (const SourceTable& table : m_tables)
         keeps = keeps && table.locator != column;
     // Another field of the same table column could come from another row of that table.
-    for (size_t j = 0; j < m_columns.size() && keeps; ++j)
-        keeps = int(j) == column || m_columns[j].table != info.table || m_columns[j].originIndex != info.originIndex;
+    for (size_t j = 0; j < Columns().size() && keeps; ++j)
+        keeps = int(j) == column || Columns()[j].table != info.table || Columns()[j].originIndex != info.originIndex;
     if (keeps) {
         if (m_expandedSql.isEmpty())
             m_expandedSql = m_conn->ExpandViews(m_rowSource.sql);
@@ -1203,7 +1258,7 @@ bool RecordsetCore::KeepsWritten(int column)
 bool RecordsetCore::StoresAsWritten(int column, const Variant& value) const
 {
     if (value.IsString()) {
-        const ColumnInfo& info = m_columns[column];
+        const ColumnInfo& info = Columns()[column];
         const QString& declared = m_tables[info.table].meta->columns[info.originIndex].declaredType;
         return value.StringValue().isValidUtf16() && (HasTextAffinity(declared) || HasNoAffinity(declared));
     }
@@ -1303,7 +1358,7 @@ int RecordsetCore::FindKeyed(const QString& criteria)
 {
     QStringList keyNames;
     for (int column : m_identity)
-        keyNames << QuoteIdentifier(m_columns[column].name);
+        keyNames << QuoteIdentifier(Columns()[column].name);
     const QString sql = QStringLiteral("SELECT ") + keyNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
         + Subquery(m_rowSource.sql) + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')');
     Statement statement = m_conn->Prepare(sql, kObject, SqlContext::Criterion);
@@ -1334,10 +1389,10 @@ int RecordsetCore::FindOnValues(const QString& criteria)
     // Each row's values are bound into a one-row table that has the recordset's column names
     // and collations, and SQLite tells whether the criterion holds for it.
     QStringList columns;
-    for (size_t i = 0; i < m_columns.size(); ++i)
+    for (size_t i = 0; i < Columns().size(); ++i)
         columns << QLatin1Char('?') + QString::number(i + 1)
-                + (m_columns[i].noCase ? QStringLiteral(" COLLATE NOCASE") : QString()) + QStringLiteral(" AS ")
-                + QuoteIdentifier(m_columns[i].name);
+                + (Columns()[i].noCase ? QStringLiteral(" COLLATE NOCASE") : QString()) + QStringLiteral(" AS ")
+                + QuoteIdentifier(Columns()[i].name);
     const QString sql = QStringLiteral("SELECT 1 FROM (SELECT ") + columns.join(QStringLiteral(", "))
         + QStringLiteral(") WHERE (") + criteria + QLatin1Char(')');
     Statement statement = m_conn->Prepare(sql, kObject, SqlContext::Criterion);
@@ -1346,7 +1401,7 @@ int RecordsetCore::FindOnValues(const QString& criteria)
         if (slot.flags & (Removed | Gone))
             continue;
         sqlite3_reset(statement);
-        for (size_t i = 0; i < m_columns.size(); ++i)
+        for (size_t i = 0; i < Columns().size(); ++i)
             BindValue(statement, int(i) + 1, Cell(slot, int(i)));
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW)

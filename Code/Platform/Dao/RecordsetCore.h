@@ -49,6 +49,26 @@ struct RowSource {
     RecordsetTypeEnum type = dbOpenDynaset;
 };
 
+// What the columns of one prepared SELECT are, with the hidden columns of its row source: their
+// names, types and origins, the tables they come from, the columns that make the row key. It
+// depends on the statement and the schema alone, so it is worked out once per prepared
+// statement and shared, unchanged, by every recordset that opens the same SQL text; a change
+// of the schema drops the statement and this with it. What a recordset changes while it is
+// open (its key when the rows turn out not to be unique, a table's defaults) is its own.
+struct SourceAnalysis {
+    int hiddenColumns = 0;
+    QString hiddenTable;
+    std::vector<ColumnInfo> columns;        // hidden columns first
+    QHash<QString, int> byFolded;           // folded name -> field index of the first field of that name
+    QHash<QString, int> byName;             // a field's name as SQLite spells it -> the same field index
+    std::vector<std::shared_ptr<const TableMeta>> tables;
+    std::vector<int> locators;              // per table: the column holding its key, -1: not writable
+    std::vector<int> identity;              // columns that make the row key; empty: rows have no key
+    bool readsUnknown = false;              // a computed column may read more than SQLite names
+    int rowTable = -1;                      // the table that AddNew and Delete write, -1: none
+    int keyTable = -1;                      // the TableId of the one table that gives the row key
+};
+
 // The key of one row: up to four rowid keys, one per table whose key the SELECT returns.
 struct RowKey {
     int64_t part[4] = {0, 0, 0, 0};
@@ -124,9 +144,9 @@ public:
     void RowChanged(int table, int64_t rowid);
 
     // FieldSource
-    int FieldCount() const override { return int(m_columns.size()) - m_rowSource.hiddenColumns; }
+    int FieldCount() const override { return int(Columns().size()) - m_rowSource.hiddenColumns; }
     int FieldIndex(const QString& name) const override;
-    const ColumnInfo& Column(int index) const override { return m_columns[index + m_rowSource.hiddenColumns]; }
+    const ColumnInfo& Column(int index) const override { return Columns()[index + m_rowSource.hiddenColumns]; }
     Automation::Variant Value(int index) override;
     void SetValue(int index, const Automation::Variant& value) override;
     void CheckAlive() const override;
@@ -141,16 +161,17 @@ private:
     };
     // A column's value as SQLite gave it, made a Variant only when a field reads it (a scoring
     // pass reads a handful of a result row's 55 fields), or a value the recordset wrote, kept as
-    // the Variant it was. Sixteen bytes a value: the rows a dynaset holds stay small.
+    // the Variant it was. Sixteen bytes a value: the rows a dynaset holds stay small. Left
+    // unset when made: a chunk's cells are cleared a block at a time as rows take them, so a
+    // recordset of one row does not clear the room of a whole chunk.
     struct StoredCell {
-        uint8_t kind = 5;        // see kUtf8Text in RecordsetCore.cpp
-        uint32_t size = 0;       // a text's bytes in the block's text
+        uint8_t kind;            // see kUtf8Text in RecordsetCore.cpp
+        uint32_t size;           // a text's bytes in the block's text
         union {
             int64_t whole;
             double real;
             uint32_t offset;     // where a text starts in the block's text
         };
-        StoredCell() : whole(0) {}
     };
     struct InsertPlan {
         LentStatement statement;
@@ -163,7 +184,9 @@ private:
         bool defaultsRead = false;
     };
 
+    // Takes the analysis that came with the statement, or works it out.
     void Analyse();
+    const std::vector<ColumnInfo>& Columns() const { return m_analysis->columns; }
     void BindParams(sqlite3_stmt* statement) const;
     bool FetchNext(bool withValues);
     void FetchAll(bool withValues);
@@ -210,8 +233,7 @@ private:
     bool m_sourceDone = false;
     bool m_closed = false;
 
-    std::vector<ColumnInfo> m_columns; // hidden columns first
-    QHash<QString, int> m_byName;       // folded name -> field index
+    std::shared_ptr<const SourceAnalysis> m_analysis;
     std::vector<SourceTable> m_tables;
     std::vector<int> m_reads;           // the TableIds of the tables the SELECT reads
     bool m_readsUnknown = false;        // a computed column may read more than SQLite names

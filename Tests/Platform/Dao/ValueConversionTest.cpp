@@ -12,6 +12,7 @@ using Automation::Variant;
 using DaoTest::ErrorOf;
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -153,6 +154,7 @@ TEST_F(ValueConversionTest, StoredTextsReadAsSqliteReadsThem)
         "'Zürich'",
         "'𝄞 clef'",                       // beyond the 16-bit characters
         "char(65279) || 'bom'",           // a byte order mark stays a character
+        "char(55296) || 'x'",             // a lone surrogate
         "CAST(x'C328' AS TEXT)",          // a lone lead byte
         "CAST(x'EDA080' AS TEXT)",        // an encoded surrogate
         "CAST(x'C0AF' AS TEXT)",          // an overlong slash
@@ -160,33 +162,43 @@ TEST_F(ValueConversionTest, StoredTextsReadAsSqliteReadsThem)
         "CAST(x'41004200' AS TEXT)",      // with NUL characters
         "12", "1.5", "1e300", "''",
     };
-    for (const char* value : stored) {
-        SCOPED_TRACE(value);
-        m_db.Execute(QStringLiteral("UPDATE tblPerson SET perName = %1, perNote = %1, perScore = %1 WHERE perPk = 2")
-                         .arg(QLatin1String(value)));
-        sqlite3* bare = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(m_path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* read = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(bare, "SELECT perName, typeof(perScore) FROM tblPerson WHERE perPk = 2", -1, &read,
-                                     nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
-        const QString text(static_cast<const QChar*>(sqlite3_column_text16(read, 0)),
-                           sqlite3_column_bytes16(read, 0) / 2);
-        const bool scoreIsText = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read, 1))) != "real"
-            && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read, 1))) != "integer";
-        sqlite3_finalize(read);
-        sqlite3_close(bare);
+    // The template keeps its texts in UTF-16; files made elsewhere may keep them in UTF-8.
+    for (const char* encoding : {"UTF-8", "UTF-16le"}) {
+        SCOPED_TRACE(encoding);
+        m_db.Close();
+        m_path = PathOf(QStringLiteral("people-%1.mdb").arg(QLatin1String(encoding)));
+        DaoTest::CreateDatabaseFile(
+            m_path, (std::string("PRAGMA encoding = '") + encoding + "';\n" + DaoTest::kPeopleSchema).c_str());
+        m_db = OpenDatabase(m_path);
+        for (const char* value : stored) {
+            SCOPED_TRACE(value);
+            m_db.Execute(QStringLiteral("UPDATE tblPerson SET perName = %1, perNote = %1, perScore = %1 WHERE perPk = 2")
+                             .arg(QLatin1String(value)));
+            sqlite3* bare = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(m_path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt* read = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(bare, "SELECT perName, typeof(perScore) FROM tblPerson WHERE perPk = 2", -1,
+                                         &read, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+            const QString text(static_cast<const QChar*>(sqlite3_column_text16(read, 0)),
+                               sqlite3_column_bytes16(read, 0) / 2);
+            const bool scoreIsText = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read, 1))) != "real"
+                && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read, 1))) != "integer";
+            sqlite3_finalize(read);
+            sqlite3_close(bare);
 
-        for (const RecordsetTypeEnum type : {dbOpenDynaset, dbOpenSnapshot}) {
-            Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM tblPerson ORDER BY perPk"), type);
-            rs.MoveNext();
-            // The later field first: the fields of a row are read in any order.
-            EXPECT_EQ(rs.Fields(QStringLiteral("perNote")).Value(), Variant(text));
-            EXPECT_EQ(rs.Fields(QStringLiteral("perName")).Value(), Variant(text));
-            if (scoreIsText)
-                EXPECT_EQ(rs.Fields(QStringLiteral("perScore")).Value(), Variant(text));
-            EXPECT_EQ(rs.Fields(QStringLiteral("perCity")).Value(), Variant("Cork"));
+            for (const RecordsetTypeEnum type : {dbOpenDynaset, dbOpenSnapshot}) {
+                Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM tblPerson ORDER BY perPk"), type);
+                rs.MoveNext();
+                // The later field first: the fields of a row are read in any order.
+                EXPECT_EQ(rs.Fields(QStringLiteral("perNote")).Value(), Variant(text));
+                EXPECT_EQ(rs.Fields(QStringLiteral("perName")).Value(), Variant(text));
+                if (scoreIsText) {
+                    EXPECT_EQ(rs.Fields(QStringLiteral("perScore")).Value(), Variant(text));
+                }
+                EXPECT_EQ(rs.Fields(QStringLiteral("perCity")).Value(), Variant("Cork"));
+            }
         }
     }
 }
