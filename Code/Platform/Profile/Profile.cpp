@@ -155,41 +155,38 @@ std::optional<QByteArray> FileBytes(const QString& fileName)
     return file.readAll();
 }
 
-// The document of the file's contents, parsed again only when they differ from the last parse.
-std::shared_ptr<const IniDocument> Parsed(const QString& fileName, const QByteArray& bytes)
-{
-    QMutexLocker locker(&CacheLock());
-    CachedDocument& cached = Cache()[fileName];
-    if (!cached.document || cached.bytes != bytes)
-        cached = {bytes, std::make_shared<const IniDocument>(IniDocument::Parse(bytes)), {}, false};
-    return cached.document;
-}
-
-std::shared_ptr<const IniDocument> Read(const QString& fileName)
+// The file's contents as they stand and their document; none when it is missing or cannot be
+// read. The bytes are read again unless the stamp is settled and unchanged, and parsed again
+// only when they differ from the ones parsed last.
+std::optional<CachedDocument> Current(const QString& fileName)
 {
     // Taken before the bytes are read: a change made meanwhile gives a different stamp next time.
     const FileStamp stamp = Stamp(fileName);
     if (!stamp.exists)
-        return std::make_shared<const IniDocument>();
+        return std::nullopt;
     {
         QMutexLocker locker(&CacheLock());
         const auto cached = Cache().find(fileName);
-        if (cached != Cache().end() && cached->second.document && cached->second.settled
-            && cached->second.stamp == stamp)
-            return cached->second.document;
+        if (cached != Cache().end() && cached->second.settled && cached->second.stamp == stamp)
+            return cached->second;
     }
     const int64_t now = WallClockNs();
     const std::optional<QByteArray> bytes = FileBytes(fileName);
     if (!bytes)
-        return std::make_shared<const IniDocument>();
-    std::shared_ptr<const IniDocument> document = Parsed(fileName, *bytes);
+        return std::nullopt;
     QMutexLocker locker(&CacheLock());
     CachedDocument& cached = Cache()[fileName];
-    if (cached.document == document) {
-        cached.stamp = stamp;
-        cached.settled = now - std::max(stamp.modifiedNs, stamp.changedNs) > kUnsettledNs;
-    }
-    return document;
+    if (!cached.document || cached.bytes != *bytes)
+        cached = {*bytes, std::make_shared<const IniDocument>(IniDocument::Parse(*bytes)), {}, false};
+    cached.stamp = stamp;
+    cached.settled = now - std::max(stamp.modifiedNs, stamp.changedNs) > kUnsettledNs;
+    return cached;
+}
+
+std::shared_ptr<const IniDocument> Read(const QString& fileName)
+{
+    const std::optional<CachedDocument> current = Current(fileName);
+    return current ? current->document : std::make_shared<const IniDocument>();
 }
 
 } // namespace
@@ -249,8 +246,8 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     if (value && HasLineBreak(*value))
         Refuse(QStringLiteral("a value with a line break for the key \"%1\"").arg(keyName));
 
-    const std::optional<QByteArray> before = FileBytes(fileName);
-    IniDocument doc = before ? *Parsed(fileName, *before) : IniDocument();
+    const std::optional<CachedDocument> before = Current(fileName);
+    IniDocument doc = before ? *before->document : IniDocument();
     if (!key) {
         if (doc.FindSection(sectionName) < 0)
             return true;
@@ -266,7 +263,7 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     // Forms store their settings again on every change and close, mostly with the values the
     // file holds already; rewriting and syncing the whole file for each of them made typing into
     // a form wait on the disk.
-    if (before && doc.Bytes() == *before)
+    if (before && doc.Bytes() == before->bytes)
         return true;
     return doc.Save(fileName);
 }

@@ -3,8 +3,9 @@
 // without regard to letter case and the first match wins; values lose the blanks around them and
 // one pair of matching quotes; a missing file, section or key gives the default; results are cut
 // to the caller's buffer size as the system cut them; writing creates the file, the section and
-// the key as needed. Every call reads the file anew and sees it as it stands; only the parsing of
-// contents already parsed is saved.
+// the key as needed. Every call sees the file as it stands: it is read again whenever its stamp
+// (inode, size, file times) changed or was too recent to trust, and parsed again only when its
+// bytes differ from the ones parsed last.
 //
 // Buffer sizes count characters and include the terminating character of the system's buffers,
 // so a size of 256 returns at most 255 characters. The lists (section names, key names, a
