@@ -41,7 +41,7 @@ const Range kRanges[] = {
 
 } // namespace
 
-QByteArray ReadImportFile(const QString& path, int32_t number, const QString& source)
+QByteArray ReadImportFile(const QString& path, int32_t number, const QString& source, qint64 maxBytes)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -49,18 +49,18 @@ QByteArray ReadImportFile(const QString& path, int32_t number, const QString& so
     // Opening a named pipe waits for a writer, and a device never ends.
     if (!info.isFile())
         Raise(number, source, QStringLiteral("'%1' is no regular file and cannot be imported.").arg(path));
-    if (info.size() > kMaxImportBytes)
+    if (info.size() > maxBytes)
         Raise(number, source,
               QStringLiteral("The file '%1' is too large to import (%2 bytes, at most %3).")
                   .arg(path)
                   .arg(info.size())
-                  .arg(kMaxImportBytes));
+                  .arg(maxBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Raise(number, source, QStringLiteral("Cannot open the file '%1': %2").arg(path, file.errorString()));
     // The file may have grown since it was measured.
-    QByteArray bytes = file.read(kMaxImportBytes + 1);
-    if (bytes.size() > kMaxImportBytes)
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
         Raise(number, source, QStringLiteral("The file '%1' is too large to import.").arg(path));
     if (file.error() != QFileDevice::NoError)
         Raise(number, source, QStringLiteral("Cannot read the file '%1': %2").arg(path, file.errorString()));

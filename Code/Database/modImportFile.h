@@ -22,8 +22,10 @@ inline constexpr qint64 kMaxImportBytes = qint64(256) * 1024 * 1024;
 
 // The file's whole content. A named pipe, a device or a folder is refused at once instead of
 // being waited on, and a file beyond kMaxImportBytes before it is read; both, and a file that
-// cannot be read, raise number with source and the path named.
-QByteArray ReadImportFile(const QString& path, int32_t number, const QString& source);
+// cannot be read, raise number with source and the path named. A reader of smaller files gives
+// its own bound.
+QByteArray ReadImportFile(const QString& path, int32_t number, const QString& source,
+                          qint64 maxBytes = kMaxImportBytes);
 
 // The position of the first character an XML document cannot carry (controls other than tab,
 // line feed and carriage return, NUL, U+FFFE and U+FFFF, lone surrogates), or -1.

@@ -3,6 +3,7 @@
 // program takes only what the program wrote.
 #include "DialogFixture.h"
 
+#include <GpsOutputRules.h>
 #include <PilotResultForm.h>
 
 #include <FormulaPlugins.h>
@@ -422,7 +423,8 @@ TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 
 // A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
 // output, or sleeps when the file says "sleep"; without an answer it writes nothing. With a file
-// "nap" beside it, it takes a second first.
+// "nap" beside it, it takes a second first; with a file "link", the output is a link to the path
+// that file names.
 class GpsExchangeTest : public ResultEntryFormTest {
 protected:
     void SetUp() override
@@ -436,6 +438,7 @@ protected:
         script.write("#!/bin/sh\nhere=$(dirname \"$0\")\n"
                      "if [ \"$(cat \"$here/answer\" 2>/dev/null)\" = sleep ]; then sleep 5; exit 0; fi\n"
                      "[ -f \"$here/nap\" ] && sleep 1\n"
+                     "if [ -f \"$here/link\" ]; then ln -s \"$(cat \"$here/link\")\" \"$2\"; exit 0; fi\n"
                      "cp \"$1\" \"$here/input-seen\"\n"
                      "[ -f \"$here/answer\" ] && cp \"$here/answer\" \"$2\"\nexit 0\n");
         script.close();
@@ -482,7 +485,8 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
     gps->click();
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.shown.at(0), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"),
-                                                                         Automation::Variant(QStringLiteral("resTurnpointsReached"))));
+                                                                         Automation::Variant(QStringLiteral("resTurnpointsReached")),
+                                                                         Automation::Variant(QStringLiteral("it is no number"))));
     EXPECT_EQ(comment->toPlainText(), QString()) << "nothing is taken over";
 
     // The output of that run is still there; a program that writes nothing must not hand it over.
@@ -509,6 +513,92 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
     ASSERT_EQ(m_messages.shown.size(), 4);
     EXPECT_EQ(m_messages.shown.at(3), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeTimeout"),
                                                                          Automation::Variant(QStringLiteral("0"))));
+}
+
+// Whatever the program hands in that the form's boxes would refuse is refused whole: the message
+// names the field, and neither the form nor the stored result changes.
+TEST_F(GpsExchangeTest, AnOutputTheBoxesWouldRefuseChangesNothing)
+{
+    struct Case {
+        QByteArray output;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"resComment=Zone\r\nresPositionType=UTM\r\nresPositionMapZone=0\r\n", "resPositionMapZone"},
+        {"resComment=Zone\r\nresPositionType=UTM\r\nresPositionMapZone=99\r\n", "resPositionMapZone"},
+        {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLatitudeDirection=Q\r\n", "resPositionLatitudeDirection"},
+        {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLongitudeDirection=Z\r\n", "resPositionLongitudeDirection"},
+        {"resComment=Bonus\r\nresPenaltyType=0\r\nresPenaltyValue=-50\r\n", "resPenaltyValue"},
+        {"resComment=Huge\r\nresPenaltyValue=1e300\r\n", "resPenaltyValue"},
+        {"resComment=Far\r\nresTurnpointsReached=1e10\r\n", "resTurnpointsReached"},
+        {"resStatus=LO\r\n", "resStatus"},
+        {"resComment=Ring\x07the bell\r\n", "resComment"},
+        {"resComment=Late\r\nresESTime=31.12.2020 12:00:00\r\n", "resESTime"},
+    };
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    const QString before = form->Detail().DataObject()->ToString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        m_messages.shown.clear();
+        Answer(c.output);
+        Child<QPushButton>(form.get(), "cmdGPS")->click();
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_TRUE(m_messages.shown.at(0).startsWith(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"), Automation::Variant(QLatin1String(c.field)))
+                .section(QStringLiteral("%s"), 0, 0)))
+            << m_messages.shown.at(0).toStdString();
+        EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
+        EXPECT_EQ(Child<QComboBox>(form.get(), "cboStatus")->currentIndex(), PilotResultForm::StatusGOAL);
+        EXPECT_EQ(Child<QPlainTextEdit>(form.get(), "txtComment")->toPlainText(), QString());
+    }
+    // OK then stores the result as it was shown.
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral(
+                  "SELECT resStatus || ' ' || resTurnpointsReached || ' ' || resPenaltyValue || ' ' || "
+                  "COALESCE(resComment, '-') || COALESCE(resPositionMapZone, '-') || "
+                  "COALESCE(resPositionLatitudeDirection, '-') || COALESCE(resESTime, '-') FROM tblResult WHERE resPk = 11"))),
+              QStringLiteral("GOAL 2 0.0 ---0.5625"));
+}
+
+// An output that is no regular file of a sane size is refused before it is read.
+TEST_F(GpsExchangeTest, AnOutputThatIsADeviceOrTooLargeIsNotRead)
+{
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    const QString before = form->Detail().DataObject()->ToString();
+    const QString unreadable =
+        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputUnreadable")).section(QStringLiteral("%s"), 0, 0);
+
+    Answer("resComment=" + QByteArray(GpsOutputRules::kMaxOutputBytes, 'x') + "\r\n");
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown.at(0).startsWith(unreadable)) << m_messages.shown.at(0).toStdString();
+    EXPECT_TRUE(m_messages.shown.at(0).contains(QStringLiteral("too large"))) << m_messages.shown.at(0).toStdString();
+
+    QFile::remove(m_folder + QStringLiteral("/answer"));
+    QFile link(m_folder + QStringLiteral("/link"));
+    ASSERT_TRUE(link.open(QIODevice::WriteOnly));
+    link.write("/dev/zero");
+    link.close();
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_TRUE(m_messages.shown.at(1).startsWith(unreadable)) << m_messages.shown.at(1).toStdString();
+    EXPECT_TRUE(m_messages.shown.at(1).contains(QStringLiteral("no regular file"))) << m_messages.shown.at(1).toStdString();
+    EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
+}
+
+// The program may hand back what it was given: the empty values of the input stay empty.
+TEST_F(GpsExchangeTest, AnEchoedInputChangesNothing)
+{
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    const QString before = form->Detail().DataObject()->ToString();
+    Answer(before.toUtf8());
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
 }
 
 // A time-out of 0 waits for the program however long it takes.

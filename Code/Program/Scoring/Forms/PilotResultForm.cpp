@@ -1,5 +1,6 @@
 #include "PilotResultForm.h"
 
+#include "GpsOutputRules.h"
 #include "ResultFormTools.h"
 
 #include "ui_PilotResultForm.h"
@@ -15,6 +16,7 @@
 #include <CIntelliText.h>
 #include <IVXFormulaTaskResult.h>
 #include <VXPositionControl.h>
+#include <modImportFile.h>
 
 #include <Automation/TextCodec.h>
 #include <Automation/UserInterface.h>
@@ -22,6 +24,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -44,41 +47,6 @@ int32_t PositionBit(const QString& type)
 QString TextOf(const Variant& value)
 {
     return value.IsNull() ? QString() : Automation::CStr(value);
-}
-
-// The fields the exchange never takes from the program's output: which row, pilot and task the
-// record is, so that a wrong file cannot turn the next OK on another pilot's result.
-const QStringList kKeyFields = {QStringLiteral("resPk"), QStringLiteral("pilPk"), QStringLiteral("tasPk")};
-
-// The first field of the record whose line in the program's output holds a value that does not
-// convert to the field's type (a number field reads any text as a number, so its text is checked
-// here), or the empty text when every value converts.
-QString InvalidOutputField(const VXDatabase::CDataObject& record, const QString& text)
-{
-    static const QList<int32_t> numberTypes = {2, 3, 4, 6, 7, 19};
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        QString entry = line;
-        if (entry.endsWith(QLatin1Char('\r')))
-            entry.chop(1);
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        const QString name = entry.left(equals);
-        const QString value = entry.mid(equals + 1);
-        if (!record.HasField(name) || value.isEmpty())
-            continue;
-        if (numberTypes.contains(record.Fields(name)->DataType())) {
-            if (!modTools::IsDecimalText(value))
-                return name;
-            continue;
-        }
-        try {
-            record.Clone()->FromString(name + QLatin1Char('=') + value + QStringLiteral("\r\n"));
-        } catch (const Automation::Error&) {
-            return name;
-        }
-    }
-    return QString();
 }
 
 // The result form's records all come from one query; the copy is made again should its fields
@@ -618,6 +586,27 @@ void PilotResultForm::BeforeMoveRecordset()
     SetDefaultPositionType();
 }
 
+GpsOutputRules::Offer PilotResultForm::GpsOffer() const
+{
+    GpsOutputRules::Offer offer;
+    const Dao::Database& db = m_detail.Database()->DatabaseObject();
+    Dao::Recordset course = db.OpenRecordset(QStringLiteral("SELECT ttpNr FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"),
+                                             Dao::dbOpenSnapshot, {Variant(TaskKey())});
+    for (; !course.EOF_(); course.MoveNext())
+        offer.turnpoints << Automation::CLng(course.Fields(0).Value());
+    course.Close();
+    Dao::Recordset datums = db.OpenRecordset(QStringLiteral("SELECT gedPk FROM tblGeoDate"), Dao::dbOpenSnapshot);
+    for (; !datums.EOF_(); datums.MoveNext())
+        offer.datums << Automation::CLng(datums.Fields(0).Value());
+    datums.Close();
+    offer.freeOrHeading = IsFreeOrHeadingTask();
+    for (const char* type : {"GEO", "UTM", "SWG", "ABM", "CIR", "ABS"}) {
+        if (IsPositionTypeAllowed(QLatin1String(type)))
+            offer.positionTypes << QLatin1String(type);
+    }
+    return offer;
+}
+
 void PilotResultForm::cmdGPS_Click()
 {
     CLanguage& language = *modMain::AppLanguage;
@@ -644,23 +633,31 @@ void PilotResultForm::cmdGPS_Click()
     modMain::AppBusyCursor().SetBusy(false);
     switch (outcome) {
     case modTools::RunEnded: {
-        QFile file(output);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(output)) {
             Message(language.BuildMessage(QStringLiteral("MessageGPSExeOutputMissing"), Variant(output)));
             return;
         }
-        const QString text = Automation::DecodeText(file.readAll());
-        // The whole output is converted on a copy first: a value that does not convert changes
-        // nothing, and the message names its field.
-        const QString invalid = InvalidOutputField(*m_detail.DataObject(), text);
-        if (!invalid.isEmpty()) {
-            Message(language.BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"), Variant(invalid)));
+        // Another program's file: a device, a pipe or a file far beyond one record is refused
+        // before it is read.
+        QString text;
+        try {
+            text = Automation::DecodeText(VXDatabase::modImportFile::ReadImportFile(
+                output, Automation::errPathFileAccess, QStringLiteral("Vexal.PilotResultForm.cmdGPS_Click"),
+                GpsOutputRules::kMaxOutputBytes));
+        } catch (const Automation::Error& error) {
+            Message(language.BuildMessage(QStringLiteral("MessageGPSOutputUnreadable"), Variant(error.Description())));
+            return;
+        }
+        // The whole output is checked on a copy first: a value the form's boxes would not take
+        // changes nothing, and the message names its field and why.
+        const GpsOutputRules::Fault fault = GpsOutputRules::Check(*m_detail.DataObject(), text, GpsOffer());
+        if (!fault.IsEmpty()) {
+            Message(language.BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"), Variant(fault.field),
+                                          Variant(fault.reason)));
             return;
         }
         const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
-        copy->FromString(text);
-        for (const QString& key : kKeyFields)
-            copy->Fields(key)->setValue(m_detail.DataObject()->Fields(key)->Value());
+        GpsOutputRules::Take(*copy, text);
         m_detail.DataObject()->Refill(*copy);
         m_detail.FormBinder()->Fill(m_detail.mode());
         RefreshResultForm();

@@ -5,6 +5,8 @@
 // outside GPS evaluation program. It never scores: saving marks the task for recomputation.
 #pragma once
 
+#include "GpsOutputRules.h"
+
 #include <CRecordForm.h>
 
 #include <Automation/Variant.h>
@@ -47,6 +49,8 @@ public:
 
     // The exchange with the GPS evaluation program (the button "Read From GPS").
     void cmdGPS_Click();
+    // What the form's lists offer for the record shown, for the checks of the program's output.
+    GpsOutputRules::Offer GpsOffer() const;
 
 protected:
     bool FormLoad() override;

@@ -1,0 +1,278 @@
+#include "GpsOutputRules.h"
+
+#include <CDataObject.h>
+#include <modValues.h>
+#include <modTools.h>
+
+#include <Automation/Error.h>
+#include <Automation/Variant.h>
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using Automation::Variant;
+using namespace VXDatabase;
+
+namespace GpsOutputRules {
+
+namespace {
+
+// The lines of the output that name a field, each name's first line only, as the record's text
+// form takes them; names are matched in their exact spelling.
+QList<std::pair<QString, QString>> NamedValues(const CDataObject& record, const QString& output)
+{
+    QList<std::pair<QString, QString>> values;
+    QStringList seen;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        QString entry = line;
+        if (entry.endsWith(QLatin1Char('\r')))
+            entry.chop(1);
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString name = entry.left(equals);
+        if (!record.HasField(name) || record.Fields(name)->Name() != name || seen.contains(name))
+            continue;
+        seen << name;
+        values.append({name, entry.mid(equals + 1)});
+    }
+    return values;
+}
+
+bool HasControlCharacter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.isSurrogate() || c == QChar(0xFFFE) || c == QChar(0xFFFF))
+            return true;
+    }
+    return false;
+}
+
+// Why the text cannot be a value of the field's type, or the empty text.
+QString TypeFault(const CField& field, const QString& value)
+{
+    if (HasControlCharacter(value))
+        return QStringLiteral("it holds a control character");
+    switch (field.DataType()) {
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+    case dbSingle:
+    case dbDouble:
+    case dbCurrency:
+    case dbNumeric: {
+        if (!modTools::IsDecimalText(value))
+            return QStringLiteral("it is no number");
+        const double number = modTools::ParseDecimal(value);
+        if (!std::isfinite(number))
+            return QStringLiteral("it is no finite number");
+        const bool whole = field.DataType() == dbByte || field.DataType() == dbInteger || field.DataType() == dbLong;
+        if (whole && number != std::trunc(number))
+            return QStringLiteral("it is no whole number");
+        const double high = field.DataType() == dbByte      ? 255
+                            : field.DataType() == dbInteger ? 32767
+                            : field.DataType() == dbLong    ? double(std::numeric_limits<int32_t>::max())
+                                                            : std::numeric_limits<double>::max();
+        const double low = field.DataType() == dbByte      ? 0
+                           : field.DataType() == dbInteger ? -32768
+                           : field.DataType() == dbLong    ? double(std::numeric_limits<int32_t>::min())
+                                                           : -std::numeric_limits<double>::max();
+        if (number < low || number > high)
+            return QStringLiteral("it is too large for the field");
+        return QString();
+    }
+    case dbDate:
+        try {
+            modTools::TextToDate(value);
+        } catch (const Automation::Error&) {
+            return QStringLiteral("it is no time");
+        }
+        return QString();
+    case dbBoolean: {
+        static const QStringList truths = {QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("-1"),
+                                           QStringLiteral("0"), QStringLiteral("1")};
+        return truths.contains(value.trimmed(), Qt::CaseInsensitive) ? QString() : QStringLiteral("it is neither True nor False");
+    }
+    default:
+        if (field.Size() > 0 && value.size() > field.Size())
+            return QStringLiteral("it is longer than %1 characters").arg(field.Size());
+        return QString();
+    }
+}
+
+double Number(const Variant& value)
+{
+    return value.HasNumber() ? value.NumberValue() : Automation::CDbl(value);
+}
+
+QString Text(const Variant& value)
+{
+    return value.IsNull() ? QString() : Automation::CStr(value);
+}
+
+// The ranges of the landing position's boxes, as the position control checks what is typed.
+struct Range {
+    const char* field;
+    double low, high;
+    bool lowInclusive, whole;
+    const char* what;
+};
+
+const Range kRanges[] = {
+    {"resPositionLatitudeDecimal", 0, 90, true, false, "a latitude from 0 to below 90 degrees"},
+    {"resPositionLongitudeDecimal", 0, 180, true, false, "a longitude from 0 to below 180 degrees"},
+    {"resPositionLatitudeDegree", 0, 90, true, true, "whole degrees of latitude from 0 to 89"},
+    {"resPositionLongitudeDegree", 0, 180, true, true, "whole degrees of longitude from 0 to 179"},
+    {"resPositionLatitudeMinute", 0, 60, true, false, "minutes from 0 to below 60"},
+    {"resPositionLongitudeMinute", 0, 60, true, false, "minutes from 0 to below 60"},
+    {"resPositionLatitudeSecond", 0, 60, true, false, "seconds from 0 to below 60"},
+    {"resPositionLongitudeSecond", 0, 60, true, false, "seconds from 0 to below 60"},
+    {"resPositionEastings", 0, 1000, true, false, "an easting from 0 to below 1000 km"},
+    {"resPositionNorthings", -10000, 10000, false, false, "a northing between -10000 and 10000 km"},
+    {"resPositionCirceled", 0, 1000, true, false, "a distance from 0 to below 1000 km"},
+    {"resPositionAbsolute", 0, 1000, true, false, "a distance from 0 to below 1000 km"},
+    {"resPositionMapZone", 1, 61, true, true, "a UTM zone from 1 to 60"},
+    // The time boxes hold a time of day.
+    {"resSSTime", 0, 1, true, false, "a time of day"},
+    {"resESTime", 0, 1, true, false, "a time of day"},
+};
+
+// The turnpoint numbers the reached list offers for the status.
+QList<int32_t> ReachableTurnpoints(const Offer& offer, const QString& status)
+{
+    if (offer.turnpoints.isEmpty())
+        return {};
+    if (offer.freeOrHeading)
+        return {offer.turnpoints.first()};
+    if (status == QLatin1String("GOAL"))
+        return {offer.turnpoints.last()};
+    if (status == QLatin1String("LO"))
+        return offer.turnpoints.mid(0, offer.turnpoints.size() - 1);
+    // Without a flight the form clears the selection; a number of the course is harmless.
+    return offer.turnpoints;
+}
+
+// Why the value of a named field cannot be, given what the whole record would then hold.
+QString RuleFault(const QString& name, const Variant& value, const CDataObject& merged, const Offer& offer)
+{
+    const auto other = [&merged](const char* field) { return merged.Fields(QLatin1String(field))->Value(); };
+    if (name == QLatin1String("resStatus")) {
+        QStringList statuses = {QStringLiteral("NYP"), QStringLiteral("ABS"), QStringLiteral("DNF"), QStringLiteral("LO")};
+        if (!offer.freeOrHeading)
+            statuses << QStringLiteral("GOAL");
+        return statuses.contains(Text(value)) ? QString()
+                                              : QStringLiteral("the status is none of %1").arg(statuses.join(QStringLiteral(", ")));
+    }
+    if (value.IsNull())
+        return QString();
+    if (name == QLatin1String("resTurnpointsReached")) {
+        const QList<int32_t> reachable = ReachableTurnpoints(offer, Text(other("resStatus")));
+        return reachable.contains(int32_t(Number(value)))
+                   ? QString()
+                   : QStringLiteral("no turnpoint of the course the status '%1' can reach").arg(Text(other("resStatus")));
+    }
+    if (name == QLatin1String("resPositionType"))
+        return offer.positionTypes.contains(Text(value))
+                   ? QString()
+                   : QStringLiteral("the task takes a landing of type %1 only").arg(offer.positionTypes.join(QStringLiteral(", ")));
+    if (name == QLatin1String("resPositionLatitudeDirection"))
+        return Text(value) == QLatin1String("N") || Text(value) == QLatin1String("S") ? QString()
+                                                                                     : QStringLiteral("the direction is neither N nor S");
+    if (name == QLatin1String("resPositionLongitudeDirection"))
+        return Text(value) == QLatin1String("E") || Text(value) == QLatin1String("W") ? QString()
+                                                                                     : QStringLiteral("the direction is neither E nor W");
+    if (name == QLatin1String("geoPk"))
+        return offer.datums.contains(int32_t(Number(value))) ? QString() : QStringLiteral("no datum of the list");
+    if (name == QLatin1String("resPenaltyType"))
+        return Number(value) == 0 || Number(value) == 1 ? QString()
+                                                        : QStringLiteral("the type is neither 0 (percent) nor 1 (points)");
+    if (name == QLatin1String("resPenaltyValue")) {
+        // A penalty takes off the score; a percentage of the best score takes it all at 100.
+        const Variant type = other("resPenaltyType");
+        const bool percent = !type.IsNull() && Number(type) == 0;
+        const double high = percent ? 100 : 10000;
+        const double number = Number(value);
+        return number >= 0 && number <= high ? QString()
+                                             : QStringLiteral("a penalty from 0 to %1 %2")
+                                                   .arg(high)
+                                                   .arg(percent ? QStringLiteral("percent") : QStringLiteral("points"));
+    }
+    for (const Range& range : kRanges) {
+        if (name != QLatin1String(range.field))
+            continue;
+        const double number = value.Type() == Automation::VarType::Date ? value.DateValue().value : Number(value);
+        const bool aboveLow = range.lowInclusive ? number >= range.low : number > range.low;
+        const bool fits = aboveLow && number < range.high && (!range.whole || number == std::trunc(number));
+        return fits ? QString() : QStringLiteral("the value is not %1").arg(QLatin1String(range.what));
+    }
+    return QString();
+}
+
+} // namespace
+
+const QStringList& KeyFields()
+{
+    static const QStringList keys = {QStringLiteral("resPk"), QStringLiteral("pilPk"), QStringLiteral("tasPk")};
+    return keys;
+}
+
+void Take(CDataObject& record, const QString& output)
+{
+    const QList<std::pair<QString, QString>> values = NamedValues(record, output);
+    QString text;
+    for (const auto& [name, value] : values) {
+        if (!KeyFields().contains(name))
+            text += name + QLatin1Char('=') + value + QStringLiteral("\r\n");
+    }
+    record.FromString(text);
+    // The files write Null as nothing after the "="; read back as a number it would be 0, a
+    // zone or turnpoint the record never had.
+    for (const auto& [name, value] : values) {
+        if (!KeyFields().contains(name) && value.isEmpty())
+            record.Fields(name)->setValue(Variant::Null());
+    }
+}
+
+Fault Check(const CDataObject& record, const QString& output, const Offer& offer)
+{
+    const QList<std::pair<QString, QString>> values = NamedValues(record, output);
+    for (const auto& [name, value] : values) {
+        if (KeyFields().contains(name) || value.isEmpty())
+            continue;
+        if (const QString why = TypeFault(*record.Fields(name), value); !why.isEmpty())
+            return {name, why};
+    }
+    const CDataObjectPtr merged = record.Clone();
+    try {
+        Take(*merged, output);
+    } catch (const Automation::Error& error) {
+        // What the type checks let through and the record still refuses.
+        for (const auto& [name, value] : values) {
+            try {
+                record.Clone()->FromString(name + QLatin1Char('=') + value);
+            } catch (const Automation::Error&) {
+                return {name, error.Description()};
+            }
+        }
+        throw;
+    }
+    for (const auto& [name, value] : values) {
+        if (KeyFields().contains(name))
+            continue;
+        if (const QString why = RuleFault(name, merged->Fields(name)->Value(), *merged, offer); !why.isEmpty())
+            return {name, why};
+    }
+    // A status named alone still has to agree with the turnpoint the record holds.
+    const bool statusNamed = std::any_of(values.begin(), values.end(), [](const auto& v) { return v.first == QLatin1String("resStatus"); });
+    if (statusNamed && record.HasField(QStringLiteral("resTurnpointsReached"))) {
+        const Variant reached = merged->Fields(QStringLiteral("resTurnpointsReached"))->Value();
+        if (const QString why = RuleFault(QStringLiteral("resTurnpointsReached"), reached, *merged, offer); !why.isEmpty())
+            return {QStringLiteral("resStatus"), why};
+    }
+    return {};
+}
+
+} // namespace GpsOutputRules

@@ -1,0 +1,57 @@
+// What the GPS evaluation program may hand the result entry form. Its output is another
+// program's file: each value it names is held to the rules the form's own boxes hold a typed
+// entry to (the status list, the turnpoints the reached list offers, the landing position's
+// ranges and directions, times of day, the penalty), so that nothing the form could not have
+// stored reaches the record through the exchange. No widgets: the form hands in what its lists
+// offer.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace VXDatabase {
+class CDataObject;
+}
+
+namespace GpsOutputRules {
+
+// Far beyond one result record's text (a few hundred bytes); a larger output is refused before
+// it is read.
+inline constexpr qint64 kMaxOutputBytes = 64 * 1024;
+
+// What the form offers for the record shown.
+struct Offer {
+    // The course's turnpoint numbers in their order; the last is the goal.
+    QList<int32_t> turnpoints;
+    // A free distance or heading task: only the first turnpoint, and no goal status.
+    bool freeOrHeading = false;
+    // The landing position types the task allows.
+    QStringList positionTypes;
+    // The keys of the datums the position control lists.
+    QList<int32_t> datums;
+};
+
+struct Fault {
+    QString field;  // empty when the output can be taken
+    QString reason; // why the value cannot be, in a few words
+    bool IsEmpty() const { return field.isEmpty(); }
+};
+
+// The fields the exchange never takes from the output: which row, pilot and task the record
+// is, so that a wrong file cannot turn the next OK on another pilot's result.
+const QStringList& KeyFields();
+
+// Takes the output into the record as its text form reads it: each field's first line, the key
+// fields left out, an empty value as Null.
+void Take(VXDatabase::CDataObject& record, const QString& output);
+
+// The first value of the output (the lines "name=value" that name a field of the record, as the
+// record's text form reads them) that cannot be taken, or an empty fault. Values are checked
+// together with what the record would hold after the output was taken (a turnpoint against the
+// status, a penalty against its type).
+Fault Check(const VXDatabase::CDataObject& record, const QString& output, const Offer& offer);
+
+} // namespace GpsOutputRules

@@ -1,0 +1,117 @@
+// The rules the GPS evaluation program's output is held to before the result form takes any of
+// it: one table of outputs, each either taken whole or refused with the field it names.
+#include "DialogFixture.h"
+
+#include <GpsOutputRules.h>
+
+#include <CDataObject.h>
+
+namespace {
+
+class GpsOutputRulesTest : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        // A pilot in goal of a course of three turnpoints (0 the start, 2 the goal).
+        m_record = m_db->CreateDataObject(QStringLiteral("doResult"));
+        m_record->Fields(QStringLiteral("resStatus"))->setValue(Automation::Variant(QStringLiteral("GOAL")));
+        m_record->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Automation::Variant(2));
+        m_record->Fields(QStringLiteral("resPenaltyType"))->setValue(Automation::Variant(0));
+        m_offer.turnpoints = {0, 1, 2};
+        m_offer.positionTypes = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
+        m_offer.datums = {1, 2};
+    }
+    VXDatabase::CDataObjectPtr m_record;
+    GpsOutputRules::Offer m_offer;
+};
+
+struct Case {
+    const char* output;
+    const char* field;  // the field named; nullptr when the output is taken
+    const char* reason; // a part of the reason given
+};
+
+const Case kCases[] = {
+    // Taken: a whole landing out, and lines the record's text form does not read.
+    {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=GEO\r\nresPositionLatitudeDecimal=47.25\r\n"
+     "resPositionLatitudeDirection=N\r\nresPositionLongitudeDecimal=11,4\r\nresPositionLongitudeDirection=E\r\n"
+     "geoPk=2\r\nresSSTime=12:00:00\r\nresESTime=13:30:00\r\nresPenaltyValue=10\r\nresEstimated=True\r\n"
+     "resComment=J\xc3\xb6rg landed in a field\r\n",
+     nullptr, ""},
+    {"pilPk=many\r\nresPk=\r\n[section]\r\nresstatus=Q\r\nresComment=ok\r\nresComment=\x01 the second line is not read\n",
+     nullptr, ""},
+    {"resPositionMapZone=\r\nresPositionType=\r\nresTurnpointsReached=\r\n", nullptr, ""},
+    {"resPenaltyType=1\r\nresPenaltyValue=250\r\n", nullptr, ""},
+    // The landing position.
+    {"resPositionType=UTM\r\nresPositionMapZone=0\r\n", "resPositionMapZone", "UTM zone from 1 to 60"},
+    {"resPositionMapZone=99\r\n", "resPositionMapZone", "UTM zone from 1 to 60"},
+    {"resPositionMapZone=32.5\r\n", "resPositionMapZone", "whole number"},
+    {"resPositionLatitudeDirection=Q\r\n", "resPositionLatitudeDirection", "neither N nor S"},
+    {"resPositionLongitudeDirection=Z\r\n", "resPositionLongitudeDirection", "neither E nor W"},
+    {"resPositionLatitudeDecimal=95\r\n", "resPositionLatitudeDecimal", "latitude"},
+    {"resPositionLongitudeDecimal=265\r\n", "resPositionLongitudeDecimal", "longitude"},
+    {"resPositionLongitudeDecimal=-11\r\n", "resPositionLongitudeDecimal", "longitude"},
+    {"resPositionEastings=nan\r\n", "resPositionEastings", "no"},
+    {"resPositionNorthings=1e300\r\n", "resPositionNorthings", "northing"},
+    {"resPositionAbsolute=-3\r\n", "resPositionAbsolute", "distance"},
+    {"resPositionType=SWG\r\n", "resPositionType", "GEO, UTM, ABS, CIR"},
+    {"geoPk=99\r\n", "geoPk", "datum"},
+    // Status and turnpoints.
+    {"resStatus=WON\r\n", "resStatus", "none of NYP, ABS, DNF, LO, GOAL"},
+    {"resStatus=\r\n", "resStatus", "none of"},
+    {"resTurnpointsReached=1e10\r\n", "resTurnpointsReached", "too large"},
+    {"resTurnpointsReached=7\r\n", "resTurnpointsReached", "GOAL"},
+    {"resTurnpointsReached=1\r\n", "resTurnpointsReached", "GOAL"},
+    {"resStatus=LO\r\nresTurnpointsReached=2\r\n", "resTurnpointsReached", "'LO'"},
+    {"resStatus=LO\r\n", "resStatus", "'LO'"},
+    // Times, penalty, flags and texts.
+    {"resSSTime=26:00:00\r\n", "resSSTime", ""},
+    {"resESTime=31.12.2020 12:00:00\r\n", "resESTime", "time of day"},
+    {"resPenaltyValue=-50\r\n", "resPenaltyValue", "0 to 100 percent"},
+    {"resPenaltyValue=1e300\r\n", "resPenaltyValue", "0 to 100 percent"},
+    {"resPenaltyType=1\r\nresPenaltyValue=1e300\r\n", "resPenaltyValue", "points"},
+    {"resPenaltyType=7\r\n", "resPenaltyType", "neither 0"},
+    {"resEstimated=maybe\r\n", "resEstimated", "True nor False"},
+    {"resComment=bell\x07here\r\n", "resComment", "control character"},
+    {"resComment=tab\there\r\n", "resComment", "control character"},
+    {"resComment=carriage\rreturn\n", "resComment", "control character"},
+};
+
+TEST_F(GpsOutputRulesTest, EachValueIsHeldToTheRulesOfTheFormsBoxes)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.output);
+        const GpsOutputRules::Fault fault = GpsOutputRules::Check(*m_record, QString::fromUtf8(c.output), m_offer);
+        if (!c.field) {
+            EXPECT_TRUE(fault.IsEmpty()) << fault.field.toStdString() << ": " << fault.reason.toStdString();
+            continue;
+        }
+        EXPECT_EQ(fault.field, QLatin1String(c.field)) << fault.reason.toStdString();
+        EXPECT_TRUE(fault.reason.contains(QLatin1String(c.reason))) << fault.reason.toStdString();
+    }
+}
+
+TEST_F(GpsOutputRulesTest, ATextLongerThanItsFieldIsRefused)
+{
+    const QString comment = QString(255, QLatin1Char('x'));
+    EXPECT_TRUE(GpsOutputRules::Check(*m_record, QStringLiteral("resComment=") + comment, m_offer).IsEmpty());
+    const GpsOutputRules::Fault fault =
+        GpsOutputRules::Check(*m_record, QStringLiteral("resComment=") + comment + QLatin1Char('x'), m_offer);
+    EXPECT_EQ(fault.field, QStringLiteral("resComment"));
+    EXPECT_TRUE(fault.reason.contains(QStringLiteral("255 characters"))) << fault.reason.toStdString();
+}
+
+TEST_F(GpsOutputRulesTest, AFreeTaskOffersItsFirstTurnpointAndNoGoal)
+{
+    m_offer.freeOrHeading = true;
+    m_record->Fields(QStringLiteral("resStatus"))->setValue(Automation::Variant(QStringLiteral("LO")));
+    m_record->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Automation::Variant(0));
+    EXPECT_TRUE(GpsOutputRules::Check(*m_record, QStringLiteral("resTurnpointsReached=0\r\n"), m_offer).IsEmpty());
+    EXPECT_EQ(GpsOutputRules::Check(*m_record, QStringLiteral("resTurnpointsReached=1\r\n"), m_offer).field,
+              QStringLiteral("resTurnpointsReached"));
+    EXPECT_EQ(GpsOutputRules::Check(*m_record, QStringLiteral("resStatus=GOAL\r\n"), m_offer).field,
+              QStringLiteral("resStatus"));
+}
+
+} // namespace
