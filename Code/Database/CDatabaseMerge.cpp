@@ -5,6 +5,7 @@
 
 #include "CCompetition.h"
 #include "WriteGroup.h"
+#include "modImportFile.h"
 
 #include <Automation/Error.h>
 
@@ -115,6 +116,16 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
             if (frmProgress)
                 frmProgress->SetInfo(static_cast<double>(i + 1) / static_cast<double>(count) * 100.0);
             const CDataObjectPtr dobj = source.GetDataObject(strDO, aPk[i]);
+            // Another file may hold texts no form of the program could have taken (written by
+            // another program); this file keeps only what it can export again.
+            for (int f = 1; f <= dobj->Count(); ++f) {
+                const Variant& value = dobj->Item(f)->Value();
+                if (value.Type() == VarType::String)
+                    modImportFile::CheckXMLCharacters(value.StringValue(), dobj->Item(f)->Name(),
+                                                      DataObjectDisplayName(*dobj), enumErrorAddDataObject,
+                                                      ErrorSource(QStringLiteral("CDatabase"),
+                                                                  QStringLiteral("InsertDataObjectsFrom")));
+            }
             if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
                 CompetitionHandler().LoadPilotAttributeValue(*dobj, source);
 

@@ -9,6 +9,7 @@
 
 #include "Automation/Variant.h"
 #include "Clipboard/ClipboardFormats.h"
+#include "TextInputGuard.h"
 #include "Com/Module.h"
 #include "Com/ObjectFactory.h"
 #include "ControlLibrary.h"
@@ -130,6 +131,7 @@ void Main(const QStringList& arguments, const QString& programFolder)
         });
         LoadFormulaPlugins();
         RegisterClipboardFormats();
+        TextInputGuard::Install();
         LoadReportModule();
         SetHelpFile();
 

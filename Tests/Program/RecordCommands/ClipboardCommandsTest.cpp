@@ -230,6 +230,9 @@ TEST_F(ClipboardCommandsTest, PasteIsNeitherOfferedNorDoneForTheOwnFileAnotherKi
 TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheirKeysFromAFileOfTheProgram)
 {
     const QString source = WithPilots("source.mdb", {"Anna Berg", "Ben Cole"});
+    // Written by another program: a name with a bell in it.
+    Change(source, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (5, 'Dan', ?1)",
+           {Automation::Variant(QStringLiteral("Ring\u0007er"))});
     const QString target = WithPilots("target.mdb", {"Eva Frei"});
     const QString text = m_app + "/notes.mdb";
     {
@@ -258,6 +261,9 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         // The records before it stay; the data store's own words name the key.
         {"a key no longer in the file", Pilot() + ";" + source + ";2;7", "Anna Berg, Ben Cole, Eva Frei",
          Message("MessagePasteFailed", source, "Cannot get data object 'doPilot' with id=7")},
+        {"a control character in a text", Pilot() + ";" + source + ";5", "Anna Berg, Ben Cole, Eva Frei",
+         Message("MessagePasteFailed", source,
+                 "Dan Ring\u0007er: the field 'pilLastName' holds the character U+0007 at position 5")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +284,7 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         EXPECT_FALSE(Shown("ProgressForm"));
         EXPECT_FALSE(m_pointer.busy);
     }
-    EXPECT_EQ(Pilots(source), QStringLiteral("Anna Berg, Ben Cole"));
+    EXPECT_EQ(Pilots(source), QStringLiteral("Anna Berg, Ben Cole, Dan Ring\u0007er"));
 }
 
 } // namespace

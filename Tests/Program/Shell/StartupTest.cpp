@@ -10,6 +10,8 @@
 #include "QStringPrinter.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -209,6 +211,37 @@ TEST_F(StartupFolder, NineNegativeClipboardNumbersOfSevenCharacters)
     EXPECT_EQ(modMain::ClipboardFormatPilot, -16371);
     EXPECT_EQ(modMain::ClipboardFormatReportString, -16376);
     EXPECT_EQ(Automation::Format(Automation::Variant(int32_t(modMain::ClipboardFormatPilot)), "000000"), "-016371");
+}
+
+// Paste hands in whatever another program put on the clipboard: in every text box of the
+// program, a control character becomes a space, in one-line boxes tabs and line breaks too.
+TEST_F(StartupFolder, PastedControlCharactersBecomeSpaces)
+{
+    Start();
+    QWidget window;
+    auto* line = new QLineEdit(&window);
+    auto* area = new QPlainTextEdit(&window);
+    window.show();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    line->setText(QStringLiteral("Name: "));
+    line->setFocus();
+    line->end(false);
+    clipboard->setText(QStringLiteral("J\u00f6rg\u0007 Maier\tjun.\u001b\r\nClub"));
+    line->paste();
+    EXPECT_EQ(line->text(), QStringLiteral("Name: J\u00f6rg  Maier jun.   Club"));
+    EXPECT_TRUE(line->isModified());
+    line->setText(QStringLiteral("set\u0001by the program"));
+    EXPECT_EQ(line->text(), QStringLiteral("set\u0001by the program")) << "only what the user enters";
+
+    area->setFocus();
+    clipboard->setText(QStringLiteral("Landed\u0000 in a field\nnear the\tchurch\u000c."));
+    area->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Landed  in a field\nnear the\tchurch ."));
+    area->setPlainText(QStringLiteral("stored\u0002as it is"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("stored\u0002as it is")) << "only what the user enters";
 }
 
 TEST_F(StartupFolder, PluginsAreKeyedByTheirIdentifier)

@@ -1,0 +1,18 @@
+// Text that comes in from outside the program by paste or drag: another program's clipboard may
+// hold control characters (a bell, an escape, a form feed) that no record of the file, and no
+// exchange document written from it, can carry.
+#pragma once
+
+#include <QString>
+
+namespace Clipboard {
+
+// True for a character no text of a record carries: the control characters (tab, line feed and
+// carriage return only where lineBreaks allows them), U+FFFE, U+FFFF and lone surrogates.
+bool IsForeignCharacter(const QString& text, qsizetype at, bool lineBreaks);
+
+// The text with each such character replaced by a space, so that the words on either side stay
+// apart; a text with lineBreaks keeps its tabs and line breaks.
+QString PlainText(const QString& text, bool lineBreaks);
+
+} // namespace Clipboard
