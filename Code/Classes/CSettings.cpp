@@ -63,6 +63,13 @@ int32_t CSettings::ReadNumber(const QString& section, const QString& key, int32_
     return static_cast<int32_t>(rounded);
 }
 
+int32_t CSettings::ReadNumber(const QString& section, const QString& key, int32_t defaultValue, int32_t low,
+                              int32_t high) const
+{
+    const int32_t number = ReadNumber(section, key, defaultValue);
+    return number < low || number > high ? defaultValue : number;
+}
+
 // Widths are not rounded: a stored fraction takes effect, and a word reads as 0.
 double CSettings::ReadWidth(const QString& section, const QString& key) const
 {
@@ -175,7 +182,7 @@ void CSettings::SetDefaultLatitude(int32_t l)
 
 int32_t CSettings::GetDefaultLatitude() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("DefaultLatitude"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("DefaultLatitude"), 0, 0, 1);
 }
 
 void CSettings::SetDefaultLongitude(int32_t l)
@@ -185,7 +192,7 @@ void CSettings::SetDefaultLongitude(int32_t l)
 
 int32_t CSettings::GetDefaultLongitude() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("DefaultLongitude"), 1);
+    return ReadNumber(kCoordinates, QStringLiteral("DefaultLongitude"), 1, 0, 1);
 }
 
 void CSettings::SetWGS84InputFormat(int32_t l)
@@ -195,7 +202,7 @@ void CSettings::SetWGS84InputFormat(int32_t l)
 
 int32_t CSettings::GetWGS84InputFormat() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("WGS84InputFormat"), 2);
+    return ReadNumber(kCoordinates, QStringLiteral("WGS84InputFormat"), 2, 0, 3);
 }
 
 void CSettings::SetUTMUnit(int32_t l)
@@ -205,7 +212,7 @@ void CSettings::SetUTMUnit(int32_t l)
 
 int32_t CSettings::GetUTMUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0, 0, 1);
 }
 
 void CSettings::SetDistanceUnit(int32_t l)
@@ -215,7 +222,7 @@ void CSettings::SetDistanceUnit(int32_t l)
 
 int32_t CSettings::GetDistanceUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0, 0, 1);
 }
 
 void CSettings::SetAltitudeUnit(int32_t l)
@@ -225,7 +232,7 @@ void CSettings::SetAltitudeUnit(int32_t l)
 
 int32_t CSettings::GetAltitudeUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0, 0, 1);
 }
 
 void CSettings::SetDefaultGeoDate(const QString& str)
@@ -295,7 +302,7 @@ void CSettings::SetDigitsLongitude(int32_t l)
 
 int32_t CSettings::GetDigitsLongitude() const
 {
-    return ReadNumber(kGeneral, QStringLiteral("DigitsLongitude"), 2);
+    return ReadNumber(kGeneral, QStringLiteral("DigitsLongitude"), 2, 2, 4);
 }
 
 void CSettings::SaveImportSourceDir(const QString& strValue)
@@ -345,5 +352,5 @@ void CSettings::SetGPSTimeout(int32_t l)
 
 int32_t CSettings::GetGPSTimeout() const
 {
-    return ReadNumber(QStringLiteral("GPS"), QStringLiteral("Timeout"), 60000);
+    return ReadNumber(QStringLiteral("GPS"), QStringLiteral("Timeout"), 60000, 0, std::numeric_limits<int32_t>::max());
 }

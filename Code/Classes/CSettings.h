@@ -78,6 +78,10 @@ public:
 private:
     QString ReadText(const QString& section, const QString& key, const QString& defaultValue, int size = 256) const;
     int32_t ReadNumber(const QString& section, const QString& key, int32_t defaultValue) const;
+    // A number that picks an entry of a list or a unit: outside low to high it is the default,
+    // as a missing key, since the windows index their lists with it.
+    int32_t ReadNumber(const QString& section, const QString& key, int32_t defaultValue, int32_t low,
+                       int32_t high) const;
     double ReadWidth(const QString& section, const QString& key) const;
     bool ReadFlag(const QString& section, const QString& key) const;
     void WriteText(const QString& section, const QString& key, const QString& value);

@@ -153,6 +153,40 @@ TEST_F(SettingsFile, NumbersAreTheLeadingNumberRoundedHalfToEven)
     EXPECT_EQ(settings.GetShowForm("NoSuchTopic"), 1);
 }
 
+// A number that picks a list entry or a unit reads as its default outside the entries the
+// windows offer, as a missing key does: a position format of 99 would leave the position
+// control without a frame to show.
+TEST_F(SettingsFile, ChoicesOutsideTheirListReadAsTheirDefault)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* stored;
+        std::function<int32_t(const CSettings&)> get;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"Coordinates", "WGS84InputFormat", "99", [](const CSettings& s) { return s.GetWGS84InputFormat(); }, 2},
+        {"Coordinates", "WGS84InputFormat", "-1", [](const CSettings& s) { return s.GetWGS84InputFormat(); }, 2},
+        {"Coordinates", "WGS84InputFormat", "3", [](const CSettings& s) { return s.GetWGS84InputFormat(); }, 3},
+        {"Coordinates", "WGS84InputFormat", "0", [](const CSettings& s) { return s.GetWGS84InputFormat(); }, 0},
+        {"Coordinates", "DefaultLatitude", "2", [](const CSettings& s) { return s.GetDefaultLatitude(); }, 0},
+        {"Coordinates", "DefaultLongitude", "-1", [](const CSettings& s) { return s.GetDefaultLongitude(); }, 1},
+        {"Coordinates", "UTMUnit", "5", [](const CSettings& s) { return s.GetUTMUnit(); }, 0},
+        {"Coordinates", "DistanceUnit", "2", [](const CSettings& s) { return s.GetDistanceUnit(); }, 0},
+        {"Coordinates", "AltitudeUnit", "7", [](const CSettings& s) { return s.GetAltitudeUnit(); }, 0},
+        {"General", "DigitsLongitude", "1", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 2},
+        {"General", "DigitsLongitude", "4", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 4},
+        {"General", "DigitsLongitude", "9", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 2},
+        {"GPS", "Timeout", "-5", [](const CSettings& s) { return s.GetGPSTimeout(); }, 60000},
+        {"GPS", "Timeout", "0", [](const CSettings& s) { return s.GetGPSTimeout(); }, 0},
+    };
+    for (const Case& c : cases) {
+        Store(c.section, c.key, c.stored);
+        EXPECT_EQ(c.get(settings), c.expected) << c.key << "=" << c.stored;
+    }
+}
+
 TEST_F(SettingsFile, FlagsAreTrueOnlyForExactlyOne)
 {
     struct Case {
