@@ -37,8 +37,16 @@ QString NullToText(const Automation::Variant& value)
 QString HTMLText(const Automation::Variant& value)
 {
     QString text = NullToText(value);
-    if (!htmlMode)
+    if (!htmlMode) {
+        // A text export is a line per record and a tab between columns; a name or comment typed
+        // over several lines (or pasted with tabs) stays on its line and in its column.
+        if (text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n')) {
+            text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            for (const QChar separator : {u'\t', u'\r', u'\n'})
+                text.replace(separator, u' ');
+        }
         return text;
+    }
     if (text.trimmed().isEmpty())
         return QStringLiteral("&nbsp;");
     // The ampersand first, so that the entities written after it are not escaped again.

@@ -18,7 +18,8 @@ bool IsHTMLTarget(const QString& targetPath);
 // The empty text for Null (and Empty), else the value's text under the regional settings.
 QString NullToText(const Automation::Variant& value);
 // NullToText; in HTML mode a blank text becomes "&nbsp;", and any other has "&", "<", ">" and
-// '"' escaped, then the umlauts and sharp s written as their entities.
+// '"' escaped, then the umlauts and sharp s written as their entities. In text mode each tab
+// and line break (CR LF as one) becomes a space.
 QString HTMLText(const Automation::Variant& value);
 // The value by the format pattern (Null as 0), then HTMLText; an empty pattern: HTMLText alone.
 QString FormatText(const QString& format, const Automation::Variant& value);

@@ -148,6 +148,25 @@ TEST_F(Exports, HtmlEscapesValuesButNotTheTemplate)
                                    "J&uuml;rgen J&auml;ger;Bob Brown;Ann Smith;Al Absent;</p>"));
 }
 
+// A name typed over two lines, or with a tab in it, stays on its line and in its column of a
+// text export; HTML has no such lines.
+TEST_F(Exports, ALineBreakInANameKeepsItsLineOfATextExport)
+{
+    BuildCompetition();
+    Execute(QStringLiteral("UPDATE tblPilot SET pilFirstName = ?1, pilLastName = ?2 WHERE pilPk = ?3"),
+            {Variant(QStringLiteral("Bob\r\nRobert")), Variant(QStringLiteral("Brown\tjun.\nII")), Variant(brown)});
+    const QString parameter = QStringLiteral("SELECT * FROM tblPilot WHERE pilPk = %1").arg(brown);
+    const QString text = Export(Entry(QStringLiteral("Simple"), parameter), ShippedTemplate(QStringLiteral("PilotList.txt")),
+                                QStringLiteral("pilots.txt"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4) << text.toStdString();
+    EXPECT_EQ(lines.at(3).section(QLatin1Char('\t'), 1), QStringLiteral("Bob Robert\tBrown jun. II\t"))
+        << text.toStdString();
+    const QString html = Export(Entry(QStringLiteral("Simple"), parameter), ShippedTemplate(QStringLiteral("PilotList.htm")),
+                                QStringLiteral("pilots.htm"));
+    EXPECT_TRUE(html.contains(QStringLiteral("Bob\r\nRobert"))) << html.toStdString();
+}
+
 TEST_F(Exports, TeamsListAtMostTeamSizeMembers)
 {
     const QString tpl = QStringLiteral("<%=ColumnHeader.Task1%><%=ColumnHeader.Task2%>\n<!VXLOOP:Task>"
