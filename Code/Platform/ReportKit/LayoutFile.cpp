@@ -37,6 +37,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace ReportKit {
 
 namespace {
@@ -109,7 +111,8 @@ private:
         }
         bool ok = false;
         const double value = attributes.value(attribute).toDouble(&ok);
-        if (!ok || value < 0 || value > 10000)
+        // "nan" reads as a number, and compares neither below nor above a bound.
+        if (!ok || !std::isfinite(value) || value < 0 || value > 10000)
             Fail(QStringLiteral("%1=\"%2\" is not a length in millimetres")
                      .arg(attribute, attributes.value(attribute).toString()));
         return value;

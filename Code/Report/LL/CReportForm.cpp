@@ -28,7 +28,7 @@ CReportForm::CReportForm(const CReport& report, const QString& reportDir, enumVi
 
 int CReportForm::Check(int code)
 {
-    return modLLTools::HandleError(code, m_abort);
+    return modLLTools::HandleError(code, m_abort, ll.ErrorDetail());
 }
 
 void CReportForm::SetLineType(const QString& kind)

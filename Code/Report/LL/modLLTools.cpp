@@ -45,7 +45,7 @@ QString CodeText(int code)
 
 } // namespace
 
-int HandleError(int code, bool& abort)
+int HandleError(int code, bool& abort, const QString& detail)
 {
     static const QString source = QStringLiteral("VXLLReport.modTools.HandleError");
     switch (code) {
@@ -59,8 +59,10 @@ int HandleError(int code, bool& abort)
     case ReportKit::kitNoPrinter:
         throw Automation::Error(enumReportErrorNoPrinter, source, QString());
     default:
+        // The kit's own words name the file and what is wrong with it, where it has them.
         Automation::Raise(enumReportErrorGeneral, source,
-                          QStringLiteral("Error in LL occured.<Error/%1/LL/%2>").arg(code).arg(CodeText(code)));
+                          (detail.isEmpty() ? QStringLiteral("Error in LL occured.") : detail) +
+                              QStringLiteral("<Error/%1/LL/%2>").arg(code).arg(CodeText(code)));
     }
 }
 

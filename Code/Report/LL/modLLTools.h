@@ -16,8 +16,9 @@
 namespace modLLTools {
 
 // 0 and kitLineDoesNotFit come back unchanged; every other code raises: the user's abort 515
-// (setting abort first), no printer 516, anything else 514 with the code and its text.
-int HandleError(int code, bool& abort);
+// (setting abort first), no printer 516, anything else 514 with the code and its text, after
+// the kit's detail (the layout file and what is wrong with it) when there is one.
+int HandleError(int code, bool& abort, const QString& detail = QString());
 
 // The windows every report job opens; tests put in their own before a run.
 std::shared_ptr<ReportKit::IKitWindows> KitWindows();

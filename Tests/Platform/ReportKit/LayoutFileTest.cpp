@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"an unknown element", "<layout version=\"1\"><circle/></layout>"},
         BadCase{"a length that is no number",
                 "<layout version=\"1\"><text x=\"a\" y=\"0\" width=\"1\" height=\"1\">T</text></layout>"},
+        BadCase{"a length of nan",
+                "<layout version=\"1\"><text x=\"0\" y=\"0\" width=\"nan\" height=\"1\">T</text></layout>"},
         BadCase{"a missing length", "<layout version=\"1\"><text x=\"0\" y=\"0\" width=\"1\">T</text></layout>"},
         BadCase{"a bad condition",
                 "<layout version=\"1\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\" condition=\"A\">T</text></layout>"},

@@ -187,6 +187,15 @@ TEST(HandleError, MapsTheKitsCodes)
         {-22, 514, "Error in LL occured.<Error/-22/LL/Project file not found>", false},
         {-5, 514, "Error in LL occured.<Error/-5/LL/-5>", false},
     };
+    // The kit's detail names the layout and what is wrong with it.
+    bool aborted = false;
+    try {
+        modLLTools::HandleError(-100, aborted, "/r/Result.lay is not a report layout: line 12: Premature end of document.");
+        ADD_FAILURE();
+    } catch (const Automation::Error& error) {
+        EXPECT_EQ(error.Description(),
+                  "/r/Result.lay is not a report layout: line 12: Premature end of document.<Error/-100/LL/-100>");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         bool abort = false;
