@@ -2,8 +2,9 @@
 """Writes the standard report layouts of the catalogue and the report logo into this folder.
 
 The layouts are the kit's XML (see Code/Platform/ReportKit/LayoutFile.cpp). The task result
-layouts differ only in their statistics page, which lists the report fields of their formula;
-run this script again after a formula's report fields change, and commit what it writes."""
+layouts differ only in their statistics page, which lists the report fields of their formula under
+the labels of the formula's language file (section TaskResultReport); run this script again
+after a formula's report fields or those labels change, and commit what it writes."""
 import os
 import struct
 from xml.sax.saxutils import escape, quoteattr
@@ -62,21 +63,30 @@ def kind(name, unit=None):
 
 
 def head(width, title):
+    """The competition, its place and dates and the list's title; on the right the sponsor's
+    picture (where the competition names one) beside the program's logo, the sponsor's name
+    under them."""
     return "\n".join([
-        text(0, 0, width - 40, 7, "{Competition.Name}", size=14, bold=True),
-        text(0, 7, width - 40, 5, "{Competition.Location}, {Competition.DateFrom|dd.mm.yyyy} - "
+        text(0, 0, width - 80, 7, "{Competition.Name}", size=14, bold=True),
+        text(0, 7, width - 80, 5, "{Competition.Location}, {Competition.DateFrom|dd.mm.yyyy} - "
              "{Competition.DateTo|dd.mm.yyyy}", size=9),
-        text(0, 12, width - 40, 5, title, size=10, bold=True),
+        text(0, 12, width - 80, 5, title, size=10, bold=True),
+        f'  <picture x="{width - 78}" y="0" width="40" height="12" variable="Competition.SponsorGraphic"/>',
         f'  <picture x="{width - 36}" y="0" width="36" height="12" variable="Report.Logo"/>',
+        text(width - 78, 13, 78, 4, "{Competition.Sponsor}", size=7, align="right",
+             condition='Competition.Sponsor != ""'),
         f'  <line x="0" y="18" width="{width}" height="0" pen="0.3"/>',
     ])
 
 
 def foot(width, bottom):
+    third = width // 3
     return "\n".join([
         f'  <line x="0" y="{bottom - 6}" width="{width}" height="0" pen="0.2"/>',
-        text(0, bottom - 5, width / 2, 5, "{Report.Status}", size=7),
-        text(width / 2, bottom - 5, width / 2, 5, "{Report.Copyright}", size=7, align="right"),
+        text(0, bottom - 5, third, 5, "{Report.Status}", size=7),
+        text(third, bottom - 5, width - 2 * third, 5, "Meet director: {Competition.MeetDirName}", size=7,
+             align="center", condition='Competition.MeetDirName != ""'),
+        text(width - third, bottom - 5, third, 5, "{Report.Copyright}", size=7, align="right"),
     ])
 
 
@@ -86,22 +96,96 @@ def layout(orientation, body):
             + body + "\n</layout>\n")
 
 
-def task_result(fields):
+def language(formula):
+    """The texts of the statistics page from the formula's language file."""
+    name = {"OzGap": "OzGAP"}.get(formula, formula)
+    texts, section = {}, None
+    with open(os.path.join(HERE, "..", "Lang", f"VXLang{name}.eng"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                section = line.strip("[]")
+            elif section == "TaskResultReport" and "=" in line and not line.startswith(";"):
+                key, value = line.split("=", 1)
+                texts[key] = value
+    return texts
+
+
+# The statistics page in its groups: each report field with the kind of value it is, which
+# gives its rounding (as the result list rounds) and its unit.
+STATISTICS = [
+    ("GroupTask", ["Version:count", "MinimumDistance:distance", "NominalDistance:distance", "NominalTime:hours",
+                   "NominalGoal:percent", "ScoreDistanceFlag:flag", "ScoreSpeedFlag:flag", "ScoreDepartureFlag:flag",
+                   "ScoreArrivalFlag:flag", "PilotsTotal:count", "PilotsPresentAtStart:count", "PilotsLaunched:count",
+                   "PilotsGoal:count", "PilotsES:count", "PilotsLO:count", "PilotsABS:count", "PilotsDNF:count",
+                   "PilotsMinimumDistanceAssigned:count", "PilotsWithSpeedScore:count", "TopDistance:distance",
+                   "SumAllDistances:distance", "SumDistancesAboveNominal:distance",
+                   "SumDistancesAboveMinimum:distance", "AverageDistancePilotsLaunched:distance"]),
+    ("GroupValidities", ["CDistance:factor", "CLaunch:factor", "CTime:factor", "CDayQuality:factor",
+                         "CDistanceWeight:factor", "TaskWeight:factor"]),
+    ("GroupSAHPA", ["SAHPA_VALIDITY:factor", "SAHPA_TASK_DISTANCE:km", "SAHPA_WINNERS_DISTANCE:km",
+                    "SAHPA_WINNERS_DISTANCE3:km", "SAHPA_PILOTS_IN_GOAL:count", "SAHPA_ADV_TOTAL:count",
+                    "SAHPA_ADV_WD3:count", "SAHPA_ADV_BLW3K:count", "SAHPA_ADV_PILOTS_IN_GOAL:count",
+                    "SAHPA_SPO_TOTAL:count", "SAHPA_SPO_WD3:count", "SAHPA_SPO_BLW3K:count",
+                    "SAHPA_SPO_PILOTS_IN_GOAL:count", "SAHPA_BAS_PILOTS_IN_GOAL:count", "SAHPA_B:count",
+                    "SAHPA_J:count", "SAHPA_K:count"]),
+    ("GroupPoints", ["AvailableScoreForDistance:points", "AvailableScoreForTime:points",
+                     "AvailableScoreForDeparture:points", "AvailableScoreForArrival:points",
+                     "AvailableScoreTotal:points", "MaxScoreTotal:points"]),
+    ("GroupBest", ["TopSpeed:speed", "PilotWithTopSpeed:text", "TopTime:time", "BestESTime:time",
+                   "PilotFirstInES:text", "BestTakeoffTimeWithESReached:time", "PilotWithBestTakeoffTimeReachedES:text"]),
+]
+# Pattern of each kind, the unit after it.
+KINDS = {"count": ("0", ""), "distance": ("0.0", " km"), "km": ("0.0", " km"), "speed": ("0.00", " km/h"),
+         "hours": ("0.00", " h"), "percent": ("0", " %"), "factor": ("0.000", ""), "points": ("0", ""),
+         "time": ("hh:mm:ss", "")}
+MILES = {"distance": " mi", "speed": " mi/h"}
+
+
+def statistics(formula, fields, width):
+    """The objects of the statistics page: the task's group in the left column, the others in
+    the right one, each value under its label from the formula's language file."""
+    texts = language(formula)
+    page = 'Report.PageType = "StatisticsPage"'
+    objects = [text(0, 22, width, 6, texts["Statistics"], size=11, bold=True, condition=page)]
+    label, value, gap, step = 65, 28, 4, 4.5
+    columns = {0: 30.0, 1: 30.0}
+    for group, entries in STATISTICS:
+        entries = [e.split(":") for e in entries if e.split(":")[0] in fields]
+        if not entries:
+            continue
+        column = 0 if group == "GroupTask" else 1
+        x, y = column * (label + value + gap), columns[column]
+        objects.append(text(x, y, label + value, 5, texts[group], size=9, bold=True, condition=page))
+        y += 5.5
+        for key, kind in entries:
+            objects.append(text(x, y, label, step, texts[key], size=8, condition=page))
+            box = (x + label, y, value, step)
+            if kind == "flag":
+                objects.append(text(*box, texts["Yes"], size=8, align="right",
+                                    condition=f"{page} and Formula.{key} = 1"))
+                objects.append(text(*box, texts["No"], size=8, align="right",
+                                    condition=f"{page} and Formula.{key} != 1"))
+            elif kind == "text":
+                objects.append(text(*box, "{Formula.%s}" % key, size=8, align="right", condition=page))
+            elif kind in MILES and key + "Miles" in fields:
+                pattern, unit = KINDS[kind]
+                objects.append(text(*box, "{Formula.%s|%s}%s" % (key, pattern, unit), size=8, align="right",
+                                    condition=f"{page} and Report.DistanceUnit != 1"))
+                objects.append(text(*box, "{Formula.%sMiles|%s}%s" % (key, pattern, MILES[kind]), size=8,
+                                    align="right", condition=f"{page} and Report.DistanceUnit = 1"))
+            else:
+                pattern, unit = KINDS[kind]
+                objects.append(text(*box, "{Formula.%s|%s}%s" % (key, pattern, unit), size=8, align="right",
+                                    condition=page))
+            y += step
+        columns[column] = y + 3
+    return objects
+
+
+def task_result(formula, fields):
     width, bottom = 190, 277
-    stats = '"StatisticsPage"'
-    objects = [head(width, "{Report.Title} {Task.Name}"), foot(width, bottom),
-               text(0, 22, width, 6, "Statistics", size=11, bold=True, condition=f"Report.PageType = {stats}")]
-    per_column = (len(fields) + 1) // 2
-    # Two columns of name and value; a name box holds the longest name at 8 points
-    # ("AverageDistancePilotsLaunchedMiles"), a value box a number of fifteen digits.
-    label, value, gap = 60, 33, 4
-    for i, field in enumerate(fields):
-        x = 0 if i < per_column else label + value + gap
-        y = 30 + 4.5 * (i % per_column)
-        condition = f"Report.PageType = {stats}"
-        objects.append(text(x, y, label, 4.5, field, size=8, condition=condition))
-        objects.append(text(x + label, y, value, 4.5, "{Formula.%s}" % field, size=8, align="right",
-                            condition=condition))
+    objects = [head(width, "{Report.Title} {Task.Name}"), foot(width, bottom)] + statistics(formula, fields, width)
     objects.append(text(0, 22, width, 6, "Diagram", size=11, bold=True, condition='Report.PageType = "DiagramPage"'))
     objects.append('  <drawing x="0" y="30" width="190" height="140" variable="Formula.Diagram" '
                    'condition=\'Report.PageType = "DiagramPage"\'/>')
@@ -131,7 +215,7 @@ def task_result(fields):
                   (12, "{Result.Status}")]
         rows.append(row(kind("ResultsGoal", unit), common + [
             (16, "{Result.%s|0.0}" % distance, "right"), (18, "{Result.Time|hh:mm:ss}", "right"),
-            (14, "{Result.%s|0.0}" % speed, "right"), (20, "{Result.Score|0}", "right")]))
+            (14, "{Result.%s|0.00}" % speed, "right"), (20, "{Result.Score|0}", "right")]))
         rows.append(row(kind("ResultsNoGoal", unit), common + [
             (16, "{Result.%s|0.0}" % distance, "right"), (18, ""), (14, ""), (20, "{Result.Score|0}", "right")]))
     table = f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n' + "\n".join(rows) + "\n  </table>"
@@ -178,12 +262,20 @@ def competition_result():
     rows.append(row(kind("TeamResult"), [(10, "{TeamCompetitionResult.Place}", "right"),
                                          (3, ""), (244, "{TeamCompetitionResult.Name}"),
                                          (20, "{TeamCompetitionResult.Score|0}", "right")], size=9, bold=True))
-    rows.append(row(kind("Legend") + " and Report.TeamResult = 1",
-                    [(width, "Team scores count the best pilots of each task; negative task scores did not count.")],
-                    size=7))
-    rows.append(row(kind("Legend") + " and Report.TeamResult = 2",
-                    [(width, "Team scores count the team's best pilots over the competition.")], size=7))
-    rows.append(row(kind("Legend"), [(width, "T: task number in the list of tasks above.")], size=7))
+    # One legend line: the first definition whose condition holds. It says how to read the
+    # task columns, that a competition of more than 15 tasks shows only its last 15, and how
+    # the team scores were counted.
+    more = "ColumnHeader.Task15 != 0 and ColumnHeader.Task15 != 1"
+    teams = {1: "Team scores count the best pilots of each task; negative task scores did not count.",
+             2: "Team scores count the team's best pilots over the competition."}
+    for team in (1, 2, None):
+        for over in (True, False):
+            condition = kind("Legend") + (f" and Report.TeamResult = {team}" if team else "") + (
+                f" and {more}" if over else "")
+            legend = "T: task number in the list of tasks above." + (
+                " Only the last 15 tasks have a column; the totals count every task." if over else "") + (
+                " " + teams[team] if team else "")
+            rows.append(row(condition, [(width, legend)], size=7))
     table = (f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
              + "\n".join(rows) + "\n  </table>")
     return layout("landscape", head(width, "{Report.Title}") + "\n" + foot(width, bottom) + "\n" + table)
@@ -252,7 +344,7 @@ def write(name, content):
 
 
 for formula, fields in FORMULAS:
-    write(f"TaskResult{formula}.lay", task_result(fields))
+    write(f"TaskResult{formula}.lay", task_result(formula, fields))
 write("CompetitionResult.lay", competition_result())
 write("PhotoCheck.lay", photo())
 write("PilotList.lay", simple("Pilot list", [(10, "No."), (5, ""), (60, "Name"), (15, "Nat."), (40, "Glider"),

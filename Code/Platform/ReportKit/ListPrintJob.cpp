@@ -456,11 +456,12 @@ int CListPrintJob::End(int)
         }
         if (code == kitOK) {
             const std::function<bool()> cancelled = [this] { return m_box && m_box->CancelPressed(); };
+            const QString& title = m_documentTitle.isEmpty() ? m_title : m_documentTitle;
             if (!m_choice->pdfFile.isEmpty()) {
-                code = WritePdf(m_choice->pdfFile, m_pages, m_title, cancelled);
+                code = WritePdf(m_choice->pdfFile, m_pages, title, cancelled);
             } else {
                 m_choice->printer->setFullPage(true);
-                m_choice->printer->setDocName(m_title);
+                m_choice->printer->setDocName(title);
                 code = WritePages(*m_choice->printer, m_pages, cancelled);
             }
             if (code == kitUserAbort)
@@ -480,8 +481,10 @@ int CListPrintJob::ShowPreview(const QString&, const QString&, QWidget* parent)
         return kitUserAbort;
     if (m_state != State::Ended || m_target != kitTargetPreview)
         return Fail(kitWrongParameter, QStringLiteral("Only an ended preview job can be shown."));
-    m_windows->ShowPreview(parent, QStringLiteral("Preview - %1").arg(QFileInfo(m_layoutFile).completeBaseName()),
-                           m_pdfFolder, m_pages);
+    const QString title = m_documentTitle.isEmpty()
+                              ? QStringLiteral("Preview - %1").arg(QFileInfo(m_layoutFile).completeBaseName())
+                              : m_documentTitle;
+    m_windows->ShowPreview(parent, title, m_pdfFolder, m_pages);
     return kitOK;
 }
 

@@ -55,6 +55,10 @@ public:
     void setPdfFolder(const QString& folder) { m_pdfFolder = folder; }
     // Names the report defines only while printing, which the designer therefore cannot offer.
     void setPrintTimeNames(const QStringList& names) { m_printTimeNames = names; }
+    // What the pages are, as the user names them: the preview's title (and so the name its Save
+    // as PDF proposes), the title of a PDF and the printer's document name. Without one the
+    // preview names the layout file.
+    void setDocumentTitle(const QString& title) { m_documentTitle = title; }
 
     // Names.
     void StartVariables() { m_names.StartVariables(); }
@@ -137,6 +141,7 @@ private:
     int m_target = kitTargetPreview;
     QString m_layoutFile;
     QString m_title;
+    QString m_documentTitle;
     Layout m_layout;
     QSet<QString> m_usedNames;
     QSet<QString> m_disabled;

@@ -185,6 +185,10 @@ void PreviewWindow::SaveAsPdf()
     name.remove(QStringLiteral("Preview - "));
     for (const QChar bad : QStringLiteral("/\\:*?\"<>|"))
         name.replace(bad, QLatin1Char('_'));
+    // The output folder belongs to the program; before the first file it may not exist yet, and
+    // the dialog would then open somewhere else.
+    if (!m_pdfFolder.isEmpty())
+        QDir().mkpath(m_pdfFolder);
     const QString suggested = QDir(m_pdfFolder).filePath((name.isEmpty() ? QStringLiteral("Report") : name) + ".pdf");
     const QString path = m_chooseFile(this, suggested);
     if (!path.isEmpty())

@@ -54,6 +54,17 @@ CDictionary CContentTaskResult::VariablesDictionary()
                           QStringLiteral("The file holds no task %1.").arg(task));
     variables.Add(QStringLiteral("Task.DistanceMiles"),
                   modReport::Miles(FieldOrNull(variables, QStringLiteral("Task.Distance"))));
+    // How many penalty and comment lines follow, so that a template can leave out the heading
+    // of a table that stays empty: a loop inside a condition block is written regardless.
+    const QString filter = PilotFilter();
+    const QString rows = QStringLiteral("SELECT COUNT(*) FROM rptResultComment WHERE resPenaltyValue %1 AND tasPk = ")
+                         + QString::number(task) + (filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter);
+    for (const auto& [name, test] : {std::pair{QStringLiteral("Report.Penalties"), QStringLiteral("<> 0")},
+                                     std::pair{QStringLiteral("Report.Comments"), QStringLiteral("= 0")}}) {
+        Dao::Recordset count = m_database.OpenRecordset(rows.arg(test), Dao::dbOpenSnapshot);
+        variables.Add(name, Automation::Variant(Automation::CLng(count.Fields(0).Value())));
+        count.Close();
+    }
     const ReportFieldDictionary reportFields = calculator->ReportFields();
     for (auto it = reportFields.cbegin(); it != reportFields.cend(); ++it)
         variables.Add(QStringLiteral("Formula.") + it.key(), it.value());

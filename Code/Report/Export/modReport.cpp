@@ -21,14 +21,20 @@ CDictionary CompetitionVariables(const Dao::Database& database, const CReport& r
     CDictionary variables;
     Dao::Recordset rs = database.OpenRecordset(QStringLiteral("rptCompetition"), Dao::dbOpenSnapshot);
     // No competition row is a broken file: reading the first record fails with "no current record".
+    Automation::Variant graphic = Automation::Variant::Null();
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const Dao::Field field = rs.Fields(i);
         const QString name = field.Name();
-        if (name.compare(QLatin1String("comSponsorGraphic"), Qt::CaseInsensitive) == 0)
+        if (name.compare(QLatin1String("comSponsorGraphic"), Qt::CaseInsensitive) == 0) {
+            graphic = field.Value();
             continue;
+        }
         variables.Add(QStringLiteral("Competition.") + NamePart(name), field.Value());
     }
     rs.Close();
+    // The sponsor picture is a file, not a text to print: it comes after the competition's
+    // texts, for an HTML template to show the picture itself.
+    variables.Add(QStringLiteral("Competition.SponsorGraphic"), graphic);
     variables.Add(QStringLiteral("Report.Title"), report.Title());
     variables.Add(QStringLiteral("Report.Subtitle"), report.Subtitle());
     variables.Add(QStringLiteral("Report.Comment"), report.Comment());

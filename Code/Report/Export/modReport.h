@@ -17,7 +17,8 @@
 
 namespace VXExport::modReport {
 
-// "Competition." and each field of rptCompetition but comSponsorGraphic; "Report.Title",
+// "Competition." and each field of rptCompetition but comSponsorGraphic, then
+// "Competition.SponsorGraphic" (the picture file's path); "Report.Title",
 // "Report.Subtitle", "Report.Comment", "Report.Status"; the unit settings as "Report.UTMUnit",
 // "Report.DistanceUnit", "Report.AltitudeUnit", "Report.GeoFormat".
 CDictionary CompetitionVariables(const Dao::Database& database, const CReport& report);

@@ -6,6 +6,7 @@
 #include <ReportKit/KitTypes.h>
 
 #include <QApplication>
+#include <QStringList>
 
 using namespace ReportKit;
 
@@ -93,8 +94,16 @@ void CReportForm::Progress(int percent)
     Check(ll.SetBoxText(m_boxTitle, percent));
 }
 
-void CReportForm::FinishJob()
+void CReportForm::FinishJob(const modReportData::RecordsetPtr& competition, const modReportData::RecordsetPtr& task)
 {
+    const auto text = [](const modReportData::RecordsetPtr& rows, const QString& column) {
+        return rows && !rows->BOF() && !rows->EOF_() ? modReportData::FieldValueText(rows->Fields(column)).trimmed()
+                                                     : QString();
+    };
+    QStringList names{text(competition, QStringLiteral("comName")), text(task, QStringLiteral("tasName")),
+                      (m_report.Title().trimmed().isEmpty() ? m_report.Name() : m_report.Title()).trimmed()};
+    names.removeAll(QString());
+    ll.setDocumentTitle(names.join(QStringLiteral(" - ")));
     Check(ll.EndTable());
     Check(ll.End(0));
     if (IsPreview()) {

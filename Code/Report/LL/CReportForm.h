@@ -47,8 +47,10 @@ protected:
     // The loops go on while the page is within the chosen range and the user has not aborted.
     bool WithinPages();
     void Progress(int percent);
-    // The table's end, the job's end and, for a preview, the preview.
-    void FinishJob();
+    // The table's end, the job's end and, for a preview, the preview. The pages are named after
+    // the competition, the task (for a report of one task) and the report's title, or its
+    // catalogue name when it has none: from the current rows of the recordsets given.
+    void FinishJob(const modReportData::RecordsetPtr& competition, const modReportData::RecordsetPtr& task = nullptr);
     static void CloseRecordsets(std::initializer_list<modReportData::RecordsetPtr*> recordsets) noexcept;
     // After a failure: ends the job without looking at the codes and closes the recordsets.
     void Abandon(std::initializer_list<modReportData::RecordsetPtr*> recordsets) noexcept;

@@ -180,7 +180,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     PrintOnce();
     SetLineType(QStringLiteral("Legend"));
     PrintOnce();
-    FinishJob();
+    FinishJob(m_competition);
     CloseRecordsets({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
 }
 

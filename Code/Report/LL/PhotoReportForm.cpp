@@ -90,7 +90,7 @@ void PhotoReportForm::Run(const Dao::Database& database, CReport& report)
         Progress(static_cast<int>(Automation::RoundHalfEven(static_cast<double>(p) / n * 100.0 * 0.95 + 5.0)));
         pilots.MoveNext();
     }
-    FinishJob();
+    FinishJob(m_competition, m_task);
     CloseRecordsets({&m_competition, &m_pilots, &m_task, &m_turnpoints});
 }
 

@@ -43,6 +43,6 @@ void SimpleReportForm::Run(const Dao::Database& database)
         rows.MoveNext();
         ++i;
     }
-    FinishJob();
+    FinishJob(m_competition);
     CloseRecordsets({&m_rows, &m_competition});
 }

@@ -148,7 +148,7 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
         Progress(100);
     }
 
-    FinishJob();
+    FinishJob(m_competition, m_task);
     CloseRecordsets({&m_competition, &m_task, &m_turnpoints, &m_results, &m_comments});
     m_reportFields.clear();
 }

@@ -274,6 +274,17 @@ TEST_F(ReportDesignerMenu, DesignsEveryShippedEntryOnTheTemplateWithTheEntrysNam
     }
     EXPECT_GE(designed, 5);
     EXPECT_EQ(FileBytes(modMain::TemplateDatabasePath), templateBefore) << "the template is only read";
+    // The submenu and the drop-down tell every entry apart, the five task results among them.
+    QStringList submenu, dropDown;
+    for (int i = 1; i <= 50; ++i)
+        if (frame.mnuReportDesign(i)->isVisible() && !frame.mnuReportDesign(i)->isSeparator())
+            submenu << frame.mnuReportDesign(i)->text();
+    for (QAction* item : frame.DesignDropDown()->actions())
+        if (item->text() != QLatin1String("-"))
+            dropDown << item->text();
+    EXPECT_EQ(submenu, dropDown);
+    EXPECT_EQ(QSet<QString>(submenu.begin(), submenu.end()).size(), submenu.size()) << submenu.join('|').toStdString();
+    EXPECT_TRUE(submenu.contains(QStringLiteral("Task result (GAP/DHV)"))) << submenu.join('|').toStdString();
 }
 
 struct FailureCase {
@@ -315,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                         file.write("<layout version=\"1\"><page/><bogus/></layout>");
                     },
-                    "Error when creating report 'Task result'"}),
+                    "Error when creating report 'Task result (GAP)'"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ReportDesignerMenu, ReportViewerOpensTheOutputFolderOrSaysItCannot)

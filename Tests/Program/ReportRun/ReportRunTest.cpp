@@ -32,6 +32,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 
@@ -456,6 +457,7 @@ TEST_F(ReportRunTest, ASimpleListChoosesOnlyItsTargetAndKeepsItsParameter)
 TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
 {
     const QString target = Output("day1.htm");
+    const QString outputFolder = std::exchange(modMain::OutputFolder, m_app + QStringLiteral("/Output"));
     Answers answers;
     answers
         .On<ScoringForm>([](ScoringForm* form) {
@@ -465,9 +467,16 @@ TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
         })
         .On<ReportOutputForm>([&](ReportOutputForm* form) {
             EXPECT_FALSE(Control<QComboBox>(form, "cboOutputTarget")->isEnabled()) << "the export target is fixed";
+            // Proposed in the output folder after the competition and the task, its extension
+            // following the template.
+            auto* output = Control<QLineEdit>(form, "txtOutputPath");
+            EXPECT_EQ(output->text(), modMain::OutputFolder + QStringLiteral("/Alpine Open - Day 1"));
+            Control<QLineEdit>(form, "txtTemplatePath")->setText(Template("TaskResult.htm"));
+            EXPECT_EQ(output->text(), modMain::OutputFolder + QStringLiteral("/Alpine Open - Day 1.htm"));
             ChooseExportFiles(form, Template("TaskResult.htm"), target, true);
         });
     Run(kTaskResultGAP, answers);
+    modMain::OutputFolder = outputFolder;
     EXPECT_EQ(g_exports, 1);
     ASSERT_EQ(m_viewer.opened, QStringList{target});
     EXPECT_TRUE(m_viewer.contents.first().contains(QStringLiteral("Alpha"))) << "the viewer opened an unwritten file";

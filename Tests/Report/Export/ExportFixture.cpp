@@ -33,7 +33,7 @@ ExportFixture::ExportFixture()
             {Variant(QStringLiteral("Gr\u00fcnten"))});
 }
 
-void ExportFixture::BuildCompetition(int teamSize, bool perTask)
+void ExportFixture::BuildCompetition(int teamSize, bool perTask, int taskCount)
 {
     Calculator().minimumDistance = 5;
     irl = AddNation(QStringLiteral("IRL"));
@@ -43,9 +43,11 @@ void ExportFixture::BuildCompetition(int teamSize, bool perTask)
     // Start (SS) at 0/0, end of speed section at 10/0, goal at 20/0; window 12:00 to 13:00, close 17:00.
     const RunsTest::Fields race = {{"tasSSOpen", Time("12:00:00")}, {"tasSSClose", Time("13:00:00")},
                          {"tasESClose", Time("17:00:00")}, {"tasDate", Variant(Automation::Date{45001})}};
-    task1 = AddTask(QStringLiteral("RACE"), QStringLiteral("COMPUTE"), race);
-    task2 = AddTask(QStringLiteral("RACE"), QStringLiteral("COMPUTE"), race);
-    for (int32_t task : {task1, task2}) {
+    for (int i = 0; i < taskCount; ++i)
+        tasks.push_back(AddTask(QStringLiteral("RACE"), QStringLiteral("COMPUTE"), race));
+    task1 = tasks.at(0);
+    task2 = tasks.at(1);
+    for (int32_t task : tasks) {
         AddPlaneTurnpoint(task, 0, 0, 0, "SS");
         AddPlaneTurnpoint(task, 1, 10, 0, "ES");
         AddPlaneTurnpoint(task, 2, 20, 0);
@@ -69,7 +71,7 @@ void ExportFixture::BuildCompetition(int teamSize, bool perTask)
                               {"resPositionType", Variant("SWG")}, {"resPositionEastings", Variant(easting)},
                               {"resPositionNorthings", Variant(0.0)}});
     };
-    for (int32_t task : {task1, task2}) {
+    for (int32_t task : tasks) {
         goal(oneill, task, "12:10:00", "13:10:00");
         goal(jaeger, task, "12:30:00", "17:30:00"); // after the close: out of time
         landed(smith, task, 0, 2);                   // below the minimum distance of 5 km
@@ -79,8 +81,8 @@ void ExportFixture::BuildCompetition(int teamSize, bool perTask)
     SetResult(smith, task1, {{"resPenaltyValue", Variant(10.0)}, {"resPenaltyType", Variant(int32_t(0))},
                              {"resComment", Variant(QStringLiteral("Late <sign-out> & more"))}});
     SetResult(brown, task1, {{"resComment", Variant(QStringLiteral("Tree landing"))}});
-    ScoreTask(task1);
-    ScoreTask(task2);
+    for (int32_t task : tasks)
+        ScoreTask(task);
     QString tasks;
     if (teamSize < 0)
         ScoreCompetition(tasks);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace ExportTest {
 
@@ -23,8 +24,9 @@ class ExportFixture : public RunsTest::CompetitionFixture {
 protected:
     ExportFixture();
 
-    // The competition above, both tasks scored; teams by nation when a size is given (-1: none).
-    void BuildCompetition(int teamSize = -1, bool perTask = false);
+    // The competition above, every task scored; teams by nation when a size is given (-1: none).
+    // More tasks than two repeat the flights of the first ones, without its penalty and comment.
+    void BuildCompetition(int teamSize = -1, bool perTask = false, int taskCount = 2);
 
     static std::shared_ptr<CReport> Entry(const QString& content, const QString& parameter = QString());
     // Exports through the template into the target (both in the scratch folder unless absolute)
@@ -38,6 +40,7 @@ protected:
     static QString Golden(const QString& name, const QString& actual);
 
     int32_t task1 = 0, task2 = 0;
+    std::vector<int32_t> tasks;
     int32_t oneill = 0, jaeger = 0, smith = 0, brown = 0, absent = 0;
     int32_t irl = 0, ger = 0;
 

@@ -158,15 +158,21 @@ TEST(CatalogueFile, TheShippedCatalogueHasAnEntryPerFormulaAndEveryKind)
     const auto catalogue = main.ReportCollection();
     QSet<int> formulas;
     QSet<QString> contents;
+    QStringList taskResults;
     for (const auto& entry : *catalogue) {
         if (entry->Name() == "-")
             continue;
         contents.insert(entry->Content());
-        if (entry->Content() == "TaskResult")
+        if (entry->Content() == "TaskResult") {
             formulas.insert(entry->FormulaID());
+            taskResults << entry->Name();
+        }
         EXPECT_TRUE(QFile::exists(QStringLiteral(VX_APP_DIR "/Reports/") + entry->File())) << entry->File().toStdString();
     }
     EXPECT_EQ(formulas, (QSet<int>{1, 2, 3, 6, 13}));
+    // The menus list the task results one under the other: each name says its formula.
+    EXPECT_EQ(taskResults, (QStringList{"Task result (GAP)", "Task result (PWC)", "Task result (GAP/DHV)",
+                                        "Task result (SAHPA)", "Task result (OzGap)"}));
     EXPECT_EQ(contents, (QSet<QString>{"TaskResult", "CompetitionResult", "Photo", "Simple"}));
     EXPECT_TRUE(QFile::exists(QStringLiteral(VX_APP_DIR "/Reports/LogoVexal.bmp")));
 }

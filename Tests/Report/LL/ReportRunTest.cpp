@@ -283,7 +283,8 @@ TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)
     EXPECT_TRUE(pages[0].contains("62.5 mi")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("F1 P1"));
     EXPECT_TRUE(pages[1].contains("Penalties") && pages[1].contains("Airspace")) << pages[1].toStdString();
-    EXPECT_TRUE(pages[2].contains("PilotsTotal")) << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains("Pilots in the task")) << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains(" mi")) << "the statistics' distances in miles too";
 }
 
 class CompetitionResultReport : public ReportFixture {
@@ -587,7 +588,9 @@ TEST_F(TaskResultReport, EveryShippedTaskResultLayoutRunsWithItsFormula)
                          shippedReports, enumViewPreview, nullptr);
         ASSERT_GE(windows->previewPages.size(), 3u);
         const QStringList statistics = windows->previewPages[windows->previewPages.size() - 2].Texts();
-        EXPECT_TRUE(statistics.contains("PilotsTotal")) << statistics.join('|').toStdString();
+        // Under the formula's own labels, never its key names.
+        EXPECT_TRUE(statistics.contains("Pilots in the task")) << statistics.join('|').toStdString();
+        EXPECT_FALSE(statistics.contains("PilotsTotal")) << statistics.join('|').toStdString();
         ++run;
     }
     EXPECT_EQ(run, formulas.Count()) << "one entry for every formula built";

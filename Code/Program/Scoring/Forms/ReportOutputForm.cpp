@@ -14,7 +14,10 @@
 
 #include <Automation/UserInterface.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -81,6 +84,22 @@ void ReportOutputForm::setTarget(int32_t target)
     m_targetFixed = true;
 }
 
+void ReportOutputForm::setProposedName(const QString& name)
+{
+    m_proposedName = name.trimmed();
+    for (const QChar bad : QStringLiteral("/\\:*?\"<>|"))
+        m_proposedName.replace(bad, QLatin1Char('_'));
+}
+
+QString ReportOutputForm::ProposedFileName() const
+{
+    if (m_proposedName.isEmpty())
+        return QString();
+    const QString templatePath = ui->txtTemplatePath->text();
+    const QString extension = templatePath.isEmpty() ? QString() : modTools::GetFileExtension(templatePath);
+    return extension.isEmpty() ? m_proposedName : m_proposedName + QLatin1Char('.') + extension;
+}
+
 void ReportOutputForm::Show()
 {
     Form_Load();
@@ -101,6 +120,16 @@ void ReportOutputForm::Form_Load()
     if (ui->cboOutputTarget->currentIndex() < 0 && ui->cboOutputTarget->count() > 0)
         ui->cboOutputTarget->setCurrentIndex(0);
     cboOutputTarget_Click();
+    // A first export of the report goes into the output folder under the proposed name, whose
+    // extension follows the template (HTML is written for an output that ends in "htm").
+    if (ui->txtOutputPath->text().isEmpty() && !m_proposedName.isEmpty())
+        ui->txtOutputPath->setText(QDir(modMain::OutputFolder).filePath(ProposedFileName()));
+    connect(ui->txtTemplatePath, &QLineEdit::textChanged, this, [this] {
+        const QString output = ui->txtOutputPath->text();
+        if (m_proposedName.isEmpty() || QFileInfo(output).completeBaseName() != m_proposedName)
+            return;
+        ui->txtOutputPath->setText(QDir(QFileInfo(output).path()).filePath(ProposedFileName()));
+    });
     (new CIntelliText(this))->setTextBox(ui->txtTemplatePath);
     (new CIntelliText(this))->setTextBox(ui->txtOutputPath);
 }
@@ -146,6 +175,14 @@ void ReportOutputForm::cmdBrowseOutput_Click()
         QString name = current;
         fileName = modTools::GetFileNamePart(name);
     }
+    // This report's own name rather than that of the file last written, which belongs to
+    // another task.
+    if (!m_proposedName.isEmpty())
+        fileName = ProposedFileName();
+    // The output folder belongs to the program; before the first export it may not exist yet,
+    // and the dialog would then open somewhere else.
+    if (folder == modMain::OutputFolder)
+        QDir().mkpath(folder);
     CLanguage& language = *modMain::AppLanguage;
     const std::optional<QString> chosen = FileChooser().SaveFileName(
         this, language.LoadString(objectName(), QStringLiteral("strReportOutput")), folder, fileName,

@@ -32,6 +32,9 @@ public:
     // Fixes the target: its entry is selected and the list and its label are disabled.
     void setTarget(int32_t target);
     void setContent(const QString& content) { m_content = content; }
+    // The name the output file is proposed under, without folder and extension (the competition
+    // and the task, say); the characters a file name cannot hold are replaced.
+    void setProposedName(const QString& name);
     bool UseDefaultViewer() const { return m_useDefaultViewer; }
 
     void Show();
@@ -45,6 +48,8 @@ private:
     void cmdBrowseOutput_Click();
     void cboOutputTarget_Click();
     QString StateKey() const;
+    // The proposed name with the template's extension; empty without a proposed name.
+    QString ProposedFileName() const;
 
     std::unique_ptr<Ui::ReportOutputForm> ui;
     QString m_templatePath;
@@ -53,5 +58,6 @@ private:
     int32_t m_target = 0;
     bool m_targetFixed = false;
     QString m_content;
+    QString m_proposedName;
     bool m_useDefaultViewer = false;
 };

@@ -24,6 +24,9 @@
 #include <Automation/Error.h>
 #include <Automation/UserInterface.h>
 #include <Com/ObjectFactory.h>
+#include <Dao/Recordset.h>
+
+#include <QStringList>
 
 #include <memory>
 
@@ -163,6 +166,7 @@ private:
     {
         ReportOutputForm form(MainWindow(m_window));
         form.setContent(QString::number(m_entry->ID()));
+        form.setProposedName(ProposedName());
         if (exportFixed)
             form.setTarget(TargetExport);
         form.Show();
@@ -173,6 +177,26 @@ private:
         m_outputTo = form.Target();
         m_useDefaultViewer = form.UseDefaultViewer();
         return true;
+    }
+
+    // The name an exported file is proposed under: the competition's, then the task's for a
+    // report of one task, or else the report's title (its catalogue name when it has none).
+    QString ProposedName() const
+    {
+        const auto first = [this](const QString& sql) {
+            Dao::Recordset rs = m_database.DatabaseObject().OpenRecordset(sql, Dao::dbOpenSnapshot);
+            const QString text = rs.EOF_() ? QString() : Automation::CStr(rs.Fields(0).Value()).trimmed();
+            rs.Close();
+            return text;
+        };
+        QStringList names{first(QStringLiteral("SELECT comName FROM tblCompetition WHERE comName IS NOT NULL"))};
+        if (m_selectedTask != 0)
+            names << first(QStringLiteral("SELECT tasName FROM tblTask WHERE tasName IS NOT NULL AND tasPk = ")
+                           + QString::number(m_selectedTask));
+        else
+            names << (m_entry->Title().trimmed().isEmpty() ? m_entry->Name() : m_entry->Title()).trimmed();
+        names.removeAll(QString());
+        return names.join(QStringLiteral(" - "));
     }
 
     modResult::ScoringServices Services() const { return {modMain::Formulas, *modMain::AppLanguage}; }

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Writes the competition result export templates into this folder.
+
+A template cannot repeat a column for each task of its own accord, so these list the columns
+T1 to T40 one by one, each written only when the competition has that task; a competition of
+more tasks says on the page which tasks have no column. Run this script again after changing
+it, and commit what it writes."""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COLUMNS = 40
+
+
+def each_task(text):
+    """The text once for every task column, each written only when the task is there; "#" in
+    the text stands for the column's number."""
+    return "".join("<!VXIF:ColumnHeader.Task%d=T%d>%s<!/VXIF>" % (i, i, text.replace("#", str(i)))
+                   for i in range(1, COLUMNS + 1))
+
+
+OVERFLOW = ("<!VXIF:ColumnHeader.Task%d=T%d>Only tasks T1 to T%d have a column here; the totals count "
+            "every task.<!/VXIF>" % (COLUMNS + 1, COLUMNS + 1, COLUMNS))
+RULE = "T1, T2, ...: the tasks in the order of the task list above."
+
+TEXT = (
+    "<%=Competition.Name%>, <%=Competition.Location%>\n"
+    "<!VXIF:Competition.Sponsor!=>Sponsor: <%=Competition.Sponsor%>\n<!/VXIF>"
+    "<%=Report.Title%>\n"
+    "Tasks\n"
+    "<!VXLOOP:Task><%=Task.NumberForPrinting%>\t<%=Task.Name%>\t<%=Format(Task.Date,\"yyyy-mm-dd\")%>\t"
+    "<!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km<!/VXIF>"
+    "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> miles<!/VXIF>\n"
+    "<!/VXLOOP>\n"
+    "<!VXIF:Report.IsTeamResult=0>Place\tNo.\tPilot\tNation" + each_task("\t<%=ColumnHeader.Task#%>") + "\tTotal\n"
+    "<!/VXIF><!VXIF:Report.IsTeamResult=1>Place\tNo.\tTeam / pilot\tNation" + each_task("\t<%=ColumnHeader.Task#%>")
+    + "\tTotal\n"
+    # A team line leaves the number, the nation and every task column empty, so that its score
+    # stands under Total as its members' do.
+    "<!/VXIF><!VXLOOP:Result><!VXIF:Table.LineType=TeamResult><%=TeamCompetitionResult.Place%>\t\t"
+    "<%=TeamCompetitionResult.Name%>\t" + each_task("\t") + "\t<%=Format(TeamCompetitionResult.Score,\"0\")%>\n"
+    "<!/VXIF><!VXIF:Table.LineType=Result><%=PilotCompetitionResult.CompetitionPlace%>\t"
+    "<%=PilotCompetitionResult.Number%>\t<%=PilotCompetitionResult.FirstName%> <%=PilotCompetitionResult.LastName%>\t"
+    "<%=PilotCompetitionResult.Nation%>" + each_task("\t<%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%>")
+    + "\t<%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%>\n"
+    "<!/VXIF><!/VXLOOP>\n"
+    + RULE + "\n" + OVERFLOW.replace("<!/VXIF>", "\n<!/VXIF>") +
+    "<%=Report.Comment%>\n"
+    "<%=Report.Status%>\n"
+    "<!VXIF:Competition.MeetDirName!=>Meet director: <%=Competition.MeetDirName%>\n<!/VXIF>"
+)
+
+HTML = (
+    "<html>\n<head>\n<meta charset=\"utf-8\">\n<title><%=Competition.Name%> - <%=Report.Title%></title>\n</head>\n<body>\n"
+    "<!VXIF:Competition.SponsorGraphic!=><p><img src=\"<%=Competition.SponsorGraphic%>\" alt=\"Sponsor\" "
+    "style=\"max-height:80px\"></p>\n<!/VXIF>"
+    "<h1><%=Competition.Name%>, <%=Competition.Location%></h1>\n"
+    "<!VXIF:Competition.Sponsor!=><p>Sponsor: <%=Competition.Sponsor%></p>\n<!/VXIF>"
+    "<h2><%=Report.Title%></h2>\n"
+    "<table>\n<tr><th>Task</th><th>Name</th><th>Date</th><th>Distance</th></tr>\n"
+    "<!VXLOOP:Task><tr><td><%=Task.NumberForPrinting%></td><td><%=Task.Name%></td>"
+    "<td><%=Format(Task.Date,\"yyyy-mm-dd\")%></td><td><!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km"
+    "<!/VXIF><!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> miles<!/VXIF></td></tr>\n"
+    "<!/VXLOOP></table>\n<table>\n"
+    "<!VXIF:Report.IsTeamResult=0><tr><th>Place</th><th>No.</th><th>Pilot</th><th>Nation</th>"
+    + each_task("<th><%=ColumnHeader.Task#%></th>") + "<th>Total</th></tr>\n"
+    "<!/VXIF><!VXIF:Report.IsTeamResult=1><tr><th>Place</th><th>No.</th><th>Team / pilot</th><th>Nation</th>"
+    + each_task("<th><%=ColumnHeader.Task#%></th>") + "<th>Total</th></tr>\n"
+    "<!/VXIF><!VXLOOP:Result><!VXIF:Table.LineType=TeamResult><tr class=\"team\"><td><%=TeamCompetitionResult.Place%>"
+    "</td><td></td><td colspan=\"2\"><%=TeamCompetitionResult.Name%></td>" + each_task("<td></td>")
+    + "<td><%=Format(TeamCompetitionResult.Score,\"0\")%></td></tr>\n"
+    "<!/VXIF><!VXIF:Table.LineType=Result><tr><td><%=PilotCompetitionResult.CompetitionPlace%></td>"
+    "<td><%=PilotCompetitionResult.Number%></td><td><%=PilotCompetitionResult.FirstName%> "
+    "<%=PilotCompetitionResult.LastName%></td><td><%=PilotCompetitionResult.Nation%></td>"
+    + each_task("<td><%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%></td>")
+    + "<td><%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%></td></tr>\n"
+    "<!/VXIF><!/VXLOOP></table>\n"
+    "<p>" + RULE + "</p>\n" + OVERFLOW.replace("Only", "<p>Only").replace("<!/VXIF>", "</p>\n<!/VXIF>") +
+    "<p><%=Report.Comment%></p>\n<p><%=Report.Status%></p>\n"
+    "<!VXIF:Competition.MeetDirName!=><p>Meet director: <%=Competition.MeetDirName%></p>\n<!/VXIF>"
+    "</body>\n</html>\n"
+)
+
+
+def write(name, content):
+    with open(os.path.join(HERE, name), "w", encoding="utf-8", newline="\n") as f:
+        f.write(content)
+
+
+write("CompetitionResult.txt", TEXT)
+write("CompetitionResult.htm", HTML)

@@ -1,0 +1,204 @@
+// The shipped result templates as a director reads the files they write: the sponsor, its
+// picture and the meet director on every result list, a column for every task of a long
+// competition, team lines whose cells stand under their headings, the status of every pilot,
+// and no heading over a table that stays empty.
+#include "ExportFixture.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using Automation::Variant;
+using ExportTest::ExportFixture;
+
+namespace {
+
+class ResultLists : public ExportFixture {
+protected:
+    QString TaskResult(const QString& templateFile)
+    {
+        return Export(Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskList=%1;PilotFilter=;").arg(task1)),
+                      ShippedTemplate(templateFile), templateFile);
+    }
+    // Every task; teams by nation of two pilots counted over the competition when asked.
+    QString CompetitionResult(const QString& templateFile, bool teams = false)
+    {
+        return Export(Entry(QStringLiteral("CompetitionResult"),
+                            QStringLiteral("TaskList=;PilotFilter=;Team=%1,2,2").arg(teams ? "natPk" : "")),
+                      ShippedTemplate(templateFile), templateFile);
+    }
+    void SetDirector(const QString& graphic)
+    {
+        Execute(QStringLiteral("UPDATE tblCompetition SET comSponsor = 'Alpine Bank', comSponsorGraphic = ?1, "
+                               "comMeetDirName = 'Hans Meier'"),
+                {graphic.isEmpty() ? Variant::Null() : Variant(graphic)});
+    }
+};
+
+// The lines of a text file that begin with the text, as their tab-separated cells.
+std::vector<QStringList> Rows(const QString& text, const QString& start)
+{
+    std::vector<QStringList> rows;
+    for (const QString& line : text.split(u'\n'))
+        if (line.startsWith(start))
+            rows.push_back(line.split(u'\t'));
+    return rows;
+}
+
+// The cells of each table row of an HTML file, a cell with a column span counted that often.
+std::vector<QStringList> HtmlRows(const QString& html)
+{
+    std::vector<QStringList> rows;
+    static const QRegularExpression rowPattern(QStringLiteral("<tr[^>]*>(.*?)</tr>"));
+    static const QRegularExpression cellPattern(QStringLiteral("<t([hd])(?: colspan=\"(\\d+)\")?[^>]*>(.*?)</t\\1>"));
+    for (auto row = rowPattern.globalMatch(html); row.hasNext();) {
+        QStringList cells;
+        const QString inner = row.next().captured(1);
+        for (auto cell = cellPattern.globalMatch(inner); cell.hasNext();) {
+            const auto match = cell.next();
+            const int span = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
+            for (int i = 0; i < span; ++i)
+                cells << match.captured(3);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+struct DirectorCase {
+    const char* templateFile;
+    bool competition;
+    bool html;
+};
+
+class SponsorAndDirector : public ResultLists, public ::testing::WithParamInterface<DirectorCase> {};
+
+TEST_P(SponsorAndDirector, StandOnEveryResultList)
+{
+    const DirectorCase& c = GetParam();
+    BuildCompetition();
+    const QString picture = OutPath(QStringLiteral("sponsor.png"));
+    SetDirector(picture);
+    const QString text = c.competition ? CompetitionResult(QString::fromLatin1(c.templateFile))
+                                       : TaskResult(QString::fromLatin1(c.templateFile));
+    EXPECT_TRUE(text.contains(QLatin1String("Sponsor: Alpine Bank"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Meet director: Hans Meier"))) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("<img src=\"%1\"").arg(picture)), c.html) << text.toStdString();
+    // The sponsor's head comes before the results, the director's line after them.
+    EXPECT_LT(text.indexOf(QLatin1String("Alpine Bank")), text.indexOf(QLatin1String("Smith")));
+    EXPECT_GT(text.indexOf(QLatin1String("Hans Meier")), text.lastIndexOf(QLatin1String("Smith")));
+
+    // Without them the list says nothing of them.
+    Execute(QStringLiteral("UPDATE tblCompetition SET comSponsor = NULL, comSponsorGraphic = NULL, "
+                           "comMeetDirName = ''"));
+    const QString plain = c.competition ? CompetitionResult(QString::fromLatin1(c.templateFile))
+                                        : TaskResult(QString::fromLatin1(c.templateFile));
+    EXPECT_FALSE(plain.contains(QLatin1String("Sponsor"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QLatin1String("<img"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QLatin1String("Meet director"))) << plain.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, SponsorAndDirector,
+                         ::testing::Values(DirectorCase{"TaskResult.txt", false, false},
+                                           DirectorCase{"TaskResult.htm", false, true},
+                                           DirectorCase{"CompetitionResult.txt", true, false},
+                                           DirectorCase{"CompetitionResult.htm", true, true}),
+                         [](const auto& info) {
+                             return QString::fromLatin1(info.param.templateFile).replace(u'.', u'_').toStdString();
+                         });
+
+TEST_F(ResultLists, TwelveTasksGiveTwelveColumnsInTextAndHtml)
+{
+    BuildCompetition(-1, false, 12);
+    const QString text = CompetitionResult(QStringLiteral("CompetitionResult.txt"));
+    const auto header = Rows(text, QStringLiteral("Place\t"));
+    ASSERT_EQ(header.size(), 1u) << text.toStdString();
+    EXPECT_EQ(header[0].mid(4, 12), (QStringList{"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "T11",
+                                                 "T12"}));
+    EXPECT_EQ(header[0].last(), "Total");
+    // Pat's twelve task scores add up to the total.
+    const auto pat = Rows(text, QStringLiteral("1\t1\t"));
+    ASSERT_EQ(pat.size(), 1u) << text.toStdString();
+    ASSERT_EQ(pat[0].size(), header[0].size());
+    int sum = 0;
+    for (const QString& score : pat[0].mid(4, 12))
+        sum += score.toInt();
+    EXPECT_EQ(QString::number(sum), pat[0].last());
+    EXPECT_TRUE(text.contains(QLatin1String("T1, T2, ...: the tasks in the order of the task list above.")));
+    EXPECT_FALSE(text.contains(QLatin1String("Only tasks")));
+
+    const auto html = HtmlRows(CompetitionResult(QStringLiteral("CompetitionResult.htm")));
+    const auto resultHeader = std::find_if(html.begin(), html.end(), [](const QStringList& r) {
+        return r.value(0) == QLatin1String("Place");
+    });
+    ASSERT_NE(resultHeader, html.end());
+    EXPECT_EQ(resultHeader->value(15), "T12");
+    EXPECT_EQ(resultHeader->size(), 17);
+    EXPECT_EQ(resultHeader[1].size(), 17) << resultHeader[1].join('|').toStdString();
+}
+
+TEST_F(ResultLists, TeamTotalsAndMembersStandUnderTheirHeadings)
+{
+    BuildCompetition(2);
+    const QString text = CompetitionResult(QStringLiteral("CompetitionResult.txt"), true);
+    const auto header = Rows(text, QStringLiteral("Place\t"));
+    ASSERT_EQ(header.size(), 1u) << text.toStdString();
+    const qsizetype total = header[0].indexOf(QStringLiteral("Total"));
+    const auto teams = Rows(text, QStringLiteral("1\t\tIRL"));
+    ASSERT_EQ(teams.size(), 1u) << text.toStdString();
+    EXPECT_EQ(teams[0].size(), header[0].size()) << text.toStdString();
+    EXPECT_EQ(teams[0].value(total), "760");
+    const auto members = Rows(text, QStringLiteral("\t4\tBob Brown"));
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].size(), header[0].size());
+    EXPECT_EQ(members[0].value(header[0].indexOf(QStringLiteral("Nation"))), "IRL");
+    EXPECT_EQ(members[0].value(header[0].indexOf(QStringLiteral("T2"))), "80");
+    EXPECT_EQ(members[0].value(total), "160");
+
+    const auto html = HtmlRows(CompetitionResult(QStringLiteral("CompetitionResult.htm"), true));
+    const auto headerRow = std::find_if(html.begin(), html.end(), [](const QStringList& r) {
+        return r.value(0) == QLatin1String("Place");
+    });
+    ASSERT_NE(headerRow, html.end());
+    const qsizetype htmlTotal = headerRow->indexOf(QStringLiteral("Total"));
+    const QStringList team = headerRow[1];
+    EXPECT_EQ(team.size(), headerRow->size()) << team.join('|').toStdString();
+    EXPECT_EQ(team.value(htmlTotal), "760") << team.join('|').toStdString();
+    EXPECT_EQ(headerRow[2].size(), headerRow->size());
+    EXPECT_EQ(headerRow[2].value(htmlTotal), "600");
+}
+
+TEST_F(ResultLists, TheHtmlTaskResultGivesEveryStatusAndLeavesOutAnEmptyTable)
+{
+    BuildCompetition();
+    const auto rows = HtmlRows(TaskResult(QStringLiteral("TaskResult.htm")));
+    const auto header = std::find_if(rows.begin(), rows.end(), [](const QStringList& r) {
+        return r.value(0) == QLatin1String("Place");
+    });
+    ASSERT_NE(header, rows.end());
+    const qsizetype status = header->indexOf(QStringLiteral("Status"));
+    ASSERT_GE(status, 0);
+    QStringList statuses;
+    for (auto row = header + 1; row != rows.end() && row->size() == header->size(); ++row)
+        statuses << row->value(2).section(u' ', -1) + u'=' + row->value(status);
+    EXPECT_EQ(statuses, (QStringList{"&quot;Sons&quot;&lt;/b&gt;=GOAL", "J&auml;ger=GOAL", "Brown=LO", "Smith=LO", "Absent=ABS"}));
+
+    const QString withPenalty = TaskResult(QStringLiteral("TaskResult.htm"));
+    EXPECT_TRUE(withPenalty.contains(QLatin1String("<h3>Penalties</h3>")));
+    EXPECT_TRUE(withPenalty.contains(QLatin1String("<h3>Comments</h3>")));
+    Execute(QStringLiteral("UPDATE tblResult SET resPenaltyValue = 0"));
+    for (const char* file : {"TaskResult.htm", "TaskResult.txt"}) {
+        const QString text = TaskResult(QString::fromLatin1(file));
+        EXPECT_FALSE(text.contains(QLatin1String("Penalties"))) << file << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Comments"))) << file;
+        EXPECT_EQ(text.count(QLatin1String("<table>")), QLatin1String(file).endsWith(QLatin1String("htm")) ? 3 : 0);
+    }
+    Execute(QStringLiteral("UPDATE tblResult SET resComment = NULL"));
+    const QString bare = TaskResult(QStringLiteral("TaskResult.htm"));
+    EXPECT_FALSE(bare.contains(QLatin1String("Comments"))) << bare.toStdString();
+    EXPECT_EQ(bare.count(QLatin1String("<table>")), bare.count(QLatin1String("</table>")));
+}
+
+} // namespace
