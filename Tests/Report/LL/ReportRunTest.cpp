@@ -262,6 +262,34 @@ TEST_F(TaskResultReport, DesignOffersTheNamesWithoutKeysOrSubtitle)
     EXPECT_EQ(windows->boxesOpened, 0);
 }
 
+TEST_F(TaskResultReport, TheShippedDiagramPageShowsTheTasksOwnResults)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    reportsFolder = shippedReports;
+    const auto diagramPage = [this](int32_t task) {
+        // The program scores the task just before its report, as the result dialog does.
+        ScoreTask(task);
+        auto entry = Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"),
+                           QStringLiteral("TaskList=%1;PilotFilter=;").arg(task));
+        const QString pdf = reports.filePath(QStringLiteral("diagram%1.pdf").arg(task));
+        windows->pdfFile = pdf;
+        Run(entry, enumViewPrint);
+        const QStringList pages = PdfPages(pdf);
+        return pages.isEmpty() ? QString() : pages.last().simplified();
+    };
+    // Race 1: two pilots in goal, four landed out, one did not fly and one was absent.
+    const QString first = diagramPage(tasks[0]);
+    for (const char* text : {"Task score by distance flown", "Reached goal: 2", "Landed out: 4", "Score (points)",
+                             "Distance (km)", "0 20 40 60", "500 400 300 200 100 0"})
+        EXPECT_TRUE(first.contains(QLatin1String(text))) << text << " is not in: " << first.toStdString();
+    // Race 2: two in goal, five landed out.
+    const QString second = diagramPage(tasks[1]);
+    EXPECT_TRUE(second.contains(QLatin1String("Reached goal: 2")) && second.contains(QLatin1String("Landed out: 5")))
+        << second.toStdString();
+    EXPECT_EQ(diagramPage(tasks[0]), first) << "the same results, the same page";
+}
+
 TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)
 {
     if (KitTest::Poppler("pdftotext").isEmpty())
