@@ -96,6 +96,7 @@ LayoutDesigner::LayoutDesigner(const DesignSession& session, QWidget* parent)
             m_sampleJob->DefineVariable(entry.name, entry.contents, entry.type);
     }
     m_sampleJob->setDrawingCallback(session.drawing);
+    m_sampleJob->setPageKinds(session.pageKindVariable, session.pageKinds);
     m_ask = [](QWidget* owner, const QString& text) {
         return QMessageBox::question(owner, owner->windowTitle(), text,
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -510,7 +511,7 @@ void LayoutDesigner::LoadProperties()
     UpdateCommands();
     // A table's items are shown on that table's sample page.
     if (path.kind == LayoutPath::Table || path.kind == LayoutPath::Row || path.kind == LayoutPath::Column)
-        ShowSamplePage(path.object);
+        ShowSamplePage(SamplePageOf(path.object));
     else
         ShowSamplePage(m_samplePage);
 }
@@ -714,7 +715,7 @@ void LayoutDesigner::Refresh()
     }
     if (m_problems.empty())
         new QListWidgetItem(QStringLiteral("No problems found."), ui->lstProblems);
-    m_samples = m_sampleJob->DesignView(m_layout);
+    m_samples = m_sampleJob->DesignView(m_layout, &m_sampleShown);
     ShowSamplePage(m_samplePage);
 }
 
@@ -731,8 +732,16 @@ void LayoutDesigner::ShowSamplePage(int page)
     }
     const RecordedPage& sample = m_samples[static_cast<size_t>(m_samplePage)];
     QString caption = QStringLiteral("Sample page %1 of %2").arg(m_samplePage + 1).arg(count);
-    if (InRange(m_layout.tables, m_samplePage))
-        caption += QStringLiteral(": table ") + m_layout.tables[static_cast<size_t>(m_samplePage)].name;
+    if (InRange(m_sampleShown, m_samplePage)) {
+        const CListPrintJob::SamplePage& shown = m_sampleShown[static_cast<size_t>(m_samplePage)];
+        QStringList parts;
+        if (!shown.kind.isEmpty())
+            parts << shown.kind;
+        if (InRange(m_layout.tables, shown.table))
+            parts << QStringLiteral("table ") + m_layout.tables[static_cast<size_t>(shown.table)].name;
+        if (!parts.isEmpty())
+            caption += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    }
     ui->lblPreviewPage->setText(caption);
     // The page fills the width of the preview, at a resolution between a thumbnail and print.
     const double widthInches = sample.SizeMm().width() / 25.4;
@@ -765,7 +774,8 @@ std::optional<QRectF> LayoutDesigner::ChosenRectMm()
     if (const PageObject* object = ChosenObject())
         return visible(object->rect.normalized().translated(origin));
     const TableObject* table = ChosenTable();
-    if (!table || path.object != m_samplePage)
+    if (!table || !InRange(m_sampleShown, m_samplePage)
+        || m_sampleShown[static_cast<size_t>(m_samplePage)].table != path.object)
         return std::nullopt;
     if (path.kind == LayoutPath::Table)
         return table->rect.translated(origin);
@@ -790,6 +800,15 @@ std::optional<QRectF> LayoutDesigner::ChosenRectMm()
         rect.setWidth(row->columns[static_cast<size_t>(path.column)].width);
     }
     return visible(rect.translated(origin));
+}
+
+int LayoutDesigner::SamplePageOf(int table) const
+{
+    for (size_t i = 0; i < m_sampleShown.size(); ++i) {
+        if (m_sampleShown[i].table == table)
+            return static_cast<int>(i);
+    }
+    return m_samplePage;
 }
 
 void LayoutDesigner::InsertName(const QString& name)

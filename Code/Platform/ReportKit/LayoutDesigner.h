@@ -9,6 +9,7 @@
 #include "KitWindows.h"
 #include "Layout.h"
 #include "LayoutCheck.h"
+#include "ListPrintJob.h"
 #include "RecordedPage.h"
 
 #include <QDialog>
@@ -27,8 +28,6 @@ class LayoutDesigner;
 }
 
 namespace ReportKit {
-
-class CListPrintJob;
 
 class LayoutDesigner : public QDialog {
     Q_OBJECT
@@ -97,6 +96,8 @@ private:
     // Where the chosen item stands on the sample page shown, in millimetres from the page's
     // corner; nothing for the page itself or an item of another page.
     std::optional<QRectF> ChosenRectMm();
+    // The sample page that shows the lines of that table.
+    int SamplePageOf(int table) const;
 
     // The chosen item's parts; null when the path does not lead to one.
     PageObject* ChosenObject();
@@ -119,6 +120,7 @@ private:
     bool m_loading = false;
     std::vector<LayoutProblem> m_problems;
     std::vector<RecordedPage> m_samples;
+    std::vector<CListPrintJob::SamplePage> m_sampleShown;
     int m_samplePage = 0;
     QLineEdit* m_lastEditor = nullptr;
     QString m_inputError;  // why the text being typed is not taken yet

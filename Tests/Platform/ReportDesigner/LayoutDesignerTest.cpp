@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ protected:
     std::unique_ptr<LayoutDesigner> Open(const QString& file, std::vector<NameEntry> names = ReportNames())
     {
         DesignSession session{QStringLiteral("Design Results"), file, std::move(names), {QStringLiteral("Report.Subtitle")},
-                              drawing};
+                              drawing, QStringLiteral("Report.PageType"), pageKinds};
         auto designer = std::make_unique<LayoutDesigner>(session);
         designer->setQuestion([this](QWidget*, const QString& text) {
             questions << text;
@@ -127,6 +128,7 @@ protected:
     QStringList questions;
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
+    std::vector<PageKind> pageKinds;  // none: the report prints no kinds of page
     std::vector<int32_t> paintModes;
     DrawingCallback drawing = [this](const QString&, QPainter* painter, QRect rect, int32_t mode) {
         paintModes.push_back(mode);
@@ -424,6 +426,55 @@ TEST_F(Designer, PreviewsEachTableWithSampleContentsAndOneLineOfEveryDefinition)
     EXPECT_EQ(Child<QLabel>(*designer, "lblPreviewPage")->text(), "Sample page 2 of 2: table B");
     Type(*designer, "txtText", QStringLiteral("Pilot {Result.Name}"));
     EXPECT_EQ(designer->SamplePages()[1].Texts(QStringLiteral("B")), QStringList{"Pilot Result.Name"});
+}
+
+TEST_F(Designer, PreviewsEveryKindOfPageTheReportPrints)
+{
+    pageKinds = {{QStringLiteral("ResultPage"), QStringLiteral("Results"), QString()},
+                 {QStringLiteral("MissingTablePage"), QStringLiteral("NoSuchTable"), QString()},
+                 {QStringLiteral("StatisticsPage"), QString(), QStringLiteral("Task.Distance")},
+                 {QStringLiteral("UnusedPage"), QString(), QStringLiteral("Formula.Unused")},
+                 {QStringLiteral("DiagramPage"), QString(), QStringLiteral("Formula.Diagram")}};
+    const QString file = KitTest::WriteLayout(folder, QStringLiteral(R"(
+<text x="0" y="0" width="80" height="5">{Report.PageType}</text>
+<text x="0" y="5" width="80" height="5" condition='Report.PageType = "StatisticsPage"'>{Task.Distance} km</text>
+<drawing x="0" y="10" width="40" height="20" variable="Formula.Diagram" condition='Report.PageType = "DiagramPage"'/>
+<table name="Results" x="0" y="10" width="80" height="30">
+  <row height="5"><column width="40">{Result.Name}</column></row>
+</table>
+<table name="Extra" x="0" y="10" width="80" height="30">
+  <row height="5"><column width="40">Extra line</column></row>
+</table>)"),
+                                              QStringLiteral(R"(<page width="100" height="60" left="10" top="10" right="10" bottom="10"/>)"));
+    auto designer = Open(file, [] {
+        std::vector<NameEntry> names = ReportNames();
+        names.push_back({"Report.PageType", "ResultPage", kitTypeText, false});
+        return names;
+    }());
+    // Kinds the report would not print of this layout (no such table, a name it does not use)
+    // have no page; a table no kind shows has its own, with the variable as defined.
+    const std::vector<RecordedPage>& pages = designer->SamplePages();
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[0].Texts(), (QStringList{"ResultPage", "Result.Name"}));
+    EXPECT_EQ(pages[1].Texts(), (QStringList{"StatisticsPage", "Task.Distance km"}));
+    EXPECT_EQ(pages[2].Texts(), QStringList{"DiagramPage"});
+    EXPECT_TRUE(std::any_of(pages[2].items.begin(), pages[2].items.end(),
+                            [](const PageItem& item) { return item.kind == PageItem::Drawing; }));
+    EXPECT_EQ(pages[3].Texts(), (QStringList{"ResultPage", "Extra line"}));
+
+    auto* caption = Child<QLabel>(*designer, "lblPreviewPage");
+    QStringList captions{caption->text()};
+    for (int i = 1; i < 4; ++i) {
+        QTest::mouseClick(Child<QPushButton>(*designer, "cmdPreviewNext"), Qt::LeftButton);
+        captions << caption->text();
+    }
+    EXPECT_EQ(captions, (QStringList{"Sample page 1 of 4: ResultPage, table Results", "Sample page 2 of 4: StatisticsPage",
+                                     "Sample page 3 of 4: DiagramPage", "Sample page 4 of 4: table Extra"}));
+    // A table's items are shown on the page of its lines.
+    designer->Select({LayoutPath::Row, 0, 0});
+    EXPECT_EQ(caption->text(), "Sample page 1 of 4: ResultPage, table Results");
+    designer->Select({LayoutPath::Table, 1});
+    EXPECT_EQ(caption->text(), "Sample page 4 of 4: table Extra");
 }
 
 TEST_F(Designer, ADrawingThatFailsInTheSampleViewLeavesItsFrame)

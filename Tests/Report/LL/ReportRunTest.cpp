@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 
 #include <FormulaPlugins.h>
+#include <ReportKit/LayoutDesigner.h>
 #include <modResult.h>
 
 #include <Automation/Variant.h>
@@ -288,6 +289,29 @@ TEST_F(TaskResultReport, TheShippedDiagramPageShowsTheTasksOwnResults)
     EXPECT_TRUE(second.contains(QLatin1String("Reached goal: 2")) && second.contains(QLatin1String("Landed out: 5")))
         << second.toStdString();
     EXPECT_EQ(diagramPage(tasks[0]), first) << "the same results, the same page";
+}
+
+TEST_F(TaskResultReport, TheDesignerShowsEveryPageTheShippedLayoutPrints)
+{
+    reportsFolder = shippedReports;
+    auto entry = Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"), QString());
+    Run(entry, enumViewDesign);
+    ASSERT_EQ(windows->designs, 1);
+    ReportKit::LayoutDesigner designer(windows->designSession);
+    ASSERT_EQ(designer.Load(), ReportKit::kitOK);
+    const std::vector<ReportKit::RecordedPage>& pages = designer.SamplePages();
+    ASSERT_EQ(pages.size(), 4u) << "results, comments, statistics and the diagram";
+    // The design run's names hold themselves: the statistics show the names they print.
+    EXPECT_FALSE(pages[0].Texts(QStringLiteral("ResultTable")).isEmpty());
+    EXPECT_FALSE(pages[1].Texts(QStringLiteral("CommentTable")).isEmpty());
+    EXPECT_TRUE(pages[2].Texts().contains(QStringLiteral("Formula.PilotsTotal"))) << pages[2].Texts().join('|').toStdString();
+    EXPECT_FALSE(pages[0].Texts().contains(QStringLiteral("Formula.PilotsTotal")));
+    const auto drawn = [](const ReportKit::RecordedPage& page) {
+        return std::count_if(page.items.begin(), page.items.end(),
+                             [](const ReportKit::PageItem& item) { return item.kind == ReportKit::PageItem::Drawing; });
+    };
+    EXPECT_EQ(drawn(pages[3]), 1) << "the diagram page draws the formula's diagram";
+    EXPECT_EQ(drawn(pages[0]) + drawn(pages[1]) + drawn(pages[2]), 0);
 }
 
 TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)
