@@ -477,6 +477,84 @@ TEST_F(Designer, PreviewsEveryKindOfPageTheReportPrints)
     EXPECT_EQ(caption->text(), "Sample page 4 of 4: table Extra");
 }
 
+// The sample page as the designer shows it: where a point of the area inside the margins lies on
+// the preview label, and whether the chosen item's frame is drawn there.
+struct ShownPage {
+    QLabel* label;
+    double scale = 0;  // pixels per millimetre
+    QPointF corner;    // the page's corner on the label
+
+    explicit ShownPage(QLabel* shown, double pageWidthMm) : label(shown)
+    {
+        const QPixmap pixmap = label->pixmap();
+        scale = pixmap.width() / pageWidthMm;
+        corner = QPointF(label->contentsRect().left() + (label->contentsRect().width() - pixmap.width()) / 2,
+                         label->contentsRect().top());
+    }
+    QPoint At(double xMm, double yMm) const { return (corner + QPointF(xMm + 10, yMm + 10) * scale).toPoint(); }
+    // The frame is red on a page otherwise black and white.
+    bool FramedAt(double xMm, double yMm) const
+    {
+        const QImage image = label->pixmap().toImage();
+        const QPoint p = ((QPointF(xMm + 10, yMm + 10)) * scale).toPoint();
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor c = image.pixelColor(p + QPoint(dx, dy));
+                if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(Designer, TheMouseMovesAndResizesAnItemShowingItsFrame)
+{
+    const QString file = KitTest::WriteLayout(
+        folder, QStringLiteral(R"(<rectangle x="40" y="5" width="20" height="10"/>)") + QLatin1String(kTable));
+    auto designer = Open(file);
+    designer->resize(1400, 900);
+    QApplication::processEvents();
+    ShownPage page(Child<QLabel>(*designer, "lblPreview"), 100);
+    ASSERT_GT(page.scale, 2.0);
+
+    // A press on the rectangle chooses it; dragging it moves the frame along, and the numbers.
+    QTest::mousePress(page.label, Qt::LeftButton, {}, page.At(50, 10));
+    EXPECT_EQ(designer->CurrentPath(), (LayoutPath{LayoutPath::Object, 0}));
+    QTest::mouseMove(page.label, page.At(45, 20));
+    EXPECT_TRUE(page.FramedAt(35, 15)) << "the frame's new top-left corner";
+    EXPECT_FALSE(page.FramedAt(40, 5)) << "not where it was";
+    EXPECT_NEAR(Child<QDoubleSpinBox>(*designer, "txtX")->value(), 35, 0.5);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(*designer, "txtY")->value(), 15, 0.5);
+    QTest::mouseRelease(page.label, Qt::LeftButton, {}, page.At(45, 20));
+    const QRectF moved = designer->CurrentLayout().objects[0].rect;
+    EXPECT_NEAR(moved.x(), 35, 0.5);
+    EXPECT_NEAR(moved.y(), 15, 0.5);
+    EXPECT_EQ(moved.size(), QSizeF(20, 10)) << "a move keeps the size";
+    EXPECT_TRUE(designer->IsModified());
+
+    // Its bottom-right corner pulled out: a larger frame at the same place.
+    QTest::mousePress(page.label, Qt::LeftButton, {}, page.At(moved.right(), moved.bottom()));
+    QTest::mouseMove(page.label, page.At(moved.right() + 10, moved.bottom() + 5));
+    QTest::mouseRelease(page.label, Qt::LeftButton, {}, page.At(moved.right() + 10, moved.bottom() + 5));
+    const QRectF resized = designer->CurrentLayout().objects[0].rect;
+    EXPECT_EQ(resized.topLeft(), moved.topLeft());
+    EXPECT_NEAR(resized.width(), 30, 0.5);
+    EXPECT_NEAR(resized.height(), 15, 0.5);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(*designer, "txtWidth")->value(), resized.width(), 1e-9);
+
+    // The numbers can still be typed, and the file keeps what the mouse did.
+    SetNumber(*designer, "txtHeight", 12.5);
+    ASSERT_TRUE(designer->Save());
+    Layout saved;
+    ASSERT_EQ(ReadLayout(file, saved), kitOK);
+    EXPECT_EQ(saved.objects[0].rect, QRectF(resized.topLeft(), QSizeF(resized.width(), 12.5)));
+
+    // A press on the table's area (no object there) chooses the table.
+    QTest::mouseClick(page.label, Qt::LeftButton, {}, page.At(10, 35));
+    EXPECT_EQ(designer->CurrentPath(), (LayoutPath{LayoutPath::Table, 0}));
+}
+
 TEST_F(Designer, ADrawingThatFailsInTheSampleViewLeavesItsFrame)
 {
     drawing = [](const QString&, QPainter*, QRect, int32_t) { throw std::runtime_error("no task computed"); };
