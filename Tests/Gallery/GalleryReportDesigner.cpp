@@ -1,6 +1,7 @@
 // The report kit's layout designer in the gallery, opened as a design run of the task result
 // report opens it: on the template database with the names the report defines for the GAP
-// formula, on a copy of the shipped layout, with a result column chosen in its tree.
+// formula, on a copy of the shipped layout, with a result column chosen in its tree; also on its
+// statistics and its diagram page, the diagram chosen.
 #include "Gallery.h"
 #include "GalleryKitWindows.h"
 
@@ -12,7 +13,10 @@
 #include <ReportKit/LayoutDesigner.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -27,7 +31,7 @@ public:
     ReportKit::DesignSession session;
 };
 
-std::unique_ptr<QWidget> Designer(const ReportKit::LayoutPath& chosen)
+std::unique_ptr<ReportKit::LayoutDesigner> Designer(const ReportKit::LayoutPath& chosen)
 {
     static QTemporaryDir folder;
     const QString layout = folder.filePath(QStringLiteral("TaskResultGAP.lay"));
@@ -60,14 +64,40 @@ std::unique_ptr<QWidget> Designer(const ReportKit::LayoutPath& chosen)
     return designer;
 }
 
-const Gallery::Registration column(QStringLiteral("LayoutDesigner"), [](Gallery::Sample&) {
+const Gallery::Registration column(QStringLiteral("LayoutDesigner"), [](Gallery::Sample&) -> std::unique_ptr<QWidget> {
     return Designer({ReportKit::LayoutPath::Column, 0, 8, false, 3});
 });
-const Gallery::Registration page(QStringLiteral("LayoutDesigner-page"), [](Gallery::Sample&) {
+const Gallery::Registration page(QStringLiteral("LayoutDesigner-page"), [](Gallery::Sample&) -> std::unique_ptr<QWidget> {
     return Designer({});
 });
-const Gallery::Registration text(QStringLiteral("LayoutDesigner-text"), [](Gallery::Sample&) {
+const Gallery::Registration text(QStringLiteral("LayoutDesigner-text"), [](Gallery::Sample&) -> std::unique_ptr<QWidget> {
     return Designer({ReportKit::LayoutPath::Object, 2});
+});
+// The sample page of a page kind ("StatisticsPage"), with the first page object of a kind chosen.
+std::unique_ptr<QWidget> KindPage(const QString& kind, std::optional<ReportKit::ObjectKind> chosenKind)
+{
+    std::unique_ptr<ReportKit::LayoutDesigner> designer = Designer({});
+    const std::vector<ReportKit::PageObject>& objects = designer->CurrentLayout().objects;
+    for (size_t i = 0; chosenKind && i < objects.size(); ++i) {
+        if (objects[i].kind == *chosenKind) {
+            designer->Select({ReportKit::LayoutPath::Object, static_cast<int>(i)});
+            break;
+        }
+    }
+    // The caption above the sample page names the kind of page shown.
+    const auto* caption = designer->findChild<QLabel*>(QStringLiteral("lblPreviewPage"));
+    for (int i = 0; caption && i < static_cast<int>(designer->SamplePages().size()); ++i) {
+        designer->ShowSamplePage(i);
+        if (caption->text().contains(kind))
+            break;
+    }
+    return designer;
+}
+const Gallery::Registration statistics(QStringLiteral("LayoutDesigner-statistics"), [](Gallery::Sample&) -> std::unique_ptr<QWidget> {
+    return KindPage(QStringLiteral("StatisticsPage"), std::nullopt);
+});
+const Gallery::Registration diagram(QStringLiteral("LayoutDesigner-diagram"), [](Gallery::Sample&) -> std::unique_ptr<QWidget> {
+    return KindPage(QStringLiteral("DiagramPage"), ReportKit::ObjectKind::Drawing);
 });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ScoringFixture.h"
 
 #include <CTaskResult.h>
+#include <FormulaDiagram.h>
 #include <Dao/Recordset.h>
 #include <modGAP.h>
 
@@ -10,6 +11,7 @@
 
 #include <VBAssert.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -245,15 +247,139 @@ TEST_F(GapDiagram, FrameTenUnitsInsideTopAndBottom)
     EXPECT_EQ(BlackPixels(0, 0, 199, 29) + BlackPixels(0, 111, 199, 139), 0);
 }
 
-TEST_F(GapDiagram, LineAcrossTheFullWidthWithinTheFrame)
+struct Flown {
+    const char* status;
+    double distance;
+    double score;
+};
+
+// A calculator that has placed the pilots of one task, and its diagram painted over 800 x 600.
+class PlacedDiagram : public testing::Test {
+protected:
+    // The diagram's labels need the fonts of a GUI application, which this test program has
+    // no other use for.
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::instance())
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "ScoringFormulaTests";
+        static char* argv[] = {name, nullptr};
+        // Left for the end of the process: destroyed after main, it would outlive its platform.
+        new QGuiApplication(argc, argv);
+    }
+    void Place(const std::vector<Flown>& pilots)
+    {
+        const int tasPk = file.AddTask();
+        std::vector<ScoringTest::Result> results;
+        for (const Flown& f : pilots)
+            results.push_back({"Pilot P", f.status, f.distance});
+        const std::vector<int> keys = file.AddResults(tasPk, results);
+        for (size_t i = 0; i < keys.size(); ++i)
+            file.Execute(QStringLiteral("UPDATE tblResult SET resScore = ?1 WHERE resPk = ?2"),
+                         {Variant(pilots[i].score), Variant(int32_t(keys[i]))});
+        calculator.Init(file.Task(tasPk), QString(), QString());
+        calculator.DoPlacing(file.Task(tasPk), file.Results(tasPk));
+    }
+    QImage Draw(CTaskResult& drawer, int paintMode = 0) const
+    {
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawer.DrawReportDiagram(QStringLiteral("Formula.Diagram"), &painter, kRect, paintMode);
+        return image;
+    }
+    // What the frame of the rectangle holds for these points: where each one stands.
+    static modDiagram::DiagramGeometry Geometry(const std::vector<modDiagram::DiagramPoint>& points)
+    {
+        return modDiagram::GeometryFor(QRect(QPoint(0, 10), QPoint(799, 589)), points);
+    }
+    static bool Dark(const QImage& image, QPointF at)
+    {
+        return qGray(image.pixel(qRound(at.x()), qRound(at.y()))) < 100;
+    }
+
+    const QRect kRect{QPoint(0, 0), QPoint(799, 599)};
+    CompetitionFile file;
+    CTaskResult calculator{FormulaIdentities::GAP};
+};
+
+TEST_F(PlacedDiagram, EachLaunchedPilotStandsAtItsDistanceAndScoreGoalFilled)
 {
-    Draw(QStringLiteral("Formula.Diagram"), 0);
-    EXPECT_GT(BlackPixels(21, 31, 179, 109), 0);
-    EXPECT_EQ(BlackPixels(0, 0, 199, 29) + BlackPixels(0, 111, 199, 139), 0);
-    EXPECT_EQ(BlackPixels(0, 0, 19, 139) + BlackPixels(181, 0, 199, 139), 0);
-    for (int x = 21; x < 180; x += 16)
-        EXPECT_GT(BlackPixels(x, 31, x, 109), 0) << "column " << x;
+    Place({{"LO", 42.5, 612}, {"GOAL", 60, 1000}, {"ABS", 0, 0}, {"LO", 12, 150}, {"DNF", 0, 0}});
+    const QImage image = Draw(calculator);
+    const std::vector<modDiagram::DiagramPoint> launched{{42.5, 612, false}, {60, 1000, true}, {12, 150, false}};
+    const modDiagram::DiagramGeometry g = Geometry(launched);
+    EXPECT_EQ(g.distance.top, 60);
+    EXPECT_EQ(g.distance.step, 20);
+    EXPECT_EQ(g.score.top, 1000);
+    EXPECT_EQ(g.score.step, 200);
+    EXPECT_DOUBLE_EQ(g.At(launched[1]).x(), g.plot.right()) << "the farthest stands at the end of the scale";
+    EXPECT_DOUBLE_EQ(g.At(launched[1]).y(), g.plot.top()) << "the best at its top";
+    EXPECT_NEAR(g.At(launched[0]).x(), g.plot.left() + g.plot.width() * 42.5 / 60, 1e-9);
+    EXPECT_NEAR(g.At(launched[2]).y(), g.plot.bottom() - g.plot.height() * 0.15, 1e-9);
+    for (const modDiagram::DiagramPoint& p : launched) {
+        const QPointF at = g.At(p);
+        EXPECT_EQ(Dark(image, at), p.goal) << p.distance << " km: goal filled, landed out hollow";
+        EXPECT_TRUE(Dark(image, at + QPointF(g.markRadius, 0)) || Dark(image, at + QPointF(g.markRadius - 1, 0)))
+            << p.distance << " km: the mark's ring";
+    }
+    EXPECT_FALSE(Dark(image, g.plot.center() + QPointF(3, 3))) << "no mark where no pilot is";
 }
+
+TEST_F(PlacedDiagram, TheSameResultsGiveTheSamePictureOnEveryCall)
+{
+    Place({{"GOAL", 71.2, 980}, {"LO", 33, 420}, {"LO", 5.5, 61}});
+    const QImage first = Draw(calculator);
+    EXPECT_EQ(Draw(calculator), first);
+    Place({{"GOAL", 71.2, 980}, {"LO", 33, 420}, {"LO", 50, 610}});
+    EXPECT_NE(Draw(calculator), first) << "other results, another picture";
+    // Binding to a task forgets the pilots placed before: its diagram is that of no pilots.
+    calculator.Init(file.Task(file.AddTask()), QString(), QString());
+    CTaskResult fresh(FormulaIdentities::GAP);
+    EXPECT_EQ(Draw(calculator), Draw(fresh));
+    EXPECT_NE(Draw(fresh), first);
+}
+
+TEST_F(PlacedDiagram, FourHundredPilotsGetSmallerMarksWithinTheScale)
+{
+    std::vector<Flown> field;
+    for (int i = 0; i < 400; ++i)
+        field.push_back({i % 8 == 0 ? "GOAL" : "LO", 101.0 - i * 0.25, 1000.0 - i * 2.3});
+    Place(field);
+    std::vector<modDiagram::DiagramPoint> points;
+    for (const Flown& f : field)
+        points.push_back({f.distance, f.score, QLatin1String(f.status) == QLatin1String("GOAL")});
+    const modDiagram::DiagramGeometry many = Geometry(points);
+    const modDiagram::DiagramGeometry few = Geometry({points.begin(), points.begin() + 3});
+    EXPECT_LT(many.markRadius, few.markRadius);
+    EXPECT_GT(many.markRadius, 1.5) << "still a mark, not a dot";
+    EXPECT_EQ(many.distance.top, 125);
+    EXPECT_EQ(many.score.top, 1000);
+    const QImage image = Draw(calculator);
+    for (size_t i = 0; i < points.size(); i += 8)
+        EXPECT_TRUE(Dark(image, many.At(points[i]))) << "goal pilot " << i << " is not hidden by the others";
+}
+
+struct ScaleCase {
+    double largest, top, step;
+};
+
+class DiagramScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(DiagramScale, RoundStepsUpToTheLargestValue)
+{
+    const modDiagram::Scale scale = modDiagram::ScaleFor(GetParam().largest);
+    EXPECT_DOUBLE_EQ(scale.top, GetParam().top);
+    EXPECT_DOUBLE_EQ(scale.step, GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiagramScale,
+                         testing::Values(ScaleCase{0, 1, 0.2}, ScaleCase{60, 60, 20}, ScaleCase{1000, 1000, 200},
+                                         ScaleCase{87.3, 100, 20}, ScaleCase{3.2, 4, 1}, ScaleCase{412, 500, 100},
+                                         ScaleCase{0.04, 0.04, 0.01}, ScaleCase{110, 125, 25}));
 
 TEST_F(GapDiagram, RectangleBeyondTheIntegerRangeOverflows)
 {

@@ -37,16 +37,28 @@ struct PrintChoice {
 // (kitPaintOutput, or kitPaintDesignView in the designer).
 using DrawingCallback = std::function<void(const QString& name, QPainter* painter, QRect rect, int32_t paintMode)>;
 
+// A kind of page a report prints, told apart by the value the report gives one variable before
+// it begins such a page. The page holds the lines of its table (none: the page objects alone);
+// the report prints it only when the layout has that table and names the needed name.
+struct PageKind {
+    QString value;
+    QString table;
+    QString needs;
+};
+
 // What the designer is opened on: its title, the layout file (one that does not exist yet is
 // made as a new layout), the names defined before the call, the names the report defines only
-// while printing (a layout may name them; the designer warns that it cannot show them), and
-// the drawing of user-drawn objects for the sample view.
+// while printing (a layout may name them; the designer warns that it cannot show them), the
+// drawing of user-drawn objects for the sample view, and the report's kinds of page with the
+// variable that tells them apart, so that the sample view shows every kind.
 struct DesignSession {
     QString title;
     QString layoutFile;
     std::vector<NameEntry> names;
     QStringList printTimeNames;
     DrawingCallback drawing;
+    QString pageKindVariable;
+    std::vector<PageKind> pageKinds;
 };
 
 // The progress box of a running job: title, a line of text, a bar and Cancel.

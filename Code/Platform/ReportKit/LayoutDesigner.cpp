@@ -4,6 +4,7 @@
 #include "LayoutDesigner.h"
 
 #include "KitTypes.h"
+#include "LayoutEditor.h"
 #include "ListPrintJob.h"
 #include "ui_LayoutDesigner.h"
 
@@ -12,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -96,6 +98,7 @@ LayoutDesigner::LayoutDesigner(const DesignSession& session, QWidget* parent)
             m_sampleJob->DefineVariable(entry.name, entry.contents, entry.type);
     }
     m_sampleJob->setDrawingCallback(session.drawing);
+    m_sampleJob->setPageKinds(session.pageKindVariable, session.pageKinds);
     m_ask = [](QWidget* owner, const QString& text) {
         return QMessageBox::question(owner, owner->windowTitle(), text,
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -111,6 +114,9 @@ LayoutDesigner::LayoutDesigner(const DesignSession& session, QWidget* parent)
     ui->scrPreview->setBackgroundRole(QPalette::Dark);
     for (QLineEdit* edit : {ui->txtText, ui->txtCondition, ui->txtVariable})
         edit->installEventFilter(this);
+    // Items are moved and resized with the mouse on the sample page.
+    ui->lblPreview->installEventFilter(this);
+    ui->lblPreview->setMouseTracking(true);
     FillNames();
     BuildMenu();
     Connect();
@@ -239,6 +245,10 @@ void LayoutDesigner::resizeEvent(QResizeEvent* event)
 
 bool LayoutDesigner::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->lblPreview
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+            || event->type() == QEvent::MouseButtonRelease))
+        return PreviewMouse(static_cast<QMouseEvent*>(event)) || QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn)
         m_lastEditor = qobject_cast<QLineEdit*>(watched);
     return QDialog::eventFilter(watched, event);
@@ -510,7 +520,7 @@ void LayoutDesigner::LoadProperties()
     UpdateCommands();
     // A table's items are shown on that table's sample page.
     if (path.kind == LayoutPath::Table || path.kind == LayoutPath::Row || path.kind == LayoutPath::Column)
-        ShowSamplePage(path.object);
+        ShowSamplePage(SamplePageOf(path.object));
     else
         ShowSamplePage(m_samplePage);
 }
@@ -714,7 +724,7 @@ void LayoutDesigner::Refresh()
     }
     if (m_problems.empty())
         new QListWidgetItem(QStringLiteral("No problems found."), ui->lstProblems);
-    m_samples = m_sampleJob->DesignView(m_layout);
+    m_samples = m_sampleJob->DesignView(m_layout, &m_sampleShown);
     ShowSamplePage(m_samplePage);
 }
 
@@ -731,13 +741,22 @@ void LayoutDesigner::ShowSamplePage(int page)
     }
     const RecordedPage& sample = m_samples[static_cast<size_t>(m_samplePage)];
     QString caption = QStringLiteral("Sample page %1 of %2").arg(m_samplePage + 1).arg(count);
-    if (InRange(m_layout.tables, m_samplePage))
-        caption += QStringLiteral(": table ") + m_layout.tables[static_cast<size_t>(m_samplePage)].name;
+    if (InRange(m_sampleShown, m_samplePage)) {
+        const CListPrintJob::SamplePage& shown = m_sampleShown[static_cast<size_t>(m_samplePage)];
+        QStringList parts;
+        if (!shown.kind.isEmpty())
+            parts << shown.kind;
+        if (InRange(m_layout.tables, shown.table))
+            parts << QStringLiteral("table ") + m_layout.tables[static_cast<size_t>(shown.table)].name;
+        if (!parts.isEmpty())
+            caption += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    }
     ui->lblPreviewPage->setText(caption);
     // The page fills the width of the preview, at a resolution between a thumbnail and print.
     const double widthInches = sample.SizeMm().width() / 25.4;
     const int room = std::max(200, ui->scrPreview->viewport()->width() - 16);
     const double dpi = std::clamp(room / widthInches, 24.0, 150.0);
+    m_previewScale = dpi / 25.4;
     QImage image = RenderPage(sample, dpi);
     if (const std::optional<QRectF> chosen = ChosenRectMm()) {
         // The chosen item framed on the page: the tree says what it is, the frame where.
@@ -765,7 +784,8 @@ std::optional<QRectF> LayoutDesigner::ChosenRectMm()
     if (const PageObject* object = ChosenObject())
         return visible(object->rect.normalized().translated(origin));
     const TableObject* table = ChosenTable();
-    if (!table || path.object != m_samplePage)
+    if (!table || !InRange(m_sampleShown, m_samplePage)
+        || m_sampleShown[static_cast<size_t>(m_samplePage)].table != path.object)
         return std::nullopt;
     if (path.kind == LayoutPath::Table)
         return table->rect.translated(origin);
@@ -790,6 +810,15 @@ std::optional<QRectF> LayoutDesigner::ChosenRectMm()
         rect.setWidth(row->columns[static_cast<size_t>(path.column)].width);
     }
     return visible(rect.translated(origin));
+}
+
+int LayoutDesigner::SamplePageOf(int table) const
+{
+    for (size_t i = 0; i < m_sampleShown.size(); ++i) {
+        if (m_sampleShown[i].table == table)
+            return static_cast<int>(i);
+    }
+    return m_samplePage;
 }
 
 void LayoutDesigner::InsertName(const QString& name)
@@ -818,160 +847,128 @@ void LayoutDesigner::InsertName(const QString& name)
 
 bool LayoutDesigner::AddItem(NewItem kind)
 {
-    const LayoutPath path = CurrentPath();
-    const QSizeF page = m_layout.PageSizeMm();
-    const double areaWidth = std::max(1.0, page.width() - m_layout.margins.left() - m_layout.margins.right());
-    const double areaHeight = std::max(1.0, page.height() - m_layout.margins.top() - m_layout.margins.bottom());
-    LayoutPath added;
-    switch (kind) {
-    case NewItem::Text:
-    case NewItem::Picture:
-    case NewItem::Line:
-    case NewItem::Rectangle:
-    case NewItem::Drawing: {
-        PageObject object;
-        object.kind = kind == NewItem::Text      ? ObjectKind::Text
-                      : kind == NewItem::Picture ? ObjectKind::Picture
-                      : kind == NewItem::Line    ? ObjectKind::Line
-                      : kind == NewItem::Drawing ? ObjectKind::Drawing
-                                                 : ObjectKind::Rectangle;
-        object.rect = kind == NewItem::Line ? QRectF(0, 0, std::min(60.0, areaWidth), 0)
-                      : kind == NewItem::Text ? QRectF(0, 0, std::min(60.0, areaWidth), 6)
-                                              : QRectF(0, 0, std::min(60.0, areaWidth), std::min(40.0, areaHeight));
-        if (kind == NewItem::Text)
-            object.text = *CTextPattern::Parse(QStringLiteral("Text"));
-        if (kind == NewItem::Drawing) {
-            for (const NameEntry& entry : m_session.names) {
-                if (!entry.isField && entry.type == kitTypeUserDrawing && object.variable.isEmpty())
-                    object.variable = entry.name;
-            }
-        }
-        const int at = path.kind == LayoutPath::Object ? path.object + 1 : static_cast<int>(m_layout.objects.size());
-        m_layout.objects.insert(m_layout.objects.begin() + at, object);
-        added = {LayoutPath::Object, at};
-        break;
+    QString drawingVariable;
+    for (const NameEntry& entry : m_session.names) {
+        if (!entry.isField && entry.type == kitTypeUserDrawing && drawingVariable.isEmpty())
+            drawingVariable = entry.name;
     }
-    case NewItem::Table: {
-        TableObject table;
-        table.name = QStringLiteral("Table");
-        for (int n = 2; std::any_of(m_layout.tables.begin(), m_layout.tables.end(),
-                                    [&table](const TableObject& t) { return t.name == table.name; });
-             ++n)
-            table.name = QStringLiteral("Table%1").arg(n);
-        table.rect = QRectF(0, 0, areaWidth, areaHeight);
-        const bool inTables = path.kind != LayoutPath::Page && path.kind != LayoutPath::Object;
-        const int at = inTables ? path.object + 1 : static_cast<int>(m_layout.tables.size());
-        m_layout.tables.insert(m_layout.tables.begin() + at, table);
-        added = {LayoutPath::Table, at};
-        break;
-    }
-    case NewItem::Row:
-    case NewItem::FooterRow: {
-        TableObject* table = ChosenTable();
-        if (!table)
-            return false;
-        const bool footer = kind == NewItem::FooterRow;
-        std::vector<RowDefinition>& rows = footer ? table->footer : table->rows;
-        const bool sameList = (path.kind == LayoutPath::Row || path.kind == LayoutPath::Column) && path.footer == footer;
-        const int at = sameList ? path.row + 1 : static_cast<int>(rows.size());
-        rows.insert(rows.begin() + at, RowDefinition());
-        added = {LayoutPath::Row, path.object, at, footer};
-        break;
-    }
-    case NewItem::Column: {
-        RowDefinition* row = ChosenRow();
-        if (!row)
-            return false;
-        const int at = path.kind == LayoutPath::Column ? path.column + 1 : static_cast<int>(row->columns.size());
-        row->columns.insert(row->columns.begin() + at, Column());
-        added = {LayoutPath::Column, path.object, path.row, path.footer, at};
-        break;
-    }
-    }
+    const std::optional<LayoutPath> added = CLayoutEditor(m_layout).Add(CurrentPath(), kind, drawingVariable);
+    if (!added)
+        return false;
     m_modified = true;
-    RebuildTree(added);
+    RebuildTree(*added);
     Refresh();
     return true;
 }
 
 void LayoutDesigner::RemoveItem()
 {
-    LayoutPath path = CurrentPath();
-    LayoutPath next = path;
-    switch (path.kind) {
-    case LayoutPath::Page: return;
-    case LayoutPath::Object:
-        if (!InRange(m_layout.objects, path.object))
-            return;
-        m_layout.objects.erase(m_layout.objects.begin() + path.object);
-        next.object = std::min(path.object, static_cast<int>(m_layout.objects.size()) - 1);
-        if (next.object < 0)
-            next = {};
-        break;
-    case LayoutPath::Table:
-        if (!InRange(m_layout.tables, path.object))
-            return;
-        m_layout.tables.erase(m_layout.tables.begin() + path.object);
-        next.object = std::min(path.object, static_cast<int>(m_layout.tables.size()) - 1);
-        if (next.object < 0)
-            next = {};
-        break;
-    case LayoutPath::Row: {
-        std::vector<RowDefinition>* rows = RowsOf(path);
-        if (!rows || !InRange(*rows, path.row))
-            return;
-        rows->erase(rows->begin() + path.row);
-        next.row = std::min(path.row, static_cast<int>(rows->size()) - 1);
-        if (next.row < 0)
-            next = {LayoutPath::Table, path.object};
-        break;
-    }
-    case LayoutPath::Column: {
-        RowDefinition* row = ChosenRow();
-        if (!row || !InRange(row->columns, path.column))
-            return;
-        row->columns.erase(row->columns.begin() + path.column);
-        next.column = std::min(path.column, static_cast<int>(row->columns.size()) - 1);
-        if (next.column < 0)
-            next = {LayoutPath::Row, path.object, path.row, path.footer};
-        break;
-    }
-    }
+    const std::optional<LayoutPath> next = CLayoutEditor(m_layout).Remove(CurrentPath());
+    if (!next)
+        return;
     m_modified = true;
-    RebuildTree(next);
+    RebuildTree(*next);
     Refresh();
 }
 
 void LayoutDesigner::Move(int step)
 {
-    LayoutPath path = CurrentPath();
-    const auto swapIn = [step](auto& items, int& index) {
-        const int other = index + step;
-        if (!InRange(items, index) || !InRange(items, other))
-            return false;
-        std::swap(items[static_cast<size_t>(index)], items[static_cast<size_t>(other)]);
-        index = other;
-        return true;
-    };
-    bool moved = false;
-    switch (path.kind) {
-    case LayoutPath::Page: break;
-    case LayoutPath::Object: moved = swapIn(m_layout.objects, path.object); break;
-    case LayoutPath::Table: moved = swapIn(m_layout.tables, path.object); break;
-    case LayoutPath::Row:
-        if (std::vector<RowDefinition>* rows = RowsOf(path))
-            moved = swapIn(*rows, path.row);
-        break;
-    case LayoutPath::Column:
-        if (RowDefinition* row = ChosenRow())
-            moved = swapIn(row->columns, path.column);
-        break;
-    }
+    const std::optional<LayoutPath> moved = CLayoutEditor(m_layout).Reorder(CurrentPath(), step);
     if (!moved)
         return;
     m_modified = true;
-    RebuildTree(path);
+    RebuildTree(*moved);
     Refresh();
+}
+
+std::optional<QPointF> LayoutDesigner::PreviewPointMm(QPoint at) const
+{
+    const QPixmap pixmap = ui->lblPreview->pixmap();
+    if (pixmap.isNull() || m_previewScale <= 0)
+        return std::nullopt;
+    // The label shows the page at the top, across the middle of its width.
+    const QRect contents = ui->lblPreview->contentsRect();
+    const QPointF corner(contents.left() + std::max(0, (contents.width() - pixmap.width()) / 2), contents.top());
+    return (QPointF(at) - corner) / m_previewScale - QPointF(m_layout.margins.left(), m_layout.margins.top());
+}
+
+bool LayoutDesigner::PreviewMouse(QMouseEvent* event)
+{
+    const std::optional<QPointF> at = PreviewPointMm(event->position().toPoint());
+    if (!at)
+        return false;
+    // A few pixels around an edge take hold of it, whatever the page's scale.
+    const double grip = 4.0 / m_previewScale;
+    CLayoutEditor editor(m_layout);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        LayoutPath path = CurrentPath();
+        std::optional<QRectF> frame = editor.Rect(path);
+        CLayoutEditor::Handle handle =
+            frame ? CLayoutEditor::HandleAt(*frame, *at, grip) : CLayoutEditor::Handle::None;
+        if (handle == CLayoutEditor::Handle::None) {
+            const int table = InRange(m_sampleShown, m_samplePage) ? m_sampleShown[static_cast<size_t>(m_samplePage)].table : -1;
+            const std::optional<LayoutPath> hit = editor.ItemAt(*at, grip, table);
+            if (!hit)
+                return true;
+            path = *hit;
+            Select(path);
+            frame = editor.Rect(path);
+            handle = frame ? CLayoutEditor::HandleAt(*frame, *at, grip) : CLayoutEditor::Handle::None;
+        }
+        if (frame && handle != CLayoutEditor::Handle::None)
+            m_drag = PreviewDrag{path, handle, *frame, *at};
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_drag) {
+            const std::optional<QRectF> frame = editor.Rect(CurrentPath());
+            ui->lblPreview->setCursor(CursorFor(frame ? CLayoutEditor::HandleAt(*frame, *at, grip)
+                                                      : CLayoutEditor::Handle::None));
+            return false;
+        }
+        const std::optional<QRectF> moved = editor.Drag(m_drag->path, m_drag->handle, m_drag->start, *at - m_drag->from);
+        if (moved) {
+            m_modified = true;
+            m_loading = true;
+            ui->txtX->setValue(moved->x());
+            ui->txtY->setValue(moved->y());
+            ui->txtWidth->setValue(moved->width());
+            ui->txtHeight->setValue(moved->height());
+            m_loading = false;
+            // The frame follows the mouse on the page as it was laid out; the page itself is
+            // laid out again when the drag ends.
+            ShowSamplePage(m_samplePage);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!m_drag || event->button() != Qt::LeftButton)
+            return false;
+        m_drag.reset();
+        Changed();
+        return true;
+    default: return false;
+    }
+}
+
+QCursor LayoutDesigner::CursorFor(CLayoutEditor::Handle handle)
+{
+    switch (handle) {
+    case CLayoutEditor::Handle::Body: return Qt::SizeAllCursor;
+    case CLayoutEditor::Handle::Left:
+    case CLayoutEditor::Handle::Right: return Qt::SizeHorCursor;
+    case CLayoutEditor::Handle::Top:
+    case CLayoutEditor::Handle::Bottom: return Qt::SizeVerCursor;
+    case CLayoutEditor::Handle::TopLeft:
+    case CLayoutEditor::Handle::BottomRight: return Qt::SizeFDiagCursor;
+    case CLayoutEditor::Handle::TopRight:
+    case CLayoutEditor::Handle::BottomLeft: return Qt::SizeBDiagCursor;
+    case CLayoutEditor::Handle::None: break;
+    }
+    return Qt::ArrowCursor;
 }
 
 bool LayoutDesigner::Save()

@@ -9,8 +9,11 @@
 #include "KitWindows.h"
 #include "Layout.h"
 #include "LayoutCheck.h"
+#include "LayoutEditor.h"
+#include "ListPrintJob.h"
 #include "RecordedPage.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QMessageBox>
 
@@ -20,6 +23,7 @@
 #include <vector>
 
 class QLineEdit;
+class QMouseEvent;
 class QMenu;
 class QTreeWidgetItem;
 namespace Ui {
@@ -27,8 +31,6 @@ class LayoutDesigner;
 }
 
 namespace ReportKit {
-
-class CListPrintJob;
 
 class LayoutDesigner : public QDialog {
     Q_OBJECT
@@ -70,7 +72,7 @@ public slots:
 public:
     // What the Add button's menu adds: a page object of a kind, a table, a line definition or a
     // footer line to the chosen table, a column to the chosen line.
-    enum class NewItem { Text, Picture, Line, Rectangle, Drawing, Table, Row, FooterRow, Column };
+    using NewItem = CLayoutEditor::NewItem;
     // False when the chosen item has no place for it.
     bool AddItem(NewItem kind);
 
@@ -97,6 +99,15 @@ private:
     // Where the chosen item stands on the sample page shown, in millimetres from the page's
     // corner; nothing for the page itself or an item of another page.
     std::optional<QRectF> ChosenRectMm();
+    // The sample page that shows the lines of that table.
+    int SamplePageOf(int table) const;
+    // The press, the drag and the release of the mouse on the sample page: the item under it is
+    // chosen, and its frame, or an edge or a corner of it, follows the mouse. True when the
+    // event was the designer's.
+    bool PreviewMouse(QMouseEvent* event);
+    // A point of the sample page shown, in millimetres from the corner of its margins.
+    std::optional<QPointF> PreviewPointMm(QPoint at) const;
+    static QCursor CursorFor(CLayoutEditor::Handle handle);
 
     // The chosen item's parts; null when the path does not lead to one.
     PageObject* ChosenObject();
@@ -119,6 +130,15 @@ private:
     bool m_loading = false;
     std::vector<LayoutProblem> m_problems;
     std::vector<RecordedPage> m_samples;
+    std::vector<CListPrintJob::SamplePage> m_sampleShown;
+    double m_previewScale = 0;  // pixels of the sample page shown per millimetre
+    struct PreviewDrag {
+        LayoutPath path;
+        CLayoutEditor::Handle handle;
+        QRectF start;  // the frame as the drag found it
+        QPointF from;
+    };
+    std::optional<PreviewDrag> m_drag;
     int m_samplePage = 0;
     QLineEdit* m_lastEditor = nullptr;
     QString m_inputError;  // why the text being typed is not taken yet

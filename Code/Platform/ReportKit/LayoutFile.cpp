@@ -373,6 +373,9 @@ QFont FontSpec::ToFont() const
     font.setPointSizeF(size);
     font.setBold(bold);
     font.setItalic(italic);
+    // Latin text needs no shaping; shaped, "ff" or "fi" become one ligature glyph, which a PDF
+    // reader's text search no longer finds as the letters that were printed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

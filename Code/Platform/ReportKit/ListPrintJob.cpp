@@ -77,10 +77,11 @@ int CListPrintJob::Design(QWidget* parent, const QString& title, int projectType
 {
     if (projectType != kitListProject)
         return Fail(kitWrongParameter, QStringLiteral("Only list projects can be designed."));
-    return m_windows->Design(parent, DesignSession{title, layoutFile, m_names.DefinedNames(), m_printTimeNames, m_drawing});
+    return m_windows->Design(parent, DesignSession{title, layoutFile, m_names.DefinedNames(), m_printTimeNames, m_drawing,
+                                                   m_pageKindVariable, m_pageKinds});
 }
 
-std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout)
+std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout, std::vector<SamplePage>* shown)
 {
     if (m_state != State::Idle) {
         Fail(kitWrongParameter, QStringLiteral("A running job has no sample view."));
@@ -110,21 +111,32 @@ std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout)
             job.m_cursor.clear();
         }
     } restore{*this, m_variableScope, m_lineScope, std::move(m_layout)};
-    m_variableScope = [this, fallback](const QString& name) {
+    // The page kind of the page being laid out stands in its variable, before anything defined.
+    std::optional<NameEntry> kind;
+    const auto variable = [this, fallback, &kind](const QString& name) -> const NameEntry* {
+        if (kind && name.compare(kind->name, Qt::CaseInsensitive) == 0)
+            return &*kind;
         const NameEntry* entry = m_names.Variable(name);
         return entry ? entry : fallback(name);
     };
-    m_lineScope = [this, fallback](const QString& name) {
+    m_variableScope = variable;
+    m_lineScope = [this, variable](const QString& name) {
         const NameEntry* entry = m_names.Field(name);
-        if (!entry)
-            entry = m_names.Variable(name);
-        return entry ? entry : fallback(name);
+        return entry ? entry : variable(name);
     };
     m_layout = layout;
     m_paintMode = kitPaintDesignView;
 
     std::vector<RecordedPage> pages;
-    const auto newPage = [this, &pages] {
+    std::vector<SamplePage> samples;
+    const auto tableIndex = [this](const QString& name) {
+        for (size_t i = 0; i < m_layout.tables.size(); ++i) {
+            if (m_layout.tables[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const auto newPage = [this, &pages, &samples](const SamplePage& sample) {
         RecordedPage page;
         page.number = static_cast<int>(pages.size()) + 1;
         page.pageSize = m_layout.pageSize;
@@ -132,12 +144,10 @@ std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout)
         for (const PageObject& object : m_layout.objects)
             DrawObject(object, page);
         pages.push_back(std::move(page));
+        samples.push_back(sample);
         return &pages.back();
     };
-    if (m_layout.tables.empty())
-        newPage();
-    for (const TableObject& table : m_layout.tables) {
-        RecordedPage* page = newPage();
+    const auto tableLines = [this](const TableObject& table, RecordedPage& page) {
         double cursor = table.rect.top();
         for (const auto* rows : {&table.rows, &table.footer}) {
             for (const RowDefinition& row : *rows) {
@@ -146,11 +156,33 @@ std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout)
                 std::vector<PageItem> items;
                 LayOutRow(table, row, cursor, items);
                 cursor += row.height;
-                page->items.insert(page->items.end(), std::make_move_iterator(items.begin()),
-                                   std::make_move_iterator(items.end()));
+                page.items.insert(page.items.end(), std::make_move_iterator(items.begin()),
+                                  std::make_move_iterator(items.end()));
             }
         }
+    };
+    std::vector<bool> tableShown(m_layout.tables.size(), false);
+    const QStringList used = m_layout.UsedNames();
+    for (const PageKind& pageKind : m_pageKinds) {
+        const int table = pageKind.table.isEmpty() ? -1 : tableIndex(pageKind.table);
+        if ((!pageKind.table.isEmpty() && table < 0) || (!pageKind.needs.isEmpty() && !used.contains(pageKind.needs, Qt::CaseInsensitive)))
+            continue;
+        kind = NameEntry{m_pageKindVariable, pageKind.value, kitTypeText, false};
+        RecordedPage* page = newPage({pageKind.value, table});
+        if (table >= 0) {
+            tableLines(m_layout.tables[static_cast<size_t>(table)], *page);
+            tableShown[static_cast<size_t>(table)] = true;
+        }
     }
+    kind.reset();
+    for (size_t i = 0; i < m_layout.tables.size(); ++i) {
+        if (!tableShown[i])
+            tableLines(m_layout.tables[i], *newPage({QString(), static_cast<int>(i)}));
+    }
+    if (pages.empty())
+        newPage({});
+    if (shown)
+        *shown = std::move(samples);
     return pages;
 }
 

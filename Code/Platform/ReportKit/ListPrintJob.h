@@ -59,6 +59,12 @@ public:
     // as PDF proposes), the title of a PDF and the printer's document name. Without one the
     // preview names the layout file.
     void setDocumentTitle(const QString& title) { m_documentTitle = title; }
+    // The report's kinds of page, for the designer and its sample view.
+    void setPageKinds(const QString& variable, std::vector<PageKind> kinds)
+    {
+        m_pageKindVariable = variable;
+        m_pageKinds = std::move(kinds);
+    }
 
     // Names.
     void StartVariables() { m_names.StartVariables(); }
@@ -73,10 +79,17 @@ public:
     int Design(QWidget* parent, const QString& title, int projectType, const QString& layoutFile);
 
     // The designer's sample view of a layout, with the contents of the names defined so far as
-    // sample data: one page per table, each with the page objects whose conditions hold and one
-    // line of every line definition and footer line of that table, whatever its condition; user
-    // drawings in kitPaintDesignView. A name nothing defines shows as itself in braces.
-    std::vector<RecordedPage> DesignView(const Layout& layout);
+    // sample data: one page per kind of page the report prints of this layout, the kind's value
+    // in its variable, then one page per table no kind shows (all tables when no kinds are set).
+    // A page holds the page objects whose conditions hold and, of its table, one line of every
+    // line definition and footer line, whatever its condition; user drawings in
+    // kitPaintDesignView. A name nothing defines shows as itself in braces. What each page shows
+    // goes into *shown.
+    struct SamplePage {
+        QString kind;    // the page kind's value; empty for a table's own page
+        int table = -1;  // the layout's table whose lines it holds; -1 for none
+    };
+    std::vector<RecordedPage> DesignView(const Layout& layout, std::vector<SamplePage>* shown = nullptr);
 
     // The job. target is kitTargetPreview or kitTargetPrinter; boxKind is not looked at.
     int Start(int projectType, const QString& layoutFile, int target, int boxKind, QWidget* parent,
@@ -132,6 +145,8 @@ private:
     DrawingCallback m_drawing;
     QString m_pdfFolder;
     QStringList m_printTimeNames;
+    QString m_pageKindVariable;
+    std::vector<PageKind> m_pageKinds;
     CNameStore m_names;
     NameLookup m_variableScope;
     NameLookup m_lineScope;

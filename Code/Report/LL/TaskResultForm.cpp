@@ -70,6 +70,12 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     ll.setDrawingCallback([calculator](const QString& name, QPainter* painter, QRect rect, int32_t mode) {
         calculator->DrawReportDiagram(name, painter, rect, mode);
     });
+    // The pages the run below prints, so that the designer shows each of them.
+    ll.setPageKinds(QStringLiteral("Report.PageType"),
+                    {{QStringLiteral("ResultPage"), QStringLiteral("ResultTable"), QString()},
+                     {QStringLiteral("CommentPage"), QStringLiteral("CommentTable"), QString()},
+                     {QStringLiteral("StatisticsPage"), QString(), QStringLiteral("Formula.PilotsTotal")},
+                     {QStringLiteral("DiagramPage"), QString(), QStringLiteral("Formula.Diagram")}});
 
     ll.StartVariables();
     DefineReportVariables(ll, database, report, m_reportDir, m_environment, m_competition);

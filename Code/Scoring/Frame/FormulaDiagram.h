@@ -1,18 +1,57 @@
-// The result diagram every formula calculator draws for the report field "Formula.Diagram": a
-// frame and, in paint mode 0, a line through eleven random points. The formulas have no real
-// diagram of their own; the report layouts only reserve the place for it.
+// The result diagram every formula calculator draws for the report field "Formula.Diagram": the
+// pilots of the task last placed, their scores against the distances they flew, those who
+// reached goal marked apart. Its scales follow the results, so the same results give the same
+// picture on every page and every call; the marks shrink as the field grows, so that 3 pilots
+// and 400 read alike.
 #pragma once
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 
+namespace Dao {
+class Recordset;
+}
+
 namespace modDiagram {
 
-// Nothing for any other name than "Formula.Diagram". The rectangle's edges are those QRect reports.
-void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int32_t nPaintMode);
+struct DiagramPoint {
+    double distance = 0;  // km
+    double score = 0;     // points
+    bool goal = false;
+};
+
+// The launched pilots (status LO or GOAL) of the rows, in row order; the rows' position is left
+// at their end.
+std::vector<DiagramPoint> ReadPoints(Dao::Recordset& rsResults);
+
+// One scale of the diagram: from 0 to its top in about five steps of 1, 2, 2.5 or 5 times a power of ten.
+struct Scale {
+    double top = 1;
+    double step = 1;
+};
+Scale ScaleFor(double largest);
+
+// Where the diagram's parts lie for a frame, in the painter's units.
+struct DiagramGeometry {
+    QRectF plot;   // the area of the points, the axes on its left and bottom edges
+    Scale distance;
+    Scale score;
+    double textHeight = 0;
+    double markRadius = 0;
+    QPointF At(const DiagramPoint& point) const;
+};
+DiagramGeometry GeometryFor(const QRect& frame, const std::vector<DiagramPoint>& points);
+
+// Nothing for any other name than "Formula.Diagram". The frame lies 10 units inside the top and
+// the bottom of the rectangle, whose edges are those QRect reports; paint mode 0 draws the
+// results into it, any other mode the frame alone.
+void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int32_t nPaintMode,
+                        const std::vector<DiagramPoint>& points);
 
 } // namespace modDiagram

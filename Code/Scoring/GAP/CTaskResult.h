@@ -1,9 +1,10 @@
 // The GAP task calculator: binds to one task's settings, scores its results, places them, and
-// hands the report plug-ins the task values and the result diagram. It keeps only the settings;
-// the task values belong to the module (modGAP), so the report describes whatever task the
-// module computed last.
+// hands the report plug-ins the task values and the result diagram. It keeps the settings and the
+// pilots it placed last, for the diagram; the task values belong to the module (modGAP), so the
+// report describes whatever task the module computed last.
 #pragma once
 
+#include <FormulaDiagram.h>
 #include <FormulaIdentity.h>
 #include <FormulaTools.h>
 
@@ -31,8 +32,8 @@ public:
                      const std::shared_ptr<Dao::Recordset>& rsResults) override;
     void DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
                    const std::shared_ptr<Dao::Recordset>& rsResults) override;
-    // The frame and, in paint mode 0, a line through eleven random points; nothing for any
-    // other name than "Formula.Diagram". The rectangle's edges are those QRect reports.
+    // The frame and, in paint mode 0, the scores of the pilots last placed against their
+    // distances; nothing for any other name than "Formula.Diagram".
     void DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode) override;
     void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                           const std::shared_ptr<Dao::Recordset>& rsResults) override;
@@ -49,4 +50,5 @@ private:
     const FormulaIdentity& m_formula;
     modTools::GapCompetitionParameter m_competition;
     modTools::GapTaskParameter m_task;
+    std::vector<modDiagram::DiagramPoint> m_diagram;
 };

@@ -132,6 +132,8 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
             m_competition);
         modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
                                      m_task);
+        // A run that ends before placing (a task without results) leaves no other task's pilots.
+        m_diagram.clear();
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "Init"));
     }
@@ -193,6 +195,8 @@ void CTaskResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
         (void)rsTask;
         modPlacing::PlaceRows(*rsResults, {QStringLiteral("resScore DESC"), QStringLiteral("resScore"), QString(),
                                            QStringLiteral("resPlace"), modPlacing::Ties::OnScore});
+        // Placing is the last step of every scoring run: its rows are the pilots the report lists.
+        m_diagram = modDiagram::ReadPoints(*rsResults);
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "DoPlacing"));
     }
@@ -201,7 +205,7 @@ void CTaskResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
 void CTaskResult::DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode)
 {
     try {
-        modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode);
+        modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode, m_diagram);
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "DrawReportDiagram"));
     }

@@ -1,9 +1,11 @@
 // The PWC task calculator: binds to one task's settings, scores its results, places them, and
-// hands the report plug-ins the module's statistics. It keeps only the settings; the statistics
-// belong to the module (modPWC), so the report describes whatever task the module computed last.
+// hands the report plug-ins the module's statistics and the result diagram. It keeps the settings
+// and the pilots it placed last, for the diagram; the statistics belong to the module (modPWC), so
+// the report describes whatever task the module computed last.
 // The SAHPA calculator derives from it and keeps its settings, rounding and placing.
 #pragma once
 
+#include <FormulaDiagram.h>
 #include <FormulaIdentity.h>
 #include <FormulaTools.h>
 
@@ -46,6 +48,7 @@ protected:
     const FormulaIdentity& m_formula;
     modTools::ShortCompetitionParameter m_competition;
     modTools::ShortTaskParameter m_task;
+    std::vector<modDiagram::DiagramPoint> m_diagram;
 };
 
 } // namespace PWC

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ protected:
     std::unique_ptr<LayoutDesigner> Open(const QString& file, std::vector<NameEntry> names = ReportNames())
     {
         DesignSession session{QStringLiteral("Design Results"), file, std::move(names), {QStringLiteral("Report.Subtitle")},
-                              drawing};
+                              drawing, QStringLiteral("Report.PageType"), pageKinds};
         auto designer = std::make_unique<LayoutDesigner>(session);
         designer->setQuestion([this](QWidget*, const QString& text) {
             questions << text;
@@ -127,6 +128,7 @@ protected:
     QStringList questions;
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
+    std::vector<PageKind> pageKinds;  // none: the report prints no kinds of page
     std::vector<int32_t> paintModes;
     DrawingCallback drawing = [this](const QString&, QPainter* painter, QRect rect, int32_t mode) {
         paintModes.push_back(mode);
@@ -424,6 +426,133 @@ TEST_F(Designer, PreviewsEachTableWithSampleContentsAndOneLineOfEveryDefinition)
     EXPECT_EQ(Child<QLabel>(*designer, "lblPreviewPage")->text(), "Sample page 2 of 2: table B");
     Type(*designer, "txtText", QStringLiteral("Pilot {Result.Name}"));
     EXPECT_EQ(designer->SamplePages()[1].Texts(QStringLiteral("B")), QStringList{"Pilot Result.Name"});
+}
+
+TEST_F(Designer, PreviewsEveryKindOfPageTheReportPrints)
+{
+    pageKinds = {{QStringLiteral("ResultPage"), QStringLiteral("Results"), QString()},
+                 {QStringLiteral("MissingTablePage"), QStringLiteral("NoSuchTable"), QString()},
+                 {QStringLiteral("StatisticsPage"), QString(), QStringLiteral("Task.Distance")},
+                 {QStringLiteral("UnusedPage"), QString(), QStringLiteral("Formula.Unused")},
+                 {QStringLiteral("DiagramPage"), QString(), QStringLiteral("Formula.Diagram")}};
+    const QString file = KitTest::WriteLayout(folder, QStringLiteral(R"(
+<text x="0" y="0" width="80" height="5">{Report.PageType}</text>
+<text x="0" y="5" width="80" height="5" condition='Report.PageType = "StatisticsPage"'>{Task.Distance} km</text>
+<drawing x="0" y="10" width="40" height="20" variable="Formula.Diagram" condition='Report.PageType = "DiagramPage"'/>
+<table name="Results" x="0" y="10" width="80" height="30">
+  <row height="5"><column width="40">{Result.Name}</column></row>
+</table>
+<table name="Extra" x="0" y="10" width="80" height="30">
+  <row height="5"><column width="40">Extra line</column></row>
+</table>)"),
+                                              QStringLiteral(R"(<page width="100" height="60" left="10" top="10" right="10" bottom="10"/>)"));
+    auto designer = Open(file, [] {
+        std::vector<NameEntry> names = ReportNames();
+        names.push_back({"Report.PageType", "ResultPage", kitTypeText, false});
+        return names;
+    }());
+    // Kinds the report would not print of this layout (no such table, a name it does not use)
+    // have no page; a table no kind shows has its own, with the variable as defined.
+    const std::vector<RecordedPage>& pages = designer->SamplePages();
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[0].Texts(), (QStringList{"ResultPage", "Result.Name"}));
+    EXPECT_EQ(pages[1].Texts(), (QStringList{"StatisticsPage", "Task.Distance km"}));
+    EXPECT_EQ(pages[2].Texts(), QStringList{"DiagramPage"});
+    EXPECT_TRUE(std::any_of(pages[2].items.begin(), pages[2].items.end(),
+                            [](const PageItem& item) { return item.kind == PageItem::Drawing; }));
+    EXPECT_EQ(pages[3].Texts(), (QStringList{"ResultPage", "Extra line"}));
+
+    auto* caption = Child<QLabel>(*designer, "lblPreviewPage");
+    QStringList captions{caption->text()};
+    for (int i = 1; i < 4; ++i) {
+        QTest::mouseClick(Child<QPushButton>(*designer, "cmdPreviewNext"), Qt::LeftButton);
+        captions << caption->text();
+    }
+    EXPECT_EQ(captions, (QStringList{"Sample page 1 of 4: ResultPage, table Results", "Sample page 2 of 4: StatisticsPage",
+                                     "Sample page 3 of 4: DiagramPage", "Sample page 4 of 4: table Extra"}));
+    // A table's items are shown on the page of its lines.
+    designer->Select({LayoutPath::Row, 0, 0});
+    EXPECT_EQ(caption->text(), "Sample page 1 of 4: ResultPage, table Results");
+    designer->Select({LayoutPath::Table, 1});
+    EXPECT_EQ(caption->text(), "Sample page 4 of 4: table Extra");
+}
+
+// The sample page as the designer shows it: where a point of the area inside the margins lies on
+// the preview label, and whether the chosen item's frame is drawn there.
+struct ShownPage {
+    QLabel* label;
+    double scale = 0;  // pixels per millimetre
+    QPointF corner;    // the page's corner on the label
+
+    explicit ShownPage(QLabel* shown, double pageWidthMm) : label(shown)
+    {
+        const QPixmap pixmap = label->pixmap();
+        scale = pixmap.width() / pageWidthMm;
+        corner = QPointF(label->contentsRect().left() + (label->contentsRect().width() - pixmap.width()) / 2,
+                         label->contentsRect().top());
+    }
+    QPoint At(double xMm, double yMm) const { return (corner + QPointF(xMm + 10, yMm + 10) * scale).toPoint(); }
+    // The frame is red on a page otherwise black and white.
+    bool FramedAt(double xMm, double yMm) const
+    {
+        const QImage image = label->pixmap().toImage();
+        const QPoint p = ((QPointF(xMm + 10, yMm + 10)) * scale).toPoint();
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor c = image.pixelColor(p + QPoint(dx, dy));
+                if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(Designer, TheMouseMovesAndResizesAnItemShowingItsFrame)
+{
+    const QString file = KitTest::WriteLayout(
+        folder, QStringLiteral(R"(<rectangle x="40" y="5" width="20" height="10"/>)") + QLatin1String(kTable));
+    auto designer = Open(file);
+    designer->resize(1400, 900);
+    QApplication::processEvents();
+    ShownPage page(Child<QLabel>(*designer, "lblPreview"), 100);
+    ASSERT_GT(page.scale, 2.0);
+
+    // A press on the rectangle chooses it; dragging it moves the frame along, and the numbers.
+    QTest::mousePress(page.label, Qt::LeftButton, {}, page.At(50, 10));
+    EXPECT_EQ(designer->CurrentPath(), (LayoutPath{LayoutPath::Object, 0}));
+    QTest::mouseMove(page.label, page.At(45, 20));
+    EXPECT_TRUE(page.FramedAt(35, 15)) << "the frame's new top-left corner";
+    EXPECT_FALSE(page.FramedAt(40, 5)) << "not where it was";
+    EXPECT_NEAR(Child<QDoubleSpinBox>(*designer, "txtX")->value(), 35, 0.5);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(*designer, "txtY")->value(), 15, 0.5);
+    QTest::mouseRelease(page.label, Qt::LeftButton, {}, page.At(45, 20));
+    const QRectF moved = designer->CurrentLayout().objects[0].rect;
+    EXPECT_NEAR(moved.x(), 35, 0.5);
+    EXPECT_NEAR(moved.y(), 15, 0.5);
+    EXPECT_EQ(moved.size(), QSizeF(20, 10)) << "a move keeps the size";
+    EXPECT_TRUE(designer->IsModified());
+
+    // Its bottom-right corner pulled out: a larger frame at the same place.
+    QTest::mousePress(page.label, Qt::LeftButton, {}, page.At(moved.right(), moved.bottom()));
+    QTest::mouseMove(page.label, page.At(moved.right() + 10, moved.bottom() + 5));
+    QTest::mouseRelease(page.label, Qt::LeftButton, {}, page.At(moved.right() + 10, moved.bottom() + 5));
+    const QRectF resized = designer->CurrentLayout().objects[0].rect;
+    EXPECT_EQ(resized.topLeft(), moved.topLeft());
+    EXPECT_NEAR(resized.width(), 30, 0.5);
+    EXPECT_NEAR(resized.height(), 15, 0.5);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(*designer, "txtWidth")->value(), resized.width(), 1e-9);
+
+    // The numbers can still be typed, and the file keeps what the mouse did.
+    SetNumber(*designer, "txtHeight", 12.5);
+    ASSERT_TRUE(designer->Save());
+    Layout saved;
+    ASSERT_EQ(ReadLayout(file, saved), kitOK);
+    EXPECT_EQ(saved.objects[0].rect, QRectF(resized.topLeft(), QSizeF(resized.width(), 12.5)));
+
+    // A press on the table's area (no object there) chooses the table.
+    QTest::mouseClick(page.label, Qt::LeftButton, {}, page.At(10, 35));
+    EXPECT_EQ(designer->CurrentPath(), (LayoutPath{LayoutPath::Table, 0}));
 }
 
 TEST_F(Designer, ADrawingThatFailsInTheSampleViewLeavesItsFrame)

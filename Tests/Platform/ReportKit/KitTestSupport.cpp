@@ -67,6 +67,7 @@ int TestWindows::Design(QWidget*, const ReportKit::DesignSession& session)
     designNames = session.names;
     designPrintTimeNames = session.printTimeNames;
     designDrawing = session.drawing;
+    designSession = session;
     return ReportKit::kitNoDesigner;
 }
 

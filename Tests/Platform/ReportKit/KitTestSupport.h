@@ -40,6 +40,7 @@ public:
     std::vector<ReportKit::NameEntry> designNames;
     QStringList designPrintTimeNames;
     ReportKit::DrawingCallback designDrawing;
+    ReportKit::DesignSession designSession;  // the whole of the last one
 
     QStringList PrinterNames() override { return printers; }
     std::optional<ReportKit::PrintChoice> ChoosePrinter(QWidget*, const QString&, const QStringList&) override;

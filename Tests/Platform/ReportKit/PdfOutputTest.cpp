@@ -132,4 +132,48 @@ TEST_F(PdfOutput, APageRangeOutputsOnlyItsPages)
     EXPECT_EQ(pilots.front(), 51);
 }
 
+// Names a result list prints, in every face a layout may choose: a text search of the PDF finds
+// each as typed, so no letters may have been merged into one ligature glyph on the way.
+TEST_F(PdfOutput, NamesAndNumbersReadAsTyped)
+{
+    const QStringList names{QStringLiteral("Caduff"),  QStringLiteral("Schiffer"),       QStringLiteral("Ruffieux"),
+                            QStringLiteral("Pflüger"), QStringLiteral("Raffl"),          QStringLiteral("Grafiti"),
+                            QStringLiteral("Affolter"), QStringLiteral("Stoffel-Effing")};
+    const QStringList faces{QStringLiteral(R"(size="10")"), QStringLiteral(R"(size="10" bold="true")"),
+                            QStringLiteral(R"(size="9" italic="true")"),
+                            QStringLiteral(R"(size="12" bold="true" italic="true")")};
+    QString rows;
+    for (int face = 0; face < faces.size(); ++face)
+        rows += QStringLiteral(R"(<row condition='Line.Face = "%1"' height="6" %2><column width="120">{Line.Name}</column>
+                                  <column width="40" align="right" format="0.00">{Line.Score}</column></row>)")
+                    .arg(face)
+                    .arg(faces[face]);
+    const QString layout = KitTest::WriteLayout(
+        folder, QStringLiteral(R"(<table name="T" x="0" y="0" width="190" height="270">%1</table>)").arg(rows),
+        QStringLiteral(R"(<page size="A4" left="10" top="10" right="10" bottom="10"/>)"));
+
+    const QString pdf = folder.filePath(QStringLiteral("Names.pdf"));
+    Job job;
+    job.windows->pdfFile = pdf;
+    ASSERT_EQ(job->Start(kitListProject, layout, kitTargetPrinter, 0, nullptr, QStringLiteral("Printing")), kitOK);
+    ASSERT_EQ(job->PrintOptionsDialog(nullptr, QStringLiteral("Printing")), kitOK);
+    ASSERT_EQ(job->BeginPage(), kitOK);
+    QStringList typed;
+    for (int face = 0; face < faces.size(); ++face) {
+        for (const QString& name : names) {
+            const QString score = QString::number(1000 - typed.size());
+            job->DefineField(QStringLiteral("Line.Face"), QString::number(face), kitTypeText);
+            job->DefineField(QStringLiteral("Line.Name"), name + QLatin1Char(' ') + score, kitTypeText);
+            job->DefineField(QStringLiteral("Line.Score"), QLatin1Char(' ') + score + QStringLiteral(".5"), kitTypeNumeric);
+            ASSERT_EQ(job->PrintLine(), kitOK);
+            typed << name + QLatin1Char(' ') + score << score + QStringLiteral(".50");
+        }
+    }
+    ASSERT_EQ(job->End(0), kitOK);
+
+    const QString text = QString::fromUtf8(KitTest::RunPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    for (const QString& expected : typed)
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in:\n" << text.toStdString();
+}
+
 } // namespace

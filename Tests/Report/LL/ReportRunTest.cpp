@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 
 #include <FormulaPlugins.h>
+#include <ReportKit/LayoutDesigner.h>
 #include <modResult.h>
 
 #include <Automation/Variant.h>
@@ -260,6 +261,57 @@ TEST_F(TaskResultReport, DesignOffersTheNamesWithoutKeysOrSubtitle)
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         EXPECT_FALSE(it.key().contains("Pk")) << it.key().toStdString();
     EXPECT_EQ(windows->boxesOpened, 0);
+}
+
+TEST_F(TaskResultReport, TheShippedDiagramPageShowsTheTasksOwnResults)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    reportsFolder = shippedReports;
+    const auto diagramPage = [this](int32_t task) {
+        // The program scores the task just before its report, as the result dialog does.
+        ScoreTask(task);
+        auto entry = Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"),
+                           QStringLiteral("TaskList=%1;PilotFilter=;").arg(task));
+        const QString pdf = reports.filePath(QStringLiteral("diagram%1.pdf").arg(task));
+        windows->pdfFile = pdf;
+        Run(entry, enumViewPrint);
+        const QStringList pages = PdfPages(pdf);
+        return pages.isEmpty() ? QString() : pages.last().simplified();
+    };
+    // Race 1: two pilots in goal, four landed out, one did not fly and one was absent.
+    const QString first = diagramPage(tasks[0]);
+    for (const char* text : {"Task score by distance flown", "Reached goal: 2", "Landed out: 4", "Score (points)",
+                             "Distance (km)", "0 20 40 60", "500 400 300 200 100 0"})
+        EXPECT_TRUE(first.contains(QLatin1String(text))) << text << " is not in: " << first.toStdString();
+    // Race 2: two in goal, five landed out.
+    const QString second = diagramPage(tasks[1]);
+    EXPECT_TRUE(second.contains(QLatin1String("Reached goal: 2")) && second.contains(QLatin1String("Landed out: 5")))
+        << second.toStdString();
+    EXPECT_EQ(diagramPage(tasks[0]), first) << "the same results, the same page";
+}
+
+TEST_F(TaskResultReport, TheDesignerShowsEveryPageTheShippedLayoutPrints)
+{
+    reportsFolder = shippedReports;
+    auto entry = Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"), QString());
+    Run(entry, enumViewDesign);
+    ASSERT_EQ(windows->designs, 1);
+    ReportKit::LayoutDesigner designer(windows->designSession);
+    ASSERT_EQ(designer.Load(), ReportKit::kitOK);
+    const std::vector<ReportKit::RecordedPage>& pages = designer.SamplePages();
+    ASSERT_EQ(pages.size(), 4u) << "results, comments, statistics and the diagram";
+    // The design run's names hold themselves: the statistics show the names they print.
+    EXPECT_FALSE(pages[0].Texts(QStringLiteral("ResultTable")).isEmpty());
+    EXPECT_FALSE(pages[1].Texts(QStringLiteral("CommentTable")).isEmpty());
+    EXPECT_TRUE(pages[2].Texts().contains(QStringLiteral("Formula.PilotsTotal"))) << pages[2].Texts().join('|').toStdString();
+    EXPECT_FALSE(pages[0].Texts().contains(QStringLiteral("Formula.PilotsTotal")));
+    const auto drawn = [](const ReportKit::RecordedPage& page) {
+        return std::count_if(page.items.begin(), page.items.end(),
+                             [](const ReportKit::PageItem& item) { return item.kind == ReportKit::PageItem::Drawing; });
+    };
+    EXPECT_EQ(drawn(pages[3]), 1) << "the diagram page draws the formula's diagram";
+    EXPECT_EQ(drawn(pages[0]) + drawn(pages[1]) + drawn(pages[2]), 0);
 }
 
 TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)

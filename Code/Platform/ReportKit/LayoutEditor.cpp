@@ -1,0 +1,289 @@
+// The designer's editing operations (see LayoutEditor.h).
+#include "LayoutEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ReportKit {
+
+namespace {
+
+template <typename T>
+bool InRange(const std::vector<T>& items, int index)
+{
+    return index >= 0 && index < static_cast<int>(items.size());
+}
+
+double Stepped(double mm)
+{
+    return std::round(mm / CLayoutEditor::kStepMm) * CLayoutEditor::kStepMm;
+}
+
+// The lower bound wins when the bounds cross, as for a frame already larger than the area.
+double Clamp(double value, double lowest, double highest)
+{
+    return std::max(lowest, std::min(value, highest));
+}
+
+} // namespace
+
+QSizeF CLayoutEditor::Area() const
+{
+    const QSizeF page = m_layout.PageSizeMm();
+    return {std::max(1.0, page.width() - m_layout.margins.left() - m_layout.margins.right()),
+            std::max(1.0, page.height() - m_layout.margins.top() - m_layout.margins.bottom())};
+}
+
+std::vector<RowDefinition>* CLayoutEditor::RowsOf(const LayoutPath& path)
+{
+    if ((path.kind != LayoutPath::Row && path.kind != LayoutPath::Column) || !InRange(m_layout.tables, path.object))
+        return nullptr;
+    TableObject& table = m_layout.tables[static_cast<size_t>(path.object)];
+    return path.footer ? &table.footer : &table.rows;
+}
+
+RowDefinition* CLayoutEditor::RowOf(const LayoutPath& path)
+{
+    std::vector<RowDefinition>* rows = RowsOf(path);
+    return rows && InRange(*rows, path.row) ? &(*rows)[static_cast<size_t>(path.row)] : nullptr;
+}
+
+QRectF* CLayoutEditor::RectOf(const LayoutPath& path)
+{
+    if (path.kind == LayoutPath::Object && InRange(m_layout.objects, path.object))
+        return &m_layout.objects[static_cast<size_t>(path.object)].rect;
+    if (path.kind == LayoutPath::Table && InRange(m_layout.tables, path.object))
+        return &m_layout.tables[static_cast<size_t>(path.object)].rect;
+    return nullptr;
+}
+
+std::optional<LayoutPath> CLayoutEditor::Add(const LayoutPath& chosen, NewItem kind, const QString& drawingVariable)
+{
+    const QSizeF area = Area();
+    switch (kind) {
+    case NewItem::Text:
+    case NewItem::Picture:
+    case NewItem::Line:
+    case NewItem::Rectangle:
+    case NewItem::Drawing: {
+        PageObject object;
+        object.kind = kind == NewItem::Text      ? ObjectKind::Text
+                      : kind == NewItem::Picture ? ObjectKind::Picture
+                      : kind == NewItem::Line    ? ObjectKind::Line
+                      : kind == NewItem::Drawing ? ObjectKind::Drawing
+                                                 : ObjectKind::Rectangle;
+        object.rect = kind == NewItem::Line   ? QRectF(0, 0, std::min(60.0, area.width()), 0)
+                      : kind == NewItem::Text ? QRectF(0, 0, std::min(60.0, area.width()), 6)
+                                              : QRectF(0, 0, std::min(60.0, area.width()), std::min(40.0, area.height()));
+        if (kind == NewItem::Text)
+            object.text = *CTextPattern::Parse(QStringLiteral("Text"));
+        if (kind == NewItem::Drawing)
+            object.variable = drawingVariable;
+        const int at = chosen.kind == LayoutPath::Object && InRange(m_layout.objects, chosen.object)
+                           ? chosen.object + 1
+                           : static_cast<int>(m_layout.objects.size());
+        m_layout.objects.insert(m_layout.objects.begin() + at, object);
+        return LayoutPath{LayoutPath::Object, at};
+    }
+    case NewItem::Table: {
+        TableObject table;
+        table.name = QStringLiteral("Table");
+        for (int n = 2; std::any_of(m_layout.tables.begin(), m_layout.tables.end(),
+                                    [&table](const TableObject& t) { return t.name == table.name; });
+             ++n)
+            table.name = QStringLiteral("Table%1").arg(n);
+        table.rect = QRectF(QPointF(0, 0), area);
+        const bool inTables = chosen.kind != LayoutPath::Page && chosen.kind != LayoutPath::Object
+                              && InRange(m_layout.tables, chosen.object);
+        const int at = inTables ? chosen.object + 1 : static_cast<int>(m_layout.tables.size());
+        m_layout.tables.insert(m_layout.tables.begin() + at, table);
+        return LayoutPath{LayoutPath::Table, at};
+    }
+    case NewItem::Row:
+    case NewItem::FooterRow: {
+        if (chosen.kind == LayoutPath::Page || chosen.kind == LayoutPath::Object || !InRange(m_layout.tables, chosen.object))
+            return std::nullopt;
+        TableObject& table = m_layout.tables[static_cast<size_t>(chosen.object)];
+        const bool footer = kind == NewItem::FooterRow;
+        std::vector<RowDefinition>& rows = footer ? table.footer : table.rows;
+        const bool sameList = (chosen.kind == LayoutPath::Row || chosen.kind == LayoutPath::Column)
+                              && chosen.footer == footer && InRange(rows, chosen.row);
+        const int at = sameList ? chosen.row + 1 : static_cast<int>(rows.size());
+        rows.insert(rows.begin() + at, RowDefinition());
+        return LayoutPath{LayoutPath::Row, chosen.object, at, footer};
+    }
+    case NewItem::Column: {
+        RowDefinition* row = RowOf(chosen);
+        if (!row)
+            return std::nullopt;
+        const int at = chosen.kind == LayoutPath::Column && InRange(row->columns, chosen.column)
+                           ? chosen.column + 1
+                           : static_cast<int>(row->columns.size());
+        row->columns.insert(row->columns.begin() + at, Column());
+        return LayoutPath{LayoutPath::Column, chosen.object, chosen.row, chosen.footer, at};
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<LayoutPath> CLayoutEditor::Remove(const LayoutPath& path)
+{
+    LayoutPath next = path;
+    switch (path.kind) {
+    case LayoutPath::Page: return std::nullopt;
+    case LayoutPath::Object:
+        if (!InRange(m_layout.objects, path.object))
+            return std::nullopt;
+        m_layout.objects.erase(m_layout.objects.begin() + path.object);
+        next.object = std::min(path.object, static_cast<int>(m_layout.objects.size()) - 1);
+        return next.object < 0 ? LayoutPath{} : next;
+    case LayoutPath::Table:
+        if (!InRange(m_layout.tables, path.object))
+            return std::nullopt;
+        m_layout.tables.erase(m_layout.tables.begin() + path.object);
+        next.object = std::min(path.object, static_cast<int>(m_layout.tables.size()) - 1);
+        return next.object < 0 ? LayoutPath{} : next;
+    case LayoutPath::Row: {
+        std::vector<RowDefinition>* rows = RowsOf(path);
+        if (!rows || !InRange(*rows, path.row))
+            return std::nullopt;
+        rows->erase(rows->begin() + path.row);
+        next.row = std::min(path.row, static_cast<int>(rows->size()) - 1);
+        return next.row < 0 ? LayoutPath{LayoutPath::Table, path.object} : next;
+    }
+    case LayoutPath::Column: {
+        RowDefinition* row = RowOf(path);
+        if (!row || !InRange(row->columns, path.column))
+            return std::nullopt;
+        row->columns.erase(row->columns.begin() + path.column);
+        next.column = std::min(path.column, static_cast<int>(row->columns.size()) - 1);
+        return next.column < 0 ? LayoutPath{LayoutPath::Row, path.object, path.row, path.footer} : next;
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<LayoutPath> CLayoutEditor::Reorder(const LayoutPath& path, int step)
+{
+    LayoutPath moved = path;
+    const auto swapIn = [step](auto& items, int& index) {
+        const int other = index + step;
+        if (!InRange(items, index) || !InRange(items, other))
+            return false;
+        std::swap(items[static_cast<size_t>(index)], items[static_cast<size_t>(other)]);
+        index = other;
+        return true;
+    };
+    bool done = false;
+    switch (path.kind) {
+    case LayoutPath::Page: break;
+    case LayoutPath::Object: done = swapIn(m_layout.objects, moved.object); break;
+    case LayoutPath::Table: done = swapIn(m_layout.tables, moved.object); break;
+    case LayoutPath::Row:
+        if (std::vector<RowDefinition>* rows = RowsOf(path))
+            done = swapIn(*rows, moved.row);
+        break;
+    case LayoutPath::Column:
+        if (RowDefinition* row = RowOf(path))
+            done = swapIn(row->columns, moved.column);
+        break;
+    }
+    return done ? std::optional<LayoutPath>(moved) : std::nullopt;
+}
+
+std::optional<QRectF> CLayoutEditor::Rect(const LayoutPath& path) const
+{
+    const QRectF* rect = const_cast<CLayoutEditor*>(this)->RectOf(path);
+    return rect ? std::optional<QRectF>(*rect) : std::nullopt;
+}
+
+std::optional<LayoutPath> CLayoutEditor::ItemAt(QPointF point, double grip, int tableShown) const
+{
+    const auto holds = [point, grip](const QRectF& rect) {
+        return rect.normalized().adjusted(-grip, -grip, grip, grip).contains(point);
+    };
+    // Page objects are drawn over the tables and later ones over earlier ones.
+    for (int i = static_cast<int>(m_layout.objects.size()) - 1; i >= 0; --i) {
+        if (holds(m_layout.objects[static_cast<size_t>(i)].rect))
+            return LayoutPath{LayoutPath::Object, i};
+    }
+    if (InRange(m_layout.tables, tableShown) && holds(m_layout.tables[static_cast<size_t>(tableShown)].rect))
+        return LayoutPath{LayoutPath::Table, tableShown};
+    return std::nullopt;
+}
+
+CLayoutEditor::Handle CLayoutEditor::HandleAt(const QRectF& frame, QPointF point, double grip)
+{
+    const QRectF rect = frame.normalized();
+    if (!rect.adjusted(-grip, -grip, grip, grip).contains(point))
+        return Handle::None;
+    // A thin frame (a line) has no inside to hold apart from its edges: it is held by its ends.
+    const bool wide = rect.width() > 2 * grip;
+    const bool high = rect.height() > 2 * grip;
+    const bool left = wide ? std::abs(point.x() - rect.left()) <= grip : false;
+    const bool right = wide ? !left && std::abs(point.x() - rect.right()) <= grip : false;
+    const bool top = high ? std::abs(point.y() - rect.top()) <= grip : false;
+    const bool bottom = high ? !top && std::abs(point.y() - rect.bottom()) <= grip : false;
+    if (top && left)
+        return Handle::TopLeft;
+    if (top && right)
+        return Handle::TopRight;
+    if (bottom && left)
+        return Handle::BottomLeft;
+    if (bottom && right)
+        return Handle::BottomRight;
+    if (left)
+        return Handle::Left;
+    if (right)
+        return Handle::Right;
+    if (top)
+        return Handle::Top;
+    if (bottom)
+        return Handle::Bottom;
+    return Handle::Body;
+}
+
+std::optional<QRectF> CLayoutEditor::Drag(const LayoutPath& path, Handle handle, const QRectF& start, QPointF delta)
+{
+    QRectF* target = RectOf(path);
+    if (!target || handle == Handle::None)
+        return std::nullopt;
+    const QSizeF area = Area();
+    const bool line = path.kind == LayoutPath::Object
+                      && m_layout.objects[static_cast<size_t>(path.object)].kind == ObjectKind::Line;
+    QRectF rect = start.normalized();
+    if (handle == Handle::Body) {
+        // The whole frame moves, and stops at the area's edges.
+        const double dx = Clamp(delta.x(), -rect.left(), area.width() - rect.right());
+        const double dy = Clamp(delta.y(), -rect.top(), area.height() - rect.bottom());
+        rect.translate(Stepped(rect.left() + dx) - rect.left(), Stepped(rect.top() + dy) - rect.top());
+    } else {
+        const double smallest = line ? 0.0 : kSmallestMm;
+        const bool left = handle == Handle::Left || handle == Handle::TopLeft || handle == Handle::BottomLeft;
+        const bool right = handle == Handle::Right || handle == Handle::TopRight || handle == Handle::BottomRight;
+        const bool top = handle == Handle::Top || handle == Handle::TopLeft || handle == Handle::TopRight;
+        const bool bottom = handle == Handle::Bottom || handle == Handle::BottomLeft || handle == Handle::BottomRight;
+        if (left)
+            rect.setLeft(Stepped(Clamp(rect.left() + delta.x(), 0.0, rect.right() - smallest)));
+        if (right)
+            rect.setRight(Stepped(Clamp(rect.right() + delta.x(), rect.left() + smallest, area.width())));
+        if (top)
+            rect.setTop(Stepped(Clamp(rect.top() + delta.y(), 0.0, rect.bottom() - smallest)));
+        if (bottom)
+            rect.setBottom(Stepped(Clamp(rect.bottom() + delta.y(), rect.top() + smallest, area.height())));
+    }
+    // A line runs from its frame's top-left to its bottom-right corner: one drawn the other way
+    // keeps its direction.
+    if (line && (start.width() < 0 || start.height() < 0)) {
+        double l = rect.left(), r = rect.right(), t = rect.top(), b = rect.bottom();
+        if (start.width() < 0)
+            std::swap(l, r);
+        if (start.height() < 0)
+            std::swap(t, b);
+        rect = QRectF(QPointF(l, t), QPointF(r, b));
+    }
+    *target = rect;
+    return rect;
+}
+
+} // namespace ReportKit
