@@ -6,7 +6,10 @@
 #include <Profile/Profile.h>
 
 #include <QLocale>
+#include <QMutex>
+#include <QSet>
 
+#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -36,6 +39,19 @@ std::optional<double> LeadingNumber(const QString& text)
 QString WidthText(double width)
 {
     return QString::number(width, 'g', QLocale::FloatingPointShortest);
+}
+
+struct FailureReport {
+    QMutex lock;
+    CSettings::WriteFailureReport report;
+    QSet<QString> told; // files whose failure was told and that have not been written since
+    std::atomic<bool> anyTold = false; // so that a write that succeeds takes no lock
+};
+
+FailureReport& Failures()
+{
+    static FailureReport failures;
+    return failures;
 }
 
 } // namespace
@@ -82,12 +98,39 @@ bool CSettings::ReadFlag(const QString& section, const QString& key) const
     return ReadText(section, key, QStringLiteral("1")) == QLatin1String("1");
 }
 
+void CSettings::setWriteFailureReport(WriteFailureReport report)
+{
+    FailureReport& failures = Failures();
+    QMutexLocker locker(&failures.lock);
+    failures.report = std::move(report);
+    failures.told.clear();
+    failures.anyTold = false;
+}
+
 void CSettings::WriteText(const QString& section, const QString& key, const QString& value)
 {
-    if (!Profile::WritePrivateProfileString(section, key, value, m_file))
+    QString why;
+    const bool written = Profile::WritePrivateProfileString(section, key, value, m_file, &why);
+    FailureReport& failures = Failures();
+    if (written && !failures.anyTold.load(std::memory_order_relaxed))
+        return;
+    QMutexLocker locker(&failures.lock);
+    if (written) {
+        failures.told.remove(m_file);
+        failures.anyTold = !failures.told.isEmpty();
+        return;
+    }
+    if (!failures.report)
         Automation::Raise(errPathFileAccess, QStringLiteral("VXClasses.CSettings"),
-                          QStringLiteral("Path/File access error: the settings file \"%1\" could not be written")
-                              .arg(m_file));
+                          QStringLiteral("Path/File access error: the settings file \"%1\" could not be written (%2)")
+                              .arg(m_file, why));
+    if (failures.told.contains(m_file))
+        return;
+    failures.told.insert(m_file);
+    failures.anyTold = true;
+    const WriteFailureReport report = failures.report;
+    locker.unlock();
+    report(m_file, why);
 }
 
 void CSettings::WriteNumber(const QString& section, const QString& key, int32_t value)

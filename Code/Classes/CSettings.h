@@ -6,7 +6,8 @@
 // the text rounded half to even, a number beyond 32 bits giving the key's default; flags are
 // stored as "1" and "0" and read as true only for exactly "1".
 //
-// A write that the file system refuses raises error 75 instead of passing unnoticed.
+// A write that the file system refuses raises error 75 instead of passing unnoticed, unless the
+// program has said where such a failure is told instead (setWriteFailureReport).
 #pragma once
 
 #include "SettingsControls.h"
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class CSettings : public virtual Com::IObject {
 public:
@@ -74,6 +76,14 @@ public:
     QString GetGPSPath() const;
     void SetGPSTimeout(int32_t l);
     int32_t GetGPSTimeout() const;
+
+    // Where the program tells that a settings file cannot be written (a full disk, a path that
+    // is no regular file), for every instance of the process. The first failure is told; later
+    // ones of the same file are not until one of its writes succeeds again, so closing every
+    // window of a session on a full disk brings one warning, and the steps after the write go
+    // on. Without a report, a failed write raises error 75.
+    using WriteFailureReport = std::function<void(const QString& file, const QString& why)>;
+    static void setWriteFailureReport(WriteFailureReport report);
 
 private:
     QString ReadText(const QString& section, const QString& key, const QString& defaultValue, int size = 256) const;

@@ -21,6 +21,7 @@
 #include "modWaypoint.h"
 
 #include <Automation/DateTime.h>
+#include <Automation/FileLock.h>
 #include <Dao/DaoErrors.h>
 
 #include <QDir>
@@ -192,6 +193,29 @@ QString UniqueSibling(const QString& path, const QString& tag)
     return name;
 }
 
+// What a compaction or a creation of this file left beside it when its process died: each runs
+// only while its process holds the file's lock, so once the lock is taken afresh no living
+// process writes them. Their engine's journal goes with them.
+void RemoveLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    const QString compacted = info.fileName() + QStringLiteral(".compact-");
+    const QString created = info.fileName() + QStringLiteral(".new-");
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(compacted) || name.startsWith(created))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+// Raises number when another copy of the program holds the file at path.
+void RefuseHeldElsewhere(const Automation::FileLock& lock, const QString& path, int32_t number, const QString& member)
+{
+    if (!lock.IsHeld() && !lock.Owner().isEmpty())
+        Raise(number, ErrorSource(kClass, member),
+              QStringLiteral("The file '%1' is open in another copy of the program (%2)").arg(path, lock.Owner()));
+}
+
 } // namespace
 
 struct CDatabase::Handlers {
@@ -320,6 +344,9 @@ void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, in
     try {
         // The new file is made complete under a name of its own and only then replaces what
         // stands at the target, so a failure never costs the file that was there.
+        // The file that is replaced must be no other copy's; this one's lock is kept meanwhile.
+        const Automation::FileLock target(strFile);
+        RefuseHeldElsewhere(target, strFile, enumErrorCreate, member);
         scratch = UniqueSibling(strFile, QStringLiteral(".new-"));
         const QString source = QDir(strTemplateDir).filePath(TemplateFileName);
         if (!QFile::copy(source, scratch))
@@ -356,7 +383,12 @@ void CDatabase::OpenDB()
     if (m_open)
         return;
     try {
-        m_db = Dao::OpenDatabase(m_path);
+        {
+            const Automation::FileLock hold(m_path);
+            if (hold.TakenNow())
+                RemoveLeftovers(m_path);
+            m_db = Dao::OpenDatabase(m_path);
+        }
         CheckIntegrity(m_db, m_path);
         m_open = true;
         m_modified = false;
@@ -397,6 +429,12 @@ void CDatabase::Compress()
 {
     const QString member = QStringLiteral("Compress");
     try {
+        // The compacted copy replaces the file only while this process holds its lock, from
+        // before the close to after the reopen: renamed under another copy that has the file
+        // open, it would take that copy's later saves or leave a file neither can open.
+        const Automation::FileLock hold(m_path);
+        if (!hold.IsHeld())
+            return;
         const bool wasOpen = m_open;
         if (wasOpen)
             CloseDB();
@@ -427,6 +465,8 @@ void CDatabase::Compress()
 void CDatabase::Rename(const QString& strFile)
 {
     try {
+        const Automation::FileLock target(strFile);
+        RefuseHeldElsewhere(target, strFile, enumErrorRename, QStringLiteral("Rename"));
         const bool wasOpen = m_open;
         if (wasOpen)
             CloseDB();

@@ -62,6 +62,7 @@ public:
     void Create(const QString& strFile, const QString& strTemplateDir, int32_t enumType);
     void OpenDB();
     void CloseDB();
+    // Skipped, leaving the file as it is, unless this process holds the file's lock.
     void Compress();
     // 0 when the file is of that type, otherwise an error number; raises nothing.
     int32_t IsValidFile(int32_t fileType);
@@ -135,6 +136,9 @@ public:
     // Marks the file as changed, for operations of the library that write outside the dispatch.
     void SetModified() { m_modified = true; }
     bool IsOpen() const { return m_open; }
+    // While open: who holds the file when another copy of the program has it open (this object
+    // then only reads it, and Create and Rename onto it are refused); empty when it is ours.
+    QString LockOwner() const { return m_open ? m_db.LockOwner() : QString(); }
 
 private:
     struct Handlers;

@@ -7,9 +7,9 @@
 #include "modValues.h"
 
 #include <Automation/Error.h>
+#include <Automation/SafeFile.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -206,10 +206,10 @@ void XMLWriter::Save(const QString& path, const QString& source)
             QStringLiteral("A value holds a character that an XML document cannot carry, such as a control "
                            "character; '")
                 + path + QStringLiteral("' was not written."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_buffer) != m_buffer.size() || !file.commit())
-        Raise(errPathFileAccess, source,
-            QStringLiteral("Cannot write '") + path + QStringLiteral("': ") + file.errorString() + QLatin1Char('.'));
+    // Written whole beside the old file and only then put in its place; never over a database.
+    QString why;
+    if (!Automation::WriteFileWhole(path, m_buffer, &why))
+        Raise(errPathFileAccess, source, QStringLiteral("Cannot write '") + path + QStringLiteral("': ") + why + QLatin1Char('.'));
 }
 
 void SetAttributeFromField(XMLWriter& writer, const QString& name, const Dao::Field& field)

@@ -4,14 +4,18 @@
 
 #include <Profile/Profile.h>
 
+#include "FullDisk.h"
 #include "QStringPrinter.h"
 #include "VBAssert.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 #include <map>
 
 namespace {
@@ -222,6 +226,51 @@ TEST_F(SettingsFile, AFailedWriteIsReported)
     nowhere.setPath(m_dir.filePath("missing folder"));
     EXPECT_VB_ERROR(nowhere.SaveLanguage("deu"), 75);
     EXPECT_EQ(nowhere.GetLanguage(), "eng");
+}
+
+// A settings path that is no regular file is refused, never replaced, and a full disk keeps
+// every setting of the old file; the program hears of it once, and the writes after go on.
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsToldOnceAndKeepsWhatItWas)
+{
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    const QString full = disk.FilePath("Vexal.ini");
+    {
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\r\nLanguage=deu\r\nSplitterLeft=3000\r\n");
+    }
+    disk.Fill();
+    const QString pipe = m_dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString linked = m_dir.filePath("linked");
+    ASSERT_TRUE(QDir().mkdir(linked));
+    ASSERT_TRUE(QFile::link(pipe, linked + "/Vexal.ini"));
+
+    QStringList told;
+    CSettings::setWriteFailureReport([&](const QString& file, const QString& why) { told << file + ": " + why; });
+    for (const QString& folder : {disk.Folder(), linked}) {
+        CSettings broken;
+        broken.setPath(folder);
+        // Each of these writes a different value, so each reaches the disk.
+        for (int width = 1000; width < 1004; ++width)
+            broken.SetSplitterLeft(width);
+        broken.SaveLanguage("fra");
+    }
+    CSettings::setWriteFailureReport(nullptr);
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains(full) && told[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains("no regular file")) << told[1].toStdString();
+    QFile old(full);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("[General]\r\nLanguage=deu\r\nSplitterLeft=3000\r\n"));
+    EXPECT_TRUE(QFileInfo(linked + "/Vexal.ini").isSymLink());
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    // Without a report the failure is raised, with its cause.
+    CSettings broken;
+    broken.setPath(linked);
+    EXPECT_VB_ERROR(broken.SaveLanguage("ita"), 75);
 }
 
 class FakeGrid : public IGridControl {

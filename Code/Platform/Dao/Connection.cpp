@@ -7,6 +7,8 @@
 #include "RecordsetCore.h"
 #include "TextCollation.h"
 
+#include <Automation/FileLock.h>
+
 #include <QFileInfo>
 #include <QtGlobal>
 
@@ -137,9 +139,13 @@ std::shared_ptr<Connection> Connection::Open(const QString& path)
         RaiseDao(errUnrecognizedFormat, "DBEngine", QStringLiteral("Unrecognized database format '%1'.").arg(absolute));
 
     std::shared_ptr<Connection> connection(new Connection(absolute));
+    // A file another copy of the program holds is read only here: two copies writing one file
+    // lose each other's saves.
+    connection->m_lock = std::make_shared<Automation::FileLock>(absolute);
+    connection->m_lockOwner = connection->m_lock->Owner();
+    const int mode = connection->m_lockOwner.isEmpty() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     // A connection is used on the thread that opened it only, so SQLite need not lock it.
-    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &connection->m_db,
-                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &connection->m_db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = Message(connection->m_db);
         sqlite3_close(connection->m_db);
@@ -300,6 +306,7 @@ void Connection::Close()
     transactionDepth = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_lock.reset();
     if (!m_canonicalPath.isEmpty()) {
         auto& files = OpenFiles();
         if (--files[m_canonicalPath] <= 0)
@@ -436,6 +443,11 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
     case SQLITE_LOCKED:
         RaiseDao(errLocked, objectName, QStringLiteral("Could not update; currently locked (%1).").arg(message));
     case SQLITE_READONLY:
+        if (!m_lockOwner.isEmpty())
+            RaiseDao(errReadOnly, objectName,
+                     QStringLiteral("Cannot update: the file '%1' is open in another copy of the program (%2) and is "
+                                    "read only here.")
+                         .arg(m_path, m_lockOwner));
         RaiseDao(errReadOnly, objectName,
                  QStringLiteral("Cannot update. Database or object is read-only (%1).").arg(message));
     case SQLITE_NOTADB:

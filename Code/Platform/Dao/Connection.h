@@ -28,6 +28,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace Automation {
+class FileLock;
+}
+
 namespace Dao::Internal {
 
 class RecordsetCore;
@@ -120,6 +124,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     const QString& Path() const { return m_path; }
+    // Who holds the file's lock when another copy of the program does (the file is then open
+    // for reading only), or empty.
+    const QString& LockOwner() const { return m_lockOwner; }
     bool IsOpen() const { return m_db != nullptr; }
     sqlite3* Handle() const { return m_db; }
     // Whether the file keeps its texts in UTF-16, as the template does: they are read as they
@@ -198,6 +205,8 @@ private:
 
     QString m_path;
     QString m_canonicalPath;
+    std::shared_ptr<Automation::FileLock> m_lock; // this process's hold on the file, while open
+    QString m_lockOwner;
     sqlite3* m_db = nullptr;
     uint64_t m_generation = 1;
     uint64_t m_changeEvents = 0;

@@ -58,6 +58,11 @@ QString Database::Name() const
     return Open().Path();
 }
 
+QString Database::LockOwner() const
+{
+    return Open().LockOwner();
+}
+
 void Database::Close()
 {
     Open().Close();

@@ -29,6 +29,9 @@ public:
 
     // The file's full path.
     QString Name() const;
+    // Who holds the file when another copy of the program has it open ("host ..., process ..."):
+    // this copy then reads it only, and every write fails saying so. Empty when the file is ours.
+    QString LockOwner() const;
     void Close();
 
     // A table (table type by default), a stored query (dynaset by default; one with parameters

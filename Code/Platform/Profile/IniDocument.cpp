@@ -1,8 +1,9 @@
 // Reading, looking up and editing the lines of one INI file (see IniDocument.h).
 #include "IniDocument.h"
 
+#include <Automation/SafeFile.h>
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace Profile::Detail {
@@ -186,17 +187,9 @@ QByteArray IniDocument::Bytes() const
     return text.toUtf8();
 }
 
-bool IniDocument::Save(const QString& fileName) const
+bool IniDocument::Save(const QString& fileName, QString* error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Bytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Automation::WriteFileWhole(fileName, Bytes(), error);
 }
 
 void IniDocument::Insert(int index, const QString& raw)

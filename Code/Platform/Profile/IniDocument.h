@@ -55,7 +55,7 @@ public:
     QByteArray Bytes() const;
     // Writes through a temporary file that replaces the old one only when complete, so a failed
     // write leaves the file as it was. Always UTF-8.
-    bool Save(const QString& fileName) const;
+    bool Save(const QString& fileName, QString* error = nullptr) const;
 
 private:
     void Insert(int index, const QString& raw);

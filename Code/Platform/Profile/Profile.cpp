@@ -232,7 +232,7 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 }
 
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
-                               const std::optional<QString>& value, const QString& fileName)
+                               const std::optional<QString>& value, const QString& fileName, QString* error)
 {
     const QString sectionName = TrimBlanks(section);
     if (HasLineBreak(sectionName))
@@ -265,7 +265,7 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     // a form wait on the disk.
     if (before && doc.Bytes() == before->bytes)
         return true;
-    return doc.Save(fileName);
+    return doc.Save(fileName, error);
 }
 
 QString GetPrivateProfileSection(const QString& section, int size, const QString& fileName)

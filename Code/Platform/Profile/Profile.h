@@ -34,11 +34,14 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 
 // Writes key=value into the first section of that name, creating the file, the section and the
 // key as needed and leaving every other line as it was. No value deletes the key, no key deletes
-// the section. Returns false when the file could not be written; the old file is then intact.
+// the section. Returns false when the file could not be written, with the file and the cause in
+// error; the old file is then intact. A path that is no regular file (a device, a pipe) is
+// refused, never replaced.
 // A section or value with a line break, or a key with one, with "=" or starting with "[" or ";",
 // would change the meaning of the file's other lines: error 5 (nothing is written).
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
-                               const std::optional<QString>& value, const QString& fileName);
+                               const std::optional<QString>& value, const QString& fileName,
+                               QString* error = nullptr);
 
 // The lines of the first section of that name as "key=value" entries (comments left out, values
 // as they stand, quotes included), cut to size - 2 characters when they do not fit whole.

@@ -31,9 +31,10 @@
 
 #include "KitTypes.h"
 
+#include <Automation/SafeFile.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -459,13 +460,13 @@ int ReadLayout(const QString& path, Layout& layout, QString* error)
 
 bool WriteLayout(const Layout& layout, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    Automation::SafeFile file(path);
+    if (!file.Open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.ErrorString();
         return false;
     }
-    QXmlStreamWriter xml(&file);
+    QXmlStreamWriter xml(file.Device());
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
@@ -534,9 +535,15 @@ bool WriteLayout(const Layout& layout, const QString& path, QString* error)
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
+    // Nothing is committed after a failed write; the old layout stays.
+    if (xml.hasError()) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("'%1' could not be written: %2").arg(path, file.Device()->errorString());
+        return false;
+    }
+    if (!file.Commit()) {
+        if (error)
+            *error = file.ErrorString();
         return false;
     }
     return true;

@@ -489,8 +489,9 @@ int CListPrintJob::End(int)
         if (code == kitOK) {
             const std::function<bool()> cancelled = [this] { return m_box && m_box->CancelPressed(); };
             const QString& title = m_documentTitle.isEmpty() ? m_title : m_documentTitle;
+            QString why;
             if (!m_choice->pdfFile.isEmpty()) {
-                code = WritePdf(m_choice->pdfFile, m_pages, title, cancelled);
+                code = WritePdf(m_choice->pdfFile, m_pages, title, cancelled, &why);
             } else {
                 m_choice->printer->setFullPage(true);
                 m_choice->printer->setDocName(title);
@@ -499,7 +500,7 @@ int CListPrintJob::End(int)
             if (code == kitUserAbort)
                 m_aborted = true;
             else if (code != kitOK)
-                Fail(code, QStringLiteral("The pages could not be output."));
+                Fail(code, why.isEmpty() ? QStringLiteral("The pages could not be output.") : why);
         }
     }
     m_box.reset();

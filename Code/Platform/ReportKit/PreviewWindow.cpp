@@ -197,9 +197,11 @@ void PreviewWindow::SaveAsPdf()
 
 bool PreviewWindow::SavePdf(const QString& path)
 {
-    if (WritePdf(path, m_pages, windowTitle()) == kitOK)
+    QString error;
+    if (WritePdf(path, m_pages, windowTitle(), {}, &error) == kitOK)
         return true;
-    Tell(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path)));
+    Tell(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path)) +
+         (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
     return false;
 }
 

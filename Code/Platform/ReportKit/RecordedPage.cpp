@@ -5,7 +5,8 @@
 
 #include "KitTypes.h"
 
-#include <QFile>
+#include <Automation/SafeFile.h>
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -125,18 +126,29 @@ int WritePages(QPagedPaintDevice& device, const std::vector<RecordedPage>& pages
 }
 
 int WritePdf(const QString& path, const std::vector<RecordedPage>& pages, const QString& title,
-             const std::function<bool()>& cancelled)
+             const std::function<bool()>& cancelled, QString* error)
 {
+    // Written beside the old PDF and put in its place only when complete: a full disk or a
+    // cancel leaves the old one, and a target that is a database is never written over.
+    Automation::SafeFile file(path);
+    if (!file.Open()) {
+        if (error)
+            *error = file.ErrorString();
+        return kitBadPrinter;
+    }
     int code = kitOK;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(file.Device());
         writer.setResolution(600);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Vexal"));
         code = WritePages(writer, pages, cancelled);
     }
-    if (code != kitOK)
-        QFile::remove(path);
+    if (code == kitOK && !file.Commit()) {
+        if (error)
+            *error = file.ErrorString();
+        return kitBadPrinter;
+    }
     return code;
 }
 

@@ -63,8 +63,10 @@ QImage RenderPage(const RecordedPage& page, double dotsPerInch);
 // device cannot be drawn on.
 int WritePages(QPagedPaintDevice& device, const std::vector<RecordedPage>& pages,
                const std::function<bool()>& cancelled = {});
-// The same into a PDF file; a file left unfinished by a cancel or a failure is removed.
+// The same into a PDF file, which replaces the one at path only when it is complete: after a
+// cancel or a failure the old file is as it was. A target that is no regular file or is a
+// database is refused (kitBadPrinter), with the reason, like a failed write's, in error.
 int WritePdf(const QString& path, const std::vector<RecordedPage>& pages, const QString& title = {},
-             const std::function<bool()>& cancelled = {});
+             const std::function<bool()>& cancelled = {}, QString* error = nullptr);
 
 } // namespace ReportKit

@@ -173,6 +173,14 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         m_database = std::make_unique<VXDatabase::CDatabase>();
         m_database->setPath(strPath);
         m_database->OpenDB();
+        // A window writes its file; one that another copy of the program has open is left to it.
+        if (const QString owner = m_database->LockOwner(); !owner.isEmpty()) {
+            pointerNormal();
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), strPath, owner),
+                       Automation::vbExclamation);
+            CloseDatabase();
+            return OpenOutcome::Release;
+        }
         if (m_database->DBVersionFile() <= kLastRefusedVersion) {
             box.MsgBox(language.BuildMessage(QStringLiteral("MessageOpenFileFailure")), Automation::vbOKOnly);
             pointerNormal();

@@ -101,6 +101,16 @@ QString DevelopmentFolder()
     return QStringLiteral(VX_DEVELOPMENT_FOLDER);
 }
 
+void WarnOfSettingsFailures()
+{
+    // A settings file that cannot be written (a full disk) is told once, not as an error at every
+    // window that closes; the close goes on with its other steps.
+    CSettings::setWriteFailureReport([](const QString&, const QString& why) {
+        AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageSettingsNotWritten"), why),
+                               Automation::vbExclamation);
+    });
+}
+
 void Main(const QStringList& arguments, const QString& programFolder)
 {
     StartupForm* splash = nullptr;
@@ -124,6 +134,7 @@ void Main(const QStringList& arguments, const QString& programFolder)
         AppSettings->setPath(AppFolder);
         QString base = LanguageFileBase;
         AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
+        WarnOfSettingsFailures();
         // An error inside the position control's own event handlers reaches the error box too.
         VXControls::SetErrorReporter([](const Automation::Error& error) {
             modTools::ShowUnhandledError(error, QStringLiteral("Unexpected error"),

@@ -92,6 +92,9 @@ int LauncherNoticeCount();
 // The program's own message box, busy pointer and remark sink. Tests put doubles in their place
 // (null puts the program's own back).
 Automation::IMessageBox& AppMessageBox();
+// Makes a settings file that cannot be written a warning in the message box, once, instead of
+// an error of the step that wrote it.
+void WarnOfSettingsFailures();
 void SetAppMessageBox(Automation::IMessageBox* box);
 Automation::IBusyCursor& AppBusyCursor();
 void SetAppBusyCursor(Automation::IBusyCursor* cursor);

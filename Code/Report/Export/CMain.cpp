@@ -14,11 +14,11 @@
 #include "modExportText.h"
 
 #include <Automation/Error.h>
+#include <Automation/SafeFile.h>
 #include <Automation/TextCodec.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -102,21 +102,21 @@ void CMain::ExportReport(const Dao::Database& objDatabase, const std::shared_ptr
         const QString templateText = ReadTemplate(strTemplatePath);
         CheckTargetWritable(strTargetPath);
 
-        QSaveFile target(strTargetPath);
-        if (!target.open(QIODevice::WriteOnly))
-            TargetLocked(strTargetPath, target.errorString());
+        // A database (the open competition typed as the target) or a device is refused whole.
+        Automation::SafeFile target(strTargetPath);
+        if (!target.Open())
+            TargetLocked(strTargetPath, target.ErrorString());
         {
-            QTextStream stream(&target);
+            QTextStream stream(target.Device());
             stream.setEncoding(QStringConverter::Utf8);
             CTextParser().Parse(templateText, stream, *content);
             stream.flush();
-            if (stream.status() != QTextStream::Ok)
-                Automation::Raise(errPermissionDenied, QStringLiteral("VXExport.CMain.WriteTarget"),
-                                  QStringLiteral("Writing '%1' failed: %2").arg(strTargetPath, target.errorString()));
         }
-        // QSaveFile gives the new file the permissions of the one it replaces.
-        if (!target.commit())
-            TargetLocked(strTargetPath, target.errorString());
+        // A full disk is no locked target: it is told with its cause. The new file keeps the
+        // permissions of the one it replaces.
+        if (!target.Commit())
+            Automation::Raise(Automation::errPathFileAccess, QStringLiteral("VXExport.CMain.WriteTarget"),
+                              target.ErrorString());
         if (frmProgress)
             frmProgress->SetInfo(100.0);
     } catch (const Automation::Error& error) {

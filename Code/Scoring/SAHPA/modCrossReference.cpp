@@ -2,6 +2,7 @@
 #include "modCrossReference.h"
 
 #include <Automation/Error.h>
+#include <Automation/SafeFile.h>
 #include <Automation/TextCodec.h>
 #include <Automation/Variant.h>
 #include <Com/Module.h>
@@ -10,7 +11,6 @@
 #include <modResultFields.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -196,11 +196,10 @@ QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
     }
     rs.Close();
     // Written whole or not at all, so a failure never leaves a half file for the next lookups.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    QString why;
+    if (!Automation::WriteFileWhole(path, content, &why))
         Automation::Raise(Automation::errPathFileAccess, QStringLiteral("modCrossReference.MakeCrossReferenceFile"),
-                          QStringLiteral("Path/File access error: cannot write '%1' (%2).")
-                              .arg(path, file.errorString()));
+                          QStringLiteral("Path/File access error: cannot write '%1' (%2).").arg(path, why));
     listed << QStringLiteral(" avapk.csv created ");
     return listed;
 }

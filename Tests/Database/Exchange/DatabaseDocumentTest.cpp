@@ -3,6 +3,7 @@
 // empty, the value forms, the progress reported, and exports that fail or are refused without
 // touching the target file.
 #include "ExchangeFixture.h"
+#include "FullDisk.h"
 
 #include <QXmlStreamReader>
 
@@ -234,6 +235,34 @@ TEST_F(DatabaseDocument, FormatsOtherThanXMLAreRefused)
         }
     EXPECT_EQ(Contents(path), "kept");
     EXPECT_TRUE(m_progress.values.empty());
+}
+
+// The document on a full disk, and into the open database itself: each is refused with the file
+// named, and what was there stays whole.
+TEST_F(DatabaseDocument, ADocumentThatCannotBeWrittenWholeReplacesNothing)
+{
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    Exec(*m_db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                "INSERT INTO tblGlider (gliName) SELECT 'Glider number ' || i FROM n");
+    const QString full = disk.FilePath("meet.xml");
+    const QByteArray old(2000, 'o');
+    WriteFile(full, old);
+    disk.Fill();
+    EXPECT_VB_ERROR(m_db->ExportDB(full, enumDB4, enumExportXML, nullptr), errPathFileAccess);
+    EXPECT_EQ(Contents(full), old);
+
+    const QString own = m_db->Path();
+    const QByteArray before = Contents(own);
+    try {
+        m_db->ExportDB(own, enumDB4, enumExportXML, nullptr);
+        ADD_FAILURE() << "the open database was written over";
+    } catch (const Automation::Error& e) {
+        EXPECT_EQ(e.Number(), errPathFileAccess);
+        EXPECT_TRUE(e.Description().contains(own) && e.Description().contains("database")) << e.Description().toStdString();
+    }
+    EXPECT_TRUE(Contents(own) == before);
+    EXPECT_EQ(RowCount(*m_db, "tblGlider"), 400);
 }
 
 TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)

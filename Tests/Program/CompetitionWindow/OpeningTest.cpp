@@ -4,6 +4,12 @@
 #include "WindowFixture.h"
 
 #include "CMRUList.h"
+#include "FullDisk.h"
+
+#include <QProcess>
+#include <QSysInfo>
+
+#include <sys/stat.h>
 
 #include <QDirIterator>
 #include <QLabel>
@@ -155,6 +161,74 @@ TEST_F(OpeningTest, AnOpenFileIsOffTheRecentListAndBackOnTopAfterClosing)
     EXPECT_EQ(modMain::AppSettings->GetMRU(1), first);
     EXPECT_EQ(modMain::AppSettings->GetMRU(2), second);
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
+}
+
+TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
+{
+    modMain::AppSettings->SaveCompressDBOnClose(true);
+    const QString path = NewCompetition("cup.mdb");
+    QProcess other;
+    other.start(QStringLiteral(VX_DATABASE_HOLDER), {path});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    ASSERT_TRUE(other.waitForReadyRead(20000));
+    ASSERT_EQ(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("open"));
+
+    EXPECT_EQ(Open(path), nullptr);
+    EXPECT_EQ(Frame().OpenWindowCount(), 0);
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    const QString owner = QStringLiteral("host %1, process %2 (").arg(QSysInfo::machineHostName()).arg(other.processId());
+    const QString shape = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), path, QStringLiteral("@"));
+    const QString message = TestProgram::Messages().first();
+    EXPECT_TRUE(message.startsWith(shape.section('@', 0, 0) + owner) && message.endsWith(shape.section('@', 1)))
+        << message.toStdString();
+    // The other copy goes on saving into its file; once it is gone, the file opens here.
+    other.write("save Kept\n");
+    ASSERT_TRUE(other.waitForReadyRead(20000));
+    EXPECT_EQ(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("ok"));
+    other.write("quit\n");
+    ASSERT_TRUE(other.waitForFinished(20000));
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    Close(window);
+    EXPECT_EQ(Automation::CStr(Read(path, "SELECT gliName FROM tblGlider")), QStringLiteral("Kept"));
+}
+
+// A full disk under the settings: closing every window tells it once, and each close still
+// closes and compacts its file.
+TEST_F(OpeningTest, SettingsThatCannotBeWrittenAreToldOnceAndEveryCloseGoesOn)
+{
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    const QString first = NewCompetition("first.mdb", 2);
+    const QString second = NewCompetition("second.mdb");
+    CompetitionMDIForm* one = Open(first);
+    CompetitionMDIForm* two = Open(second);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    {
+        QFile settings(disk.FilePath("Vexal.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\r\nCompressDBOnClose=1\r\n");
+    }
+    disk.Fill();
+    modMain::AppSettings->setPath(disk.Folder());
+    // A compaction puts a new file in the old one's place.
+    const auto inode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t firstBefore = inode(first), secondBefore = inode(second);
+    TestProgram::Messages().clear();
+    Close(one);
+    Close(two);
+    modMain::AppSettings->setPath(m_app);
+    EXPECT_EQ(Frame().OpenWindowCount(), 0);
+    ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join('\n').toStdString();
+    const QString shape = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageSettingsNotWritten"), QStringLiteral("@"));
+    EXPECT_TRUE(TestProgram::Messages().first().startsWith(shape.section('@', 0, 0) + "'" + disk.FilePath("Vexal.ini")))
+        << TestProgram::Messages().first().toStdString();
+    EXPECT_NE(inode(first), firstBefore) << "the first file was not compacted";
+    EXPECT_NE(inode(second), secondBefore) << "the second file was not compacted";
 }
 
 TEST_F(OpeningTest, ClosingCompactsTheFileKeepingEveryRecord)

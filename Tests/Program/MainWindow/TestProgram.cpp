@@ -46,6 +46,7 @@ void SetUp(const QString& folder)
     // A launcher is waiting, so that its one notice can be counted.
     modMain::LauncherThreadId = 4711;
     modMain::SetAppMessageBox(&Box());
+    modMain::WarnOfSettingsFailures();
     modTools::SetEndProgramFunction([](int) { ++g_endRequests; });
     Shell::SetHelpDisplay([](int context) { HelpShown() << context; });
     Messages().clear();

@@ -2,6 +2,7 @@
 // the tests: the golden files, the values the contents add, HTML escaping, parameters refused,
 // empty loops, and every way an export can fail without harming the old target.
 #include "ExportFixture.h"
+#include "FullDisk.h"
 
 #include <CSettings.h>
 #include <IVXExport.h>
@@ -307,6 +308,45 @@ TEST_F(Exports, AFailurePartWayLeavesTheOldTargetAsItWas)
     EXPECT_EQ(number, kGeneral);
     EXPECT_EQ(ReadText(target), QStringLiteral("old result"));
     EXPECT_EQ(QDir(OutPath(QString())).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
+}
+
+// The open competition typed as the target would be replaced by a page of HTML.
+TEST_F(Exports, TheOpenDatabaseAsTargetIsRefusedAndKeepsItsRecords)
+{
+    BuildCompetition();
+    const QString database = Db().Path();
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const auto [number, description] =
+        Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(QStringLiteral("<html></html>")), database);
+    EXPECT_EQ(number, kLocked);
+    EXPECT_TRUE(description.contains(database) && description.contains(QLatin1String("database")))
+        << description.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before);
+    EXPECT_EQ(Export(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(QStringLiteral("still open")),
+                     OutPath(QStringLiteral("after.htm"))),
+              QStringLiteral("still open"));
+}
+
+TEST_F(Exports, AFullDiskIsToldWithItsCauseAndLeavesTheOldTargetWhole)
+{
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    BuildCompetition();
+    const QString target = disk.FilePath(QStringLiteral("result.htm"));
+    WriteText(target, QStringLiteral("old result"));
+    disk.Fill();
+    QString big;
+    for (int i = 0; i < 3000; ++i)
+        big += QStringLiteral("<tr><td><%=Task.Name%></td><td>a line of the result list</td></tr>\n");
+    const auto [number, description] = Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(big), target);
+    EXPECT_EQ(number, kGeneral);
+    EXPECT_TRUE(description.contains(target) && description.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << description.toStdString();
+    EXPECT_EQ(ReadText(target), QStringLiteral("old result"));
 }
 
 TEST_F(Exports, AReplacedTargetKeepsItsPermissions)

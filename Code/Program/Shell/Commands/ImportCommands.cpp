@@ -148,6 +148,20 @@ void RunWorker(const WorkerNames& names, const QString& importPath, const QStrin
     OfferImportLog(importPath);
 }
 
+// An import writes into its file; one that another copy of the program has open is only read
+// here, so the import is refused with the program's message before anything is read.
+bool HeldElsewhere(const VXDatabase::CDatabase& database)
+{
+    const QString owner = database.LockOwner();
+    if (owner.isEmpty())
+        return false;
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner),
+        Automation::vbExclamation);
+    return true;
+}
+
 bool IsXMLFile(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("XML"), Qt::CaseInsensitive) == 0;
@@ -248,6 +262,10 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
         VXDatabase::CDatabase database;
         database.setPath(strDatabasePath);
         database.OpenDB();
+        if (HeldElsewhere(database)) {
+            database.CloseDB();
+            return;
+        }
         database.ImportPilotsFromXML(strImportPath, phase.Progress());
         database.CloseDB();
     });
@@ -260,6 +278,10 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
         VXDatabase::CDatabase database;
         database.setPath(strDatabasePath);
         database.OpenDB();
+        if (HeldElsewhere(database)) {
+            database.CloseDB();
+            return;
+        }
         if (IsXMLFile(strImportPath))
             database.ImportTurnpointsFromXML(strImportPath, phase.Progress());
         else

@@ -1,0 +1,225 @@
+#include "SafeFile.h"
+
+#include "FileLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Automation {
+
+namespace {
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString SystemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+// The first bytes of every SQLite database file.
+bool HoldsDatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+} // namespace
+
+// Unbuffered writes of a PDF or a text stream come in pieces of a few bytes; they are gathered
+// here and written in blocks. The first failure is kept: a stream that goes on writing after it
+// must not end in a file that looks complete.
+class SafeFile::Sink : public QIODevice {
+public:
+    explicit Sink(int fd) : m_fd(fd) {}
+    ~Sink() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // Not sequential, so that pos() counts what was written, as a PDF writer's offsets need.
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_written + m_block.size(); }
+    // Writes only append.
+    bool seek(qint64 pos) override { return pos == size() && QIODevice::seek(pos); }
+    int Errno() const { return m_errno; }
+    qint64 Written() const { return m_written; }
+
+    bool FlushBlock()
+    {
+        const char* data = m_block.constData();
+        qint64 left = m_block.size();
+        while (left > 0 && m_errno == 0) {
+            const ssize_t n = ::write(m_fd, data, size_t(left));
+            if (n < 0) {
+                if (errno != EINTR)
+                    m_errno = errno;
+                continue;
+            }
+            data += n;
+            left -= n;
+            m_written += n;
+        }
+        m_block.clear();
+        return m_errno == 0;
+    }
+
+    // Flushes, syncs and closes; false with Errno on any failure.
+    bool Finish(mode_t mode, bool setMode)
+    {
+        bool ok = FlushBlock();
+        if (ok && ::fsync(m_fd) != 0) {
+            m_errno = errno;
+            ok = false;
+        }
+        struct stat info {};
+        if (ok && (::fstat(m_fd, &info) != 0 || info.st_size != m_written)) {
+            m_errno = errno ? errno : EIO;
+            ok = false;
+        }
+        if (ok && setMode && ::fchmod(m_fd, mode) != 0) {
+            m_errno = errno;
+            ok = false;
+        }
+        if (::close(m_fd) != 0 && ok) {
+            m_errno = errno;
+            ok = false;
+        }
+        m_fd = -1;
+        QIODevice::close();
+        return ok;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_errno != 0)
+            return -1;
+        m_block.append(data, size);
+        if (m_block.size() >= kBlock && !FlushBlock()) {
+            setErrorString(SystemError(m_errno));
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16;
+    int m_fd = -1;
+    int m_errno = 0;
+    qint64 m_written = 0;
+    QByteArray m_block;
+};
+
+SafeFile::SafeFile(const QString& path) : m_path(path) {}
+
+SafeFile::~SafeFile()
+{
+    m_device.reset();
+    if (!m_committed && !m_temp.isEmpty())
+        ::unlink(QFile::encodeName(m_temp).constData());
+}
+
+QString SafeFile::Refusal(const QString& path)
+{
+    // A new file replaces nothing; a link to nothing is replaced itself.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    struct stat status {};
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        return QStringLiteral("'%1' cannot be examined: %2").arg(Native(path), SystemError(errno));
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("'%1' is no regular file (a device, a pipe or a folder) and is not replaced")
+            .arg(Native(path));
+    if (FileLock::IsHeldHere(path) || HoldsDatabase(path))
+        return QStringLiteral("'%1' is a database file and is not replaced").arg(Native(path));
+    return QString();
+}
+
+bool SafeFile::Fail(const QString& why)
+{
+    m_error = why;
+    return false;
+}
+
+bool SafeFile::Open()
+{
+    if (const QString refusal = Refusal(m_path); !refusal.isEmpty())
+        return Fail(refusal);
+    const QFileInfo info(m_path);
+    m_target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temp = m_target + QStringLiteral(".saving-%1")
+                                            .arg(QRandomGenerator::global()->generate() % 1000000u, 6, 10, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_temp = temp;
+            m_device = std::make_unique<Sink>(fd);
+            m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+            return true;
+        }
+        if (errno != EEXIST)
+            return Fail(QStringLiteral("'%1' cannot be written: no file can be made beside it (%2)")
+                            .arg(Native(m_path), SystemError(errno)));
+    }
+    return Fail(QStringLiteral("'%1' cannot be written: no free name beside it").arg(Native(m_path)));
+}
+
+QIODevice* SafeFile::Device() const
+{
+    return m_device.get();
+}
+
+bool SafeFile::Commit()
+{
+    if (!m_device)
+        return Fail(m_error.isEmpty() ? QStringLiteral("'%1' was not opened for writing").arg(Native(m_path)) : m_error);
+    struct stat old {};
+    const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &old) == 0;
+    // The new file keeps the permissions of the one it replaces.
+    const bool ok = m_device->Finish(old.st_mode & 07777, replaces);
+    const int number = m_device->Errno();
+    m_device.reset();
+    if (!ok)
+        return Fail(QStringLiteral("'%1' could not be written: %2").arg(Native(m_path), SystemError(number)));
+    // Checked again: the target may have been put there while the file was written.
+    if (const QString refusal = Refusal(m_target); !refusal.isEmpty())
+        return Fail(refusal);
+    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return Fail(QStringLiteral("'%1' could not be replaced: %2").arg(Native(m_path), SystemError(errno)));
+    m_committed = true;
+    return true;
+}
+
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
+    SafeFile file(path);
+    bool ok = file.Open();
+    if (ok) {
+        // A failed write is told by Commit, with its cause.
+        file.Device()->write(bytes);
+        ok = file.Commit();
+    }
+    if (!ok && error)
+        *error = file.ErrorString();
+    return ok;
+}
+
+} // namespace Automation

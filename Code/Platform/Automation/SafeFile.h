@@ -1,0 +1,55 @@
+// How the program writes a file whole (settings, layouts, exports, PDFs, exchange documents):
+// under a name of its own beside the target, flushed to the disk and checked, and only then
+// renamed over the target, so that a full disk or any other failure part-way leaves the old
+// file as it was. A failure names the file and its cause.
+//
+// Only a regular file is ever replaced: a target that is a device, a pipe or a folder, or a link
+// to one, is refused, and so is a database file (one this program has open, or any file that
+// holds an SQLite database), which a report or document written over it would destroy. A link
+// to a regular file keeps being a link; the file it points to is replaced.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+
+namespace Automation {
+
+class SafeFile {
+public:
+    explicit SafeFile(const QString& path);
+    // Removes what was written unless Commit succeeded.
+    ~SafeFile();
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    // False, with ErrorString, when the target is refused or no file can be made beside it.
+    bool Open();
+    // Where to write between Open and Commit. A failed write is remembered and fails Commit.
+    QIODevice* Device() const;
+    // Flushes, syncs and checks the new file, then puts it in the target's place.
+    bool Commit();
+    const QString& ErrorString() const { return m_error; }
+
+    // Why the program must not replace the file at path (see above), or empty when it may.
+    static QString Refusal(const QString& path);
+
+private:
+    class Sink;
+    bool Fail(const QString& why);
+
+    QString m_path;   // as the caller named it, for messages
+    QString m_target; // the file that is replaced: the path with its links followed
+    QString m_temp;
+    std::unique_ptr<Sink> m_device;
+    QString m_error;
+    bool m_committed = false;
+};
+
+// The bytes as the whole file at path, through a SafeFile; false with the reason in error.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error);
+
+} // namespace Automation

@@ -1,0 +1,191 @@
+// One file in two copies of the program: this test process is one, the holder program the other.
+// The copy that comes second reads only, is told who holds the file, and compacts nothing; a
+// lock whose holder died is taken over with what that holder left beside the file.
+#include "DatabaseFixture.h"
+
+#include <CDataObject.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QProcess>
+
+#include <sys/stat.h>
+
+using namespace VXDatabase;
+
+namespace {
+
+// The other copy, driven line by line.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& path)
+    {
+        m_process.setProgram(QStringLiteral(VX_DATABASE_HOLDER));
+        m_process.setArguments({path});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        m_opened = m_process.waitForStarted(10000) ? Line() : QString();
+    }
+    ~OtherCopy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    // Its first line: "open " and who else held the file when it opened it.
+    const QString& Opened() const { return m_opened; }
+    qint64 Pid() const { return m_process.processId(); }
+
+    QString Ask(const QString& command)
+    {
+        m_process.write(command.toUtf8() + '\n');
+        m_process.waitForBytesWritten(10000);
+        return Line();
+    }
+    void Quit()
+    {
+        m_process.write("quit\n");
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+    // Ends it as a crash or a kill would: nothing of it runs to the end.
+    void Die()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QString Line()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(20000))
+                return QStringLiteral("(no answer)");
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+    QProcess m_process;
+    QString m_opened;
+};
+
+ino_t Inode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+class SecondCopy : public DatabaseFixture {
+protected:
+    static void AddGlider(CDatabase& db, const QString& name)
+    {
+        CDataObjectPtr glider = db.CreateDataObject(QStringLiteral("doGlider"));
+        glider->Fields(QStringLiteral("manName"))->setValue(Automation::Variant(QStringLiteral("Maker")));
+        glider->Fields(QStringLiteral("gliName"))->setValue(Automation::Variant(name));
+        db.AddDataObject(*glider, enumOverwriteForce);
+    }
+    static QStringList Gliders(const QString& path)
+    {
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        QStringList names;
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(QStringLiteral("SELECT gliName FROM tblGlider ORDER BY gliName"),
+                                                              Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            names << Automation::CStr(rs.Fields(0).Value());
+        rs.Close();
+        db.CloseDB();
+        return names;
+    }
+};
+
+TEST_F(SecondCopy, ReadsOnlyIsToldWhoHoldsTheFileAndCompactsNothing)
+{
+    const QString path = FilePath(QStringLiteral("meet.mdb"));
+    std::unique_ptr<CDatabase> first = NewFile(QStringLiteral("meet.mdb"));
+    AddGlider(*first, QStringLiteral("Before"));
+
+    OtherCopy second(path);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(second.Opened().startsWith(QLatin1String("open host "))) << second.Opened().toStdString();
+    EXPECT_TRUE(second.Opened().contains(QStringLiteral("process ") + pid)) << second.Opened().toStdString();
+    EXPECT_TRUE(second.Opened().contains(QSysInfo::machineHostName())) << second.Opened().toStdString();
+
+    const ino_t inode = Inode(path);
+    const QString refused = second.Ask(QStringLiteral("save Second"));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("error ")) && refused.contains(QLatin1String("another copy"))
+                && refused.contains(pid))
+        << refused.toStdString();
+    AddGlider(*first, QStringLiteral("During"));
+    EXPECT_EQ(second.Ask(QStringLiteral("compress")), QStringLiteral("ok"));
+    EXPECT_EQ(Inode(path), inode) << "the second copy replaced the file";
+    AddGlider(*first, QStringLiteral("After"));
+    second.Quit();
+
+    // The first copy goes on saving and compacts on its own.
+    first->Compress();
+    AddGlider(*first, QStringLiteral("Last"));
+    first->CloseDB();
+    EXPECT_EQ(Gliders(path), QStringList({"After", "Before", "During", "Last"}));
+}
+
+TEST_F(SecondCopy, TwoCopiesReadOneCatalogue)
+{
+    const QString path = FilePath(QStringLiteral("catalogue.mdb"));
+    std::unique_ptr<CDatabase> first = NewFile(QStringLiteral("catalogue.mdb"), enumFileCatalog);
+    AddGlider(*first, QStringLiteral("Listed"));
+    OtherCopy second(path);
+    ASSERT_TRUE(second.Opened().startsWith(QLatin1String("open host "))) << second.Opened().toStdString();
+    // The other copy reads the catalogue as a form does, and this one goes on with it.
+    EXPECT_EQ(second.Ask(QStringLiteral("count")), QStringLiteral("ok 1"));
+    EXPECT_EQ(first->IsValidFile(enumFileCatalog), enumErrorOK);
+    AddGlider(*first, QStringLiteral("Added"));
+    EXPECT_EQ(second.Ask(QStringLiteral("count")), QStringLiteral("ok 2"));
+    second.Quit();
+    first->CloseDB();
+    EXPECT_EQ(Gliders(path), QStringList({"Added", "Listed"}));
+}
+
+TEST_F(SecondCopy, TheLockOfACopyThatDiedIsTakenOverWithWhatItLeftBesideTheFile)
+{
+    const QString path = FilePath(QStringLiteral("meet.mdb"));
+    NewFile(QStringLiteral("meet.mdb"))->CloseDB();
+    OtherCopy holder(path);
+    ASSERT_EQ(holder.Opened(), QStringLiteral("open"));
+
+    // While it lives, this copy only reads, and replaces nothing.
+    {
+        CDatabase reader;
+        reader.setPath(path);
+        reader.OpenDB();
+        EXPECT_TRUE(reader.LockOwner().contains(QStringLiteral("process %1").arg(holder.Pid())))
+            << reader.LockOwner().toStdString();
+        reader.CloseDB();
+        CDatabase wizard;
+        wizard.Create(FilePath(QStringLiteral("scratch.mdb")), TemplateDir(), enumFileCompetition);
+        EXPECT_VB_ERROR(wizard.Rename(path), enumErrorRename);
+        EXPECT_TRUE(QFileInfo::exists(FilePath(QStringLiteral("scratch.mdb"))));
+    }
+
+    // It dies in the middle of a save, with a compaction's copy beside the file.
+    EXPECT_EQ(holder.Ask(QStringLiteral("hang")), QStringLiteral("ok"));
+    WriteFile(path + QStringLiteral(".compact-Ab12Cd"), "half a compacted copy");
+    holder.Die();
+
+    CDatabase next;
+    next.setPath(path);
+    next.OpenDB();
+    EXPECT_EQ(next.LockOwner(), QString());
+    AddGlider(next, QStringLiteral("Saved"));
+    next.CloseDB();
+    EXPECT_EQ(Gliders(path), QStringList({"Saved"}));
+    QStringList beside = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+    beside.sort();
+    EXPECT_EQ(beside, QStringList({"meet.mdb", "scratch.mdb"}));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// Files written whole: a failure part-way (a full disk) leaves the old file, and nothing but a
+// regular file that holds no database is ever replaced.
+#include <Automation/FileLock.h>
+#include <Automation/SafeFile.h>
+
+#include "FullDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+using Automation::SafeFile;
+using Automation::WriteFileWhole;
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What stands at a path, for a target that must be left as it was.
+QString Kind(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("missing");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("link");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISCHR(info.st_mode))
+        return QStringLiteral("device");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("folder");
+    return QStringLiteral("file:") + QString::fromLatin1(Contents(path));
+}
+
+struct RefusedTarget {
+    const char* name;
+    // Makes the target in the folder; returns its path.
+    QString (*make)(const QDir& folder);
+    const char* reason;
+};
+
+const RefusedTarget kRefused[] = {
+    {"Fifo",
+     [](const QDir& folder) {
+         const QString path = folder.filePath("pipe");
+         ::mkfifo(QFile::encodeName(path).constData(), 0600);
+         return path;
+     },
+     "no regular file"},
+    {"LinkToADevice",
+     [](const QDir& folder) {
+         // A device node of our own, the same as /dev/zero, so a fault cannot reach the system's.
+         const QString device = folder.filePath("zero");
+         ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 5));
+         const QString path = folder.filePath("Vexal.ini");
+         QFile::link(device, path);
+         return path;
+     },
+     "no regular file"},
+    {"Folder",
+     [](const QDir& folder) {
+         folder.mkdir("sub");
+         return folder.filePath("sub");
+     },
+     "no regular file"},
+    {"DatabaseFile",
+     [](const QDir& folder) {
+         const QString path = folder.filePath("competition.mdb");
+         Put(path, QByteArray("SQLite format 3\0 and then its pages", 36));
+         return path;
+     },
+     "database"},
+};
+
+class RefusedTargets : public ::testing::TestWithParam<RefusedTarget> {};
+
+TEST_P(RefusedTargets, AreLeftAsTheyWereAndTheFailureNamesThem)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString path = GetParam().make(folder);
+    const QString before = Kind(path);
+    ASSERT_NE(before, QStringLiteral("missing"));
+    QString error;
+    EXPECT_FALSE(WriteFileWhole(path, "replacement\n", &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String(GetParam().reason))) << error.toStdString();
+    EXPECT_EQ(Kind(path), before);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System).filter("saving"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeFile, RefusedTargets, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SafeFile, AFileThisProgramHoldsAsDatabaseIsRefusedEvenBeforeItHasItsHeader)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("new.mdb");
+    Put(path, "");
+    const Automation::FileLock lock(path);
+    ASSERT_TRUE(lock.IsHeld());
+    QString error;
+    EXPECT_FALSE(WriteFileWhole(path, "<html></html>", &error));
+    EXPECT_TRUE(error.contains("database")) << error.toStdString();
+}
+
+TEST(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndTheLinkToIt)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString real = folder.filePath("real.ini");
+    Put(real, "old");
+    ::chmod(QFile::encodeName(real).constData(), 0640);
+    const QString link = folder.filePath("Vexal.ini");
+    ASSERT_TRUE(QFile::link(real, link));
+    QString error;
+    ASSERT_TRUE(WriteFileWhole(link, "new", &error)) << error.toStdString();
+    EXPECT_EQ(Kind(link), QStringLiteral("link"));
+    EXPECT_EQ(Contents(real), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(real).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Vexal.ini", "real.ini"}));
+}
+
+TEST(SafeFile, AFullDiskLeavesTheOldFileWholeAndSaysSo)
+{
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    const QString path = disk.FilePath("report.html");
+    const QByteArray old(3000, 'o');
+    Put(path, old);
+    disk.Fill();
+    // Streamed in small pieces, as a text stream writes, and larger than anything left.
+    SafeFile file(path);
+    ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
+    for (int i = 0; i < 20000; ++i)
+        file.Device()->write("<tr><td>pilot</td></tr>\n");
+    EXPECT_FALSE(file.Commit());
+    EXPECT_TRUE(file.ErrorString().contains(path)) << file.ErrorString().toStdString();
+    EXPECT_TRUE(file.ErrorString().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << file.ErrorString().toStdString();
+    EXPECT_EQ(Contents(path), old);
+}
+
+} // namespace
