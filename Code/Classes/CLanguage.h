@@ -19,6 +19,8 @@ class CLanguage : public virtual Com::IObject {
 public:
     // The code given last to Init or setLanguage, even when the English file stands in for it.
     QString Language() const { return m_language; }
+    // The file the texts are read from, as Init chose it.
+    const QString& File() const { return m_file; }
     // Switches to the same base with the new code, in place.
     void setLanguage(const QString& code);
     // Keeps the title and the code and selects the file. A file name in strPath that carries an

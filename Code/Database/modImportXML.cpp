@@ -454,9 +454,15 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
         if (competition && *keyValue != 1)
             Refuse(QStringLiteral("%1: a file holds one competition row, with key 1.").arg(ElementName(table, row)));
         bool utm = false;
-        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+        QString latitudeDirection, longitudeDirection;
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
             if (attribute.name.endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive))
                 utm = modImportFile::IsUTM(attribute.value);
+            else if (attribute.name.endsWith(QLatin1String("LatitudeDirection"), Qt::CaseInsensitive))
+                latitudeDirection = attribute.value.toString().trimmed();
+            else if (attribute.name.endsWith(QLatin1String("LongitudeDirection"), Qt::CaseInsensitive))
+                longitudeDirection = attribute.value.toString().trimmed();
+        }
         for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
             if (modImportFile::IllegalXMLCharacter(attribute.value) >= 0)
                 modImportFile::CheckXMLCharacters(attribute.value, attribute.name, ElementName(table, row),
@@ -472,6 +478,17 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
             if (number && !modImportFile::PositionFault(attribute.name, *number, utm).isEmpty())
                 modImportFile::CheckPosition(attribute.name, *number, utm, ElementName(table, row),
                                              enumErrorImportXML, UpdateSource());
+            // The file keeps a position's size and its hemisphere apart: a negative value beside a
+            // hemisphere is no place on earth.
+            if (number && *number < 0) {
+                const bool latitude = attribute.name.contains(QLatin1String("Latitude"), Qt::CaseInsensitive);
+                const QString& direction = latitude ? latitudeDirection : longitudeDirection;
+                const bool part = attribute.name.endsWith(QLatin1String("Decimal"), Qt::CaseInsensitive)
+                    || attribute.name.endsWith(QLatin1String("Degree"), Qt::CaseInsensitive);
+                if (part && !direction.isEmpty())
+                    Refuse(QStringLiteral("%1: the field '%2' holds %3, a negative value beside the hemisphere '%4'.")
+                               .arg(ElementName(table, row), attribute.name, text, direction));
+            }
         }
         if (same)
             continue;

@@ -160,8 +160,24 @@ TEST(CompetitionParameterReading, TooFewItemsRaiseAfterTakingTheItemsBefore)
 
 TEST(CompetitionParameterReading, WholeItemBeyond32BitsOverflows)
 {
-    GapCompetitionParameter p;
-    EXPECT_VB_ERROR(SplitCompetitionParameter(QStringLiteral("10;70;30;2.5;1;3000000000;1"), p), 6);
+    // The error names the item and the stored text it comes from.
+    const std::pair<const char*, const char*> cases[] = {
+        {"10;70;30;2.5;1;3000000000;1", "item 6 ('3000000000')"},
+        {"10;70;30;2.5;1e10;2002;1", "item 5 ('1e10')"},
+        {"10;1e400;30;2.5;1;2002;1", "item 2 ('1e400')"},
+    };
+    for (const auto& [text, item] : cases) {
+        GapCompetitionParameter p;
+        try {
+            SplitCompetitionParameter(QLatin1String(text), p);
+            ADD_FAILURE() << text;
+        } catch (const Automation::Error& e) {
+            EXPECT_EQ(e.Number(), 6) << text;
+            EXPECT_EQ(e.Source(), QStringLiteral("modTools.SplitCompetitionParameter")) << text;
+            EXPECT_TRUE(e.Description().contains(QLatin1String(item))) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QLatin1String(text))) << e.Description().toStdString();
+        }
+    }
 }
 
 TEST(CompetitionParameterReading, ShortFamilyReadsThreeItems)

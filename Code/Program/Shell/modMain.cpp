@@ -5,11 +5,11 @@
 #include "ProgramServices.h"
 #include "StartupForm.h"
 #include "modErrorBox.h"
+#include "TextInputGuard.h"
 #include "modHelp.h"
 
 #include "Automation/Variant.h"
 #include "Clipboard/ClipboardFormats.h"
-#include "TextInputGuard.h"
 #include "Com/Module.h"
 #include "Com/ObjectFactory.h"
 #include "ControlLibrary.h"
@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -134,6 +135,15 @@ void Main(const QStringList& arguments, const QString& programFolder)
         AppSettings->setPath(AppFolder);
         QString base = LanguageFileBase;
         AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
+        // Without its texts every menu reads "?" and no message can say anything.
+        if (!QFileInfo(AppLanguage->File()).isFile())
+            Automation::Raise(53, kSource,
+                              QStringLiteral("The language file %1 is missing; reinstall the program.").arg(AppLanguage->File()));
+        if (AppLanguage->LoadString(QStringLiteral("MainForm"), QStringLiteral("frmCaption")) == QLatin1String("?"))
+            Automation::Raise(53, kSource,
+                              QStringLiteral("The language file %1 is broken: it holds none of the program's texts; "
+                                             "reinstall the program.")
+                                  .arg(AppLanguage->File()));
         WarnOfSettingsFailures();
         // An error inside the position control's own event handlers reaches the error box too.
         VXControls::SetErrorReporter([](const Automation::Error& error) {

@@ -27,10 +27,23 @@ bool HasNoSpeedSection(const QString& taskType)
 // Reads competition items one at a time, so that each is stored before the next one can fail.
 class CompetitionItems {
 public:
-    explicit CompetitionItems(const QString& text) : m_items(text.split(QLatin1Char(';'))) {}
+    explicit CompetitionItems(const QString& text) : m_text(text), m_items(text.split(QLatin1Char(';'))) {}
 
-    double Number(int index) const { return ParseDecimal(Item(index)); }
-    int32_t Whole(int index) const { return CLng(Variant(Number(index))); }
+    // A stored text another program or a hand wrote may hold numbers beyond any range; the error
+    // names the item and the text, so that the director can tell which setting to mend.
+    double Number(int index) const
+    {
+        const QString& item = Item(index);
+        const double number = InRange(index, [&item] { return ParseDecimal(item); });
+        if (!std::isfinite(number))
+            Overflow(index);
+        return number;
+    }
+    int32_t Whole(int index) const
+    {
+        const double number = Number(index);
+        return InRange(index, [number] { return CLng(Variant(number)); });
+    }
 
 private:
     const QString& Item(int index) const
@@ -44,6 +57,28 @@ private:
         return m_items[index];
     }
 
+    template <typename Read>
+    auto InRange(int index, Read read) const -> decltype(read())
+    {
+        try {
+            return read();
+        } catch (const Error& error) {
+            if (error.Number() != errOverflow)
+                throw;
+            Overflow(index);
+        }
+    }
+
+    [[noreturn]] void Overflow(int index) const
+    {
+        Raise(errOverflow, kSource,
+              ErrorDescription(errOverflow)
+                  + QStringLiteral(": item %1 ('%2') of the competition's formula settings '%3' is out of range")
+                        .arg(index + 1)
+                        .arg(m_items[index].trimmed(), m_text));
+    }
+
+    QString m_text;
     QStringList m_items;
 };
 

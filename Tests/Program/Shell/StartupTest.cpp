@@ -133,7 +133,10 @@ TEST(StartupHelp, HelpButtonsAndF1OpenTheFileAtTheirContext)
 // An application folder inside the build tree (a temporary folder may forbid running code).
 class StartupFolder : public ::testing::Test {
 public:
-    StartupFolder() : m_dir(QStringLiteral(VX_FORMULA_MODULE_DIR "/startup-XXXXXX")), m_cwd(QDir::currentPath()) {}
+    StartupFolder() : m_dir(QStringLiteral(VX_FORMULA_MODULE_DIR "/startup-XXXXXX")), m_cwd(QDir::currentPath())
+    {
+        PlaceLanguageFile();
+    }
     ~StartupFolder() override
     {
         delete modMain::AppMainForm.data();
@@ -150,6 +153,10 @@ public:
     {
         for (const char* name : {"VXLLReport.so", "VXReport.ini"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/") + name, m_dir.filePath(name)));
+    }
+    void PlaceLanguageFile()
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/VXLang.eng"), m_dir.filePath("VXLang.eng")));
     }
     void Start(const QStringList& arguments = {}) { modMain::Main(arguments, m_dir.path()); }
     QString Folder() const { return m_dir.path(); }
@@ -280,6 +287,15 @@ TEST_F(StartupFolder, AFailingStepEndsWithStartupError)
         {"a plug-in without the formula contract",
          [](StartupFolder& f) { f.Place("FakeNoContract", "VXFormulaNone.so"); }, "Number:\t13"},
         {"no report plug-in", [](StartupFolder&) {}, "Number:\t429"},
+        {"no language file", [](StartupFolder& f) { QFile::remove(f.m_dir.filePath("VXLang.eng")); },
+         "The language file "},
+        {"a language file without the program's texts",
+         [](StartupFolder& f) {
+             QFile file(f.m_dir.filePath("VXLang.eng"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("\x89PNG\r\n\x1a\n");
+         },
+         "is broken"},
         {"a report plug-in that is no module",
          [](StartupFolder& f) {
              QFile file(f.m_dir.filePath("VXLLReport.so"));
@@ -292,6 +308,7 @@ TEST_F(StartupFolder, AFailingStepEndsWithStartupError)
         SCOPED_TRACE(c.name);
         for (const QString& name : QDir(Folder()).entryList(QDir::Files))
             QFile::remove(m_dir.filePath(name));
+        PlaceLanguageFile();
         doubles.box.prompts.clear();
         doubles.endCodes.clear();
         c.prepare(*this);
