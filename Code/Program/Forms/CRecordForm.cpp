@@ -75,7 +75,7 @@ void CRecordForm::done(int result)
 // The form sees every key before its controls: a line edit would take Ctrl+arrow for itself.
 bool CRecordForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (m_keyPreview && event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget))) {
             auto* key = static_cast<QKeyEvent*>(event);

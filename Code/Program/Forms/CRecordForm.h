@@ -43,6 +43,9 @@ protected:
     virtual void NextObject();
     // Runs the work of a handler; an error that escapes it goes to the error box.
     void Guarded(const QString& handler, const std::function<void()>& work);
+    // Whether the form hands its keys to the controller first, for Ctrl+arrow record moves; a
+    // form whose records have no list to move through leaves every key to its controls.
+    void setKeyPreview(bool on) { m_keyPreview = on; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -52,4 +55,5 @@ protected:
 
 private:
     bool m_unloaded = false;
+    bool m_keyPreview = true;
 };

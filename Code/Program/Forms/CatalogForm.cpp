@@ -9,6 +9,8 @@ CatalogForm::CatalogForm(QWidget* parent) : CRecordForm(parent), m_ui(std::make_
 {
     m_ui->setupUi(this);
     ConnectStandardButtons();
+    // The header is one record with no list to move through: Ctrl+arrow stays a word jump.
+    setKeyPreview(false);
     // OK refreshes the window after the save, whatever its outcome.
     disconnect(m_ui->cmdOK, nullptr, this, nullptr);
     connect(m_ui->cmdOK, &QPushButton::clicked, this,

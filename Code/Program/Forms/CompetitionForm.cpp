@@ -26,6 +26,8 @@ CompetitionForm::CompetitionForm(QWidget* parent)
 {
     m_ui->setupUi(this);
     ConnectStandardButtons();
+    // The header is one record with no list to move through: Ctrl+arrow stays a word jump.
+    setKeyPreview(false);
     // OK marks the tasks before the save and refreshes the window after it.
     disconnect(m_ui->cmdOK, nullptr, this, nullptr);
     const auto wire = [this](QAbstractButton* button, const char* handler, void (CompetitionForm::*work)()) {

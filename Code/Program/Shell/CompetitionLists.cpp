@@ -113,9 +113,12 @@ bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, 
         Automation::Raise(Automation::errObjectNotSet, QStringLiteral("Vexal.CompetitionMDIForm.MoveRecordset"),
                           QStringLiteral("The topic '%1' has no list").arg(topic));
     QTreeWidgetItem* selected = list->ListView()->currentItem();
-    if (!selected)
-        Automation::Raise(Automation::errObjectNotSet, QStringLiteral("Vexal.CompetitionMDIForm.MoveRecordset"),
-                          QStringLiteral("No record of the list is selected"));
+    // A new record's form over a list with nothing selected (an empty list, one never shown) has
+    // no record to move from: it stays where it is, as at either end of the list.
+    if (!selected) {
+        QApplication::beep();
+        return false;
+    }
     // The recordset the list was filled from, so the moves follow the list's order.
     Dao::Recordset rs = list->Recordset();
     const int32_t selectedKey = selected->data(0, Qt::UserRole).toString().mid(1).toInt();
@@ -162,4 +165,31 @@ bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, 
     form.setPrimaryKey(key);
     list->SelectListViewItem(key);
     return moved;
+}
+
+void CompetitionMDIForm::ReopenLists()
+{
+    for (CIntelliListView* list : std::as_const(m_lists)) {
+        // A list never filled opens its recordset when it is first shown.
+        if (list->Recordset().IsNothing())
+            continue;
+        QTreeWidget* view = list->ListView();
+        const auto keyOf = [](const QTreeWidgetItem* item) {
+            return item->data(0, Qt::UserRole).toString().mid(1).toInt();
+        };
+        std::optional<int32_t> current;
+        if (const QTreeWidgetItem* item = view->currentItem())
+            current = keyOf(item);
+        QList<int32_t> selected;
+        for (const QTreeWidgetItem* item : view->selectedItems())
+            selected << keyOf(item);
+        // The old recordset was closed with the file: the refill opens a new one in its place.
+        list->setRecordset(Dao::Recordset());
+        list->FillListView(current);
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = view->topLevelItem(i);
+            if (selected.contains(keyOf(item)))
+                item->setSelected(true);
+        }
+    }
 }

@@ -228,10 +228,12 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         SelectNode(m_database->FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
                                                                           : QStringLiteral("Competition"));
         RunEventGate::ProcessEvents(nullptr);
-        if (m_subWindow)
+        if (m_subWindow) {
+            RestoreWindowSize();
             m_subWindow->show();
-        else
+        } else {
             show();
+        }
         // A window opened while the main window is not the active one (the latest file
         // reopened at start-up) gets no activation from the workspace, yet the menus are its.
         MainForm* frame = MainForm::Instance();
@@ -542,6 +544,7 @@ void CompetitionMDIForm::Form_Unload()
     for (CIntelliListView* list : std::as_const(m_lists))
         list->SaveSettings();
     modMain::AppSettings->SetSplitterLeft(m_barLeft);
+    SaveWindowSize();
     m_layout.reset();
     m_hotKeys.clear();
     modMain::AppBusyCursor().SetBusy(true);
@@ -584,7 +587,17 @@ void CompetitionMDIForm::CompressDatabase()
     WaitForm wait(MainForm::Instance());
     wait.show();
     wait.SetInfo(modMain::AppLanguage->LoadString(QStringLiteral("WaitForm"), QStringLiteral("lblStatusCompressDB")));
-    m_database->Compress();
+    // The compaction closes the file under the lists' recordsets; an open window's lists go on
+    // on the file as it is open afterwards, also when the compaction failed.
+    try {
+        m_database->Compress();
+    } catch (...) {
+        if (m_loaded && m_database->IsOpen())
+            ReopenLists();
+        throw;
+    }
+    if (m_loaded)
+        ReopenLists();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 // toolbar in step with itself.
 //
 // The window's parts live in files of their own: CompetitionMDIForm.cpp (opening, loading,
-// activation, keys, resizing, closing, compaction), CompetitionLists.cpp (topics, frames and
-// lists), CompetitionTree.cpp (the record tree and its hot keys), CompetitionPanel.cpp (summary
+// activation, keys, resizing, closing, compaction), CompetitionWindowSize.cpp (its size in the
+// workspace), CompetitionLists.cpp (topics, frames and lists), CompetitionTree.cpp (the record tree and its hot keys), CompetitionPanel.cpp (summary
 // panel and splitter) and CompetitionMenus.cpp (report menu and command states).
 //
 // Commands that later parts of the program carry out (the record commands, copy and paste, the
@@ -154,8 +154,13 @@ private:
     void WatchActivation();
     bool IsOwnKeyEvent(QObject* watched, QEvent* event);
 
+    // The window's size in the workspace (CompetitionWindowSize.cpp).
+    void RestoreWindowSize();
+    void SaveWindowSize();
+
     // Topics and lists (CompetitionLists.cpp).
     void CreateListControllers();
+    void ReopenLists();
     void ShowTopicFrame(const QString& frameName, const QString& controlName);
     QList<QGroupBox*> Frames() const;
 

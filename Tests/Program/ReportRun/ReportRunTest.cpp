@@ -13,6 +13,7 @@
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
 
+#include <CIntelliListView.h>
 #include <CReportMain.h>
 #include <FormulaPlugins.h>
 #include <IVXExport.h>
@@ -521,6 +522,47 @@ TEST_F(ReportRunTest, TheScoreCommandsRunTheReportsTheWindowFound)
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(answers.Left(), 0u);
     EXPECT_FALSE(m_busy.busy);
+}
+
+TEST_F(ReportRunTest, TheResultListShownTakesTheNewPlacesAndScoresAtOnce)
+{
+    // The list's columns: 2 the last name, 8 the score, 9 the place.
+    const auto placeOf = [this](const QString& lastName) {
+        QTreeWidget* list = m_window->TopicListView(QStringLiteral("Result"))->ListView();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(2) == lastName)
+                return list->topLevelItem(i)->text(9);
+        return QStringLiteral("<no row>");
+    };
+    struct Case {
+        const char* name;
+        const char* node;
+        const char* command;
+        int mode;
+        const char* first;  // the pilot placed first in the task shown
+    };
+    const Case cases[] = {
+        {"Score Task", "Result12", "mnuEditScoreTask", 1, "Alpha"},
+        {"Score Competition", "Result13", "mnuEditScoreCompetition", 2, "Beta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_window->SelectNode(QString::fromLatin1(c.node)));
+        EXPECT_EQ(placeOf(QString::fromLatin1(c.first)), QString()) << "placed before the run";
+        m_windows->pdfFile = Output("result.pdf");
+        Answers answers;
+        answers.On<ScoringForm>([&c](ScoringForm* form) {
+            EXPECT_EQ(form->mode(), c.mode);
+            if (c.mode == 1)
+                ChooseTask(form, 12);
+            ChooseOutput(form, 1);
+            Click(form, "cmdOK");
+        });
+        Item(QString::fromLatin1(c.command))->trigger();
+        EXPECT_EQ(answers.Left(), 0u);
+        EXPECT_EQ(m_window->SelectedNodeKey(), QString::fromLatin1(c.node));
+        EXPECT_EQ(placeOf(QString::fromLatin1(c.first)), QStringLiteral("1"));
+    }
 }
 
 // ---- Every way out ----------------------------------------------------------------------------

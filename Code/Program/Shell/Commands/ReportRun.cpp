@@ -3,6 +3,7 @@
 // target, so that the user sees the dialogs again and can choose another file or cancel.
 #include "ReportRun.h"
 
+#include <CIntelliListView.h>
 #include <CompetitionMDIForm.h>
 #include <MainForm.h>
 #include <ProgressForm.h>
@@ -210,6 +211,7 @@ private:
         m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
         modResult::ScoreTask(Services(), m_database, m_selectedTask, m_pilotFilter, m_scoreAllPilots, *m_progress);
         CloseProgress();
+        RefreshShownList();
         modMain::ShowCollectedRemarks();
     }
 
@@ -233,7 +235,18 @@ private:
             modResult::ScoreTeams(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
                                   m_scoreAllPilots, *m_progress);
         CloseProgress();
+        RefreshShownList();
         modMain::ShowCollectedRemarks();
+    }
+
+    // The list the window shows takes the places and scores just stored at once, not only when
+    // its node is chosen again.
+    void RefreshShownList()
+    {
+        CIntelliListView* list = m_window.TopicListView(m_window.CurrentTopic());
+        const QWidget* frame = m_window.CurrentFrame();
+        if (list && frame && !frame->isHidden() && frame->isAncestorOf(list->ListView()))
+            list->FillListView();
     }
 
     // The formula plug-in of the entry; none for a report of every formula (identifier 0). An
