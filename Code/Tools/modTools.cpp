@@ -8,11 +8,16 @@
 #include "Automation/Error.h"
 #include "Automation/Format.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -164,33 +169,50 @@ double TimeToHours(const Variant& value)
     return parts.hour + (60.0 * parts.minute + parts.second) / 3600.0;
 }
 
+namespace {
+
+// A detached program is the child of the system's reaper, so its end shows as its number
+// disappearing, or as a zombie where that reaper is slow.
+bool ProcessEnded(qint64 pid)
+{
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
 int RunAndWait(const QString& program, const QStringList& arguments, int& timeoutMilliseconds)
 {
+    // Started detached: a program that runs past the time-out is left running, since the director
+    // may still be working in it. It writes to our output as an inherited console would, and its
+    // input is empty, so one that reads it sees the end instead of waiting for the time-out.
     QProcess process;
-    // The child writes to our output as an inherited console would, so a program that writes
-    // much never stalls on a pipe nobody reads; its input is closed at once, so one that reads
-    // it sees the end instead of waiting for the time-out.
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    // Its own process group, so that a time-out ends whatever the program started as well.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start(program, arguments);
-    if (!process.waitForStarted(-1))
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
         return RunNotStarted;
-    process.closeWriteChannel();
+    if (pid <= 0)
+        return RunWaitFailed;
 
     if (timeoutMilliseconds == 0)
         timeoutMilliseconds = -1;
-    if (process.waitForFinished(timeoutMilliseconds < 0 ? -1 : timeoutMilliseconds))
-        return RunEnded;
-    if (process.state() == QProcess::NotRunning)
-        return RunWaitFailed;
-
-    const qint64 pid = process.processId();
-    if (pid > 0)
-        ::kill(-static_cast<pid_t>(pid), SIGKILL);
-    process.kill();
-    process.waitForFinished(-1);
-    return RunTimedOut;
+    QDeadlineTimer deadline(timeoutMilliseconds < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMilliseconds));
+    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+        if (ProcessEnded(pid))
+            return RunEnded;
+        if (deadline.hasExpired())
+            return RunTimedOut;
+        QThread::msleep(static_cast<unsigned long>(
+            deadline.isForever() ? pause : std::clamp<qint64>(deadline.remainingTime(), 1, pause)));
+    }
 }
 
 double ParseDecimal(const QString& text)

@@ -42,7 +42,7 @@ double TimeToHours(const Automation::Variant& value);
 
 // Starts the program with its arguments as one process (no shell reads them) and waits for it.
 // A time-out of 0 means no limit and is handed back as -1. A program still running at the
-// time-out is killed together with the processes it started.
+// time-out is left running: the caller only stops waiting for it.
 int RunAndWait(const QString& program, const QStringList& arguments, int& timeoutMilliseconds);
 
 double ParseDecimal(const QString& text);

@@ -393,14 +393,16 @@ void CompetitionWalk::MakeCompetition()
         MarkTurnpoints(picker, TakenTurnpoints());
         Click(picker, "cmdOK");
     });
-    // A new file asks for no birthdate: the page says once what is lost without it.
-    m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Without the birthdate"));
+    // A new competition asks for every pilot field; clearing the birthdate says once what is lost
+    // without it.
     ExpectPage(m_script, "WizardCompetitionInputConfigForm", stem.arg(5), [](QWidget* page) {
-        for (const char* box : {"chkNumber", "chkNation", "chkGlider"})
-            Check(page, box, true);
+        for (const char* box : {"chkNumber", "chkNation", "chkGlider", "chkBirthdate"})
+            EXPECT_TRUE(Child<QCheckBox>(page, box)->isChecked()) << box;
         EXPECT_TRUE(Child<QWidget>(page, "chkRegion")->isEnabled()) << "a region once the nation is asked";
+        Check(page, "chkBirthdate", false);
         Click(page, "cmdNext");
     });
+    m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Without the birthdate"));
     ExpectPage(m_script, "WizardCompetitionAttributesForm", stem.arg(6), [](QWidget* page) {
         Type(page, "cboAttribute1", QStringLiteral("Club"));
         Type(page, "cboAttribute2", QStringLiteral("Licence"));

@@ -48,12 +48,12 @@ QString SampleCatalog()
     return path;
 }
 
-// One wizard for all pictures, on the sample competition's record.
+// One wizard for all pictures, on the record a run starts on.
 CWizardCompetition& Wizard(Gallery::Sample& s)
 {
     static CWizardCompetition wizard;
     if (!wizard.CompetitionDataObject()) {
-        wizard.setCompetitionDataObject(s.database.CreateDataObject(QStringLiteral("doCompetition")));
+        wizard.setCompetitionDataObject(CWizardCompetition::NewCompetitionRecord(s.database));
         wizard.setCatalogPath(SampleCatalog());
         wizard.setFileNameProposal(QStringLiteral("Alpine Open 2026"));
     }

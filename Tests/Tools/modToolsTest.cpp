@@ -308,7 +308,6 @@ TEST(RunAndWait, StatusAndTimeOut)
              Case{Program("true"), {}, 0, RunEnded, -1},
              Case{Program("false"), {}, 5000, RunEnded, 5000}, // the exit code is not the status
              Case{Program("sleep"), {QStringLiteral("0.2")}, 0, RunEnded, -1},
-             Case{Program("sleep"), {QStringLiteral("30")}, 100, RunTimedOut, 100},
              Case{Program("cat"), {}, 10000, RunEnded, 10000}, // its input ends at once
              Case{folder.filePath(QStringLiteral("missing-program")), {}, 0, RunNotStarted, 0},
              Case{notExecutable, {}, 1000, RunNotStarted, 1000},
@@ -339,28 +338,23 @@ bool Gone(qint64 pid)
     return close >= 0 && line.mid(close + 2, 1) == "Z";
 }
 
-TEST(RunAndWait, TimeOutEndsWhatTheProgramStarted)
+TEST(RunAndWait, TimeOutLeavesTheProgramRunning)
 {
     QTemporaryDir folder;
-    const QString pidFile = folder.filePath(QStringLiteral("child.pid"));
-    int timeout = 500;
-    EXPECT_EQ(RunAndWait(Program("sh"),
-                         {QStringLiteral("-c"), QStringLiteral("sleep 60 & echo $! > \"$0\"; wait"), pidFile}, timeout),
+    const QString pidFile = folder.filePath(QStringLiteral("program.pid"));
+    int timeout = 300;
+    EXPECT_EQ(RunAndWait(Program("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 60"), pidFile},
+                         timeout),
               RunTimedOut);
+    EXPECT_EQ(timeout, 300);
     QFile file(pidFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const qint64 pid = file.readAll().trimmed().toLongLong();
     ASSERT_GT(pid, 0);
-    // The killed process may linger a moment as a zombie until it is reaped.
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
-        gone = Gone(pid);
-        if (!gone)
-            QThread::msleep(50);
-    }
-    EXPECT_TRUE(gone);
-    if (!gone)
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    // The director may still be working in the program: it outlives the wait.
+    QThread::msleep(200);
+    EXPECT_FALSE(Gone(pid));
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
 } // namespace

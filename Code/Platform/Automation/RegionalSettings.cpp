@@ -27,7 +27,8 @@ RegionalSettings RegionalSettings::FromLocale(const QLocale& locale)
     if (group.size() == 1)
         s.thousandSeparator = group.at(0);
 
-    const QString date = locale.dateFormat(QLocale::ShortFormat);
+    const QString date = locale.language() == QLocale::C ? QStringLiteral("yyyy-MM-dd")
+                                                         : locale.dateFormat(QLocale::ShortFormat);
     const qsizetype d = date.indexOf(QLatin1Char('d'));
     const qsizetype m = date.indexOf(QLatin1Char('M'));
     const qsizetype y = date.indexOf(QLatin1Char('y'));
@@ -39,6 +40,8 @@ RegionalSettings RegionalSettings::FromLocale(const QLocale& locale)
         else
             s.dateOrder = DateOrder::DMY;
         s.dayLeadingZero = date.contains(QStringLiteral("dd"));
+        // A month written as a name is written as a padded number here: every date text must
+        // be read back as a number.
         s.monthLeadingZero = date.contains(QStringLiteral("MM"));
         for (QChar c : date)
             if (!c.isLetter()) {
@@ -98,6 +101,19 @@ QString RegionalSettings::FormatShortDate(int year, int month, int day) const
     const QString y = fourDigitYear ? Padded(year, true, 4) : Padded(year % 100, true);
     const QString m = Padded(month, monthLeadingZero);
     const QString d = Padded(day, dayLeadingZero);
+    switch (dateOrder) {
+    case DateOrder::DMY: return d + dateSeparator + m + dateSeparator + y;
+    case DateOrder::MDY: return m + dateSeparator + d + dateSeparator + y;
+    case DateOrder::YMD: return y + dateSeparator + m + dateSeparator + d;
+    }
+    return {};
+}
+
+QString RegionalSettings::QtShortDateFormat() const
+{
+    const QString y = fourDigitYear ? QStringLiteral("yyyy") : QStringLiteral("yy");
+    const QString m = monthLeadingZero ? QStringLiteral("MM") : QStringLiteral("M");
+    const QString d = dayLeadingZero ? QStringLiteral("dd") : QStringLiteral("d");
     switch (dateOrder) {
     case DateOrder::DMY: return d + dateSeparator + m + dateSeparator + y;
     case DateOrder::MDY: return m + dateSeparator + d + dateSeparator + y;

@@ -25,7 +25,8 @@ struct RegionalSettings {
     QString amDesignator = QStringLiteral("AM");
     QString pmDesignator = QStringLiteral("PM");
 
-    // Settings derived from a Qt locale's short date and time formats.
+    // Settings derived from a Qt locale's short date and time formats. The C (POSIX) locale,
+    // whose short date names the month, writes the numeric international form yyyy-mm-dd.
     static RegionalSettings FromLocale(const QLocale& locale);
     // Fixed settings for tests: "en-US" (M/d/yyyy, h:mm:ss AM), "de-DE" (dd.MM.yyyy, HH:mm:ss,
     // comma decimal), "en-GB" (dd/MM/yyyy, HH:mm:ss).
@@ -36,6 +37,9 @@ struct RegionalSettings {
 
     // The short date and the time as the regional settings write them.
     QString FormatShortDate(int year, int month, int day) const;
+    // The short date as a display format of Qt's date boxes ("dd.MM.yyyy"): the same form, the
+    // month always a number.
+    QString QtShortDateFormat() const;
     QString FormatTime(int hour, int minute, int second) const;
 
     // Removes a trailing before-noon or after-noon designator (the regional ones, or "AM" and

@@ -286,14 +286,18 @@ std::optional<Date> ParseDateText(const QString& input)
                 return std::nullopt;
         }
         int y = 0, m = 0, d = 0;
-        if (parts[0].size() >= 3 || rs.dateOrder == DateOrder::YMD) {
+        // A year of three or more digits is a year wherever it stands, so under year-first
+        // settings a day-first text with the century ("15.06.2026") still reads as that day.
+        const bool yearFirst =
+            parts[0].size() >= 3 || (rs.dateOrder == DateOrder::YMD && parts[2].size() < 3);
+        if (yearFirst) {
             y = v[0], m = v[1], d = v[2];
         } else if (rs.dateOrder == DateOrder::MDY) {
             m = v[0], d = v[1], y = v[2];
         } else {
             d = v[0], m = v[1], y = v[2];
         }
-        if (parts[parts[0].size() >= 3 || rs.dateOrder == DateOrder::YMD ? 0 : 2].size() <= 2)
+        if (parts[yearFirst ? 0 : 2].size() <= 2)
             y += y < 30 ? 2000 : 1900;
         if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
             return std::nullopt;

@@ -2,6 +2,8 @@
 // showing, writing, checking and comparing a value are kept per kind and per conversion here.
 #include "CDAOFormBinder.h"
 
+#include "DateBoxes.h"
+
 #include <IVXPositionControl.h>
 
 #include <Automation/DateTime.h>
@@ -246,6 +248,7 @@ void CDAOFormBinder::Init(QWidget* form, const CDataObjectPtr& dobj, const QList
     m_sources = std::move(sources);
     m_dirty = false;
     m_filling = false;
+    DateBoxes::Prepare(form);
 }
 
 void CDAOFormBinder::AddRecordset(const Dao::Recordset& rs)

@@ -211,6 +211,7 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
         items << item;
     }
     m_listView->addTopLevelItems(items);
+    FitColumnsToContents();
 
     try {
         m_recordset.FindFirst(m_fields.value(0, m_recordset.Fields(0).Name()) + QStringLiteral(" = ") +
@@ -220,6 +221,20 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
     } catch (const Automation::Error& error) {
         if (error.Number() != Dao::errRecordDeleted)
             throw;
+    }
+}
+
+void CIntelliListView::FitColumnsToContents()
+{
+    QHeaderView* header = m_listView->header();
+    // The tree view hides its measure; the item view's public one reaches the same.
+    const QAbstractItemView* view = m_listView;
+    for (int i = 0; i < m_listView->columnCount(); ++i) {
+        if (m_listView->isColumnHidden(i) || header->sectionSize(i) <= 0)
+            continue;
+        const int wanted = std::max(view->sizeHintForColumn(i), header->sectionSizeHint(i));
+        if (wanted > header->sectionSize(i))
+            header->resizeSection(i, wanted);
     }
 }
 

@@ -92,6 +92,8 @@ private:
     void ReadSettings();
     void MarkSortColumns();
     void Fill(std::optional<int32_t> primaryKey);
+    // Widens every shown column that cuts its heading or a row's text; hidden columns stay hidden.
+    void FitColumnsToContents();
     QTreeWidgetItem* ItemOfKey(int32_t key) const;
     QList<int32_t> SelectedKeys(int limit) const;
     void StartDrag();

@@ -16,6 +16,7 @@
 #include <CLanguage.h>
 #include <CSettings.h>
 
+#include <Automation/DateTime.h>
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
 #include <Dao/Database.h>
@@ -24,6 +25,8 @@
 #include <modTools.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -137,6 +140,7 @@ bool TaskForm::FormLoad()
         m_ui->cboType->setCurrentIndex(0);
         m_ui->cboPositionType->setCurrentIndex(0);
         m_ui->txtPositionType->setText(GetPositionTypeCode());
+        ProposeNewTaskDate();
     }
     m_loaded = true;
     cboScoring_Click();
@@ -435,7 +439,32 @@ void TaskForm::NextObject()
         // The fresh record emptied the hidden box; the kept choice is the next task's type.
         m_ui->cboPositionType->setCurrentIndex(positionType);
         m_ui->txtPositionType->setText(GetPositionTypeCode());
+        ProposeNewTaskDate();
     }
+}
+
+void TaskForm::ProposeNewTaskDate()
+{
+    Dao::Recordset rs = m_detail.Database()->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT comDateFrom, comDateTo FROM tblCompetition"), Dao::dbOpenSnapshot);
+    QDate date = QDate::currentDate();
+    if (!rs.EOF_()) {
+        const auto day = [&rs](int index) {
+            const Automation::Variant value = rs.Fields(index).Value();
+            if (value.IsNull())
+                return QDate();
+            const Automation::DateParts p = Automation::SplitDate(Automation::CDate(value));
+            return QDate(p.year, p.month, p.day);
+        };
+        const QDate from = day(0);
+        const QDate to = day(1);
+        if (to.isValid() && date > to)
+            date = to;
+        if (from.isValid() && date < from)
+            date = from;
+    }
+    rs.Close();
+    m_ui->dtpDate->setDate(date);
 }
 
 void TaskForm::AfterNavigationHandler(NavigationOutcome outcome)

@@ -40,6 +40,8 @@ public:
 protected:
     bool FormLoad() override;
     void NextObject() override;
+    // A new task's date: today, or the competition's nearest day when today lies outside it.
+    void ProposeNewTaskDate();
 
 private:
     void FillTaskTurnpointList(int select = -1);

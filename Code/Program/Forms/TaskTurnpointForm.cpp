@@ -12,6 +12,7 @@
 #include <CLanguage.h>
 #include <VXPositionControl.h>
 
+#include <Automation/RegionalSettings.h>
 #include <Automation/Variant.h>
 #include <Dao/Database.h>
 #include <Dao/SqlLiteral.h>
@@ -27,10 +28,17 @@ using VXDatabase::CDataObjectPtr;
 
 namespace {
 
-// The radius box's text: a decimal comma, as the box has always been written.
+// The radius box's text, with the regional decimal separator that every other number of the
+// windows shows; either separator is read back.
 QString RadiusText(double value)
 {
-    return QString::number(value).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(value).replace(QLatin1Char('.'), Automation::RegionalSettings::Current().decimalSeparator);
+}
+
+// The radius of a turnpoint without a gate.
+QString NoRadiusText()
+{
+    return QStringLiteral("0") + Automation::RegionalSettings::Current().decimalSeparator + QStringLiteral("0");
 }
 
 double NumberOrZero(const Variant& value)
@@ -104,7 +112,7 @@ bool TaskTurnpointForm::FormLoad()
     position->setMode(enumModeTask);
     position->setAltitude(true);
     m_ui->dblDistance->setEnabled(false);
-    m_ui->dblDistance->setText(QStringLiteral("0,0"));
+    m_ui->dblDistance->setText(NoRadiusText());
     if (m_mode == 0)
         setWindowTitle(Text("frmCaptionNew"));
 
@@ -174,7 +182,7 @@ void TaskTurnpointForm::cboTime_Click()
     // The first entry is "no gate", whatever the language file calls it.
     if (m_ui->cboTime->currentIndex() <= 0) {
         m_ui->dblDistance->setEnabled(false);
-        m_ui->dblDistance->setText(QStringLiteral("0,0"));
+        m_ui->dblDistance->setText(NoRadiusText());
     } else {
         m_ui->dblDistance->setEnabled(m_inputEnabled);
     }

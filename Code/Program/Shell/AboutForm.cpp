@@ -1,5 +1,6 @@
 #include "AboutForm.h"
 
+#include "SystemInfoForm.h"
 #include "ui_AboutForm.h"
 
 #include "Automation/UserInterface.h"
@@ -50,5 +51,12 @@ void AboutForm::Form_Load()
 
 void AboutForm::StartSysInfo()
 {
-    m_messages.MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), Automation::vbOKOnly);
+    try {
+        // Not modal, beside the about box: the director may copy from it while the box stays.
+        auto* info = new SystemInfoForm(this);
+        info->setAttribute(Qt::WA_DeleteOnClose);
+        info->show();
+    } catch (...) {
+        m_messages.MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), Automation::vbOKOnly);
+    }
 }

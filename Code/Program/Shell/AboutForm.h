@@ -1,6 +1,6 @@
 // The about box: the program's title, build number and description, its credits and sponsors.
-// Linux has no registry naming a system-information program, so System Info tells the user
-// that it is unavailable.
+// Linux has no registry naming a system-information program, so System Info opens the
+// program's own system information window.
 #pragma once
 
 #include <QDialog>

@@ -120,11 +120,14 @@ ReportMenuPlan PlanReportMenu(const CReportCollection* catalogue, int32_t formul
 void PlaceReportEntry(QAction* entry, QMenu* dropDown, const CReport& report)
 {
     const bool separator = report.Name() == QLatin1String("-");
+    // A separator keeps no text: the menu styles draw a separator's text as a section title,
+    // which would show the catalogue's "-" as an entry of its own.
+    const QString text = separator ? QString() : report.Name();
     entry->setSeparator(separator);
-    entry->setText(report.Name());
+    entry->setText(text);
     entry->setVisible(true);
     entry->setProperty("Tag", QString::number(report.ID()));
-    QAction* item = dropDown->addAction(report.Name());
+    QAction* item = dropDown->addAction(text);
     item->setSeparator(separator);
     item->setProperty("Key", QStringLiteral("K") + QString::number(report.ID()));
 }

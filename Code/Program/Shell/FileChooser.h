@@ -17,7 +17,8 @@ class QWidget;
 class IFileChooser {
 public:
     virtual ~IFileChooser() = default;
-    // An existing file chosen in folder, or nothing when the user cancelled.
+    // An existing file chosen in folder, or nothing when the user cancelled. The folder may name
+    // a file instead: the dialog then starts in its folder with that file chosen.
     virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& title, const QString& folder,
                                                 const QString& filter) = 0;
     // A file to write, proposed as fileName in folder; defaultExtension (without ".") is added

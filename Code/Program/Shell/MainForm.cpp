@@ -111,7 +111,14 @@ MainForm::MainForm(QWidget* parent)
     ui->mnuSeparator8->setSeparator(true);
     BuildToolbar();
     ConnectMenus();
-    Shell::Guard(QStringLiteral("Vexal.MainForm.Form_Load"), [this] { Form_Load(); });
+    // Not guarded: the load is the last step of start-up, whose failure ends the program with
+    // the start-up error box instead of offering to go on with a half-loaded window.
+    try {
+        Form_Load();
+    } catch (...) {
+        g_instance = nullptr;
+        throw;
+    }
 }
 
 MainForm::~MainForm()

@@ -4,6 +4,8 @@
 
 #include "Automation/Error.h"
 #include "Automation/UserInterface.h"
+#include "CIntelliCombo.h"
+#include "CIntelliText.h"
 #include "CLanguage.h"
 #include "CSettings.h"
 #include "Dao/Database.h"
@@ -44,6 +46,9 @@ OptionsForm::~OptionsForm() = default;
 void OptionsForm::Form_Load()
 {
     m_language.LoadResStrings(this);
+    // Typing picks a datum by its first letters; the zone's text is selected on entering it.
+    (new CIntelliListCombo(this))->setCombo(ui->cboDefaultMapDate);
+    (new CIntelliText(this))->setTextBox(ui->txtDefaultMapZone);
     FillMapDates();
 
     ui->chkAutoSave->setChecked(m_settings.GetShowForm(QStringLiteral("ShowAskSaveDetail")) == 0);
@@ -93,8 +98,8 @@ void OptionsForm::FillMapDates()
 void OptionsForm::cmdOK_Click()
 {
     const QString zone = ui->txtDefaultMapZone->text();
-    const bool valid = modTools::IsDecimalText(zone) && modTools::ParseDecimal(zone) >= 1.0
-                       && modTools::ParseDecimal(zone) <= 99.0;
+    // The number is read by the plain reading rule, where only a point separates decimals.
+    const bool valid = modTools::IsDecimalText(zone) && Automation::Val(zone) >= 1.0 && Automation::Val(zone) <= 99.0;
     if (!valid) {
         m_messages.MsgBox(m_language.BuildMessage(QStringLiteral("MessageInvalidMapZone")), Automation::vbExclamation);
         return;

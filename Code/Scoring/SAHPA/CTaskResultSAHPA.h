@@ -17,7 +17,7 @@ namespace SAHPA {
 struct UserInterface {
     Automation::IRemarkSink* remarks = nullptr;
     Automation::IMessageBox* messageBox = nullptr;
-    std::function<void()> makeCrossReferenceFile; // the maker window, once the plug-in has one
+    std::function<bool()> makeCrossReferenceFile; // the maker window, once the plug-in has one
 };
 
 class CTaskResult : public PWC::CTaskResult {

@@ -16,7 +16,7 @@ public:
     CMain() : CFormulaMain(FormulaIdentities::SAHPA), m_ui(std::make_shared<SAHPA::UserInterface>()), m_maker(*this)
     {
         // A lookup that finds no file asks, and Yes makes the file here.
-        m_ui->makeCrossReferenceFile = [this] { m_maker.Show(); };
+        m_ui->makeCrossReferenceFile = [this] { return m_maker.Show(); };
     }
 
     // The calculator may exist before the program hands these over, so it reads them through m_ui.

@@ -46,14 +46,15 @@ mkavaPk::~mkavaPk()
         delete m_window.data();
 }
 
-void mkavaPk::Show()
+bool mkavaPk::Show()
 {
     if (m_window) {
         m_window->raise();
         m_window->activateWindow();
-        return;
+        return true;
     }
     Automation::IMessageBox* box = m_main.MessageBox();
+    bool made = false;
     FormulaDialogs::Guarded(box, [&] {
         auto window = std::make_unique<QWidget>();
         Ui::mkavaPk ui;
@@ -87,11 +88,13 @@ void mkavaPk::Show()
                                                          Automation::Variant(error.Description())));
             return;
         }
+        made = true;
         ui.List1->addItems(listed);
         KeepUsableBeside(window.get());
         m_window = window.release();
         m_window->show();
     });
+    return made;
 }
 
 } // namespace SAHPA

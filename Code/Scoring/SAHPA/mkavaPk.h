@@ -21,8 +21,9 @@ public:
     // All the work is done when this returns: the file chosen, written and listed. A cancelled
     // choice ends quietly; a file that cannot be used is told in the program's message box and the
     // cross-reference file stays as it was. Nothing is raised, so neither a dialog's button nor a
-    // scoring run is ended by it.
-    void Show();
+    // scoring run is ended by it. True when the file was made (or the window with the file made
+    // is still open).
+    bool Show();
     // The open window, or null.
     QWidget* Window() const { return m_window; }
 

@@ -107,7 +107,29 @@ void AskToMakeFile(LookupContext& context)
     if (!context.messageBox)
         return;
     if (context.messageBox->MsgBox(MissingFileQuestion(), Automation::vbYesNo) == Automation::vbYes && context.makeFile)
-        context.makeFile();
+        context.makingFailed = !context.makeFile();
+}
+
+// The value text of the key's first line, "---" when no line has it; nothing when the file
+// cannot be read.
+std::optional<QString> ReadAttributeValue(int32_t key, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = Automation::DecodeWindows1252(file.readAll());
+    file.close();
+    const std::optional<std::vector<QString>> fields = SplitFields(text);
+    if (!fields)
+        return std::nullopt;
+    for (size_t i = 0; i < fields->size(); i += 3) {
+        const std::optional<int32_t> lineKey = KeyOf((*fields)[i]);
+        if (!lineKey || i + 2 >= fields->size())
+            return std::nullopt;
+        if (*lineKey == key)
+            return (*fields)[i + 2];
+    }
+    return kNoValue;
 }
 
 QString AttributeText(Dao::Recordset& rsResults, const QString& field, const QString& fallback,
@@ -121,7 +143,14 @@ QString AttributeText(Dao::Recordset& rsResults, const QString& field, const QSt
         return fallback;
     // A failure of the maker run from the question (the file could not be written) reaches the
     // scoring run, which reports it: scored on, every pilot would silently get the default.
-    return LookupAttributeValue(static_cast<int32_t>(Automation::RoundHalfEven(value)), context);
+    const std::optional<QString> text =
+        ReadAttributeValue(static_cast<int32_t>(Automation::RoundHalfEven(value)), context.path);
+    if (text)
+        return *text;
+    AskToMakeFile(context);
+    // No file was made after Yes (the choice cancelled, the database unusable): the row keeps
+    // its default, as a lookup whose maker failed always gave.
+    return context.makingFailed ? fallback : kNoValue;
 }
 
 } // namespace
@@ -142,27 +171,9 @@ QString MissingFileQuestion()
 
 QString LookupAttributeValue(int32_t key, LookupContext& context)
 {
-    QFile file(context.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AskToMakeFile(context);
-        return kNoValue;
-    }
-    const QString text = Automation::DecodeWindows1252(file.readAll());
-    file.close();
-    const std::optional<std::vector<QString>> fields = SplitFields(text);
-    if (!fields) {
-        AskToMakeFile(context);
-        return kNoValue;
-    }
-    for (size_t i = 0; i < fields->size(); i += 3) {
-        const std::optional<int32_t> lineKey = KeyOf((*fields)[i]);
-        if (!lineKey || i + 2 >= fields->size()) {
-            AskToMakeFile(context);
-            return kNoValue;
-        }
-        if (*lineKey == key)
-            return (*fields)[i + 2];
-    }
+    if (const std::optional<QString> text = ReadAttributeValue(key, context.path))
+        return *text;
+    AskToMakeFile(context);
     return kNoValue;
 }
 

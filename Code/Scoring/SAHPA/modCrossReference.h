@@ -27,9 +27,11 @@ QString CrossReferencePath();
 struct LookupContext {
     QString path = CrossReferencePath();
     Automation::IMessageBox* messageBox = nullptr; // none: the question's answer is No
-    // Run on Yes; it makes the file (choosing the database is the caller's).
-    std::function<void()> makeFile;
+    // Run on Yes; it makes the file (choosing the database is the caller's) and tells whether it
+    // did: false when the choice was cancelled or the chosen file could not be used.
+    std::function<bool()> makeFile;
     bool asked = false;
+    bool makingFailed = false; // then a grade or category that cannot be read is its default
 };
 
 // The value text of the first line whose key equals key; "---" when no line has the key or the file

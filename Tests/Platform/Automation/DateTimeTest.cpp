@@ -1,6 +1,10 @@
 // Date arithmetic on the day-count date, including the days before 30 December 1899, where the
 // whole part counts back but the time of day still counts forward.
 #include <Automation/DateTime.h>
+#include <Automation/RegionalSettings.h>
+#include <Automation/Variant.h>
+
+#include <QLocale>
 
 #include "VBAssert.h"
 
@@ -68,6 +72,32 @@ TEST(DatePartAndTimePart, SplitOneValue)
     const Date d = JoinDate({2005, 3, 15, 13, 45, 30});
     EXPECT_EQ(DatePart(d), DateSerial(2005, 3, 15));
     EXPECT_EQ(TimePart(d), TimeSerial(13, 45, 30));
+}
+
+// The short date of the regional settings as windows, lists and texts write it, and as the date
+// boxes show it: numeric, with the century, under every locale.
+TEST(RegionalShortDate, NumericWithTheCenturyUnderEveryLocale)
+{
+    struct Case {
+        const char* locale;
+        const char* written; // 1 June 2026
+        const char* boxFormat;
+    };
+    for (const Case& c : {Case{"C", "2026-06-01", "yyyy-MM-dd"}, Case{"de_DE", "01.06.2026", "dd.MM.yyyy"},
+                          Case{"en_US", "6/1/2026", "M/d/yyyy"}}) {
+        SCOPED_TRACE(c.locale);
+        const RegionalSettings settings = RegionalSettings::FromLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(settings.FormatShortDate(2026, 6, 1), QString::fromLatin1(c.written));
+        EXPECT_EQ(settings.QtShortDateFormat(), QString::fromLatin1(c.boxFormat));
+        // What is written reads back as the same day.
+        ScopedRegionalSettings scope(settings);
+        EXPECT_EQ(CStr(Variant(DateSerial(2026, 6, 1))), QString::fromLatin1(c.written));
+        EXPECT_EQ(CDate(Variant(QString::fromLatin1(c.written))), DateSerial(2026, 6, 1));
+    }
+    // Year first, a text that ends in the century is still read day first.
+    ScopedRegionalSettings iso(RegionalSettings::FromLocale(QLocale::c()));
+    EXPECT_EQ(CDate(Variant(QStringLiteral("15.06.2026"))), DateSerial(2026, 6, 15));
+    EXPECT_EQ(CDate(Variant(QStringLiteral("2026-06-15"))), DateSerial(2026, 6, 15));
 }
 
 } // namespace

@@ -30,13 +30,19 @@ protected:
         modMain::ReportCatalogue->Add("VXLLReport", content, type, name, "", id, formula, "", "", "");
     }
 
+    // A separator shows as "|": the menu styles draw any text a separator keeps as a title.
+    static QString Shown(const QAction* item)
+    {
+        return item->isSeparator() ? "|" + item->text() : item->text();
+    }
+
     QStringList ShownReports()
     {
         QStringList names;
         for (int i = 1; i <= 50; ++i) {
             QAction* entry = Frame().mnuReport(i);
             if (entry->isVisible())
-                names << entry->text() + "=" + entry->property("Tag").toString();
+                names << Shown(entry) + "=" + entry->property("Tag").toString();
         }
         return names;
     }
@@ -45,7 +51,7 @@ protected:
     {
         QStringList names;
         for (QAction* item : Frame().ReportsDropDown()->actions())
-            names << (item->isVisible() ? item->text() : "(" + item->text() + ")");
+            names << (item->isVisible() ? Shown(item) : "(" + Shown(item) + ")");
         return names;
     }
 
@@ -84,14 +90,14 @@ TEST_F(MenusTest, TheReportsMenuListsWhatSuitsTheFile)
     ASSERT_NE(gap, nullptr);
     EXPECT_TRUE(ReportsShown());
     EXPECT_EQ(ShownReports(),
-              (QStringList{"Pilot list=10", "-=11", "Task result GAP=12", "Standings=15"}));
-    EXPECT_EQ(DropDown(), (QStringList{"Pilot list", "-", "Task result GAP", "Standings", "(-)"}));
+              (QStringList{"Pilot list=10", "|=11", "Task result GAP=12", "Standings=15"}));
+    EXPECT_EQ(DropDown(), (QStringList{"Pilot list", "|", "Task result GAP", "Standings", "(|)"}));
     EXPECT_EQ(modMain::TaskResultReportKey, QStringLiteral("12"));
     EXPECT_EQ(modMain::CompetitionResultReportKey, QStringLiteral("15"));
 
     CompetitionMDIForm* catalog = Open(NewCatalog());
     ASSERT_NE(catalog, nullptr);
-    EXPECT_EQ(ShownReports(), (QStringList{"Pilot list=10", "-=11", "Catalogue turnpoints=14"}));
+    EXPECT_EQ(ShownReports(), (QStringList{"Pilot list=10", "|=11", "Catalogue turnpoints=14"}));
     // The Score commands never run a report that another window chose.
     EXPECT_EQ(modMain::TaskResultReportKey, QString());
     EXPECT_EQ(modMain::CompetitionResultReportKey, QString());

@@ -82,6 +82,31 @@ TEST_F(PaneTest, AListIsRefilledOnlyWhenItsFrameComesIntoView)
     EXPECT_EQ(list->topLevelItemCount(), 5);
 }
 
+// A name longer than its column's stored width is shown whole: the column widens to it, and the
+// hidden key column stays hidden.
+TEST_F(PaneTest, ListColumnsWidenToShowNamesWhole)
+{
+    const QString path = NewCompetition();
+    const QString name = QStringLiteral("Fiesch Launch above the Rhone valley, north slope, lower take-off");
+    Change(path, QStringLiteral("INSERT INTO tblTurnpoint (trnID, trnName, trnPositionType) VALUES ('FIE01', '%1', 'GEO')")
+                     .arg(name));
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    window->SelectNode("Turnpoint");
+    QTreeWidget* list = Child<QTreeWidget>(window, "lvwTurnpoint");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = list->topLevelItem(0);
+    int column = -1;
+    for (int i = 0; i < list->columnCount(); ++i)
+        if (item->text(i) == name)
+            column = i;
+    ASSERT_GE(column, 0);
+    EXPECT_GE(list->header()->sectionSize(column), list->fontMetrics().horizontalAdvance(name));
+    for (int i = 0; i < list->columnCount(); ++i)
+        if (list->header()->sectionSize(i) > 0)
+            EXPECT_GE(list->header()->sectionSize(i), list->header()->sectionSizeHint(i)) << "heading " << i;
+}
+
 TEST_F(PaneTest, TheResultsFolderShowsItsHintAndEveryOtherFrameHides)
 {
     CompetitionMDIForm* window = Open(NewCompetition("cup.mdb", 2));

@@ -7,6 +7,10 @@
 
 #include <modTools.h>
 
+#include <Automation/RegionalSettings.h>
+
+#include <QApplication>
+
 #include <QDateEdit>
 #include <iostream>
 #include <QTest>
@@ -105,8 +109,57 @@ TEST_F(TaskFormTest, ANewTaskStartsOnTheFirstEntriesWithAnEmptyList)
     EXPECT_TRUE(Control(form.get(), "cboPositionType")->isEnabled());
     for (const char* name : {"cmdEditTurnpoint", "cmdDeleteTurnpoint", "cmdTurnpointUp", "cmdTurnpointDown"})
         EXPECT_FALSE(Control(form.get(), name)->isEnabled()) << name;
-    EXPECT_EQ(form->findChild<QDateEdit*>("dtpDate")->displayFormat(), "d MMMM yyyy");
+    // The regional short date, the month as a number.
+    EXPECT_EQ(form->findChild<QDateEdit*>("dtpDate")->displayFormat(),
+              Automation::RegionalSettings::Current().QtShortDateFormat());
     EXPECT_FALSE(Control(form.get(), "cmdFormula")->isEnabled()) << "the formula hands out no task dialog";
+}
+
+// The date box as a director types into it: a whole date over the selected text, Tab to leave,
+// no year outside 1900 to 2100; a new task is proposed a day of the competition.
+TEST_F(TaskFormTest, TheDateBoxTakesAWholeTypedDateAndANewTaskADayOfTheCompetition)
+{
+    Automation::ScopedRegionalSettings german(Automation::RegionalSettings::Named(QStringLiteral("de-DE")));
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comDateFrom = ?1, comDateTo = ?2"),
+                                   {Variant(Automation::DateSerial(2090, 7, 1)), Variant(Automation::DateSerial(2090, 7, 9))});
+    auto form = Open<TaskForm>("Task");
+    ASSERT_TRUE(m_loaded);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* date = form->findChild<QDateEdit*>("dtpDate");
+    EXPECT_EQ(date->date(), QDate(2090, 7, 1)) << "today lies before the competition";
+    EXPECT_EQ(date->text(), QStringLiteral("01.07.2090"));
+
+    struct Case {
+        const char* typed;
+        QDate expected;
+    };
+    for (const Case& c : {Case{"20.06.2027", QDate(2027, 6, 20)}, Case{"31.12.2029", QDate(2029, 12, 31)},
+                          Case{"4.7.2031", QDate(2031, 7, 4)}}) {
+        SCOPED_TRACE(c.typed);
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, QLatin1String(c.typed));
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(date->date(), c.expected);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != date && !date->isAncestorOf(focus)) << "Tab leaves the box";
+    }
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("01.01.2200"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(date->date().year(), 2031) << "a year after 2100 is refused";
+
+    FillNew(*form, "Dated", 2, {0});
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("05.08.2027"));
+    Click(form.get(), "cmdOK");
+    ASSERT_FALSE(form->isVisible()) << m_box.shown.join('\n').toStdString();
+    EXPECT_EQ(Automation::CDate(Value(*m_db, "SELECT tasDate FROM tblTask WHERE tasName = 'Dated'")),
+              Automation::DateSerial(2027, 8, 5));
 }
 
 TEST_F(TaskFormTest, EnablingFollowsTheTurnpointCountThePositionTypeAndDirectScoring)

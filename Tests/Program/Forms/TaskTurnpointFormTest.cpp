@@ -3,6 +3,8 @@
 // a circled-distance task, the datum question, the read-only dialog and what Modified tells.
 #include "CourseFixture.h"
 
+#include <Automation/RegionalSettings.h>
+
 #include <TaskTurnpointForm.h>
 #include <VXPositionControl.h>
 
@@ -118,6 +120,22 @@ TEST_F(TaskTurnpointFormTest, TheRadiusIsStoredAsTypedWithPointOrComma)
         Click(editor.get(), "cmdOK");
         EXPECT_FALSE(editor->isVisible());
         EXPECT_DOUBLE_EQ(Automation::CDbl(course->Item(2)->Fields("ttpCircle")->Value()), c.stored);
+    }
+}
+
+// The radius shows the regional decimal separator, as every other number of the windows does.
+TEST_F(TaskTurnpointFormTest, TheRadiusIsShownWithTheRegionalDecimalSeparator)
+{
+    for (const char* regional : {"en-US", "de-DE"}) {
+        SCOPED_TRACE(regional);
+        Automation::ScopedRegionalSettings settings(Automation::RegionalSettings::Named(QLatin1String(regional)));
+        const QChar separator = Automation::RegionalSettings::Current().decimalSeparator;
+        CDataObjectCollectionPtr course = Course({Member(m_tp[0]), Member(m_tp[1], "ES", Variant(0.4))});
+        auto editor = Editor(course, 1, course->Item(2));
+        QLineEdit* radius = Text(editor.get(), "dblDistance");
+        EXPECT_EQ(radius->text(), QStringLiteral("0") + separator + QStringLiteral("4"));
+        Combo(editor.get(), "cboTime")->setCurrentIndex(0);
+        EXPECT_EQ(radius->text(), QStringLiteral("0") + separator + QStringLiteral("0"));
     }
 }
 

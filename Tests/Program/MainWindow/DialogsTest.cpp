@@ -11,13 +11,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -79,6 +83,7 @@ TEST_F(DialogsTest, TheMapZoneMustBeANumberFrom1To99AndIsStoredAsTyped)
 {
     const std::pair<const char*, bool> cases[] = {
         {"", false}, {"0", false}, {"100", false}, {"abc", false}, {"1", true}, {"99", true}, {"33,5", true},
+        {"99,5", true}, // read as 99: only a point separates decimals there
     };
     for (const auto& [zone, accepted] : cases) {
         SCOPED_TRACE(zone);
@@ -95,6 +100,18 @@ TEST_F(DialogsTest, TheMapZoneMustBeANumberFrom1To99AndIsStoredAsTyped)
             EXPECT_EQ(m_box.styles.constFirst(), Automation::vbExclamation);
         }
     }
+}
+
+TEST_F(DialogsTest, TheMapZoneTextIsSelectedOnEnteringIt)
+{
+    m_settings.SetDefaultMapZone("32");
+    auto form = Options();
+    form->show();
+    auto* zone = Find<QLineEdit>(*form, "txtDefaultMapZone");
+    zone->setFocus(Qt::MouseFocusReason);
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(zone, &focus);
+    EXPECT_EQ(zone->selectedText(), "32") << "typing replaces the zone";
 }
 
 TEST_F(DialogsTest, EveryControlShowsAndStoresItsSetting)
@@ -187,9 +204,16 @@ TEST_F(DialogsTest, TheAboutBoxShowsTheBuildAndKeepsTheAuthors)
     EXPECT_EQ(translated.findChild<QLabel*>("lblVersion")->text(), "Fassung");
     for (const char* name : {"lblAutor1", "lblAutor2", "lblAutor3"})
         EXPECT_EQ(translated.findChild<QLabel*>(name)->text(), plain.findChild<QLabel*>(name)->text()) << name;
+    // System Info opens a window of the system's facts, never the message that it is unavailable.
     translated.findChild<QPushButton*>("cmdSysInfo")->click();
-    EXPECT_EQ(m_box.prompts, QStringList{"System Information Is Unavailable At This Time"});
-    EXPECT_EQ(m_box.styles, QList<int>{Automation::vbOKOnly});
+    EXPECT_TRUE(m_box.prompts.isEmpty()) << m_box.prompts.value(0).toStdString();
+    auto* info = translated.findChild<QDialog*>("SystemInfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    const QString facts = info->findChild<QPlainTextEdit*>("txtSystemInfo")->toPlainText();
+    for (const QString& fact : {QSysInfo::kernelVersion(), QString::fromLatin1(qVersion()), QSysInfo::machineHostName()})
+        EXPECT_TRUE(facts.contains(fact)) << fact.toStdString() << "\n" << facts.toStdString();
+    info->close();
     QCoreApplication::setApplicationVersion(version);
 }
 

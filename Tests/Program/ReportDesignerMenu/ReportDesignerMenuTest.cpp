@@ -199,15 +199,19 @@ TEST_P(ReportDesignerMenuFill, PlacesEveryEntryUpToFifty)
         if (!entry->isVisible())
             continue;
         ++visible;
-        EXPECT_EQ(entry->text(), names.at(i - 1));
+        const bool separator = names.at(i - 1) == QLatin1String("-");
+        // A separator keeps no text, which the menu styles would draw as a title.
+        EXPECT_EQ(entry->text(), separator ? QString() : names.at(i - 1));
         EXPECT_EQ(entry->property("Tag").toString(), QString::number(i));
-        EXPECT_EQ(entry->isSeparator(), names.at(i - 1) == QLatin1String("-"));
+        EXPECT_EQ(entry->isSeparator(), separator);
     }
     EXPECT_EQ(visible, fill.visibleEntries);
     const QList<QAction*> items = frame.DesignDropDown()->actions();
     ASSERT_EQ(items.size(), fill.dropDownItems);
     for (int i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i]->text(), names.at(i));
+        const bool separator = names.at(i) == QLatin1String("-");
+        EXPECT_EQ(items[i]->text(), separator ? QString() : names.at(i));
+        EXPECT_EQ(items[i]->isSeparator(), separator);
         EXPECT_EQ(items[i]->property("Key").toString(), QStringLiteral("K%1").arg(i + 1));
     }
     if (!items.isEmpty())

@@ -6,6 +6,8 @@
 #include <GpsOutputRules.h>
 #include <PilotResultForm.h>
 
+#include <Automation/RegionalSettings.h>
+
 #include <FormulaPlugins.h>
 #include <VXPositionControl.h>
 
@@ -508,11 +510,13 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
 
     modMain::AppSettings->SaveGPSPath(m_program);
     Answer("sleep");
+    // The time-out as set, with the regional decimal separator; not a whole count of seconds.
+    Automation::ScopedRegionalSettings german(Automation::RegionalSettings::Named(QStringLiteral("de-DE")));
     modMain::AppSettings->SetGPSTimeout(300);
     gps->click();
     ASSERT_EQ(m_messages.shown.size(), 4);
     EXPECT_EQ(m_messages.shown.at(3), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeTimeout"),
-                                                                         Automation::Variant(QStringLiteral("0"))));
+                                                                         Automation::Variant(QStringLiteral("0,3"))));
 }
 
 // Whatever the program hands in that the form's boxes would refuse is refused whole: the message

@@ -345,8 +345,13 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
     SetFileChooser(std::move(chooser));
     files->answer = templatePath;
     Click(form.get(), "cmdBrowseTemplate");
+    EXPECT_EQ(files->lastFolder, modMain::ReportTemplatesFolder);
     EXPECT_EQ(Child<QLineEdit>(form.get(), "txtTemplatePath")->text(), templatePath);
     files->answer.reset();
+    // Browsing again starts on the template chosen.
+    Click(form.get(), "cmdBrowseTemplate");
+    EXPECT_EQ(files->lastFolder, templatePath);
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "txtTemplatePath")->text(), templatePath);
     Click(form.get(), "cmdBrowseOutput");
     EXPECT_TRUE(files->lastFilter.endsWith(QStringLiteral("(*.htm)|*.htm"))) << files->lastFilter.toStdString();
     EXPECT_EQ(files->lastFolder, modMain::OutputFolder);

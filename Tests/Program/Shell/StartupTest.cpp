@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "modHelp.h"
 
+#include "Automation/Error.h"
 #include "Automation/Format.h"
 #include "QStringPrinter.h"
 
@@ -303,6 +304,13 @@ TEST_F(StartupFolder, AFailingStepEndsWithStartupError)
              file.write("not a module");
          },
          "Number:\t429"},
+        {"a failure while the main window loads",
+         [](StartupFolder& f) {
+             f.PlaceReportModule();
+             MainForm::RegisterReportDesignerFill(
+                 [](MainForm&) { Automation::Raise(5, "Test.Fill", "The designer menu failed"); });
+         },
+         "The designer menu failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +331,7 @@ TEST_F(StartupFolder, AFailingStepEndsWithStartupError)
         EXPECT_EQ(modMain::AppMainForm, nullptr);
         EXPECT_EQ(modMain::LauncherNoticeCount(), notices + 1); // the launcher is told once
         EXPECT_EQ(modMain::LauncherThreadId, 0);
+        MainForm::RegisterReportDesignerFill({});
     }
 }
 

@@ -85,7 +85,7 @@ TEST_F(CrossReference, EmptyFileAsksNothingAndMissingFileAsksOncePerRun)
 
     QFile::remove(path);
     bool made = false;
-    context.makeFile = [&] { made = true; };
+    context.makeFile = [&] { return made = true; };
     EXPECT_EQ(Lookup(1), QStringLiteral("---"));
     EXPECT_EQ(Lookup(2), QStringLiteral("---"));
     EXPECT_EQ(box.asked, 1);
@@ -94,7 +94,7 @@ TEST_F(CrossReference, EmptyFileAsksNothingAndMissingFileAsksOncePerRun)
 
     modCrossReference::LookupContext nextRun{path, &box};
     box.answer = Automation::vbYes;
-    nextRun.makeFile = [&] { made = true; };
+    nextRun.makeFile = [&] { return made = true; };
     EXPECT_EQ(modCrossReference::LookupAttributeValue(1, nextRun), QStringLiteral("---"));
     EXPECT_EQ(box.asked, 2);
     EXPECT_TRUE(made);
@@ -141,7 +141,10 @@ TEST_F(CrossReference, AMakerThatCannotWriteReachesTheLookup)
     db.Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')"));
     db.Execute(QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (12, 2, 'SPORTS')"));
     const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/avapk.csv"));
-    context.makeFile = [&] { modCrossReference::MakeCrossReferenceFile(db.Db(), unwritable); };
+    context.makeFile = [&] {
+        modCrossReference::MakeCrossReferenceFile(db.Db(), unwritable);
+        return true;
+    };
     Dao::Recordset rs = db.Db().OpenRecordset(QStringLiteral("SELECT 12 AS avaPk2"), Dao::dbOpenSnapshot);
     try {
         modCrossReference::GetLicenceGrade(rs, context);

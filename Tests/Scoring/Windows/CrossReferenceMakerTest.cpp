@@ -129,6 +129,28 @@ protected:
         }));
         return dialog->FormulaParameter();
     }
+    // Scores a task of three landed pilots of the category 11 and the grade 12 without the file,
+    // the question answered Yes and the file choice with chosen (cancelled when empty); checks
+    // that the one question and the choice came, and hands back the results' keys.
+    std::vector<int> ScoreAnsweringYes(ScoringTest::CompetitionFile& file, const QString& chosen)
+    {
+        const int tasPk = file.AddTask();
+        const std::vector<int> keys = file.AddResults(
+            tasPk, {{"Ann Alpha", "LO", 40.0}, {"Ben Beta", "LO", 30.0}, {"Cid Gamma", "LO", 20.0}});
+        file.Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 100 WHERE tasPk = ?1"), {Variant(int32_t(tasPk))});
+        file.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 11, avaPk2 = 12"));
+        Box().yes = true;
+        FileChoice choice(chosen);
+        const auto calculator = Formula(6)->TaskResultCalculator();
+        const auto rsTask = file.Task(tasPk);
+        const auto rsResults = file.Results(tasPk);
+        calculator->Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+        calculator->ComputeTask(rsTask, rsResults);
+        EXPECT_TRUE(choice.Asked());
+        EXPECT_EQ(Box().prompts.size(), 1);
+        EXPECT_TRUE(Box().prompts.value(0).contains(QLatin1String("Do you want to create an avapk.csv file")));
+        return keys;
+    }
     int asked = 0;
     QString folder;
     QStringList filters;
@@ -201,27 +223,24 @@ TEST_F(CrossReferenceMaker, ACancelledChoiceOrAFileThatIsNoDatabaseLeavesTheFile
 TEST_F(CrossReferenceMaker, ScoringRunAnsweredYesMakesTheFileForItsLaterLookups)
 {
     AttributeCompetition competition;
-    ScoringTest::CompetitionFile& file = competition.file;
-    const int tasPk = file.AddTask();
-    const std::vector<int> keys = file.AddResults(
-        tasPk, {{"Ann Alpha", "LO", 40.0}, {"Ben Beta", "LO", 30.0}, {"Cid Gamma", "LO", 20.0}});
-    file.Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 100 WHERE tasPk = ?1"), {Variant(int32_t(tasPk))});
-    file.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 11, avaPk2 = 12"));
-
-    Box().yes = true;
-    FileChoice choice(file.Path());
-    const auto calculator = Formula(6)->TaskResultCalculator();
-    const auto rsTask = file.Task(tasPk);
-    const auto rsResults = file.Results(tasPk);
-    calculator->Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
-    calculator->ComputeTask(rsTask, rsResults);
-
-    EXPECT_TRUE(choice.Asked());
-    ASSERT_EQ(Box().prompts.size(), 1);
-    EXPECT_TRUE(Box().prompts[0].contains(QLatin1String("Do you want to create an avapk.csv file")));
+    const std::vector<int> keys = ScoreAnsweringYes(competition.file, competition.file.Path());
     EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"SERIAL\""));
-    EXPECT_EQ(file.ResultField(keys.back(), QStringLiteral("resComment")), Variant(QStringLiteral("SERIAL ADVANCED")));
+    EXPECT_EQ(competition.file.ResultField(keys.back(), QStringLiteral("resComment")),
+              Variant(QStringLiteral("SERIAL ADVANCED")));
     EXPECT_TRUE(MakerWindow());
+}
+
+// Yes and then a cancelled file choice: no file is made, so the run scores with the default
+// category and grade, not with the "---" of a key missing from a file.
+TEST_F(CrossReferenceMaker, ScoringRunAnsweredYesButCancelledKeepsTheDefaults)
+{
+    AttributeCompetition competition;
+    const std::vector<int> keys = ScoreAnsweringYes(competition.file, QString());
+    EXPECT_EQ(Contents(CrossReferenceFile()), QByteArray("<missing>"));
+    for (int key : keys)
+        EXPECT_EQ(competition.file.ResultField(key, QStringLiteral("resComment")), Variant(QStringLiteral("OP BASIC")))
+            << key;
+    EXPECT_FALSE(MakerWindow());
 }
 
 } // namespace

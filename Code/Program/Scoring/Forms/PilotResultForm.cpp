@@ -667,7 +667,9 @@ void PilotResultForm::cmdGPS_Click()
         Message(language.BuildMessage(QStringLiteral("MessageGPSExeNotFound"), Variant(program)));
         break;
     case modTools::RunTimedOut:
-        Message(language.BuildMessage(QStringLiteral("MessageGPSExeTimeout"), Variant(QString::number(configured / 1000))));
+        // The time as set: 1500 ms is 1.5 seconds, written with the regional decimal separator.
+        Message(language.BuildMessage(QStringLiteral("MessageGPSExeTimeout"),
+                                      Variant(Automation::CStr(Variant(configured / 1000.0)))));
         break;
     default:
         Message(language.BuildMessage(QStringLiteral("MessageGPSExeUnknown")));

@@ -150,11 +150,12 @@ void ReportOutputForm::cboOutputTarget_Click()
 
 void ReportOutputForm::cmdBrowseTemplate_Click()
 {
+    // A template already typed or chosen is where the dialog starts, with that file chosen.
     const QString current = ui->txtTemplatePath->text();
-    const QString folder = current.isEmpty() ? modMain::ReportTemplatesFolder : modTools::GetDirectoryPart(current);
+    const QString start = current.isEmpty() ? modMain::ReportTemplatesFolder : current;
     CLanguage& language = *modMain::AppLanguage;
     const std::optional<QString> chosen =
-        FileChooser().OpenFileName(this, language.LoadString(objectName(), QStringLiteral("strReportTemplate")), folder,
+        FileChooser().OpenFileName(this, language.LoadString(objectName(), QStringLiteral("strReportTemplate")), start,
                                    language.LoadString(objectName(), QStringLiteral("strReportTemplateFilter")));
     if (chosen)
         ui->txtTemplatePath->setText(*chosen);

@@ -109,7 +109,7 @@ void FillReportDesignerMenu(MainForm& frame)
     frame.mnuToolsReportDesigner()->menuAction()->setVisible(any);
     for (int i = position; i <= CompetitionWindow::ReportMenuEntries; ++i)
         frame.mnuReportDesign(i)->setVisible(false);
-    if (any && dropDown->actions().last()->text() == QLatin1String("-"))
+    if (any && dropDown->actions().last()->isSeparator())
         dropDown->actions().last()->setVisible(false);
 }
 

@@ -71,13 +71,22 @@ const FormulaCollection& CWizardCompetition::FormulaCollection() const
     return modMain::Formulas;
 }
 
+VXDatabase::CDataObjectPtr CWizardCompetition::NewCompetitionRecord(CDatabase& database)
+{
+    VXDatabase::CDataObjectPtr record = database.CreateDataObject(QStringLiteral("doCompetition"));
+    for (const char* field : {"comPilotSign", "comPilotNation", "comPilotRegion", "comPilotBirthdate", "comPilotGlider",
+                              "comPilotSponsor", "comPilotRank", "comPilotID"})
+        record->Fields(QLatin1String(field))->setValue(Variant(true));
+    return record;
+}
+
 int32_t CWizardCompetition::Run()
 {
     m_turnpointList.clear();
     m_turnpointCatalog.clear();
     try {
         CWizardScratchFile scratch(modMain::WizardScratchPath, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
-        m_competition = scratch.Database().CreateDataObject(QStringLiteral("doCompetition"));
+        m_competition = NewCompetitionRecord(scratch.Database());
         m_page = 1;
         m_state = enumWizardNext;
         while (m_state != enumWizardCancel && m_state != enumWizardFinish)

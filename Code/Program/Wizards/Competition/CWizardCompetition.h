@@ -55,6 +55,9 @@ public:
     const VXDatabase::CDataObjectPtr& CompetitionDataObject() const { return m_competition; }
     // Run makes its own; the gallery shows the pages outside a run on a record of its choice.
     void setCompetitionDataObject(const VXDatabase::CDataObjectPtr& record) { m_competition = record; }
+    // The record a run starts on: a new competition of the file, asking for all eight optional
+    // pilot fields until the director turns some off on the input page.
+    static VXDatabase::CDataObjectPtr NewCompetitionRecord(VXDatabase::CDatabase& database);
     // 1 when the file exists at CompetitionPath, 0 when the user cancelled. A failure is raised
     // after the scratch file is gone, the wait window closed and the pointer reset.
     int32_t Run() override;

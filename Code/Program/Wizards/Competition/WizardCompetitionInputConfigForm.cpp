@@ -10,8 +10,9 @@ WizardCompetitionInputConfigForm::WizardCompetitionInputConfigForm(CWizardCompet
 {
     m_ui->setupUi(this);
     SetupButtons(enumPagePlace::Middle);
-    // Connected before the fill: the reactions run on every change, the fill's included, so a
-    // record without the birthdate switch warns once as the page opens.
+    // Connected before the fill: the region follows the nation on every change, the fill's
+    // included. The birthdate warning answers the director's click only, so it never comes
+    // before the page with the box is on the screen.
     connect(m_ui->chkNation, &QCheckBox::toggled, this, [this] { Guarded([this] { chkNation_Click(); }); });
     connect(m_ui->chkBirthdate, &QCheckBox::toggled, this, [this] { Guarded([this] { chkBirthdate_Click(); }); });
     Bind(wizard.CompetitionDataObject());
@@ -31,7 +32,7 @@ void WizardCompetitionInputConfigForm::chkNation_Click()
 
 void WizardCompetitionInputConfigForm::chkBirthdate_Click()
 {
-    if (!m_ui->chkBirthdate->isChecked())
+    if (!m_ui->chkBirthdate->isChecked() && isVisible())
         ShowMessage(QStringLiteral("MessageWarningBirthdate"), Automation::vbExclamation | Automation::vbOKOnly);
 }
 

@@ -124,10 +124,11 @@ void CImportDialog::reject()
 
 void CImportDialog::cmdBrowseImport_Click()
 {
+    // A source already typed or chosen is where the dialog starts, with that file chosen.
     const QString current = ui->txtImportPath->text();
-    const QString folder = current.isEmpty() ? Shell::AppFolder() : modTools::GetDirectoryPart(current);
+    const QString start = current.isEmpty() ? Shell::AppFolder() : current;
     const std::optional<QString> chosen =
-        FileChooser().OpenFileName(this, Text(m_sourceTitleKey), folder, Text(m_sourceFilterKey));
+        FileChooser().OpenFileName(this, Text(m_sourceTitleKey), start, Text(m_sourceFilterKey));
     if (chosen)
         ui->txtImportPath->setText(*chosen);
 }

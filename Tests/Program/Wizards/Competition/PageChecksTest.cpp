@@ -175,15 +175,17 @@ TEST_F(PageChecksTest, TheInputSwitchesTieTheRegionToTheNationAndWarnOfNoBirthda
     const QString warning = Message("MessageWarningBirthdate");
     Run(wizard, {StartPage(), Press("cmdNext"), Press("cmdNext"), CatalogPage(modMain::StandardCatalogPath),
                  [&](QWidget* w) {
-                     // The new file's record has none of the switches on: every box opens cleared,
-                     // with the one warning of the birthdate.
+                     // A new competition asks for every pilot field: all eight boxes open ticked,
+                     // and no warning comes before the director clears the birthdate.
                      for (const char* box : {"chkNumber", "chkNation", "chkRegion", "chkBirthdate", "chkGlider",
                                              "chkSponsor", "chkRank", "chkPilotID"})
-                         EXPECT_FALSE(Find<QCheckBox>(w, box)->isChecked()) << box;
-                     EXPECT_EQ(Box().shown.filter(warning).size(), 1);
+                         EXPECT_TRUE(Find<QCheckBox>(w, box)->isChecked()) << box;
+                     EXPECT_TRUE(Box().shown.filter(warning).isEmpty());
                      auto* nation = Find<QCheckBox>(w, "chkNation");
                      auto* region = Find<QCheckBox>(w, "chkRegion");
                      auto* birthdate = Find<QCheckBox>(w, "chkBirthdate");
+                     EXPECT_TRUE(region->isEnabled());
+                     nation->setChecked(false);
                      EXPECT_FALSE(region->isEnabled());
                      nation->setChecked(true);
                      EXPECT_TRUE(region->isEnabled());
@@ -197,7 +199,6 @@ TEST_F(PageChecksTest, TheInputSwitchesTieTheRegionToTheNationAndWarnOfNoBirthda
                      birthdate->setChecked(true);
                      birthdate->setChecked(false);
                      EXPECT_EQ(Box().shown, (QStringList{warning, warning}));
-                     birthdate->setChecked(true);
                      Click(w, "cmdNext");
                  },
                  [&](QWidget* w) {
@@ -205,8 +206,10 @@ TEST_F(PageChecksTest, TheInputSwitchesTieTheRegionToTheNationAndWarnOfNoBirthda
                      Click(w, "cmdBack");
                  },
                  [&](QWidget* w) {
-                     // Opened on a record with the birthdate on: ticked, and no warning.
-                     EXPECT_TRUE(Find<QCheckBox>(w, "chkBirthdate")->isChecked());
+                     // Opened again on the record with the birthdate off, as the director left it:
+                     // cleared, and not warned of a second time.
+                     EXPECT_FALSE(Find<QCheckBox>(w, "chkBirthdate")->isChecked());
+                     EXPECT_FALSE(Find<QCheckBox>(w, "chkRegion")->isChecked());
                      EXPECT_TRUE(Box().shown.isEmpty());
                      Click(w, "cmdCancel");
                  }});

@@ -59,9 +59,8 @@ TEST_F(CompetitionWizardTest, FinishBuildsTheFileFromEveryPage)
                 Click(picker, "cmdOK");
             },
             [](QWidget* w) {
-                // The new file's record has every switch off.
-                Find<QCheckBox>(w, "chkNumber")->setChecked(true);
-                Find<QCheckBox>(w, "chkBirthdate")->setChecked(true);
+                // A new competition asks for every pilot field; the rank is turned off.
+                Find<QCheckBox>(w, "chkRank")->setChecked(false);
                 Click(w, "cmdNext");
             },
             [](QWidget* w) {
@@ -107,8 +106,9 @@ TEST_F(CompetitionWizardTest, FinishBuildsTheFileFromEveryPage)
     EXPECT_EQ(Automation::CStr(field("comMeetDirEmail")), QStringLiteral("meet@example.org"));
     EXPECT_EQ(Automation::CStr(field("comCatalogDatabase")), catalog);
     EXPECT_EQ(Automation::CLng(field("comPilotRank")), 0);
-    EXPECT_EQ(Automation::CLng(field("comPilotBirthdate")), -1);
-    EXPECT_EQ(Automation::CLng(field("comPilotSign")), -1);
+    for (const char* asked : {"comPilotSign", "comPilotNation", "comPilotRegion", "comPilotBirthdate", "comPilotGlider",
+                              "comPilotSponsor", "comPilotID"})
+        EXPECT_EQ(Automation::CLng(field(asked)), -1) << asked;
     const double today = Automation::DateSerial(QDate::currentDate().year(), QDate::currentDate().month(),
                                                 QDate::currentDate().day())
                              .value;

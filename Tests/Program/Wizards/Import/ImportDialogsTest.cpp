@@ -333,7 +333,8 @@ TEST_F(ImportDialogsTest, TheBrowseDialogsHaveTheDialogsTitlesFiltersAndStarting
             // Empty boxes: the application folder for the source, the data folder for the target.
             Box(window, "cmdBrowseImport")->click();
             Box(window, "cmdBrowseOutput")->click();
-            // Filled boxes: their own folders, the target's file name proposed.
+            // Filled boxes: the source dialog starts on the typed file, the target's in its
+            // folder with its file name proposed.
             TypeInto(Text(window, "txtImportPath"), QStringLiteral("/in/put/pilots.xml"));
             TypeInto(Text(window, "txtOutputPath"), QStringLiteral("/out/put/comp.mdb"));
             m_chooser->choice.reset();
@@ -354,7 +355,7 @@ TEST_F(ImportDialogsTest, TheBrowseDialogsHaveTheDialogsTitlesFiltersAndStarting
         const Expected expected[] = {
             {false, sourceTitle, modMain::AppFolder, QString(), sourceFilter},
             {true, targetTitle, modMain::DataFolder, QString(), targetFilter},
-            {false, sourceTitle, QStringLiteral("/in/put"), QString(), sourceFilter},
+            {false, sourceTitle, QStringLiteral("/in/put/pilots.xml"), QString(), sourceFilter},
             {true, targetTitle, QStringLiteral("/out/put"), QStringLiteral("comp.mdb"), targetFilter},
         };
         for (size_t i = 0; i < 4; ++i) {
