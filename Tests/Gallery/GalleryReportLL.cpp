@@ -1,7 +1,7 @@
 // The report module's reports in the gallery: the kit's preview of every page of each layout of
 // the shipped catalogue, on a copy of the sample competition scored with the report's formula
-// (the task results of each formula, the competition result for pilots and for teams, the photo
-// sheet and the pilot and turnpoint lists).
+// (the task results of each formula, the competition result for pilots and for teams, also over
+// twelve tasks, the photo sheet and the pilot and turnpoint lists).
 #include "Gallery.h"
 #include "GalleryKitWindows.h"
 
@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QToolBar>
 #include <QTemporaryDir>
@@ -54,16 +56,17 @@ void GivePilotsGrades(const Dao::Database& db)
                "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n");
 }
 
-// The sample competition copied and given two nations, a 60 km race flown by its pilots and ten
-// more, scored with the formula of that identifier, and a team run by nation; one copy a formula.
-VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample, int32_t formulaID)
+// The sample competition copied and given two nations, a sponsor with a picture and a meet
+// director, 60 km races (one, or as many as asked) flown by its pilots and ten more, scored with
+// the formula of that identifier, and a team run by nation; one copy a formula and task count.
+VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample, int32_t formulaID, int taskCount = 1)
 {
     static QTemporaryDir folder;
-    static std::map<int32_t, std::unique_ptr<VXDatabase::CDatabase>> scored;
-    std::unique_ptr<VXDatabase::CDatabase>& database = scored[formulaID];
+    static std::map<std::pair<int32_t, int>, std::unique_ptr<VXDatabase::CDatabase>> scored;
+    std::unique_ptr<VXDatabase::CDatabase>& database = scored[{formulaID, taskCount}];
     if (database)
         return *database;
-    const QString path = folder.filePath(QStringLiteral("Reports-%1.mdb").arg(formulaID));
+    const QString path = folder.filePath(QStringLiteral("Reports-%1-%2.mdb").arg(formulaID).arg(taskCount));
     sample.database.CloseDB();
     QFile::copy(sample.competitionPath, path);
     sample.database.OpenDB();
@@ -87,43 +90,75 @@ VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample, int32_t formul
                        "WHERE natCode3 = CASE pilNumber % 2 WHEN 0 THEN 'CHE' ELSE 'AUT' END)"));
     run(QStringLiteral("UPDATE tblPilot SET pilSponsor = CASE pilNumber % 3 WHEN 0 THEN 'Bergbahnen Fiesch' "
                        "WHEN 1 THEN 'Club Aletsch' ELSE NULL END"));
-    run(QStringLiteral("INSERT INTO tblTask (tasName, tasTaskType, tasResultsType, tasNeedsComputing, tasDate, "
-                       "tasSSOpen, tasSSClose) VALUES ('Task 1', 'RACE', 'COMPUTE', -1, 46001, 0.5, 0.541666666666667)"));
-    const int32_t task = Automation::CLng(db.OpenRecordset(QStringLiteral("SELECT max(tasPk) FROM tblTask")).Fields(0).Value());
-    const std::tuple<int, const char*, const char*, double, int32_t> turnpoints[] = {
-        {0, "Fiesch", "SS", 420, 1060}, {1, "Niederwald", nullptr, 450, 1250}, {2, "Brig", "ES", 480, 680}};
-    for (const auto& [nr, name, gate, easting, altitude] : turnpoints) {
-        run(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionEastings, "
-                           "trnPositionNorthings, trnPositionMapZone, trnPositionAltitude) "
-                           "VALUES (?1, ?2, 'UTM', ?3, 5200, 32, ?4)"),
-            {Variant(QString::fromLatin1(name)), Variant(QStringLiteral("T%1").arg(nr)), Variant(easting),
-             Variant(altitude)});
-        run(QStringLiteral("INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType, ttpCircle) "
-                           "VALUES (?1, (SELECT max(trnPk) FROM tblTurnpoint), ?2, ?3, ?4, 0.4)"),
-            {Variant(task), Variant(int32_t(nr)), Variant(QString::number(nr)),
-             gate ? Variant(QString::fromLatin1(gate)) : Variant::Null()});
+    // The pilots change places from task to task: the rank stands for the pilot number.
+    std::vector<int32_t> tasks;
+    std::vector<int32_t> points;
+    for (int t = 0; t < taskCount; ++t) {
+        run(QStringLiteral("INSERT INTO tblTask (tasName, tasTaskType, tasResultsType, tasNeedsComputing, tasDate, "
+                           "tasSSOpen, tasSSClose) VALUES (?1, 'RACE', 'COMPUTE', -1, ?2, 0.5, 0.541666666666667)"),
+            {Variant(QStringLiteral("Task %1").arg(t + 1)), Variant(46001.0 + t / 2)});
+        const int32_t task =
+            Automation::CLng(db.OpenRecordset(QStringLiteral("SELECT max(tasPk) FROM tblTask")).Fields(0).Value());
+        tasks.push_back(task);
+        const std::tuple<int, const char*, const char*, double, int32_t> turnpoints[] = {
+            {0, "Fiesch", "SS", 420, 1060}, {1, "Niederwald", nullptr, 450, 1250}, {2, "Brig", "ES", 480, 680}};
+        for (const auto& [nr, name, gate, easting, altitude] : turnpoints) {
+            if (t == 0) {
+                run(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionEastings, "
+                                   "trnPositionNorthings, trnPositionMapZone, trnPositionAltitude) "
+                                   "VALUES (?1, ?2, 'UTM', ?3, 5200, 32, ?4)"),
+                    {Variant(QString::fromLatin1(name)), Variant(QStringLiteral("T%1").arg(nr)), Variant(easting),
+                     Variant(altitude)});
+                points.push_back(Automation::CLng(
+                    db.OpenRecordset(QStringLiteral("SELECT max(trnPk) FROM tblTurnpoint")).Fields(0).Value()));
+            }
+            run(QStringLiteral("INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType, ttpCircle) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, 0.4)"),
+                {Variant(task), Variant(points[static_cast<size_t>(nr)]), Variant(int32_t(nr)), Variant(QString::number(nr)),
+                 gate ? Variant(QString::fromLatin1(gate)) : Variant::Null()});
+        }
+        run(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT pilPk, ?1 FROM tblPilot"), {Variant(task)});
+        const QString rank = QStringLiteral("((SELECT pilNumber FROM tblPilot WHERE pilPk = tblResult.pilPk) + %1 - 1) % 14 + 1")
+                                 .arg(t * 3);
+        // Ranks 1 to 4 reach goal, the others land out further back the higher their rank.
+        run(QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resSSTime = 0.5, "
+                           "resESTime = 0.54 + %1 * 0.004 WHERE tasPk = ?1 AND %1 <= 4").arg(rank),
+            {Variant(task)});
+        run(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resSSTime = 0.5, resPositionType = 'UTM', "
+                           "resPositionNorthings = 5200, resPositionMapZone = 32, resPositionEastings = 478 - 4 * %1 "
+                           "WHERE tasPk = ?1 AND resStatus = 'NYP'").arg(rank),
+            {Variant(task)});
+        run(QStringLiteral("UPDATE tblResult SET resTurnpointsReached = 1 WHERE tasPk = ?1 AND resStatus = 'LO' "
+                           "AND resPositionEastings >= 450"),
+            {Variant(task)});
     }
-    run(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT pilPk, ?1 FROM tblPilot"), {Variant(task)});
-    // Pilot numbers 1 to 4 reach goal, the others land out further back the higher their number.
-    run(QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resSSTime = 0.5, "
-                       "resESTime = 0.54 + (SELECT pilNumber FROM tblPilot WHERE pilPk = tblResult.pilPk) * 0.004 "
-                       "WHERE (SELECT pilNumber FROM tblPilot WHERE pilPk = tblResult.pilPk) <= 4"));
-    run(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resSSTime = 0.5, resPositionType = 'UTM', "
-                       "resPositionNorthings = 5200, resPositionMapZone = 32, "
-                       "resPositionEastings = 478 - 4 * (SELECT pilNumber FROM tblPilot WHERE pilPk = tblResult.pilPk) "
-                       "WHERE resStatus = 'NYP'"));
-    run(QStringLiteral("UPDATE tblResult SET resTurnpointsReached = 1 WHERE resStatus = 'LO' AND resPositionEastings >= 450"));
-    run(QStringLiteral("UPDATE tblResult SET resPenaltyValue = 25, resComment = 'Airspace' "
-                       "WHERE pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 6)"));
-    run(QStringLiteral("UPDATE tblResult SET resComment = 'Landed by the road' "
-                       "WHERE pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 9)"));
+    run(QStringLiteral("UPDATE tblResult SET resPenaltyValue = 25, resComment = 'Airspace' WHERE tasPk = ?1 "
+                       "AND pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 6)"),
+        {Variant(tasks.front())});
+    run(QStringLiteral("UPDATE tblResult SET resComment = 'Landed by the road' WHERE tasPk = ?1 "
+                       "AND pilPk = (SELECT pilPk FROM tblPilot WHERE pilNumber = 9)"),
+        {Variant(tasks.front())});
+    // The sponsor's picture and the meet director, as the lists print them.
+    QImage sponsor(240, 80, QImage::Format_RGB32);
+    sponsor.fill(QColor(0, 120, 80));
+    QPainter painter(&sponsor);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Sans Serif"), 22, QFont::Bold));
+    painter.drawText(sponsor.rect(), Qt::AlignCenter, QStringLiteral("Bergbahnen"));
+    painter.end();
+    const QString sponsorFile = folder.filePath(QStringLiteral("Sponsor.png"));
+    sponsor.save(sponsorFile);
+    run(QStringLiteral("UPDATE tblCompetition SET comSponsor = 'Bergbahnen Fiesch', comSponsorGraphic = ?1, "
+                       "comMeetDirName = 'Anna Berg'"),
+        {Variant(sponsorFile)});
     if (formulaID == kSAHPA)
         GivePilotsGrades(db);
     database->CloseDB();
     database->OpenDB();
     QuietProgress progress;
     const modResult::ScoringServices services{modMain::Formulas, *modMain::AppLanguage};
-    modResult::ScoreTask(services, *database, task, QString(), true, progress);
+    for (const int32_t task : tasks)
+        modResult::ScoreTask(services, *database, task, QString(), true, progress);
     QString taskFilter;
     modResult::ScoreTeams(services, *database, taskFilter, QString(), QStringLiteral("natPk"), 3, true, progress);
     return *database;
@@ -132,10 +167,10 @@ VXDatabase::CDatabase& ScoredCompetition(Gallery::Sample& sample, int32_t formul
 // The pages of one catalogue entry's preview on the competition scored with its formula (the
 // GAP formula for a report of any formula), with the texts the report run would have given it.
 std::vector<ReportKit::RecordedPage> ReportPages(Gallery::Sample& sample, const CReport& catalogueEntry,
-                                                 const QString& parameter)
+                                                 const QString& parameter, int taskCount)
 {
     const int32_t formulaID = catalogueEntry.FormulaID() != 0 ? catalogueEntry.FormulaID() : 1;
-    VXDatabase::CDatabase& database = ScoredCompetition(sample, formulaID);
+    VXDatabase::CDatabase& database = ScoredCompetition(sample, formulaID, taskCount);
     const QString key = QString::number(formulaID);
     if (!modMain::Formulas.Exists(key))
         throw Automation::Error(5, QStringLiteral("Gallery"), QStringLiteral("No formula plug-in %1").arg(key));
@@ -172,10 +207,10 @@ void WholePage(ReportKit::PreviewWindow& window)
 }
 
 // What the report run hands each kind of report: the scored task, or all tasks and a team run.
-QString RunParameter(Gallery::Sample& sample, const CReport& entry, bool teams)
+QString RunParameter(Gallery::Sample& sample, const CReport& entry, bool teams, int taskCount)
 {
     const int32_t formulaID = entry.FormulaID() != 0 ? entry.FormulaID() : 1;
-    const Dao::Database& db = ScoredCompetition(sample, formulaID).DatabaseObject();
+    const Dao::Database& db = ScoredCompetition(sample, formulaID, taskCount).DatabaseObject();
     const QString task =
         QString::number(Automation::CLng(db.OpenRecordset(QStringLiteral("SELECT max(tasPk) FROM tblTask")).Fields(0).Value()));
     if (entry.Content() == QLatin1String("TaskResult"))
@@ -191,8 +226,9 @@ QString RunParameter(Gallery::Sample& sample, const CReport& entry, bool teams)
 // page ("Report-TaskResultPWC-2"); the competition result also with its teams.
 const Gallery::Registration reports(QStringLiteral("Report"), [](Gallery::Sample& sample) {
     std::vector<Gallery::NamedWindow> pictures;
-    auto picture = [&pictures, &sample](const CReport& entry, const QString& variant, bool teams) {
-        const std::vector<ReportKit::RecordedPage> pages = ReportPages(sample, entry, RunParameter(sample, entry, teams));
+    auto picture = [&pictures, &sample](const CReport& entry, const QString& variant, bool teams, int taskCount = 1) {
+        const std::vector<ReportKit::RecordedPage> pages =
+            ReportPages(sample, entry, RunParameter(sample, entry, teams, taskCount), taskCount);
         const QString layout = QFileInfo(entry.File()).completeBaseName() + variant;
         for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
             auto window = std::make_unique<ReportKit::PreviewWindow>(pages, QString(), nullptr);
@@ -206,8 +242,11 @@ const Gallery::Registration reports(QStringLiteral("Report"), [](Gallery::Sample
         if (entry->Module() != QLatin1String("LL") || entry->Name() == QLatin1String("-"))
             continue;
         picture(*entry, QString(), false);
-        if (entry->Content() == QLatin1String("CompetitionResult"))
+        if (entry->Content() == QLatin1String("CompetitionResult")) {
             picture(*entry, QStringLiteral("-teams"), true);
+            // Ten races more than the sample's two tasks.
+            picture(*entry, QStringLiteral("-12tasks-teams"), true, 10);
+        }
     }
     return pictures;
 });

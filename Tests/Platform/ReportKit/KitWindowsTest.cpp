@@ -99,6 +99,23 @@ TEST_F(KitWindows, ThePreviewPagesThroughAndZooms)
     EXPECT_GT(dark, 20);
 }
 
+TEST_F(KitWindows, SaveAsPdfMakesTheOutputFolderBeforeTheFirstFileAndProposesTheTitle)
+{
+    const QString output = folder.filePath(QStringLiteral("Output"));
+    PreviewWindow window(job->Pages(), output, job.windows.get());
+    window.setWindowTitle(QStringLiteral("Alpine Open - Race 1 - Results"));
+    QString suggested;
+    bool folderThere = false;
+    window.setFileChooser([&](QWidget*, const QString& path) {
+        suggested = path;
+        folderThere = QFileInfo(output).isDir();
+        return QString();
+    });
+    Action(window, "actSavePdf")->trigger();
+    EXPECT_TRUE(folderThere) << "the dialog would open somewhere else";
+    EXPECT_EQ(suggested, output + QStringLiteral("/Alpine Open - Race 1 - Results.pdf"));
+}
+
 TEST_F(KitWindows, ThePreviewSavesEveryPageAsPdfStartingInTheFolderNamed)
 {
     PreviewWindow window(job->Pages(), folder.path(), job.windows.get());
