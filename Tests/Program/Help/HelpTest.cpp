@@ -19,10 +19,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHelpEngine>
+#include <QHelpSearchEngine>
+#include <QHelpSearchResult>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
@@ -52,6 +55,8 @@ QSet<QString> TopicsOfTheProgram()
     const QRegularExpression uiWindow(QStringLiteral("<widget class=\"\\w+\" name=\"(\\w+)\""));
     const QRegularExpression codeNumber(
         QStringLiteral("(?:HelpContextProperty,\\s*|\"HelpContextID\",\\s*|HelpContext\\w*\\s*=\\s*)(\\d+)"));
+    // Windows made in code name themselves after their class.
+    const QRegularExpression codeWindow(QStringLiteral("setObjectName\\(QStringLiteral\\(\"(\\w+(?:Form|Window))\"\\)\\)"));
     QSet<QString> topics;
     QDirIterator it(QStringLiteral(VX_SOURCE_DIR "/Code"), {QStringLiteral("*.ui"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -68,6 +73,8 @@ QSet<QString> TopicsOfTheProgram()
                 topics.insert(m.captured(1));
         } else {
             for (const QRegularExpressionMatch& m : codeNumber.globalMatch(text))
+                topics.insert(m.captured(1));
+            for (const QRegularExpressionMatch& m : codeWindow.globalMatch(text))
                 topics.insert(m.captured(1));
         }
     }
@@ -98,7 +105,8 @@ TEST_F(HelpFileTest, EveryContextNumberAndWindowOfTheProgramHasAPage)
 {
     const QSet<QString> topics = TopicsOfTheProgram();
     // The collection itself must have found the program's numbers and windows.
-    for (const char* known : {"1002", "1100", "5000", "5752", "7000", "PilotForm", "WizardCompetitionFileForm", "mkavaPk"})
+    for (const char* known : {"1002", "1100", "5000", "5752", "7000", "PilotForm", "WizardCompetitionFileForm", "mkavaPk",
+                             "PreviewWindow", "WaitForm"})
         ASSERT_TRUE(topics.contains(QLatin1String(known))) << known;
     for (const QString& topic : topics) {
         const QUrl page = help->PageOf(topic);
@@ -126,6 +134,22 @@ TEST_F(HelpFileTest, EveryPictureOfAPageIsInTheHelpFile)
         }
     }
     EXPECT_GT(pictures, 20);
+}
+
+TEST_F(HelpFileTest, TheSearchFindsThePagesThatHoldTheWords)
+{
+    // The words of the pages are indexed in the background when the window is made.
+    QHelpSearchEngine* search = help->Engine().searchEngine();
+    QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
+    ASSERT_TRUE(indexed.wait(20000));
+    QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
+    search->search(QStringLiteral("leading coefficient"));
+    ASSERT_TRUE(searched.wait(10000));
+    QStringList pages;
+    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
+        pages << result.url().fileName();
+    EXPECT_TRUE(pages.contains(QStringLiteral("formula-gap.html"))) << pages.join(' ').toStdString();
+    EXPECT_FALSE(pages.contains(QStringLiteral("pilotform.html")));
 }
 
 TEST_F(HelpFileTest, ATopicWithoutAPageShowsTheContentsWithALineAndNoMessage)
