@@ -1,7 +1,8 @@
 // The gallery's main function: start-up's values on the build's application folder, a sample
 // competition made from the template, then one picture per registered window into the folder
-// given as the first argument (build/gallery by default). A window that fails is reported and
-// the others are still pictured; the exit code tells whether all succeeded.
+// given as the first argument (build/gallery by default); further arguments name the only pictures
+// to make (the help's build takes its pictures so). A window that fails is reported and the
+// others are still pictured; the exit code tells whether all succeeded.
 #include "Gallery.h"
 
 #include "modErrorBox.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -116,6 +118,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Vexal"));
     QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
+    QSet<QString> only;
+    for (int i = 2; i < argc; ++i)
+        only.insert(QString::fromLocal8Bit(argv[i]));
+    QSet<QString> notFound = only;
     if (!QDir().mkpath(output)) {
         std::fprintf(stderr, "Cannot make the folder %s\n", qPrintable(output));
         return 2;
@@ -134,6 +140,9 @@ int main(int argc, char* argv[])
         Gallery::FillSample(database);
         Gallery::Sample sample{database, path};
         for (const auto& [name, maker] : Gallery::Windows()) {
+            if (!only.isEmpty() && !only.contains(name))
+                continue;
+            notFound.remove(name);
             try {
                 std::vector<Gallery::NamedWindow> pictures = maker(sample);
                 if (pictures.empty()) {
@@ -152,6 +161,10 @@ int main(int argc, char* argv[])
             }
         }
         database.CloseDB();
+        for (const QString& name : notFound) {
+            std::fprintf(stderr, "%s: no such picture\n", qPrintable(name));
+            ++failures;
+        }
     } catch (const Automation::Error& error) {
         std::fprintf(stderr, "The sample competition failed: error %d, %s, %s\n", error.Number(),
                      qPrintable(error.Source()), qPrintable(error.Description()));

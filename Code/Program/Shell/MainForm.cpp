@@ -9,6 +9,7 @@
 #include "ICompetitionWindow.h"
 #include "OptionsForm.h"
 #include "MainFormServices.h"
+#include "modHelp.h"
 
 #include "Automation/Error.h"
 #include "Automation/UserInterface.h"
@@ -29,7 +30,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVersionNumber>
-#include <QWhatsThis>
 
 namespace {
 
@@ -201,11 +201,13 @@ void MainForm::ConnectMenus()
     on(ui->mnuWindowTileHorizontal, [this] { TileSubWindows(Qt::Horizontal); });
     on(ui->mnuWindowTileVertical, [this] { TileSubWindows(Qt::Vertical); });
     on(ui->mnuWindowArrangeIcons, [this] { ArrangeIcons(); });
-    on(ui->mnuHelpContents, [] { Shell::ShowHelp(); });
+    on(ui->mnuHelpContents, [] { modHelp::ShowHelpTab(modHelp::HelpTab::Contents); });
+    on(ui->mnuHelpIndex, [] { modHelp::ShowHelpTab(modHelp::HelpTab::Index); });
+    on(ui->mnuHelpSearch, [] { modHelp::ShowHelpTab(modHelp::HelpTab::Search); });
     on(ui->mnuHelpWhatsNew, [] { Shell::ShowHelp(HelpContextWhatsNew); });
     on(ui->mnuHelpSupport, [] { Shell::ShowHelp(HelpContextSupport); });
-    on(ui->mnuHelpOnHelp, [] { Shell::ShowHelp(); });
-    on(ui->mnuHelpWhatsThis, [] { QWhatsThis::enterWhatsThisMode(); });
+    on(ui->mnuHelpOnHelp, [] { modHelp::ShowHelpOnHelp(); });
+    on(ui->mnuHelpWhatsThis, [] { modHelp::EnterWhatsThisMode(); });
     on(ui->mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
 
     for (int i = 2; i <= 1 + CMRUList::EntryCount; ++i) {

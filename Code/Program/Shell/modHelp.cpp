@@ -1,36 +1,69 @@
-// The help display (see modHelp.h). The help pages themselves are not written yet; the file
-// names and context numbers are what the pages will be found by.
+// The help display (see modHelp.h): the help window over the help file, found by context number or
+// window name, and the two ways of asking for it without a button, F1 and What's This.
 #include "modHelp.h"
 
+#include "HelpWindow.h"
 #include "modErrorBox.h"
 #include "modMain.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 namespace modHelp {
 
 namespace {
 
-QString HelpText(const QString& key, const QString& english)
+const QString kContentsTopic = QStringLiteral("contents");
+const QString kUsingHelpTopic = QStringLiteral("usinghelp");
+
+HelpWindow* TheHelpWindow()
 {
-    const QString text = modMain::AppLanguage ? modMain::AppLanguage->LoadString(QStringLiteral("HelpDisplay"), key)
-                                              : QStringLiteral("?");
-    return text == QLatin1String("?") ? english : text;
+    return HelpWindow::Open(modMain::HelpFilePath);
+}
+
+// The topic of the widget in the open help: the nearest context number or page-holding window
+// name, from the widget outwards.
+QString TopicIn(const HelpWindow& help, const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant id = w->property(HelpContextProperty);
+        if (id.isValid() && id.toInt() != 0)
+            return QString::number(id.toInt());
+        if (!w->objectName().isEmpty() && help.PageOf(w->objectName()).isValid())
+            return w->objectName();
+    }
+    return {};
+}
+
+void ShowTopic(const QString& topic)
+{
+    if (HelpWindow* help = TheHelpWindow())
+        help->ShowTopic(topic.isEmpty() ? kContentsTopic : topic);
 }
 
 class HelpKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
+    bool whatsThis = false;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The release of the click that ended the mode is still the help's.
+        if (m_swallowRelease && qobject_cast<QWidget*>(watched)) {
+            if (event->type() == QEvent::MouseButtonRelease) {
+                m_swallowRelease = false;
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonDblClick)
+                return true;
+        }
+        if (whatsThis)
+            return WhatsThisEvent(watched, event);
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
             static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
             return false;
@@ -38,10 +71,42 @@ protected:
         QWidget* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
-        modTools::Guarded(QStringLiteral("Vexal.modHelp.F1"),
-                          [widget] { ShowHelp(widget->window(), HelpContextOf(widget)); });
+        modTools::Guarded(QStringLiteral("Vexal.modHelp.F1"), [widget] { ShowHelpOf(widget); });
         return true;
     }
+
+private:
+    // In the mode every click goes to the help instead of the control under the pointer: the
+    // press opens the control's topic, its release and a double click are swallowed with it.
+    bool WhatsThisEvent(QObject* watched, QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            QWidget* widget = qobject_cast<QWidget*>(watched);
+            if (!widget)
+                return false;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                m_swallowRelease = true;
+                LeaveWhatsThisMode();
+                modTools::Guarded(QStringLiteral("Vexal.modHelp.WhatsThis"), [widget] { ShowHelpOf(widget); });
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return qobject_cast<QWidget*>(watched) != nullptr;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                LeaveWhatsThisMode();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool m_swallowRelease = false;
 };
 
 QPointer<HelpKeyFilter> g_filter;
@@ -50,25 +115,33 @@ QPointer<HelpKeyFilter> g_filter;
 
 void ShowHelp(QWidget* owner, int contextId)
 {
-    const QString path = modMain::HelpFilePath;
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile()) {
-        modMain::AppMessageBox().MsgBox(
-            HelpText(QStringLiteral("MessageNoHelpFile"), QStringLiteral("The help file %s is not installed."))
-                .replace(QLatin1String("%s"), path),
-            Automation::vbExclamation);
+    HelpWindow* help = TheHelpWindow();
+    if (!help)
         return;
-    }
-    QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    if (contextId != 0)
-        url.setFragment(QString::number(contextId));
-    if (!QDesktopServices::openUrl(url)) {
-        modMain::AppMessageBox().MsgBox(
-            HelpText(QStringLiteral("MessageNoHelpViewer"), QStringLiteral("No program could open the help file %s."))
-                .replace(QLatin1String("%s"), path),
-            Automation::vbExclamation);
-    }
-    Q_UNUSED(owner);
+    const QString topic = contextId != 0 ? QString::number(contextId) : TopicIn(*help, owner);
+    help->ShowTopic(topic.isEmpty() ? kContentsTopic : topic);
+}
+
+QString HelpTopicOf(const QWidget* widget)
+{
+    HelpWindow* help = TheHelpWindow();
+    return help ? TopicIn(*help, widget) : QString();
+}
+
+void ShowHelpOf(const QWidget* widget)
+{
+    ShowTopic(HelpTopicOf(widget));
+}
+
+void ShowHelpTab(HelpTab tab)
+{
+    if (HelpWindow* help = TheHelpWindow())
+        help->ShowTab(static_cast<HelpWindow::Tab>(tab));
+}
+
+void ShowHelpOnHelp()
+{
+    ShowTopic(kUsingHelpTopic);
 }
 
 int HelpContextOf(const QWidget* widget)
@@ -87,6 +160,28 @@ void InstallHelpKey()
         return;
     g_filter = new HelpKeyFilter(qApp);
     qApp->installEventFilter(g_filter);
+}
+
+void EnterWhatsThisMode()
+{
+    InstallHelpKey();
+    if (!g_filter || g_filter->whatsThis)
+        return;
+    g_filter->whatsThis = true;
+    QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+}
+
+void LeaveWhatsThisMode()
+{
+    if (!g_filter || !g_filter->whatsThis)
+        return;
+    g_filter->whatsThis = false;
+    QApplication::restoreOverrideCursor();
+}
+
+bool InWhatsThisMode()
+{
+    return g_filter && g_filter->whatsThis;
 }
 
 } // namespace modHelp

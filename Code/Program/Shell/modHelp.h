@@ -1,8 +1,11 @@
-// The one help display of the program: every Help button and the F1 key open the help file that
-// start-up chose (modMain::HelpFilePath) with the desktop's viewer, at a help context number.
-// A window gives its context number in the dynamic property "HelpContextID" (on itself or on a
-// control, the nearest one from the focused control outwards counts); F1 looks it up there.
+// The one help display of the program: every Help button, F1 and the Help menu open the help
+// file that start-up chose (modMain::HelpFilePath) in the program's help window, at a topic.
+// A window gives its help context number in the dynamic property "HelpContextID" (on itself or
+// on a control, the nearest one from the control outwards counts); a window without a number
+// is found in the help by its form class name (its object name).
 #pragma once
+
+#include <QString>
 
 class QWidget;
 
@@ -10,14 +13,32 @@ namespace modHelp {
 
 inline constexpr char HelpContextProperty[] = "HelpContextID";
 
-// Opens the help file at the context number (0: its start). A help file that is not installed
-// is said in a message box instead; the owner is the window asking.
+// Opens the help at the context number; 0 opens the topic of the owner's window, or the
+// contents when it has none. A topic without a page opens the contents with a line saying
+// which one is missing; only a help file that is not installed is said in a message box.
 void ShowHelp(QWidget* owner, int contextId);
+
+// The topic of a control, as F1 and What's This open it: the control's own context number, else
+// its window's, else the name of the nearest window of it that has a page; empty when none has.
+QString HelpTopicOf(const QWidget* widget);
+void ShowHelpOf(const QWidget* widget);
+
+// The Help menu's commands: the help window at its Contents, Index or Search tab, and the page
+// on using the help.
+enum class HelpTab { Contents, Index, Search };
+void ShowHelpTab(HelpTab tab);
+void ShowHelpOnHelp();
 
 // The context number of the widget: its own "HelpContextID", else its parents' nearest one, else 0.
 int HelpContextOf(const QWidget* widget);
 
 // Makes F1 open the help in every window of the program; installing it twice changes nothing.
 void InstallHelpKey();
+
+// What's This: the pointer becomes the what's-this pointer and the next click on a control opens
+// that control's topic instead of reaching the control; Escape leaves the mode.
+void EnterWhatsThisMode();
+void LeaveWhatsThisMode();
+bool InWhatsThisMode();
 
 } // namespace modHelp

@@ -228,11 +228,11 @@ void SetHelpFile()
 {
     const QString code = AppLanguage ? AppLanguage->Language() : QString();
     if (RunningFromIDE) {
-        HelpFilePath = QStringLiteral("./Help/") + code + QStringLiteral("/Vexal") + code + QStringLiteral(".html");
+        HelpFilePath = QStringLiteral("./Help/") + code + QStringLiteral("/Vexal") + code + QStringLiteral(".qch");
     } else {
-        HelpFilePath = AppFolder + QStringLiteral("/Vexal") + code + QStringLiteral(".html");
+        HelpFilePath = AppFolder + QStringLiteral("/Vexal") + code + QStringLiteral(".qch");
         if (!modTools::FileExists(HelpFilePath))
-            HelpFilePath = AppFolder + QStringLiteral("/VexalEng.html");
+            HelpFilePath = AppFolder + QStringLiteral("/VexalEng.qch");
     }
     modHelp::InstallHelpKey();
 }

@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "MainFormServices.h"
 #include "StandInWindow.h"
+#include "modHelp.h"
 #include "TestProgram.h"
 
 #include "CSettings.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWhatsThis>
 
 #include <memory>
 
@@ -393,11 +393,11 @@ TEST_F(MainWindowTest, ArrangementCommandsTileTheWindowsInRowsAndColumns)
 TEST_F(MainWindowTest, WhatsThisAndHelpCommands)
 {
     Frame().tlbMain_ButtonClick("mnuHelpWhatsThis");
-    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
-    QWhatsThis::leaveWhatsThisMode();
-    for (const char* item : {"mnuHelpContents", "mnuHelpWhatsNew", "mnuHelpSupport", "mnuHelpOnHelp"})
+    EXPECT_TRUE(modHelp::InWhatsThisMode());
+    modHelp::LeaveWhatsThisMode();
+    for (const char* item : {"mnuHelpWhatsNew", "mnuHelpSupport"})
         Frame().RunMenuCommand(item);
-    EXPECT_EQ(TestProgram::HelpShown(), QList<int>({0, 1002, 1003, 0}));
+    EXPECT_EQ(TestProgram::HelpShown(), QList<int>({1002, 1003}));
 }
 
 TEST_F(MainWindowTest, CommandsOfLaterPartsStayDisabledUntilRegistered)

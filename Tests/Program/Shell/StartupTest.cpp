@@ -1,4 +1,4 @@
-// Start-up: the command line, the paths, the help file and its display, the clipboard numbers,
+// Start-up: the command line, the paths, the help file, the clipboard numbers,
 // and whole start-ups in application folders that the tests fill with fake plug-ins: none, two
 // with one identifier, and a broken one.
 #include "ShellDoubles.h"
@@ -14,13 +14,13 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QUrl>
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -67,16 +67,16 @@ TEST(StartupCommandLine, ReadsTheTwoSwitchesExactly)
 TEST(StartupHelp, PicksTheLanguagesFileOrTheEnglishOne)
 {
     QTemporaryDir dir;
-    QFile(dir.filePath("Vexaldeu.html")).open(QIODevice::WriteOnly);
+    QFile(dir.filePath("Vexaldeu.qch")).open(QIODevice::WriteOnly);
     struct Case {
         bool fromIDE;
         QString code;
         QString expected;
     };
     const Case cases[] = {
-        {false, "deu", dir.path() + "/Vexaldeu.html"},
-        {false, "fra", dir.path() + "/VexalEng.html"}, // the English file is not tested
-        {true, "deu", "./Help/deu/Vexaldeu.html"},     // relative and not tested
+        {false, "deu", dir.path() + "/Vexaldeu.qch"},
+        {false, "fra", dir.path() + "/VexalEng.qch"}, // the English file is not tested
+        {true, "deu", "./Help/deu/Vexaldeu.qch"},     // relative and not tested
     };
     for (const Case& c : cases) {
         modMain::AppFolder = dir.path();
@@ -90,44 +90,16 @@ TEST(StartupHelp, PicksTheLanguagesFileOrTheEnglishOne)
     ResetCommandLine();
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl& url) { urls.append(url); }
-};
-
-TEST(StartupHelp, HelpButtonsAndF1OpenTheFileAtTheirContext)
+TEST(StartupHelp, AHelpFileThatIsNotInstalledIsSaidInAMessageBox)
 {
     QTemporaryDir dir;
-    QFile(dir.filePath("VexalEng.html")).open(QIODevice::WriteOnly);
     ShellDoubles doubles;
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
     modMain::AppFolder = dir.path();
     modMain::AppLanguage = std::make_shared<CLanguage>();
     modMain::SetHelpFile();
-
-    modHelp::ShowHelp(nullptr, 0);
-    QWidget window;
-    window.setProperty(modHelp::HelpContextProperty, 1200);
-    auto* field = new QLineEdit(&window);
-    window.show();
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(field, &f1);
-    EXPECT_TRUE(f1.isAccepted());
-    ASSERT_EQ(catcher.urls.size(), 2);
-    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(dir.filePath("VexalEng.html")));
-    EXPECT_EQ(catcher.urls[1].fragment(), "1200");
-    EXPECT_TRUE(doubles.box.prompts.isEmpty());
-
-    QFile::remove(dir.filePath("VexalEng.html"));
     modHelp::ShowHelp(nullptr, 5);
-    EXPECT_EQ(catcher.urls.size(), 2);
     ASSERT_EQ(doubles.box.prompts.size(), 1);
-    EXPECT_TRUE(doubles.box.prompts[0].contains("VexalEng.html"));
-    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(doubles.box.prompts[0].contains("VexalEng.qch"));
     ResetCommandLine();
 }
 
@@ -193,7 +165,7 @@ TEST_F(StartupFolder, WithoutFormulaPluginsStartsAndFixesEveryPath)
         {modMain::ImportLogPath, app + "/Import.log"},
         {modMain::ReportTemplatesFolder, app + "/Reports/Templates"},
         {modMain::OutputFolder, app + "/Output"},
-        {modMain::HelpFilePath, app + "/VexalEng.html"},
+        {modMain::HelpFilePath, app + "/VexalEng.qch"},
     };
     for (const auto& [got, expected] : paths)
         EXPECT_EQ(got, expected);
@@ -336,5 +308,3 @@ TEST_F(StartupFolder, AFailingStepEndsWithStartupError)
 }
 
 } // namespace
-
-#include "StartupTest.moc"

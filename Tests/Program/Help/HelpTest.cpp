@@ -1,0 +1,349 @@
+// The help: every context number and window of the program has a page in the built help file,
+// a topic without a page shows the contents with a line, and in the program as a director starts
+// it the first start, F1, the Help menu and What's This open the help window at their topics.
+#include "Driver.h"
+#include "ModalScript.h"
+#include "Program.h"
+
+#include "CompetitionMDIForm.h"
+#include "HelpWindow.h"
+#include "MainForm.h"
+#include "modErrorBox.h"
+#include "modHelp.h"
+#include "modMain.h"
+
+#include <CDatabase.h>
+#include <CSettings.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QHelpEngine>
+#include <QHelpSearchEngine>
+#include <QHelpSearchResult>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHelpFile = QStringLiteral(VX_APP_DIR "/VexalEng.qch");
+
+class RecordingBox : public Automation::IMessageBox {
+public:
+    int MsgBox(const QString& prompt, int, const QString&) override
+    {
+        prompts << prompt;
+        return Automation::vbOK;
+    }
+    QStringList prompts;
+};
+
+// The topics the program asks the help for: the context numbers its windows and controls carry
+// in their forms and code, and the form names of its windows, which F1 finds a window by when it
+// carries no number.
+QSet<QString> TopicsOfTheProgram()
+{
+    const QRegularExpression uiNumber(QStringLiteral("<property name=\"HelpContextID\"[^>]*>\\s*<number>(\\d+)</number>"));
+    const QRegularExpression uiWindow(QStringLiteral("<widget class=\"\\w+\" name=\"(\\w+)\""));
+    const QRegularExpression codeNumber(
+        QStringLiteral("(?:HelpContextProperty,\\s*|\"HelpContextID\",\\s*|HelpContext\\w*\\s*=\\s*)(\\d+)"));
+    // Windows made in code name themselves after their class.
+    const QRegularExpression codeWindow(QStringLiteral("setObjectName\\(QStringLiteral\\(\"(\\w+(?:Form|Window))\"\\)\\)"));
+    QSet<QString> topics;
+    QDirIterator it(QStringLiteral(VX_SOURCE_DIR "/Code"), {QStringLiteral("*.ui"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (path.endsWith(QLatin1String(".ui"))) {
+            if (const QRegularExpressionMatch window = uiWindow.match(text); window.hasMatch())
+                topics.insert(window.captured(1));
+            for (const QRegularExpressionMatch& m : uiNumber.globalMatch(text))
+                topics.insert(m.captured(1));
+        } else {
+            for (const QRegularExpressionMatch& m : codeNumber.globalMatch(text))
+                topics.insert(m.captured(1));
+            for (const QRegularExpressionMatch& m : codeWindow.globalMatch(text))
+                topics.insert(m.captured(1));
+        }
+    }
+    return topics;
+}
+
+class HelpFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetAppMessageBox(&box);
+        modMain::HelpFilePath = kHelpFile;
+        help = HelpWindow::Open(kHelpFile);
+        ASSERT_NE(help, nullptr) << box.prompts.join(' ').toStdString();
+    }
+    void TearDown() override
+    {
+        if (help)
+            help->hide();
+        modMain::SetAppMessageBox(nullptr);
+    }
+
+    RecordingBox box;
+    HelpWindow* help = nullptr;
+};
+
+TEST_F(HelpFileTest, EveryContextNumberAndWindowOfTheProgramHasAPage)
+{
+    const QSet<QString> topics = TopicsOfTheProgram();
+    // The collection itself must have found the program's numbers and windows.
+    for (const char* known : {"1002", "1100", "5000", "5752", "7000", "PilotForm", "WizardCompetitionFileForm", "mkavaPk",
+                             "PreviewWindow", "WaitForm"})
+        ASSERT_TRUE(topics.contains(QLatin1String(known))) << known;
+    for (const QString& topic : topics) {
+        const QUrl page = help->PageOf(topic);
+        ASSERT_TRUE(page.isValid()) << "no page for " << topic.toStdString();
+        QUrl file = page;
+        file.setFragment(QString());
+        const QString html = QString::fromUtf8(help->Engine().fileData(file));
+        EXPECT_FALSE(html.isEmpty()) << topic.toStdString() << ": " << file.toString().toStdString();
+        if (page.hasFragment())
+            EXPECT_TRUE(html.contains(QStringLiteral("name=\"%1\"").arg(page.fragment())))
+                << topic.toStdString() << ": no anchor " << page.toString().toStdString();
+    }
+}
+
+TEST_F(HelpFileTest, EveryPictureOfAPageIsInTheHelpFile)
+{
+    const QRegularExpression picture(QStringLiteral("src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (const QUrl& page : help->Engine().files(QHelpEngineCore::namespaceName(kHelpFile), QString(), QStringLiteral("html"))) {
+        const QString html = QString::fromUtf8(help->Engine().fileData(page));
+        for (const QRegularExpressionMatch& m : picture.globalMatch(html)) {
+            ++pictures;
+            EXPECT_FALSE(help->Engine().fileData(page.resolved(QUrl(m.captured(1)))).isEmpty())
+                << page.toString().toStdString() << ": " << m.captured(1).toStdString();
+        }
+    }
+    EXPECT_GT(pictures, 20);
+}
+
+TEST_F(HelpFileTest, TheSearchFindsThePagesThatHoldTheWords)
+{
+    // The words of the pages are indexed in the background when the window is made.
+    QHelpSearchEngine* search = help->Engine().searchEngine();
+    QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
+    ASSERT_TRUE(indexed.wait(20000));
+    QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
+    search->search(QStringLiteral("leading coefficient"));
+    ASSERT_TRUE(searched.wait(10000));
+    QStringList pages;
+    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
+        pages << result.url().fileName();
+    EXPECT_TRUE(pages.contains(QStringLiteral("formula-gap.html"))) << pages.join(' ').toStdString();
+    EXPECT_FALSE(pages.contains(QStringLiteral("pilotform.html")));
+}
+
+TEST_F(HelpFileTest, ATopicWithoutAPageShowsTheContentsWithALineAndNoMessage)
+{
+    EXPECT_FALSE(help->ShowTopic(QStringLiteral("4711")));
+    EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("contents")));
+    EXPECT_TRUE(help->MissingTopicLine().contains(QLatin1String("4711"))) << help->MissingTopicLine().toStdString();
+    EXPECT_TRUE(help->isVisible());
+
+    // The same window shows the next topic, and the line goes with the missing topic.
+    EXPECT_TRUE(help->ShowTopic(QStringLiteral("5000")));
+    EXPECT_EQ(HelpWindow::Open(kHelpFile), help);
+    EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("5000")));
+    EXPECT_TRUE(help->MissingTopicLine().isEmpty());
+    EXPECT_TRUE(box.prompts.isEmpty()) << box.prompts.join(' ').toStdString();
+}
+
+TEST_F(HelpFileTest, AControlsOwnNumberWinsOverItsWindowsAndAWindowWithoutOneIsFoundByName)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("ScoringForm"));
+    window.setProperty(modHelp::HelpContextProperty, 5750);
+    auto* frame = new QWidget(&window);
+    frame->setProperty(modHelp::HelpContextProperty, 5752);
+    auto* inFrame = new QPushButton(frame);
+    auto* plain = new QPushButton(&window);
+    QWidget wizardPage;
+    wizardPage.setObjectName(QStringLiteral("WizardCompetitionFileForm"));
+    auto* onPage = new QPushButton(&wizardPage);
+    QWidget nameless;
+    auto* other = new QPushButton(&nameless);
+
+    EXPECT_EQ(modHelp::HelpTopicOf(inFrame).toStdString(), "5752");
+    EXPECT_EQ(modHelp::HelpTopicOf(plain).toStdString(), "5750");
+    EXPECT_EQ(modHelp::HelpTopicOf(onPage).toStdString(), "WizardCompetitionFileForm");
+    EXPECT_EQ(modHelp::HelpTopicOf(other).toStdString(), "");
+    modHelp::ShowHelpOf(other);
+    EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("contents")));
+    EXPECT_TRUE(help->MissingTopicLine().isEmpty()) << "no topic is not a missing one";
+}
+
+TEST(HelpFileMissing, AHelpFileThatIsNotInstalledIsSaidOnce)
+{
+    RecordingBox box;
+    modMain::SetAppMessageBox(&box);
+    modMain::HelpFilePath = QStringLiteral(VX_APP_DIR "/NoSuchHelp.qch");
+    modHelp::ShowHelp(nullptr, 5000);
+    ASSERT_EQ(box.prompts.size(), 1);
+    EXPECT_TRUE(box.prompts[0].contains(QLatin1String("NoSuchHelp.qch")));
+    modMain::SetAppMessageBox(nullptr);
+}
+
+// The program as a director starts it, in an application folder of its own with the built help.
+class HelpInProgram : public ::testing::Test {
+protected:
+    void Start(bool firstStart)
+    {
+        CSettings settings;
+        settings.setPath(program.Folder());
+        settings.SetFirstStart(firstStart);
+        ASSERT_TRUE(program.Start());
+    }
+    // A competition made from the template, open in its window.
+    CompetitionMDIForm& OpenCompetition()
+    {
+        const QString path = program.DataFolder() + QStringLiteral("/Help Open.mdb");
+        VXDatabase::CDatabase database;
+        database.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
+        // A file straight from the template names no formula; the window offers the first one.
+        script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
+        program.Frame().OpenCompetitionWindow(path);
+        EndToEnd::Settle();
+        CompetitionMDIForm* window = program.Window(path);
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    HelpWindow& Help()
+    {
+        HelpWindow* help = HelpWindow::Instance();
+        EXPECT_NE(help, nullptr);
+        return *help;
+    }
+    static void PressF1(QWidget* widget)
+    {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_F1);
+    }
+    void TearDown() override
+    {
+        if (HelpWindow* help = HelpWindow::Instance())
+            help->hide();
+        EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+    }
+
+    EndToEnd::Program program;
+    EndToEnd::ModalScript script;
+};
+
+TEST_F(HelpInProgram, TheFirstStartShowsTheWelcomePageAndNoMessageBox)
+{
+    Start(true);
+    QTest::qWait(4300);
+    ASSERT_NE(HelpWindow::Instance(), nullptr);
+    EXPECT_TRUE(Help().isVisible());
+    EXPECT_EQ(Help().CurrentPage(), Help().PageOf(QStringLiteral("1002")));
+    EXPECT_TRUE(Help().MissingTopicLine().isEmpty());
+    CSettings settings;
+    settings.setPath(program.Folder());
+    EXPECT_FALSE(settings.GetFirstStart());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && qobject_cast<QMessageBox*>(window)) << "a message box";
+}
+
+TEST_F(HelpInProgram, F1InThreeWindowsOpensEachWindowsTopicInTheOneHelpWindow)
+{
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition();
+    PressF1(window.findChild<QTreeWidget*>(QStringLiteral("tvwMain")));
+    ASSERT_NE(HelpWindow::Instance(), nullptr);
+    HelpWindow* help = &Help();
+    EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("1100")));
+
+    // A form open for its input: F1 shows its page, and the help window stays usable beside it.
+    EndToEnd::AddRecord(script, window, QStringLiteral("Pilot"), [help](QWidget* form) {
+        PressF1(EndToEnd::Child(form, "txtLastName"));
+        EXPECT_EQ(HelpWindow::Instance(), help);
+        EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("5000")));
+        // A click that comes from the window system, as the director's does, reaches it.
+        auto* home = help->findChild<QPushButton*>(QStringLiteral("cmdHome"));
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, home->mapTo(help, home->rect().center()));
+        EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("contents"))) << "the form blocks the help";
+        EndToEnd::Click(form, "cmdCancel");
+    });
+    EndToEnd::Settle();
+
+    script.Expect(QStringLiteral("OptionsForm"), [help](QWidget* options) {
+        PressF1(EndToEnd::Child(options, "chkAutoSave"));
+        EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("1010")));
+        EndToEnd::Click(options, "cmdCancel");
+    });
+    program.Frame().RunMenuCommand(QStringLiteral("mnuToolsOptions"));
+    EndToEnd::Settle();
+    EXPECT_EQ(script.Pending(), 0);
+    EXPECT_EQ(HelpWindow::Instance(), help) << "one help window for the program";
+}
+
+TEST_F(HelpInProgram, WhatsThisAndAClickShowsTheControlsTopicWithoutRunningTheControl)
+{
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition();
+    auto* properties = window.findChild<QPushButton*>(QStringLiteral("cmdCompetitionProperties"));
+    ASSERT_NE(properties, nullptr);
+    ASSERT_TRUE(properties->isVisible());
+    int clicks = 0;
+    QObject::connect(properties, &QPushButton::clicked, [&clicks] { ++clicks; });
+
+    program.Frame().tlbMain_ButtonClick(QStringLiteral("mnuHelpWhatsThis"));
+    EXPECT_TRUE(modHelp::InWhatsThisMode());
+    QTest::mouseClick(properties, Qt::LeftButton);
+    EndToEnd::Settle();
+    EXPECT_FALSE(modHelp::InWhatsThisMode());
+    EXPECT_EQ(clicks, 0) << "the button did not run";
+    ASSERT_NE(HelpWindow::Instance(), nullptr);
+    EXPECT_EQ(Help().CurrentPage(), Help().PageOf(QStringLiteral("1100")));
+
+    // Out of the mode the button works again; Escape leaves the mode without a topic.
+    script.Expect(QStringLiteral("CompetitionForm"), [](QWidget* form) { EndToEnd::Click(form, "cmdCancel"); });
+    QTest::mouseClick(properties, Qt::LeftButton);
+    EndToEnd::Settle();
+    EXPECT_EQ(clicks, 1);
+    modHelp::EnterWhatsThisMode();
+    QTest::keyClick(properties, Qt::Key_Escape);
+    EXPECT_FALSE(modHelp::InWhatsThisMode());
+}
+
+TEST_F(HelpInProgram, TheHelpMenuOpensTheTabsAndThePageOnUsingHelp)
+{
+    Start(false);
+    const struct {
+        const char* item;
+        HelpWindow::Tab tab;
+    } tabs[] = {{"mnuHelpIndex", HelpWindow::Tab::Index},
+                {"mnuHelpSearch", HelpWindow::Tab::Search},
+                {"mnuHelpContents", HelpWindow::Tab::Contents}};
+    for (const auto& c : tabs) {
+        program.Frame().RunMenuCommand(QLatin1String(c.item));
+        ASSERT_NE(HelpWindow::Instance(), nullptr) << c.item;
+        EXPECT_EQ(Help().CurrentTab(), c.tab) << c.item;
+        EXPECT_TRUE(Help().isVisible());
+    }
+    program.Frame().RunMenuCommand(QStringLiteral("mnuHelpOnHelp"));
+    EXPECT_EQ(Help().CurrentPage(), Help().PageOf(QStringLiteral("usinghelp")));
+    program.Frame().RunMenuCommand(QStringLiteral("mnuHelpSupport"));
+    EXPECT_EQ(Help().CurrentPage(), Help().PageOf(QStringLiteral("1003")));
+}
+
+} // namespace
