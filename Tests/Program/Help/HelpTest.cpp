@@ -251,7 +251,8 @@ protected:
 TEST_F(HelpInProgram, TheFirstStartShowsTheWelcomePageAndNoMessageBox)
 {
     Start(true);
-    QTest::qWait(4300);
+    // The main window's start-up timer opens the help four seconds after the start.
+    EXPECT_TRUE(QTest::qWaitFor([] { return HelpWindow::Instance() && HelpWindow::Instance()->isVisible(); }, 15000));
     ASSERT_NE(HelpWindow::Instance(), nullptr);
     EXPECT_TRUE(Help().isVisible());
     EXPECT_EQ(Help().CurrentPage(), Help().PageOf(QStringLiteral("1002")));
