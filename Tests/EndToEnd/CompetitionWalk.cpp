@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <cmath>
 #include <QDate>
 #include <QDateEdit>

@@ -15,6 +15,7 @@
 #include <FormControls.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,7 +23,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimeEdit>
+
+#include <algorithm>
 
 using Automation::Date;
 using Automation::Variant;
@@ -198,6 +202,23 @@ bool StringList(const CTagParser& parser, const QString& tag, QString (&texts)[6
 {
     return parser.GetBlock(QStringLiteral("DataList"), tag, texts[0], &texts[1], &texts[2], &texts[3], &texts[4],
                            &texts[5]);
+}
+
+// The drop-down list opens as wide as its longest entry: entries joined from several fields
+// (a nation's code and name) are longer than the box.
+void FitDropDownToEntries(QComboBox* combo)
+{
+    QAbstractItemView* view = combo->view();
+    const QFontMetrics metrics = view->fontMetrics();
+    int entries = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        entries = std::max(entries, metrics.horizontalAdvance(combo->itemText(i)));
+    if (entries <= 0)
+        return;
+    // The entry's own margins, the list's frame and a scroll bar beside the entries.
+    const QStyle* style = view->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + metrics.averageCharWidth());
+    view->setMinimumWidth(entries + margins + 2 * view->frameWidth() + style->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 QString TagOf(const QWidget* control)
@@ -522,6 +543,7 @@ void CDAOFormBinder::RefreshDataList(QComboBox* combo)
     }
     if (!filterField.isEmpty())
         rows.Close();
+    FitDropDownToEntries(combo);
 }
 
 int32_t CDAOFormBinder::CheckTypesAndRequired(QWidget*& control)

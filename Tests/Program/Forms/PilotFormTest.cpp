@@ -8,6 +8,7 @@
 
 #include <CDataObjectCollection.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +183,20 @@ TEST_F(PilotFormTest, ADamagedCatalogueIsReportedOnceAndTheFormGoesOn)
     TypeName(form.get(), "cboFirstName", "Anna");
     EXPECT_EQ(m_box.shown.size(), 1);
     EXPECT_EQ(Combo(form.get(), "cboFirstName")->currentText(), "Anna");
+}
+
+// The nation list's entries, code and name, are longer than the box: its drop-down opens wide
+// enough to show each whole.
+TEST_F(PilotFormTest, TheNationDropDownFitsItsLongestEntry)
+{
+    auto form = OpenPilot(*m_db);
+    QComboBox* nation = Combo(form.get(), "cboNation");
+    ASSERT_GT(nation->count(), 1);
+    int widest = 0;
+    for (int i = 0; i < nation->count(); ++i)
+        widest = std::max(widest, nation->view()->fontMetrics().horizontalAdvance(nation->itemText(i)));
+    EXPECT_GT(widest, nation->width()) << "the case needs an entry longer than the box";
+    EXPECT_GE(nation->view()->minimumWidth(), widest);
 }
 
 TEST_F(PilotFormTest, NextKeepsSexNationAndRegion)
