@@ -255,7 +255,7 @@ void CSettings::SetUTMUnit(int32_t l)
 
 int32_t CSettings::GetUTMUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0, 0, 1);
+    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0);
 }
 
 void CSettings::SetDistanceUnit(int32_t l)
@@ -265,7 +265,7 @@ void CSettings::SetDistanceUnit(int32_t l)
 
 int32_t CSettings::GetDistanceUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0, 0, 1);
+    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0);
 }
 
 void CSettings::SetAltitudeUnit(int32_t l)
@@ -275,7 +275,7 @@ void CSettings::SetAltitudeUnit(int32_t l)
 
 int32_t CSettings::GetAltitudeUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0, 0, 1);
+    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0);
 }
 
 void CSettings::SetDefaultGeoDate(const QString& str)

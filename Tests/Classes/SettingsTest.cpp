@@ -157,7 +157,7 @@ TEST_F(SettingsFile, NumbersAreTheLeadingNumberRoundedHalfToEven)
     EXPECT_EQ(settings.GetShowForm("NoSuchTopic"), 1);
 }
 
-// A number that picks a list entry or a unit reads as its default outside the entries the
+// A number that picks a list entry reads as its default outside the entries the
 // windows offer, as a missing key does: a position format of 99 would leave the position
 // control without a frame to show.
 TEST_F(SettingsFile, ChoicesOutsideTheirListReadAsTheirDefault)
@@ -176,9 +176,6 @@ TEST_F(SettingsFile, ChoicesOutsideTheirListReadAsTheirDefault)
         {"Coordinates", "WGS84InputFormat", "0", [](const CSettings& s) { return s.GetWGS84InputFormat(); }, 0},
         {"Coordinates", "DefaultLatitude", "2", [](const CSettings& s) { return s.GetDefaultLatitude(); }, 0},
         {"Coordinates", "DefaultLongitude", "-1", [](const CSettings& s) { return s.GetDefaultLongitude(); }, 1},
-        {"Coordinates", "UTMUnit", "5", [](const CSettings& s) { return s.GetUTMUnit(); }, 0},
-        {"Coordinates", "DistanceUnit", "2", [](const CSettings& s) { return s.GetDistanceUnit(); }, 0},
-        {"Coordinates", "AltitudeUnit", "7", [](const CSettings& s) { return s.GetAltitudeUnit(); }, 0},
         {"General", "DigitsLongitude", "1", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 2},
         {"General", "DigitsLongitude", "4", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 4},
         {"General", "DigitsLongitude", "9", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 2},

@@ -746,13 +746,37 @@ void CompetitionWalk::EnterResults()
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf 'resStatus=GOAL\\r\\nresTurnpointsReached=4\\r\\nresESTime=14:55:00\\r\\n"
+        // Once, while a file "bad" is beside it, a landing in a zone that does not exist.
+        script.write("#!/bin/sh\nhere=$(dirname \"$0\")\n"
+                     "if [ -f \"$here/bad\" ]; then rm \"$here/bad\"; printf 'resStatus=LO\\r\\nresTurnpointsReached=1\\r\\n"
+                     "resPositionType=UTM\\r\\nresPositionMapZone=99\\r\\nresComment=Bad\\r\\n' > \"$2\"; exit 0; fi\n"
+                     "printf 'resStatus=GOAL\\r\\nresTurnpointsReached=4\\r\\nresESTime=14:55:00\\r\\n"
                      "resComment=From the logger\\r\\n' > \"$2\"\n");
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     modMain::AppSettings->SaveGPSPath(program);
     modMain::AppSettings->SetGPSTimeout(20000);
     const PilotEntry& gpsPilot = CatalogPilots()[pilots[kGpsPilot]];
+    // An output the form's boxes would refuse is refused whole, and the result stays as it was.
+    {
+        QFile bad(folder + QStringLiteral("/bad"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    }
+    const QString storedSql = QStringLiteral("SELECT resStatus || ' ' || COALESCE(resComment, '-') || ' ' || "
+                                             "COALESCE(resPositionMapZone, '-') FROM tblResult WHERE resPk = %1")
+                                  .arg(ResultKey(m_race, gpsPilot));
+    const QString stored = Automation::CStr(Value(*m_competition, storedSql));
+    EditRecord(m_script, *m_competition, QStringLiteral("Result%1").arg(m_race), ResultKey(m_race, gpsPilot),
+               [this](QWidget* form) {
+                   const int status = Child<QComboBox>(form, "cboStatus")->currentIndex();
+                   m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("resPositionMapZone"));
+                   Click(form, "cmdGPS");
+                   EXPECT_EQ(m_script.Pending(), 0) << "the refusal was shown";
+                   EXPECT_EQ(Child<QComboBox>(form, "cboStatus")->currentIndex(), status);
+                   Click(form, "cmdOK");
+               });
+    ExpectNoFaults("a GPS output the form refuses");
+    EXPECT_EQ(Automation::CStr(Value(*m_competition, storedSql)), stored);
     EditRecord(m_script, *m_competition, QStringLiteral("Result%1").arg(m_race), ResultKey(m_race, gpsPilot),
                [](QWidget* form) {
                    Click(form, "cmdGPS");
