@@ -92,10 +92,10 @@ void OptionsForm::FillMapDates()
 
 void OptionsForm::cmdOK_Click()
 {
+    // The zone is the one a new UTM position starts with, so it obeys the position's rule; an
+    // empty box (as a fresh installation has it) means no default, and the position asks for one.
     const QString zone = ui->txtDefaultMapZone->text();
-    const bool valid = modTools::IsDecimalText(zone) && modTools::ParseDecimal(zone) >= 1.0
-                       && modTools::ParseDecimal(zone) <= 99.0;
-    if (!valid) {
+    if (!zone.trimmed().isEmpty() && !modTools::IsUtmZoneText(zone)) {
         m_messages.MsgBox(m_language.BuildMessage(QStringLiteral("MessageInvalidMapZone")), Automation::vbExclamation);
         return;
     }
