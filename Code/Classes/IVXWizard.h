@@ -23,4 +23,7 @@ public:
     virtual int32_t FAIClass() const = 0;
     // Set by the page before it closes; the wizard reads it when Show returns.
     virtual void setState(enumWizardState state) = 0;
+    // Asked by a page before Cancel, Escape or its close box throw the wizard away; False keeps
+    // the page open. pageChanged tells whether the page's own controls were changed.
+    virtual bool ConfirmCancel(bool /*pageChanged*/) { return true; }
 };

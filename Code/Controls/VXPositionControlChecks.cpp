@@ -177,9 +177,8 @@ int32_t VXPositionControl::CheckMapZone(QLineEdit* box)
     const QString text = box->text();
     if (!HasValue(text, box))
         return enumCheckErrorRequired;
-    const bool wrong = text.contains(u'.') || text.contains(u',') || !modTools::IsDecimalText(text) ||
-                       modTools::ParseDecimal(text) < 0 || modTools::ParseDecimal(text) >= 100;
-    return wrong ? Fail(box, "MessageInvalidMapZone") : enumCheckErrorOK;
+    // The grid has zones 1 to 60 only; a zone beyond them would give positions no map shows.
+    return modTools::IsUtmZoneText(text) ? enumCheckErrorOK : Fail(box, "MessageInvalidMapZone");
 }
 
 int32_t VXPositionControl::CheckNumber(QLineEdit* box)

@@ -346,13 +346,9 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
         SaveCoordinate(dobj, p, enumDirectionLatitude);
         SaveCoordinate(dobj, p, enumDirectionLongitude);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
-        // Only a position that was entered names a datum. One left blank (a result without a
-        // landing, a preview of a flight not typed yet) keeps the default: an empty default
-        // would put the next position into the first datum of the list instead of the one the
-        // meet director reads positions in.
-        const Variant gedName = FieldValue(dobj, QStringLiteral("gedName"));
-        if (!gedName.IsNull())
-            VXControls::Settings().SetDefaultGeoDate(Automation::CStr(gedName));
+        // The default datum and zone are the director's choice in the options: a save (or a
+        // preview, which saves into a copy) of a position read in another datum or zone must
+        // not make that the default of every later position.
         break;
     }
     case enumPositionTypeUTM:
@@ -360,8 +356,6 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
     case enumPositionTypeABM:
         SavePlane(dobj, p);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitudePlane")));
-        if (m_positionType == enumPositionTypeUTM)
-            VXControls::Settings().SetDefaultMapZone(Automation::CStr(FieldValue(dobj, p + QStringLiteral("PositionMapZone"))));
         break;
     case enumPositionTypeCirceled:
         if (m_mode == enumModeTurnpoint)

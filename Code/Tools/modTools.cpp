@@ -231,6 +231,19 @@ bool IsDecimalText(const QString& text)
     return IsNumeric(Variant(text)) || IsNumeric(Variant(withPoints)) || IsNumeric(Variant(withCommas));
 }
 
+bool IsUtmZoneText(const QString& text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 3)
+        return false;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const int zone = digits.toInt();
+    return zone >= 1 && zone <= 60;
+}
+
 Date ParseTimeText(const QString& text)
 {
     QString time = text;

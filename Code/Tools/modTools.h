@@ -47,6 +47,9 @@ int RunAndWait(const QString& program, const QStringList& arguments, int& timeou
 
 double ParseDecimal(const QString& text);
 bool IsDecimalText(const QString& text);
+// A UTM zone as a director types it: digits alone (blanks around them allowed) giving 1 to 60;
+// no sign, decimal separator, exponent or latitude band letter.
+bool IsUtmZoneText(const QString& text);
 Automation::Date ParseTimeText(const QString& text);
 QString ReplaceDoubleQuotes(const QString& text);
 

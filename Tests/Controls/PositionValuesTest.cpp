@@ -357,10 +357,9 @@ TEST_F(PositionValues, MissingValuesShowEmptyAndStayNull)
                  {{"resPositionType", "GEO"}, {"resPositionLatitudeDecimal", Null()}, {"gedName", Null()}}, "result");
 }
 
-// The datum of a position saved becomes the default of the next position; a save that enters
-// no coordinates (a result without a landing, a preview of a landing not typed yet) leaves the
-// default alone, so that the next landing is not put into the first datum of the list.
-TEST_F(PositionValues, OnlyAnEnteredPositionChangesTheDefaultDatum)
+// The default datum and zone are the options' alone: no save of a position, in whatever datum
+// or zone it was entered or shown, changes them.
+TEST_F(PositionValues, NoSaveChangesTheDefaultDatumOrZone)
 {
     struct Case {
         const char* label;
@@ -368,21 +367,21 @@ TEST_F(PositionValues, OnlyAnEnteredPositionChangesTheDefaultDatum)
         int32_t type;
         Boxes typed;
         const char* chosen; // datum chosen in the list, or the default's
-        const char* defaultAfter;
     } cases[] = {
         {"turnpoint in another datum", enumModeTurnpoint, enumPositionTypeGeo,
-         {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, "WGS84", "WGS84"},
-        {"landing in the default datum", enumModeResult, enumPositionTypeGeo,
-         {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, nullptr, "European 1950"},
+         {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, "WGS84"},
+        {"landing in another datum", enumModeResult, enumPositionTypeGeo,
+         {{"txtLatitude0Degree", "47.5"}, {"txtLongitude0Degree", "12.25"}}, "Adindan"},
         {"result without a landing", enumModeResult, enumPositionTypeGeo,
-         {{"txtLatitude0Degree", ""}, {"txtLongitude0Degree", ""}}, nullptr, "European 1950"},
-        {"turnpoint without coordinates", enumModeTurnpoint, enumPositionTypeGeo,
-         {{"txtLatitude0Degree", " "}, {"txtLongitude0Degree", ""}}, "WGS84", "European 1950"},
-        {"UTM landing", enumModeResult, enumPositionTypeUTM,
-         {{"txtEastings", "300"}, {"txtNorthings", "5260"}, {"txtMapZone", "33"}}, nullptr, "European 1950"},
+         {{"txtLatitude0Degree", ""}, {"txtLongitude0Degree", ""}}, nullptr},
+        {"UTM turnpoint in another zone", enumModeTurnpoint, enumPositionTypeUTM,
+         {{"txtEastings", "300"}, {"txtNorthings", "5260"}, {"txtMapZone", "33"}}, nullptr},
+        {"UTM landing in another zone", enumModeResult, enumPositionTypeUTM,
+         {{"txtEastings", "300"}, {"txtNorthings", "5260"}, {"txtMapZone", "34"}}, nullptr},
     };
     for (const Case& c : cases) {
         m_settings.SetDefaultGeoDate(QStringLiteral("European 1950"));
+        m_settings.SetDefaultMapZone(QStringLiteral("32"));
         const bool result = c.mode == enumModeResult;
         VXPositionControl& control = Place(c.mode, enumGeoFormatD, !result);
         const QString field = result ? QStringLiteral("resPositionType") : QStringLiteral("trnPositionType");
@@ -395,7 +394,8 @@ TEST_F(PositionValues, OnlyAnEnteredPositionChangesTheDefaultDatum)
             List("cboMapDate0")->setCurrentText(QLatin1String(c.chosen));
         Type(c.typed);
         control.Save(*dobj, field);
-        EXPECT_EQ(m_settings.GetDefaultGeoDate(), QLatin1String(c.defaultAfter)) << c.label;
+        EXPECT_EQ(m_settings.GetDefaultGeoDate(), QStringLiteral("European 1950")) << c.label;
+        EXPECT_EQ(m_settings.GetDefaultMapZone(), QStringLiteral("32")) << c.label;
     }
 }
 

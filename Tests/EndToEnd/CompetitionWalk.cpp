@@ -129,7 +129,7 @@ void CompetitionWalk::SetOptions()
     m_script.Expect(QStringLiteral("OptionsForm"), [](QWidget* form) {
         EXPECT_TRUE(Choose(form, "cboWGS84InputFormat", QStringLiteral("Degrees, minutes and seconds")));
         Check(form, "chkCompressDB", false);
-        // A fresh installation knows no map zone, and the dialog takes none but a valid one.
+        // A fresh installation knows no map zone; the director's own starts every new UTM position.
         Type(form, "txtDefaultMapZone", QStringLiteral("33"));
         Click(form, "cmdOK");
     });

@@ -341,12 +341,11 @@ void CDetailForm::RequeryLists()
     }
 }
 
-bool CDetailForm::AskSaveChanges(bool& saved)
+int CDetailForm::SaveQuestion()
 {
-    saved = false;
-    const bool changed = m_mode == 1 ? m_binder->FieldModified() : m_binder->FieldNotEmpty();
+    const bool changed = m_binder && (m_mode == 1 ? m_binder->FieldModified() : m_binder->FieldNotEmpty());
     if (!changed)
-        return true;
+        return Automation::vbNo;
     int answer = Automation::vbYes;
     if (modMain::AppSettings->GetShowForm(QStringLiteral("ShowAskSaveDetail")) == 1)
     {
@@ -356,6 +355,16 @@ bool CDetailForm::AskSaveChanges(bool& saved)
         question.exec();
         answer = question.Answer();
     }
+    return answer;
+}
+
+bool CDetailForm::AskSaveChanges(bool& saved)
+{
+    saved = false;
+    const bool changed = m_mode == 1 ? m_binder->FieldModified() : m_binder->FieldNotEmpty();
+    if (!changed)
+        return true;
+    const int answer = SaveQuestion();
     if (answer == Automation::vbYes) {
         const SaveResult result = Save();
         if (result == SavedFollowUpFailed)

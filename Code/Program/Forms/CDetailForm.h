@@ -111,6 +111,9 @@ public:
     // Ctrl alone with an arrow key moves; the key code is then set to 0. Every other key passes.
     void KeyDown(int& keyCode, Qt::KeyboardModifiers shift);
     NavigationOutcome MoveRecordset(int32_t direction);
+    // The question a move asks about changed controls: vbYes (also when the question is switched
+    // off), vbNo or vbCancel; vbNo without asking when nothing was changed.
+    int SaveQuestion();
 
     // The save road as the buttons run it; public for the forms that save on their own.
     SaveResult Save();

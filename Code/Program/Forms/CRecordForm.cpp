@@ -3,7 +3,10 @@
 #include <modErrorBox.h>
 #include <modMain.h>
 
+#include <Automation/UserInterface.h>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -98,4 +101,22 @@ void CRecordForm::hideEvent(QHideEvent* event)
 {
     qApp->removeEventFilter(this);
     QDialog::hideEvent(event);
+}
+
+void CRecordForm::closeEvent(QCloseEvent* event)
+{
+    // Cancel and Esc drop the changes on purpose; the close box is no such choice, and typed
+    // work is not lost without the question. Yes is the form's own OK, with what it does beyond
+    // the save, and like OK it leaves the form open when the save is refused.
+    int answer = Automation::vbNo;
+    if (!m_unloaded && isVisible())
+        Guarded(QStringLiteral("Form_QueryUnload"), [&] { answer = m_detail.SaveQuestion(); });
+    if (answer == Automation::vbNo) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    if (answer == Automation::vbYes && ok && ok->isEnabled())
+        ok->click();
 }

@@ -50,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The close box asks about changed controls as a move to another record does.
+    void closeEvent(QCloseEvent* event) override;
 
     CDetailForm m_detail;
 

@@ -19,7 +19,9 @@
 #include <Automation/UserInterface.h>
 #include <Dao/Database.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 
 using Automation::Variant;
 using VXDatabase::CDataObjectPtr;
@@ -37,6 +39,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The box's own drop-down opening and closing moves the focus without leaving the box:
+        // no choice is made yet (nor has the box been entered anew).
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            && (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget()))
+            return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::FocusIn && m_gotFocus)
             m_gotFocus();
         else if (event->type() == QEvent::FocusOut && m_lostFocus)
@@ -400,8 +407,12 @@ void PilotForm::NextObject()
     // Whether the save succeeded or not: pilots of one nation and region follow each other.
     m_ui->cboSex->setCurrentIndex(sex < m_ui->cboSex->count() ? sex : -1);
     m_ui->cboNation->setCurrentIndex(nation < m_ui->cboNation->count() ? nation : -1);
-    if (m_detail.FormBinder() && !m_ui->cboRegion->property("Tag").toString().isEmpty())
-        NationLeft();
+    // The fresh record's fill emptied the region list for its empty nation; the nation put back
+    // may read as unchanged to the leave check, so the list is refilled for it here.
+    if (m_detail.FormBinder() && !m_ui->cboRegion->property("Tag").toString().isEmpty()) {
+        m_nationText = m_ui->cboNation->currentText();
+        m_detail.FormBinder()->RefreshDataList(m_ui->cboRegion);
+    }
     m_ui->cboRegion->setEditText(region);
     m_takenOver = false;
 }

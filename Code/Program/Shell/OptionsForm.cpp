@@ -97,10 +97,10 @@ void OptionsForm::FillMapDates()
 
 void OptionsForm::cmdOK_Click()
 {
+    // The zone is the one a new UTM position starts with, so it obeys the position's rule; an
+    // empty box (as a fresh installation has it) means no default, and the position asks for one.
     const QString zone = ui->txtDefaultMapZone->text();
-    // The number is read by the plain reading rule, where only a point separates decimals.
-    const bool valid = modTools::IsDecimalText(zone) && Automation::Val(zone) >= 1.0 && Automation::Val(zone) <= 99.0;
-    if (!valid) {
+    if (!zone.trimmed().isEmpty() && !modTools::IsUtmZoneText(zone)) {
         m_messages.MsgBox(m_language.BuildMessage(QStringLiteral("MessageInvalidMapZone")), Automation::vbExclamation);
         return;
     }

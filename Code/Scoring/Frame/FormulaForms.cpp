@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QKeyEvent>
 
 namespace FormulaForms {
 
@@ -23,6 +24,42 @@ QAbstractButton* Button(QDialog* dialog, const char* name)
                           QStringLiteral("The window has no button %1").arg(QLatin1String(name)));
     return button;
 }
+
+// Cancel, Escape and the close box of a wizard's page all throw the wizard away: the wizard is
+// asked first, and its No keeps the page open as it stands.
+class WizardCancelGuard : public QObject {
+public:
+    WizardCancelGuard(QDialog* page, IVXWizard* wizard) : QObject(page), m_page(page), m_wizard(wizard)
+    {
+        page->installEventFilter(this);
+    }
+    void Cancel()
+    {
+        if (m_wizard->ConfirmCancel(false))
+            m_page->reject();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                Cancel();
+                return true;
+            }
+        } else if (watched == m_page && event->type() == QEvent::Close && m_page->isVisible()
+                   && !m_wizard->ConfirmCancel(false)) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog* m_page;
+    IVXWizard* m_wizard;
+};
 
 } // namespace
 
@@ -99,7 +136,8 @@ void CCompetitionWizardPage::Load()
         m_wizard->setState(enumWizardPrevious);
         page->accept();
     });
-    QObject::connect(Button(page, "cmdCancel"), &QAbstractButton::clicked, page, &QDialog::reject);
+    auto* guard = new WizardCancelGuard(page, m_wizard);
+    QObject::connect(Button(page, "cmdCancel"), &QAbstractButton::clicked, page, [guard] { guard->Cancel(); });
     QObject::connect(page, &QDialog::rejected, page, [this] { m_wizard->setState(enumWizardCancel); });
     m_dialog = std::move(dialog);
     m_panel = std::move(panel);

@@ -79,11 +79,12 @@ protected:
     RecordingBox m_box;
 };
 
-TEST_F(DialogsTest, TheMapZoneMustBeANumberFrom1To99AndIsStoredAsTyped)
+// The default zone obeys the rule of the zone typed in a position, or is left empty for none.
+TEST_F(DialogsTest, TheMapZoneIsEmptyOrAZoneFrom1To60AndIsStoredAsTyped)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"", false}, {"0", false}, {"100", false}, {"abc", false}, {"1", true}, {"99", true}, {"33,5", true},
-        {"99,5", true}, // read as 99: only a point separates decimals there
+        {"", true},      {"0", false},   {"61", false},  {"75", false}, {"100", false}, {"abc", false},
+        {"33,5", false}, {"32T", false}, {"-5", false},  {"1", true},   {"60", true},   {"05", true},
     };
     for (const auto& [zone, accepted] : cases) {
         SCOPED_TRACE(zone);

@@ -23,6 +23,7 @@
 #include <Automation/Variant.h>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -116,14 +117,15 @@ PilotResultForm::~PilotResultForm() = default;
 
 bool PilotResultForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && m_ready && !m_detail.Filling()) {
+    // A list's own drop-down taking the focus is no leaving of the control.
+    if (event->type() == QEvent::FocusOut && m_ready && !m_detail.Filling()
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (watched == m_ui->txtStart || watched == m_ui->txtFinish) {
             Guarded(QStringLiteral("txtStart_LostFocus"), [this] { UpdatePreview(); });
         } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && m_position->isAncestorOf(widget)) {
-            Guarded(QStringLiteral("ctrlPosition_Validate"), [this] {
-                if (m_position->Modified())
-                    UpdatePreview();
-            });
+            // Not only when the control differs from its fill: a landing changed and changed back
+            // must not leave the preview of the changed one. The preview recomputes only what changed.
+            Guarded(QStringLiteral("ctrlPosition_Validate"), [this] { UpdatePreview(); });
         }
     }
     return CRecordForm::eventFilter(watched, event);

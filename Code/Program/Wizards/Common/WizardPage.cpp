@@ -5,6 +5,10 @@
 #include <modMain.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -117,8 +121,47 @@ void CWizardPageForm::BrowseInto(QLineEdit* box, const QString& titleKey, const 
         box->setText(*chosen);
 }
 
+QStringList CWizardPageForm::InputState() const
+{
+    QStringList state;
+    for (const QWidget* control : findChildren<QWidget*>()) {
+        if (const auto* box = qobject_cast<const QLineEdit*>(control))
+            state << box->text();
+        else if (const auto* area = qobject_cast<const QPlainTextEdit*>(control))
+            state << area->toPlainText();
+        else if (const auto* list = qobject_cast<const QComboBox*>(control))
+            state << QString::number(list->currentIndex()) + QLatin1Char(';') + list->currentText();
+        else if (const auto* date = qobject_cast<const QDateTimeEdit*>(control))
+            state << date->dateTime().toString(Qt::ISODate);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && button->isCheckable())
+            state << QString::number(button->isChecked());
+        else if (const auto* items = qobject_cast<const QListWidget*>(control)) {
+            QString selected;
+            for (int i = 0; i < items->count(); ++i)
+                selected += items->item(i)->isSelected() ? QLatin1Char('1') : QLatin1Char('0');
+            state << selected;
+        }
+    }
+    return state;
+}
+
+void CWizardPageForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The page as its load left it: what the user changes from here would be lost by Cancel.
+    if (!m_shownState)
+        m_shownState = InputState();
+}
+
+bool CWizardPageForm::PageChanged() const
+{
+    return m_shownState && *m_shownState != InputState();
+}
+
 void CWizardPageForm::reject()
 {
+    if (!m_wizardBase.ConfirmCancel(PageChanged()))
+        return;
     m_wizardBase.setState(enumWizardCancel);
     QDialog::reject();
 }

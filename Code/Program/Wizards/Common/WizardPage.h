@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -69,13 +70,20 @@ protected:
     // dialog, or one that cannot be shown, leaves the box as it was.
     void BrowseInto(QLineEdit* box, const QString& titleKey, const QString& filterKey);
 
-    // Escape and the window manager's close come here: Cancel.
+    // Escape and the window manager's close come here: Cancel, once the wizard agrees.
     void reject() override;
+    // Whether the user changed the page's controls since it was shown.
+    bool PageChanged() const;
+    void showEvent(QShowEvent* event) override;
 
     IVXWizard& m_wizardBase;
 
 private:
+    // What the page's input controls show, one entry a control.
+    QStringList InputState() const;
+
     std::exception_ptr m_failure;
+    std::optional<QStringList> m_shownState;
 };
 
 // A page whose controls are bound to the wizard's record by their Tags: Next checks them and

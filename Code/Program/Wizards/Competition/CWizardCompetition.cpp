@@ -17,6 +17,7 @@
 #include <CDatabase.h>
 #include <IVXFormulaCompWizard.h>
 
+#include <Automation/UserInterface.h>
 #include <Automation/Variant.h>
 
 using Automation::Variant;
@@ -89,6 +90,7 @@ int32_t CWizardCompetition::Run()
         m_competition = NewCompetitionRecord(scratch.Database());
         m_page = 1;
         m_state = enumWizardNext;
+        m_pagesFilled = false;
         while (m_state != enumWizardCancel && m_state != enumWizardFinish)
             ShowPage();
         if (m_state == enumWizardFinish) {
@@ -136,6 +138,19 @@ void CWizardCompetition::Finish(CDatabase& database)
 void CWizardCompetition::ShowPage()
 {
     ShowWizardPage(PageObject(), *this, QStringLiteral("CWizardCompetition"), kPageCount, m_page, m_state);
+    if (m_state == enumWizardNext)
+        m_pagesFilled = true;
+}
+
+bool CWizardCompetition::ConfirmCancel(bool pageChanged)
+{
+    // Nothing typed yet: Cancel leaves at once, as the director expects of a wizard just opened.
+    if (!m_pagesFilled && !pageChanged)
+        return true;
+    const int answer = modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionCancelCompetitionWizard")),
+        Automation::vbQuestion | Automation::vbYesNo | Automation::vbDefaultButton2);
+    return answer == Automation::vbYes;
 }
 
 IVXFormulaCompWizard& CWizardCompetition::PageObject()

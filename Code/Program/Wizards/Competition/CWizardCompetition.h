@@ -32,6 +32,8 @@ public:
 
     // The move the closing page asks for (enumWizardState).
     void setState(enumWizardState value) override { m_state = value; }
+    // Once a page was passed with Next, or the page showing was changed, Cancel asks first.
+    bool ConfirmCancel(bool pageChanged) override;
     int32_t State() const { return m_state; }
     QString FormulaParameter() const override { return m_formulaParameter; }
     void setFormulaParameter(const QString& value) override { m_formulaParameter = value; }
@@ -77,6 +79,7 @@ private:
     void Finish(VXDatabase::CDatabase& database);
 
     int32_t m_state = enumWizardCancel;
+    bool m_pagesFilled = false;
     QString m_formulaParameter;
     QList<int32_t> m_turnpointList;
     QString m_turnpointCatalog;
