@@ -35,6 +35,15 @@ QString HelpText(const QString& section, const QString& key, const QString& engl
     return text == QLatin1String("?") ? english : text;
 }
 
+// The window has no parent, so nothing would delete it before the program's globals go; its
+// search engine may still be indexing in a thread of its own then, and that thread would outlive
+// the database driver it writes through. Deleting the window while the application still stands
+// stops and waits for the indexing.
+void DeleteTheWindow()
+{
+    delete TheWindow().data();
+}
+
 } // namespace
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
@@ -81,6 +90,7 @@ HelpWindow* HelpWindow::Open(const QString& helpFile)
         return nullptr;
     }
     TheWindow() = window;
+    qAddPostRoutine(DeleteTheWindow);
     return window;
 }
 
@@ -94,7 +104,11 @@ HelpWindow::HelpWindow(const QString& helpFile) : ui(std::make_unique<Ui::HelpWi
     ui->splHelp->setStretchFactor(1, 3);
 }
 
-HelpWindow::~HelpWindow() = default;
+HelpWindow::~HelpWindow()
+{
+    if (m_engine)
+        m_engine->searchEngine()->cancelIndexing();
+}
 
 bool HelpWindow::Load()
 {

@@ -284,7 +284,7 @@ TEST_F(ReportDesignerMenu, DesignsEveryShippedEntryOnTheTemplateWithTheEntrysNam
         if (frame.mnuReportDesign(i)->isVisible() && !frame.mnuReportDesign(i)->isSeparator())
             submenu << frame.mnuReportDesign(i)->text();
     for (QAction* item : frame.DesignDropDown()->actions())
-        if (item->text() != QLatin1String("-"))
+        if (!item->isSeparator())
             dropDown << item->text();
     EXPECT_EQ(submenu, dropDown);
     EXPECT_EQ(QSet<QString>(submenu.begin(), submenu.end()).size(), submenu.size()) << submenu.join('|').toStdString();
