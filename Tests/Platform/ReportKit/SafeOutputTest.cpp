@@ -12,22 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 using namespace ReportKit;
 
 namespace {
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Writes a layout or a PDF of a few pages to path; the reason of a failure in error.
 struct Writer {
