@@ -593,6 +593,22 @@ TEST_F(GpsExchangeTest, AnOutputThatIsADeviceOrTooLargeIsNotRead)
     EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
 }
 
+// An input that cannot be written whole is said, naming it, and the program is not run on it.
+TEST_F(GpsExchangeTest, AnInputThatCannotBeWrittenIsSaidAndTheProgramNotRun)
+{
+    Answer("resComment=From the logger\r\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), m_dir.filePath(QStringLiteral("GPSInput.ini"))));
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    const QString before = form->Detail().DataObject()->ToString();
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    const QString said = (m_messages.errors + m_messages.shown).join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("GPSInput.ini"))) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/input-seen")));
+    EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
+    EXPECT_EQ(Child<QPlainTextEdit>(form.get(), "txtComment")->toPlainText(), QString());
+}
+
 // The program may hand back what it was given: the empty values of the input stay empty.
 TEST_F(GpsExchangeTest, AnEchoedInputChangesNothing)
 {

@@ -18,6 +18,7 @@
 #include <VXPositionControl.h>
 #include <modImportFile.h>
 
+#include <Automation/SafeFile.h>
 #include <Automation/TextCodec.h>
 #include <Automation/UserInterface.h>
 #include <Automation/Variant.h>
@@ -621,11 +622,11 @@ void PilotResultForm::cmdGPS_Click()
         return;
     }
     {
-        QFile file(input);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // A cut-off input (a full disk) would have the program evaluate half a record.
+        QString why;
+        if (!Automation::WriteFileWhole(input, m_detail.DataObject()->ToString().toUtf8(), &why))
             Automation::Raise(Automation::errPathFileAccess, QStringLiteral("Vexal.PilotResultForm.cmdGPS_Click"),
-                              QStringLiteral("Cannot write %1: %2").arg(input, file.errorString()));
-        file.write(m_detail.DataObject()->ToString().toUtf8());
+                              QStringLiteral("Cannot write %1: %2").arg(input, why));
     }
     const QString program = modMain::AppSettings->GetGPSPath();
     int timeout = modMain::AppSettings->GetGPSTimeout();
