@@ -46,6 +46,8 @@ public:
     // Takes every byte left with a filler file, down to the last partly used block.
     void Fill() const
     {
+        // Never the real disk: without the small file system there is nothing to fill.
+        ASSERT_TRUE(m_mounted) << "no small file system to fill";
         const int fd = ::open(QFile::encodeName(FilePath(QStringLiteral(".filler"))).constData(),
                               O_WRONLY | O_CREAT | O_APPEND, 0600);
         ASSERT_GE(fd, 0);
