@@ -579,11 +579,11 @@ static void CheckExportFormat(int32_t lType, const QString& member)
               QStringLiteral("Export format %1 is not supported.").arg(lType));
 }
 
-void CDatabase::ExportDB(const QString& strPath, int32_t lVersion, int32_t lType, IProgress* frmProgress)
+void CDatabase::ExportDB(const QString& strPath, int32_t lVersion, int32_t lType, IProgress* frmProgress, bool bAsStored)
 {
     try {
         CheckExportFormat(lType, QStringLiteral("ExportDB"));
-        modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress);
+        modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress, bAsStored);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ExportDB")));
     }

@@ -111,7 +111,9 @@ public:
     // The XML exchange documents and the waypoint files. The exports raise
     // enumErrorFunctionNotSupported for a format other than enumExportXML; the XML imports raise
     // enumErrorImportXML for any fault of the document. The progress window may be null.
-    void ExportDB(const QString& strPath, int32_t lVersion, int32_t lType, Automation::IProgress* frmProgress);
+    // bAsStored: for a document only this program reads back, every text as stored.
+    void ExportDB(const QString& strPath, int32_t lVersion, int32_t lType, Automation::IProgress* frmProgress,
+                  bool bAsStored = false);
     void ExportTask(const QString& strPath, int32_t lPkTask, int32_t lType, Automation::IProgress* frmProgress);
     void ExportTaskResult(const QString& strPath, int32_t lPkTask, int32_t lType, Automation::IProgress* frmProgress);
     void ImportDBFromXML(const QString& strPath, Automation::IProgress* frmProgress);

@@ -27,7 +27,7 @@ struct Column {
 
 } // namespace
 
-void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t, IProgress* frmProgress)
+void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t, IProgress* frmProgress, bool bAsStored)
 {
     using namespace modXMLExchange;
     modXMLExchange::SetInfo(frmProgress, 5);
@@ -49,7 +49,7 @@ void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t, 
                 if (column.omittedWhenNull && value.IsNull())
                     continue;
                 try {
-                    writer.Attribute(column.attribute, modTools::ValueToXMLText(value));
+                    writer.Attribute(column.attribute, modTools::ValueToXMLText(value, !bAsStored));
                 } catch (...) {
                     modImportFile::RaiseAt(QStringLiteral("The field '%1' of a row of '%2'")
                                                .arg(column.attribute, table.name));

@@ -171,7 +171,7 @@ Variant TextToFieldValue(const QString& text, int32_t fieldType)
     }
 }
 
-QString ValueToXMLText(const Variant& value)
+QString ValueToXMLText(const Variant& value, bool spellOut)
 {
     // An infinity or NaN (from a file another program wrote) has no spelling any reader of the
     // document takes back as a number.
@@ -207,8 +207,10 @@ QString ValueToXMLText(const Variant& value)
         {QChar(0x00E4), "ae"}, {QChar(0x00C4), "Ae"}, {QChar(0x00F6), "oe"}, {QChar(0x00D6), "Oe"},
         {QChar(0x00FC), "ue"}, {QChar(0x00DC), "Ue"}, {QChar(0x00DF), "ss"},
     };
-    for (const auto& [character, replacement] : spelledOut)
-        text.replace(character, QLatin1String(replacement));
+    if (spellOut) {
+        for (const auto& [character, replacement] : spelledOut)
+            text.replace(character, QLatin1String(replacement));
+    }
     return text;
 }
 

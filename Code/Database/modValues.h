@@ -37,7 +37,8 @@ Automation::Variant TextToFieldValue(const QString& text, int32_t fieldType);
 
 // The text of a value in the XML exchange documents: points as decimal separators whatever the
 // regional settings, "dd.mm.yyyy", "hh:mm:ss" or "dd.mm.yyyy hh:mm:ss", German umlauts and ß
-// spelled out.
-QString ValueToXMLText(const Automation::Variant& value);
+// spelled out. A document that only this program reads back (the conversion's scratch file)
+// keeps every letter as stored: spellOut false.
+QString ValueToXMLText(const Automation::Variant& value, bool spellOut = true);
 
 } // namespace modTools

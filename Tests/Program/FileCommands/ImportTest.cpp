@@ -91,6 +91,7 @@ TEST_F(ImportTest, TurnpointFilesAreReadByTheExtensionOfTheirName)
 TEST_F(ImportTest, ConversionGoesThroughTheScratchFileAndReplacesItsTarget)
 {
     MakeSource();
+    AddPilot(m_source, QStringLiteral("Jörg"), QStringLiteral("Müßig"), 44);
     // The target exists, of another kind and with other records: it is replaced as a whole.
     const QString target = NewCatalog(QStringLiteral("old catalogue.mdb"));
     AddPilot(target, QStringLiteral("Other"), QStringLiteral("Pilot"), 99);
@@ -102,8 +103,11 @@ TEST_F(ImportTest, ConversionGoesThroughTheScratchFileAndReplacesItsTarget)
     // A progress window for each phase, neither with Cancel.
     EXPECT_EQ(m_progressSeen, (QStringList{"Exporting ...", "Importing ..."}));
     EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_EQ(Count(target, "tblPilot"), 3);
+    EXPECT_EQ(Count(target, "tblPilot"), 4);
     EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
+    // Every letter as it was: the scratch file is no exchange document for other programs.
+    EXPECT_EQ(Automation::CStr(Read(target, "SELECT pilFirstName || ' ' || pilLastName FROM tblPilot WHERE pilNumber = 44")),
+              QStringLiteral("Jörg Müßig"));
     EXPECT_EQ(Automation::CLng(Read(target, "SELECT dbiType FROM tblDatabaseInfo")), VXDatabase::enumFileCompetition);
     EXPECT_EQ(Automation::CStr(Read(target, "SELECT comName FROM tblCompetition")), "Alpine Open");
     // The scratch file stays in the working folder, written anew.

@@ -240,7 +240,9 @@ void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
             VXDatabase::CDatabase source;
             source.setPath(strImportPath);
             source.OpenDB();
-            source.ExportDB(scratch, VXDatabase::enumDB4, VXDatabase::enumExportXML, phase.Progress());
+            // The scratch file is read by nothing but the import below: spelling Jörg as Joerg
+            // there would rename him in the new file.
+            source.ExportDB(scratch, VXDatabase::enumDB4, VXDatabase::enumExportXML, phase.Progress(), true);
             source.CloseDB();
         }
         ImportPhase phase("lblStatusImporting");
