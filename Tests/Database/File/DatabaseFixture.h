@@ -5,6 +5,7 @@
 
 #include <Automation/DateTime.h>
 
+#include "TestFiles.h"
 #include "VBAssert.h"
 
 #include <QDir>
@@ -28,18 +29,8 @@ protected:
         return db;
     }
 
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void WriteFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    static QByteArray Contents(const QString& path) { return ::Contents(path); }
+    static void WriteFile(const QString& path, const QByteArray& bytes) { Put(path, bytes); }
 
     // The value of one column of the single competition row, read straight from the file.
     static Automation::Variant CompetitionColumn(const QString& path, const QString& column)

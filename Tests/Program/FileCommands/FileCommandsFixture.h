@@ -4,6 +4,7 @@
 // desktop's viewer.
 #pragma once
 
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 #include <ExchangeCommands.h>
@@ -254,18 +255,8 @@ protected:
         return count;
     }
 
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void WriteText(const QString& path, const QByteArray& text)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
+    static QByteArray Bytes(const QString& path) { return Contents(path); }
+    static void WriteText(const QString& path, const QByteArray& text) { Put(path, text); }
 
     static int Count(const QString& path, const char* table)
     {

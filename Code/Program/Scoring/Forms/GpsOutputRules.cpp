@@ -1,5 +1,7 @@
 #include "GpsOutputRules.h"
 
+#include <Clipboard/PastedText.h>
+
 #include <CDataObject.h>
 #include <modValues.h>
 #include <modTools.h>
@@ -42,10 +44,11 @@ QList<std::pair<QString, QString>> NamedValues(const CDataObject& record, const 
     return values;
 }
 
+// The rule of pasted text, with no line break allowed: a value of the output is one line.
 bool HasControlCharacter(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control || c.isSurrogate() || c == QChar(0xFFFE) || c == QChar(0xFFFF))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (Clipboard::IsForeignCharacter(text, i, false))
             return true;
     }
     return false;
