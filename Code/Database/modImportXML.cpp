@@ -9,9 +9,14 @@
 // tasks), and the whole import is one transaction, so a cut-short or hostile document changes
 // nothing and can be imported again once mended. A key is read as a whole number and looked up
 // among the keys of the table; no text of the document ever becomes part of an SQL statement.
+//
+// The pilot and turnpoint imports read into a file of its own keys: the origins their records
+// refer to are found in the file by nation code and region, as records copied from another file
+// are, and the records take this file's keys for them.
 #include "modImportXML.h"
 
 #include "CDatabase.h"
+#include "CRecordHandler.h"
 #include "EnumError.h"
 #include "modImportFile.h"
 #include "modXMLExchange.h"
@@ -183,7 +188,7 @@ struct Column {
 struct Target {
     Column* column = nullptr;
     bool decimal = false; // read as a decimal number in a new row
-    bool origin = false;  // the one column of an existing turnpoint that is written
+    bool origin = false;  // the one column of an existing turnpoint that is written; matched anew
     bool taskDistance = false;
 };
 
@@ -192,8 +197,11 @@ struct Target {
 // is not added.
 class TableWriter {
 public:
-    TableWriter(const Dao::Database& db, const QString& table, const QString& keyName)
-        : m_db(db), m_table(table), m_keyName(keyName)
+    // origins: the file's origin for each origin key of the document, when the rows' origin
+    // keys are to be read through it rather than written as they stand.
+    TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
+                const QHash<int32_t, Variant>* origins)
+        : m_db(db), m_table(table), m_keyName(keyName), m_origins(origins)
     {
     }
     ~TableWriter()
@@ -321,6 +329,13 @@ private:
         column.field.setValue(Variant(plain ? *plain : modTools::ParseDecimal(text.toString())));
     }
 
+    // This file's origin for the document's origin key; Null where the file has none for it.
+    Variant MatchedOrigin(QStringView text) const
+    {
+        const std::optional<int32_t> key = WholeNumber(text);
+        return key ? m_origins->value(*key, Variant::Null()) : Variant::Null();
+    }
+
     void ChangeRow(const XMLNode& row)
     {
         if (m_table == QLatin1String("tblPilot"))
@@ -333,8 +348,15 @@ private:
             const Target& target = shape[i];
             try {
                 if (turnpoint) {
-                    if (target.origin && !text.isEmpty())
-                        SetDecimal(*target.column, text);
+                    if (target.origin && !text.isEmpty()) {
+                        // An origin this file cannot match leaves the turnpoint's own.
+                        if (!m_origins)
+                            SetDecimal(*target.column, text);
+                        else if (const Variant origin = MatchedOrigin(text); !origin.IsNull())
+                            target.column->field.setValue(origin);
+                    }
+                } else if (m_origins && target.origin) {
+                    target.column->field.setValue(text.isEmpty() ? Variant::Null() : MatchedOrigin(text));
                 } else if (task && target.taskDistance) {
                     SetDecimal(*target.column, text);
                 } else {
@@ -373,7 +395,10 @@ private:
             const QStringView text = row.attributes[i].value;
             const Target& target = shape[i];
             try {
-                if (target.decimal) {
+                if (m_origins && target.origin) {
+                    if (!text.isEmpty())
+                        target.column->field.setValue(MatchedOrigin(text));
+                } else if (target.decimal) {
                     // An empty decimal keeps the value the new row starts with.
                     if (!text.isEmpty())
                         SetDecimal(*target.column, text);
@@ -389,6 +414,7 @@ private:
     Dao::Database m_db;
     QString m_table;
     QString m_keyName;
+    const QHash<int32_t, Variant>* m_origins;
     Dao::Recordset m_rs;
     std::map<QString, Column> m_columns; // by name as written; stable for the shapes below
     std::vector<QString> m_shapeNames;
@@ -590,7 +616,93 @@ void CheckResults(const Dao::Database& db, const XMLDocument& document)
     }
 }
 
-void UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const QString& table)
+const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
+{
+    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+        if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return &attribute;
+    return nullptr;
+}
+
+bool RefersToOrigins(const QString& table)
+{
+    return table == QLatin1String("tblPilot") || table == QLatin1String("tblTurnpoint");
+}
+
+// The rows of a table in the document by key; of two rows with one key the later holds, as it
+// would in the file.
+QHash<int32_t, const XMLNode*> RowsByKey(const XMLDocument& document, const QString& table)
+{
+    QHash<int32_t, const XMLNode*> rows;
+    for (int index : document.ElementsByTagName(table)) {
+        const XMLNode& row = document.Node(index);
+        if (!row.attributes.empty())
+            rows.insert(*WholeNumber(row.attributes.front().value), &row);
+    }
+    return rows;
+}
+
+// This file's origin for each origin the document's pilots and turnpoints refer to: found by
+// the nation's code and the region (or its short form), or added under the file's own key. An
+// origin whose nation this file does not know, or that the document does not hold, matches
+// none, as with records copied from another file.
+QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& document,
+                                     const std::vector<TableStep>& steps)
+{
+    QSet<int32_t> referred;
+    for (const TableStep& step : steps) {
+        const QString table = QLatin1String(step.table);
+        if (!RefersToOrigins(table))
+            continue;
+        for (int index : document.ElementsByTagName(table)) {
+            const XMLNode& row = document.Node(index);
+            const modXMLExchange::XMLAttribute* origin = AttributeOf(row, "oriPk");
+            if (!origin || origin->value.isEmpty())
+                continue;
+            const std::optional<int32_t> key = WholeNumber(origin->value);
+            if (!key)
+                Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
+                           .arg(ElementName(table, row), origin->name, origin->value));
+            referred.insert(*key);
+        }
+    }
+    QHash<int32_t, Variant> matched;
+    if (referred.isEmpty())
+        return matched;
+    const QHash<int32_t, const XMLNode*> nations = RowsByKey(document, QStringLiteral("tblNation"));
+    const QHash<int32_t, const XMLNode*> origins = RowsByKey(document, QStringLiteral("tblOrigin"));
+    auto text = [](const XMLNode* row, const char* name) {
+        const modXMLExchange::XMLAttribute* attribute = row ? AttributeOf(*row, name) : nullptr;
+        return attribute && !attribute->value.isEmpty() ? Variant(attribute->value.toString()) : Variant::Null();
+    };
+    QList<int32_t> order(referred.begin(), referred.end());
+    std::sort(order.begin(), order.end());
+    CRecordHandler& handler = objDatabase.Handler(QStringLiteral("COrigin"));
+    for (int32_t key : std::as_const(order)) {
+        const XMLNode* origin = origins.value(key);
+        const modXMLExchange::XMLAttribute* nationKey = origin ? AttributeOf(*origin, "natPk") : nullptr;
+        const std::optional<int32_t> nation = nationKey ? WholeNumber(nationKey->value) : std::nullopt;
+        const Variant code = text(nation ? nations.value(*nation) : nullptr, "natCode3");
+        if (code.IsNull()) {
+            matched.insert(key, Variant::Null());
+            continue;
+        }
+        CDataObjectPtr dobj = objDatabase.CreateDataObject(QStringLiteral("doOrigin"));
+        dobj->Fields("natCode3")->setValue(code);
+        dobj->Fields("oriRegion")->setValue(text(origin, "oriRegion"));
+        dobj->Fields("oriRegionShort")->setValue(text(origin, "oriRegionShort"));
+        try {
+            const HandlerResult found = handler.Update(enumUpdateNew, *dobj, enumOverwriteReturnPk);
+            matched.insert(key, found.IsKey() ? Variant(found.KeyOf()) : Variant::Null());
+        } catch (...) {
+            modImportFile::RaiseAt(ElementName(QStringLiteral("tblOrigin"), *origin));
+        }
+    }
+    return matched;
+}
+
+void UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const QString& table,
+                     const QHash<int32_t, Variant>* origins)
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
@@ -598,7 +710,8 @@ void UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const
             rows.push_back(&document.Node(index));
     if (rows.empty())
         return;
-    TableWriter(db, table, modXMLExchange::DatabaseTable(table)->KeyName()).Write(rows);
+    TableWriter(db, table, modXMLExchange::DatabaseTable(table)->KeyName(), RefersToOrigins(table) ? origins : nullptr)
+        .Write(rows);
 }
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's
@@ -638,6 +751,12 @@ void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, 
     const std::vector<TableStep>& steps = Steps(kind);
     for (const TableStep& step : steps)
         AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });
+    // The imports into a file of its own keys read the document's nations and origins only to
+    // match them with the file's.
+    const bool ownKeys = kind != ImportKind::Database;
+    if (ownKeys)
+        for (const char* table : {"tblNation", "tblOrigin"})
+            AsUpdateStep([&] { CheckRows(db, document, QLatin1String(table)); });
 
     if (kind == ImportKind::Database)
         AsUpdateStep([&] { CheckResults(db, document); });
@@ -650,9 +769,12 @@ void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, 
         if (fillResults)
             AsUpdateStep([&] { AddMissingResults(db); });
     };
+    QHash<int32_t, Variant> origins;
+    if (ownKeys)
+        AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps); });
     for (const TableStep& step : steps) {
         modImportFile::SetInfo(frmProgress, step.progress, transaction, finish);
-        AsUpdateStep([&] { UpdateDBFromXML(db, document, QLatin1String(step.table)); });
+        AsUpdateStep([&] { UpdateDBFromXML(db, document, QLatin1String(step.table), ownKeys ? &origins : nullptr); });
     }
     finish();
     AsUpdateStep([&] { transaction.Commit(); });

@@ -1,5 +1,7 @@
 #include "Error.h"
 
+#include <QRegularExpression>
+
 #include <new>
 
 namespace Automation {
@@ -49,6 +51,22 @@ QString ErrorText(const Error& error)
 {
     return QStringLiteral("<Error/") + QString::number(error.Number()) + QLatin1Char('/') + error.Source()
         + QLatin1Char('/') + error.Description() + QLatin1Char('>');
+}
+
+QString ReadableErrorText(const QString& description)
+{
+    // A cause is always appended last, so the closers of every head stand together at the end.
+    static const QRegularExpression head(QStringLiteral("<Error/-?\\d+/[^/<>]*/"));
+    QString text = description;
+    const qsizetype heads = text.count(head);
+    qsizetype end = text.size();
+    for (qsizetype i = 0; i < heads && end > 0 && text[end - 1] == QLatin1Char('>'); ++i)
+        --end;
+    if (text.size() - end < heads)
+        return description; // not the shape a chain has: shown as it is
+    text.truncate(end);
+    text.remove(head);
+    return text.trimmed();
 }
 
 Error CurrentError(const QString& source)

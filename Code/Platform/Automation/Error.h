@@ -59,6 +59,10 @@ QString ErrorDescription(int32_t number);
 // "<Error/" number "/" source "/" description ">": how a re-raised error carries its cause.
 QString ErrorText(const Error& error);
 
+// A description as a person reads it: the chain's own texts in their order, without the
+// "<Error/number/source/" heads and their closing ">" that carry the causes.
+QString ReadableErrorText(const QString& description);
+
 // The number of an internal error: an exception that is none of the system's own errors.
 inline constexpr int32_t errInternal = 51;
 

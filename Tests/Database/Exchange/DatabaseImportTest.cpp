@@ -373,3 +373,69 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
                                QString::fromUtf8(c.message));
     }
 }
+
+// The pilot and turnpoint imports read into a file with keys of its own: each origin a record
+// refers to is found by nation code and region (or its short form), or added once; the
+// document's keys for nations and origins mean nothing here. The file's keys 2 and 3 are taken
+// by other origins, so a key written as it stands would give the wrong region.
+TEST_F(DatabaseImport, PilotsAndTurnpointsKeepTheirOriginsInAFileOfItsOwnKeys)
+{
+    const QByteArray body = R"(<tblNation natPk="1" natName="Austria" natCode3="AUT"/>)"
+                            R"(<tblNation natPk="2" natName="Switzerland" natCode3="CHE"/>)"
+                            R"(<tblNation natPk="3" natName="Nowhere" natCode3="ZZZ"/>)"
+                            R"(<tblOrigin oriPk="2" natPk="1" oriRegion="Tirol"/>)"
+                            R"(<tblOrigin oriPk="3" natPk="2" oriRegion="Wallis" oriRegionShort="VS"/>)"
+                            R"(<tblOrigin oriPk="4" natPk="3" oriRegion="Atlantis"/>)"
+                            R"(<tblOrigin oriPk="5" natPk="2" oriRegion="Canton of Bern" oriRegionShort="BE"/>)"
+                            R"(<tblPilot pilPk="5" pilLastName="Tiroler" oriPk="2"/>)"
+                            R"(<tblPilot pilPk="6" pilLastName="Walliser" oriPk="3"/>)"
+                            R"(<tblPilot pilPk="7" pilLastName="Second Walliser" oriPk="3"/>)"
+                            R"(<tblPilot pilPk="8" pilLastName="Atlantean" oriPk="4"/>)"
+                            R"(<tblPilot pilPk="9" pilLastName="Dangling" oriPk="99"/>)"
+                            R"(<tblPilot pilPk="10" pilLastName="Berner" oriPk="5"/>)"
+                            R"(<tblPilot pilPk="11" pilLastName="Nowhere" oriPk=""/>)"
+                            R"(<tblTurnpoint trnPk="20" trnName="New" oriPk="3"/>)"
+                            R"(<tblTurnpoint trnPk="21" trnName="Kept" oriPk="4"/>)"
+                            R"(<tblTurnpoint trnPk="22" trnName="Moved" oriPk="2"/>)";
+    const auto originOf = [](const CDatabase& db, const char* table, int key) {
+        const QString keyName = QLatin1String(table) == QLatin1String("tblPilot") ? "pilPk" : "trnPk";
+        const Variant text = Value(db,
+            QStringLiteral("SELECT n.natCode3 || ' ' || o.oriRegion || ' ' || IFNULL(o.oriRegionShort, '-') FROM %1 AS r "
+                           "LEFT JOIN tblOrigin AS o ON o.oriPk = r.oriPk LEFT JOIN tblNation AS n ON n.natPk = o.natPk "
+                           "WHERE r.%2 = ?1")
+                .arg(QLatin1String(table), keyName),
+            {Variant(key)});
+        return text.IsNull() ? QStringLiteral("none") : CStr(text);
+    };
+    for (const bool catalogue : {true, false}) {
+        SCOPED_TRACE(catalogue ? "catalogue" : "competition");
+        auto db = NewFile(catalogue ? "catalog.mdb" : "competition.mdb", catalogue ? enumFileCatalog : enumFileCompetition);
+        Exec(*db,
+            "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES (2, 276, 'Bayern', 'BY'), "
+            "(3, 40, 'Tirol', 'T'), (4, 756, 'Bern', 'BE')");
+        // Turnpoint 21 is the file's and keeps its origin where the document's cannot be matched.
+        Exec(*db, "INSERT INTO tblTurnpoint (trnPk, trnName, oriPk) VALUES (21, 'Kept', 2), (22, 'Moved', 2)");
+        const int origins = RowCount(*db, "tblOrigin");
+        db->ImportPilotsFromXML(Document(body), nullptr);
+
+        const std::pair<int, const char*> pilots[] = {{5, "AUT Tirol T"}, {6, "CHE Wallis VS"},
+            {7, "CHE Wallis VS"}, {8, "none"}, {9, "none"}, {10, "CHE Bern BE"}, {11, "none"}};
+        for (const auto& [key, expected] : pilots)
+            EXPECT_EQ(originOf(*db, "tblPilot", key), QLatin1String(expected)) << "pilot " << key;
+        const std::pair<int, const char*> turnpoints[] = {{20, "CHE Wallis VS"}, {21, "DEU Bayern BY"},
+            {22, "AUT Tirol T"}};
+        for (const auto& [key, expected] : turnpoints)
+            EXPECT_EQ(originOf(*db, "tblTurnpoint", key), QLatin1String(expected)) << "turnpoint " << key;
+        // Wallis is added once; Tirol and Bern (by its short form) are the file's own.
+        EXPECT_EQ(RowCount(*db, "tblOrigin") - origins, 1);
+        EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblNation WHERE natCode3 = 'ZZZ'")), 0);
+    }
+
+    // The turnpoint import takes the same way for its turnpoints.
+    auto db = NewFile("turnpoints.mdb");
+    Exec(*db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (2, 276, 'Bayern'), (3, 40, 'Tirol')");
+    db->ImportTurnpointsFromXML(Document(body), nullptr);
+    EXPECT_EQ(originOf(*db, "tblTurnpoint", 20), "CHE Wallis VS");
+    EXPECT_EQ(originOf(*db, "tblTurnpoint", 22), "AUT Tirol -");
+    EXPECT_EQ(RowCount(*db, "tblPilot"), 0);
+}

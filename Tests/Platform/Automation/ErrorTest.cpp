@@ -59,3 +59,25 @@ TEST(Error, OnlyOwnErrorsLeaveAGuardedOperation)
 }
 
 } // namespace
+
+// What a message shows of a chain: the texts of every level in their order, nothing of the heads;
+// a text that only looks like part of a chain stays as it is.
+TEST(Error, ReadableTextDropsTheChainsHeadsAndKeepsEveryLevelsText)
+{
+    const Automation::Error inner(5, QStringLiteral("Lib.Field.Set"), QStringLiteral("The value is too long."));
+    const Automation::Error middle(-2147220964, QStringLiteral("Lib.Import.Step"),
+                                   QStringLiteral("The element 'a>b' (line 3): ") + Automation::ErrorText(inner));
+    const struct {
+        QString description, readable;
+    } cases[] = {
+        {QStringLiteral("Plain text."), QStringLiteral("Plain text.")},
+        {Automation::ErrorText(inner), QStringLiteral("The value is too long.")},
+        {Automation::ErrorText(middle), QStringLiteral("The element 'a>b' (line 3): The value is too long.")},
+        {QStringLiteral("Failed: ") + Automation::ErrorText(Automation::Error(7, QString(), QStringLiteral("x > y"))),
+         QStringLiteral("Failed: x > y")},
+        // A head without its closer is no chain the program made.
+        {QStringLiteral("<Error/5/src/open"), QStringLiteral("<Error/5/src/open")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Automation::ReadableErrorText(c.description), c.readable) << c.description.toStdString();
+}

@@ -22,6 +22,11 @@ protected:
         AddPilot(m_source, QStringLiteral("Anna"), QStringLiteral("Berg"), 7);
         AddPilot(m_source, QStringLiteral("Jonas"), QStringLiteral("Weiss"), 12);
         AddPilot(m_source, QStringLiteral("Lea"), QStringLiteral("Moser"), 31);
+        // Weiss comes from a region of the source's own; Moser from one every file has.
+        Change(m_source, QStringLiteral("INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES "
+                                        "(7, 756, 'Wallis', 'VS'), (8, 40, 'Tirol', 'T')"));
+        Change(m_source, QStringLiteral("UPDATE tblPilot SET oriPk = 7 WHERE pilNumber = 12"));
+        Change(m_source, QStringLiteral("UPDATE tblPilot SET oriPk = 8 WHERE pilNumber = 31"));
         VXDatabase::CDatabase db;
         db.setPath(m_source);
         db.OpenDB();
@@ -57,6 +62,20 @@ TEST_F(ImportTest, PilotsOfAnExportedDocumentArriveInTheTargetFile)
     EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_FALSE(m_cursor.m_busy);
     EXPECT_EQ(OpenProgressWindows(), 0);
+
+    // Into a catalogue whose own origins hold the source's keys for others: every pilot keeps his
+    // nation and region.
+    const QString catalogue = NewCatalog(QStringLiteral("club.mdb"));
+    Change(catalogue, QStringLiteral("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (7, 276, 'Bayern'), "
+                                     "(8, 40, 'Tirol')"));
+    Commands::ImportPilots(catalogue, m_sourceXml);
+    const QString origins = QStringLiteral(
+        "SELECT group_concat(p.pilLastName || ':' || IFNULL(n.natCode3 || ' ' || o.oriRegion, '-'), ', ') FROM "
+        "(SELECT * FROM tblPilot ORDER BY pilNumber) AS p LEFT JOIN tblOrigin AS o ON o.oriPk = p.oriPk "
+        "LEFT JOIN tblNation AS n ON n.natPk = o.natPk");
+    EXPECT_EQ(Automation::CStr(Read(catalogue, origins)), "Berg:-, Weiss:CHE Wallis, Moser:AUT Tirol");
+    EXPECT_EQ(Count(catalogue, "tblOrigin"), 4) << "the template's, Bayern, Tirol and the new Wallis";
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
 }
 
 // The reader follows the extension of the file name alone: "XML" in any letter case is an XML
@@ -130,15 +149,67 @@ TEST_F(ImportTest, ConversionFailingPartWayLeavesTheTargetIntact)
     EXPECT_EQ(Hash(m_source), before);
     EXPECT_EQ(Count(m_source, "tblPilot"), 4);
     EXPECT_TRUE(Leftovers(m_app + "/Data").isEmpty()) << Leftovers(m_app + "/Data").join(" ").toStdString();
-    // Neither warning fits this failure: the error box tells it, with resume.
-    ASSERT_EQ(TestProgram::Messages().size(), 1);
-    EXPECT_TRUE(TestProgram::Messages()[0].contains("Error importing VEXAL 4 file"));
-    EXPECT_TRUE(TestProgram::Messages()[0].contains("Vexal.MainForm.ImportVexal4"));
-    // It failed in the import into the new file, after the old one had been read whole.
+    // It failed in the import into the new file, after the old one had been read whole: the
+    // program's own message names the record's field, no error box.
+    ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    ASSERT_EQ(MessagesOf("MessageConversionRefused").size(), 1) << TestProgram::Messages()[0].toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[0].contains(m_source));
     EXPECT_TRUE(TestProgram::Messages()[0].contains("pilLastName")) << TestProgram::Messages()[0].toStdString();
+    EXPECT_FALSE(TestProgram::Messages()[0].contains("Vexal.MainForm.ImportVexal4"));
     EXPECT_EQ(TestProgram::EndRequests(), 0);
     EXPECT_FALSE(m_cursor.m_busy);
     EXPECT_EQ(OpenProgressWindows(), 0);
+}
+
+// A record that breaks the file's rules, stored by another program or an old version: each import
+// names the record and the rule in the program's own message, takes nothing, and leaves the
+// program running.
+TEST_F(ImportTest, ARecordBreakingTheFilesRulesIsNamedAndNothingIsTaken)
+{
+    MakeSource();
+    Change(m_source, QStringLiteral("UPDATE tblTurnpoint SET trnPositionLongitudeDecimal = 265 WHERE trnPk = "
+                                    "(SELECT MIN(trnPk) FROM tblTurnpoint)"));
+    VXDatabase::CDatabase db;
+    db.setPath(m_source);
+    db.OpenDB();
+    const QString brokenXml = m_app + "/broken export.xml";
+    db.ExportDB(brokenXml, 0, 1, nullptr);
+    db.CloseDB();
+
+    struct Case {
+        const char* what;
+        const char* message;
+        std::function<void(const QString& target)> run;
+        QString source;
+    };
+    const Case cases[] = {
+        {"conversion", "MessageConversionRefused", [&](const QString& t) { Commands::ImportVexal4(m_source, t); },
+         m_source},
+        {"pilot import", "MessageImportRefused", [&](const QString& t) { Commands::ImportPilots(t, brokenXml); },
+         brokenXml},
+        {"turnpoint import", "MessageImportRefused",
+         [&](const QString& t) { Commands::ImportTurnpoint(t, brokenXml); }, brokenXml},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = NewCompetition(QStringLiteral("target%1.mdb").arg(++i));
+        const QByteArray before = Hash(target);
+        TestProgram::Messages().clear();
+        c.run(target);
+        ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        const QString told = TestProgram::Messages()[0];
+        EXPECT_EQ(MessagesOf(c.message).size(), 1) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.source)) << told.toStdString();
+        EXPECT_TRUE(told.contains("tblTurnpoint") && told.contains("trnPositionLongitudeDecimal")
+                    && told.contains("265"))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("<Error/")) << told.toStdString();
+        EXPECT_EQ(Hash(target), before);
+        EXPECT_EQ(TestProgram::EndRequests(), 0);
+        EXPECT_FALSE(m_cursor.m_busy);
+        EXPECT_EQ(OpenProgressWindows(), 0);
+    }
 }
 
 TEST_F(ImportTest, WarningsNameTheFileThatIsNoDatabaseAndTheTargetThatCannotBeCreated)
@@ -211,9 +282,9 @@ TEST_F(ImportTest, ImportLogIsOfferedAfterEachSuccessfulImportOnly)
     WriteText(notXml, "no turnpoints here\n");
     Commands::ImportTurnpoint(target, notXml);
     EXPECT_TRUE(MessagesOf("MessageImportError").isEmpty());
-    ASSERT_FALSE(TestProgram::Messages().isEmpty());
-    EXPECT_TRUE(TestProgram::Messages()[0].contains("Error importing VEXAL turnpoint file"))
-        << TestProgram::Messages()[0].toStdString();
+    const QStringList refused = MessagesOf("MessageImportRefused");
+    ASSERT_EQ(refused.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(refused[0].contains(notXml)) << refused[0].toStdString();
     EXPECT_EQ(m_desktop.opened.size(), 1);
     EXPECT_EQ(Bytes(modMain::ImportLogPath), "line 3: unknown nation");
 }

@@ -113,6 +113,15 @@ void TellFailure(const Automation::Error& error, const WorkerNames& names, const
     } else if (number == VXDatabase::enumErrorCreate || (conversion && number == VXDatabase::enumErrorRename)) {
         // The conversion's new file could not be made, or could not take the target's place.
         modMain::AppMessageBox().MsgBox(Message("MessageImportFileLocked", targetPath), Automation::vbExclamation);
+    } else if (number == VXDatabase::enumErrorImportXML) {
+        // The document, or the old file's record behind the conversion's scratch document, breaks a
+        // rule of the file: its text names the record and the rule, and nothing was taken. The
+        // program itself is sound, so the error box's choice to end it has no place here.
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(
+                QLatin1String(conversion ? "MessageConversionRefused" : "MessageImportRefused"), importPath,
+                Automation::ReadableErrorText(error.Description())),
+            Automation::vbExclamation);
     } else {
         modTools::ShowUnhandledError(error, QString::fromLatin1(names.title), QString::fromLatin1(names.source), true);
     }
