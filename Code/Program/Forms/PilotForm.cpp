@@ -4,9 +4,9 @@
 
 #include "PilotAddressForm.h"
 #include "PilotAttributeValueForm.h"
+#include "PilotFormRules.h"
 
 #include <CDatabase.h>
-#include <EnumError.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 #include <modTools.h>
@@ -179,15 +179,10 @@ void PilotForm::ApplyPilotFieldConfig()
     const VXDatabase::CDataObject& competition = *m_detail.Database()->CompetitionObject();
     // A catalogue has no pilot configuration to switch its flags on (neither its wizard nor its
     // form offers one), so the template's flags, all off, would keep nation, glider, number and
-    // the other fields out of every catalogue for good. A catalogue serves competitions that may
-    // ask for any of them: it shows them all.
+    // the other fields out of every catalogue for good.
     const bool catalog = IsCatalogFile();
     const auto flag = [&](const char* field) {
-        if (catalog)
-            return true;
-        // A flag the configuration never stored counts as off.
-        const Variant value = competition.Fields(QLatin1String(field))->Value();
-        return !value.IsNull() && !value.IsEmpty() && Automation::CBool(value);
+        return PilotFormRules::FieldShown(catalog, catalog ? Variant() : competition.Fields(QLatin1String(field))->Value());
     };
     ShowPilotField(m_ui->lblBirthdate, m_ui->txtBirthdate, flag("comPilotBirthdate"));
     ShowPilotField(m_ui->lblNation, m_ui->cboNation, flag("comPilotNation"));
@@ -255,19 +250,17 @@ void PilotForm::OpenCatalog()
     auto catalog = std::make_unique<VXDatabase::CDatabase>();
     catalog->setPath(stored);
     try {
-        if (modTools::FileExists(stored)) {
+        const PilotFormRules::CatalogPlace place =
+            PilotFormRules::FindCatalog(stored, modMain::DataFolder, &modTools::FileExists);
+        if (place.kind == PilotFormRules::CatalogPlace::Stored) {
             catalog->OpenDB();
             m_catalog = std::move(catalog);
             FillLastNameList();
             return;
         }
-        // A competition moved to another computer finds its catalogue in the program's data folder.
-        QString fileName = stored;
-        modTools::GetFileNamePart(fileName);
-        const QString inDataFolder = modTools::CombinePath(modMain::DataFolder, fileName);
-        if (!fileName.isEmpty() && modTools::FileExists(inDataFolder)) {
-            field->setValue(Variant(inDataFolder));
-            catalog->setPath(inDataFolder);
+        if (place.kind == PilotFormRules::CatalogPlace::Moved) {
+            field->setValue(Variant(place.path));
+            catalog->setPath(place.path);
             catalog->OpenDB();
             m_catalog = std::move(catalog);
         } else {
@@ -489,29 +482,27 @@ void PilotForm::cmdAddress_Click()
     address.Show();
 }
 
-void PilotForm::Refuse(const char* message, QWidget* focus)
-{
-    modMain::AppBusyCursor().SetBusy(false);
-    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QLatin1String(message)),
-                                    Automation::vbExclamation);
-    focus->setFocus();
-}
-
 bool PilotForm::Check()
 {
-    if (m_ui->cboManufacturer->currentText().isEmpty() != m_ui->cboModel->currentText().isEmpty()) {
-        Refuse("MessagePilotIncompleteGlider", m_ui->cboManufacturer);
-        return false;
-    }
-    if (!m_ui->cboRegion->currentText().isEmpty() && m_ui->cboNation->currentIndex() < 0) {
-        Refuse("MessagePilotIncompleteRegion", m_ui->cboNation);
-        return false;
-    }
-    if (m_ui->txtBirthdate->text().isEmpty() && !IsCatalogFile() && !m_ui->txtBirthdate->isHidden()) {
-        Refuse("MessagePilotIncompleteBirthdate", m_ui->txtBirthdate);
-        return false;
-    }
-    return true;
+    PilotFormRules::Entries entries;
+    entries.manufacturer = m_ui->cboManufacturer->currentText();
+    entries.model = m_ui->cboModel->currentText();
+    entries.region = m_ui->cboRegion->currentText();
+    entries.nationChosen = m_ui->cboNation->currentIndex() >= 0;
+    entries.birthdate = m_ui->txtBirthdate->text();
+    entries.birthdateShown = !m_ui->txtBirthdate->isHidden();
+    entries.catalogFile = IsCatalogFile();
+    const PilotFormRules::Fault fault = PilotFormRules::Check(entries);
+    if (fault == PilotFormRules::PilotOK)
+        return true;
+    QWidget* focus = fault == PilotFormRules::IncompleteGlider  ? static_cast<QWidget*>(m_ui->cboManufacturer)
+                     : fault == PilotFormRules::IncompleteRegion ? static_cast<QWidget*>(m_ui->cboNation)
+                                                                 : m_ui->txtBirthdate;
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(PilotFormRules::FaultMessage(fault)),
+                                    Automation::vbExclamation);
+    focus->setFocus();
+    return false;
 }
 
 bool PilotForm::AfterUpdate()
@@ -537,18 +528,17 @@ void PilotForm::Fill()
 
 bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t lastDuplicatedPk)
 {
-    const bool sign = number == VXDatabase::enumErrorPilotSignExists;
-    if (!sign && number != VXDatabase::enumErrorPilotIDExists)
+    const std::optional<PilotFormRules::Duplicate> duplicate = PilotFormRules::DuplicateOf(number);
+    if (!duplicate)
         return false;
     const CDataObjectPtr other = m_detail.Database()->GetDataObject(QStringLiteral("doPilot"), lastDuplicatedPk);
     modMain::AppBusyCursor().SetBusy(false);
-    const Variant value = dobj->Fields(sign ? QStringLiteral("pilNumber") : QStringLiteral("pilIDGlobal"))->Value();
+    const Variant value = dobj->Fields(duplicate->field)->Value();
     modMain::AppMessageBox().MsgBox(
-        modMain::AppLanguage->BuildMessage(sign ? QStringLiteral("MessagePilotSignExists")
-                                                : QStringLiteral("MessagePilotIDExists"),
-                                           Variant(modTools::FormatValueOrEmpty(value)), Variant(FullName(*other))),
+        modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
+                                           Variant(FullName(*other))),
         Automation::vbExclamation);
-    (sign ? static_cast<QWidget*>(m_ui->txtNumber) : m_ui->txtID)->setFocus();
+    (duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : m_ui->txtID)->setFocus();
     return true;
 }
 

@@ -63,7 +63,6 @@ private:
     void cmdAddress_Click();
     bool IsCatalogFile() const;
     bool IsNewPilot() const;
-    void Refuse(const char* message, QWidget* focus);
     void WatchFocus(QComboBox* combo, std::function<void()> gotFocus, std::function<void()> lostFocus);
 
     std::unique_ptr<Ui::PilotForm> m_ui;

@@ -1,6 +1,7 @@
 #include "TaskForm.h"
 
 #include "ListViewColumns.h"
+#include "TaskFormRules.h"
 #include "TaskTurnpointForm.h"
 #include "ui_TaskForm.h"
 
@@ -33,14 +34,9 @@
 using Automation::Variant;
 using VXDatabase::CDataObjectPtr;
 
-namespace {
+using namespace TaskFormRules;
 
-const QStringList kPositionTypes = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("SWG"),
-                                    QStringLiteral("ABM"), QStringLiteral("CIR")};
-const QStringList kTaskTypes = {QStringLiteral("RACE"), QStringLiteral("SPEEDRUN"), QStringLiteral("FREE"),
-                                QStringLiteral("HEADING")};
-enum { kRace = 0, kSpeedRun = 1, kFree = 2, kHeading = 3 };
-enum { kCompute = 0, kDirect = 1 };
+namespace {
 
 constexpr int32_t kFirstVersionWithRadius = 401;
 
@@ -104,13 +100,12 @@ bool TaskForm::FormulaDialogAvailable() const
 
 bool TaskForm::IsDirect() const
 {
-    return m_ui->cboScoring->currentIndex() == kDirect;
+    return m_ui->cboScoring->currentIndex() == ScoringDirect;
 }
 
 QString TaskForm::TaskTypeKeyword() const
 {
-    const int index = m_ui->cboType->currentIndex();
-    return index >= 0 && index < kTaskTypes.size() ? kTaskTypes.at(index) : QString();
+    return TaskFormRules::TaskTypeKeyword(m_ui->cboType->currentIndex());
 }
 
 bool TaskForm::FormLoad()
@@ -173,7 +168,7 @@ void TaskForm::done(int result)
 
 void TaskForm::cboScoring_Click()
 {
-    EnableComputeControls(m_ui->cboScoring->currentIndex() == kCompute);
+    EnableComputeControls(m_ui->cboScoring->currentIndex() == ScoringCompute);
     // The turnpoint count still rules the position type and the list buttons.
     if (m_loaded)
         SetEnabledFromTurnpoints();
@@ -194,36 +189,26 @@ void TaskForm::EnableComputeControls(bool compute)
 
 void TaskForm::SetEnabledFromTurnpoints()
 {
-    const int n = m_turnpoints ? m_turnpoints->Count() : 0;
-    const bool compute = !IsDirect();
-    if (n == 0) {
-        if (compute) {
-            m_ui->lblPositionType->setEnabled(m_inputEnabled);
-            m_ui->cboPositionType->setEnabled(m_inputEnabled);
-        }
-        m_ui->cmdEditTurnpoint->setEnabled(false);
-        m_ui->cmdDeleteTurnpoint->setEnabled(false);
-    } else {
-        // The position type only changes while the task has no turnpoints.
-        m_ui->lblPositionType->setEnabled(false);
-        m_ui->cboPositionType->setEnabled(false);
-        m_ui->cmdEditTurnpoint->setEnabled(compute);
-        m_ui->cmdDeleteTurnpoint->setEnabled(compute && m_inputEnabled);
+    const CourseButtons buttons = CourseEnabling(m_turnpoints ? m_turnpoints->Count() : 0, IsDirect(), m_inputEnabled,
+                                                 GetPositionTypeCode());
+    if (buttons.positionType) {
+        m_ui->lblPositionType->setEnabled(*buttons.positionType);
+        m_ui->cboPositionType->setEnabled(*buttons.positionType);
     }
-    const bool moves = compute && m_inputEnabled && GetPositionTypeCode() != QLatin1String("CIR") && n > 1;
-    m_ui->cmdTurnpointUp->setEnabled(moves);
-    m_ui->cmdTurnpointDown->setEnabled(moves);
+    m_ui->cmdEditTurnpoint->setEnabled(buttons.edit);
+    m_ui->cmdDeleteTurnpoint->setEnabled(buttons.remove);
+    m_ui->cmdTurnpointUp->setEnabled(buttons.moves);
+    m_ui->cmdTurnpointDown->setEnabled(buttons.moves);
 }
 
 QString TaskForm::GetPositionTypeCode() const
 {
-    const int index = m_ui->cboPositionType->currentIndex();
-    return index >= 0 && index < kPositionTypes.size() ? kPositionTypes.at(index) : QString();
+    return PositionTypeCode(m_ui->cboPositionType->currentIndex());
 }
 
 void TaskForm::SetPositionTypeIndex(const QString& code)
 {
-    const int index = kPositionTypes.indexOf(code.trimmed().toUpper());
+    const int index = PositionTypeIndex(code);
     if (index >= 0)
         m_ui->cboPositionType->setCurrentIndex(index);
 }
@@ -447,7 +432,8 @@ void TaskForm::ProposeNewTaskDate()
 {
     Dao::Recordset rs = m_detail.Database()->DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT comDateFrom, comDateTo FROM tblCompetition"), Dao::dbOpenSnapshot);
-    QDate date = QDate::currentDate();
+    QDate from;
+    QDate to;
     if (!rs.EOF_()) {
         const auto day = [&rs](int index) {
             const Automation::Variant value = rs.Fields(index).Value();
@@ -456,15 +442,11 @@ void TaskForm::ProposeNewTaskDate()
             const Automation::DateParts p = Automation::SplitDate(Automation::CDate(value));
             return QDate(p.year, p.month, p.day);
         };
-        const QDate from = day(0);
-        const QDate to = day(1);
-        if (to.isValid() && date > to)
-            date = to;
-        if (from.isValid() && date < from)
-            date = from;
+        from = day(0);
+        to = day(1);
     }
     rs.Close();
-    m_ui->dtpDate->setDate(date);
+    m_ui->dtpDate->setDate(ProposedTaskDate(QDate::currentDate(), from, to));
 }
 
 void TaskForm::AfterNavigationHandler(NavigationOutcome outcome)
@@ -496,10 +478,18 @@ bool TaskForm::AfterUpdate()
     }
 }
 
-bool TaskForm::Refuse(const char* message, QWidget* focus)
+bool TaskForm::Refuse(const TaskFormRules::Fault& fault)
 {
+    QWidget* focus = nullptr;
+    switch (fault.focus) {
+    case FocusNone: break;
+    case FocusSSOpen: focus = m_ui->txtSSOpen; break;
+    case FocusSSClose: focus = m_ui->txtSSClose; break;
+    case FocusESClose: focus = m_ui->txtESClose; break;
+    case FocusCourse: focus = m_ui->lvwTaskTurnpoints; break;
+    }
     modMain::AppBusyCursor().SetBusy(false);
-    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QLatin1String(message)), Automation::vbExclamation);
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(fault.message), Automation::vbExclamation);
     if (focus && focus->isEnabled())
         focus->setFocus();
     return false;
@@ -512,8 +502,8 @@ bool TaskForm::Check()
     if (IsDirect())
         return true;
     const int type = m_ui->cboType->currentIndex();
-    if (GetPositionTypeCode() == QLatin1String("CIR") && type == kHeading)
-        return Refuse("MessageTaskFreeDistanceHeadingCirceled");
+    if (const Fault fault = CheckPositionType(type, GetPositionTypeCode()); !fault.IsEmpty())
+        return Refuse(fault);
 
     VXDatabase::CDatabase* db = m_detail.Database();
     const int32_t key = m_detail.PrimaryKey();
@@ -537,50 +527,19 @@ bool TaskForm::Check()
         }
     }
 
-    const Automation::Date open = modTools::ParseTimeText(m_ui->txtSSOpen->text());
-    const Automation::Date close = modTools::ParseTimeText(m_ui->txtSSClose->text());
-    const Automation::Date goal = modTools::ParseTimeText(m_ui->txtESClose->text());
-    const bool speed = type == kRace || type == kSpeedRun;
-    if (speed && open.value == 0.0)
-        return Refuse("MessageTaskStartWindowNeeded", m_ui->txtSSOpen);
-    if (open.value > close.value)
-        return Refuse("MessageTaskStartWindowInvalid", m_ui->txtSSClose);
-    if (close.value > goal.value)
-        return Refuse("MessageTaskFinishWindowInvalid", m_ui->txtESClose);
+    QStringList gates;
+    for (const CDataObjectPtr& member : *m_turnpoints)
+        gates << CDAOFormBinder::Null2EmptyString(member->Fields("ttpTimeGateType")->Value());
+    const Fault fault = CheckTimesAndCourse(type, modTools::ParseTimeText(m_ui->txtSSOpen->text()).value,
+                                            modTools::ParseTimeText(m_ui->txtSSClose->text()).value,
+                                            modTools::ParseTimeText(m_ui->txtESClose->text()).value, gates);
+    if (!fault.IsEmpty())
+        return Refuse(fault);
 
-    const int n = m_turnpoints->Count();
-    if (type == kFree && n != 1)
-        return Refuse("MessageTaskOpenDistanceNeedsOneTurnpoint", m_ui->lvwTaskTurnpoints);
-    if (type == kHeading && n != 2)
-        return Refuse("MessageTaskOpenDistanceHeadingNeedsTwoTurnpoints", m_ui->lvwTaskTurnpoints);
-    if (speed && n < 2)
-        return Refuse("MessageTaskNeedsTwoTurnpoints", m_ui->lvwTaskTurnpoints);
-
-    if (speed) {
-        enum { NoneSeen, Open, Closed } state = NoneSeen;
-        bool fault = false;
-        for (const CDataObjectPtr& member : *m_turnpoints) {
-            const QString gate = CDAOFormBinder::Null2EmptyString(member->Fields("ttpTimeGateType")->Value()).trimmed();
-            if (gate.compare(QLatin1String("SS"), Qt::CaseInsensitive) == 0)
-                state = Open;
-            else if (gate.compare(QLatin1String("ES"), Qt::CaseInsensitive) == 0) {
-                if (state == NoneSeen)
-                    fault = true;
-                else
-                    state = Closed;
-            }
-        }
-        if (fault || state == Open)
-            return Refuse("MessageTaskInvalidTimeGates", m_ui->lvwTaskTurnpoints);
-        if (state == NoneSeen)
-            return Refuse("MessageTaskNeedsTimeGates", m_ui->lvwTaskTurnpoints);
-    }
-
-    if (type == kRace) {
+    if (type == TaskRace) {
         m_assignStartTime = true;
-        const bool wasRace = CDAOFormBinder::Null2EmptyString(stored.Fields("tasTaskType")->Value())
-                                 .compare(QLatin1String("RACE"), Qt::CaseInsensitive) == 0;
-        if ((m_detail.mode() == enumModeNew || !wasRace)
+        if (AsksToAssignStartTime(m_detail.mode() == enumModeNew,
+                                  CDAOFormBinder::Null2EmptyString(stored.Fields("tasTaskType")->Value()))
             && ask("MessageTaskRaceAssignSSTime", Automation::vbOKCancel) == Automation::vbCancel) {
             m_assignStartTime = false;
             return false;

@@ -14,6 +14,9 @@
 #include <memory>
 
 class IVXFormula;
+namespace TaskFormRules {
+struct Fault;
+}
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -57,7 +60,7 @@ private:
     int SelectedNumber() const;
     void SetDefaultParameter();
     void OpenTurnpointEditor(int mode, const VXDatabase::CDataObjectPtr& member);
-    bool Refuse(const char* message, QWidget* focus = nullptr);
+    bool Refuse(const TaskFormRules::Fault& fault);
 
     void cmdOK_Click();
     void cmdAddTurnpoint_Click();

@@ -1,6 +1,7 @@
 #include "PilotResultForm.h"
 
 #include "GpsOutputRules.h"
+#include "PilotResultRules.h"
 #include "ResultFormTools.h"
 
 #include "ui_PilotResultForm.h"
@@ -16,35 +17,26 @@
 #include <CIntelliText.h>
 #include <IVXFormulaTaskResult.h>
 #include <VXPositionControl.h>
-#include <modImportFile.h>
 
-#include <Automation/SafeFile.h>
-#include <Automation/TextCodec.h>
 #include <Automation/UserInterface.h>
 #include <Automation/Variant.h>
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using Automation::Variant;
 
 namespace {
 
-// Bit values of the position types, as the position control counts them.
-int32_t PositionBit(const QString& type)
-{
-    static const QHash<QString, int32_t> bits = {{QStringLiteral("GEO"), 1}, {QStringLiteral("UTM"), 2},
-                                                 {QStringLiteral("SWG"), 4}, {QStringLiteral("ABM"), 8},
-                                                 {QStringLiteral("CIR"), 16}, {QStringLiteral("ABS"), 32}};
-    return bits.value(type, 0);
-}
+// The preview shows distances and speeds in miles at five miles to eight kilometres, as the
+// result lists print them.
+constexpr double kMilesPerKilometre = 5.0 / 8.0;
 
 QString TextOf(const Variant& value)
 {
@@ -268,22 +260,21 @@ void PilotResultForm::FillTurnpointsReached()
 
 void PilotResultForm::SyncReachedWithStatus()
 {
-    const int status = m_ui->cboStatus->currentIndex();
-    const QSignalBlocker quiet(m_ui->cboReached);
-    if (status >= StatusNYP && status <= StatusDNF)
-        m_ui->cboReached->setCurrentIndex(-1);
-    else if (status == StatusGOAL)
-        m_ui->cboReached->setCurrentIndex(m_ui->cboReached->count() - 1);
+    QComboBox* reached = m_ui->cboReached;
+    const QSignalBlocker quiet(reached);
+    reached->setCurrentIndex(PilotResultRules::ReachedIndexForStatus(m_ui->cboStatus->currentIndex(), reached->count(),
+                                                                     reached->currentIndex()));
 }
 
 void PilotResultForm::ShowTargetedTurnpoint()
 {
     QComboBox* reached = m_ui->cboReached;
-    const int index = reached->currentIndex();
+    const int target = PilotResultRules::TargetedIndex(reached->currentIndex(), reached->count(),
+                                                       m_ui->cboStatus->currentIndex(), IsHeadingTask());
     QString text;
-    if (index >= 0 && index < reached->count() - 1)
-        text = reached->itemText(index + 1);
-    else if (index >= 0 && (m_ui->cboStatus->currentIndex() == StatusLO || IsHeadingTask()))
+    if (target >= 0)
+        text = reached->itemText(target);
+    else if (target == PilotResultRules::kTargetsGoal)
         text = m_ui->lblGoal->text();
     m_ui->lblTargetedValue->setText(text);
 }
@@ -296,17 +287,23 @@ void PilotResultForm::ResetTimes()
     m_ui->txtFinish->setText(zero);
 }
 
+PilotResultRules::Inputs PilotResultForm::EnabledInputs() const
+{
+    return PilotResultRules::EnabledInputs(m_ui->cboStatus->currentIndex(), m_ui->cboReached->currentIndex() >= 0,
+                                           SpeedEnabled(), FlightTimeNeeded(), DistanceEnabled(), IsCommonStartTask(),
+                                           m_inputEnabled);
+}
+
 void PilotResultForm::EnableInputs()
 {
-    const int status = m_ui->cboStatus->currentIndex();
-    EnableTime(m_ui->cboReached->currentIndex() >= 0 && SpeedEnabled() && FlightTimeNeeded());
-    EnableDistance(status == StatusLO && DistanceEnabled());
-    EnablePenalty(status == StatusLO || status == StatusGOAL);
+    const PilotResultRules::Inputs inputs = EnabledInputs();
+    EnableTime(inputs);
+    EnableDistance(inputs.distance);
+    EnablePenalty(inputs.penalty);
 }
 
 void PilotResultForm::EnableDistance(bool on)
 {
-    on = on && m_inputEnabled;
     for (QWidget* control : std::initializer_list<QWidget*>{m_ui->fraDistance, m_ui->lblReached, m_ui->cboReached,
                                                             m_ui->lblTargeted, m_ui->lblTargetedValue,
                                                             m_ui->lblLandingPosition})
@@ -316,48 +313,26 @@ void PilotResultForm::EnableDistance(bool on)
         SetAvailablePositionTypes();
 }
 
-void PilotResultForm::EnableTime(bool on)
+void PilotResultForm::EnableTime(const PilotResultRules::Inputs& inputs)
 {
-    on = on && m_inputEnabled;
     for (QWidget* control : std::initializer_list<QWidget*>{m_ui->fraTime, m_ui->lblFinish, m_ui->txtFinish})
-        control->setEnabled(on);
-    const bool start = on && !IsCommonStartTask();
-    m_ui->lblStart->setEnabled(start);
-    m_ui->txtStart->setEnabled(start);
+        control->setEnabled(inputs.time);
+    m_ui->lblStart->setEnabled(inputs.start);
+    m_ui->txtStart->setEnabled(inputs.start);
 }
 
 void PilotResultForm::EnablePenalty(bool on)
 {
-    on = on && m_inputEnabled;
     for (QWidget* control : std::initializer_list<QWidget*>{m_ui->fraPenalty, m_ui->txtPenaltyValue, m_ui->lblPenaltyValue,
                                                             m_ui->lblPenaltyType, m_ui->cboPenaltyType})
         control->setEnabled(on);
 }
 
-bool PilotResultForm::IsPositionTypeAllowed(const QString& type) const
-{
-    if (type == QLatin1String("CIR") && IsFreeTask())
-        return false;
-    const QString task = TaskText("tasPositionType");
-    QStringList allowed;
-    if (task == QLatin1String("GEO") || task == QLatin1String("UTM"))
-        allowed = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
-    else if (task == QLatin1String("SWG"))
-        allowed = {QStringLiteral("SWG"), QStringLiteral("ABS"), QStringLiteral("CIR")};
-    else if (task == QLatin1String("ABM"))
-        allowed = {QStringLiteral("ABM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
-    else if (task == QLatin1String("CIR"))
-        allowed = {QStringLiteral("ABS"), QStringLiteral("CIR")};
-    return allowed.contains(type);
-}
-
 void PilotResultForm::SetAvailablePositionTypes()
 {
     int32_t sum = 0;
-    for (const char* type : {"GEO", "CIR", "UTM", "SWG", "ABM", "ABS"}) {
-        if (IsPositionTypeAllowed(QLatin1String(type)))
-            sum += PositionBit(QLatin1String(type));
-    }
+    for (const QString& type : PilotResultRules::AllowedPositionTypes(TaskText("tasPositionType"), IsFreeTask()))
+        sum |= VXPositionControl::PositionTypeStringToEnum(type);
     m_position->setAvailablePositionTypes(sum);
 }
 
@@ -365,14 +340,8 @@ void PilotResultForm::SetDefaultPositionType()
 {
     if (m_ui->cboStatus->currentIndex() == StatusLO)
         return;
-    const QString stored = modMain::AppSettings->GetResultsPositionType(TaskKey());
-    const QString task = TaskText("tasPositionType");
-    if (!stored.isEmpty())
-        m_position->setPositionTypeString(IsPositionTypeAllowed(stored) ? stored : task);
-    else if (IsFreeTask() && task == QLatin1String("CIR"))
-        m_position->setPositionType(PositionBit(QStringLiteral("ABS")));
-    else
-        m_position->setPositionTypeString(task);
+    m_position->setPositionTypeString(PilotResultRules::DefaultPositionType(
+        modMain::AppSettings->GetResultsPositionType(TaskKey()), TaskText("tasPositionType"), IsFreeTask()));
 }
 
 void PilotResultForm::cboStatus_Click()
@@ -383,7 +352,7 @@ void PilotResultForm::cboStatus_Click()
         FillTurnpointsReached();
     SyncReachedWithStatus();
     bool preview = true;
-    if (status >= StatusNYP && status <= StatusDNF) {
+    if (PilotResultRules::HasNoFlight(status)) {
         ResetTimes();
         ShowTargetedTurnpoint();
     } else if (status == StatusLO) {
@@ -405,7 +374,7 @@ void PilotResultForm::cboStatus_Click()
 void PilotResultForm::cboReached_Click()
 {
     ShowTargetedTurnpoint();
-    EnableTime(m_ui->cboReached->currentIndex() >= 0 && SpeedEnabled() && FlightTimeNeeded());
+    EnableTime(EnabledInputs());
     UpdatePreview();
 }
 
@@ -464,16 +433,16 @@ void PilotResultForm::UpdatePreview()
     m_ui->lblFormulaComment->setText(code >= 1 && code <= 4 ? language.BuildMessage(QLatin1String(remarks[code]))
                                                             : QString());
     const bool miles = modMain::AppSettings->GetDistanceUnit() != 0;
-    const double factor = miles ? 5.0 / 8.0 : 1.0;
+    const double factor = miles ? kMilesPerKilometre : 1.0;
     const auto number = [](const Variant& v) { return v.IsNull() ? 0.0 : Automation::CDbl(v); };
     const auto withUnit = [](const QString& text, const QString& unit) {
         return text == QLatin1String("-") ? text : text + unit;
     };
     const QString km = miles ? QStringLiteral(" miles") : QStringLiteral(" km");
     m_ui->lblFormulaDistanceValue->setText(withUnit(
-        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resDistance"))->Value()) * factor, enumRound(3)), km));
+        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resDistance"))->Value()) * factor, enumRoundPilotDistance), km));
     const QString speed =
-        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resSpeed"))->Value()) * factor, enumRound(5));
+        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resSpeed"))->Value()) * factor, enumRoundPilotSpeed);
     if (speed == QLatin1String("-")) {
         m_ui->lblFormulaSpeedValue->setText(speed);
         m_ui->lblTaskSSDistance->setText(speed);
@@ -481,11 +450,11 @@ void PilotResultForm::UpdatePreview()
         m_ui->lblFormulaSpeedValue->setText(speed + (miles ? QStringLiteral(" mph") : QStringLiteral(" km/h")));
         m_ui->lblTaskSSDistance->setText(withUnit(
             m_calculator->FormatValue(number(m_rsTask->Fields(QStringLiteral("tasSSDistance")).Value()) * factor,
-                                      enumRound(1)),
+                                      enumRoundTaskDistance),
             km));
     }
     m_ui->lblFormulaTimeValue->setText(withUnit(
-        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resTime"))->Value()), enumRound(4)),
+        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resTime"))->Value()), enumRoundPilotTime),
         QStringLiteral(" h")));
     for (const char* field : {"resDistanceReal", "resDistance", "resSpeed", "resTime"})
         m_detail.DataObject()->Fields(QLatin1String(field))->setValue(copy->Fields(QLatin1String(field))->Value());
@@ -531,34 +500,27 @@ bool PilotResultForm::Check()
     if (m_ui->cboReached->currentIndex() >= 0) {
         const Automation::Date start = modTools::ParseTimeText(m_ui->txtStart->text());
         const Automation::Date finish = modTools::ParseTimeText(m_ui->txtFinish->text());
-        const bool flightTime = FlightTimeNeeded();
-        if (start.value == 0 && SpeedEnabled() && flightTime && !IsCommonStartTask()) {
+        switch (PilotResultRules::CheckTimes(start.value, finish.value, SpeedEnabled(), FlightTimeNeeded(),
+                                             IsCommonStartTask())) {
+        case PilotResultRules::TimesOK: break;
+        case PilotResultRules::StartTimeNeeded:
             Message(language.BuildMessage(QStringLiteral("MessageResultStartTimeNeeded")));
             m_ui->txtStart->setFocus();
             return false;
-        }
-        if (finish.value == 0 && SpeedEnabled() && flightTime) {
+        case PilotResultRules::FinishTimeNeeded:
             Message(language.BuildMessage(QStringLiteral("MessageResultFinishTimeNeeded")));
             m_ui->txtFinish->setFocus();
             return false;
-        }
-        if (flightTime && start.value > finish.value) {
+        case PilotResultRules::StartAfterFinish:
             Message(language.BuildMessage(QStringLiteral("MessageResultStartAfterFinish")));
             m_ui->txtFinish->setFocus();
             return false;
         }
     }
     if (m_position->Enabled()) {
-        const QString task = TaskText("tasPositionType");
-        const int32_t landing = m_position->PositionType();
-        const bool reached = m_ui->cboReached->currentIndex() >= 0;
-        QString question;
-        if (landing == 1 && task == QLatin1String("GEO") && reached && ReachedTurnpointDatum() != m_position->MapDate())
-            question = QStringLiteral("MessageResultDifferentMapDates");
-        else if (landing == 1 && task == QLatin1String("UTM") && m_position->MapDate() != QLatin1String("WGS84"))
-            question = QStringLiteral("MessageResultDifferentMapDatesUTM");
-        else if (landing == 2 && task == QLatin1String("GEO") && reached && ReachedTurnpointDatum() != QLatin1String("WGS84"))
-            question = QStringLiteral("MessageResultDifferentMapDatesUTM");
+        const QString question = PilotResultRules::DatumQuestion(
+            m_position->PositionType(), TaskText("tasPositionType"), m_ui->cboReached->currentIndex() >= 0,
+            m_position->MapDate(), [this] { return ReachedTurnpointDatum(); });
         if (!question.isEmpty()) {
             modMain::AppBusyCursor().SetBusy(false);
             const int answer = modMain::AppMessageBox().MsgBox(
@@ -603,79 +565,27 @@ GpsOutputRules::Offer PilotResultForm::GpsOffer() const
         offer.datums << Automation::CLng(datums.Fields(0).Value());
     datums.Close();
     offer.freeOrHeading = IsFreeOrHeadingTask();
-    for (const char* type : {"GEO", "UTM", "SWG", "ABM", "CIR", "ABS"}) {
-        if (IsPositionTypeAllowed(QLatin1String(type)))
-            offer.positionTypes << QLatin1String(type);
-    }
+    offer.positionTypes = PilotResultRules::AllowedPositionTypes(TaskText("tasPositionType"), IsFreeTask());
     return offer;
 }
 
 void PilotResultForm::cmdGPS_Click()
 {
-    CLanguage& language = *modMain::AppLanguage;
-    const QString input = modTools::CombinePath(modMain::AppFolder, QStringLiteral("GPSInput.ini"));
-    const QString output = modTools::CombinePath(modMain::AppFolder, QStringLiteral("GPSOutput.ini"));
-    // An output left by an earlier run would hand this pilot the previous pilot's flight when the
-    // program writes nothing.
-    if (QFile::exists(output) && !QFile::remove(output)) {
-        Message(language.BuildMessage(QStringLiteral("MessageGPSOutputNotDeleted"), Variant(output)));
+    const PilotResultRules::GpsExchange exchange(modMain::AppFolder, modMain::AppSettings->GetGPSPath(),
+                                                 modMain::AppSettings->GetGPSTimeout());
+    const PilotResultRules::GpsExchange::Outcome outcome =
+        exchange.Run(*m_detail.DataObject(), [this] { return GpsOffer(); }, modMain::AppBusyCursor());
+    if (!outcome.taken) {
+        const QStringList& args = outcome.arguments;
+        const auto arg = [&args](int i) -> std::optional<Variant> {
+            return i < args.size() ? std::optional<Variant>(Variant(args.at(i))) : std::nullopt;
+        };
+        Message(modMain::AppLanguage->BuildMessage(outcome.message, arg(0), arg(1)));
         return;
     }
-    {
-        // A cut-off input (a full disk) would have the program evaluate half a record.
-        QString why;
-        if (!Automation::WriteFileWhole(input, m_detail.DataObject()->ToString().toUtf8(), &why))
-            Automation::Raise(Automation::errPathFileAccess, QStringLiteral("Vexal.PilotResultForm.cmdGPS_Click"),
-                              QStringLiteral("Cannot write %1: %2").arg(input, why));
-    }
-    const QString program = modMain::AppSettings->GetGPSPath();
-    int timeout = modMain::AppSettings->GetGPSTimeout();
-    const int configured = timeout;
-    modMain::AppBusyCursor().SetBusy(true);
-    const int outcome = modTools::RunAndWait(program, {input, output}, timeout);
-    modMain::AppBusyCursor().SetBusy(false);
-    switch (outcome) {
-    case modTools::RunEnded: {
-        if (!QFileInfo::exists(output)) {
-            Message(language.BuildMessage(QStringLiteral("MessageGPSExeOutputMissing"), Variant(output)));
-            return;
-        }
-        // Another program's file: a device, a pipe or a file far beyond one record is refused
-        // before it is read.
-        QString text;
-        try {
-            text = Automation::DecodeText(VXDatabase::modImportFile::ReadImportFile(
-                output, Automation::errPathFileAccess, QStringLiteral("Vexal.PilotResultForm.cmdGPS_Click"),
-                GpsOutputRules::kMaxOutputBytes));
-        } catch (const Automation::Error& error) {
-            Message(language.BuildMessage(QStringLiteral("MessageGPSOutputUnreadable"), Variant(error.Description())));
-            return;
-        }
-        // The whole output is checked on a copy first: a value the form's boxes would not take
-        // changes nothing, and the message names its field and why.
-        const GpsOutputRules::Fault fault = GpsOutputRules::Check(*m_detail.DataObject(), text, GpsOffer());
-        if (!fault.IsEmpty()) {
-            Message(language.BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"), Variant(fault.field),
-                                          Variant(fault.reason)));
-            return;
-        }
-        const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
-        GpsOutputRules::Take(*copy, text);
-        m_detail.DataObject()->Refill(*copy);
-        m_detail.FormBinder()->Fill(m_detail.mode());
-        RefreshResultForm();
-        break;
-    }
-    case modTools::RunNotStarted:
-        Message(language.BuildMessage(QStringLiteral("MessageGPSExeNotFound"), Variant(program)));
-        break;
-    case modTools::RunTimedOut:
-        // The time as set: 1500 ms is 1.5 seconds, written with the regional decimal separator.
-        Message(language.BuildMessage(QStringLiteral("MessageGPSExeTimeout"),
-                                      Variant(Automation::CStr(Variant(configured / 1000.0)))));
-        break;
-    default:
-        Message(language.BuildMessage(QStringLiteral("MessageGPSExeUnknown")));
-        break;
-    }
+    const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
+    GpsOutputRules::Take(*copy, outcome.output);
+    m_detail.DataObject()->Refill(*copy);
+    m_detail.FormBinder()->Fill(m_detail.mode());
+    RefreshResultForm();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GpsOutputRules.h"
+#include "PilotResultRules.h"
 
 #include <CRecordForm.h>
 
@@ -36,7 +37,8 @@ class PilotResultForm;
 class PilotResultForm : public CRecordForm {
     Q_OBJECT
 public:
-    enum StatusIndex { StatusNYP = 0, StatusABS = 1, StatusDNF = 2, StatusLO = 3, StatusGOAL = 4 };
+    // The status list's entries, by their index.
+    using enum PilotResultRules::Status;
 
     explicit PilotResultForm(QWidget* parent = nullptr);
     ~PilotResultForm() override;
@@ -63,11 +65,11 @@ private:
     void ShowTargetedTurnpoint();
     void ResetTimes();
     void EnableInputs();
+    PilotResultRules::Inputs EnabledInputs() const;
     void EnableDistance(bool on);
-    void EnableTime(bool on);
+    void EnableTime(const PilotResultRules::Inputs& inputs);
     void EnablePenalty(bool on);
     void SetAvailablePositionTypes();
-    bool IsPositionTypeAllowed(const QString& type) const;
     void SetDefaultPositionType();
     void SetResultCaption();
     void UpdatePreview();

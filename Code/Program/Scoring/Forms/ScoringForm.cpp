@@ -1,6 +1,7 @@
 #include "ScoringForm.h"
 
 #include "ScoringDialogTools.h"
+#include "ScoringFormRules.h"
 
 #include "ui_ScoringForm.h"
 
@@ -17,18 +18,11 @@
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
 const QString kSource = QStringLiteral("Vexal.ScoringForm.");
-
-QString CaptionWithoutMnemonic(const QString& caption)
-{
-    QString text = caption;
-    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-}
 
 // The item data of the selected entry, as the number the filters and teams are keyed by.
 int32_t SelectedItemData(const QComboBox* list)
@@ -84,6 +78,15 @@ std::vector<ScoringForm::Filter> ScoringForm::Filters() const
             {ui->chkSex, ui->cboSex},               {ui->chkFAIClass, ui->cboFAIClass},
             {ui->chkAttribute1, ui->cboAttribute1}, {ui->chkAttribute2, ui->cboAttribute2},
             {ui->chkAttribute3, ui->cboAttribute3}, {ui->chkAttribute4, ui->cboAttribute4}};
+}
+
+QList<ScoringFormRules::FilterChoice> ScoringForm::FilterChoices() const
+{
+    QList<ScoringFormRules::FilterChoice> choices;
+    for (const Filter& filter : Filters())
+        choices.append({filter.check->isChecked(), filter.list->currentIndex(), SelectedItemData(filter.list),
+                        filter.check->text()});
+    return choices;
 }
 
 void ScoringForm::ConnectHandlers()
@@ -311,9 +314,7 @@ void ScoringForm::chkNation_Click()
 
 void ScoringForm::UpdateScoreOptions()
 {
-    bool any = false;
-    for (const Filter& filter : Filters())
-        any = any || filter.check->isChecked();
+    const bool any = ScoringFormRules::AnyFilterChecked(FilterChoices());
     ui->fraScore->setEnabled(any);
     ui->optScoreAllPilots->setEnabled(any);
     ui->optScoreFilteredGroup->setEnabled(any);
@@ -347,14 +348,14 @@ ScoringForm::Choices ScoringForm::ReadChoices() const
             return choices;
         choices.selectedTask = ScoringDialogTools::CurrentTaskKey(tasks);
     } else {
-        QStringList clauses;
+        QStringList keys;
         for (int i = 0; i < tasks->topLevelItemCount(); ++i) {
             if (tasks->topLevelItem(i)->isSelected())
-                clauses << QStringLiteral("tasPk = ") + tasks->topLevelItem(i)->text(0);
+                keys << tasks->topLevelItem(i)->text(0);
         }
-        if (clauses.isEmpty())
+        if (keys.isEmpty())
             return choices;
-        choices.taskFilter = clauses.join(QStringLiteral(" OR "));
+        choices.taskFilter = ScoringFormRules::TaskFilter(keys);
     }
     choices.reportTitle = ui->cboReportTitle->currentText();
     choices.reportComment = ui->cboReportComment->currentText();
@@ -364,45 +365,21 @@ ScoringForm::Choices ScoringForm::ReadChoices() const
     // meant to leave out: OK is refused instead, naming the box.
     if (ui->chkTeams->isChecked()) {
         if (ui->cboTeams->currentIndex() < 0) {
-            choices.missing = CaptionWithoutMnemonic(ui->chkTeams->text());
+            choices.missing = ScoringFormRules::CaptionWithoutMnemonic(ui->chkTeams->text());
             return choices;
         }
-        const int32_t data = SelectedItemData(ui->cboTeams);
-        if (data == 1)
-            choices.teamCriteria = QStringLiteral("natPk");
-        else if (data == 2)
-            choices.teamCriteria = QStringLiteral("oriPk");
-        else if (data >= 11 && data <= 14)
-            choices.teamCriteria = QStringLiteral("avaPk") + QString::number(data - 10);
+        choices.teamCriteria = ScoringFormRules::TeamCriteria(SelectedItemData(ui->cboTeams));
         choices.teamSize = Automation::CLng(Automation::Variant(Automation::Val(ui->txtPilotsPerTeam->text())));
         choices.teamScoreBestPilotsPerTask = ui->chkBestPilotsPerTask->isChecked();
     }
     choices.scoreAllPilots = ui->optScoreAllPilots->isChecked();
 
-    QStringList clauses;
-    for (const Filter& filter : Filters()) {
-        if (!filter.check->isChecked())
-            continue;
-        // Region names the pilots more closely than their nation.
-        if (filter.check == ui->chkNation && ui->chkRegion->isChecked())
-            continue;
-        if (filter.list->currentIndex() < 0) {
-            choices.missing = CaptionWithoutMnemonic(filter.check->text());
-            return choices;
-        }
-        if (filter.check == ui->chkNation)
-            clauses << QStringLiteral("natPk=") + QString::number(SelectedItemData(filter.list));
-        else if (filter.check == ui->chkRegion)
-            clauses.prepend(QStringLiteral("oriPk=") + QString::number(SelectedItemData(filter.list)));
-        else if (filter.check == ui->chkSex)
-            clauses << QStringLiteral("pilSex=") + QString::number(filter.list->currentIndex());
-        else if (filter.check == ui->chkFAIClass)
-            clauses << QStringLiteral("gliFAIClass=") + QString::number(SelectedItemData(filter.list));
-        else
-            clauses << QStringLiteral("avaPk%1=").arg(filter.check->objectName().right(1)) +
-                           QString::number(SelectedItemData(filter.list));
+    const ScoringFormRules::PilotFilter filter = ScoringFormRules::BuildPilotFilter(FilterChoices());
+    if (!filter.complete) {
+        choices.missing = filter.missing;
+        return choices;
     }
-    choices.pilotFilter = clauses.join(QStringLiteral(" AND "));
+    choices.pilotFilter = filter.filter;
     choices.complete = true;
     return choices;
 }

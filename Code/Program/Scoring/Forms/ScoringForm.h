@@ -6,7 +6,10 @@
 // A close by the window frame counts as Cancel.
 #pragma once
 
+#include "ScoringFormRules.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -82,6 +85,8 @@ private:
     void SaveNewReportStrings() const;
     QString StateKey() const;
     std::vector<Filter> Filters() const;
+    // The filters' boxes as the rules read them, in the same order.
+    QList<ScoringFormRules::FilterChoice> FilterChoices() const;
 
     std::unique_ptr<Ui::ScoringForm> ui;
     VXDatabase::CDatabase* m_database = nullptr;

@@ -1,0 +1,60 @@
+#include "PilotFormRules.h"
+
+#include <EnumError.h>
+#include <modTools.h>
+
+namespace PilotFormRules {
+
+bool FieldShown(bool catalogFile, const Automation::Variant& flag)
+{
+    if (catalogFile)
+        return true;
+    // A flag the configuration never stored counts as off.
+    return !flag.IsNull() && !flag.IsEmpty() && Automation::CBool(flag);
+}
+
+CatalogPlace FindCatalog(const QString& stored, const QString& dataFolder,
+                         const std::function<bool(const QString&)>& fileExists)
+{
+    if (fileExists(stored))
+        return {CatalogPlace::Stored, stored};
+    QString fileName = stored;
+    modTools::GetFileNamePart(fileName);
+    const QString inDataFolder = modTools::CombinePath(dataFolder, fileName);
+    if (!fileName.isEmpty() && fileExists(inDataFolder))
+        return {CatalogPlace::Moved, inDataFolder};
+    return {};
+}
+
+Fault Check(const Entries& entries)
+{
+    if (entries.manufacturer.isEmpty() != entries.model.isEmpty())
+        return IncompleteGlider;
+    if (!entries.region.isEmpty() && !entries.nationChosen)
+        return IncompleteRegion;
+    if (entries.birthdate.isEmpty() && !entries.catalogFile && entries.birthdateShown)
+        return IncompleteBirthdate;
+    return PilotOK;
+}
+
+QString FaultMessage(Fault fault)
+{
+    switch (fault) {
+    case IncompleteGlider: return QStringLiteral("MessagePilotIncompleteGlider");
+    case IncompleteRegion: return QStringLiteral("MessagePilotIncompleteRegion");
+    case IncompleteBirthdate: return QStringLiteral("MessagePilotIncompleteBirthdate");
+    case PilotOK: break;
+    }
+    return QString();
+}
+
+std::optional<Duplicate> DuplicateOf(int32_t errorNumber)
+{
+    if (errorNumber == VXDatabase::enumErrorPilotSignExists)
+        return Duplicate{true, QStringLiteral("pilNumber"), QStringLiteral("MessagePilotSignExists")};
+    if (errorNumber == VXDatabase::enumErrorPilotIDExists)
+        return Duplicate{false, QStringLiteral("pilIDGlobal"), QStringLiteral("MessagePilotIDExists")};
+    return std::nullopt;
+}
+
+} // namespace PilotFormRules

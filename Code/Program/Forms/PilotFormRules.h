@@ -1,0 +1,56 @@
+// The rules of the pilot form that need no window: which of the configurable pilot fields it
+// shows, where it finds the competition's catalogue of pilots, the checks of a pilot before it
+// is stored, and which field a "taken" save error is about. The form reads its widgets, hands the
+// values in and shows what comes back.
+#pragma once
+
+#include <Automation/Variant.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace PilotFormRules {
+
+// A field the competition's pilot configuration switches on (birthdate, nation, glider, ...).
+// A catalogue has no such configuration and serves competitions that may ask for any field, so
+// it shows them all; a competition shows a field whose flag is stored and true.
+bool FieldShown(bool catalogFile, const Automation::Variant& flag);
+
+// Where the competition's catalogue is: at the path stored, or, for a competition moved to
+// another computer, under its file name in the program's data folder; else nowhere.
+struct CatalogPlace {
+    enum Kind { Stored, Moved, Missing } kind = Missing;
+    QString path; // the file to open, empty when missing
+};
+CatalogPlace FindCatalog(const QString& stored, const QString& dataFolder,
+                         const std::function<bool(const QString&)>& fileExists);
+
+// What a pilot is checked for before it is stored, and where the refusal puts the focus.
+enum Fault { PilotOK, IncompleteGlider, IncompleteRegion, IncompleteBirthdate };
+struct Entries {
+    QString manufacturer;
+    QString model;
+    QString region;
+    bool nationChosen = false;
+    QString birthdate;
+    bool birthdateShown = true;
+    bool catalogFile = false;
+};
+// A glider is a manufacturer with its model; a region belongs to a nation; a competition's
+// pilot whose birthdate the configuration asks for has one (a catalogue may lack it).
+Fault Check(const Entries& entries);
+QString FaultMessage(Fault fault);
+
+// A save refused because another pilot already has the number (sign) or the global ID: the
+// field to name and the message; none for any other error.
+struct Duplicate {
+    bool sign = false; // the number, else the ID
+    QString field;
+    QString message;
+};
+std::optional<Duplicate> DuplicateOf(int32_t errorNumber);
+
+} // namespace PilotFormRules

@@ -1,0 +1,203 @@
+#include "PilotResultRules.h"
+
+#include <modTools.h>
+
+#include <CDataObject.h>
+#include <VXPositionControl.h>
+#include <modImportFile.h>
+
+#include <Automation/SafeFile.h>
+#include <Automation/TextCodec.h>
+#include <Automation/UserInterface.h>
+#include <Automation/Variant.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace PilotResultRules {
+
+namespace {
+
+const QString kGEO = QStringLiteral("GEO");
+const QString kUTM = QStringLiteral("UTM");
+const QString kSWG = QStringLiteral("SWG");
+const QString kABM = QStringLiteral("ABM");
+const QString kCIR = QStringLiteral("CIR");
+const QString kABS = QStringLiteral("ABS");
+const QString kWGS84 = QStringLiteral("WGS84");
+
+} // namespace
+
+bool HasNoFlight(int status)
+{
+    return status >= StatusNYP && status <= StatusDNF;
+}
+
+Inputs EnabledInputs(int status, bool turnpointChosen, bool speedEnabled, bool flightTimeNeeded, bool distanceEnabled,
+                     bool commonStart, bool inputEnabled)
+{
+    Inputs inputs;
+    inputs.time = inputEnabled && turnpointChosen && speedEnabled && flightTimeNeeded;
+    inputs.start = inputs.time && !commonStart;
+    inputs.distance = inputEnabled && status == StatusLO && distanceEnabled;
+    inputs.penalty = inputEnabled && (status == StatusLO || status == StatusGOAL);
+    return inputs;
+}
+
+int ReachedIndexForStatus(int status, int count, int current)
+{
+    if (HasNoFlight(status))
+        return -1;
+    if (status == StatusGOAL)
+        return count - 1;
+    return current;
+}
+
+int TargetedIndex(int index, int count, int status, bool headingTask)
+{
+    if (index < 0)
+        return kTargetsNothing;
+    if (index < count - 1)
+        return index + 1;
+    return status == StatusLO || headingTask ? kTargetsGoal : kTargetsNothing;
+}
+
+QStringList AllowedPositionTypes(const QString& taskPositionType, bool freeTask)
+{
+    QStringList allowed;
+    for (const QString& type : {kGEO, kUTM, kSWG, kABM, kCIR, kABS}) {
+        if (IsPositionTypeAllowed(type, taskPositionType, freeTask))
+            allowed << type;
+    }
+    return allowed;
+}
+
+bool IsPositionTypeAllowed(const QString& type, const QString& taskPositionType, bool freeTask)
+{
+    if (type == kCIR && freeTask)
+        return false;
+    // A landing is measured in the task's own plane, or as a plain distance or a circle; the
+    // geographic and UTM planes convert into each other, the local grids into nothing.
+    if (taskPositionType == kGEO || taskPositionType == kUTM)
+        return type == kGEO || type == kUTM || type == kABS || type == kCIR;
+    if (taskPositionType == kSWG || taskPositionType == kABM)
+        return type == taskPositionType || type == kABS || type == kCIR;
+    if (taskPositionType == kCIR)
+        return type == kABS || type == kCIR;
+    return false;
+}
+
+QString DefaultPositionType(const QString& stored, const QString& taskPositionType, bool freeTask)
+{
+    if (!stored.isEmpty())
+        return IsPositionTypeAllowed(stored, taskPositionType, freeTask) ? stored : taskPositionType;
+    if (freeTask && taskPositionType == kCIR)
+        return kABS;
+    return taskPositionType;
+}
+
+TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flightTimeNeeded, bool commonStart)
+{
+    if (start == 0 && speedEnabled && flightTimeNeeded && !commonStart)
+        return StartTimeNeeded;
+    if (finish == 0 && speedEnabled && flightTimeNeeded)
+        return FinishTimeNeeded;
+    if (flightTimeNeeded && start > finish)
+        return StartAfterFinish;
+    return TimesOK;
+}
+
+QString DatumQuestion(int32_t landingType, const QString& taskPositionType, bool turnpointChosen,
+                      const QString& landingDatum, const std::function<QString()>& reachedTurnpointDatum)
+{
+    // A UTM plane is always on WGS84; a geographic landing on another datum than the turnpoint it
+    // is measured from would be compared across datums.
+    if (landingType == enumPositionTypeGeo && taskPositionType == kGEO && turnpointChosen
+        && reachedTurnpointDatum() != landingDatum)
+        return QStringLiteral("MessageResultDifferentMapDates");
+    if (landingType == enumPositionTypeGeo && taskPositionType == kUTM && landingDatum != kWGS84)
+        return QStringLiteral("MessageResultDifferentMapDatesUTM");
+    if (landingType == enumPositionTypeUTM && taskPositionType == kGEO && turnpointChosen
+        && reachedTurnpointDatum() != kWGS84)
+        return QStringLiteral("MessageResultDifferentMapDatesUTM");
+    return QString();
+}
+
+GpsExchange::GpsExchange(const QString& appFolder, const QString& program, int timeoutMilliseconds, Runner runner)
+    : m_input(modTools::CombinePath(appFolder, QStringLiteral("GPSInput.ini"))),
+      m_output(modTools::CombinePath(appFolder, QStringLiteral("GPSOutput.ini"))),
+      m_program(program),
+      m_timeout(timeoutMilliseconds),
+      m_runner(runner ? std::move(runner) : Runner(&modTools::RunAndWait))
+{
+}
+
+GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
+                                      const std::function<GpsOutputRules::Offer()>& offer,
+                                      Automation::IBusyCursor& busy) const
+{
+    static const QString source = QStringLiteral("Vexal.PilotResultForm.cmdGPS_Click");
+    Outcome outcome;
+    // An output left by an earlier run would hand this pilot the previous pilot's flight when the
+    // program writes nothing.
+    if (QFile::exists(m_output) && !QFile::remove(m_output)) {
+        outcome.message = QStringLiteral("MessageGPSOutputNotDeleted");
+        outcome.arguments = {m_output};
+        return outcome;
+    }
+    {
+        // A cut-off input (a full disk) would have the program evaluate half a record.
+        QString why;
+        if (!Automation::WriteFileWhole(m_input, record.ToString().toUtf8(), &why))
+            Automation::Raise(Automation::errPathFileAccess, source, QStringLiteral("Cannot write %1: %2").arg(m_input, why));
+    }
+    int timeout = m_timeout;
+    busy.SetBusy(true);
+    const int status = m_runner(m_program, {m_input, m_output}, timeout);
+    busy.SetBusy(false);
+    switch (status) {
+    case modTools::RunEnded: {
+        if (!QFileInfo::exists(m_output)) {
+            outcome.message = QStringLiteral("MessageGPSExeOutputMissing");
+            outcome.arguments = {m_output};
+            return outcome;
+        }
+        // Another program's file: a device, a pipe or a file far beyond one record is refused
+        // before it is read.
+        QString text;
+        try {
+            text = Automation::DecodeText(VXDatabase::modImportFile::ReadImportFile(
+                m_output, Automation::errPathFileAccess, source, GpsOutputRules::kMaxOutputBytes));
+        } catch (const Automation::Error& error) {
+            outcome.message = QStringLiteral("MessageGPSOutputUnreadable");
+            outcome.arguments = {error.Description()};
+            return outcome;
+        }
+        // The whole output is checked first: a value the form's boxes would not take changes
+        // nothing, and the message names its field and why.
+        const GpsOutputRules::Fault fault = GpsOutputRules::Check(record, text, offer());
+        if (!fault.IsEmpty()) {
+            outcome.message = QStringLiteral("MessageGPSOutputInvalidValue");
+            outcome.arguments = {fault.field, fault.reason};
+            return outcome;
+        }
+        outcome.taken = true;
+        outcome.output = text;
+        return outcome;
+    }
+    case modTools::RunNotStarted:
+        outcome.message = QStringLiteral("MessageGPSExeNotFound");
+        outcome.arguments = {m_program};
+        return outcome;
+    case modTools::RunTimedOut:
+        // The time as set: 1500 ms is 1.5 seconds, written with the regional decimal separator.
+        outcome.message = QStringLiteral("MessageGPSExeTimeout");
+        outcome.arguments = {Automation::CStr(Automation::Variant(m_timeout / 1000.0))};
+        return outcome;
+    default:
+        outcome.message = QStringLiteral("MessageGPSExeUnknown");
+        return outcome;
+    }
+}
+
+} // namespace PilotResultRules

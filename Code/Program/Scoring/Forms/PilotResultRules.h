@@ -1,0 +1,112 @@
+// The rules of the result entry form that need no window: which inputs a status enables, which
+// entry of the reached list a status selects, which landing types a task allows and which one the
+// form starts with, the checks of the speed section's times and of the landing's datum, and the
+// file exchange with the GPS evaluation program. The form reads its widgets, hands the values in
+// and shows what comes back; it never decides any of these itself.
+#pragma once
+
+#include "GpsOutputRules.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+namespace VXDatabase {
+class CDataObject;
+}
+
+namespace Automation {
+class IBusyCursor;
+}
+
+namespace PilotResultRules {
+
+// The entries of the status list, in the list's order (a free or heading task lacks GOAL).
+enum Status : int { StatusNYP = 0, StatusABS = 1, StatusDNF = 2, StatusLO = 3, StatusGOAL = 4 };
+
+// A pilot not yet past the start (not flown, absent, did not fly) has no turnpoint reached.
+bool HasNoFlight(int status);
+
+// Which groups of boxes are open for entry.
+struct Inputs {
+    bool time = false;     // the speed section's frame and its finish time
+    bool start = false;    // the start time (a common start gives it to every pilot)
+    bool distance = false; // the reached list, the targeted turnpoint and the landing position
+    bool penalty = false;
+};
+
+// The times open once a turnpoint is chosen whose leg needs a flight time and the formula
+// measures speed; a landing out is the only status with a distance; penalties apply to whoever
+// flew. A form that may not change its record (a finished competition) opens nothing.
+Inputs EnabledInputs(int status, bool turnpointChosen, bool speedEnabled, bool flightTimeNeeded, bool distanceEnabled,
+                     bool commonStart, bool inputEnabled);
+
+// The entry of the reached list a status selects: none before a flight, the goal (the last
+// entry) in goal, and otherwise what the list had (current).
+int ReachedIndexForStatus(int status, int count, int current);
+
+// The index of the entry whose text the targeted box shows, or -1 for the goal label, or -2 for
+// nothing: the next turnpoint after the one reached; past the last offered, the goal when the
+// pilot landed out or flew a heading task.
+inline constexpr int kTargetsGoal = -1;
+inline constexpr int kTargetsNothing = -2;
+int TargetedIndex(int index, int count, int status, bool headingTask);
+
+// The landing position types of the task's position type, in the order the GPS exchange lists
+// them. A free distance has no circle of its own, so no landing inside it.
+QStringList AllowedPositionTypes(const QString& taskPositionType, bool freeTask);
+bool IsPositionTypeAllowed(const QString& type, const QString& taskPositionType, bool freeTask);
+
+// The landing type a record starts with: the one last saved for the task where the task still
+// allows it, else the task's own; a free distance over circles starts with the distance alone.
+QString DefaultPositionType(const QString& stored, const QString& taskPositionType, bool freeTask);
+
+enum TimeFault { TimesOK, StartTimeNeeded, FinishTimeNeeded, StartAfterFinish };
+
+// The check of the speed section's times (day numbers, 0 when not entered) once a turnpoint is
+// chosen; a common start gives every pilot the start, so no start time is asked for.
+TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flightTimeNeeded, bool commonStart);
+
+// The question to ask before a landing is stored whose datum is not the one of the course it is
+// measured against, or an empty text. The landing type is an enumPositionType; the datum of the
+// turnpoint reached is read only when the rule needs it.
+QString DatumQuestion(int32_t landingType, const QString& taskPositionType, bool turnpointChosen,
+                      const QString& landingDatum, const std::function<QString()>& reachedTurnpointDatum);
+
+// The exchange with the GPS evaluation program: the form's record goes out as GPSInput.ini in
+// the application folder, the program is started with the input and output paths, and its
+// GPSOutput.ini is read and checked whole before anything of it is taken.
+class GpsExchange {
+public:
+    // How the program is started and waited for; modTools::RunAndWait unless a test stands in.
+    using Runner = std::function<int(const QString& program, const QStringList& arguments, int& timeoutMilliseconds)>;
+
+    struct Outcome {
+        bool taken = false; // the output passed every check
+        QString output;     // the program's output, when taken
+        QString message;    // the message key to show when not taken
+        QStringList arguments; // the values the message names
+    };
+
+    GpsExchange(const QString& appFolder, const QString& program, int timeoutMilliseconds, Runner runner = {});
+
+    QString InputPath() const { return m_input; }
+    QString OutputPath() const { return m_output; }
+
+    // Runs one exchange for the record, which it leaves alone: the caller takes a checked output
+    // (GpsOutputRules::Take). What the form's lists offer is asked for only once there is an
+    // output to check. An input that cannot be written raises; the program is then not started.
+    Outcome Run(const VXDatabase::CDataObject& record, const std::function<GpsOutputRules::Offer()>& offer,
+                Automation::IBusyCursor& busy) const;
+
+private:
+    QString m_input;
+    QString m_output;
+    QString m_program;
+    int m_timeout;
+    Runner m_runner;
+};
+
+} // namespace PilotResultRules
