@@ -5,6 +5,7 @@
 
 #include "KitTypes.h"
 #include "LayoutEditor.h"
+#include "LayoutProperties.h"
 #include "ListPrintJob.h"
 #include "ui_LayoutDesigner.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
-constexpr int kOtherPaper = static_cast<int>(kNamedPapers.size());
+constexpr int kOtherPaper = CLayoutProperties::kOtherPaper;
 
 QVariant PathData(const LayoutPath& path)
 {
@@ -129,14 +130,7 @@ int LayoutDesigner::Load(QString* error)
     QString reason;
     const int code = ReadLayout(m_session.layoutFile, m_layout, &reason);
     if (code == kitLayoutNotFound) {
-        // A report whose layout has not been made yet starts from one table over the page.
-        m_layout = Layout();
-        TableObject table;
-        table.name = QStringLiteral("Table");
-        const QSizeF page = m_layout.PageSizeMm();
-        table.rect = QRectF(0, 20, page.width() - m_layout.margins.left() - m_layout.margins.right(),
-                            page.height() - m_layout.margins.top() - m_layout.margins.bottom() - 20);
-        m_layout.tables.push_back(table);
+        m_layout = CLayoutEditor::NewLayout();
         m_modified = true;
         SetStatus(QStringLiteral("New layout: %1 does not exist yet.").arg(QDir::toNativeSeparators(m_session.layoutFile)));
     } else if (code != kitOK) {
@@ -214,10 +208,23 @@ void LayoutDesigner::Connect()
     connect(ui->cmdPreviewPrevious, &QPushButton::clicked, this, [this] { ShowSamplePage(m_samplePage - 1); });
     connect(ui->cmdPreviewNext, &QPushButton::clicked, this, [this] { ShowSamplePage(m_samplePage + 1); });
 
-    for (QLineEdit* edit : {ui->txtName, ui->txtText, ui->txtCondition, ui->txtFormat, ui->txtFile, ui->txtVariable})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { ApplyText(edit); });
-    for (QDoubleSpinBox* spin : {ui->txtX, ui->txtY, ui->txtWidth, ui->txtHeight, ui->txtPen})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, spin](double value) { ApplyNumber(spin, value); });
+    const std::pair<QLineEdit*, Property> edits[] = {
+        {ui->txtName, Property::Name},     {ui->txtText, Property::Text}, {ui->txtCondition, Property::Condition},
+        {ui->txtFormat, Property::Format}, {ui->txtFile, Property::File}, {ui->txtVariable, Property::Variable},
+    };
+    for (const auto& [edit, property] : edits) {
+        QLineEdit* const target = edit;
+        const Property what = property;
+        connect(target, &QLineEdit::textChanged, this, [this, target, what] { ApplyText(target, what); });
+    }
+    const std::pair<QDoubleSpinBox*, Property> spins[] = {
+        {ui->txtX, Property::X},           {ui->txtY, Property::Y},     {ui->txtWidth, Property::Width},
+        {ui->txtHeight, Property::Height}, {ui->txtPen, Property::Pen},
+    };
+    for (const auto& [spin, property] : spins) {
+        const Property what = property;
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, what](double value) { ApplyNumber(what, value); });
+    }
     for (QDoubleSpinBox* spin : {ui->txtPaperWidth, ui->txtPaperHeight, ui->txtMarginLeft, ui->txtMarginTop,
                                  ui->txtMarginRight, ui->txtMarginBottom})
         connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { ApplyPage(); });
@@ -290,12 +297,11 @@ QString LayoutDesigner::Label(const LayoutPath& path) const
 {
     switch (path.kind) {
     case LayoutPath::Page: {
+        const int named = CLayoutProperties::PaperIndex(m_layout.pageSize);
         QString paper;
-        for (const NamedPaper& named : kNamedPapers) {
-            if (m_layout.pageSize.id() == named.id)
-                paper = QLatin1String(named.name);
-        }
-        if (paper.isEmpty()) {
+        if (named < kOtherPaper) {
+            paper = QLatin1String(kNamedPapers[static_cast<size_t>(named)].name);
+        } else {
             const QSizeF size = m_layout.pageSize.size(QPageSize::Millimeter);
             paper = QStringLiteral("%1 x %2 mm").arg(size.width()).arg(size.height());
         }
@@ -304,9 +310,10 @@ QString LayoutDesigner::Label(const LayoutPath& path) const
                                                              : QStringLiteral("portrait"));
     }
     case LayoutPath::Object: {
-        if (!InRange(m_layout.objects, path.object))
+        const PageObject* found = ObjectAt(m_layout, path);
+        if (!found)
             return {};
-        const PageObject& object = m_layout.objects[static_cast<size_t>(path.object)];
+        const PageObject& object = *found;
         QString kind, detail;
         switch (object.kind) {
         case ObjectKind::Text:
@@ -333,20 +340,19 @@ QString LayoutDesigner::Label(const LayoutPath& path) const
                    ? QStringLiteral("Table ") + m_layout.tables[static_cast<size_t>(path.object)].name
                    : QString();
     case LayoutPath::Row: {
-        const auto* rows = const_cast<LayoutDesigner*>(this)->RowsOf(path);
-        if (!rows || !InRange(*rows, path.row))
+        const RowDefinition* row = RowAt(m_layout, path);
+        if (!row)
             return {};
-        const QString condition = (*rows)[static_cast<size_t>(path.row)].condition.Source().trimmed();
+        const QString condition = row->condition.Source().trimmed();
         return (path.footer ? QStringLiteral("Footer line %1: ") : QStringLiteral("Line definition %1: "))
                    .arg(path.row + 1) +
                (condition.isEmpty() ? QStringLiteral("always") : Shortened(condition));
     }
     case LayoutPath::Column: {
-        const auto* rows = const_cast<LayoutDesigner*>(this)->RowsOf(path);
-        if (!rows || !InRange(*rows, path.row) || !InRange((*rows)[static_cast<size_t>(path.row)].columns, path.column))
+        const Column* column = ColumnAt(m_layout, path);
+        if (!column)
             return {};
-        const Column& column = (*rows)[static_cast<size_t>(path.row)].columns[static_cast<size_t>(path.column)];
-        return QStringLiteral("Column %1: ").arg(path.column + 1) + Shortened(column.text.Source());
+        return QStringLiteral("Column %1: ").arg(path.column + 1) + Shortened(column->text.Source());
     }
     }
     return {};
@@ -368,86 +374,37 @@ void LayoutDesigner::Select(const LayoutPath& path)
         ui->tvwLayout->setCurrentItem(found);
 }
 
-std::vector<RowDefinition>* LayoutDesigner::RowsOf(const LayoutPath& path)
-{
-    if ((path.kind != LayoutPath::Row && path.kind != LayoutPath::Column) || !InRange(m_layout.tables, path.object))
-        return nullptr;
-    TableObject& table = m_layout.tables[static_cast<size_t>(path.object)];
-    return path.footer ? &table.footer : &table.rows;
-}
-
-PageObject* LayoutDesigner::ChosenObject()
-{
-    const LayoutPath path = CurrentPath();
-    if (path.kind != LayoutPath::Object || !InRange(m_layout.objects, path.object))
-        return nullptr;
-    return &m_layout.objects[static_cast<size_t>(path.object)];
-}
-
-TableObject* LayoutDesigner::ChosenTable()
-{
-    const LayoutPath path = CurrentPath();
-    if (path.kind == LayoutPath::Page || path.kind == LayoutPath::Object || !InRange(m_layout.tables, path.object))
-        return nullptr;
-    return &m_layout.tables[static_cast<size_t>(path.object)];
-}
-
-RowDefinition* LayoutDesigner::ChosenRow()
-{
-    const LayoutPath path = CurrentPath();
-    std::vector<RowDefinition>* rows = RowsOf(path);
-    if (!rows || !InRange(*rows, path.row))
-        return nullptr;
-    return &(*rows)[static_cast<size_t>(path.row)];
-}
-
-Column* LayoutDesigner::ChosenColumn()
-{
-    const LayoutPath path = CurrentPath();
-    RowDefinition* row = path.kind == LayoutPath::Column ? ChosenRow() : nullptr;
-    if (!row || !InRange(row->columns, path.column))
-        return nullptr;
-    return &row->columns[static_cast<size_t>(path.column)];
-}
-
 void LayoutDesigner::ShowRows(const LayoutPath& path)
 {
-    const PageObject* object = path.kind == LayoutPath::Object ? ChosenObject() : nullptr;
-    const ObjectKind kind = object ? object->kind : ObjectKind::Text;
-    const bool isObject = object != nullptr;
-    const bool page = path.kind == LayoutPath::Page;
-    const bool table = path.kind == LayoutPath::Table;
-    const bool row = path.kind == LayoutPath::Row;
-    const bool column = path.kind == LayoutPath::Column;
-    const bool text = isObject && kind == ObjectKind::Text;
-    const std::pair<QWidget*, bool> rows[] = {
-        {ui->txtName, isObject || table},
-        {ui->txtText, text || column},
-        {ui->txtCondition, isObject || row || column},
-        {ui->txtFormat, column},
-        {ui->txtFile, isObject && kind == ObjectKind::Picture},
-        {ui->txtVariable, isObject && (kind == ObjectKind::Picture || kind == ObjectKind::Drawing)},
-        {ui->txtX, isObject || table},
-        {ui->txtY, isObject || table},
-        {ui->txtWidth, isObject || table || column},
-        {ui->txtHeight, isObject || table || row},
-        {ui->txtPen, isObject && (kind == ObjectKind::Line || kind == ObjectKind::Rectangle)},
-        {ui->cboFont, text || row},
-        {ui->txtFontSize, text || row},
-        {ui->chkBold, text || row},
-        {ui->chkItalic, text || row},
-        {ui->cboAlign, text || column},
-        {ui->cboPaper, page},
-        {ui->txtPaperWidth, page},
-        {ui->txtPaperHeight, page},
-        {ui->cboOrientation, page},
-        {ui->txtMarginLeft, page},
-        {ui->txtMarginTop, page},
-        {ui->txtMarginRight, page},
-        {ui->txtMarginBottom, page},
+    const std::pair<QWidget*, Property> rows[] = {
+        {ui->txtName, Property::Name},
+        {ui->txtText, Property::Text},
+        {ui->txtCondition, Property::Condition},
+        {ui->txtFormat, Property::Format},
+        {ui->txtFile, Property::File},
+        {ui->txtVariable, Property::Variable},
+        {ui->txtX, Property::X},
+        {ui->txtY, Property::Y},
+        {ui->txtWidth, Property::Width},
+        {ui->txtHeight, Property::Height},
+        {ui->txtPen, Property::Pen},
+        {ui->cboFont, Property::Font},
+        {ui->txtFontSize, Property::Font},
+        {ui->chkBold, Property::Font},
+        {ui->chkItalic, Property::Font},
+        {ui->cboAlign, Property::Align},
+        {ui->cboPaper, Property::Page},
+        {ui->txtPaperWidth, Property::Page},
+        {ui->txtPaperHeight, Property::Page},
+        {ui->cboOrientation, Property::Page},
+        {ui->txtMarginLeft, Property::Page},
+        {ui->txtMarginTop, Property::Page},
+        {ui->txtMarginRight, Property::Page},
+        {ui->txtMarginBottom, Property::Page},
     };
-    for (const auto& [widget, visible] : rows)
-        ui->frmProperties->setRowVisible(widget, visible);
+    const CLayoutProperties properties(m_layout);
+    for (const auto& [widget, property] : rows)
+        ui->frmProperties->setRowVisible(widget, properties.Has(path, property));
 }
 
 void LayoutDesigner::LoadProperties()
@@ -471,11 +428,7 @@ void LayoutDesigner::LoadProperties()
         ui->txtHeight->setValue(r.height());
     };
     if (path.kind == LayoutPath::Page) {
-        int paper = kOtherPaper;
-        for (int i = 0; i < kOtherPaper; ++i) {
-            if (m_layout.pageSize.id() == kNamedPapers[static_cast<size_t>(i)].id)
-                paper = i;
-        }
+        const int paper = CLayoutProperties::PaperIndex(m_layout.pageSize);
         ui->cboPaper->setCurrentIndex(paper);
         const QSizeF size = m_layout.pageSize.size(QPageSize::Millimeter);
         ui->txtPaperWidth->setValue(size.width());
@@ -487,7 +440,7 @@ void LayoutDesigner::LoadProperties()
         ui->txtMarginTop->setValue(m_layout.margins.top());
         ui->txtMarginRight->setValue(m_layout.margins.right());
         ui->txtMarginBottom->setValue(m_layout.margins.bottom());
-    } else if (const PageObject* object = ChosenObject()) {
+    } else if (const PageObject* object = ObjectAt(m_layout, path)) {
         ui->txtName->setText(object->name);
         ui->txtText->setText(object->text.Source());
         ui->txtCondition->setText(object->condition.Source());
@@ -497,17 +450,17 @@ void LayoutDesigner::LoadProperties()
         ui->txtPen->setValue(object->pen);
         font(object->font);
         ui->cboAlign->setCurrentIndex(AlignIndex(object->align));
-    } else if (const Column* column = ChosenColumn()) {
+    } else if (const Column* column = ColumnAt(m_layout, path)) {
         ui->txtText->setText(column->text.Source());
         ui->txtFormat->setText(column->format);
         ui->txtCondition->setText(column->condition.Source());
         ui->txtWidth->setValue(column->width);
         ui->cboAlign->setCurrentIndex(AlignIndex(column->align));
-    } else if (const RowDefinition* row = ChosenRow()) {
+    } else if (const RowDefinition* row = RowAt(m_layout, path)) {
         ui->txtCondition->setText(row->condition.Source());
         ui->txtHeight->setValue(row->height);
         font(row->font);
-    } else if (const TableObject* table = ChosenTable()) {
+    } else if (const TableObject* table = TableAt(m_layout, path)) {
         ui->txtName->setText(table->name);
         rect(table->rect);
     }
@@ -527,39 +480,13 @@ void LayoutDesigner::LoadProperties()
 
 void LayoutDesigner::UpdateCommands()
 {
-    const LayoutPath path = CurrentPath();
-    int count = 0;
-    int index = -1;
-    switch (path.kind) {
-    case LayoutPath::Page: break;
-    case LayoutPath::Object:
-        count = static_cast<int>(m_layout.objects.size());
-        index = path.object;
-        break;
-    case LayoutPath::Table:
-        count = static_cast<int>(m_layout.tables.size());
-        index = path.object;
-        break;
-    case LayoutPath::Row:
-        if (const auto* rows = RowsOf(path)) {
-            count = static_cast<int>(rows->size());
-            index = path.row;
-        }
-        break;
-    case LayoutPath::Column:
-        if (const RowDefinition* row = ChosenRow()) {
-            count = static_cast<int>(row->columns.size());
-            index = path.column;
-        }
-        break;
-    }
-    ui->cmdRemove->setEnabled(path.kind != LayoutPath::Page && index >= 0);
-    ui->cmdUp->setEnabled(index > 0);
-    ui->cmdDown->setEnabled(index >= 0 && index + 1 < count);
-    const bool inTable = ChosenTable() != nullptr;
+    const CLayoutEditor::Commands commands = CLayoutEditor(m_layout).CommandsFor(CurrentPath());
+    ui->cmdRemove->setEnabled(commands.remove);
+    ui->cmdUp->setEnabled(commands.up);
+    ui->cmdDown->setEnabled(commands.down);
     for (const char* name : {"actAddRow", "actAddFooterRow"})
-        m_addMenu->findChild<QAction*>(QLatin1String(name))->setEnabled(inTable);
-    m_addMenu->findChild<QAction*>(QStringLiteral("actAddColumn"))->setEnabled(ChosenRow() != nullptr);
+        m_addMenu->findChild<QAction*>(QLatin1String(name))->setEnabled(commands.addRow);
+    m_addMenu->findChild<QAction*>(QStringLiteral("actAddColumn"))->setEnabled(commands.addColumn);
 }
 
 void LayoutDesigner::SetStatus(const QString& text)
@@ -567,84 +494,26 @@ void LayoutDesigner::SetStatus(const QString& text)
     ui->lblStatus->setText(text);
 }
 
-void LayoutDesigner::ApplyText(QLineEdit* edit)
+void LayoutDesigner::ApplyText(QLineEdit* edit, Property property)
 {
     if (m_loading)
         return;
-    const QString text = edit->text();
-    PageObject* object = ChosenObject();
-    Column* column = ChosenColumn();
-    RowDefinition* row = column ? nullptr : ChosenRow();
-    TableObject* table = ChosenTable();
     QString error;
-    if (edit == ui->txtName) {
-        if (object)
-            object->name = text.trimmed();
-        else if (table)
-            table->name = text.trimmed();
-    } else if (edit == ui->txtText) {
-        const std::optional<CTextPattern> pattern = CTextPattern::Parse(text, &error);
-        if (!pattern) {
-            SetStatus(QStringLiteral("The text is not taken: %1").arg(error));
-            m_inputError = ui->lblStatus->text();
-            return;
-        }
-        if (object)
-            object->text = *pattern;
-        else if (column)
-            column->text = *pattern;
-    } else if (edit == ui->txtCondition) {
-        const std::optional<CCondition> condition = CCondition::Parse(text, &error);
-        if (!condition) {
-            SetStatus(QStringLiteral("The condition is not taken: %1").arg(error));
-            m_inputError = ui->lblStatus->text();
-            return;
-        }
-        if (object)
-            object->condition = *condition;
-        else if (column)
-            column->condition = *condition;
-        else if (row)
-            row->condition = *condition;
-    } else if (edit == ui->txtFormat) {
-        if (column)
-            column->format = text;
-    } else if (edit == ui->txtFile) {
-        if (object)
-            object->file = text.trimmed();
-    } else if (edit == ui->txtVariable) {
-        if (object)
-            object->variable = text.trimmed();
+    if (!CLayoutProperties(m_layout).SetText(CurrentPath(), property, edit->text(), &error)) {
+        SetStatus((property == Property::Text ? QStringLiteral("The text is not taken: %1")
+                                              : QStringLiteral("The condition is not taken: %1"))
+                      .arg(error));
+        m_inputError = ui->lblStatus->text();
+        return;
     }
     m_inputError.clear();
     SetStatus({});
     Changed();
 }
 
-void LayoutDesigner::ApplyNumber(QObject* spin, double value)
+void LayoutDesigner::ApplyNumber(Property property, double value)
 {
-    if (m_loading)
-        return;
-    PageObject* object = ChosenObject();
-    Column* column = ChosenColumn();
-    RowDefinition* row = column ? nullptr : ChosenRow();
-    TableObject* table = column || row ? nullptr : ChosenTable();
-    QRectF* rect = object ? &object->rect : table ? &table->rect : nullptr;
-    if (spin == ui->txtX && rect)
-        rect->moveLeft(value);
-    else if (spin == ui->txtY && rect)
-        rect->moveTop(value);
-    else if (spin == ui->txtWidth && rect)
-        rect->setWidth(value);
-    else if (spin == ui->txtWidth && column)
-        column->width = value;
-    else if (spin == ui->txtHeight && rect)
-        rect->setHeight(value);
-    else if (spin == ui->txtHeight && row)
-        row->height = value;
-    else if (spin == ui->txtPen && object)
-        object->pen = value;
-    else
+    if (m_loading || !CLayoutProperties(m_layout).SetNumber(CurrentPath(), property, value))
         return;
     Changed();
 }
@@ -653,27 +522,19 @@ void LayoutDesigner::ApplyFont()
 {
     if (m_loading)
         return;
-    PageObject* object = ChosenObject();
-    RowDefinition* row = ChosenColumn() ? nullptr : ChosenRow();
-    FontSpec* font = object ? &object->font : row ? &row->font : nullptr;
-    if (!font)
+    FontSpec font;
+    font.family = ui->cboFont->currentText();
+    font.size = ui->txtFontSize->value();
+    font.bold = ui->chkBold->isChecked();
+    font.italic = ui->chkItalic->isChecked();
+    if (!CLayoutProperties(m_layout).SetFont(CurrentPath(), font))
         return;
-    font->family = ui->cboFont->currentText().trimmed().isEmpty() ? FontSpec().family : ui->cboFont->currentText();
-    font->size = ui->txtFontSize->value();
-    font->bold = ui->chkBold->isChecked();
-    font->italic = ui->chkItalic->isChecked();
     Changed();
 }
 
 void LayoutDesigner::ApplyAlignment(int index)
 {
-    if (m_loading)
-        return;
-    if (PageObject* object = ChosenObject())
-        object->align = AlignOf(index);
-    else if (Column* column = ChosenColumn())
-        column->align = AlignOf(index);
-    else
+    if (m_loading || !CLayoutProperties(m_layout).SetAlignment(CurrentPath(), AlignOf(index)))
         return;
     Changed();
 }
@@ -682,18 +543,14 @@ void LayoutDesigner::ApplyPage()
 {
     if (m_loading || CurrentPath().kind != LayoutPath::Page)
         return;
-    const int paper = ui->cboPaper->currentIndex();
-    if (paper >= 0 && paper < kOtherPaper) {
-        m_layout.pageSize = QPageSize(kNamedPapers[static_cast<size_t>(paper)].id);
-    } else {
-        m_layout.pageSize = QPageSize(QSizeF(ui->txtPaperWidth->value(), ui->txtPaperHeight->value()),
-                                      QPageSize::Millimeter, {}, QPageSize::ExactMatch);
-    }
-    m_layout.orientation = ui->cboOrientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
-    m_layout.margins = QMarginsF(ui->txtMarginLeft->value(), ui->txtMarginTop->value(), ui->txtMarginRight->value(),
-                                 ui->txtMarginBottom->value());
+    CLayoutProperties(m_layout).SetPage(
+        ui->cboPaper->currentIndex(), QSizeF(ui->txtPaperWidth->value(), ui->txtPaperHeight->value()),
+        ui->cboOrientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(ui->txtMarginLeft->value(), ui->txtMarginTop->value(), ui->txtMarginRight->value(),
+                  ui->txtMarginBottom->value()));
     // The size fields follow a named paper and are the user's own for any other.
     m_loading = true;
+    const int paper = ui->cboPaper->currentIndex();
     const QSizeF size = m_layout.pageSize.size(QPageSize::Millimeter);
     ui->txtPaperWidth->setValue(size.width());
     ui->txtPaperHeight->setValue(size.height());
@@ -769,47 +626,14 @@ void LayoutDesigner::ShowSamplePage(int page)
     ui->lblPreview->setPixmap(QPixmap::fromImage(image));
 }
 
+int LayoutDesigner::TableShown() const
+{
+    return InRange(m_sampleShown, m_samplePage) ? m_sampleShown[static_cast<size_t>(m_samplePage)].table : -1;
+}
+
 std::optional<QRectF> LayoutDesigner::ChosenRectMm()
 {
-    const LayoutPath path = CurrentPath();
-    const QPointF origin(m_layout.margins.left(), m_layout.margins.top());
-    const auto visible = [](QRectF rect) {
-        // A line has no height or no width; its frame still shows.
-        if (rect.width() < 1)
-            rect.adjust(-0.5, 0, 0.5, 0);
-        if (rect.height() < 1)
-            rect.adjust(0, -0.5, 0, 0.5);
-        return rect;
-    };
-    if (const PageObject* object = ChosenObject())
-        return visible(object->rect.normalized().translated(origin));
-    const TableObject* table = ChosenTable();
-    if (!table || !InRange(m_sampleShown, m_samplePage)
-        || m_sampleShown[static_cast<size_t>(m_samplePage)].table != path.object)
-        return std::nullopt;
-    if (path.kind == LayoutPath::Table)
-        return table->rect.translated(origin);
-    // Lines stand one below the other as the sample page shows them, footer lines last.
-    double top = table->rect.top();
-    const RowDefinition* row = nullptr;
-    for (const bool footer : {false, true}) {
-        const std::vector<RowDefinition>& rows = footer ? table->footer : table->rows;
-        for (int r = 0; r < static_cast<int>(rows.size()) && !row; ++r) {
-            if (footer == path.footer && r == path.row)
-                row = &rows[static_cast<size_t>(r)];
-            else
-                top += rows[static_cast<size_t>(r)].height;
-        }
-    }
-    if (!row || top + row->height > table->rect.bottom() + 1e-6)
-        return std::nullopt;
-    QRectF rect(table->rect.left(), top, table->rect.width(), row->height);
-    if (path.kind == LayoutPath::Column && InRange(row->columns, path.column)) {
-        for (int c = 0; c < path.column; ++c)
-            rect.moveLeft(rect.left() + row->columns[static_cast<size_t>(c)].width);
-        rect.setWidth(row->columns[static_cast<size_t>(path.column)].width);
-    }
-    return visible(rect.translated(origin));
+    return CLayoutEditor(m_layout).FrameOnPage(CurrentPath(), TableShown());
 }
 
 int LayoutDesigner::SamplePageOf(int table) const
@@ -847,12 +671,8 @@ void LayoutDesigner::InsertName(const QString& name)
 
 bool LayoutDesigner::AddItem(NewItem kind)
 {
-    QString drawingVariable;
-    for (const NameEntry& entry : m_session.names) {
-        if (!entry.isField && entry.type == kitTypeUserDrawing && drawingVariable.isEmpty())
-            drawingVariable = entry.name;
-    }
-    const std::optional<LayoutPath> added = CLayoutEditor(m_layout).Add(CurrentPath(), kind, drawingVariable);
+    const std::optional<LayoutPath> added =
+        CLayoutEditor(m_layout).Add(CurrentPath(), kind, CLayoutEditor::DrawingVariable(m_session.names));
     if (!added)
         return false;
     m_modified = true;
@@ -904,22 +724,12 @@ bool LayoutDesigner::PreviewMouse(QMouseEvent* event)
     case QEvent::MouseButtonPress: {
         if (event->button() != Qt::LeftButton)
             return false;
-        LayoutPath path = CurrentPath();
-        std::optional<QRectF> frame = editor.Rect(path);
-        CLayoutEditor::Handle handle =
-            frame ? CLayoutEditor::HandleAt(*frame, *at, grip) : CLayoutEditor::Handle::None;
-        if (handle == CLayoutEditor::Handle::None) {
-            const int table = InRange(m_sampleShown, m_samplePage) ? m_sampleShown[static_cast<size_t>(m_samplePage)].table : -1;
-            const std::optional<LayoutPath> hit = editor.ItemAt(*at, grip, table);
-            if (!hit)
-                return true;
-            path = *hit;
-            Select(path);
-            frame = editor.Rect(path);
-            handle = frame ? CLayoutEditor::HandleAt(*frame, *at, grip) : CLayoutEditor::Handle::None;
-        }
-        if (frame && handle != CLayoutEditor::Handle::None)
-            m_drag = PreviewDrag{path, handle, *frame, *at};
+        const std::optional<CLayoutEditor::Grab> grab = editor.GrabAt(CurrentPath(), *at, grip, TableShown());
+        if (!grab)
+            return true;
+        if (grab->path != CurrentPath())
+            Select(grab->path);
+        m_drag = PreviewDrag{grab->path, grab->handle, grab->frame, *at};
         return true;
     }
     case QEvent::MouseMove: {

@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "LayoutCheck.h"
 #include "LayoutEditor.h"
+#include "LayoutProperties.h"
 #include "ListPrintJob.h"
 #include "RecordedPage.h"
 
@@ -101,6 +102,8 @@ private:
     std::optional<QRectF> ChosenRectMm();
     // The sample page that shows the lines of that table.
     int SamplePageOf(int table) const;
+    // The table whose lines the sample page shown prints; -1 for none.
+    int TableShown() const;
     // The press, the drag and the release of the mouse on the sample page: the item under it is
     // chosen, and its frame, or an edge or a corner of it, follows the mouse. True when the
     // event was the designer's.
@@ -109,15 +112,9 @@ private:
     std::optional<QPointF> PreviewPointMm(QPoint at) const;
     static QCursor CursorFor(CLayoutEditor::Handle handle);
 
-    // The chosen item's parts; null when the path does not lead to one.
-    PageObject* ChosenObject();
-    TableObject* ChosenTable();
-    RowDefinition* ChosenRow();
-    Column* ChosenColumn();
-    std::vector<RowDefinition>* RowsOf(const LayoutPath& path);
-
-    void ApplyText(QLineEdit* edit);
-    void ApplyNumber(QObject* spin, double value);
+    using Property = CLayoutProperties::Property;
+    void ApplyText(QLineEdit* edit, Property property);
+    void ApplyNumber(Property property, double value);
     void ApplyFont();
     void ApplyAlignment(int index);
     void ApplyPage();

@@ -1,6 +1,8 @@
 // The designer's editing operations (see LayoutEditor.h).
 #include "LayoutEditor.h"
 
+#include "KitTypes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,114 @@ double Clamp(double value, double lowest, double highest)
     return std::max(lowest, std::min(value, highest));
 }
 
+// One body for the lookups on a layout and on a const layout.
+template <typename L>
+auto* ObjectIn(L& layout, const LayoutPath& path)
+{
+    return path.kind == LayoutPath::Object && InRange(layout.objects, path.object)
+               ? &layout.objects[static_cast<size_t>(path.object)]
+               : nullptr;
+}
+
+template <typename L>
+auto* TableIn(L& layout, const LayoutPath& path)
+{
+    return path.kind != LayoutPath::Page && path.kind != LayoutPath::Object && InRange(layout.tables, path.object)
+               ? &layout.tables[static_cast<size_t>(path.object)]
+               : nullptr;
+}
+
+template <typename L>
+auto* RowsIn(L& layout, const LayoutPath& path)
+{
+    auto* table = path.kind == LayoutPath::Row || path.kind == LayoutPath::Column ? TableIn(layout, path) : nullptr;
+    return table ? (path.footer ? &table->footer : &table->rows) : nullptr;
+}
+
+template <typename L>
+auto* RowIn(L& layout, const LayoutPath& path)
+{
+    auto* rows = RowsIn(layout, path);
+    return rows && InRange(*rows, path.row) ? &(*rows)[static_cast<size_t>(path.row)] : nullptr;
+}
+
+template <typename L>
+auto* ColumnIn(L& layout, const LayoutPath& path)
+{
+    auto* row = path.kind == LayoutPath::Column ? RowIn(layout, path) : nullptr;
+    return row && InRange(row->columns, path.column) ? &row->columns[static_cast<size_t>(path.column)] : nullptr;
+}
+
 } // namespace
+
+PageObject* ObjectAt(Layout& layout, const LayoutPath& path) { return ObjectIn(layout, path); }
+const PageObject* ObjectAt(const Layout& layout, const LayoutPath& path) { return ObjectIn(layout, path); }
+TableObject* TableAt(Layout& layout, const LayoutPath& path) { return TableIn(layout, path); }
+const TableObject* TableAt(const Layout& layout, const LayoutPath& path) { return TableIn(layout, path); }
+std::vector<RowDefinition>* RowsAt(Layout& layout, const LayoutPath& path) { return RowsIn(layout, path); }
+const std::vector<RowDefinition>* RowsAt(const Layout& layout, const LayoutPath& path) { return RowsIn(layout, path); }
+RowDefinition* RowAt(Layout& layout, const LayoutPath& path) { return RowIn(layout, path); }
+const RowDefinition* RowAt(const Layout& layout, const LayoutPath& path) { return RowIn(layout, path); }
+Column* ColumnAt(Layout& layout, const LayoutPath& path) { return ColumnIn(layout, path); }
+const Column* ColumnAt(const Layout& layout, const LayoutPath& path) { return ColumnIn(layout, path); }
+
+Layout CLayoutEditor::NewLayout()
+{
+    Layout layout;
+    TableObject table;
+    table.name = QStringLiteral("Table");
+    const QSizeF page = layout.PageSizeMm();
+    table.rect = QRectF(0, 20, page.width() - layout.margins.left() - layout.margins.right(),
+                        page.height() - layout.margins.top() - layout.margins.bottom() - 20);
+    layout.tables.push_back(table);
+    return layout;
+}
+
+QString CLayoutEditor::DrawingVariable(const std::vector<NameEntry>& names)
+{
+    for (const NameEntry& entry : names) {
+        if (!entry.isField && entry.type == kitTypeUserDrawing && !entry.name.isEmpty())
+            return entry.name;
+    }
+    return {};
+}
+
+CLayoutEditor::Commands CLayoutEditor::CommandsFor(const LayoutPath& path) const
+{
+    // The chosen item's place in its list and the list's length.
+    int count = 0;
+    int index = -1;
+    switch (path.kind) {
+    case LayoutPath::Page: break;
+    case LayoutPath::Object:
+        count = static_cast<int>(m_layout.objects.size());
+        index = path.object;
+        break;
+    case LayoutPath::Table:
+        count = static_cast<int>(m_layout.tables.size());
+        index = path.object;
+        break;
+    case LayoutPath::Row:
+        if (const std::vector<RowDefinition>* rows = RowsAt(m_layout, path)) {
+            count = static_cast<int>(rows->size());
+            index = path.row;
+        }
+        break;
+    case LayoutPath::Column:
+        if (const RowDefinition* row = RowAt(m_layout, path)) {
+            count = static_cast<int>(row->columns.size());
+            index = path.column;
+        }
+        break;
+    }
+    Commands commands;
+    commands.remove = path.kind != LayoutPath::Page && index >= 0;
+    commands.up = index > 0;
+    commands.down = index >= 0 && index + 1 < count;
+    commands.addRow = TableAt(m_layout, path) != nullptr;
+    commands.addColumn = RowAt(m_layout, path) != nullptr;
+    return commands;
+}
 
 QSizeF CLayoutEditor::Area() const
 {
@@ -34,24 +143,10 @@ QSizeF CLayoutEditor::Area() const
             std::max(1.0, page.height() - m_layout.margins.top() - m_layout.margins.bottom())};
 }
 
-std::vector<RowDefinition>* CLayoutEditor::RowsOf(const LayoutPath& path)
-{
-    if ((path.kind != LayoutPath::Row && path.kind != LayoutPath::Column) || !InRange(m_layout.tables, path.object))
-        return nullptr;
-    TableObject& table = m_layout.tables[static_cast<size_t>(path.object)];
-    return path.footer ? &table.footer : &table.rows;
-}
-
-RowDefinition* CLayoutEditor::RowOf(const LayoutPath& path)
-{
-    std::vector<RowDefinition>* rows = RowsOf(path);
-    return rows && InRange(*rows, path.row) ? &(*rows)[static_cast<size_t>(path.row)] : nullptr;
-}
-
 QRectF* CLayoutEditor::RectOf(const LayoutPath& path)
 {
-    if (path.kind == LayoutPath::Object && InRange(m_layout.objects, path.object))
-        return &m_layout.objects[static_cast<size_t>(path.object)].rect;
+    if (PageObject* object = ObjectAt(m_layout, path))
+        return &object->rect;
     if (path.kind == LayoutPath::Table && InRange(m_layout.tables, path.object))
         return &m_layout.tables[static_cast<size_t>(path.object)].rect;
     return nullptr;
@@ -93,19 +188,17 @@ std::optional<LayoutPath> CLayoutEditor::Add(const LayoutPath& chosen, NewItem k
              ++n)
             table.name = QStringLiteral("Table%1").arg(n);
         table.rect = QRectF(QPointF(0, 0), area);
-        const bool inTables = chosen.kind != LayoutPath::Page && chosen.kind != LayoutPath::Object
-                              && InRange(m_layout.tables, chosen.object);
-        const int at = inTables ? chosen.object + 1 : static_cast<int>(m_layout.tables.size());
+        const int at = TableAt(m_layout, chosen) ? chosen.object + 1 : static_cast<int>(m_layout.tables.size());
         m_layout.tables.insert(m_layout.tables.begin() + at, table);
         return LayoutPath{LayoutPath::Table, at};
     }
     case NewItem::Row:
     case NewItem::FooterRow: {
-        if (chosen.kind == LayoutPath::Page || chosen.kind == LayoutPath::Object || !InRange(m_layout.tables, chosen.object))
+        TableObject* table = TableAt(m_layout, chosen);
+        if (!table)
             return std::nullopt;
-        TableObject& table = m_layout.tables[static_cast<size_t>(chosen.object)];
         const bool footer = kind == NewItem::FooterRow;
-        std::vector<RowDefinition>& rows = footer ? table.footer : table.rows;
+        std::vector<RowDefinition>& rows = footer ? table->footer : table->rows;
         const bool sameList = (chosen.kind == LayoutPath::Row || chosen.kind == LayoutPath::Column)
                               && chosen.footer == footer && InRange(rows, chosen.row);
         const int at = sameList ? chosen.row + 1 : static_cast<int>(rows.size());
@@ -113,7 +206,7 @@ std::optional<LayoutPath> CLayoutEditor::Add(const LayoutPath& chosen, NewItem k
         return LayoutPath{LayoutPath::Row, chosen.object, at, footer};
     }
     case NewItem::Column: {
-        RowDefinition* row = RowOf(chosen);
+        RowDefinition* row = RowAt(m_layout, chosen);
         if (!row)
             return std::nullopt;
         const int at = chosen.kind == LayoutPath::Column && InRange(row->columns, chosen.column)
@@ -144,7 +237,7 @@ std::optional<LayoutPath> CLayoutEditor::Remove(const LayoutPath& path)
         next.object = std::min(path.object, static_cast<int>(m_layout.tables.size()) - 1);
         return next.object < 0 ? LayoutPath{} : next;
     case LayoutPath::Row: {
-        std::vector<RowDefinition>* rows = RowsOf(path);
+        std::vector<RowDefinition>* rows = RowsAt(m_layout, path);
         if (!rows || !InRange(*rows, path.row))
             return std::nullopt;
         rows->erase(rows->begin() + path.row);
@@ -152,7 +245,7 @@ std::optional<LayoutPath> CLayoutEditor::Remove(const LayoutPath& path)
         return next.row < 0 ? LayoutPath{LayoutPath::Table, path.object} : next;
     }
     case LayoutPath::Column: {
-        RowDefinition* row = RowOf(path);
+        RowDefinition* row = RowAt(m_layout, path);
         if (!row || !InRange(row->columns, path.column))
             return std::nullopt;
         row->columns.erase(row->columns.begin() + path.column);
@@ -180,11 +273,11 @@ std::optional<LayoutPath> CLayoutEditor::Reorder(const LayoutPath& path, int ste
     case LayoutPath::Object: done = swapIn(m_layout.objects, moved.object); break;
     case LayoutPath::Table: done = swapIn(m_layout.tables, moved.object); break;
     case LayoutPath::Row:
-        if (std::vector<RowDefinition>* rows = RowsOf(path))
+        if (std::vector<RowDefinition>* rows = RowsAt(m_layout, path))
             done = swapIn(*rows, moved.row);
         break;
     case LayoutPath::Column:
-        if (RowDefinition* row = RowOf(path))
+        if (RowDefinition* row = RowAt(m_layout, path))
             done = swapIn(row->columns, moved.column);
         break;
     }
@@ -243,6 +336,20 @@ CLayoutEditor::Handle CLayoutEditor::HandleAt(const QRectF& frame, QPointF point
     return Handle::Body;
 }
 
+std::optional<CLayoutEditor::Grab> CLayoutEditor::GrabAt(const LayoutPath& chosen, QPointF point, double grip,
+                                                         int tableShown) const
+{
+    const auto grab = [this, point, grip](const LayoutPath& path) -> std::optional<Grab> {
+        const std::optional<QRectF> frame = Rect(path);
+        const Handle handle = frame ? HandleAt(*frame, point, grip) : Handle::None;
+        return handle == Handle::None ? std::nullopt : std::optional<Grab>(Grab{path, handle, *frame});
+    };
+    if (std::optional<Grab> held = grab(chosen))
+        return held;
+    const std::optional<LayoutPath> hit = ItemAt(point, grip, tableShown);
+    return hit ? grab(*hit) : std::nullopt;
+}
+
 std::optional<QRectF> CLayoutEditor::Drag(const LayoutPath& path, Handle handle, const QRectF& start, QPointF delta)
 {
     QRectF* target = RectOf(path);
@@ -284,6 +391,47 @@ std::optional<QRectF> CLayoutEditor::Drag(const LayoutPath& path, Handle handle,
     }
     *target = rect;
     return rect;
+}
+
+std::optional<QRectF> CLayoutEditor::FrameOnPage(const LayoutPath& path, int tableShown) const
+{
+    const QPointF origin(m_layout.margins.left(), m_layout.margins.top());
+    const auto visible = [](QRectF rect) {
+        // A line has no height or no width; its frame still shows.
+        if (rect.width() < 1)
+            rect.adjust(-0.5, 0, 0.5, 0);
+        if (rect.height() < 1)
+            rect.adjust(0, -0.5, 0, 0.5);
+        return rect;
+    };
+    if (const PageObject* object = ObjectAt(m_layout, path))
+        return visible(object->rect.normalized().translated(origin));
+    const TableObject* table = TableAt(m_layout, path);
+    if (!table || tableShown != path.object)
+        return std::nullopt;
+    if (path.kind == LayoutPath::Table)
+        return table->rect.translated(origin);
+    // Lines stand one below the other as the sample page shows them, footer lines last.
+    double top = table->rect.top();
+    const RowDefinition* row = nullptr;
+    for (const bool footer : {false, true}) {
+        const std::vector<RowDefinition>& rows = footer ? table->footer : table->rows;
+        for (int r = 0; r < static_cast<int>(rows.size()) && !row; ++r) {
+            if (footer == path.footer && r == path.row)
+                row = &rows[static_cast<size_t>(r)];
+            else
+                top += rows[static_cast<size_t>(r)].height;
+        }
+    }
+    if (!row || top + row->height > table->rect.bottom() + 1e-6)
+        return std::nullopt;
+    QRectF rect(table->rect.left(), top, table->rect.width(), row->height);
+    if (path.kind == LayoutPath::Column && InRange(row->columns, path.column)) {
+        for (int c = 0; c < path.column; ++c)
+            rect.moveLeft(rect.left() + row->columns[static_cast<size_t>(c)].width);
+        rect.setWidth(row->columns[static_cast<size_t>(path.column)].width);
+    }
+    return visible(rect.translated(origin));
 }
 
 } // namespace ReportKit

@@ -3,58 +3,20 @@
 // mouse takes hold of, which item it hits, and where a drag leaves a frame.
 #include <ReportKit/LayoutEditor.h>
 
+#include "SmallLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 
-namespace ReportKit {
-
-void PrintTo(const LayoutPath& path, std::ostream* os)
-{
-    *os << "{kind " << path.kind << ", object " << path.object << ", row " << path.row << (path.footer ? " footer" : "")
-        << ", column " << path.column << "}";
-}
-
-} // namespace ReportKit
-
 namespace {
 
 using namespace ReportKit;
 using Handle = CLayoutEditor::Handle;
 using NewItem = CLayoutEditor::NewItem;
-
-// A page of 100 x 60 mm with margins of 10 mm: an area of 80 x 40 mm. A text, a line and a
-// rectangle; table A with two line definitions (two columns and one) and a footer line, table B
-// with one line definition.
-Layout SmallLayout()
-{
-    Layout layout;
-    layout.pageSize = QPageSize(QSizeF(100, 60), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
-    layout.margins = QMarginsF(10, 10, 10, 10);
-    const auto object = [](ObjectKind kind, QRectF rect) {
-        PageObject o;
-        o.kind = kind;
-        o.rect = rect;
-        return o;
-    };
-    layout.objects = {object(ObjectKind::Text, {0, 0, 30, 5}), object(ObjectKind::Line, {10, 20, 40, 0}),
-                      object(ObjectKind::Rectangle, {50, 10, 20, 20})};
-    TableObject a;
-    a.name = QStringLiteral("A");
-    a.rect = QRectF(0, 10, 80, 30);
-    a.rows = {RowDefinition{}, RowDefinition{}};
-    a.rows[0].columns = {Column{}, Column{}};
-    a.rows[1].columns = {Column{}};
-    a.footer = {RowDefinition{}};
-    TableObject b;
-    b.name = QStringLiteral("B");
-    b.rect = QRectF(0, 20, 40, 20);
-    b.rows = {RowDefinition{}};
-    layout.tables = {a, b};
-    return layout;
-}
+using KitTest::SmallLayout;
 
 // The layout's items in short: the objects' kinds, then each table with the column counts of its
 // line definitions and, after "|", of its footer lines.
