@@ -181,6 +181,7 @@ void LayoutDesigner::BuildMenu()
         QAction* action = m_addMenu->addAction(text);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, kind] { AddItem(kind); });
+        return action;
     };
     add("actAddText", QStringLiteral("Text"), NewItem::Text);
     add("actAddPicture", QStringLiteral("Picture"), NewItem::Picture);
@@ -189,9 +190,9 @@ void LayoutDesigner::BuildMenu()
     add("actAddDrawing", QStringLiteral("User drawing"), NewItem::Drawing);
     m_addMenu->addSeparator();
     add("actAddTable", QStringLiteral("Table"), NewItem::Table);
-    add("actAddRow", QStringLiteral("Line definition"), NewItem::Row);
-    add("actAddFooterRow", QStringLiteral("Footer line"), NewItem::FooterRow);
-    add("actAddColumn", QStringLiteral("Column"), NewItem::Column);
+    m_actAddRow = add("actAddRow", QStringLiteral("Line definition"), NewItem::Row);
+    m_actAddFooterRow = add("actAddFooterRow", QStringLiteral("Footer line"), NewItem::FooterRow);
+    m_actAddColumn = add("actAddColumn", QStringLiteral("Column"), NewItem::Column);
     ui->cmdAdd->setMenu(m_addMenu);
     ui->cmdAdd->setPopupMode(QToolButton::InstantPopup);
 }
@@ -557,9 +558,9 @@ void LayoutDesigner::UpdateCommands()
     ui->cmdUp->setEnabled(index > 0);
     ui->cmdDown->setEnabled(index >= 0 && index + 1 < count);
     const bool inTable = ChosenTable() != nullptr;
-    for (const char* name : {"actAddRow", "actAddFooterRow"})
-        m_addMenu->findChild<QAction*>(QLatin1String(name))->setEnabled(inTable);
-    m_addMenu->findChild<QAction*>(QStringLiteral("actAddColumn"))->setEnabled(ChosenRow() != nullptr);
+    m_actAddRow->setEnabled(inTable);
+    m_actAddFooterRow->setEnabled(inTable);
+    m_actAddColumn->setEnabled(ChosenRow() != nullptr);
 }
 
 void LayoutDesigner::SetStatus(const QString& text)
