@@ -1,5 +1,7 @@
 #include "modValues.h"
 
+#include "CField.h"
+
 #include <modTools.h>
 
 #include <Automation/DateTime.h>
@@ -11,16 +13,11 @@
 #include <cmath>
 
 using namespace Automation;
+using namespace VXDatabase;
 
 namespace modTools {
 
 namespace {
-
-// Field type numbers of the database engine.
-enum : int32_t {
-    dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5, dbSingle = 6, dbDouble = 7, dbDate = 8,
-    dbText = 10, dbMemo = 12, dbNumeric = 19,
-};
 
 // One part of a date or time text: read like a number (blanks ignored, a point as the decimal
 // point), rounded half to even, and it must fit 16 bits.

@@ -30,9 +30,9 @@ QString SQLConditionNumber(const QString& field, const Automation::Variant& valu
 // between the years 100 and 9999: 13. Two-digit years: 00-29 are 2000-2029, 30-99 1930-1999.
 Automation::Date TextToDate(const QString& text);
 
-// A text as the value of a database field type: numbers (2, 3, 4, 6, 7, 19) as doubles read by
-// ParseDecimal, dates (8) by TextToDate, every other type the text with double quotes turned
-// into apostrophes.
+// A text as the value of a database field type: numbers (dbByte, dbInteger, dbLong, dbSingle,
+// dbDouble, dbNumeric) as doubles read by ParseDecimal, dates (dbDate) by TextToDate, every other
+// type the text with double quotes turned into apostrophes.
 Automation::Variant TextToFieldValue(const QString& text, int32_t fieldType);
 
 // The text of a value in the XML exchange documents: points as decimal separators whatever the

@@ -1,5 +1,6 @@
 // The data store's value rules: comparison of field values, reading field values from text and
 // writing them into the exchange documents.
+#include <CField.h>
 #include <modValues.h>
 
 #include <Automation/DateTime.h>
@@ -9,6 +10,7 @@
 
 using namespace Automation;
 using namespace modTools;
+using namespace VXDatabase;
 
 namespace {
 
@@ -104,19 +106,19 @@ TEST(TextToFieldValue, ConvertsByFieldType)
         int32_t type;
         Variant expected;
     } cases[] = {
-        {"1,5", 7, Variant(1.5)},
-        {"1,5", 4, Variant(1.5)}, // no rounding for whole-number columns: the column converts
-        {"1,5", 10, Variant("1,5")},
-        {"", 4, Variant(0.0)},
-        {"", 10, Variant("")},
-        {"True", 1, Variant("True")},
-        {"say \"hi\"", 12, Variant("say 'hi'")},
-        {"2,5E2", 19, Variant(250.0)},
-        {"15.03.2005", 8, Variant(At(2005, 3, 15))},
+        {"1,5", dbDouble, Variant(1.5)},
+        {"1,5", dbLong, Variant(1.5)}, // no rounding for whole-number columns: the column converts
+        {"1,5", dbText, Variant("1,5")},
+        {"", dbLong, Variant(0.0)},
+        {"", dbText, Variant("")},
+        {"True", dbBoolean, Variant("True")},
+        {"say \"hi\"", dbMemo, Variant("say 'hi'")},
+        {"2,5E2", dbNumeric, Variant(250.0)},
+        {"15.03.2005", dbDate, Variant(At(2005, 3, 15))},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextToFieldValue(c.text, c.type), c.expected) << c.text.toStdString() << " as " << c.type;
-    EXPECT_VB_ERROR(TextToFieldValue("", 8), errSubscriptOutOfRange);
+    EXPECT_VB_ERROR(TextToFieldValue("", dbDate), errSubscriptOutOfRange);
 }
 
 TEST(ValueToXMLText, FixedFormsWhateverTheRegion)

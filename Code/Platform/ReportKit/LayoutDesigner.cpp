@@ -175,6 +175,7 @@ void LayoutDesigner::BuildMenu()
         QAction* action = m_addMenu->addAction(text);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, kind] { AddItem(kind); });
+        return action;
     };
     add("actAddText", QStringLiteral("Text"), NewItem::Text);
     add("actAddPicture", QStringLiteral("Picture"), NewItem::Picture);
@@ -183,9 +184,9 @@ void LayoutDesigner::BuildMenu()
     add("actAddDrawing", QStringLiteral("User drawing"), NewItem::Drawing);
     m_addMenu->addSeparator();
     add("actAddTable", QStringLiteral("Table"), NewItem::Table);
-    add("actAddRow", QStringLiteral("Line definition"), NewItem::Row);
-    add("actAddFooterRow", QStringLiteral("Footer line"), NewItem::FooterRow);
-    add("actAddColumn", QStringLiteral("Column"), NewItem::Column);
+    m_actAddRow = add("actAddRow", QStringLiteral("Line definition"), NewItem::Row);
+    m_actAddFooterRow = add("actAddFooterRow", QStringLiteral("Footer line"), NewItem::FooterRow);
+    m_actAddColumn = add("actAddColumn", QStringLiteral("Column"), NewItem::Column);
     ui->cmdAdd->setMenu(m_addMenu);
     ui->cmdAdd->setPopupMode(QToolButton::InstantPopup);
 }
@@ -484,9 +485,9 @@ void LayoutDesigner::UpdateCommands()
     ui->cmdRemove->setEnabled(commands.remove);
     ui->cmdUp->setEnabled(commands.up);
     ui->cmdDown->setEnabled(commands.down);
-    for (const char* name : {"actAddRow", "actAddFooterRow"})
-        m_addMenu->findChild<QAction*>(QLatin1String(name))->setEnabled(commands.addRow);
-    m_addMenu->findChild<QAction*>(QStringLiteral("actAddColumn"))->setEnabled(commands.addColumn);
+    m_actAddRow->setEnabled(commands.addRow);
+    m_actAddFooterRow->setEnabled(commands.addRow);
+    m_actAddColumn->setEnabled(commands.addColumn);
 }
 
 void LayoutDesigner::SetStatus(const QString& text)

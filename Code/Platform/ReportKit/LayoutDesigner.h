@@ -25,6 +25,7 @@
 
 class QLineEdit;
 class QMouseEvent;
+class QAction;
 class QMenu;
 class QTreeWidgetItem;
 namespace Ui {
@@ -140,6 +141,10 @@ private:
     QLineEdit* m_lastEditor = nullptr;
     QString m_inputError;  // why the text being typed is not taken yet
     QMenu* m_addMenu = nullptr;
+    // The entries of the add menu that only a chosen table or line definition takes.
+    QAction* m_actAddRow = nullptr;
+    QAction* m_actAddFooterRow = nullptr;
+    QAction* m_actAddColumn = nullptr;
     Question m_ask;
     Message m_tell;
 };

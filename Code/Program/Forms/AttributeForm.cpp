@@ -17,6 +17,6 @@ CSimpleForm::Setup AttributeForm::FormSetup() const
                          QStringLiteral("cmdPrev"),   QStringLiteral("cmdLast"),  QStringLiteral("cmdHelp")};
     setup.focusFirst = QStringLiteral("txtName");
     setup.focusNext = QStringLiteral("txtName");
-    setup.intelliTexts = {QStringLiteral("txtName")};
+    setup.intelliTexts = {m_ui->txtName};
     return setup;
 }

@@ -19,9 +19,9 @@ CSimpleForm::Setup AttributeValueForm::FormSetup() const
     setup.focusFirst = QStringLiteral("cboAttribute");
     setup.focusNext = QStringLiteral("txtValue");
     setup.lists = {QStringLiteral("lvwAttribute")};
-    setup.intelliCombos = {QStringLiteral("cboAttribute")};
-    setup.intelliTexts = {QStringLiteral("txtValue")};
-    setup.carryOver = QStringLiteral("cboAttribute");
+    setup.intelliCombos = {m_ui->cboAttribute};
+    setup.intelliTexts = {m_ui->txtValue};
+    setup.carryOver = m_ui->cboAttribute;
     return setup;
 }
 

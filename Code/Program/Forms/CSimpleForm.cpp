@@ -9,39 +9,29 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-QComboBox* CSimpleForm::Combo(const QString& name) const
-{
-    return findChild<QComboBox*>(name);
-}
-
-QLineEdit* CSimpleForm::TextBox(const QString& name) const
-{
-    return findChild<QLineEdit*>(name);
-}
-
 bool CSimpleForm::FormLoad()
 {
     const Setup setup = FormSetup();
     modTools::DisableControlsIfFinished(m_detail.Database(), this, setup.keepEnabled);
-    for (const QString& name : setup.intelliCombos)
-        (new CIntelliCombo(this))->setCombo(Combo(name));
-    for (const QString& name : setup.intelliListCombos)
-        (new CIntelliListCombo(this))->setCombo(Combo(name));
+    for (QComboBox* combo : setup.intelliCombos)
+        (new CIntelliCombo(this))->setCombo(combo);
+    for (QComboBox* combo : setup.intelliListCombos)
+        (new CIntelliListCombo(this))->setCombo(combo);
     m_detail.setFocusFirstControl(setup.focusFirst);
     if (setup.focusNext != setup.focusFirst)
         m_detail.setFocusNextControl(setup.focusNext);
     if (!m_detail.Form_Load(setup.lists))
         return false;
     AfterLoad();
-    for (const QString& name : setup.intelliTexts)
-        (new CIntelliText(this))->setTextBox(TextBox(name));
+    for (QLineEdit* box : setup.intelliTexts)
+        (new CIntelliText(this))->setTextBox(box);
     modMain::AppBusyCursor().SetBusy(false);
     return true;
 }
 
 void CSimpleForm::NextObject()
 {
-    QComboBox* kept = Combo(FormSetup().carryOver);
+    QComboBox* kept = FormSetup().carryOver;
     const int index = kept ? kept->currentIndex() : -1;
     const QString text = kept ? kept->currentText() : QString();
     m_detail.cmdNextObject_Click();

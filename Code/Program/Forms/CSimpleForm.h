@@ -6,6 +6,7 @@
 
 #include "CRecordForm.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,12 +26,12 @@ protected:
         QString focusNext;
         QStringList lists;
         // Aids: type-ahead on these combo boxes, select-on-focus on these text boxes.
-        QStringList intelliCombos;
-        QStringList intelliListCombos;
-        QStringList intelliTexts;
+        QList<QComboBox*> intelliCombos;
+        QList<QComboBox*> intelliListCombos;
+        QList<QLineEdit*> intelliTexts;
         // The combo box whose choice (or, for an editable one, whose text) the next new record
         // keeps; none for a form that keeps nothing.
-        QString carryOver;
+        QComboBox* carryOver = nullptr;
     };
     virtual Setup FormSetup() const = 0;
     // After the controller's load (the glider's class, the attribute value's lock).
@@ -38,7 +39,4 @@ protected:
 
     bool FormLoad() override;
     void NextObject() override;
-
-    QComboBox* Combo(const QString& name) const;
-    QLineEdit* TextBox(const QString& name) const;
 };

@@ -20,9 +20,9 @@ CSimpleForm::Setup GliderForm::FormSetup() const
     setup.focusFirst = QStringLiteral("cboManufacturer");
     setup.focusNext = QStringLiteral("cboManufacturer");
     setup.lists = {QStringLiteral("lvwManufacturer")};
-    setup.intelliCombos = {QStringLiteral("cboManufacturer")};
-    setup.intelliTexts = {QStringLiteral("txtModel")};
-    setup.carryOver = QStringLiteral("cboFAIClass");
+    setup.intelliCombos = {m_ui->cboManufacturer};
+    setup.intelliTexts = {m_ui->txtModel};
+    setup.carryOver = m_ui->cboFAIClass;
     return setup;
 }
 

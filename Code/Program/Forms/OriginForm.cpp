@@ -18,8 +18,8 @@ CSimpleForm::Setup OriginForm::FormSetup() const
     setup.focusFirst = QStringLiteral("cboNation");
     setup.focusNext = QStringLiteral("txtRegion");
     setup.lists = {QStringLiteral("lvwNation")};
-    setup.intelliListCombos = {QStringLiteral("cboNation")};
-    setup.intelliTexts = {QStringLiteral("txtRegion"), QStringLiteral("txtRegionShort")};
-    setup.carryOver = QStringLiteral("cboNation");
+    setup.intelliListCombos = {m_ui->cboNation};
+    setup.intelliTexts = {m_ui->txtRegion, m_ui->txtRegionShort};
+    setup.carryOver = m_ui->cboNation;
     return setup;
 }

@@ -18,8 +18,8 @@ CSimpleForm::Setup ReportStringForm::FormSetup() const
                          QStringLiteral("cmdPrev"),   QStringLiteral("cmdLast"),  QStringLiteral("cmdHelp")};
     setup.focusFirst = QStringLiteral("cboCategory");
     setup.focusNext = QStringLiteral("txtText");
-    setup.intelliListCombos = {QStringLiteral("cboCategory")};
-    setup.intelliTexts = {QStringLiteral("txtText")};
-    setup.carryOver = QStringLiteral("cboCategory");
+    setup.intelliListCombos = {m_ui->cboCategory};
+    setup.intelliTexts = {m_ui->txtText};
+    setup.carryOver = m_ui->cboCategory;
     return setup;
 }

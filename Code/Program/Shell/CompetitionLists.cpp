@@ -29,7 +29,7 @@ void CompetitionMDIForm::CreateListControllers()
     for (const ListTopic& entry : ListTopics()) {
         const QString topic = QString::fromLatin1(entry.topic);
         auto* list = new CIntelliListView(this);
-        list->Init(findChild<QTreeWidget*>(QStringLiteral("lvw") + topic), m_database.get(), *entry.clipboardFormat, this);
+        list->Init(TopicWidgetsOf(topic).list, m_database.get(), *entry.clipboardFormat, this);
         m_lists.insert(topic, list);
     }
 }
@@ -52,14 +52,38 @@ QList<QGroupBox*> CompetitionMDIForm::Frames() const
     return frames;
 }
 
-void CompetitionMDIForm::ShowTopicFrame(const QString& frameName, const QString& controlName)
+CompetitionMDIForm::TopicWidgets CompetitionMDIForm::TopicWidgetsOf(const QString& topic) const
 {
-    if (frameName.isEmpty()) {
+    const ListTopic* entry = FindListTopic(topic);
+    if (!entry)
+        return {};
+    const QLatin1StringView name(entry->topic);
+    const std::pair<QLatin1StringView, TopicWidgets> widgets[] = {
+        {QLatin1StringView("Pilot"), {ui->fraPilot, ui->lvwPilot}},
+        {QLatin1StringView("Glider"), {ui->fraGlider, ui->lvwGlider}},
+        {QLatin1StringView("Origin"), {ui->fraOrigin, ui->lvwOrigin}},
+        {QLatin1StringView("Attribute"), {ui->fraAttribute, ui->lvwAttribute}},
+        {QLatin1StringView("AttributeValue"), {ui->fraAttributeValue, ui->lvwAttributeValue}},
+        {QLatin1StringView("Task"), {ui->fraTask, ui->lvwTask}},
+        {QLatin1StringView("Turnpoint"), {ui->fraTurnpoint, ui->lvwTurnpoint}},
+        {QLatin1StringView("ReportString"), {ui->fraReportString, ui->lvwReportString}},
+        {QLatin1StringView("Result"), {ui->fraResult, ui->lvwResult}},
+    };
+    for (const auto& [key, found] : widgets) {
+        if (key == name)
+            return found;
+    }
+    return {};
+}
+
+void CompetitionMDIForm::ShowTopicFrame(QGroupBox* shown, QWidget* control)
+{
+    if (!shown) {
         m_currentFrame = nullptr;
         m_currentControl = nullptr;
     }
     for (QGroupBox* frame : Frames()) {
-        if (frame->objectName() == frameName) {
+        if (frame == shown) {
             frame->move(Twips::ToPixels(m_rightPaneLeft), Twips::ToPixels(m_frameTop));
             frame->setVisible(true);
             m_currentFrame = frame;
@@ -68,8 +92,8 @@ void CompetitionMDIForm::ShowTopicFrame(const QString& frameName, const QString&
         }
     }
     Form_Resize();
-    if (!controlName.isEmpty())
-        m_currentControl = findChild<QWidget*>(controlName);
+    if (control)
+        m_currentControl = control;
     if (QTreeWidgetItem* node = ui->tvwMain->currentItem())
         m_currentTopic = node->data(0, Qt::UserRole).toString();
 }

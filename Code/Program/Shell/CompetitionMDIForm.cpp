@@ -5,6 +5,7 @@
 #include "ui_CompetitionMDIForm.h"
 
 #include "CMRUList.h"
+#include "CommandIds.h"
 #include "CompetitionWindowParts.h"
 #include "MainForm.h"
 #include "MainFormServices.h"
@@ -319,10 +320,10 @@ void CompetitionMDIForm::Form_Load()
     RunEventGate::ProcessEvents(nullptr);
     FillCompetitionValues();
     if (m_database->FileType() == VXDatabase::enumFileCatalog) {
-        ShowTopicFrame(QStringLiteral("fraCatalog"), QStringLiteral("cmdCatalogProperties"));
+        ShowTopicFrame(ui->fraCatalog, ui->cmdCatalogProperties);
         m_currentTopic = QStringLiteral("Catalog");
     } else {
-        ShowTopicFrame(QStringLiteral("fraCompetition"), QStringLiteral("cmdCompetitionProperties"));
+        ShowTopicFrame(ui->fraCompetition, ui->cmdCompetitionProperties);
         m_currentTopic = QStringLiteral("Competition");
     }
     m_barLeft = modMain::AppSettings->GetSplitterLeft();
@@ -438,7 +439,7 @@ void CompetitionMDIForm::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
             SetTreeCaptions(true);
     } else if (keyCode == Qt::Key_Insert) {
         MainForm* frame = MainForm::Instance();
-        QAction* add = frame ? frame->findChild<QAction*>(QStringLiteral("mnuEditAdd")) : nullptr;
+        QAction* add = frame ? frame->WindowItems().mnuEditAdd : nullptr;
         if (add && add->isEnabled() && !m_treeHasFocus)
             mnuEditAdd_Click();
     }
@@ -612,52 +613,52 @@ void CompetitionMDIForm::RunCommand(const QString& menuItem)
 
 void CompetitionMDIForm::mnuFileExportDB_Click()
 {
-    RunCommand(QStringLiteral("mnuFileExportDB"));
+    RunCommand(CommandIds::mnuFileExportDB);
 }
 
 void CompetitionMDIForm::mnuFileImportTaskResult_Click()
 {
-    RunCommand(QStringLiteral("mnuFileImportTaskResult"));
+    RunCommand(CommandIds::mnuFileImportTaskResult);
 }
 
 void CompetitionMDIForm::mnuFileExportTask_Click()
 {
-    RunCommand(QStringLiteral("mnuFileExportTask"));
+    RunCommand(CommandIds::mnuFileExportTask);
 }
 
 void CompetitionMDIForm::mnuFileExportTaskResult_Click()
 {
-    RunCommand(QStringLiteral("mnuFileExportTaskResult"));
+    RunCommand(CommandIds::mnuFileExportTaskResult);
 }
 
 void CompetitionMDIForm::mnuFileProperties_Click()
 {
-    RunCommand(QStringLiteral("mnuFileProperties"));
+    RunCommand(CommandIds::mnuFileProperties);
 }
 
 void CompetitionMDIForm::mnuEditAdd_Click()
 {
-    RunCommand(QStringLiteral("mnuEditAdd"));
+    RunCommand(CommandIds::mnuEditAdd);
 }
 
 void CompetitionMDIForm::mnuEditDelete_Click()
 {
-    RunCommand(QStringLiteral("mnuEditDelete"));
+    RunCommand(CommandIds::mnuEditDelete);
 }
 
 void CompetitionMDIForm::mnuEditCopy_Click()
 {
-    RunCommand(QStringLiteral("mnuEditCopy"));
+    RunCommand(CommandIds::mnuEditCopy);
 }
 
 void CompetitionMDIForm::mnuEditPaste_Click()
 {
-    RunCommand(QStringLiteral("mnuEditPaste"));
+    RunCommand(CommandIds::mnuEditPaste);
 }
 
 void CompetitionMDIForm::mnuEditProperties_Click()
 {
-    RunCommand(QStringLiteral("mnuEditProperties"));
+    RunCommand(CommandIds::mnuEditProperties);
 }
 
 void CompetitionMDIForm::mnuEditScoreTask_Click()

@@ -51,9 +51,9 @@ public:
     ~CompetitionMDIForm() override;
 
     // A command of the window that a later part of the program carries out, by the name of its
-    // menu item: "mnuEditAdd", "mnuEditDelete", "mnuEditCopy", "mnuEditPaste",
-    // "mnuEditProperties", "mnuFileProperties", "mnuFileExportDB", "mnuFileImportTaskResult",
-    // "mnuFileExportTask", "mnuFileExportTaskResult". An empty function takes it back.
+    // menu item (CommandIds.h): mnuEditAdd, mnuEditDelete, mnuEditCopy, mnuEditPaste,
+    // mnuEditProperties, mnuFileProperties, mnuFileExportDB, mnuFileImportTaskResult,
+    // mnuFileExportTask, mnuFileExportTaskResult. An empty function takes it back.
     using Command = std::function<void(CompetitionMDIForm&)>;
     static void RegisterCommand(const QString& menuItem, Command command);
     static bool HasCommand(const QString& menuItem);
@@ -161,8 +161,17 @@ private:
     // Topics and lists (CompetitionLists.cpp).
     void CreateListControllers();
     void ReopenLists();
-    void ShowTopicFrame(const QString& frameName, const QString& controlName);
+    // Shows that frame of the right pane alone, its control the one a hot key focuses; no frame
+    // hides them all.
+    void ShowTopicFrame(QGroupBox* frame, QWidget* control);
     QList<QGroupBox*> Frames() const;
+    // The frame and the record list of a list topic (the result list for every result key);
+    // none for any other key.
+    struct TopicWidgets {
+        QGroupBox* frame = nullptr;
+        QTreeWidget* list = nullptr;
+    };
+    TopicWidgets TopicWidgetsOf(const QString& topic) const;
 
     // The tree (CompetitionTree.cpp).
     void BuildTree();

@@ -4,6 +4,7 @@
 
 #include "ui_CompetitionMDIForm.h"
 
+#include "CommandIds.h"
 #include "CompetitionWindowParts.h"
 #include "MainForm.h"
 #include "TopicForms.h"
@@ -21,17 +22,6 @@
 using namespace CompetitionWindow;
 
 namespace {
-
-QAction* MenuItem(const MainForm& frame, const char* name)
-{
-    return frame.findChild<QAction*>(QString::fromLatin1(name));
-}
-
-void SetEnabled(const MainForm& frame, const char* name, bool enabled)
-{
-    if (QAction* item = MenuItem(frame, name))
-        item->setEnabled(enabled);
-}
 
 int32_t FileFormulaID(const VXDatabase::CDatabase& database)
 {
@@ -52,10 +42,6 @@ bool HasTopicForm(const VXDatabase::CDatabase& database, const QString& topic)
                                                                   ? QStringLiteral("DIRECT")
                                                                   : QString());
 }
-
-// The window's file commands that later parts of the program carry out.
-const char* const kHookedFileCommands[] = {"mnuFileExportDB", "mnuFileImportTaskResult", "mnuFileExportTask",
-                                           "mnuFileExportTaskResult", "mnuFileProperties"};
 
 } // namespace
 
@@ -79,9 +65,9 @@ void CompetitionMDIForm::FillReportMenu()
     modMain::CompetitionResultReportKey = plan.competitionResultKey;
 
     const bool any = !plan.placed.isEmpty();
-    frame->findChild<QMenu*>(QStringLiteral("mnuReports"))->menuAction()->setVisible(any);
-    frame->ToolbarButton(QStringLiteral("mnuReports"))->setVisible(any);
-    frame->ToolbarButton(QStringLiteral("mnuSeparator3"))->setVisible(any);
+    frame->WindowItems().mnuReports->menuAction()->setVisible(any);
+    frame->ToolbarButton(CommandIds::mnuReports)->setVisible(any);
+    frame->ToolbarButton(CommandIds::mnuSeparator3)->setVisible(any);
     // A full menu keeps all fifty entries as they are, its last one included.
     if (!plan.overflow) {
         for (int i = position; i <= ReportMenuEntries; ++i)
@@ -101,10 +87,11 @@ void CompetitionMDIForm::UpdateScoreCommands()
         return;
     const bool task = HasReportRun() && !modMain::TaskResultReportKey.isEmpty();
     const bool competition = HasReportRun() && !modMain::CompetitionResultReportKey.isEmpty();
-    SetEnabled(*frame, "mnuEditScoreTask", task);
-    SetEnabled(*frame, "mnuEditScoreCompetition", competition);
-    frame->ToolbarButton(QStringLiteral("mnuEditScoreTask"))->setEnabled(task);
-    frame->ToolbarButton(QStringLiteral("mnuEditScoreCompetition"))->setEnabled(competition);
+    const MainForm::WindowMenuItems items = frame->WindowItems();
+    items.mnuEditScoreTask->setEnabled(task);
+    items.mnuEditScoreCompetition->setEnabled(competition);
+    frame->ToolbarButton(CommandIds::mnuEditScoreTask)->setEnabled(task);
+    frame->ToolbarButton(CommandIds::mnuEditScoreCompetition)->setEnabled(competition);
 }
 
 void CompetitionMDIForm::UpdateEditMenus()
@@ -133,18 +120,17 @@ void CompetitionMDIForm::UpdateEditMenus()
     }
     // Until the part of the program that carries out a command is there, it stays disabled.
     const bool hasForm = node && HasTopicForm(*m_database, key);
-    SetEnabled(*frame, "mnuEditAdd", add && hasForm && HasCommand(QStringLiteral("mnuEditAdd")));
-    SetEnabled(*frame, "mnuEditDelete", remove && HasCommand(QStringLiteral("mnuEditDelete")));
-    SetEnabled(*frame, "mnuEditCopy", copy && HasCommand(QStringLiteral("mnuEditCopy")));
-    SetEnabled(*frame, "mnuEditPaste", paste && HasCommand(QStringLiteral("mnuEditPaste")));
-    SetEnabled(*frame, "mnuEditProperties", properties && hasForm && HasCommand(QStringLiteral("mnuEditProperties")));
-    for (const char* name : {"mnuSeparator8", "mnuEditScoreTask", "mnuEditScoreCompetition"}) {
-        if (QAction* item = MenuItem(*frame, name))
-            item->setVisible(true);
-    }
+    const MainForm::WindowMenuItems items = frame->WindowItems();
+    items.mnuEditAdd->setEnabled(add && hasForm && HasCommand(CommandIds::mnuEditAdd));
+    items.mnuEditDelete->setEnabled(remove && HasCommand(CommandIds::mnuEditDelete));
+    items.mnuEditCopy->setEnabled(copy && HasCommand(CommandIds::mnuEditCopy));
+    items.mnuEditPaste->setEnabled(paste && HasCommand(CommandIds::mnuEditPaste));
+    items.mnuEditProperties->setEnabled(properties && hasForm && HasCommand(CommandIds::mnuEditProperties));
+    for (QAction* item : {items.mnuSeparator8, items.mnuEditScoreTask, items.mnuEditScoreCompetition})
+        item->setVisible(true);
     const QString root = m_database->FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
                                                                                 : QStringLiteral("Competition");
-    const bool panelProperties = HasCommand(QStringLiteral("mnuEditProperties")) && TopicForms::IsRegistered(root);
+    const bool panelProperties = HasCommand(CommandIds::mnuEditProperties) && TopicForms::IsRegistered(root);
     ui->cmdCompetitionProperties->setEnabled(panelProperties);
     ui->cmdCatalogProperties->setEnabled(panelProperties);
 }
@@ -155,8 +141,9 @@ void CompetitionMDIForm::UpdateScoreMenus()
     if (!frame || !m_database)
         return;
     const bool competition = m_database->FileType() != VXDatabase::enumFileCatalog;
-    for (const char* key : {"mnuSeparator4", "mnuEditScoreTask", "mnuEditScoreCompetition"})
-        frame->ToolbarButton(QString::fromLatin1(key))->setVisible(competition);
+    for (QLatin1StringView key : {CommandIds::mnuSeparator4, CommandIds::mnuEditScoreTask,
+                                  CommandIds::mnuEditScoreCompetition})
+        frame->ToolbarButton(key)->setVisible(competition);
 }
 
 void CompetitionMDIForm::UpdateCommandHooks()
@@ -164,10 +151,19 @@ void CompetitionMDIForm::UpdateCommandHooks()
     MainForm* frame = MainForm::Instance();
     if (!frame)
         return;
-    for (const char* name : kHookedFileCommands) {
-        const bool filled = HasCommand(QString::fromLatin1(name));
-        SetEnabled(*frame, name, filled);
-        if (QAction* button = frame->ToolbarButton(QString::fromLatin1(name)))
+    // The window's file commands that later parts of the program carry out.
+    const MainForm::WindowMenuItems items = frame->WindowItems();
+    const std::pair<QLatin1StringView, QAction*> hooked[] = {
+        {CommandIds::mnuFileExportDB, items.mnuFileExportDB},
+        {CommandIds::mnuFileImportTaskResult, items.mnuFileImportTaskResult},
+        {CommandIds::mnuFileExportTask, items.mnuFileExportTask},
+        {CommandIds::mnuFileExportTaskResult, items.mnuFileExportTaskResult},
+        {CommandIds::mnuFileProperties, items.mnuFileProperties},
+    };
+    for (const auto& [id, item] : hooked) {
+        const bool filled = HasCommand(id);
+        item->setEnabled(filled);
+        if (QAction* button = frame->ToolbarButton(id))
             button->setEnabled(filled);
     }
 }

@@ -53,9 +53,8 @@ void CompetitionMDIForm::FillCompetitionValues()
     // The template leaves the class at 0; a class outside the three shows no name.
     const Automation::Variant faiClass = record.Fields(QStringLiteral("comFAIClass"))->Value();
     const int32_t classNumber = faiClass.IsNull() ? 0 : Automation::CLng(faiClass);
-    QLabel* className = classNumber >= 1 && classNumber <= 3
-                            ? findChild<QLabel*>(QStringLiteral("lblFAIClass") + QString::number(classNumber))
-                            : nullptr;
+    const QLabel* classNames[] = {ui->lblFAIClass1, ui->lblFAIClass2, ui->lblFAIClass3};
+    const QLabel* className = classNumber >= 1 && classNumber <= 3 ? classNames[classNumber - 1] : nullptr;
     ui->lblCompetitionFAIClassValue->setText(className ? className->text() : QString());
     ui->lblLocationValue->setText(text("comLocation"));
     ui->lblMeetDirValue->setText(text("comMeetDirName"));

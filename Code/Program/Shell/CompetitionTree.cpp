@@ -221,27 +221,29 @@ void CompetitionMDIForm::ShowNode(bool focusList)
         return;
     const QString key = node->data(0, kKeyRole).toString();
     CIntelliListView* list = TopicListView(key);
-    if (key == QLatin1String("Competition") || key == QLatin1String("Catalog")) {
-        const QString frame = QStringLiteral("fra") + key;
-        if (findChild<QWidget*>(frame)->isHidden())
-            ShowTopicFrame(frame, QStringLiteral("cmd") + key + QStringLiteral("Properties"));
+    if (key == QLatin1String("Competition")) {
+        if (ui->fraCompetition->isHidden())
+            ShowTopicFrame(ui->fraCompetition, ui->cmdCompetitionProperties);
+    } else if (key == QLatin1String("Catalog")) {
+        if (ui->fraCatalog->isHidden())
+            ShowTopicFrame(ui->fraCatalog, ui->cmdCatalogProperties);
     } else if (key == QLatin1String("Result")) {
-        ShowTopicFrame(QStringLiteral("fraResultRoot"), QStringLiteral("lvwResult"));
+        ShowTopicFrame(ui->fraResultRoot, ui->lvwResult);
     } else if (key.left(6) == QLatin1String("Result")) {
         const int32_t task = ResultTaskKey(key);
         if (ui->fraResult->isHidden() || !ui->fraResult->title().endsWith(node->text(0))) {
             list->setQueryParameter(task);
             list->FillListView();
-            ShowTopicFrame(QStringLiteral("fraResult"), QStringLiteral("lvwResult"));
+            ShowTopicFrame(ui->fraResult, ui->lvwResult);
             SetResultCaption(task);
         }
         if (focusList)
             ui->lvwResult->setFocus();
     } else if (list) {
-        QWidget* frame = findChild<QWidget*>(QStringLiteral("fra") + key);
+        QGroupBox* frame = TopicWidgetsOf(key).frame;
         if (frame->isHidden()) {
             list->FillListView();
-            ShowTopicFrame(frame->objectName(), list->ListView()->objectName());
+            ShowTopicFrame(frame, list->ListView());
         }
         if (focusList)
             list->ListView()->setFocus();

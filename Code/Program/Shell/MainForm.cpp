@@ -4,6 +4,7 @@
 
 #include "AboutForm.h"
 #include "CMRUList.h"
+#include "CommandIds.h"
 #include "FileChooser.h"
 #include "FileIdentity.h"
 #include "ICompetitionWindow.h"
@@ -58,7 +59,7 @@ MainForm::Command& DesignerFill()
 
 // The toolbar, left to right: key, icon, design-time tool tip (the key of its translated text).
 struct ToolbarButtonSpec {
-    const char* key;
+    QLatin1StringView key;
     QStyle::StandardPixmap icon; // SP_CustomBase for a separator
     const char* toolTip;
 };
@@ -66,36 +67,37 @@ struct ToolbarButtonSpec {
 constexpr QStyle::StandardPixmap Separator = QStyle::SP_CustomBase;
 
 const ToolbarButtonSpec ToolbarButtons[] = {
-    {"mnuSeparator1", Separator, ""},
-    {"mnuFileNew", QStyle::SP_FileIcon, "New"},
-    {"mnuFileOpen", QStyle::SP_DialogOpenButton, "Open"},
-    {"mnuFileProperties", QStyle::SP_FileDialogInfoView, "Properties"},
-    {"mnuSeparator2", Separator, ""},
-    {"mnuEditScoreTask", QStyle::SP_MediaPlay, "Score Task"},
-    {"mnuEditScoreCompetition", QStyle::SP_MediaSeekForward, "Score Competition"},
-    {"mnuSeparator4", Separator, ""},
-    {"mnuReports", QStyle::SP_FileDialogContentsView, "Reports"},
-    {"mnuSeparator3", Separator, ""},
-    {"mnuDesign", QStyle::SP_FileDialogDetailedView, "Report Designer"},
-    {"mnuSeparator5", Separator, ""},
-    {"mnuWindowTileHorizontal", QStyle::SP_ToolBarVerticalExtensionButton, "Tile Horizontal"},
-    {"mnuWindowTileVertical", QStyle::SP_ToolBarHorizontalExtensionButton, "Tile Vertical"},
-    {"mnuWindowCascade", QStyle::SP_TitleBarNormalButton, "Cascade"},
-    {"mnuSeparator6", Separator, ""},
-    {"mnuHelpWhatsThis", QStyle::SP_TitleBarContextHelpButton, "What's This"},
+    {CommandIds::mnuSeparator1, Separator, ""},
+    {CommandIds::mnuFileNew, QStyle::SP_FileIcon, "New"},
+    {CommandIds::mnuFileOpen, QStyle::SP_DialogOpenButton, "Open"},
+    {CommandIds::mnuFileProperties, QStyle::SP_FileDialogInfoView, "Properties"},
+    {CommandIds::mnuSeparator2, Separator, ""},
+    {CommandIds::mnuEditScoreTask, QStyle::SP_MediaPlay, "Score Task"},
+    {CommandIds::mnuEditScoreCompetition, QStyle::SP_MediaSeekForward, "Score Competition"},
+    {CommandIds::mnuSeparator4, Separator, ""},
+    {CommandIds::mnuReports, QStyle::SP_FileDialogContentsView, "Reports"},
+    {CommandIds::mnuSeparator3, Separator, ""},
+    {CommandIds::mnuDesign, QStyle::SP_FileDialogDetailedView, "Report Designer"},
+    {CommandIds::mnuSeparator5, Separator, ""},
+    {CommandIds::mnuWindowTileHorizontal, QStyle::SP_ToolBarVerticalExtensionButton, "Tile Horizontal"},
+    {CommandIds::mnuWindowTileVertical, QStyle::SP_ToolBarHorizontalExtensionButton, "Tile Vertical"},
+    {CommandIds::mnuWindowCascade, QStyle::SP_TitleBarNormalButton, "Cascade"},
+    {CommandIds::mnuSeparator6, Separator, ""},
+    {CommandIds::mnuHelpWhatsThis, QStyle::SP_TitleBarContextHelpButton, "What's This"},
 };
 
 // The buttons that run the menu item of their key; the others (separators, the drop-downs
 // themselves) do nothing when pressed.
-const char* const ButtonCommands[] = {
-    "mnuFileNew", "mnuFileOpen", "mnuFileProperties", "mnuEditScoreTask", "mnuEditScoreCompetition",
-    "mnuHelpWhatsThis", "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowCascade",
-};
-
-// The file commands that only work on an open window.
-const char* const FileWindowCommands[] = {
-    "mnuFileExportTask", "mnuFileExportTaskResult", "mnuFileImportTaskResult", "mnuFileExportDB",
-    "mnuFileClose", "mnuFileCompress", "mnuFileProperties",
+const QLatin1StringView ButtonCommands[] = {
+    CommandIds::mnuFileNew,
+    CommandIds::mnuFileOpen,
+    CommandIds::mnuFileProperties,
+    CommandIds::mnuEditScoreTask,
+    CommandIds::mnuEditScoreCompetition,
+    CommandIds::mnuHelpWhatsThis,
+    CommandIds::mnuWindowTileHorizontal,
+    CommandIds::mnuWindowTileVertical,
+    CommandIds::mnuWindowCascade,
 };
 
 } // namespace
@@ -106,6 +108,37 @@ MainForm::MainForm(QWidget* parent)
 {
     g_instance = this;
     ui->setupUi(this);
+    m_mnuFileMRU = {ui->mnuFileMRU_2, ui->mnuFileMRU_3, ui->mnuFileMRU_4, ui->mnuFileMRU_5};
+    m_mnuReport = {
+        ui->mnuReport_1, ui->mnuReport_2, ui->mnuReport_3, ui->mnuReport_4, ui->mnuReport_5, ui->mnuReport_6,
+        ui->mnuReport_7, ui->mnuReport_8, ui->mnuReport_9, ui->mnuReport_10, ui->mnuReport_11, ui->mnuReport_12,
+        ui->mnuReport_13, ui->mnuReport_14, ui->mnuReport_15, ui->mnuReport_16, ui->mnuReport_17, ui->mnuReport_18,
+        ui->mnuReport_19, ui->mnuReport_20, ui->mnuReport_21, ui->mnuReport_22, ui->mnuReport_23, ui->mnuReport_24,
+        ui->mnuReport_25, ui->mnuReport_26, ui->mnuReport_27, ui->mnuReport_28, ui->mnuReport_29, ui->mnuReport_30,
+        ui->mnuReport_31, ui->mnuReport_32, ui->mnuReport_33, ui->mnuReport_34, ui->mnuReport_35, ui->mnuReport_36,
+        ui->mnuReport_37, ui->mnuReport_38, ui->mnuReport_39, ui->mnuReport_40, ui->mnuReport_41, ui->mnuReport_42,
+        ui->mnuReport_43, ui->mnuReport_44, ui->mnuReport_45, ui->mnuReport_46, ui->mnuReport_47, ui->mnuReport_48,
+        ui->mnuReport_49, ui->mnuReport_50};
+    m_mnuReportDesign = {
+        ui->mnuReportDesign_1, ui->mnuReportDesign_2, ui->mnuReportDesign_3, ui->mnuReportDesign_4,
+        ui->mnuReportDesign_5, ui->mnuReportDesign_6, ui->mnuReportDesign_7, ui->mnuReportDesign_8,
+        ui->mnuReportDesign_9, ui->mnuReportDesign_10, ui->mnuReportDesign_11, ui->mnuReportDesign_12,
+        ui->mnuReportDesign_13, ui->mnuReportDesign_14, ui->mnuReportDesign_15, ui->mnuReportDesign_16,
+        ui->mnuReportDesign_17, ui->mnuReportDesign_18, ui->mnuReportDesign_19, ui->mnuReportDesign_20,
+        ui->mnuReportDesign_21, ui->mnuReportDesign_22, ui->mnuReportDesign_23, ui->mnuReportDesign_24,
+        ui->mnuReportDesign_25, ui->mnuReportDesign_26, ui->mnuReportDesign_27, ui->mnuReportDesign_28,
+        ui->mnuReportDesign_29, ui->mnuReportDesign_30, ui->mnuReportDesign_31, ui->mnuReportDesign_32,
+        ui->mnuReportDesign_33, ui->mnuReportDesign_34, ui->mnuReportDesign_35, ui->mnuReportDesign_36,
+        ui->mnuReportDesign_37, ui->mnuReportDesign_38, ui->mnuReportDesign_39, ui->mnuReportDesign_40,
+        ui->mnuReportDesign_41, ui->mnuReportDesign_42, ui->mnuReportDesign_43, ui->mnuReportDesign_44,
+        ui->mnuReportDesign_45, ui->mnuReportDesign_46, ui->mnuReportDesign_47, ui->mnuReportDesign_48,
+        ui->mnuReportDesign_49, ui->mnuReportDesign_50};
+    m_mnuToolsLanguage = {
+        ui->mnuToolsLanguage_1, ui->mnuToolsLanguage_2, ui->mnuToolsLanguage_3, ui->mnuToolsLanguage_4,
+        ui->mnuToolsLanguage_5, ui->mnuToolsLanguage_6, ui->mnuToolsLanguage_7, ui->mnuToolsLanguage_8,
+        ui->mnuToolsLanguage_9, ui->mnuToolsLanguage_10, ui->mnuToolsLanguage_11, ui->mnuToolsLanguage_12,
+        ui->mnuToolsLanguage_13, ui->mnuToolsLanguage_14, ui->mnuToolsLanguage_15, ui->mnuToolsLanguage_16,
+        ui->mnuToolsLanguage_17, ui->mnuToolsLanguage_18, ui->mnuToolsLanguage_19, ui->mnuToolsLanguage_20};
     m_timStartup->setObjectName(QStringLiteral("timStartup"));
     ui->mnuFileMRU_1->setSeparator(true);
     ui->mnuSeparator8->setSeparator(true);
@@ -148,7 +181,7 @@ void MainForm::RegisterReportDesignerFill(Command fill)
 void MainForm::BuildToolbar()
 {
     for (const ToolbarButtonSpec& item : ToolbarButtons) {
-        const QString key = QString::fromLatin1(item.key);
+        const QString key = item.key;
         QAction* button = nullptr;
         if (item.icon == Separator) {
             button = ui->tlbMain->addSeparator();
@@ -160,8 +193,8 @@ void MainForm::BuildToolbar()
             });
         }
         button->setProperty(KeyProperty, key);
-        if (key == QLatin1String("mnuReports") || key == QLatin1String("mnuDesign")) {
-            QMenu* list = key == QLatin1String("mnuReports") ? m_reportsDropDown : m_designDropDown;
+        if (key == CommandIds::mnuReports || key == CommandIds::mnuDesign) {
+            QMenu* list = key == CommandIds::mnuReports ? m_reportsDropDown : m_designDropDown;
             button->setMenu(list);
             if (auto* tool = qobject_cast<QToolButton*>(ui->tlbMain->widgetForAction(button)))
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
@@ -210,10 +243,8 @@ void MainForm::ConnectMenus()
     on(ui->mnuHelpWhatsThis, [] { modHelp::EnterWhatsThisMode(); });
     on(ui->mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
 
-    for (int i = 2; i <= 1 + CMRUList::EntryCount; ++i) {
-        QAction* item = findChild<QAction*>(QStringLiteral("mnuFileMRU_%1").arg(i));
-        on(item, [this, i] { mnuFileMRU_Click(i); });
-    }
+    for (int i = 2; i <= 1 + CMRUList::EntryCount; ++i)
+        on(m_mnuFileMRU.at(i - 2), [this, i] { mnuFileMRU_Click(i); });
     for (int i = 1; i <= ReportEntryCount; ++i) {
         on(mnuReport(i), [this, i] { RunReportEntry(i); });
         on(mnuReportDesign(i), [this, i] { RunDesignerEntry(i); });
@@ -224,10 +255,15 @@ void MainForm::ConnectMenus()
     }
 
     // Commands of later parts of the program: enabled once registered.
-    for (const char* name : {"mnuFileNew", "mnuFileImport", "mnuFileImportPilot", "mnuFileImportTurnpoint",
-                             "mnuToolsReportViewer"}) {
-        const QString item = QString::fromLatin1(name);
-        QAction* action = findChild<QAction*>(item);
+    const std::pair<QLatin1StringView, QAction*> hooked[] = {
+        {CommandIds::mnuFileNew, ui->mnuFileNew},
+        {CommandIds::mnuFileImport, ui->mnuFileImport},
+        {CommandIds::mnuFileImportPilot, ui->mnuFileImportPilot},
+        {CommandIds::mnuFileImportTurnpoint, ui->mnuFileImportTurnpoint},
+        {CommandIds::mnuToolsReportViewer, ui->mnuToolsReportViewer},
+    };
+    for (const auto& [id, action] : hooked) {
+        const QString item = id;
         const bool registered = Commands().contains(item);
         action->setEnabled(registered);
         if (QAction* button = ToolbarButton(item))
@@ -238,9 +274,9 @@ void MainForm::ConnectMenus()
     // Nothing can be opened before the competition window exists.
     const bool canOpen = HasCompetitionWindowFactory();
     ui->mnuFileOpen->setEnabled(canOpen);
-    ToolbarButton(QStringLiteral("mnuFileOpen"))->setEnabled(canOpen);
-    for (int i = 2; i <= 1 + CMRUList::EntryCount; ++i)
-        findChild<QAction*>(QStringLiteral("mnuFileMRU_%1").arg(i))->setEnabled(canOpen);
+    ToolbarButton(CommandIds::mnuFileOpen)->setEnabled(canOpen);
+    for (QAction* item : m_mnuFileMRU)
+        item->setEnabled(canOpen);
 
     connect(ui->mnuWindow, &QMenu::aboutToShow, this, [this] { mnuWindow_Show(); });
     connect(m_timStartup, &QTimer::timeout, this,
@@ -305,29 +341,37 @@ void MainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QList<QAction*> MainForm::FileWindowCommands() const
+{
+    return {ui->mnuFileExportTask, ui->mnuFileExportTaskResult, ui->mnuFileImportTaskResult, ui->mnuFileExportDB,
+            ui->mnuFileClose, ui->mnuFileCompress, ui->mnuFileProperties};
+}
+
 void MainForm::NoWindowState()
 {
-    for (const char* name : FileWindowCommands)
-        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
+    for (QAction* item : FileWindowCommands())
+        item->setEnabled(false);
     ui->mnuEdit->menuAction()->setVisible(false);
     ui->mnuReports->menuAction()->setVisible(false);
-    for (const char* key : {"mnuReports", "mnuFileProperties", "mnuSeparator2", "mnuSeparator6",
-                            "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowCascade", "mnuEditScoreTask",
-                            "mnuEditScoreCompetition", "mnuSeparator4"})
-        ToolbarButton(QString::fromLatin1(key))->setVisible(false);
-    ToolbarButton(QStringLiteral("mnuSeparator3"))->setVisible(true);
+    using namespace CommandIds;
+    for (QLatin1StringView key : {mnuReports, mnuFileProperties, mnuSeparator2, mnuSeparator6, mnuWindowTileHorizontal,
+                                  mnuWindowTileVertical, mnuWindowCascade, mnuEditScoreTask, mnuEditScoreCompetition,
+                                  mnuSeparator4})
+        ToolbarButton(key)->setVisible(false);
+    ToolbarButton(mnuSeparator3)->setVisible(true);
 }
 
 void MainForm::MDIOpenHandler()
 {
     ++m_openWindowCount;
-    for (const char* name : FileWindowCommands)
-        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(true);
+    for (QAction* item : FileWindowCommands())
+        item->setEnabled(true);
     ui->mnuEdit->menuAction()->setVisible(true);
     ui->mnuReports->menuAction()->setVisible(true);
-    for (const char* key : {"mnuReports", "mnuFileProperties", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
-                            "mnuWindowCascade", "mnuSeparator2", "mnuSeparator6"})
-        ToolbarButton(QString::fromLatin1(key))->setVisible(true);
+    using namespace CommandIds;
+    for (QLatin1StringView key : {mnuReports, mnuFileProperties, mnuWindowTileHorizontal, mnuWindowTileVertical,
+                                  mnuWindowCascade, mnuSeparator2, mnuSeparator6})
+        ToolbarButton(key)->setVisible(true);
 }
 
 void MainForm::MDICloseHandler()
@@ -381,14 +425,43 @@ QAction* MainForm::mnuEditProperties() const
     return ui->mnuEditProperties;
 }
 
+MainForm::WindowMenuItems MainForm::WindowItems() const
+{
+    WindowMenuItems items;
+    items.mnuReports = ui->mnuReports;
+    items.mnuEditAdd = ui->mnuEditAdd;
+    items.mnuEditDelete = ui->mnuEditDelete;
+    items.mnuEditCopy = ui->mnuEditCopy;
+    items.mnuEditPaste = ui->mnuEditPaste;
+    items.mnuEditProperties = ui->mnuEditProperties;
+    items.mnuSeparator8 = ui->mnuSeparator8;
+    items.mnuEditScoreTask = ui->mnuEditScoreTask;
+    items.mnuEditScoreCompetition = ui->mnuEditScoreCompetition;
+    items.mnuFileExportDB = ui->mnuFileExportDB;
+    items.mnuFileImportTaskResult = ui->mnuFileImportTaskResult;
+    items.mnuFileExportTask = ui->mnuFileExportTask;
+    items.mnuFileExportTaskResult = ui->mnuFileExportTaskResult;
+    items.mnuFileProperties = ui->mnuFileProperties;
+    return items;
+}
+
+namespace {
+
+QAction* Entry(const QList<QAction*>& entries, int i)
+{
+    return i >= 1 && i <= entries.size() ? entries.at(i - 1) : nullptr;
+}
+
+} // namespace
+
 QAction* MainForm::mnuReport(int i) const
 {
-    return findChild<QAction*>(QStringLiteral("mnuReport_%1").arg(i));
+    return Entry(m_mnuReport, i);
 }
 
 QAction* MainForm::mnuReportDesign(int i) const
 {
-    return findChild<QAction*>(QStringLiteral("mnuReportDesign_%1").arg(i));
+    return Entry(m_mnuReportDesign, i);
 }
 
 QMenu* MainForm::mnuToolsReportDesigner() const
@@ -398,7 +471,7 @@ QMenu* MainForm::mnuToolsReportDesigner() const
 
 QAction* MainForm::mnuToolsLanguage(int i) const
 {
-    return findChild<QAction*>(QStringLiteral("mnuToolsLanguage_%1").arg(i));
+    return Entry(m_mnuToolsLanguage, i);
 }
 
 QAction* MainForm::ToolbarButton(const QString& key) const
@@ -422,14 +495,15 @@ QMenu* MainForm::DesignDropDown() const
 
 void MainForm::RunMenuCommand(const QString& menuItem)
 {
+    // By name on purpose: the walk and the tests drive the frame as a user names its items.
     if (QAction* item = findChild<QAction*>(menuItem))
         item->trigger();
 }
 
 void MainForm::tlbMain_ButtonClick(const QString& key)
 {
-    for (const char* command : ButtonCommands) {
-        if (key == QLatin1String(command)) {
+    for (QLatin1StringView command : ButtonCommands) {
+        if (key == command) {
             RunMenuCommand(key);
             return;
         }
@@ -438,9 +512,9 @@ void MainForm::tlbMain_ButtonClick(const QString& key)
 
 void MainForm::tlbMain_ButtonMenuClick(const QString& key, int position)
 {
-    if (key == QLatin1String("mnuReports"))
+    if (key == CommandIds::mnuReports)
         RunReportEntry(position);
-    else if (key == QLatin1String("mnuDesign"))
+    else if (key == CommandIds::mnuDesign)
         RunDesignerEntry(position);
 }
 
@@ -461,14 +535,14 @@ void MainForm::RunReportEntry(int index)
 void MainForm::RunDesignerEntry(int index)
 {
     // The report designer comes with the report plug-in; its fill registers the command.
-    if (!Commands().contains(QStringLiteral("mnuReportDesign")) || !mnuReportDesign(index))
+    if (!Commands().contains(CommandIds::mnuReportDesign) || !mnuReportDesign(index))
         return;
     struct Chosen {
         int& entry;
         ~Chosen() { entry = 0; }
     } chosen{m_chosenDesignerEntry};
     m_chosenDesignerEntry = index;
-    Commands().value(QStringLiteral("mnuReportDesign"))(*this);
+    Commands().value(CommandIds::mnuReportDesign)(*this);
 }
 
 void MainForm::mnuFileOpen_Click()
@@ -495,8 +569,7 @@ void MainForm::mnuFileClose_Click()
 
 void MainForm::mnuFileMRU_Click(int index)
 {
-    QAction* item = findChild<QAction*>(QStringLiteral("mnuFileMRU_%1").arg(index));
-    if (item)
+    if (QAction* item = Entry(m_mnuFileMRU, index - 1))
         OpenCompetitionWindow(CMRUList::EntryPath(item->text()));
 }
 

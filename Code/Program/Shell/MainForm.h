@@ -6,9 +6,10 @@
 //
 // Commands built by later parts of the program (new database, the imports, the report designer
 // and the report viewer) are registered with RegisterCommand before the frame loads; until
-// then their items stay disabled.
+// then their items stay disabled. Commands are named by their identifiers in CommandIds.h.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -38,15 +39,15 @@ public:
     static MainForm* Instance();
 
     // A command of the frame that a later part of the program carries out, by menu item name
-    // ("mnuFileNew", "mnuFileImport", "mnuFileImportPilot", "mnuFileImportTurnpoint",
-    // "mnuToolsReportViewer", and "mnuReportDesign" for every designer entry). Registered before
+    // (mnuFileNew, mnuFileImport, mnuFileImportPilot, mnuFileImportTurnpoint,
+    // mnuToolsReportViewer, and mnuReportDesign for every designer entry). Registered before
     // the frame loads; its item is enabled then. An empty function takes the registration back.
     using Command = std::function<void(MainForm&)>;
     static void RegisterCommand(const QString& menuItem, Command command);
-    // Fills the report designer submenu and the "mnuDesign" drop-down at step 5 of the load;
+    // Fills the report designer submenu and the mnuDesign drop-down at step 5 of the load;
     // without it the submenu stays hidden and the drop-down empty.
     static void RegisterReportDesignerFill(Command fill);
-    // While the command "mnuReportDesign" runs: the designer entry (1 to 50) it was chosen by,
+    // While the command mnuReportDesign runs: the designer entry (1 to 50) it was chosen by,
     // from the submenu or the drop-down; 0 otherwise.
     int ChosenDesignerEntry() const { return m_chosenDesignerEntry; }
 
@@ -66,9 +67,27 @@ public:
     // item, whose enabled state decides what a double click in a list does.
     QMenu* mnuEdit() const;
     QAction* mnuEditProperties() const;
+    // The items of the frame's menus that the active competition window sets for itself.
+    struct WindowMenuItems {
+        QMenu* mnuReports = nullptr;
+        QAction* mnuEditAdd = nullptr;
+        QAction* mnuEditDelete = nullptr;
+        QAction* mnuEditCopy = nullptr;
+        QAction* mnuEditPaste = nullptr;
+        QAction* mnuEditProperties = nullptr;
+        QAction* mnuSeparator8 = nullptr;
+        QAction* mnuEditScoreTask = nullptr;
+        QAction* mnuEditScoreCompetition = nullptr;
+        QAction* mnuFileExportDB = nullptr;
+        QAction* mnuFileImportTaskResult = nullptr;
+        QAction* mnuFileExportTask = nullptr;
+        QAction* mnuFileExportTaskResult = nullptr;
+        QAction* mnuFileProperties = nullptr;
+    };
+    WindowMenuItems WindowItems() const;
     // Entry i (1 to 50) of the Reports menu, of the report designer submenu, of the language
-    // menu (1 to 20); the toolbar button of a key; the drop-down lists of "mnuReports" and
-    // "mnuDesign".
+    // menu (1 to 20); none outside those; the toolbar button of a key; the drop-down lists of
+    // mnuReports and mnuDesign.
     QAction* mnuReport(int i) const;
     QAction* mnuReportDesign(int i) const;
     QMenu* mnuToolsReportDesigner() const;
@@ -77,7 +96,8 @@ public:
     QMenu* ReportsDropDown() const;
     QMenu* DesignDropDown() const;
 
-    // Runs the command of a menu item, as clicking it does.
+    // Runs the command of a menu item, as clicking it does. Any item of the menus may be named,
+    // a numbered entry ("mnuReport_3") as well; unknown names do nothing.
     void RunMenuCommand(const QString& menuItem);
     // Runs a toolbar button's command by its key; unknown keys do nothing.
     void tlbMain_ButtonClick(const QString& key);
@@ -114,6 +134,8 @@ private:
     void ArrangeIcons();
 
     void NoWindowState();
+    // The file commands that only work on an open window.
+    QList<QAction*> FileWindowCommands() const;
 
     std::unique_ptr<Ui::MainForm> ui;
     std::unique_ptr<CMRUList> m_recentFiles;
@@ -121,6 +143,12 @@ private:
     QMenu* m_reportsDropDown;
     QMenu* m_designDropDown;
     QList<QAction*> m_windowListActions;
+    // The control arrays of the menus, from entry 1: the recent files (the separator
+    // mnuFileMRU_1 is not among them), the reports, the report designer, the languages.
+    QList<QAction*> m_mnuFileMRU;
+    QList<QAction*> m_mnuReport;
+    QList<QAction*> m_mnuReportDesign;
+    QList<QAction*> m_mnuToolsLanguage;
     int16_t m_openWindowCount = 0;
     int m_chosenDesignerEntry = 0;
 };

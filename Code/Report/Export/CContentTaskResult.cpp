@@ -8,6 +8,7 @@
 
 #include <CLanguage.h>
 #include <CSettings.h>
+#include <modUnits.h>
 
 #include <Automation/Error.h>
 
@@ -97,7 +98,7 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
             double value = distance.IsNull() || distance.IsEmpty() ? 0.0 : Automation::CDbl(distance);
             QString unit = QStringLiteral(" km");
             if (Texts().miles) {
-                value = value * 5.0 / 8.0;
+                value = value * modTools::kReportMilesPerKilometre;
                 unit = QStringLiteral(" miles");
             }
             commentText = Texts().minimumDistance + m_formula->FormatValue(value, enumRoundPilotDistance) + unit;

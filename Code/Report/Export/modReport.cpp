@@ -4,6 +4,7 @@
 #include "modExportMain.h"
 
 #include <CSettings.h>
+#include <modUnits.h>
 
 namespace VXExport::modReport {
 
@@ -105,7 +106,7 @@ Automation::Variant Miles(const Automation::Variant& kilometres)
 {
     if (kilometres.IsNull() || kilometres.IsEmpty())
         return Automation::Variant::Null();
-    return Automation::Variant(Automation::CDbl(kilometres) * 5.0 / 8.0);
+    return Automation::Variant(Automation::CDbl(kilometres) * modTools::kReportMilesPerKilometre);
 }
 
 } // namespace VXExport::modReport

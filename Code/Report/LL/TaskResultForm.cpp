@@ -4,6 +4,7 @@
 #include "modLLTools.h"
 
 #include <modScoringFilter.h>
+#include <modUnits.h>
 
 #include <Automation/Variant.h>
 #include <ReportKit/KitTypes.h>
@@ -184,7 +185,7 @@ void TaskResultForm::PrintResults()
               std::pair{QStringLiteral("Result.DistanceMiles"), QStringLiteral("resDistance")},
               std::pair{QStringLiteral("Result.DistanceRealMiles"), QStringLiteral("resDistanceReal")}})
             DefineMiles(ll, name,
-                        modLLTools::RegionalNumber(NullToZero(results.Fields(column).Value()) * 5.0 / 8.0));
+                        modLLTools::RegionalNumber(NullToZero(results.Fields(column).Value()) * modTools::kReportMilesPerKilometre));
         if (ll.RemainingLines(QString()) == 0) {
             NewPage();
             SetLineType(QStringLiteral("ResultsHeader"));

@@ -3,6 +3,7 @@
 
 #include <CTagParser.h>
 #include <modScoringFilter.h>
+#include <modUnits.h>
 
 #include <Automation/Variant.h>
 #include <ReportKit/KitTypes.h>
@@ -112,7 +113,7 @@ QString MilesText(const Variant& kilometres)
 {
     if (kilometres.IsNull() || kilometres.IsEmpty())
         return QString();
-    return RegionalNumber(Automation::CDbl(kilometres) * 5.0 / 8.0);
+    return RegionalNumber(Automation::CDbl(kilometres) * modTools::kReportMilesPerKilometre);
 }
 
 void RaiseReportFailure(const Automation::Error& error, const QString& window, const QString& reportName)

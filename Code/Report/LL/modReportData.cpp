@@ -17,6 +17,16 @@ namespace modReportData {
 
 namespace {
 
+// Field types of the old engine, by its numbers, that no declared column type here makes; a field
+// of one of them still reads as it always did.
+enum OldFieldType : int {
+    kOldBinary = 9,
+    kOldLongBinary = 11,
+    kOldBigInt = 16,
+    kOldDecimal = 20,
+    kOldTime = 22,
+};
+
 bool IsDefinitionPass(const RecordsetPtr& recordset)
 {
     return !recordset || recordset->IsNothing();
@@ -89,7 +99,7 @@ int32_t FieldTypeToLL(int fieldType)
     case Dao::dbBoolean:
         return kitTypeBoolean;
     case Dao::dbDate:
-    case 22:  // time
+    case kOldTime:
         return kitTypeDate;
     default:
         return kitTypeNumeric;
@@ -125,15 +135,15 @@ QString FieldValueText(const Dao::Field& field)
     case Dao::dbBoolean:
         return Automation::CBool(value) ? QStringLiteral("true") : QStringLiteral("false");
     case Dao::dbDate:
-    case 22:
-    case 16:
-    case 9:
+    case kOldTime:
+    case kOldBigInt:
+    case kOldBinary:
     case Dao::dbByte:
-    case 20:
+    case kOldDecimal:
     case Dao::dbDouble:
     case Dao::dbInteger:
     case Dao::dbLong:
-    case 11:
+    case kOldLongBinary:
     case Dao::dbNumeric:
     case Dao::dbSingle:
         return modLLTools::InvariantNumber(Automation::CDbl(value));

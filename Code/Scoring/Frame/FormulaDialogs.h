@@ -41,17 +41,6 @@ IVXWizard& RequireWizard(IVXWizard* wizard);
 // Runs the body of a button's handler; an error is told in the box instead of leaving the slot.
 void Guarded(Automation::IMessageBox* box, const std::function<void()>& body);
 
-// The control of that name on a form; a form without it is a fault of the form, raised as such.
-template <typename T>
-T* Control(QWidget* form, const char* name)
-{
-    T* control = form->findChild<T*>(QLatin1String(name));
-    if (!control)
-        Automation::Raise(Automation::vbObjectError + 1, form->objectName(),
-                          QStringLiteral("The window has no control %1").arg(QLatin1String(name)));
-    return control;
-}
-
 // A box that shows one stored number with one decimal under the regional settings.
 class NumberBox {
 public:

@@ -16,9 +16,9 @@ namespace FormulaForms {
 
 namespace {
 
-QAbstractButton* Button(QDialog* dialog, const char* name)
+// A button the protocol needs; a form without it is a fault of the form, raised as such.
+QAbstractButton* Button(QDialog* dialog, QAbstractButton* button, const char* name)
 {
-    auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(name));
     if (!button)
         Automation::Raise(Automation::vbObjectError + 1, dialog->objectName(),
                           QStringLiteral("The window has no button %1").arg(QLatin1String(name)));
@@ -70,17 +70,18 @@ bool HasNoSpeedSection(const QString& taskType)
 
 void CCompetitionProperties::Show()
 {
-    const std::unique_ptr<QDialog> dialog = NewDialog();
-    FormulaDialogs::PrepareDialog(dialog.get());
+    const std::unique_ptr<ICompetitionWindow> form = NewWindow();
+    QDialog* window = form->Dialog();
+    FormulaDialogs::PrepareDialog(window);
     if (!m_InputEnabled)
-        modTools::DisableControlsExcept(dialog.get(), QStringLiteral("cmdCancel"));
+        modTools::DisableControlsExcept(window, QStringLiteral("cmdCancel"));
     if (m_FormulaParameter.isEmpty())
         m_FormulaParameter = modTools::GetDefaultCompetitionParameter(m_main.Identity(), m_FAIClass);
-    const std::unique_ptr<ICompetitionPanel> panel = LoadPanel(dialog.get(), m_FormulaParameter);
+    const std::unique_ptr<ICompetitionPanel> panel = form->LoadPanel(m_FormulaParameter);
 
-    QDialog* window = dialog.get();
+    const WindowButtons buttons = form->Buttons();
     Automation::IMessageBox* box = m_main.MessageBox();
-    QObject::connect(Button(window, "cmdOK"), &QAbstractButton::clicked, window, [&] {
+    QObject::connect(Button(window, buttons.ok, "cmdOK"), &QAbstractButton::clicked, window, [&] {
         FormulaDialogs::Guarded(box, [&] {
             if (!panel->Check(box))
                 return;
@@ -88,7 +89,7 @@ void CCompetitionProperties::Show()
             window->accept();
         });
     });
-    QObject::connect(Button(window, "cmdCancel"), &QAbstractButton::clicked, window, &QDialog::reject);
+    QObject::connect(Button(window, buttons.cancel, "cmdCancel"), &QAbstractButton::clicked, window, &QDialog::reject);
     // Escape and the window manager's close reach reject as well.
     QObject::connect(window, &QDialog::rejected, window, [&] { m_FormulaParameter.clear(); });
     window->exec();
@@ -113,16 +114,17 @@ void CCompetitionWizardPage::Load()
         parameter = modTools::GetDefaultCompetitionParameter(m_main.Identity(), wizard.FAIClass());
         wizard.setFormulaParameter(parameter);
     }
-    std::unique_ptr<QDialog> dialog = NewDialog();
-    FormulaDialogs::PrepareDialog(dialog.get());
-    std::unique_ptr<ICompetitionPanel> panel = LoadPanel(dialog.get(), parameter);
+    std::unique_ptr<ICompetitionWindow> form = NewWindow();
+    QDialog* page = form->Dialog();
+    FormulaDialogs::PrepareDialog(page);
+    std::unique_ptr<ICompetitionPanel> panel = form->LoadPanel(parameter);
     // The wizard's caption with the page number replaces the language file's.
-    dialog->setWindowTitle(m_caption);
+    page->setWindowTitle(m_caption);
 
-    QDialog* page = dialog.get();
+    const WindowButtons buttons = form->Buttons();
     ICompetitionPanel* values = panel.get();
     Automation::IMessageBox* box = m_main.MessageBox();
-    QObject::connect(Button(page, "cmdNext"), &QAbstractButton::clicked, page, [this, page, values, box] {
+    QObject::connect(Button(page, buttons.next, "cmdNext"), &QAbstractButton::clicked, page, [this, page, values, box] {
         FormulaDialogs::Guarded(box, [&] {
             if (!values->Check(box))
                 return;
@@ -132,45 +134,46 @@ void CCompetitionWizardPage::Load()
         });
     });
     // Back neither checks nor writes: the wizard keeps the text the page opened with.
-    QObject::connect(Button(page, "cmdBack"), &QAbstractButton::clicked, page, [this, page] {
+    QObject::connect(Button(page, buttons.back, "cmdBack"), &QAbstractButton::clicked, page, [this, page] {
         m_wizard->setState(enumWizardPrevious);
         page->accept();
     });
     auto* guard = new WizardCancelGuard(page, m_wizard);
-    QObject::connect(Button(page, "cmdCancel"), &QAbstractButton::clicked, page, [guard] { guard->Cancel(); });
+    QObject::connect(Button(page, buttons.cancel, "cmdCancel"), &QAbstractButton::clicked, page, [guard] { guard->Cancel(); });
     QObject::connect(page, &QDialog::rejected, page, [this] { m_wizard->setState(enumWizardCancel); });
-    m_dialog = std::move(dialog);
+    m_window = std::move(form);
     m_panel = std::move(panel);
 }
 
 void CCompetitionWizardPage::Show()
 {
-    if (!m_dialog)
+    if (!m_window)
         Load();
-    m_dialog->exec();
+    m_window->Dialog()->exec();
     Unload();
 }
 
 void CCompetitionWizardPage::Unload()
 {
     m_panel.reset();
-    m_dialog.reset();
+    m_window.reset();
 }
 
 void CTaskProperties::Show()
 {
-    const std::unique_ptr<QDialog> dialog = NewDialog();
-    FormulaDialogs::PrepareDialog(dialog.get());
+    const std::unique_ptr<ITaskWindow> form = NewWindow();
+    QDialog* window = form->Dialog();
+    FormulaDialogs::PrepareDialog(window);
     if (!m_InputEnabled)
-        modTools::DisableControlsExcept(dialog.get(), QStringLiteral("cmdCancel"));
-    LoadFlags(dialog.get(), m_FormulaParameter, m_TaskType);
-    modMain::AppLanguage().LoadResStrings(dialog.get());
+        modTools::DisableControlsExcept(window, QStringLiteral("cmdCancel"));
+    form->LoadFlags(m_FormulaParameter, m_TaskType);
+    modMain::AppLanguage().LoadResStrings(window);
 
-    QDialog* window = dialog.get();
+    const WindowButtons buttons = form->Buttons();
     Automation::IMessageBox* box = m_main.MessageBox();
-    QObject::connect(Button(window, "cmdOK"), &QAbstractButton::clicked, window, [&] {
+    QObject::connect(Button(window, buttons.ok, "cmdOK"), &QAbstractButton::clicked, window, [&] {
         FormulaDialogs::Guarded(box, [&] {
-            const std::optional<QString> flags = ReadFlags(window);
+            const std::optional<QString> flags = form->ReadFlags();
             if (!flags) {
                 FormulaDialogs::ShowMessage(box, QStringLiteral("MessageOneScoreNeeded"));
                 return;
@@ -179,7 +182,7 @@ void CTaskProperties::Show()
             window->accept();
         });
     });
-    QObject::connect(Button(window, "cmdCancel"), &QAbstractButton::clicked, window, &QDialog::reject);
+    QObject::connect(Button(window, buttons.cancel, "cmdCancel"), &QAbstractButton::clicked, window, &QDialog::reject);
     QObject::connect(window, &QDialog::rejected, window, [&] { m_FormulaParameter.clear(); });
     window->exec();
 }

@@ -3,7 +3,8 @@
 // values are shown and read; the protocol (default text, read-only mode, OK, Next, Back, Cancel,
 // Escape and the window manager's close taken as Cancel) lives here once. The contract objects keep
 // their properties; a window is made afresh for each opening and gone when it closes, so no widget
-// outlives an opening.
+// outlives an opening. A window keeps the typed controls its Designer form generates, so a plug-in
+// reaches its controls by member, and a form that lacks one fails to build instead of at run time.
 #pragma once
 
 #include "CFormulaMain.h"
@@ -17,9 +18,47 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
+#include <QDialog>
+
+class QAbstractButton;
 
 namespace FormulaForms {
+
+// The buttons through which the protocol closes a window: a dialog has OK and Cancel, a wizard page
+// Next, Back and Cancel; a button the form does not have stays null.
+struct WindowButtons {
+    QAbstractButton* ok = nullptr;
+    QAbstractButton* cancel = nullptr;
+    QAbstractButton* next = nullptr;
+    QAbstractButton* back = nullptr;
+};
+
+// A window made from its Designer form Ui for one opening, as the interface Window of the protocol
+// wants it; its controls are the members of ui.
+template <typename Ui, typename Window>
+class FormWindow : public Window {
+public:
+    FormWindow() { ui.setupUi(&m_dialog); }
+    QDialog* Dialog() override { return &m_dialog; }
+    WindowButtons Buttons() const override
+    {
+        WindowButtons buttons;
+        buttons.cancel = ui.cmdCancel;
+        if constexpr (requires { ui.cmdOK; })
+            buttons.ok = ui.cmdOK;
+        if constexpr (requires { ui.cmdNext; }) {
+            buttons.next = ui.cmdNext;
+            buttons.back = ui.cmdBack;
+        }
+        return buttons;
+    }
+
+protected:
+    Ui ui;
+
+private:
+    QDialog m_dialog;
+};
 
 // The values of one opening of a competition window, on its controls.
 class ICompetitionPanel {
@@ -29,6 +68,28 @@ public:
     virtual bool Check(Automation::IMessageBox* box) const = 0;
     // The settings text of what the window shows now.
     virtual QString Parameter() const = 0;
+};
+
+// One opening of a competition window (the dialog or the wizard page).
+class ICompetitionWindow {
+public:
+    virtual ~ICompetitionWindow() = default;
+    virtual QDialog* Dialog() = 0;
+    virtual WindowButtons Buttons() const = 0;
+    // Reads the settings text and shows it on the window; may raise for a malformed text.
+    virtual std::unique_ptr<ICompetitionPanel> LoadPanel(const QString& parameter) = 0;
+};
+
+// One opening of the task window.
+class ITaskWindow {
+public:
+    virtual ~ITaskWindow() = default;
+    virtual QDialog* Dialog() = 0;
+    virtual WindowButtons Buttons() const = 0;
+    // Shows the task's categories on the window (after the read-only switch, before the texts).
+    virtual void LoadFlags(const QString& parameter, const QString& taskType) = 0;
+    // The settings text of the ticked categories; nothing when none is ticked.
+    virtual std::optional<QString> ReadFlags() const = 0;
 };
 
 // The competition settings dialog (IVXFormulaCompProperties).
@@ -46,10 +107,8 @@ public:
     void Show() override;
 
 protected:
-    // The window as designed, with its buttons cmdOK and cmdCancel.
-    virtual std::unique_ptr<QDialog> NewDialog() const = 0;
-    // Reads the settings text and shows it on the window; may raise for a malformed text.
-    virtual std::unique_ptr<ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const = 0;
+    // The window as designed, with its buttons OK and Cancel.
+    virtual std::unique_ptr<ICompetitionWindow> NewWindow() const = 0;
 
     const CFormulaMain& m_main;
 
@@ -72,9 +131,8 @@ public:
     void Show() override;
 
 protected:
-    // The page as designed, with its buttons cmdNext, cmdBack and cmdCancel.
-    virtual std::unique_ptr<QDialog> NewDialog() const = 0;
-    virtual std::unique_ptr<ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const = 0;
+    // The page as designed, with its buttons Next, Back and Cancel.
+    virtual std::unique_ptr<ICompetitionWindow> NewWindow() const = 0;
 
     const CFormulaMain& m_main;
 
@@ -84,7 +142,7 @@ private:
 
     IVXWizard* m_wizard = nullptr;
     QString m_caption;
-    std::unique_ptr<QDialog> m_dialog;
+    std::unique_ptr<ICompetitionWindow> m_window;
     std::unique_ptr<ICompetitionPanel> m_panel;
 };
 
@@ -103,12 +161,8 @@ public:
     void Show() override;
 
 protected:
-    // The window as designed, with its buttons cmdOK and cmdCancel.
-    virtual std::unique_ptr<QDialog> NewDialog() const = 0;
-    // Shows the task's categories on the window (after the read-only switch, before the texts).
-    virtual void LoadFlags(QDialog* dialog, const QString& parameter, const QString& taskType) const = 0;
-    // The settings text of the ticked categories; nothing when none is ticked.
-    virtual std::optional<QString> ReadFlags(QDialog* dialog) const = 0;
+    // The window as designed, with its buttons OK and Cancel.
+    virtual std::unique_ptr<ITaskWindow> NewWindow() const = 0;
 
     const CFormulaMain& m_main;
 
@@ -120,15 +174,5 @@ private:
 
 // "FREE" and "HEADING", exactly: tasks without a speed section.
 bool HasNoSpeedSection(const QString& taskType);
-
-// Makes a window from its Designer form.
-template <typename Ui>
-std::unique_ptr<QDialog> MakeDialog()
-{
-    auto dialog = std::make_unique<QDialog>();
-    Ui ui;
-    ui.setupUi(dialog.get());
-    return dialog;
-}
 
 } // namespace FormulaForms

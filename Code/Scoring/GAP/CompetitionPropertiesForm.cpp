@@ -4,13 +4,7 @@
 #include "GapParameterPanel.h"
 #include "ui_CompetitionPropertiesForm.h"
 
-std::unique_ptr<QDialog> CompetitionPropertiesForm::NewDialog() const
+std::unique_ptr<FormulaForms::ICompetitionWindow> CompetitionPropertiesForm::NewWindow() const
 {
-    return FormulaForms::MakeDialog<Ui::CompetitionPropertiesForm>();
-}
-
-std::unique_ptr<FormulaForms::ICompetitionPanel> CompetitionPropertiesForm::LoadPanel(QDialog* dialog,
-                                                                                     const QString& parameter) const
-{
-    return GapParameterPanel::Load(dialog, m_main.Identity(), parameter);
+    return std::make_unique<GapCompetitionWindow<Ui::CompetitionPropertiesForm>>(m_main.Identity());
 }

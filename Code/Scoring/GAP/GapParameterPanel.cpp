@@ -14,9 +14,6 @@
 
 namespace {
 
-using FormulaDialogs::Control;
-
-
 bool IsGap(const FormulaIdentity& formula)
 {
     return formula.FormulaID == FormulaIdentities::GAP.FormulaID;
@@ -24,23 +21,19 @@ bool IsGap(const FormulaIdentity& formula)
 
 } // namespace
 
-GapParameterPanel::GapParameterPanel(QWidget* form, const FormulaIdentity& formula) : m_form(form), m_formula(formula)
+GapParameterPanel::GapParameterPanel(QWidget* form, const Controls& controls, const FormulaIdentity& formula)
+    : m_form(form), m_formula(formula), m_boxes(controls.boxes), m_unitMin(controls.unitMin),
+      m_unitNom(controls.unitNom), m_equalScore(controls.equalScore), m_goalPenalty(controls.goalPenalty),
+      m_version(controls.version)
 {
-    for (int i = 0; i < 4; ++i)
-        m_boxes[i] = Control<QLineEdit>(form, QStringLiteral("txtParameter_%1").arg(i).toLatin1().constData());
-    m_unitMin = Control<QLabel>(form, "lblDistanceUnitMin");
-    m_unitNom = Control<QLabel>(form, "lblDistanceUnitNom");
-    m_equalScore = Control<QCheckBox>(form, "chkPilotsEqualScore");
-    m_goalPenalty = Control<QCheckBox>(form, "chkGoalPenalty");
-    m_version = Control<QComboBox>(form, "cboGAPVersion");
 }
 
-std::unique_ptr<GapParameterPanel> GapParameterPanel::Load(QWidget* form, const FormulaIdentity& formula,
-                                                          const QString& parameter)
+std::unique_ptr<GapParameterPanel> GapParameterPanel::Load(QWidget* form, const Controls& controls,
+                                                          const FormulaIdentity& formula, const QString& parameter)
 {
     modTools::GapCompetitionParameter p;
     modTools::SplitCompetitionParameter(parameter, p);
-    auto panel = std::make_unique<GapParameterPanel>(form, formula);
+    auto panel = std::make_unique<GapParameterPanel>(form, controls, formula);
     panel->Fill(p);
     return panel;
 }

@@ -11,70 +11,57 @@
 
 namespace {
 
-struct Controls {
-    explicit Controls(QDialog* dialog)
-        : distance(dialog->findChild<QCheckBox*>(QStringLiteral("chkDistance"))),
-          speed(dialog->findChild<QCheckBox*>(QStringLiteral("chkSpeed"))),
-          departure(dialog->findChild<QCheckBox*>(QStringLiteral("chkDeparture"))),
-          arrival(dialog->findChild<QCheckBox*>(QStringLiteral("chkArrival"))),
-          speedText(dialog->findChild<QLabel*>(QStringLiteral("lblText3"))),
-          departureText(dialog->findChild<QLabel*>(QStringLiteral("lblText4"))),
-          arrivalText(dialog->findChild<QLabel*>(QStringLiteral("lblText5")))
-    {
-    }
-    QCheckBox *distance, *speed, *departure, *arrival;
-    QLabel *speedText, *departureText, *arrivalText;
-};
-
 int32_t Flag(const QCheckBox* box)
 {
     return box->isChecked() ? 1 : 0;
 }
 
+class TaskWindow : public FormulaForms::FormWindow<Ui::TaskPropertiesForm, FormulaForms::ITaskWindow> {
+public:
+    void LoadFlags(const QString& parameter, const QString& taskType) override
+    {
+        modTools::GapTaskParameter p;
+        modTools::SplitTaskParameter(parameter, taskType, p);
+        ui.chkDistance->setChecked(p.ScoreDistanceFlag == 1);
+        ui.chkSpeed->setChecked(p.ScoreSpeedFlag == 1);
+        ui.chkDeparture->setChecked(p.ScoreDepartureFlag == 1);
+        ui.chkArrival->setChecked(p.ScoreArrivalFlag == 1);
+        // The departure bonus is a share of the speed score: without speed it cannot count.
+        if (!ui.chkSpeed->isChecked()) {
+            ui.chkDeparture->setChecked(false);
+            ui.chkDeparture->setEnabled(false);
+            ui.lblText4->setEnabled(false);
+        }
+        if (FormulaForms::HasNoSpeedSection(taskType)) {
+            for (QCheckBox* box : {ui.chkSpeed, ui.chkDeparture, ui.chkArrival}) {
+                box->setChecked(false);
+                box->setEnabled(false);
+            }
+            for (QLabel* label : {ui.lblText3, ui.lblText4, ui.lblText5})
+                label->setEnabled(false);
+        }
+        // Connected after the opening's own changes, so that only the user's clicks follow the rule.
+        QObject::connect(ui.chkSpeed, &QCheckBox::toggled, Dialog(), [this](bool ticked) {
+            if (!ticked)
+                ui.chkDeparture->setChecked(false);
+            ui.chkDeparture->setEnabled(ticked);
+            ui.lblText4->setEnabled(ticked);
+        });
+    }
+
+    std::optional<QString> ReadFlags() const override
+    {
+        const modTools::GapTaskParameter p{Flag(ui.chkDistance), Flag(ui.chkSpeed), Flag(ui.chkDeparture),
+                                           Flag(ui.chkArrival)};
+        if (!p.ScoreDistanceFlag && !p.ScoreSpeedFlag && !p.ScoreDepartureFlag && !p.ScoreArrivalFlag)
+            return std::nullopt;
+        return modTools::JoinTaskParameter(p);
+    }
+};
+
 } // namespace
 
-std::unique_ptr<QDialog> TaskPropertiesForm::NewDialog() const
+std::unique_ptr<FormulaForms::ITaskWindow> TaskPropertiesForm::NewWindow() const
 {
-    return FormulaForms::MakeDialog<Ui::TaskPropertiesForm>();
-}
-
-void TaskPropertiesForm::LoadFlags(QDialog* dialog, const QString& parameter, const QString& taskType) const
-{
-    const Controls c(dialog);
-    modTools::GapTaskParameter p;
-    modTools::SplitTaskParameter(parameter, taskType, p);
-    c.distance->setChecked(p.ScoreDistanceFlag == 1);
-    c.speed->setChecked(p.ScoreSpeedFlag == 1);
-    c.departure->setChecked(p.ScoreDepartureFlag == 1);
-    c.arrival->setChecked(p.ScoreArrivalFlag == 1);
-    // The departure bonus is a share of the speed score: without speed it cannot count.
-    if (!c.speed->isChecked()) {
-        c.departure->setChecked(false);
-        c.departure->setEnabled(false);
-        c.departureText->setEnabled(false);
-    }
-    if (FormulaForms::HasNoSpeedSection(taskType)) {
-        for (QCheckBox* box : {c.speed, c.departure, c.arrival}) {
-            box->setChecked(false);
-            box->setEnabled(false);
-        }
-        for (QLabel* label : {c.speedText, c.departureText, c.arrivalText})
-            label->setEnabled(false);
-    }
-    // Connected after the opening's own changes, so that only the user's clicks follow the rule.
-    QObject::connect(c.speed, &QCheckBox::toggled, dialog, [c](bool ticked) {
-        if (!ticked)
-            c.departure->setChecked(false);
-        c.departure->setEnabled(ticked);
-        c.departureText->setEnabled(ticked);
-    });
-}
-
-std::optional<QString> TaskPropertiesForm::ReadFlags(QDialog* dialog) const
-{
-    const Controls c(dialog);
-    const modTools::GapTaskParameter p{Flag(c.distance), Flag(c.speed), Flag(c.departure), Flag(c.arrival)};
-    if (!p.ScoreDistanceFlag && !p.ScoreSpeedFlag && !p.ScoreDepartureFlag && !p.ScoreArrivalFlag)
-        return std::nullopt;
-    return modTools::JoinTaskParameter(p);
+    return std::make_unique<TaskWindow>();
 }

@@ -4,13 +4,7 @@
 #include "GapParameterPanel.h"
 #include "ui_WizardCompetitionForm.h"
 
-std::unique_ptr<QDialog> WizardCompetitionForm::NewDialog() const
+std::unique_ptr<FormulaForms::ICompetitionWindow> WizardCompetitionForm::NewWindow() const
 {
-    return FormulaForms::MakeDialog<Ui::WizardCompetitionForm>();
-}
-
-std::unique_ptr<FormulaForms::ICompetitionPanel> WizardCompetitionForm::LoadPanel(QDialog* dialog,
-                                                                                 const QString& parameter) const
-{
-    return GapParameterPanel::Load(dialog, m_main.Identity(), parameter);
+    return std::make_unique<GapCompetitionWindow<Ui::WizardCompetitionForm>>(m_main.Identity());
 }

@@ -9,6 +9,5 @@ public:
     using CCompetitionWizardPage::CCompetitionWizardPage;
 
 protected:
-    std::unique_ptr<QDialog> NewDialog() const override;
-    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const override;
+    std::unique_ptr<FormulaForms::ICompetitionWindow> NewWindow() const override;
 };

@@ -32,32 +32,22 @@ QPixmap FormulaMark()
     return mark;
 }
 
+class DialogWindow : public PwcCompetitionWindow<Ui::CompetitionPropertiesForm> {
+public:
+    // A picture keeps its picture when the texts come.
+    DialogWindow() { ui.picPWC->setPixmap(FormulaMark()); }
+};
+
 } // namespace
 
-std::unique_ptr<QDialog> CompetitionPropertiesForm::NewDialog() const
+std::unique_ptr<FormulaForms::ICompetitionWindow> CompetitionPropertiesForm::NewWindow() const
 {
-    std::unique_ptr<QDialog> dialog = FormulaForms::MakeDialog<Ui::CompetitionPropertiesForm>();
-    // A picture keeps its picture when the texts come.
-    if (auto* picture = dialog->findChild<QLabel*>(QStringLiteral("picPWC")))
-        picture->setPixmap(FormulaMark());
-    return dialog;
+    return std::make_unique<DialogWindow>();
 }
 
-std::unique_ptr<FormulaForms::ICompetitionPanel> CompetitionPropertiesForm::LoadPanel(QDialog* dialog,
-                                                                                     const QString& parameter) const
+std::unique_ptr<FormulaForms::ICompetitionWindow> WizardCompetitionForm::NewWindow() const
 {
-    return PwcParameterPanel::Load(dialog, parameter);
-}
-
-std::unique_ptr<QDialog> WizardCompetitionForm::NewDialog() const
-{
-    return FormulaForms::MakeDialog<Ui::WizardCompetitionForm>();
-}
-
-std::unique_ptr<FormulaForms::ICompetitionPanel> WizardCompetitionForm::LoadPanel(QDialog* dialog,
-                                                                                 const QString& parameter) const
-{
-    return PwcParameterPanel::Load(dialog, parameter);
+    return std::make_unique<PwcCompetitionWindow<Ui::WizardCompetitionForm>>();
 }
 
 } // namespace PWC

@@ -11,8 +11,7 @@ public:
     using CCompetitionProperties::CCompetitionProperties;
 
 protected:
-    std::unique_ptr<QDialog> NewDialog() const override;
-    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const override;
+    std::unique_ptr<FormulaForms::ICompetitionWindow> NewWindow() const override;
 };
 
 // PWC's page of the competition wizard: the dialog's settings and check with the wizard's buttons.
@@ -21,8 +20,7 @@ public:
     using CCompetitionWizardPage::CCompetitionWizardPage;
 
 protected:
-    std::unique_ptr<QDialog> NewDialog() const override;
-    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const override;
+    std::unique_ptr<FormulaForms::ICompetitionWindow> NewWindow() const override;
 };
 
 } // namespace PWC

@@ -16,26 +16,24 @@ namespace PWC {
 
 namespace {
 
-using FormulaDialogs::Control;
-
 // The only edition of the formula; the first entry of the version list stands for it.
 constexpr int32_t kVersion = 99;
 
 
 } // namespace
 
-PwcParameterPanel::PwcParameterPanel(QWidget* form)
-    : m_form(form), m_box(Control<QLineEdit>(form, "txtParameter_0")),
-      m_unitMin(Control<QLabel>(form, "lblDistanceUnitMin")),
-      m_equalScore(Control<QCheckBox>(form, "chkPilotsEqualScore")), m_version(Control<QComboBox>(form, "cboVersion"))
+PwcParameterPanel::PwcParameterPanel(QWidget* form, const Controls& controls)
+    : m_form(form), m_box(controls.box), m_unitMin(controls.unitMin), m_equalScore(controls.equalScore),
+      m_version(controls.version)
 {
 }
 
-std::unique_ptr<PwcParameterPanel> PwcParameterPanel::Load(QWidget* form, const QString& parameter)
+std::unique_ptr<PwcParameterPanel> PwcParameterPanel::Load(QWidget* form, const Controls& controls,
+                                                          const QString& parameter)
 {
     modTools::ShortCompetitionParameter p;
     modTools::SplitCompetitionParameter(parameter, p);
-    auto panel = std::make_unique<PwcParameterPanel>(form);
+    auto panel = std::make_unique<PwcParameterPanel>(form, controls);
     panel->Fill(p);
     return panel;
 }

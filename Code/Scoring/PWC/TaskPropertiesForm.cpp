@@ -13,39 +13,35 @@ namespace PWC {
 
 namespace {
 
-QCheckBox* Box(QDialog* dialog, const char* name)
-{
-    return dialog->findChild<QCheckBox*>(QLatin1String(name));
-}
+class TaskWindow : public FormulaForms::FormWindow<Ui::TaskPropertiesForm, FormulaForms::ITaskWindow> {
+public:
+    void LoadFlags(const QString& parameter, const QString& taskType) override
+    {
+        modTools::ShortTaskParameter p;
+        modTools::SplitTaskParameter(parameter, taskType, p);
+        ui.chkDistance->setChecked(p.ScoreDistanceFlag == 1);
+        ui.chkSpeed->setChecked(p.ScoreSpeedFlag == 1);
+        if (FormulaForms::HasNoSpeedSection(taskType)) {
+            ui.chkSpeed->setChecked(false);
+            ui.chkSpeed->setEnabled(false);
+            ui.lblText3->setEnabled(false);
+        }
+    }
+
+    std::optional<QString> ReadFlags() const override
+    {
+        const modTools::ShortTaskParameter p{ui.chkDistance->isChecked() ? 1 : 0, ui.chkSpeed->isChecked() ? 1 : 0};
+        if (!p.ScoreDistanceFlag && !p.ScoreSpeedFlag)
+            return std::nullopt;
+        return modTools::JoinTaskParameter(p);
+    }
+};
 
 } // namespace
 
-std::unique_ptr<QDialog> TaskPropertiesForm::NewDialog() const
+std::unique_ptr<FormulaForms::ITaskWindow> TaskPropertiesForm::NewWindow() const
 {
-    return FormulaForms::MakeDialog<Ui::TaskPropertiesForm>();
-}
-
-void TaskPropertiesForm::LoadFlags(QDialog* dialog, const QString& parameter, const QString& taskType) const
-{
-    modTools::ShortTaskParameter p;
-    modTools::SplitTaskParameter(parameter, taskType, p);
-    Box(dialog, "chkDistance")->setChecked(p.ScoreDistanceFlag == 1);
-    QCheckBox* speed = Box(dialog, "chkSpeed");
-    speed->setChecked(p.ScoreSpeedFlag == 1);
-    if (FormulaForms::HasNoSpeedSection(taskType)) {
-        speed->setChecked(false);
-        speed->setEnabled(false);
-        dialog->findChild<QLabel*>(QStringLiteral("lblText3"))->setEnabled(false);
-    }
-}
-
-std::optional<QString> TaskPropertiesForm::ReadFlags(QDialog* dialog) const
-{
-    const modTools::ShortTaskParameter p{Box(dialog, "chkDistance")->isChecked() ? 1 : 0,
-                                         Box(dialog, "chkSpeed")->isChecked() ? 1 : 0};
-    if (!p.ScoreDistanceFlag && !p.ScoreSpeedFlag)
-        return std::nullopt;
-    return modTools::JoinTaskParameter(p);
+    return std::make_unique<TaskWindow>();
 }
 
 } // namespace PWC

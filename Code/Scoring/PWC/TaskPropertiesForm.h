@@ -10,9 +10,7 @@ public:
     using CTaskProperties::CTaskProperties;
 
 protected:
-    std::unique_ptr<QDialog> NewDialog() const override;
-    void LoadFlags(QDialog* dialog, const QString& parameter, const QString& taskType) const override;
-    std::optional<QString> ReadFlags(QDialog* dialog) const override;
+    std::unique_ptr<FormulaForms::ITaskWindow> NewWindow() const override;
 };
 
 } // namespace PWC

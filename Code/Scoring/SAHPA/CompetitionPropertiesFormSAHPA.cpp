@@ -22,18 +22,29 @@ namespace SAHPA {
 
 namespace {
 
-using FormulaDialogs::Control;
-
 // The formula edition the SAHPA windows always write.
 constexpr int32_t kVersion = 1;
 
+// The settings' controls of either form.
+struct Controls {
+    QLineEdit* box;
+    QCheckBox* equalScore;
+    QLabel* unitMin;
+    QLabel* version;
+    QAbstractButton* maker;
+
+    template <typename Ui>
+    static Controls Of(const Ui& ui)
+    {
+        return {ui.txtParameter_0, ui.chkPilotsEqualScore, ui.lblDistanceUnitMin, ui.lblVersion, ui.cravapk};
+    }
+};
 
 class SahpaParameterPanel : public FormulaForms::ICompetitionPanel {
 public:
-    SahpaParameterPanel(QDialog* form, const QString& parameter, const std::function<void()>& showMaker,
-                        Automation::IMessageBox* box)
-        : m_box(Control<QLineEdit>(form, "txtParameter_0")),
-          m_equalScore(Control<QCheckBox>(form, "chkPilotsEqualScore"))
+    SahpaParameterPanel(QDialog* form, const Controls& controls, const QString& parameter,
+                        const std::function<void()>& showMaker, Automation::IMessageBox* box)
+        : m_box(controls.box), m_equalScore(controls.equalScore)
     {
         modTools::ShortCompetitionParameter p;
         modTools::SplitCompetitionParameter(parameter, p);
@@ -41,15 +52,13 @@ public:
         language.LoadResStrings(form);
         const QString section = form->objectName();
         m_miles = FormulaDialogs::ShowsMiles();
-        Control<QLabel>(form, "lblDistanceUnitMin")
-            ->setText(language.LoadString(section, m_miles ? QStringLiteral("lblDistanceUnitMin2")
+        controls.unitMin->setText(language.LoadString(section, m_miles ? QStringLiteral("lblDistanceUnitMin2")
                                                            : QStringLiteral("lblDistanceUnitMin1")));
         // Whatever was stored, the formula is scored from 1.0 in the unit shown.
         m_box->setText(Automation::Format(Automation::Variant(1.0), QStringLiteral("0.0")));
         m_equalScore->setChecked(p.PilotsEqualScore == 1);
-        Control<QLabel>(form, "lblVersion")
-            ->setText(language.LoadString(section, QStringLiteral("lblVersion")) + QLatin1Char(' ') + ModuleVersion());
-        QObject::connect(Control<QAbstractButton>(form, "cravapk"), &QAbstractButton::clicked, form,
+        controls.version->setText(language.LoadString(section, QStringLiteral("lblVersion")) + QLatin1Char(' ') + ModuleVersion());
+        QObject::connect(controls.maker, &QAbstractButton::clicked, form,
                          [showMaker, box] { FormulaDialogs::Guarded(box, showMaker); });
     }
 
@@ -71,6 +80,25 @@ private:
     bool m_miles = false;
 };
 
+// A competition window of SAHPA made from its Designer form.
+template <typename Ui>
+class SahpaCompetitionWindow : public FormulaForms::FormWindow<Ui, FormulaForms::ICompetitionWindow> {
+public:
+    SahpaCompetitionWindow(const std::function<void()>& showMaker, Automation::IMessageBox* box)
+        : m_showMaker(showMaker), m_box(box)
+    {
+    }
+    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(const QString& parameter) override
+    {
+        return std::make_unique<SahpaParameterPanel>(this->Dialog(), Controls::Of(this->ui), parameter, m_showMaker,
+                                                     m_box);
+    }
+
+private:
+    std::function<void()> m_showMaker;
+    Automation::IMessageBox* m_box;
+};
+
 } // namespace
 
 QString ModuleVersion()
@@ -78,26 +106,14 @@ QString ModuleVersion()
     return QStringLiteral("%1.%2.%3").arg(VX_MODULE_VERSION_MAJOR).arg(VX_MODULE_VERSION_MINOR).arg(VX_MODULE_VERSION_PATCH);
 }
 
-std::unique_ptr<QDialog> CompetitionPropertiesForm::NewDialog() const
+std::unique_ptr<FormulaForms::ICompetitionWindow> CompetitionPropertiesForm::NewWindow() const
 {
-    return FormulaForms::MakeDialog<Ui::CompetitionPropertiesFormSAHPA>();
+    return std::make_unique<SahpaCompetitionWindow<Ui::CompetitionPropertiesFormSAHPA>>(m_showMaker, m_main.MessageBox());
 }
 
-std::unique_ptr<FormulaForms::ICompetitionPanel> CompetitionPropertiesForm::LoadPanel(QDialog* dialog,
-                                                                                     const QString& parameter) const
+std::unique_ptr<FormulaForms::ICompetitionWindow> WizardCompetitionForm::NewWindow() const
 {
-    return std::make_unique<SahpaParameterPanel>(dialog, parameter, m_showMaker, m_main.MessageBox());
-}
-
-std::unique_ptr<QDialog> WizardCompetitionForm::NewDialog() const
-{
-    return FormulaForms::MakeDialog<Ui::WizardCompetitionFormSAHPA>();
-}
-
-std::unique_ptr<FormulaForms::ICompetitionPanel> WizardCompetitionForm::LoadPanel(QDialog* dialog,
-                                                                                 const QString& parameter) const
-{
-    return std::make_unique<SahpaParameterPanel>(dialog, parameter, m_showMaker, m_main.MessageBox());
+    return std::make_unique<SahpaCompetitionWindow<Ui::WizardCompetitionFormSAHPA>>(m_showMaker, m_main.MessageBox());
 }
 
 } // namespace SAHPA

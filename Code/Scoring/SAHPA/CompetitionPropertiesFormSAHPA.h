@@ -17,8 +17,7 @@ public:
     }
 
 protected:
-    std::unique_ptr<QDialog> NewDialog() const override;
-    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const override;
+    std::unique_ptr<FormulaForms::ICompetitionWindow> NewWindow() const override;
 
 private:
     std::function<void()> m_showMaker;
@@ -32,8 +31,7 @@ public:
     }
 
 protected:
-    std::unique_ptr<QDialog> NewDialog() const override;
-    std::unique_ptr<FormulaForms::ICompetitionPanel> LoadPanel(QDialog* dialog, const QString& parameter) const override;
+    std::unique_ptr<FormulaForms::ICompetitionWindow> NewWindow() const override;
 
 private:
     std::function<void()> m_showMaker;

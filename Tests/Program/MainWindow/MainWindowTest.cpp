@@ -2,6 +2,7 @@
 // number of open windows, the routing of every command, opening files, the load and the
 // start-up timer.
 #include "CMRUList.h"
+#include "CommandIds.h"
 #include "FileChooser.h"
 #include "MainForm.h"
 #include "MainFormServices.h"
@@ -407,6 +408,35 @@ TEST_F(MainWindowTest, CommandsOfLaterPartsStayDisabledUntilRegistered)
         EXPECT_FALSE(Item(item)->isEnabled()) << item;
     EXPECT_FALSE(Frame().mnuToolsReportDesigner()->menuAction()->isVisible());
     EXPECT_TRUE(Frame().DesignDropDown()->actions().isEmpty());
+}
+
+// Each command is registered under its identifier and must land on the item of that name, not on
+// a neighbour of the File or Tools menu.
+TEST_F(MainWindowTest, ARegisteredCommandEnablesAndRunsTheItemOfItsName)
+{
+    const QLatin1StringView hooked[] = {CommandIds::mnuFileNew, CommandIds::mnuFileImport,
+                                        CommandIds::mnuFileImportPilot, CommandIds::mnuFileImportTurnpoint,
+                                        CommandIds::mnuToolsReportViewer};
+    QStringList ran;
+    for (QLatin1StringView id : hooked)
+        MainForm::RegisterCommand(id, [&ran, id](MainForm&) { ran << id; });
+    struct TakenBack {
+        const QLatin1StringView (&ids)[5];
+        ~TakenBack()
+        {
+            for (QLatin1StringView id : ids)
+                MainForm::RegisterCommand(id, nullptr);
+        }
+    } takenBack{hooked};
+    for (QLatin1StringView id : hooked) {
+        QAction* item = Item(id);
+        ASSERT_NE(item, nullptr) << id.data();
+        EXPECT_TRUE(item->isEnabled()) << id.data();
+        ran.clear();
+        item->trigger();
+        EXPECT_EQ(ran, QStringList{id}) << id.data();
+    }
+    EXPECT_TRUE(Frame().ToolbarButton(CommandIds::mnuFileNew)->isEnabled());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <modReportData.h>
 
 #include <Automation/Variant.h>
+#include <Dao/DaoTypes.h>
 #include <ReportKit/KitTypes.h>
 
 #include <gtest/gtest.h>
@@ -42,11 +43,11 @@ TEST(ReportValues, FormulaFieldsKeepZeroAndFalse)
         EXPECT_EQ(VarTypeToLL(value), type) << text;
     }
     EXPECT_EQ(NullToZero(Variant::Null()), 0.0);
-    EXPECT_EQ(FieldTypeToLL(10), ReportKit::kitTypeText);
-    EXPECT_EQ(FieldTypeToLL(12), ReportKit::kitTypeText);
-    EXPECT_EQ(FieldTypeToLL(1), ReportKit::kitTypeBoolean);
-    EXPECT_EQ(FieldTypeToLL(8), ReportKit::kitTypeDate);
-    EXPECT_EQ(FieldTypeToLL(7), ReportKit::kitTypeNumeric);
+    EXPECT_EQ(FieldTypeToLL(Dao::dbText), ReportKit::kitTypeText);
+    EXPECT_EQ(FieldTypeToLL(Dao::dbMemo), ReportKit::kitTypeText);
+    EXPECT_EQ(FieldTypeToLL(Dao::dbBoolean), ReportKit::kitTypeBoolean);
+    EXPECT_EQ(FieldTypeToLL(Dao::dbDate), ReportKit::kitTypeDate);
+    EXPECT_EQ(FieldTypeToLL(Dao::dbDouble), ReportKit::kitTypeNumeric);
 }
 
 } // namespace

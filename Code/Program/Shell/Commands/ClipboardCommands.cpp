@@ -1,6 +1,7 @@
 // Copy and Paste of the competition window (see ClipboardCommands.h).
 #include "ClipboardCommands.h"
 
+#include <CommandIds.h>
 #include <CompetitionMDIForm.h>
 #include <CompetitionWindowParts.h>
 #include <modErrorBox.h>
@@ -69,8 +70,8 @@ ClipboardRecords ReadClipboardRecords(const QString& text)
 
 void RegisterClipboardCommands()
 {
-    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditCopy"), mnuEditCopy_Click);
-    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditPaste"), mnuEditPaste_Click);
+    CompetitionMDIForm::RegisterCommand(CommandIds::mnuEditCopy, mnuEditCopy_Click);
+    CompetitionMDIForm::RegisterCommand(CommandIds::mnuEditPaste, mnuEditPaste_Click);
 }
 
 void mnuEditCopy_Click(CompetitionMDIForm& window)

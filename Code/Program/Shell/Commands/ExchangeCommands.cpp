@@ -3,6 +3,7 @@
 #include "ImportCommands.h"
 #include "NewCommand.h"
 
+#include <CommandIds.h>
 #include <CompetitionMDIForm.h>
 #include <FileChooser.h>
 #include <MainForm.h>
@@ -26,7 +27,7 @@ using Operation = void (*)(VXDatabase::CDatabase& database, const QString& path,
                            Automation::IProgress* progress);
 
 struct Exchange {
-    const char* menuItem;
+    QLatin1StringView menuItem;
     bool taskFirst;
     // The save form of the file dialog (an export), else the open form (the import).
     bool save;
@@ -38,19 +39,19 @@ struct Exchange {
 
 // The version argument is one the writer does not read; the format is the XML exchange format.
 const Exchange kExchanges[] = {
-    {"mnuFileExportDB", false, true, "VEXAL", "strExportDB", "strExportDBProgress",
+    {CommandIds::mnuFileExportDB, false, true, "VEXAL", "strExportDB", "strExportDBProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
          db.ExportDB(path, VXDatabase::enumDB4, VXDatabase::enumExportXML, progress);
      }},
-    {"mnuFileExportTask", true, true, "", "strExportTask", "strExportTaskProgress",
+    {CommandIds::mnuFileExportTask, true, true, "", "strExportTask", "strExportTaskProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t task, Automation::IProgress* progress) {
          db.ExportTask(path, task, VXDatabase::enumExportXML, progress);
      }},
-    {"mnuFileExportTaskResult", true, true, "", "strExportTaskResult", "strExportTaskResultProgress",
+    {CommandIds::mnuFileExportTaskResult, true, true, "", "strExportTaskResult", "strExportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t task, Automation::IProgress* progress) {
          db.ExportTaskResult(path, task, VXDatabase::enumExportXML, progress);
      }},
-    {"mnuFileImportTaskResult", false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
+    {CommandIds::mnuFileImportTaskResult, false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
          db.ImportTaskResultFromXML(path, progress);
      }},
@@ -133,7 +134,7 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
 void RegisterExchangeCommands()
 {
     for (const Exchange& exchange : kExchanges) {
-        CompetitionMDIForm::RegisterCommand(QString::fromLatin1(exchange.menuItem),
+        CompetitionMDIForm::RegisterCommand(exchange.menuItem,
                                             [&exchange](CompetitionMDIForm& window) { Run(window, exchange); });
     }
 }

@@ -1,5 +1,6 @@
 #include "ImportCommands.h"
 
+#include <CommandIds.h>
 #include <FileIdentity.h>
 #include <ICompetitionWindow.h>
 #include <ImportDialogs.h>
@@ -189,9 +190,9 @@ bool IsOpenInWindow(const QString& path)
     return false;
 }
 
-void RegisterImport(const char* menuItem, ImportDialogs::Kind kind, MainForm::Command command)
+void RegisterImport(QLatin1StringView menuItem, ImportDialogs::Kind kind, MainForm::Command command)
 {
-    MainForm::RegisterCommand(QString::fromLatin1(menuItem),
+    MainForm::RegisterCommand(menuItem,
                               ImportDialogs::Registry::IsRegistered(kind) ? std::move(command) : nullptr);
 }
 
@@ -211,9 +212,9 @@ std::unique_ptr<IImportDialog> AskPaths(ImportDialogs::Kind kind, MainForm& fram
 
 void RegisterImportCommands()
 {
-    RegisterImport("mnuFileImport", ImportDialogs::Kind::Database, &mnuFileImport_Click);
-    RegisterImport("mnuFileImportPilot", ImportDialogs::Kind::Pilot, &mnuFileImportPilot_Click);
-    RegisterImport("mnuFileImportTurnpoint", ImportDialogs::Kind::Turnpoint, &mnuFileImportTurnpoint_Click);
+    RegisterImport(CommandIds::mnuFileImport, ImportDialogs::Kind::Database, &mnuFileImport_Click);
+    RegisterImport(CommandIds::mnuFileImportPilot, ImportDialogs::Kind::Pilot, &mnuFileImportPilot_Click);
+    RegisterImport(CommandIds::mnuFileImportTurnpoint, ImportDialogs::Kind::Turnpoint, &mnuFileImportTurnpoint_Click);
 }
 
 void mnuFileImport_Click(MainForm& frame)

@@ -2,6 +2,7 @@
 
 #include "FileNewForm.h"
 
+#include <CommandIds.h>
 #include <ICompetitionWindow.h>
 #include <MainForm.h>
 #include <NewFileWizards.h>
@@ -18,7 +19,7 @@ void RegisterNewCommand()
 {
     const bool any = NewFileWizards::Registry::IsRegistered(NewFileWizards::Kind::Competition) ||
                      NewFileWizards::Registry::IsRegistered(NewFileWizards::Kind::Catalog);
-    MainForm::RegisterCommand(QStringLiteral("mnuFileNew"), any ? MainForm::Command(&mnuFileNew_Click) : nullptr);
+    MainForm::RegisterCommand(CommandIds::mnuFileNew, any ? MainForm::Command(&mnuFileNew_Click) : nullptr);
 }
 
 void mnuFileNew_Click(MainForm& frame)

@@ -2,6 +2,7 @@
 // RecordCommands.h).
 #include "RecordCommands.h"
 
+#include <CommandIds.h>
 #include <CompetitionMDIForm.h>
 #include <IRecordForm.h>
 #include <modErrorBox.h>
@@ -132,10 +133,10 @@ DeleteOutcome DeleteRecord(CompetitionMDIForm& window, const QString& topic, con
 
 void RegisterRecordCommands()
 {
-    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditAdd"), mnuEditAdd_Click);
-    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditProperties"), mnuEditProperties_Click);
-    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuFileProperties"), mnuFileProperties_Click);
-    CompetitionMDIForm::RegisterCommand(QStringLiteral("mnuEditDelete"), mnuEditDelete_Click);
+    CompetitionMDIForm::RegisterCommand(CommandIds::mnuEditAdd, mnuEditAdd_Click);
+    CompetitionMDIForm::RegisterCommand(CommandIds::mnuEditProperties, mnuEditProperties_Click);
+    CompetitionMDIForm::RegisterCommand(CommandIds::mnuFileProperties, mnuFileProperties_Click);
+    CompetitionMDIForm::RegisterCommand(CommandIds::mnuEditDelete, mnuEditDelete_Click);
 }
 
 void mnuEditAdd_Click(CompetitionMDIForm& window)

@@ -1,6 +1,7 @@
 // The report designer menu and Report Viewer (see ReportDesignerMenu.h).
 #include "ReportDesignerMenu.h"
 
+#include "CommandIds.h"
 #include "CompetitionWindowParts.h"
 #include "MainForm.h"
 #include "MainFormServices.h"
@@ -81,9 +82,9 @@ void RunDesign(MainForm& frame, const QString& key)
 void RegisterReportDesignerMenu()
 {
     MainForm::RegisterReportDesignerFill([](MainForm& frame) { FillReportDesignerMenu(frame); });
-    MainForm::RegisterCommand(QStringLiteral("mnuReportDesign"),
+    MainForm::RegisterCommand(CommandIds::mnuReportDesign,
                               [](MainForm& frame) { mnuReportDesign_Click(frame, frame.ChosenDesignerEntry()); });
-    MainForm::RegisterCommand(QStringLiteral("mnuToolsReportViewer"),
+    MainForm::RegisterCommand(CommandIds::mnuToolsReportViewer,
                               [](MainForm& frame) { mnuToolsReportViewer_Click(frame); });
 }
 

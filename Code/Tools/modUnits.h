@@ -1,0 +1,12 @@
+// The unit conversions the printed and exported results share with the program's result form.
+// A header of its own, so that the few pages that convert include it without the tool routines.
+#pragma once
+
+namespace modTools {
+
+// Miles for kilometres in the printed and exported results and the result form: five miles to
+// eight kilometres, the rule of thumb those pages have always shown, not the exact 0.6214 the
+// formula dialogs convert their settings with.
+inline constexpr double kReportMilesPerKilometre = 5.0 / 8.0;
+
+} // namespace modTools
