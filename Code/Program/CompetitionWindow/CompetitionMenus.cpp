@@ -5,7 +5,7 @@
 #include "ui_CompetitionMDIForm.h"
 
 #include "CompetitionWindowParts.h"
-#include "MainForm.h"
+#include "IMainWindow.h"
 #include "TopicForms.h"
 #include "modMain.h"
 
@@ -22,12 +22,12 @@ using namespace CompetitionWindow;
 
 namespace {
 
-QAction* MenuItem(const MainForm& frame, const char* name)
+QAction* MenuItem(IMainWindow& frame, const char* name)
 {
-    return frame.findChild<QAction*>(QString::fromLatin1(name));
+    return frame.Widget()->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-void SetEnabled(const MainForm& frame, const char* name, bool enabled)
+void SetEnabled(IMainWindow& frame, const char* name, bool enabled)
 {
     if (QAction* item = MenuItem(frame, name))
         item->setEnabled(enabled);
@@ -61,7 +61,7 @@ const char* const kHookedFileCommands[] = {"mnuFileExportDB", "mnuFileImportTask
 
 void CompetitionMDIForm::FillReportMenu()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame || !m_database)
         return;
     // The Score commands run what this window's walk finds, never a report another window
@@ -79,7 +79,7 @@ void CompetitionMDIForm::FillReportMenu()
     modMain::CompetitionResultReportKey = plan.competitionResultKey;
 
     const bool any = !plan.placed.isEmpty();
-    frame->findChild<QMenu*>(QStringLiteral("mnuReports"))->menuAction()->setVisible(any);
+    frame->Widget()->findChild<QMenu*>(QStringLiteral("mnuReports"))->menuAction()->setVisible(any);
     frame->ToolbarButton(QStringLiteral("mnuReports"))->setVisible(any);
     frame->ToolbarButton(QStringLiteral("mnuSeparator3"))->setVisible(any);
     // A full menu keeps all fifty entries as they are, its last one included.
@@ -96,7 +96,7 @@ void CompetitionMDIForm::FillReportMenu()
 
 void CompetitionMDIForm::UpdateScoreCommands()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame)
         return;
     const bool task = HasReportRun() && !modMain::TaskResultReportKey.isEmpty();
@@ -109,7 +109,7 @@ void CompetitionMDIForm::UpdateScoreCommands()
 
 void CompetitionMDIForm::UpdateEditMenus()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame || !m_database)
         return;
     const Automation::Variant finished = m_database->CompetitionObject()->Fields(QStringLiteral("comFinished"))->Value();
@@ -151,7 +151,7 @@ void CompetitionMDIForm::UpdateEditMenus()
 
 void CompetitionMDIForm::UpdateScoreMenus()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame || !m_database)
         return;
     const bool competition = m_database->FileType() != VXDatabase::enumFileCatalog;
@@ -161,7 +161,7 @@ void CompetitionMDIForm::UpdateScoreMenus()
 
 void CompetitionMDIForm::UpdateCommandHooks()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame)
         return;
     for (const char* name : kHookedFileCommands) {
@@ -174,13 +174,13 @@ void CompetitionMDIForm::UpdateCommandHooks()
 
 void CompetitionMDIForm::PopupMenu(const QPoint& globalPosition)
 {
-    if (MainForm* frame = MainForm::Instance())
+    if (IMainWindow* frame = IMainWindow::Instance())
         frame->mnuEdit()->popup(globalPosition);
 }
 
 bool CompetitionMDIForm::EditPropertiesEnabled() const
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     return frame && frame->mnuEditProperties()->isEnabled();
 }
 

@@ -105,6 +105,7 @@ MainForm::MainForm(QWidget* parent)
       m_reportsDropDown(new QMenu(this)), m_designDropDown(new QMenu(this))
 {
     g_instance = this;
+    IMainWindow::SetInstance(this);
     ui->setupUi(this);
     m_timStartup->setObjectName(QStringLiteral("timStartup"));
     ui->mnuFileMRU_1->setSeparator(true);
@@ -117,14 +118,17 @@ MainForm::MainForm(QWidget* parent)
         Form_Load();
     } catch (...) {
         g_instance = nullptr;
+        IMainWindow::SetInstance(nullptr);
         throw;
     }
 }
 
 MainForm::~MainForm()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        IMainWindow::SetInstance(nullptr);
+    }
 }
 
 MainForm* MainForm::Instance()
