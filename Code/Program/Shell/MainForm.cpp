@@ -107,6 +107,7 @@ MainForm::MainForm(QWidget* parent)
       m_reportsDropDown(new QMenu(this)), m_designDropDown(new QMenu(this))
 {
     g_instance = this;
+    IMainWindow::SetInstance(this);
     ui->setupUi(this);
     m_mnuFileMRU = {ui->mnuFileMRU_2, ui->mnuFileMRU_3, ui->mnuFileMRU_4, ui->mnuFileMRU_5};
     m_mnuReport = {
@@ -150,14 +151,17 @@ MainForm::MainForm(QWidget* parent)
         Form_Load();
     } catch (...) {
         g_instance = nullptr;
+        IMainWindow::SetInstance(nullptr);
         throw;
     }
 }
 
 MainForm::~MainForm()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        IMainWindow::SetInstance(nullptr);
+    }
 }
 
 MainForm* MainForm::Instance()

@@ -9,6 +9,8 @@
 // then their items stay disabled. Commands are named by their identifiers in CommandIds.h.
 #pragma once
 
+#include "IMainWindow.h"
+
 #include <QList>
 #include <QMainWindow>
 
@@ -27,7 +29,7 @@ namespace Ui {
 class MainForm;
 }
 
-class MainForm : public QMainWindow {
+class MainForm : public QMainWindow, public IMainWindow {
     Q_OBJECT
 public:
     // Loads the frame: texts, caption, recent files, language menu, report designer menu, and
@@ -37,6 +39,7 @@ public:
 
     // The program's frame while it exists, for the windows that call back on it.
     static MainForm* Instance();
+    QWidget* Widget() override { return this; }
 
     // A command of the frame that a later part of the program carries out, by menu item name
     // (mnuFileNew, mnuFileImport, mnuFileImportPilot, mnuFileImportTurnpoint,
@@ -53,47 +56,30 @@ public:
 
     int16_t OpenWindowCount() const { return m_openWindowCount; }
     // A competition window has loaded / is unloading.
-    void MDIOpenHandler();
-    void MDICloseHandler();
+    void MDIOpenHandler() override;
+    void MDICloseHandler() override;
     void OpenCompetitionWindow(const QString& strPath);
 
-    CMRUList& RecentFileList();
+    CMRUList& RecentFileList() override;
     // The competition window whose subwindow is current in the workspace, or none.
     ICompetitionWindow* ActiveCompetitionWindow() const;
     QList<ICompetitionWindow*> CompetitionWindows() const;
-    QMdiArea* Workspace() const;
+    QMdiArea* Workspace() const override;
 
     // The Edit menu, which the record lists show as their pop-up menu, and its Properties
     // item, whose enabled state decides what a double click in a list does.
-    QMenu* mnuEdit() const;
-    QAction* mnuEditProperties() const;
-    // The items of the frame's menus that the active competition window sets for itself.
-    struct WindowMenuItems {
-        QMenu* mnuReports = nullptr;
-        QAction* mnuEditAdd = nullptr;
-        QAction* mnuEditDelete = nullptr;
-        QAction* mnuEditCopy = nullptr;
-        QAction* mnuEditPaste = nullptr;
-        QAction* mnuEditProperties = nullptr;
-        QAction* mnuSeparator8 = nullptr;
-        QAction* mnuEditScoreTask = nullptr;
-        QAction* mnuEditScoreCompetition = nullptr;
-        QAction* mnuFileExportDB = nullptr;
-        QAction* mnuFileImportTaskResult = nullptr;
-        QAction* mnuFileExportTask = nullptr;
-        QAction* mnuFileExportTaskResult = nullptr;
-        QAction* mnuFileProperties = nullptr;
-    };
-    WindowMenuItems WindowItems() const;
+    QMenu* mnuEdit() const override;
+    QAction* mnuEditProperties() const override;
+    WindowMenuItems WindowItems() const override;
     // Entry i (1 to 50) of the Reports menu, of the report designer submenu, of the language
     // menu (1 to 20); none outside those; the toolbar button of a key; the drop-down lists of
     // mnuReports and mnuDesign.
-    QAction* mnuReport(int i) const;
+    QAction* mnuReport(int i) const override;
     QAction* mnuReportDesign(int i) const;
     QMenu* mnuToolsReportDesigner() const;
     QAction* mnuToolsLanguage(int i) const;
-    QAction* ToolbarButton(const QString& key) const;
-    QMenu* ReportsDropDown() const;
+    QAction* ToolbarButton(const QString& key) const override;
+    QMenu* ReportsDropDown() const override;
     QMenu* DesignDropDown() const;
 
     // Runs the command of a menu item, as clicking it does. Any item of the menus may be named,

@@ -3,7 +3,7 @@
 
 #include "CCompetitionResult.h"
 #include "FormulaTools.h"
-#include "modMain.h"
+#include "modFormulaMain.h"
 
 CFormulaMain::CFormulaMain(const FormulaIdentity& formula) : m_formula(formula)
 {

@@ -1,7 +1,7 @@
 // What the formula plug-ins' dialogs share (see FormulaDialogs.h).
 #include "FormulaDialogs.h"
 
-#include "modMain.h"
+#include "modFormulaMain.h"
 
 #include <Automation/Error.h>
 #include <Automation/Format.h>

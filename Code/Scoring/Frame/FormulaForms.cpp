@@ -4,7 +4,7 @@
 #include "DisableControlsExcept.h"
 #include "FormulaDialogs.h"
 #include "FormulaTools.h"
-#include "modMain.h"
+#include "modFormulaMain.h"
 
 #include <CLanguage.h>
 

@@ -1,7 +1,7 @@
 #include "modResultFields.h"
 
 #include "FormulaTools.h"
-#include "modMain.h"
+#include "modFormulaMain.h"
 
 #include <modTools.h>
 

@@ -6,7 +6,7 @@
 #include "modGAP.h"
 
 #include <Dao/Recordset.h>
-#include <modMain.h>
+#include <modFormulaMain.h>
 #include <modPlacing.h>
 #include <modResultFields.h>
 #include <modTools.h>

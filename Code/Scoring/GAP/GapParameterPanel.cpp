@@ -1,7 +1,7 @@
 // The GAP family's competition settings on a form (see GapParameterPanel.h).
 #include "GapParameterPanel.h"
 
-#include <modMain.h>
+#include <modFormulaMain.h>
 
 #include <Automation/Error.h>
 #include <CLanguage.h>

@@ -2,7 +2,7 @@
 #include "modGAP.h"
 
 #include <Dao/Recordset.h>
-#include <modMain.h>
+#include <modFormulaMain.h>
 #include <modResultFields.h>
 #include <modTools.h>
 

@@ -1,7 +1,7 @@
 // PWC's competition settings on a form (see PwcParameterPanel.h).
 #include "PwcParameterPanel.h"
 
-#include <modMain.h>
+#include <modFormulaMain.h>
 
 #include <Automation/Error.h>
 #include <CLanguage.h>

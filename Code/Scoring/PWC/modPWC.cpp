@@ -2,7 +2,7 @@
 #include "modPWC.h"
 
 #include <FormulaTools.h>
-#include <modMain.h>
+#include <modFormulaMain.h>
 #include <modTools.h>
 
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include <FormulaDialogs.h>
 #include <FormulaTools.h>
-#include <modMain.h>
+#include <modFormulaMain.h>
 
 #include <Automation/Error.h>
 #include <Automation/Format.h>

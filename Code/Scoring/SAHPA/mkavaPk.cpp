@@ -5,7 +5,7 @@
 #include "ui_mkavaPk.h"
 
 #include <FormulaDialogs.h>
-#include <modMain.h>
+#include <modFormulaMain.h>
 
 #include <Automation/Error.h>
 #include <CLanguage.h>

@@ -31,7 +31,6 @@
 class CIntelliListView;
 class CLayoutManager;
 class IRecordForm;
-class MainForm;
 class QGroupBox;
 class QMdiSubWindow;
 class QTreeWidget;

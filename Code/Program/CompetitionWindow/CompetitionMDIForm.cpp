@@ -7,7 +7,7 @@
 #include "CMRUList.h"
 #include "CommandIds.h"
 #include "CompetitionWindowParts.h"
-#include "MainForm.h"
+#include "IMainWindow.h"
 #include "MainFormServices.h"
 #include "RunEventGate.h"
 #include "WaitForm.h"
@@ -237,7 +237,7 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         }
         // A window opened while the main window is not the active one (the latest file
         // reopened at start-up) gets no activation from the workspace, yet the menus are its.
-        MainForm* frame = MainForm::Instance();
+        IMainWindow* frame = IMainWindow::Instance();
         if (frame && m_subWindow && !m_active) {
             frame->Workspace()->setActiveSubWindow(m_subWindow);
             if (!m_active) {
@@ -292,7 +292,7 @@ void CompetitionMDIForm::RelocateSponsorGraphic()
 
 void CompetitionMDIForm::Form_Load()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     CreateListControllers();
     m_treeHasFocus = false;
     m_frameTop = Twips::FromPixels(ui->fraPilot->y());
@@ -342,8 +342,8 @@ void CompetitionMDIForm::Form_Load()
 
 void CompetitionMDIForm::UndoLoad()
 {
-    if (m_offRecentFiles && MainForm::Instance())
-        MainForm::Instance()->RecentFileList().AddEntry(m_database->Path());
+    if (m_offRecentFiles && IMainWindow::Instance())
+        IMainWindow::Instance()->RecentFileList().AddEntry(m_database->Path());
     m_offRecentFiles = false;
     m_loaded = false;
     qDeleteAll(m_lists);
@@ -380,7 +380,7 @@ void CompetitionMDIForm::ReleaseWindow()
 
 void CompetitionMDIForm::WatchActivation()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame)
         return;
     connect(frame->Workspace(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
@@ -438,7 +438,7 @@ void CompetitionMDIForm::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
         if (!m_ctrlKey)
             SetTreeCaptions(true);
     } else if (keyCode == Qt::Key_Insert) {
-        MainForm* frame = MainForm::Instance();
+        IMainWindow* frame = IMainWindow::Instance();
         QAction* add = frame ? frame->WindowItems().mnuEditAdd : nullptr;
         if (add && add->isEnabled() && !m_treeHasFocus)
             mnuEditAdd_Click();
@@ -540,7 +540,7 @@ void CompetitionMDIForm::Form_Unload()
 {
     m_loaded = false;
     m_closing = true;
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     const QString path = m_database->Path();
     for (CIntelliListView* list : std::as_const(m_lists))
         list->SaveSettings();
@@ -585,7 +585,7 @@ void CompetitionMDIForm::CloseCompressing()
 void CompetitionMDIForm::CompressDatabase()
 {
     // The wait window goes on every way out, a failing compaction included.
-    WaitForm wait(MainForm::Instance());
+    WaitForm wait(IMainWindow::Instance() ? IMainWindow::Instance()->Widget() : nullptr);
     wait.show();
     wait.SetInfo(modMain::AppLanguage->LoadString(QStringLiteral("WaitForm"), QStringLiteral("lblStatusCompressDB")));
     // The compaction closes the file under the lists' recordsets; an open window's lists go on

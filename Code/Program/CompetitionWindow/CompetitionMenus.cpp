@@ -6,7 +6,7 @@
 
 #include "CommandIds.h"
 #include "CompetitionWindowParts.h"
-#include "MainForm.h"
+#include "IMainWindow.h"
 #include "TopicForms.h"
 #include "modMain.h"
 
@@ -47,7 +47,7 @@ bool HasTopicForm(const VXDatabase::CDatabase& database, const QString& topic)
 
 void CompetitionMDIForm::FillReportMenu()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame || !m_database)
         return;
     // The Score commands run what this window's walk finds, never a report another window
@@ -82,12 +82,12 @@ void CompetitionMDIForm::FillReportMenu()
 
 void CompetitionMDIForm::UpdateScoreCommands()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame)
         return;
     const bool task = HasReportRun() && !modMain::TaskResultReportKey.isEmpty();
     const bool competition = HasReportRun() && !modMain::CompetitionResultReportKey.isEmpty();
-    const MainForm::WindowMenuItems items = frame->WindowItems();
+    const IMainWindow::WindowMenuItems items = frame->WindowItems();
     items.mnuEditScoreTask->setEnabled(task);
     items.mnuEditScoreCompetition->setEnabled(competition);
     frame->ToolbarButton(CommandIds::mnuEditScoreTask)->setEnabled(task);
@@ -96,7 +96,7 @@ void CompetitionMDIForm::UpdateScoreCommands()
 
 void CompetitionMDIForm::UpdateEditMenus()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame || !m_database)
         return;
     const Automation::Variant finished = m_database->CompetitionObject()->Fields(QStringLiteral("comFinished"))->Value();
@@ -120,7 +120,7 @@ void CompetitionMDIForm::UpdateEditMenus()
     }
     // Until the part of the program that carries out a command is there, it stays disabled.
     const bool hasForm = node && HasTopicForm(*m_database, key);
-    const MainForm::WindowMenuItems items = frame->WindowItems();
+    const IMainWindow::WindowMenuItems items = frame->WindowItems();
     items.mnuEditAdd->setEnabled(add && hasForm && HasCommand(CommandIds::mnuEditAdd));
     items.mnuEditDelete->setEnabled(remove && HasCommand(CommandIds::mnuEditDelete));
     items.mnuEditCopy->setEnabled(copy && HasCommand(CommandIds::mnuEditCopy));
@@ -137,7 +137,7 @@ void CompetitionMDIForm::UpdateEditMenus()
 
 void CompetitionMDIForm::UpdateScoreMenus()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame || !m_database)
         return;
     const bool competition = m_database->FileType() != VXDatabase::enumFileCatalog;
@@ -148,11 +148,11 @@ void CompetitionMDIForm::UpdateScoreMenus()
 
 void CompetitionMDIForm::UpdateCommandHooks()
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     if (!frame)
         return;
     // The window's file commands that later parts of the program carry out.
-    const MainForm::WindowMenuItems items = frame->WindowItems();
+    const IMainWindow::WindowMenuItems items = frame->WindowItems();
     const std::pair<QLatin1StringView, QAction*> hooked[] = {
         {CommandIds::mnuFileExportDB, items.mnuFileExportDB},
         {CommandIds::mnuFileImportTaskResult, items.mnuFileImportTaskResult},
@@ -170,13 +170,13 @@ void CompetitionMDIForm::UpdateCommandHooks()
 
 void CompetitionMDIForm::PopupMenu(const QPoint& globalPosition)
 {
-    if (MainForm* frame = MainForm::Instance())
+    if (IMainWindow* frame = IMainWindow::Instance())
         frame->mnuEdit()->popup(globalPosition);
 }
 
 bool CompetitionMDIForm::EditPropertiesEnabled() const
 {
-    MainForm* frame = MainForm::Instance();
+    IMainWindow* frame = IMainWindow::Instance();
     return frame && frame->mnuEditProperties()->isEnabled();
 }
 

@@ -1,6 +1,6 @@
 #include "MainFormServices.h"
 
-#include "MainForm.h"
+#include "IMainWindow.h"
 #include "modErrorBox.h"
 #include "modHelp.h"
 #include "modMain.h"
@@ -57,7 +57,7 @@ void ShowHelp(int context)
     if (Display())
         Display()(context);
     else
-        modHelp::ShowHelp(MainForm::Instance(), context);
+        modHelp::ShowHelp(IMainWindow::Instance() ? IMainWindow::Instance()->Widget() : nullptr, context);
 }
 
 void SetHelpDisplay(HelpDisplay display)

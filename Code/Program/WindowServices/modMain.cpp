@@ -1,22 +1,18 @@
-// Start-up and the program-wide values (see modMain.h).
+// The program-wide values and the steps of start-up that the windows below the main window call
+// again (the plug-ins for a new language); Main itself, which shows the main window, is in
+// modMainStartup.cpp of the shell (see modMain.h).
 #include "modMain.h"
 
-#include "MainForm.h"
 #include "ProgramServices.h"
-#include "StartupForm.h"
 #include "modErrorBox.h"
-#include "TextInputGuard.h"
 #include "modHelp.h"
 
 #include "Automation/Variant.h"
 #include "Clipboard/ClipboardFormats.h"
 #include "Com/Module.h"
 #include "Com/ObjectFactory.h"
-#include "ControlLibrary.h"
 #include "modTools.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -53,7 +49,6 @@ int16_t ClipboardFormatPilot = 0;
 int16_t ClipboardFormatTurnpoint = 0;
 int16_t ClipboardFormatTask = 0;
 int16_t ClipboardFormatResult = 0;
-QPointer<MainForm> AppMainForm;
 
 namespace {
 
@@ -67,23 +62,6 @@ Automation::IBusyCursor* g_busyCursorInUse = &g_busyCursor;
 Automation::IRemarkSink* g_remarkSinkInUse = &g_remarkSink;
 
 const QString kSource = QStringLiteral("Vexal.modMain.Main");
-
-// The paths in the order they depend on each other. The folders are spelt as the build lays out
-// the application folder (Linux names are case-sensitive); the template database lies in its own
-// folder beside the data folder.
-void DerivePaths()
-{
-    DataFolder = AppFolder + QStringLiteral("/Data");
-    TemplatesFolder = AppFolder + QStringLiteral("/Templates");
-    TemplateDatabasePath = TemplatesFolder + QStringLiteral("/Template.mdb");
-    ReportsFolder = AppFolder + QStringLiteral("/Reports");
-    LanguageFileBase = AppFolder + QStringLiteral("/VXLang");
-    WizardScratchPath = DataFolder + QStringLiteral("/__new__.mdb");
-    StandardCatalogPath = DataFolder + QStringLiteral("/Standard Catalog.mdb");
-    ImportLogPath = AppFolder + QStringLiteral("/Import.log");
-    ReportTemplatesFolder = ReportsFolder + QStringLiteral("/Templates");
-    OutputFolder = AppFolder + QStringLiteral("/Output");
-}
 
 // "/PID:" takes the leading number of the rest, rounded to a whole number; a number beyond 32
 // bits fails start-up as the old conversion did.
@@ -110,63 +88,6 @@ void WarnOfSettingsFailures()
         AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageSettingsNotWritten"), why),
                                Automation::vbExclamation);
     });
-}
-
-void Main(const QStringList& arguments, const QString& programFolder)
-{
-    StartupForm* splash = nullptr;
-    try {
-        splash = new StartupForm;
-        splash->show();
-        splash->repaint();
-        QCoreApplication::processEvents();
-
-        LauncherThreadId = 0;
-        AppFolder.clear();
-        RunningFromIDE = false;
-        ParseCommandLine(arguments);
-        AppLanguage = Com::CreateObject<CLanguage>(QStringLiteral("VXClasses.CLanguage"));
-        AppSettings = Com::CreateObject<CSettings>(QStringLiteral("VXClasses.CSettings"));
-        if (AppFolder.isEmpty())
-            AppFolder = programFolder;
-        if (!QDir::setCurrent(AppFolder))
-            Automation::Raise(76, kSource, QStringLiteral("Path not found: %1").arg(AppFolder));
-        DerivePaths();
-        AppSettings->setPath(AppFolder);
-        QString base = LanguageFileBase;
-        AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
-        // Without its texts every menu reads "?" and no message can say anything.
-        if (!QFileInfo(AppLanguage->File()).isFile())
-            Automation::Raise(53, kSource,
-                              QStringLiteral("The language file %1 is missing; reinstall the program.").arg(AppLanguage->File()));
-        if (AppLanguage->LoadString(QStringLiteral("MainForm"), QStringLiteral("frmCaption")) == QLatin1String("?"))
-            Automation::Raise(53, kSource,
-                              QStringLiteral("The language file %1 is broken: it holds none of the program's texts; "
-                                             "reinstall the program.")
-                                  .arg(AppLanguage->File()));
-        WarnOfSettingsFailures();
-        // An error inside the position control's own event handlers reaches the error box too.
-        VXControls::SetErrorReporter([](const Automation::Error& error) {
-            modTools::ShowUnhandledError(error, QStringLiteral("Unexpected error"),
-                                         QStringLiteral("VXControls.VXPositionControl"), true);
-        });
-        LoadFormulaPlugins();
-        RegisterClipboardFormats();
-        TextInputGuard::Install();
-        LoadReportModule();
-        SetHelpFile();
-
-        delete splash;
-        splash = nullptr;
-        auto* frame = new MainForm;
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        AppMainForm = frame;
-        frame->show();
-    } catch (...) {
-        delete splash;
-        NotifyLauncher();
-        modTools::ShowUnhandledError(QStringLiteral("Startup Error"), kSource, false);
-    }
 }
 
 void ParseCommandLine(const QStringList& arguments)

@@ -1,5 +1,5 @@
-// The start procedure of a formula module and the state it prepares (see modMain.h).
-#include "modMain.h"
+// The start procedure of a formula module and the state it prepares (see modFormulaMain.h).
+#include "modFormulaMain.h"
 
 #include <CModuleTexts.h>
 #include <Com/Module.h>

@@ -1,0 +1,2 @@
+#include <Form.h>
+#include "Box.h"

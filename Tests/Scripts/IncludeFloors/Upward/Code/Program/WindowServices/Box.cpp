@@ -1,0 +1,2 @@
+#include "Box.h"
+#include "ui_Form.h"
