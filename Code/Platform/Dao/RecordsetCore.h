@@ -17,15 +17,17 @@
 // Criteria, filters and sorts are SQLite conditions and ORDER BY lists that SQLite evaluates:
 // a search runs the source again with the criterion and takes the first of this recordset's
 // rows whose key it returned.
+// The class is defined in RecordsetCore.cpp and the files beside it, one part each; the head of
+// RecordsetCore.cpp lists them.
 #pragma once
 
 #include "Connection.h"
 #include "DaoTypes.h"
 #include "FieldSource.h"
+#include "SourceAnalysis.h"
 
 #include "Automation/Variant.h"
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -49,29 +51,9 @@ struct RowSource {
     RecordsetTypeEnum type = dbOpenDynaset;
 };
 
-// What the columns of one prepared SELECT are, with the hidden columns of its row source: their
-// names, types and origins, the tables they come from, the columns that make the row key. It
-// depends on the statement and the schema alone, so it is worked out once per prepared
-// statement and shared, unchanged, by every recordset that opens the same SQL text; a change
-// of the schema drops the statement and this with it. What a recordset changes while it is
-// open (its key when the rows turn out not to be unique, a table's defaults) is its own.
-struct SourceAnalysis {
-    int hiddenColumns = 0;
-    QString hiddenTable;
-    std::vector<ColumnInfo> columns;        // hidden columns first
-    QHash<QString, int> byFolded;           // folded name -> field index of the first field of that name
-    QHash<QString, int> byName;             // a field's name as SQLite spells it -> the same field index
-    std::vector<std::shared_ptr<const TableMeta>> tables;
-    std::vector<int> locators;              // per table: the column holding its key, -1: not writable
-    std::vector<int> identity;              // columns that make the row key; empty: rows have no key
-    bool readsUnknown = false;              // a computed column may read more than SQLite names
-    int rowTable = -1;                      // the table that AddNew and Delete write, -1: none
-    int keyTable = -1;                      // the TableId of the one table that gives the row key
-};
-
 // The key of one row: up to four rowid keys, one per table whose key the SELECT returns.
 struct RowKey {
-    int64_t part[4] = {0, 0, 0, 0};
+    int64_t part[kMaxKeyParts] = {0, 0, 0, 0};
     uint8_t nulls = 0;
     friend bool operator==(const RowKey& a, const RowKey& b)
     {
@@ -165,7 +147,7 @@ private:
     // unset when made: a chunk's cells are cleared a block at a time as rows take them, so a
     // recordset of one row does not clear the room of a whole chunk.
     struct StoredCell {
-        uint8_t kind;            // see kUtf8Text in RecordsetCore.cpp
+        uint8_t kind;            // see kUtf8Text in RecordsetCells.cpp
         uint32_t size;           // a text's bytes in the block's text
         union {
             int64_t whole;

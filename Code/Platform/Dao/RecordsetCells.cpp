@@ -1,0 +1,283 @@
+// How RecordsetCore holds the values of its rows: blocks of sixteen-byte cells in chunks, a
+// row's texts beside them, values made Variants only when a field reads them. Texts that come
+// as UTF-8 are checked and decoded here, the one place the recordset reads UTF-8.
+#include "RecordsetCore.h"
+#include "RecordsetSupport.h"
+
+#include "DaoErrors.h"
+
+#include <algorithm>
+#include <cstring>
+
+using Automation::Variant;
+using Automation::VarType;
+
+namespace Dao::Internal {
+
+namespace {
+
+// Texts held as SQLite gave them until read: from a UTF-16 file, its UTF-16; from a UTF-8 file,
+// UTF-8 that is well-formed (what the program writes), or the UTF-16 that SQLite makes of
+// anything else.
+// Kinds of a stored cell besides SQLite's own storage classes SQLITE_INTEGER, SQLITE_FLOAT and
+// SQLITE_NULL, which become the field type's Variant when read; kKept plus a VarType number is a
+// value the recordset wrote, given back as it was.
+constexpr uint8_t kUtf8Text = 16;
+constexpr uint8_t kUtf16Text = 17;
+constexpr int kKept = 32;
+
+// Well-formed UTF-8 without surrogates or overlong forms: the bytes that SQLite and the decoder
+// below read as the same characters.
+bool IsStrictUtf8(const char* text, int size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uint32_t low = 0;
+        uint32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            low = 0x80;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = 0x800;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = 0x10000;
+            code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + length > size)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3Fu);
+        }
+        if (code < low || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Decodes text that IsStrictUtf8 accepted.
+QString Utf8Text(const char* text, uint32_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    uint32_t ascii = 0;
+    while (ascii < size && bytes[ascii] < 0x80)
+        ++ascii;
+    if (ascii == size)
+        return QString::fromLatin1(text, qsizetype(size));
+    QString result;
+    result.reserve(qsizetype(size));
+    for (uint32_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        uint32_t code = lead;
+        int length = 1;
+        if (lead >= 0xF0) {
+            code = lead & 0x07u;
+            length = 4;
+        } else if (lead >= 0xE0) {
+            code = lead & 0x0Fu;
+            length = 3;
+        } else if (lead >= 0x80) {
+            code = lead & 0x1Fu;
+            length = 2;
+        }
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (bytes[i + k] & 0x3Fu);
+        i += uint32_t(length);
+        if (code >= 0x10000) {
+            result.append(QChar(char16_t(0xD800 + ((code - 0x10000) >> 10))));
+            result.append(QChar(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF))));
+        } else {
+            result.append(QChar(char16_t(code)));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+void RecordsetCore::HoldValues(Slot& slot)
+{
+    if (slot.block >= 0)
+        return;
+    const int owner = int(&slot - m_slots.data());
+    if (RereadsRows() && m_blocks >= m_cachedRows) {
+        // The next block of the last chunk goes to this row; its former row is read again
+        // when it is used.
+        slot.block = m_cachedRows - kChunkRows + m_nextReused;
+        Slot& former = m_slots[m_blockOwner[slot.block]];
+        former.block = -1;
+        former.stamp = 0;
+        m_nextReused = (m_nextReused + 1) % kChunkRows;
+    } else {
+        slot.block = m_blocks++;
+        if (slot.block / kChunkRows >= int(m_chunks.size()))
+            m_chunks.push_back(std::make_unique_for_overwrite<StoredCell[]>(size_t(kChunkRows) * Columns().size()));
+        StoredCell null;
+        null.kind = SQLITE_NULL;
+        null.size = 0;
+        null.whole = 0;
+        std::fill_n(Cells(slot), Columns().size(), null);
+        m_blockOwner.push_back(-1);
+        m_blockText.emplace_back();
+    }
+    m_blockOwner[slot.block] = owner;
+}
+
+RecordsetCore::StoredCell* RecordsetCore::Cells(const Slot& slot) const
+{
+    return m_chunks[slot.block / kChunkRows].get() + size_t(slot.block % kChunkRows) * Columns().size();
+}
+
+Variant RecordsetCore::Cell(const Slot& slot, int column) const
+{
+    const StoredCell& cell = Cells(slot)[column];
+    const char* text = m_blockText[slot.block].data() + (cell.size ? cell.offset : 0);
+    switch (cell.kind) {
+    case SQLITE_INTEGER:
+        return NumberOfColumn(SQLITE_INTEGER, cell.whole, static_cast<double>(cell.whole), Columns()[column].type.type);
+    case SQLITE_FLOAT:
+        return NumberOfColumn(SQLITE_FLOAT, 0, cell.real, Columns()[column].type.type);
+    case kUtf8Text:
+        return Utf8Text(text, cell.size);
+    case kUtf16Text:
+    case kKept + int(VarType::String): {
+        QString units(qsizetype(cell.size / 2), Qt::Uninitialized);
+        if (cell.size)
+            std::memcpy(units.data(), text, cell.size);
+        return units;
+    }
+    case kKept + int(VarType::Empty):
+        return Variant();
+    case kKept + int(VarType::Boolean):
+        return Variant(cell.whole != 0);
+    case kKept + int(VarType::Byte):
+        return Variant(static_cast<uint8_t>(cell.whole));
+    case kKept + int(VarType::Integer):
+        return Variant(static_cast<int16_t>(cell.whole));
+    case kKept + int(VarType::Long):
+        return Variant(static_cast<int32_t>(cell.whole));
+    case kKept + int(VarType::Single):
+        return Variant(static_cast<float>(cell.real));
+    case kKept + int(VarType::Double):
+        return Variant(cell.real);
+    case kKept + int(VarType::Currency):
+        return Variant(Automation::Currency{cell.whole});
+    case kKept + int(VarType::Date):
+        return Variant(Automation::Date{cell.real});
+    default:
+        return Variant::Null();
+    }
+}
+
+void RecordsetCore::SetCell(const Slot& slot, int column, const Variant& value)
+{
+    StoredCell& cell = Cells(slot)[column];
+    const VarType type = value.Type();
+    cell.kind = uint8_t(kKept + int(type));
+    cell.size = 0;
+    switch (type) {
+    case VarType::Boolean:
+        cell.whole = value.BoolValue() ? 1 : 0;
+        break;
+    case VarType::Byte:
+    case VarType::Integer:
+    case VarType::Long:
+        cell.whole = static_cast<int64_t>(value.NumberValue());
+        break;
+    case VarType::Currency:
+        cell.whole = value.CurrencyValue().scaled;
+        break;
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Date:
+        cell.real = value.NumberValue();
+        break;
+    case VarType::String: {
+        // The row's earlier texts stay where they are until it is read again.
+        std::string& text = m_blockText[slot.block];
+        const QString& units = value.StringValue();
+        cell.offset = uint32_t(text.size());
+        cell.size = uint32_t(units.size() * 2);
+        text.append(reinterpret_cast<const char*>(units.constData()), cell.size);
+        break;
+    }
+    default:
+        cell.whole = 0;
+        break;
+    }
+}
+
+void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
+{
+    HoldValues(slot);
+    StoredCell* cells = Cells(slot);
+    std::string& text = m_blockText[slot.block];
+    text.clear();
+    const std::vector<ColumnInfo>& columns = Columns();
+    const int count = int(columns.size());
+    const bool utf16 = m_conn->StoresUtf16();
+    for (int i = 0; i < count; ++i) {
+        StoredCell& cell = cells[i];
+        cell.size = 0;
+        int storage = sqlite3_column_type(statement, i);
+        const DataTypeEnum type = columns[i].type.type;
+        // A text field reads a number as the text SQLite makes of it.
+        if ((type == dbText || type == dbMemo) && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
+            storage = SQLITE_TEXT;
+        switch (storage) {
+        case SQLITE_INTEGER:
+            cell.kind = SQLITE_INTEGER;
+            cell.whole = sqlite3_column_int64(statement, i);
+            break;
+        case SQLITE_FLOAT:
+            cell.kind = SQLITE_FLOAT;
+            cell.real = sqlite3_column_double(statement, i);
+            break;
+        case SQLITE_TEXT:
+            if (!utf16) {
+                const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                const int size = sqlite3_column_bytes(statement, i);
+                if (IsStrictUtf8(bytes, size)) {
+                    cell.kind = kUtf8Text;
+                    cell.offset = uint32_t(text.size());
+                    cell.size = uint32_t(size);
+                    text.append(bytes, size_t(size));
+                    break;
+                }
+            }
+            [[fallthrough]];
+        case SQLITE_BLOB: {
+            // A file that keeps UTF-16 gives its texts as they are; elsewhere, SQLite's own reading
+            // of what is no well-formed UTF-8, as every other read gives it.
+            const char* units = static_cast<const char*>(sqlite3_column_text16(statement, i));
+            const int size = sqlite3_column_bytes16(statement, i);
+            cell.kind = kUtf16Text;
+            cell.offset = uint32_t(text.size());
+            cell.size = uint32_t(size);
+            text.append(units ? units : "", units ? size_t(size) : 0);
+            break;
+        }
+        default:
+            cell.kind = SQLITE_NULL;
+            break;
+        }
+    }
+    slot.stamp = Epoch();
+}
+
+} // namespace Dao::Internal
