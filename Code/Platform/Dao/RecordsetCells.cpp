@@ -2,9 +2,8 @@
 // row's texts beside them, values made Variants only when a field reads them. Texts that come
 // as UTF-8 are checked and decoded here, the one place the recordset reads UTF-8.
 #include "RecordsetCore.h"
-#include "RecordsetSupport.h"
 
-#include "DaoErrors.h"
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>

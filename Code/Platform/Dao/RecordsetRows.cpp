@@ -4,8 +4,6 @@
 #include "RecordsetCore.h"
 #include "RecordsetSupport.h"
 
-#include "DaoErrors.h"
-
 #include <QStringList>
 
 #include <algorithm>
