@@ -1,7 +1,7 @@
 // RecordsetCore's life: opening its source, reopening it with a filter and a sort, Requery,
-// Close, and the shared helpers of its parts. The rest of the class lives beside it:
-// SourceAnalysis.cpp (what the SELECT's columns are), RecordsetCells.cpp (how a row's values
-// are held), RecordsetRows.cpp (which rows it holds and whether they are current),
+// Close, and the shared helpers of its parts. The rest lives beside it: SourceAnalysis.cpp
+// (what the SELECT's columns are), RowValues.cpp (how the rows' values are held),
+// RecordsetRows.cpp (which rows it holds and whether they are current),
 // RecordsetNavigation.cpp (moves, counts, bookmarks), RecordsetWrites.cpp (fields, AddNew,
 // Edit, Update, Delete) and RecordsetFind.cpp (FindFirst).
 #include "RecordsetCore.h"
@@ -9,7 +9,6 @@
 
 #include "DaoErrors.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace Dao::Internal {
@@ -96,7 +95,7 @@ void RecordsetCore::Analyse()
     }
     m_analysis = analysis;
     const int count = int(analysis->columns.size());
-    m_cachedRows = std::max(2, kCachedValues / std::max(count, 1) / kChunkRows) * kChunkRows;
+    m_values.Shape(analysis->columns);
     m_keepsWritten.assign(count, -1);
     m_readsUnknown = analysis->readsUnknown;
     m_tables.clear();

@@ -24,6 +24,7 @@
 #include "Connection.h"
 #include "DaoTypes.h"
 #include "FieldSource.h"
+#include "RowValues.h"
 #include "SourceAnalysis.h"
 
 #include "Automation/Variant.h"
@@ -139,21 +140,7 @@ private:
         RowKey key;
         uint64_t stamp = 0; // the recordset's epoch when the values were read; 0: not read or stale
         uint8_t flags = 0;
-        int block = -1;     // where its values start in m_values, in rows; -1: none
-    };
-    // A column's value as SQLite gave it, made a Variant only when a field reads it (a scoring
-    // pass reads a handful of a result row's 55 fields), or a value the recordset wrote, kept as
-    // the Variant it was. Sixteen bytes a value: the rows a dynaset holds stay small. Left
-    // unset when made: a chunk's cells are cleared a block at a time as rows take them, so a
-    // recordset of one row does not clear the room of a whole chunk.
-    struct StoredCell {
-        uint8_t kind;            // see kUtf8Text in RecordsetCells.cpp
-        uint32_t size;           // a text's bytes in the block's text
-        union {
-            int64_t whole;
-            double real;
-            uint32_t offset;     // where a text starts in the block's text
-        };
+        int block = -1;     // its block of values in m_values; -1: none
     };
     struct InsertPlan {
         LentStatement statement;
@@ -178,10 +165,12 @@ private:
     // Gives the slot a block of values when it has none.
     void HoldValues(Slot& slot);
     // The value of one column of a row that has its values.
-    Automation::Variant Cell(const Slot& slot, int column) const;
+    Automation::Variant Cell(const Slot& slot, int column) const { return m_values.Cell(slot.block, column); }
     // Puts a value that the row holds from now on.
-    void SetCell(const Slot& slot, int column, const Automation::Variant& value);
-    StoredCell* Cells(const Slot& slot) const;
+    void SetCell(const Slot& slot, int column, const Automation::Variant& value)
+    {
+        m_values.SetCell(slot.block, column, value);
+    }
     bool RegisterKey(const RowKey& key, int index);
     void BuildKeyIndex();
     void ForgetRows();
@@ -230,23 +219,7 @@ private:
     int m_rowTable = -1;                // the table that AddNew and Delete write, -1: none
 
     std::vector<Slot> m_slots;
-    // The values of the rows, a row's block after another, in chunks of kChunkRows rows: a few
-    // allocations for the whole recordset rather than one per row, and none of them moved when
-    // the recordset grows. Chunks stay below the size that malloc serves by mapping pages.
-    // A dynaset can read any row again by its key, so it holds the values of up to
-    // kCachedValues values' worth of rows; beyond that, the rows that come later share the
-    // last chunk of blocks in turn, so a walk of a huge recordset does not grow without end.
-    // Every row below the limit stays held, so passes over a recordset cost the same per row
-    // at every size below it, and only the rows above it are read again. Snapshots and rows
-    // without a key hold all their values.
-    static constexpr int kChunkRows = 64;
-    static constexpr int kCachedValues = 1 << 20;
-    std::vector<std::unique_ptr<StoredCell[]>> m_chunks;
-    std::vector<std::string> m_blockText; // per block: the bytes of its texts
-    int m_blocks = 0;
-    int m_cachedRows = kChunkRows * 2; // blocks a dynaset keeps, a multiple of kChunkRows
-    std::vector<int> m_blockOwner; // the slot each block belongs to
-    int m_nextReused = 0;
+    RowValues m_values;
     // Keys are checked for repeats through this index, built only once a key comes that is not
     // above every key before it: a walk in key order never needs it.
     std::unordered_map<RowKey, int, RowKeyHash> m_keyIndex;

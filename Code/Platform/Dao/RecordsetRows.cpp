@@ -32,6 +32,25 @@ RowKey RecordsetCore::ReadKey(sqlite3_stmt* statement, int firstColumn) const
     return key;
 }
 
+void RecordsetCore::HoldValues(Slot& slot)
+{
+    if (slot.block >= 0)
+        return;
+    int evicted = -1;
+    slot.block = m_values.Take(int(&slot - m_slots.data()), RereadsRows(), evicted);
+    if (evicted >= 0) {
+        m_slots[evicted].block = -1;
+        m_slots[evicted].stamp = 0;
+    }
+}
+
+void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
+{
+    HoldValues(slot);
+    m_values.Read(slot.block, statement, m_conn->StoresUtf16());
+    slot.stamp = Epoch();
+}
+
 uint64_t RecordsetCore::Epoch()
 {
     if (m_seenGeneration != m_conn->Generation()) {
@@ -94,11 +113,7 @@ void RecordsetCore::BuildKeyIndex()
 void RecordsetCore::ForgetRows()
 {
     m_slots.clear();
-    m_chunks.clear();
-    m_blockText.clear();
-    m_blocks = 0;
-    m_blockOwner.clear();
-    m_nextReused = 0;
+    m_values.Clear();
     m_keyIndex.clear();
     m_keyIndexBuilt = false;
     m_anyKey = false;
@@ -165,7 +180,7 @@ void RecordsetCore::DrainForWrite()
         return;
     // The rows are read with their values while the recordset has room for them: read later
     // by key, each would cost a search of its own. A row being edited keeps its block.
-    while (FetchNext(!RereadsRows() || m_blocks < m_cachedRows)) {
+    while (FetchNext(!RereadsRows() || m_values.HasRoom())) {
     }
 }
 
@@ -233,7 +248,7 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
     if (rc != SQLITE_ROW)
         m_conn->Fail(rc, kRecordset, SqlContext::Statement);
     HoldValues(slot);
-    m_blockText[slot.block].clear();
+    m_values.ClearTexts(slot.block);
     for (size_t i = 0; i < Columns().size(); ++i) {
         const ColumnInfo& column = Columns()[i];
         const int at = int(i) < m_rowSource.hiddenColumns ? -1 : column.originIndex;
@@ -251,7 +266,7 @@ bool RecordsetCore::HoldsSourceRows()
     if (!RereadsRows() || m_addedAlive > 0)
         return false;
     // With their values while there is room for them, as DrainForWrite reads them.
-    while (FetchNext(m_blocks < m_cachedRows)) {
+    while (FetchNext(m_values.HasRoom())) {
     }
     if (!RereadsRows())
         return false;

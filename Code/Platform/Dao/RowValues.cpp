@@ -1,7 +1,8 @@
-// How RecordsetCore holds the values of its rows: blocks of sixteen-byte cells in chunks, a
-// row's texts beside them, values made Variants only when a field reads them. Texts that come
-// as UTF-8 are checked and decoded here, the one place the recordset reads UTF-8.
-#include "RecordsetCore.h"
+// How a recordset holds the values of its rows; see RowValues.h. Texts that come as UTF-8 are
+// checked and decoded here, the one place the recordset reads UTF-8.
+#include "RowValues.h"
+
+#include "ColumnType.h"
 
 #include <sqlite3.h>
 
@@ -109,48 +110,67 @@ QString Utf8Text(const char* text, uint32_t size)
 
 } // namespace
 
-void RecordsetCore::HoldValues(Slot& slot)
+void RowValues::Shape(const std::vector<ColumnInfo>& columns)
 {
-    if (slot.block >= 0)
-        return;
-    const int owner = int(&slot - m_slots.data());
-    if (RereadsRows() && m_blocks >= m_cachedRows) {
+    m_columns = &columns;
+    const int count = int(columns.size());
+    m_cachedRows = std::max(2, kCachedValues / std::max(count, 1) / kChunkRows) * kChunkRows;
+}
+
+int RowValues::Take(int owner, bool reuse, int& evicted)
+{
+    int block;
+    evicted = -1;
+    if (reuse && m_blocks >= m_cachedRows) {
         // The next block of the last chunk goes to this row; its former row is read again
         // when it is used.
-        slot.block = m_cachedRows - kChunkRows + m_nextReused;
-        Slot& former = m_slots[m_blockOwner[slot.block]];
-        former.block = -1;
-        former.stamp = 0;
+        block = m_cachedRows - kChunkRows + m_nextReused;
+        evicted = m_blockOwner[block];
         m_nextReused = (m_nextReused + 1) % kChunkRows;
     } else {
-        slot.block = m_blocks++;
-        if (slot.block / kChunkRows >= int(m_chunks.size()))
-            m_chunks.push_back(std::make_unique_for_overwrite<StoredCell[]>(size_t(kChunkRows) * Columns().size()));
+        block = m_blocks++;
+        if (block / kChunkRows >= int(m_chunks.size()))
+            m_chunks.push_back(std::make_unique_for_overwrite<StoredCell[]>(size_t(kChunkRows) * m_columns->size()));
         StoredCell null;
         null.kind = SQLITE_NULL;
         null.size = 0;
         null.whole = 0;
-        std::fill_n(Cells(slot), Columns().size(), null);
+        std::fill_n(Cells(block), m_columns->size(), null);
         m_blockOwner.push_back(-1);
         m_blockText.emplace_back();
     }
-    m_blockOwner[slot.block] = owner;
+    m_blockOwner[block] = owner;
+    return block;
 }
 
-RecordsetCore::StoredCell* RecordsetCore::Cells(const Slot& slot) const
+void RowValues::ClearTexts(int block)
 {
-    return m_chunks[slot.block / kChunkRows].get() + size_t(slot.block % kChunkRows) * Columns().size();
+    m_blockText[block].clear();
 }
 
-Variant RecordsetCore::Cell(const Slot& slot, int column) const
+void RowValues::Clear()
 {
-    const StoredCell& cell = Cells(slot)[column];
-    const char* text = m_blockText[slot.block].data() + (cell.size ? cell.offset : 0);
+    m_chunks.clear();
+    m_blockText.clear();
+    m_blocks = 0;
+    m_blockOwner.clear();
+    m_nextReused = 0;
+}
+
+RowValues::StoredCell* RowValues::Cells(int block) const
+{
+    return m_chunks[block / kChunkRows].get() + size_t(block % kChunkRows) * m_columns->size();
+}
+
+Variant RowValues::Cell(int block, int column) const
+{
+    const StoredCell& cell = Cells(block)[column];
+    const char* text = m_blockText[block].data() + (cell.size ? cell.offset : 0);
     switch (cell.kind) {
     case SQLITE_INTEGER:
-        return NumberOfColumn(SQLITE_INTEGER, cell.whole, static_cast<double>(cell.whole), Columns()[column].type.type);
+        return NumberOfColumn(SQLITE_INTEGER, cell.whole, static_cast<double>(cell.whole), (*m_columns)[column].type.type);
     case SQLITE_FLOAT:
-        return NumberOfColumn(SQLITE_FLOAT, 0, cell.real, Columns()[column].type.type);
+        return NumberOfColumn(SQLITE_FLOAT, 0, cell.real, (*m_columns)[column].type.type);
     case kUtf8Text:
         return Utf8Text(text, cell.size);
     case kUtf16Text:
@@ -183,9 +203,9 @@ Variant RecordsetCore::Cell(const Slot& slot, int column) const
     }
 }
 
-void RecordsetCore::SetCell(const Slot& slot, int column, const Variant& value)
+void RowValues::SetCell(int block, int column, const Variant& value)
 {
-    StoredCell& cell = Cells(slot)[column];
+    StoredCell& cell = Cells(block)[column];
     const VarType type = value.Type();
     cell.kind = uint8_t(kKept + int(type));
     cell.size = 0;
@@ -208,7 +228,7 @@ void RecordsetCore::SetCell(const Slot& slot, int column, const Variant& value)
         break;
     case VarType::String: {
         // The row's earlier texts stay where they are until it is read again.
-        std::string& text = m_blockText[slot.block];
+        std::string& text = m_blockText[block];
         const QString& units = value.StringValue();
         cell.offset = uint32_t(text.size());
         cell.size = uint32_t(units.size() * 2);
@@ -221,15 +241,13 @@ void RecordsetCore::SetCell(const Slot& slot, int column, const Variant& value)
     }
 }
 
-void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
+void RowValues::Read(int block, sqlite3_stmt* statement, bool utf16)
 {
-    HoldValues(slot);
-    StoredCell* cells = Cells(slot);
-    std::string& text = m_blockText[slot.block];
+    StoredCell* cells = Cells(block);
+    std::string& text = m_blockText[block];
     text.clear();
-    const std::vector<ColumnInfo>& columns = Columns();
+    const std::vector<ColumnInfo>& columns = *m_columns;
     const int count = int(columns.size());
-    const bool utf16 = m_conn->StoresUtf16();
     for (int i = 0; i < count; ++i) {
         StoredCell& cell = cells[i];
         cell.size = 0;
@@ -276,7 +294,6 @@ void RecordsetCore::ReadValues(Slot& slot, sqlite3_stmt* statement)
             break;
         }
     }
-    slot.stamp = Epoch();
 }
 
 } // namespace Dao::Internal
