@@ -105,45 +105,63 @@ private:
         sqlite3_close(db);
     }
 
-    // The same schema and rows in a file whose texts are UTF-8: SQLite fixes the encoding when
-    // a file is made, so the tables, then the rows, then the rest of the schema are copied over.
-    // A quarter of the last names get a letter beyond ASCII, as real entry lists have.
+    // The same schema and rows in a file whose texts are UTF-8. SQLite fixes the encoding when
+    // a file is made and attaches only files of the same encoding, so the tables, then their
+    // rows, then the rest of the schema go over from a second connection. A quarter of the last
+    // names get a letter beyond ASCII, as real entry lists have.
     static void CopyAsUtf8(const QString& from, const QString& to)
     {
+        sqlite3* source = nullptr;
+        sqlite3_open_v2(from.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+        Dao::RegisterTextCollation(source);
         sqlite3* db = nullptr;
         sqlite3_open(to.toUtf8().constData(), &db);
         Dao::RegisterTextCollation(db);
-        sqlite3_exec(db, "PRAGMA encoding = 'UTF-8'", nullptr, nullptr, nullptr);
-        const std::string attach = "ATTACH DATABASE '" + from.toStdString() + "' AS source";
-        sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        auto each = [db](const char* sql, auto&& run) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-            std::vector<std::string> rows;
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-            sqlite3_finalize(statement);
-            for (const std::string& row : rows)
-                run(row);
-        };
         auto exec = [db](const std::string& sql) {
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
                 std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
                 std::exit(1);
             }
         };
-        each("SELECT sql FROM source.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
-             " ORDER BY rowid",
-             exec);
-        each("SELECT name FROM source.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
-             [&](const std::string& name) {
-                 exec("INSERT INTO main.\"" + name + "\" SELECT * FROM source.\"" + name + "\"");
-             });
-        each("SELECT sql FROM source.sqlite_master WHERE type <> 'table' AND sql IS NOT NULL ORDER BY rowid", exec);
+        auto texts = [source](const char* sql) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(source, sql, -1, &statement, nullptr);
+            std::vector<std::string> rows;
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            sqlite3_finalize(statement);
+            return rows;
+        };
+        exec("PRAGMA encoding = 'UTF-8'");
+        exec("BEGIN");
+        const char* tables = "FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid";
+        for (const std::string& sql : texts((std::string("SELECT sql ") + tables).c_str()))
+            exec(sql);
+        for (const std::string& name : texts((std::string("SELECT name ") + tables).c_str())) {
+            sqlite3_stmt* read = nullptr;
+            sqlite3_prepare_v2(source, ("SELECT * FROM \"" + name + "\"").c_str(), -1, &read, nullptr);
+            const int columns = sqlite3_column_count(read);
+            std::string marks;
+            for (int i = 0; i < columns; ++i)
+                marks += i ? ", ?" : "?";
+            sqlite3_stmt* write = nullptr;
+            sqlite3_prepare_v2(db, ("INSERT INTO \"" + name + "\" VALUES (" + marks + ")").c_str(), -1, &write,
+                               nullptr);
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                for (int i = 0; i < columns; ++i)
+                    sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+                sqlite3_step(write);
+                sqlite3_reset(write);
+            }
+            sqlite3_finalize(write);
+            sqlite3_finalize(read);
+        }
+        for (const std::string& sql :
+             texts("SELECT sql FROM sqlite_master WHERE type <> 'table' AND sql IS NOT NULL ORDER BY rowid"))
+            exec(sql);
         exec("UPDATE tblPilot SET pilLastName = 'M\xc3\xbcller-' || pilPk WHERE pilPk % 4 = 0");
         exec("COMMIT");
-        exec("DETACH DATABASE source");
+        sqlite3_close(source);
         sqlite3_close(db);
     }
 
