@@ -4,6 +4,9 @@
 
 #include "ColumnType.h"
 
+#include <QByteArrayView>
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -26,86 +29,19 @@ constexpr uint8_t kUtf8Text = 16;
 constexpr uint8_t kUtf16Text = 17;
 constexpr int kKept = 32;
 
-// Well-formed UTF-8 without surrogates or overlong forms: the bytes that SQLite and the decoder
-// below read as the same characters.
+// Well-formed UTF-8 without surrogates or overlong forms: the bytes that SQLite and Qt's
+// decoder read as the same characters. Anything else is held as SQLite's UTF-16.
 bool IsStrictUtf8(const char* text, int size)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    int i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        uint32_t low = 0;
-        uint32_t code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            low = 0x80;
-            code = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = 0x800;
-            code = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = 0x10000;
-            code = lead & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + length > size)
-            return false;
-        for (int k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (bytes[i + k] & 0x3Fu);
-        }
-        if (code < low || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
+    return QByteArrayView(text, size).isValidUtf8();
 }
 
-// Decodes text that IsStrictUtf8 accepted.
+// Decodes text that IsStrictUtf8 accepted. A byte order mark at the start is a character of
+// the text, as SQLite reads it; QString::fromUtf8 would drop it.
 QString Utf8Text(const char* text, uint32_t size)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    uint32_t ascii = 0;
-    while (ascii < size && bytes[ascii] < 0x80)
-        ++ascii;
-    if (ascii == size)
-        return QString::fromLatin1(text, qsizetype(size));
-    QString result;
-    result.reserve(qsizetype(size));
-    for (uint32_t i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        uint32_t code = lead;
-        int length = 1;
-        if (lead >= 0xF0) {
-            code = lead & 0x07u;
-            length = 4;
-        } else if (lead >= 0xE0) {
-            code = lead & 0x0Fu;
-            length = 3;
-        } else if (lead >= 0x80) {
-            code = lead & 0x1Fu;
-            length = 2;
-        }
-        for (int k = 1; k < length; ++k)
-            code = (code << 6) | (bytes[i + k] & 0x3Fu);
-        i += uint32_t(length);
-        if (code >= 0x10000) {
-            result.append(QChar(char16_t(0xD800 + ((code - 0x10000) >> 10))));
-            result.append(QChar(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF))));
-        } else {
-            result.append(QChar(char16_t(code)));
-        }
-    }
-    return result;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArrayView(text, qsizetype(size)));
 }
 
 } // namespace
