@@ -37,11 +37,16 @@ bool IsStrictUtf8(const char* text, int size)
 }
 
 // Decodes text that IsStrictUtf8 accepted. A byte order mark at the start is a character of
-// the text, as SQLite reads it; QString::fromUtf8 would drop it.
+// the text, as SQLite reads it; QString::fromUtf8 would drop it, so such a text goes through
+// a decoder told to keep it. The others take fromUtf8, which costs less than making a decoder.
 QString Utf8Text(const char* text, uint32_t size)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.decode(QByteArrayView(text, qsizetype(size)));
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(text, qsizetype(size)));
+    }
+    return QString::fromUtf8(text, qsizetype(size));
 }
 
 } // namespace

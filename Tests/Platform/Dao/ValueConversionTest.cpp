@@ -154,6 +154,7 @@ TEST_F(ValueConversionTest, StoredTextsReadAsSqliteReadsThem)
         "'Zürich'",
         "'𝄞 clef'",                       // beyond the 16-bit characters
         "char(65279) || 'bom'",           // a byte order mark stays a character
+        "char(65279, 65279) || 'bom'",    // and so do two
         "char(55296) || 'x'",             // a lone surrogate
         "CAST(x'C328' AS TEXT)",          // a lone lead byte
         "CAST(x'EDA080' AS TEXT)",        // an encoded surrogate
