@@ -1,7 +1,8 @@
 // The database layer against the bare SQLite API, in the same run: walking a 10,000-row
-// doPilot recordset (reading every field of every row), adding 10,000 pilots in one
-// transaction, and opening a one-row doPilot recordset by key 1,000 times as the forms open
-// the row they show. Prints both timings of each pair and their ratio; the targets are a walk
+// doPilot recordset (reading every field of every row), the same walk in a file that keeps its
+// texts as UTF-8 (as files made by other programs may; the template keeps UTF-16), adding 10,000
+// pilots in one transaction, and opening a one-row doPilot recordset by key 1,000 times as the
+// forms open the row they show. Prints both timings of each pair and their ratio; the targets are a walk
 // within 2x and adding within 3x of bare SQLite. Works on copies of the build's template database.
 #include "Dao/Database.h"
 #include "Dao/TextCollation.h"
@@ -66,7 +67,7 @@ public:
         static Files files;
         return files;
     }
-    QString walk, add;
+    QString walk, walkUtf8, add;
 
 private:
     Files()
@@ -79,6 +80,8 @@ private:
             std::exit(1);
         }
         Fill(walk);
+        walkUtf8 = m_dir.filePath(QStringLiteral("walk-utf8.mdb"));
+        CopyAsUtf8(walk, walkUtf8);
     }
     // Gliders, origins and attribute values for the joins of doPilot, then the pilots.
     static void Fill(const QString& path)
@@ -99,6 +102,66 @@ private:
                      nullptr, nullptr, nullptr);
         InsertBare(db);
         sqlite3_exec(db, "UPDATE tblPilot SET avaPk1 = 1 + pilPk % 2; COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    // The same schema and rows in a file whose texts are UTF-8. SQLite fixes the encoding when
+    // a file is made and attaches only files of the same encoding, so the tables, then their
+    // rows, then the rest of the schema go over from a second connection. A quarter of the last
+    // names get a letter beyond ASCII, as real entry lists have.
+    static void CopyAsUtf8(const QString& from, const QString& to)
+    {
+        sqlite3* source = nullptr;
+        sqlite3_open_v2(from.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+        Dao::RegisterTextCollation(source);
+        sqlite3* db = nullptr;
+        sqlite3_open(to.toUtf8().constData(), &db);
+        Dao::RegisterTextCollation(db);
+        auto exec = [db](const std::string& sql) {
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+                std::exit(1);
+            }
+        };
+        auto texts = [source](const char* sql) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(source, sql, -1, &statement, nullptr);
+            std::vector<std::string> rows;
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            sqlite3_finalize(statement);
+            return rows;
+        };
+        exec("PRAGMA encoding = 'UTF-8'");
+        exec("BEGIN");
+        const char* tables = "FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid";
+        for (const std::string& sql : texts((std::string("SELECT sql ") + tables).c_str()))
+            exec(sql);
+        for (const std::string& name : texts((std::string("SELECT name ") + tables).c_str())) {
+            sqlite3_stmt* read = nullptr;
+            sqlite3_prepare_v2(source, ("SELECT * FROM \"" + name + "\"").c_str(), -1, &read, nullptr);
+            const int columns = sqlite3_column_count(read);
+            std::string marks;
+            for (int i = 0; i < columns; ++i)
+                marks += i ? ", ?" : "?";
+            sqlite3_stmt* write = nullptr;
+            sqlite3_prepare_v2(db, ("INSERT INTO \"" + name + "\" VALUES (" + marks + ")").c_str(), -1, &write,
+                               nullptr);
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                for (int i = 0; i < columns; ++i)
+                    sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+                sqlite3_step(write);
+                sqlite3_reset(write);
+            }
+            sqlite3_finalize(write);
+            sqlite3_finalize(read);
+        }
+        for (const std::string& sql :
+             texts("SELECT sql FROM sqlite_master WHERE type <> 'table' AND sql IS NOT NULL ORDER BY rowid"))
+            exec(sql);
+        exec("UPDATE tblPilot SET pilLastName = 'M\xc3\xbcller-' || pilPk WHERE pilPk % 4 = 0");
+        exec("COMMIT");
+        sqlite3_close(source);
         sqlite3_close(db);
     }
 
@@ -139,9 +202,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-void WalkDao(benchmark::State& state)
+void WalkDaoFile(benchmark::State& state, const QString& path)
 {
-    Dao::Database db = Dao::OpenDatabase(Files::Get().walk);
+    Dao::Database db = Dao::OpenDatabase(path);
     for (auto _ : state) {
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("doPilot"));
         const int fields = rs.FieldCount();
@@ -159,11 +222,22 @@ void WalkDao(benchmark::State& state)
     }
 }
 
+void WalkDao(benchmark::State& state)
+{
+    WalkDaoFile(state, Files::Get().walk);
+}
+
+// Every text of this file goes through the layer's UTF-8 check and decoder.
+void WalkDaoUtf8(benchmark::State& state)
+{
+    WalkDaoFile(state, Files::Get().walkUtf8);
+}
+
 // The same walk with the bare API: every column read in the form of its storage class.
-void WalkSqlite(benchmark::State& state)
+void WalkSqliteFile(benchmark::State& state, const QString& path)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(Files::Get().walk.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Dao::RegisterTextCollation(db);
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
@@ -189,6 +263,16 @@ void WalkSqlite(benchmark::State& state)
             state.SkipWithError("wrong row count");
     }
     sqlite3_close(db);
+}
+
+void WalkSqlite(benchmark::State& state)
+{
+    WalkSqliteFile(state, Files::Get().walk);
+}
+
+void WalkSqliteUtf8(benchmark::State& state)
+{
+    WalkSqliteFile(state, Files::Get().walkUtf8);
 }
 
 void AddDao(benchmark::State& state)
@@ -304,6 +388,8 @@ void OpenByKeySqlite(benchmark::State& state)
 
 BENCHMARK(WalkDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(WalkSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WalkDaoUtf8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WalkSqliteUtf8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AddDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AddSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(OpenByKeyDao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -335,6 +421,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     Compare(reporter, "walk 10,000 doPilot rows", "WalkDao", "WalkSqlite", 2);
+    Compare(reporter, "walk them in a UTF-8 file", "WalkDaoUtf8", "WalkSqliteUtf8", 0);
     Compare(reporter, "add 10,000 pilots, one transaction", "AddDao", "AddSqlite", 3);
     Compare(reporter, "open 1,000 doPilot rows by key", "OpenByKeyDao", "OpenByKeySqlite", 0);
     benchmark::Shutdown();

@@ -17,15 +17,18 @@
 // Criteria, filters and sorts are SQLite conditions and ORDER BY lists that SQLite evaluates:
 // a search runs the source again with the criterion and takes the first of this recordset's
 // rows whose key it returned.
+// The class is defined in RecordsetCore.cpp and the files beside it, one part each; the head of
+// RecordsetCore.cpp lists them.
 #pragma once
 
 #include "Connection.h"
 #include "DaoTypes.h"
 #include "FieldSource.h"
+#include "RowValues.h"
+#include "SourceAnalysis.h"
 
 #include "Automation/Variant.h"
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -49,29 +52,9 @@ struct RowSource {
     RecordsetTypeEnum type = dbOpenDynaset;
 };
 
-// What the columns of one prepared SELECT are, with the hidden columns of its row source: their
-// names, types and origins, the tables they come from, the columns that make the row key. It
-// depends on the statement and the schema alone, so it is worked out once per prepared
-// statement and shared, unchanged, by every recordset that opens the same SQL text; a change
-// of the schema drops the statement and this with it. What a recordset changes while it is
-// open (its key when the rows turn out not to be unique, a table's defaults) is its own.
-struct SourceAnalysis {
-    int hiddenColumns = 0;
-    QString hiddenTable;
-    std::vector<ColumnInfo> columns;        // hidden columns first
-    QHash<QString, int> byFolded;           // folded name -> field index of the first field of that name
-    QHash<QString, int> byName;             // a field's name as SQLite spells it -> the same field index
-    std::vector<std::shared_ptr<const TableMeta>> tables;
-    std::vector<int> locators;              // per table: the column holding its key, -1: not writable
-    std::vector<int> identity;              // columns that make the row key; empty: rows have no key
-    bool readsUnknown = false;              // a computed column may read more than SQLite names
-    int rowTable = -1;                      // the table that AddNew and Delete write, -1: none
-    int keyTable = -1;                      // the TableId of the one table that gives the row key
-};
-
 // The key of one row: up to four rowid keys, one per table whose key the SELECT returns.
 struct RowKey {
-    int64_t part[4] = {0, 0, 0, 0};
+    int64_t part[kMaxKeyParts] = {0, 0, 0, 0};
     uint8_t nulls = 0;
     friend bool operator==(const RowKey& a, const RowKey& b)
     {
@@ -157,21 +140,7 @@ private:
         RowKey key;
         uint64_t stamp = 0; // the recordset's epoch when the values were read; 0: not read or stale
         uint8_t flags = 0;
-        int block = -1;     // where its values start in m_values, in rows; -1: none
-    };
-    // A column's value as SQLite gave it, made a Variant only when a field reads it (a scoring
-    // pass reads a handful of a result row's 55 fields), or a value the recordset wrote, kept as
-    // the Variant it was. Sixteen bytes a value: the rows a dynaset holds stay small. Left
-    // unset when made: a chunk's cells are cleared a block at a time as rows take them, so a
-    // recordset of one row does not clear the room of a whole chunk.
-    struct StoredCell {
-        uint8_t kind;            // see kUtf8Text in RecordsetCore.cpp
-        uint32_t size;           // a text's bytes in the block's text
-        union {
-            int64_t whole;
-            double real;
-            uint32_t offset;     // where a text starts in the block's text
-        };
+        int block = -1;     // its block of values in m_values; -1: none
     };
     struct InsertPlan {
         LentStatement statement;
@@ -196,10 +165,12 @@ private:
     // Gives the slot a block of values when it has none.
     void HoldValues(Slot& slot);
     // The value of one column of a row that has its values.
-    Automation::Variant Cell(const Slot& slot, int column) const;
+    Automation::Variant Cell(const Slot& slot, int column) const { return m_values.Cell(slot.block, column); }
     // Puts a value that the row holds from now on.
-    void SetCell(const Slot& slot, int column, const Automation::Variant& value);
-    StoredCell* Cells(const Slot& slot) const;
+    void SetCell(const Slot& slot, int column, const Automation::Variant& value)
+    {
+        m_values.SetCell(slot.block, column, value);
+    }
     bool RegisterKey(const RowKey& key, int index);
     void BuildKeyIndex();
     void ForgetRows();
@@ -248,23 +219,7 @@ private:
     int m_rowTable = -1;                // the table that AddNew and Delete write, -1: none
 
     std::vector<Slot> m_slots;
-    // The values of the rows, a row's block after another, in chunks of kChunkRows rows: a few
-    // allocations for the whole recordset rather than one per row, and none of them moved when
-    // the recordset grows. Chunks stay below the size that malloc serves by mapping pages.
-    // A dynaset can read any row again by its key, so it holds the values of up to
-    // kCachedValues values' worth of rows; beyond that, the rows that come later share the
-    // last chunk of blocks in turn, so a walk of a huge recordset does not grow without end.
-    // Every row below the limit stays held, so passes over a recordset cost the same per row
-    // at every size below it, and only the rows above it are read again. Snapshots and rows
-    // without a key hold all their values.
-    static constexpr int kChunkRows = 64;
-    static constexpr int kCachedValues = 1 << 20;
-    std::vector<std::unique_ptr<StoredCell[]>> m_chunks;
-    std::vector<std::string> m_blockText; // per block: the bytes of its texts
-    int m_blocks = 0;
-    int m_cachedRows = kChunkRows * 2; // blocks a dynaset keeps, a multiple of kChunkRows
-    std::vector<int> m_blockOwner; // the slot each block belongs to
-    int m_nextReused = 0;
+    RowValues m_values;
     // Keys are checked for repeats through this index, built only once a key comes that is not
     // above every key before it: a walk in key order never needs it.
     std::unordered_map<RowKey, int, RowKeyHash> m_keyIndex;

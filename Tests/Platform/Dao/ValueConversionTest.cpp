@@ -154,11 +154,21 @@ TEST_F(ValueConversionTest, StoredTextsReadAsSqliteReadsThem)
         "'Zürich'",
         "'𝄞 clef'",                       // beyond the 16-bit characters
         "char(65279) || 'bom'",           // a byte order mark stays a character
+        "char(65279, 65279) || 'bom'",    // and so do two
         "char(55296) || 'x'",             // a lone surrogate
         "CAST(x'C328' AS TEXT)",          // a lone lead byte
         "CAST(x'EDA080' AS TEXT)",        // an encoded surrogate
         "CAST(x'C0AF' AS TEXT)",          // an overlong slash
         "CAST(x'E282' AS TEXT)",          // cut short
+        "CAST(x'F09D84' AS TEXT)",        // four bytes cut short
+        "CAST(x'E28241' AS TEXT)",        // cut short by a letter inside the text
+        "CAST(x'8041' AS TEXT)",          // a continuation byte without a lead
+        "CAST(x'E080AF' AS TEXT)",        // an overlong slash in three bytes
+        "CAST(x'F08080AF' AS TEXT)",      // and in four
+        "CAST(x'F4908080' AS TEXT)",      // beyond the last character
+        "CAST(x'F888808080' AS TEXT)",    // a five-byte form
+        "CAST(x'F48FBFBF' AS TEXT)",      // the last character
+        "CAST(x'41F09D849E' AS TEXT)",    // four bytes ending the text
         "CAST(x'41004200' AS TEXT)",      // with NUL characters
         "12", "1.5", "1e300", "''",
     };
