@@ -100,17 +100,8 @@ bool CDetailForm::Form_Load(const QStringList& listNames)
         const QString type = QStringLiteral("do") + m_topic;
         if (m_mode == 1) {
             m_dataObject = m_database->GetDataObject(type, m_primaryKey);
-            QWidget* next = Control(QStringLiteral("cmdNextObject"));
-            QWidget* help = Control(QStringLiteral("cmdHelp"));
-            QWidget* cancel = Control(QStringLiteral("cmdCancel"));
-            // The row of buttons closes up where "Next" stood.
-            if (next && next->isEnabled()) {
-                if (help && cancel)
-                    help->move(cancel->pos());
-                if (cancel)
-                    cancel->move(next->pos());
-            }
-            if (next)
+            // The button row's layout closes up where "Next" stood.
+            if (QWidget* next = Control(QStringLiteral("cmdNextObject")))
                 next->hide();
             if (auto* ok = qobject_cast<QPushButton*>(Control(QStringLiteral("cmdOK"))))
                 ok->setDefault(true);
