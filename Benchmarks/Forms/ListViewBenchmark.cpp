@@ -137,8 +137,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir settings;
-    modMain::AppSettings = std::make_shared<CSettings>();
-    modMain::AppSettings->setPath(settings.path());
+    modMain::ScopedProgramContext program;
+    program->AppSettings = std::make_shared<CSettings>();
+    program->AppSettings->setPath(settings.path());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -152,6 +153,5 @@ int main(int argc, char** argv)
                     run, bare, ratio, ratio <= 2 ? "met" : "missed");
     }
     benchmark::Shutdown();
-    modMain::AppSettings.reset();
     return 0;
 }

@@ -104,8 +104,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QString base = QStringLiteral(VX_APP_DIR "/VXLang");
-    modMain::AppLanguage = std::make_shared<CLanguage>();
-    modMain::AppLanguage->Init(QStringLiteral("Vexal "), QStringLiteral("eng"), base);
+    modMain::ScopedProgramContext program;
+    program->AppLanguage = std::make_shared<CLanguage>();
+    program->AppLanguage->Init(QStringLiteral("Vexal "), QStringLiteral("eng"), base);
     Files::Get();
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

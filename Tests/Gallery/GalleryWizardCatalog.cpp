@@ -45,8 +45,8 @@ void Fill(QDialog& page)
 std::unique_ptr<QWidget> Page(int number)
 {
     QTemporaryDir scratch;
-    const QString savedScratch = modMain::WizardScratchPath;
-    modMain::WizardScratchPath = scratch.filePath(QStringLiteral("__new__.mdb"));
+    modMain::ScopedProgramContext context;
+    context->WizardScratchPath = scratch.filePath(QStringLiteral("__new__.mdb"));
     CWizardCatalog wizard;
     QPixmap picture;
     int shown = 0;
@@ -66,13 +66,7 @@ std::unique_ptr<QWidget> Page(int number)
         page->reject();
     });
     driver.start(5);
-    try {
-        wizard.Run();
-    } catch (...) {
-        modMain::WizardScratchPath = savedScratch;
-        throw;
-    }
-    modMain::WizardScratchPath = savedScratch;
+    wizard.Run();
     auto label = std::make_unique<QLabel>();
     label->setPixmap(picture);
     label->resize(picture.size());

@@ -11,6 +11,7 @@
 #include "OptionsForm.h"
 #include "MainFormServices.h"
 #include "modHelp.h"
+#include "modMain.h"
 
 #include "Automation/Error.h"
 #include "Automation/UserInterface.h"
@@ -289,9 +290,9 @@ void MainForm::ConnectMenus()
 
 void MainForm::Form_Load()
 {
-    Shell::Language().LoadResStrings(this);
+    modMain::AppLanguage->LoadResStrings(this);
     SetCaption();
-    m_recentFiles = std::make_unique<CMRUList>(Shell::Settings());
+    m_recentFiles = std::make_unique<CMRUList>(*modMain::AppSettings);
     m_recentFiles->Init(ui->mnuFileMRU_1, ui->mnuFileMRU_2, ui->mnuFileMRU_3, ui->mnuFileMRU_4, ui->mnuFileMRU_5);
     m_recentFiles->BuildMenu();
     m_openWindowCount = 0;
@@ -314,7 +315,7 @@ void MainForm::SetCaption()
 
 void MainForm::ReloadLatestFile()
 {
-    if (Shell::Settings().GetShowForm(QStringLiteral("ReloadAtStart")) != 1 || !HasCompetitionWindowFactory())
+    if (modMain::AppSettings->GetShowForm(QStringLiteral("ReloadAtStart")) != 1 || !HasCompetitionWindowFactory())
         return;
     const QString caption = ui->mnuFileMRU_2->text();
     if (caption.trimmed().length() > 4)
@@ -324,11 +325,11 @@ void MainForm::ReloadLatestFile()
 void MainForm::timStartup_Timer()
 {
     m_timStartup->stop();
-    if (Shell::Settings().GetFirstStart()) {
+    if (modMain::AppSettings->GetFirstStart()) {
         Shell::ShowHelp(HelpContextWhatsNew);
-        Shell::Settings().SetFirstStart(false);
+        modMain::AppSettings->SetFirstStart(false);
     }
-    Shell::NotifyLauncher();
+    modMain::NotifyLauncher();
 }
 
 void MainForm::closeEvent(QCloseEvent* event)
@@ -341,7 +342,7 @@ void MainForm::closeEvent(QCloseEvent* event)
         return;
     }
     m_timStartup->stop();
-    Shell::NotifyLauncher();
+    modMain::NotifyLauncher();
     event->accept();
 }
 
@@ -551,11 +552,11 @@ void MainForm::RunDesignerEntry(int index)
 
 void MainForm::mnuFileOpen_Click()
 {
-    CLanguage& language = Shell::Language();
+    CLanguage& language = *modMain::AppLanguage;
     std::optional<QString> path;
     try {
         path = FileChooser().OpenFileName(this, language.LoadString(objectName(), QStringLiteral("strCompetitionOpen")),
-                                          Shell::DataFolder(),
+                                          modMain::DataFolder,
                                           language.LoadString(objectName(), QStringLiteral("strCompetitionFilter")));
     } catch (const Automation::Error&) {
         // The open dialog's failures end the command without a message.
@@ -579,10 +580,10 @@ void MainForm::mnuFileMRU_Click(int index)
 
 void MainForm::OpenCompetitionWindow(const QString& strPath)
 {
-    CLanguage& language = Shell::Language();
+    CLanguage& language = *modMain::AppLanguage;
     if (!modTools::FileExists(strPath)) {
-        Shell::MessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessageCompetitionFileNotFound"), strPath),
-                                   Automation::vbExclamation);
+        modMain::AppMessageBox().MsgBox(
+            language.BuildMessage(QStringLiteral("MessageCompetitionFileNotFound"), strPath), Automation::vbExclamation);
         m_recentFiles->RemoveEntry(strPath);
         return;
     }
@@ -592,8 +593,8 @@ void MainForm::OpenCompetitionWindow(const QString& strPath)
     for (QMdiSubWindow* sub : ui->mdiWorkspace->subWindowList()) {
         auto* window = dynamic_cast<ICompetitionWindow*>(sub->widget());
         if (window && IsSameFile(window->DatabasePath(), strPath)) {
-            Shell::MessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessageCompetitionAlreadyOpen")),
-                                       Automation::vbExclamation);
+            modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessageCompetitionAlreadyOpen")),
+                                            Automation::vbExclamation);
             ui->mdiWorkspace->setActiveSubWindow(sub);
             sub->setFocus();
             return;
@@ -602,7 +603,7 @@ void MainForm::OpenCompetitionWindow(const QString& strPath)
 
     QPointer<QMdiSubWindow> sub;
     try {
-        Automation::BusyScope busy(Shell::BusyCursor());
+        Automation::BusyScope busy(&modMain::AppBusyCursor());
         ICompetitionWindow* window = CreateCompetitionWindow();
         sub = ui->mdiWorkspace->addSubWindow(window->Window());
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -623,13 +624,14 @@ void MainForm::OpenCompetitionWindow(const QString& strPath)
 
 void MainForm::mnuToolsOptions_Click()
 {
-    OptionsForm form(Shell::Settings(), Shell::Language(), Shell::TemplateDatabasePath(), Shell::MessageBox(), this);
+    OptionsForm form(*modMain::AppSettings, *modMain::AppLanguage, modMain::TemplateDatabasePath,
+                     modMain::AppMessageBox(), this);
     form.exec();
 }
 
 void MainForm::mnuHelpAbout_Click()
 {
-    AboutForm form(Shell::Language(), Shell::MessageBox(), this);
+    AboutForm form(*modMain::AppLanguage, modMain::AppMessageBox(), this);
     form.exec();
 }
 
@@ -723,7 +725,7 @@ void MainForm::ArrangeIcons()
 
 void MainForm::FillLanguageMenu()
 {
-    const QDir folder(Shell::AppFolder());
+    const QDir folder(modMain::AppFolder);
     // The system's order, and its letter case: the language object opens "VXLang.<code>" as
     // written, so "vxlang.deu" is no language file.
     const QStringList files = folder.entryList({QStringLiteral("VXLang.*")}, QDir::Files | QDir::CaseSensitive,
@@ -747,7 +749,7 @@ void MainForm::FillLanguageMenu()
 
 void MainForm::CheckLanguageMenu()
 {
-    const QString code = Shell::Settings().GetLanguage();
+    const QString code = modMain::AppSettings->GetLanguage();
     for (int i = 1; i <= LanguageEntryCount; ++i) {
         QAction* entry = mnuToolsLanguage(i);
         entry->setChecked(entry->property(TagProperty).toString() == code);
@@ -768,14 +770,14 @@ void MainForm::FillReportDesignerMenu()
 void MainForm::mnuToolsLanguage_Click(int index)
 {
     QAction* entry = mnuToolsLanguage(index);
-    CSettings& settings = Shell::Settings();
+    CSettings& settings = *modMain::AppSettings;
     settings.SaveLanguage(entry->property(TagProperty).toString());
-    Shell::Language().setLanguage(settings.GetLanguage());
+    modMain::AppLanguage->setLanguage(settings.GetLanguage());
     CheckLanguageMenu();
     // The new plug-ins are made aside and replace the old ones only when all were made, so a
     // failing plug-in leaves the program with the old ones rather than with none.
     if (!Shell::ReloadPlugins())
         return;
-    Shell::MessageBox().MsgBox(Shell::Language().BuildMessage(QStringLiteral("MessageLanguageChanged")),
-                               Automation::vbInformation);
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageLanguageChanged")),
+                                    Automation::vbInformation);
 }

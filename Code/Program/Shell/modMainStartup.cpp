@@ -19,8 +19,6 @@
 
 namespace modMain {
 
-QPointer<MainForm> AppMainForm;
-
 namespace {
 
 const QString kSource = QStringLiteral("Vexal.modMain.Main");

@@ -7,41 +7,6 @@
 
 namespace Shell {
 
-CSettings& Settings()
-{
-    return *modMain::AppSettings;
-}
-
-CLanguage& Language()
-{
-    return *modMain::AppLanguage;
-}
-
-QString AppFolder()
-{
-    return modMain::AppFolder;
-}
-
-QString DataFolder()
-{
-    return modMain::DataFolder;
-}
-
-QString TemplateDatabasePath()
-{
-    return modMain::TemplateDatabasePath;
-}
-
-Automation::IMessageBox& MessageBox()
-{
-    return modMain::AppMessageBox();
-}
-
-Automation::IBusyCursor* BusyCursor()
-{
-    return &modMain::AppBusyCursor();
-}
-
 namespace {
 
 HelpDisplay& Display()
@@ -73,12 +38,6 @@ void ShowUnhandledError(const Automation::Error& error, const QString& message, 
 void Guard(const QString& source, const std::function<void()>& handler)
 {
     modTools::Guarded(source, handler);
-}
-
-void NotifyLauncher()
-{
-    if (modMain::LauncherThreadId != 0)
-        modMain::NotifyLauncher();
 }
 
 bool ReloadPlugins()

@@ -1,30 +1,17 @@
-// The program-wide values and shared windows that the main window and its dialogs use, as one
-// short list over the start-up module and the shared small windows, so the frame reads like
-// its design and names each service once.
+// The services of the main window and its dialogs that do more than read a program-wide value:
+// the help display, the error box and its guard, and the plug-ins made anew for a language. The
+// values themselves (settings, language, folders, message box) are read from modMain.
 #pragma once
 
 #include <QString>
 
 #include <functional>
 
-class CLanguage;
-class CSettings;
 namespace Automation {
 class Error;
-class IBusyCursor;
-class IMessageBox;
 }
 
 namespace Shell {
-
-CSettings& Settings();
-CLanguage& Language();
-QString AppFolder();
-QString DataFolder();
-QString TemplateDatabasePath();
-
-Automation::IMessageBox& MessageBox();
-Automation::IBusyCursor* BusyCursor();
 
 // The help file at a help context of the frame's commands; without one, its first page.
 void ShowHelp(int context = 0);
@@ -37,9 +24,6 @@ void SetHelpDisplay(HelpDisplay display);
 void ShowUnhandledError(const Automation::Error& error, const QString& message, const QString& source, bool resume);
 // Runs a window event's handler; an error it lets escape goes to the error box with resume.
 void Guard(const QString& source, const std::function<void()>& handler);
-
-// Tells the launcher named on the command line, once, that the program has started.
-void NotifyLauncher();
 
 // Makes the report plug-in and the formula plug-ins anew for the current language and puts
 // them in place only when all were made; on a failure the old ones stay, the error box says

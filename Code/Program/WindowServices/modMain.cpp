@@ -16,39 +16,74 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
 
 namespace modMain {
 
-int32_t LauncherThreadId = 0;
-bool RunningFromIDE = false;
-QString AppFolder;
-QString DataFolder;
-QString TemplatesFolder;
-QString TemplateDatabasePath;
-QString ReportsFolder;
-QString LanguageFileBase;
-QString WizardScratchPath;
-QString StandardCatalogPath;
-QString ImportLogPath;
-QString ReportTemplatesFolder;
-QString OutputFolder;
-QString HelpFilePath;
-std::shared_ptr<CLanguage> AppLanguage;
-std::shared_ptr<CSettings> AppSettings;
-FormulaCollection Formulas;
-std::shared_ptr<IVXReportModule> ReportModule;
-std::shared_ptr<CReportCollection> ReportCatalogue = std::make_shared<CReportCollection>();
-QString TaskResultReportKey;
-QString CompetitionResultReportKey;
-int16_t ClipboardFormatReportString = 0;
-int16_t ClipboardFormatGlider = 0;
-int16_t ClipboardFormatOrigin = 0;
-int16_t ClipboardFormatAttribute = 0;
-int16_t ClipboardFormatAttributeValue = 0;
-int16_t ClipboardFormatPilot = 0;
-int16_t ClipboardFormatTurnpoint = 0;
-int16_t ClipboardFormatTask = 0;
-int16_t ClipboardFormatResult = 0;
+namespace {
+
+// The one context of the program. It stays at one address for the program's lifetime, so the
+// references below are bound once; a scoped override copies values in and out of it.
+ProgramContext g_context;
+
+} // namespace
+
+int32_t& LauncherThreadId = g_context.LauncherThreadId;
+bool& RunningFromIDE = g_context.RunningFromIDE;
+QString& AppFolder = g_context.AppFolder;
+QString& DataFolder = g_context.DataFolder;
+QString& TemplatesFolder = g_context.TemplatesFolder;
+QString& TemplateDatabasePath = g_context.TemplateDatabasePath;
+QString& ReportsFolder = g_context.ReportsFolder;
+QString& LanguageFileBase = g_context.LanguageFileBase;
+QString& WizardScratchPath = g_context.WizardScratchPath;
+QString& StandardCatalogPath = g_context.StandardCatalogPath;
+QString& ImportLogPath = g_context.ImportLogPath;
+QString& ReportTemplatesFolder = g_context.ReportTemplatesFolder;
+QString& OutputFolder = g_context.OutputFolder;
+QString& HelpFilePath = g_context.HelpFilePath;
+std::shared_ptr<CLanguage>& AppLanguage = g_context.AppLanguage;
+std::shared_ptr<CSettings>& AppSettings = g_context.AppSettings;
+FormulaCollection& Formulas = g_context.Formulas;
+std::shared_ptr<IVXReportModule>& ReportModule = g_context.ReportModule;
+std::shared_ptr<CReportCollection>& ReportCatalogue = g_context.ReportCatalogue;
+QString& TaskResultReportKey = g_context.TaskResultReportKey;
+QString& CompetitionResultReportKey = g_context.CompetitionResultReportKey;
+int16_t& ClipboardFormatReportString = g_context.ClipboardFormatReportString;
+int16_t& ClipboardFormatGlider = g_context.ClipboardFormatGlider;
+int16_t& ClipboardFormatOrigin = g_context.ClipboardFormatOrigin;
+int16_t& ClipboardFormatAttribute = g_context.ClipboardFormatAttribute;
+int16_t& ClipboardFormatAttributeValue = g_context.ClipboardFormatAttributeValue;
+int16_t& ClipboardFormatPilot = g_context.ClipboardFormatPilot;
+int16_t& ClipboardFormatTurnpoint = g_context.ClipboardFormatTurnpoint;
+int16_t& ClipboardFormatTask = g_context.ClipboardFormatTask;
+int16_t& ClipboardFormatResult = g_context.ClipboardFormatResult;
+QPointer<MainForm>& AppMainForm = g_context.AppMainForm;
+
+ScopedProgramContext::ScopedProgramContext()
+    : m_saved(g_context)
+{
+}
+
+ScopedProgramContext::ScopedProgramContext(ProgramContext values)
+    : m_saved(std::exchange(g_context, std::move(values)))
+{
+}
+
+ScopedProgramContext::~ScopedProgramContext()
+{
+    g_context = std::move(m_saved);
+}
+
+ProgramContext& ScopedProgramContext::operator*() const
+{
+    return g_context;
+}
+
+ProgramContext* ScopedProgramContext::operator->() const
+{
+    return &g_context;
+}
 
 namespace {
 

@@ -25,41 +25,101 @@ class MainForm;
 
 namespace modMain {
 
-extern int32_t LauncherThreadId;
-extern bool RunningFromIDE;
-extern QString AppFolder;
-extern QString DataFolder;
-extern QString TemplatesFolder;
-extern QString TemplateDatabasePath;
-extern QString ReportsFolder;
-extern QString LanguageFileBase;
-extern QString WizardScratchPath;
-extern QString StandardCatalogPath;
-extern QString ImportLogPath;
-extern QString ReportTemplatesFolder;
-extern QString OutputFolder;
-extern QString HelpFilePath;
-extern std::shared_ptr<CLanguage> AppLanguage;
-extern std::shared_ptr<CSettings> AppSettings;
-// Replaced as a whole by the language switch: readers look them up each time.
-extern FormulaCollection Formulas;
-// None until a report plug-in is installed; the catalogue is then empty and the report menus
-// hide themselves.
-extern std::shared_ptr<IVXReportModule> ReportModule;
-extern std::shared_ptr<CReportCollection> ReportCatalogue;
-extern QString TaskResultReportKey;
-extern QString CompetitionResultReportKey;
-extern int16_t ClipboardFormatReportString;
-extern int16_t ClipboardFormatGlider;
-extern int16_t ClipboardFormatOrigin;
-extern int16_t ClipboardFormatAttribute;
-extern int16_t ClipboardFormatAttributeValue;
-extern int16_t ClipboardFormatPilot;
-extern int16_t ClipboardFormatTurnpoint;
-extern int16_t ClipboardFormatTask;
-extern int16_t ClipboardFormatResult;
-// The main window once start-up has shown it.
-extern QPointer<MainForm> AppMainForm;
+// The program's values in one place. The program has one context, which start-up fills; the names
+// below (modMain::AppFolder, ...) are references into it, so every window reads a value by its own
+// name and a test puts the whole set aside and back with one ScopedProgramContext.
+struct ProgramContext {
+    int32_t LauncherThreadId = 0;
+    bool RunningFromIDE = false;
+    QString AppFolder;
+    QString DataFolder;
+    QString TemplatesFolder;
+    QString TemplateDatabasePath;
+    QString ReportsFolder;
+    QString LanguageFileBase;
+    QString WizardScratchPath;
+    QString StandardCatalogPath;
+    QString ImportLogPath;
+    QString ReportTemplatesFolder;
+    QString OutputFolder;
+    QString HelpFilePath;
+    std::shared_ptr<CLanguage> AppLanguage;
+    std::shared_ptr<CSettings> AppSettings;
+    // Replaced as a whole by the language switch: readers look them up each time.
+    FormulaCollection Formulas;
+    // None until a report plug-in is installed; the catalogue is then empty and the report menus
+    // hide themselves.
+    std::shared_ptr<IVXReportModule> ReportModule;
+    std::shared_ptr<CReportCollection> ReportCatalogue = std::make_shared<CReportCollection>();
+    QString TaskResultReportKey;
+    QString CompetitionResultReportKey;
+    int16_t ClipboardFormatReportString = 0;
+    int16_t ClipboardFormatGlider = 0;
+    int16_t ClipboardFormatOrigin = 0;
+    int16_t ClipboardFormatAttribute = 0;
+    int16_t ClipboardFormatAttributeValue = 0;
+    int16_t ClipboardFormatPilot = 0;
+    int16_t ClipboardFormatTurnpoint = 0;
+    int16_t ClipboardFormatTask = 0;
+    int16_t ClipboardFormatResult = 0;
+    // The main window once start-up has shown it.
+    QPointer<MainForm> AppMainForm;
+};
+
+extern int32_t& LauncherThreadId;
+extern bool& RunningFromIDE;
+extern QString& AppFolder;
+extern QString& DataFolder;
+extern QString& TemplatesFolder;
+extern QString& TemplateDatabasePath;
+extern QString& ReportsFolder;
+extern QString& LanguageFileBase;
+extern QString& WizardScratchPath;
+extern QString& StandardCatalogPath;
+extern QString& ImportLogPath;
+extern QString& ReportTemplatesFolder;
+extern QString& OutputFolder;
+extern QString& HelpFilePath;
+extern std::shared_ptr<CLanguage>& AppLanguage;
+extern std::shared_ptr<CSettings>& AppSettings;
+extern FormulaCollection& Formulas;
+extern std::shared_ptr<IVXReportModule>& ReportModule;
+extern std::shared_ptr<CReportCollection>& ReportCatalogue;
+extern QString& TaskResultReportKey;
+extern QString& CompetitionResultReportKey;
+extern int16_t& ClipboardFormatReportString;
+extern int16_t& ClipboardFormatGlider;
+extern int16_t& ClipboardFormatOrigin;
+extern int16_t& ClipboardFormatAttribute;
+extern int16_t& ClipboardFormatAttributeValue;
+extern int16_t& ClipboardFormatPilot;
+extern int16_t& ClipboardFormatTurnpoint;
+extern int16_t& ClipboardFormatTask;
+extern int16_t& ClipboardFormatResult;
+extern QPointer<MainForm>& AppMainForm;
+
+// Puts the program's values aside for one scope and back when the scope ends, however it ends (a
+// failed assertion, an exception): a test changes values through the scope, and the next test
+// finds them as they were. Scopes nest; the inner one ends first. The objects the values hold
+// (settings, language, catalogue) are shared, not copied: a test that changes one of them puts
+// its own in place first.
+class ScopedProgramContext {
+public:
+    // Keeps the values in force; the scope only puts them back.
+    ScopedProgramContext();
+    // Puts the given values in force (ProgramContext{} for a fresh start).
+    explicit ScopedProgramContext(ProgramContext values);
+    ~ScopedProgramContext();
+    ScopedProgramContext(const ScopedProgramContext&) = delete;
+    ScopedProgramContext& operator=(const ScopedProgramContext&) = delete;
+
+    // The values in force, the same ones the names above reach.
+    ProgramContext& operator*() const;
+    ProgramContext* operator->() const;
+
+private:
+    ProgramContext m_saved;
+};
 
 // The folder "/RunFromIDE" selects: the application folder of the build tree, where a developer
 // runs the program from without installing it. (The zero time is modTools::ZeroTime.)

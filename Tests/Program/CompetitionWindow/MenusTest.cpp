@@ -163,7 +163,7 @@ TEST_F(MenusTest, FullAndEmptyMenus)
     };
     for (const Case& c : {Case{"sixty", 60, true, 50}, Case{"none", 0, false, 0}}) {
         SCOPED_TRACE(c.name);
-        modMain::ReportCatalogue = std::make_shared<CReportCollection>();
+        m_context->ReportCatalogue = std::make_shared<CReportCollection>();
         AddReport(1, "Other formula", 2);
         for (int i = 1; i <= c.suitable; ++i)
             AddReport(100 + i, i == 50 ? "-" : "Report");

@@ -59,14 +59,14 @@ protected:
         ASSERT_TRUE(QDir(m_app).mkpath("Data"));
         ASSERT_TRUE(QDir(m_app).mkpath("reports"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/VXLang.eng"), m_app + "/VXLang.eng"));
-        TestProgram::SetUp(m_app);
-        modMain::ReportsFolder = m_app + "/reports";
+        TestProgram::SetUp(*m_context, m_app);
+        m_context->ReportsFolder = m_app + "/reports";
         modMain::RegisterClipboardFormats();
-        modMain::Formulas.Add(std::make_shared<TestFormula>(1, "Test GAP"), "1");
-        modMain::Formulas.Add(std::make_shared<TestFormula>(2, "Test PWC"), "2");
-        modMain::ReportCatalogue = std::make_shared<CReportCollection>();
-        modMain::TaskResultReportKey.clear();
-        modMain::CompetitionResultReportKey.clear();
+        m_context->Formulas.Add(std::make_shared<TestFormula>(1, "Test GAP"), "1");
+        m_context->Formulas.Add(std::make_shared<TestFormula>(2, "Test PWC"), "2");
+        m_context->ReportCatalogue = std::make_shared<CReportCollection>();
+        m_context->TaskResultReportKey.clear();
+        m_context->CompetitionResultReportKey.clear();
         CSettings& settings = *modMain::AppSettings;
         settings.SaveShowForm("ReloadAtStart", 0);
         settings.SetFirstStart(false);
@@ -185,5 +185,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_app;
+    // The program's values as the test sets them; the next test finds them as they were.
+    modMain::ScopedProgramContext m_context;
     std::unique_ptr<MainForm> m_frame;
 };

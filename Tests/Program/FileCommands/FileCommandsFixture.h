@@ -149,8 +149,8 @@ protected:
         WindowFixture::SetUp();
         // The conversion's scratch file is written in the working folder, the application folder.
         QDir::setCurrent(m_app);
-        modMain::TemplatesFolder = QStringLiteral(VX_APP_DIR "/Templates");
-        modMain::ImportLogPath = m_app + QStringLiteral("/Import.log");
+        m_context->TemplatesFolder = QStringLiteral(VX_APP_DIR "/Templates");
+        m_context->ImportLogPath = m_app + QStringLiteral("/Import.log");
         modMain::SetAppBusyCursor(&m_cursor);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "openUrl");
     }

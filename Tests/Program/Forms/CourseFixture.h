@@ -94,16 +94,11 @@ protected:
         FormTestBase::SetUp();
         modMain::SetAppMessageBox(&m_box);
         m_formula = std::make_shared<FormulaDouble>();
-        modMain::Formulas = FormulaCollection();
-        modMain::Formulas.Add(m_formula, QStringLiteral("1"));
+        m_context->Formulas = FormulaCollection();
+        m_context->Formulas.Add(m_formula, QStringLiteral("1"));
         // The competition scores by that formula, as the window makes sure on opening the file.
         m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
         m_db->CompetitionObject()->Fields("comFormulaID")->setValue(Automation::Variant(int32_t(1)));
-    }
-    void TearDown() override
-    {
-        modMain::Formulas = FormulaCollection();
-        FormTestBase::TearDown();
     }
 
     // A catalogue turnpoint; GEO ones lie on a meridian, `km` north of 46° N.

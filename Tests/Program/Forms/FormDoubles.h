@@ -156,11 +156,11 @@ protected:
     void SetUp() override
     {
         m_db = NewFile();
-        modMain::AppLanguage = std::make_shared<CLanguage>();
+        m_context->AppLanguage = std::make_shared<CLanguage>();
         QString base = AppDir() + QStringLiteral("/VXLang.eng");
-        modMain::AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
-        modMain::AppSettings = std::make_shared<CSettings>();
-        modMain::AppSettings->setPath(m_dir.path());
+        m_context->AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
+        m_context->AppSettings = std::make_shared<CSettings>();
+        m_context->AppSettings->setPath(m_dir.path());
         modMain::SetAppMessageBox(&m_messages);
         modMain::SetAppBusyCursor(&m_busy);
         m_previousEnd = modTools::SetEndProgramFunction([this](int code) { m_ended.push_back(code); });
@@ -170,8 +170,6 @@ protected:
         modTools::SetEndProgramFunction(m_previousEnd);
         modMain::SetAppMessageBox(nullptr);
         modMain::SetAppBusyCursor(nullptr);
-        modMain::AppLanguage.reset();
-        modMain::AppSettings.reset();
     }
 
     // Answers the save question, when it comes, with the button of that name.
@@ -195,6 +193,8 @@ protected:
         return titles;
     }
 
+    // The program's values as the test sets them; the next test finds them as they were.
+    modMain::ScopedProgramContext m_context;
     std::unique_ptr<VXDatabase::CDatabase> m_db;
     FakeMessageBox m_messages;
     FakeBusy m_busy;

@@ -121,21 +121,13 @@ protected:
         auto chooser = std::make_unique<FakeFileChooser>();
         m_chooser = chooser.get();
         SetFileChooser(std::move(chooser));
-        m_previousFormulas = modMain::Formulas;
-        modMain::Formulas = FormulaCollection();
+        m_context->Formulas = FormulaCollection();
         for (auto [id, name] : {std::pair{1, "GAP"}, std::pair{2, "PWC"}}) {
             auto formula = std::make_shared<FakeFormula>(id, QLatin1String(name));
             m_formulas.push_back(formula);
-            modMain::Formulas.Add(formula, QString::number(id));
+            m_context->Formulas.Add(formula, QString::number(id));
         }
-        m_previousDataFolder = modMain::DataFolder;
-        modMain::DataFolder = m_dir.filePath(QStringLiteral("data"));
-    }
-    void TearDown() override
-    {
-        modMain::Formulas = m_previousFormulas;
-        modMain::DataFolder = m_previousDataFolder;
-        FormTestBase::TearDown();
+        m_context->DataFolder = m_dir.filePath(QStringLiteral("data"));
     }
 
     // A form opened as the competition window opens it, loaded and shown without a modal loop.
@@ -213,6 +205,4 @@ protected:
     FakeFileChooser* m_chooser = nullptr;
     HeaderWindow m_headerWindow;
     std::vector<std::shared_ptr<FakeFormula>> m_formulas;
-    FormulaCollection m_previousFormulas;
-    QString m_previousDataFolder;
 };

@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         modMain::SetAppMessageBox(&box);
-        modMain::HelpFilePath = kHelpFile;
+        m_context->HelpFilePath = kHelpFile;
         help = HelpWindow::Open(kHelpFile);
         ASSERT_NE(help, nullptr) << box.prompts.join(' ').toStdString();
     }
@@ -97,6 +97,7 @@ protected:
         modMain::SetAppMessageBox(nullptr);
     }
 
+    modMain::ScopedProgramContext m_context;
     RecordingBox box;
     HelpWindow* help = nullptr;
 };
@@ -195,7 +196,8 @@ TEST(HelpFileMissing, AHelpFileThatIsNotInstalledIsSaidOnce)
 {
     RecordingBox box;
     modMain::SetAppMessageBox(&box);
-    modMain::HelpFilePath = QStringLiteral(VX_APP_DIR "/NoSuchHelp.qch");
+    modMain::ScopedProgramContext context;
+    context->HelpFilePath = QStringLiteral(VX_APP_DIR "/NoSuchHelp.qch");
     modHelp::ShowHelp(nullptr, 5000);
     ASSERT_EQ(box.prompts.size(), 1);
     EXPECT_TRUE(box.prompts[0].contains(QLatin1String("NoSuchHelp.qch")));

@@ -1,7 +1,6 @@
 // The language menu of the frame on language files made by the test, and the switch with the
 // plug-ins made anew.
 #include "MainForm.h"
-#include "MainFormServices.h"
 #include "TestProgram.h"
 
 #include "CLanguage.h"
@@ -26,9 +25,9 @@ protected:
         // The language switch makes the report module anew too, which the program needs.
         for (const char* name : {"VXLang.eng", "VXLLReport.so", "VXReport.ini"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/") + name, m_app + "/" + name));
-        TestProgram::SetUp(m_app);
-        Shell::Settings().SaveShowForm("ReloadAtStart", 0);
-        Shell::Settings().SetFirstStart(false);
+        TestProgram::SetUp(*m_context, m_app);
+        modMain::AppSettings->SaveShowForm("ReloadAtStart", 0);
+        modMain::AppSettings->SetFirstStart(false);
     }
 
     void WriteLanguage(const QString& code, const QString& text)
@@ -67,6 +66,8 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_app;
+    // The program's values as the test sets them; the next test finds them as they were.
+    modMain::ScopedProgramContext m_context;
 };
 
 TEST_F(LanguageMenuTest, EveryLanguageFileWithANameGivesOneEntryWithoutGaps)
@@ -104,8 +105,8 @@ TEST_F(LanguageMenuTest, TheSwitchSavesTheCodeAndMakesThePluginsAnew)
     const QStringList codes = Entries(frame);
     frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
 
-    EXPECT_EQ(Shell::Settings().GetLanguage(), "deu");
-    EXPECT_EQ(Shell::Language().Language(), "deu");
+    EXPECT_EQ(modMain::AppSettings->GetLanguage(), "deu");
+    EXPECT_EQ(modMain::AppLanguage->Language(), "deu");
     for (int i = 1; i <= 2; ++i)
         EXPECT_EQ(frame.mnuToolsLanguage(i)->isChecked(), frame.mnuToolsLanguage(i)->property("Tag") == "deu");
     EXPECT_EQ(modMain::Formulas.Count(), 1) << "the plug-ins were made anew";

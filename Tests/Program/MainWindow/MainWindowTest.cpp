@@ -5,9 +5,9 @@
 #include "CommandIds.h"
 #include "FileChooser.h"
 #include "MainForm.h"
-#include "MainFormServices.h"
 #include "StandInWindow.h"
 #include "modHelp.h"
+#include "modMain.h"
 #include "TestProgram.h"
 
 #include "CSettings.h"
@@ -65,9 +65,9 @@ protected:
         m_app = m_dir.path();
         ASSERT_TRUE(QDir(m_app).mkpath("Data"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/VXLang.eng"), m_app + "/VXLang.eng"));
-        TestProgram::SetUp(m_app);
-        Shell::Settings().SaveShowForm("ReloadAtStart", 0);
-        Shell::Settings().SetFirstStart(false);
+        TestProgram::SetUp(*m_context, m_app);
+        modMain::AppSettings->SaveShowForm("ReloadAtStart", 0);
+        modMain::AppSettings->SetFirstStart(false);
         SetCompetitionWindowFactory([] { return new StandInWindow; });
         SetFileChooser(std::make_unique<ScriptedChooser>());
         ScriptedChooser::answer.reset();
@@ -144,6 +144,8 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_app;
+    // The program's values as the test sets them; the next test finds them as they were.
+    modMain::ScopedProgramContext m_context;
     std::unique_ptr<MainForm> m_frame;
 };
 
@@ -246,12 +248,12 @@ TEST_F(MainWindowTest, WindowCommandsWithoutAnActiveWindowDoNothing)
 TEST_F(MainWindowTest, OpeningAMissingFileWarnsAndTakesItOffTheRecentFiles)
 {
     const QString missing = m_app + "/Data/gone.mdb";
-    Shell::Settings().SaveMRU(1, "/elsewhere/x.mdb");
-    Shell::Settings().SaveMRU(2, missing);
+    modMain::AppSettings->SaveMRU(1, "/elsewhere/x.mdb");
+    modMain::AppSettings->SaveMRU(2, missing);
     Frame().OpenCompetitionWindow(missing);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
     EXPECT_TRUE(TestProgram::Messages().constFirst().contains(missing));
-    EXPECT_EQ(Shell::Settings().GetMRU(2), "");
+    EXPECT_EQ(modMain::AppSettings->GetMRU(2), "");
     EXPECT_EQ(WindowCount(), 0);
 }
 
@@ -285,9 +287,9 @@ TEST_F(MainWindowTest, TheOpenCommandOpensTheChosenFileAndACancelDoesNothing)
     Frame().tlbMain_ButtonClick("mnuFileOpen");
     ASSERT_EQ(WindowCount(), 1);
     EXPECT_EQ(Frame().ActiveCompetitionWindow()->DatabasePath(), *ScriptedChooser::answer);
-    EXPECT_EQ(Shell::Settings().GetMRU(1), "") << "an open file is off the list";
+    EXPECT_EQ(modMain::AppSettings->GetMRU(1), "") << "an open file is off the list";
     Frame().RunMenuCommand("mnuFileClose");
-    EXPECT_EQ(Shell::Settings().GetMRU(1), *ScriptedChooser::answer);
+    EXPECT_EQ(modMain::AppSettings->GetMRU(1), *ScriptedChooser::answer);
     EXPECT_EQ(Item("mnuFileMRU_2")->text(), "&1 " + *ScriptedChooser::answer);
 }
 
@@ -326,13 +328,13 @@ TEST_F(MainWindowTest, TheLoadReopensTheLatestFileWhenTheSettingsAskForIt)
         SCOPED_TRACE(c.name);
         m_frame.reset();
         TestProgram::Messages().clear();
-        Shell::Settings().SaveShowForm("ReloadAtStart", c.reload);
-        Shell::Settings().SaveMRU(1, c.first);
-        Shell::Settings().SaveMRU(2, "/elsewhere/second.mdb");
+        modMain::AppSettings->SaveShowForm("ReloadAtStart", c.reload);
+        modMain::AppSettings->SaveMRU(1, c.first);
+        modMain::AppSettings->SaveMRU(2, "/elsewhere/second.mdb");
         EXPECT_EQ(WindowCount(), c.windows);
         EXPECT_EQ(TestProgram::Messages().size(), c.messages);
         if (c.first == gone)
-            EXPECT_EQ(Shell::Settings().GetMRU(1), "/elsewhere/second.mdb");
+            EXPECT_EQ(modMain::AppSettings->GetMRU(1), "/elsewhere/second.mdb");
     }
 }
 
@@ -346,12 +348,12 @@ TEST_F(MainWindowTest, TheCaptionNamesTheBuild)
 
 TEST_F(MainWindowTest, TheStartupTimerShowsFirstStartHelpAndTellsTheLauncherOnce)
 {
-    Shell::Settings().SetFirstStart(true);
+    modMain::AppSettings->SetFirstStart(true);
     const int before = TestProgram::LauncherNotices();
     Frame();
     QTest::qWait(4300);
     EXPECT_EQ(TestProgram::HelpShown(), QList<int>{1002});
-    EXPECT_FALSE(Shell::Settings().GetFirstStart());
+    EXPECT_FALSE(modMain::AppSettings->GetFirstStart());
     EXPECT_EQ(TestProgram::LauncherNotices(), before + 1);
     Frame().close();
     EXPECT_EQ(TestProgram::LauncherNotices(), before + 1) << "told once, not again when the frame closes";
@@ -359,7 +361,7 @@ TEST_F(MainWindowTest, TheStartupTimerShowsFirstStartHelpAndTellsTheLauncherOnce
 
 TEST_F(MainWindowTest, AFrameClosedBeforeTheTimerTellsTheLauncherOnce)
 {
-    Shell::Settings().SetFirstStart(true);
+    modMain::AppSettings->SetFirstStart(true);
     const int before = TestProgram::LauncherNotices();
     Frame().show();
     Frame().close();

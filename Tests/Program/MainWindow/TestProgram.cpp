@@ -32,19 +32,19 @@ int g_endRequests = 0;
 
 } // namespace
 
-void SetUp(const QString& folder)
+void SetUp(modMain::ProgramContext& program, const QString& folder)
 {
-    modMain::AppFolder = folder;
-    modMain::DataFolder = folder + QStringLiteral("/Data");
-    modMain::TemplateDatabasePath = QStringLiteral(VX_APP_DIR "/Templates/Template.mdb");
-    modMain::AppSettings = std::make_shared<CSettings>();
-    modMain::AppSettings->setPath(folder);
-    modMain::AppLanguage = std::make_shared<CLanguage>();
+    program.AppFolder = folder;
+    program.DataFolder = folder + QStringLiteral("/Data");
+    program.TemplateDatabasePath = QStringLiteral(VX_APP_DIR "/Templates/Template.mdb");
+    program.AppSettings = std::make_shared<CSettings>();
+    program.AppSettings->setPath(folder);
+    program.AppLanguage = std::make_shared<CLanguage>();
     QString base = folder + QStringLiteral("/VXLang");
-    modMain::AppLanguage->Init(QStringLiteral("Vexal "), modMain::AppSettings->GetLanguage(), base);
-    modMain::Formulas = FormulaCollection();
+    program.AppLanguage->Init(QStringLiteral("Vexal "), program.AppSettings->GetLanguage(), base);
+    program.Formulas = FormulaCollection();
     // A launcher is waiting, so that its one notice can be counted.
-    modMain::LauncherThreadId = 4711;
+    program.LauncherThreadId = 4711;
     modMain::SetAppMessageBox(&Box());
     modMain::WarnOfSettingsFailures();
     modTools::SetEndProgramFunction([](int) { ++g_endRequests; });

@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+namespace modMain {
+struct ProgramContext;
+}
+
 namespace TestProgram {
 
-// Makes folder the application folder and the settings and language objects work on it.
-void SetUp(const QString& folder);
+// Makes folder the application folder of the program's values (those of the test's
+// modMain::ScopedProgramContext) and the settings and language objects work on it.
+void SetUp(modMain::ProgramContext& program, const QString& folder);
 
 // The message box's prompts since SetUp, and the answer it gives (6, Yes, at first).
 QStringList& Messages();

@@ -80,19 +80,19 @@ protected:
         m_app = m_dir.path();
         for (const char* name : {"VXLang.eng", "VXLLReport.so", "VXReport.ini"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/") + name, m_app + "/" + name));
-        TestProgram::SetUp(m_app);
+        TestProgram::SetUp(*m_context, m_app);
         modMain::AppSettings->SaveShowForm("ReloadAtStart", 0);
         modMain::AppSettings->SetFirstStart(false);
         // Reports are designed on copies, so that nothing of the build's application folder changes.
         ASSERT_TRUE(QDir(m_app).mkpath(QStringLiteral("Reports")));
-        modMain::ReportsFolder = m_app + QStringLiteral("/Reports");
+        m_context->ReportsFolder = m_app + QStringLiteral("/Reports");
         for (const QString& file : QDir(QStringLiteral(VX_APP_DIR "/Reports")).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/Reports/") + file, modMain::ReportsFolder + "/" + file));
-        modMain::TemplateDatabasePath = m_app + QStringLiteral("/Template.mdb");
+        m_context->TemplateDatabasePath = m_app + QStringLiteral("/Template.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/Templates/Template.mdb"), modMain::TemplateDatabasePath));
-        modMain::OutputFolder = m_app + QStringLiteral("/Output");
-        modMain::ReportModule.reset();
-        modMain::ReportCatalogue = std::make_shared<CReportCollection>();
+        m_context->OutputFolder = m_app + QStringLiteral("/Output");
+        m_context->ReportModule.reset();
+        m_context->ReportCatalogue = std::make_shared<CReportCollection>();
         modMain::SetAppBusyCursor(&m_busy);
         Commands::RegisterReportDesignerMenu();
     }
@@ -101,16 +101,13 @@ protected:
     {
         modMain::SetAppBusyCursor(nullptr);
         Commands::SetFolderOpener({});
-        modMain::ReportModule.reset();
-        modMain::ReportCatalogue.reset();
-        modMain::Formulas = FormulaCollection();
     }
 
     // The report plug-in of the application folder with the shipped catalogue, and the formulas.
     void LoadPlugins()
     {
         modMain::LoadReportModule();
-        modMain::Formulas = AppFormulas();
+        m_context->Formulas = AppFormulas();
     }
 
     // What the designer showed when it opened: its title and its names ("name:type"); the
@@ -168,6 +165,8 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_app;
+    // The program's values as the test sets them; the next test finds them as they were.
+    modMain::ScopedProgramContext m_context;
     RecordingBusyCursor m_busy;
 };
 
@@ -189,7 +188,7 @@ TEST_P(ReportDesignerMenuFill, PlacesEveryEntryUpToFifty)
     QStringList names;
     for (int i = 1; i <= fill.entries; ++i)
         names << (fill.trailingSeparator && i == fill.entries ? QStringLiteral("-") : QStringLiteral("Report %1").arg(i));
-    modMain::ReportCatalogue = Catalogue(names);
+    m_context->ReportCatalogue = Catalogue(names);
     MainForm frame;
 
     EXPECT_EQ(frame.mnuToolsReportDesigner()->menuAction()->isVisible(), fill.submenuVisible);
@@ -293,7 +292,7 @@ TEST_F(ReportDesignerMenu, DesignsEveryShippedEntryOnTheTemplateWithTheEntrysNam
 
 struct FailureCase {
     const char* what;
-    void (*prepare)();
+    void (*prepare)(modMain::ProgramContext& program);
     const char* reported;  // in the error box's text
 };
 
@@ -303,7 +302,7 @@ TEST_P(ReportDesignerMenuFailure, IsShownInTheErrorBoxWithThePointerReset)
 {
     const FailureCase& failure = GetParam();
     LoadPlugins();
-    failure.prepare();
+    failure.prepare(*m_context);
     MainForm frame;
     Shown shown;
     CloseDesignerSoon(shown);
@@ -321,12 +320,15 @@ TEST_P(ReportDesignerMenuFailure, IsShownInTheErrorBoxWithThePointerReset)
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReportDesignerMenuFailure,
     ::testing::Values(
-        FailureCase{"formula_not_loaded", [] { modMain::Formulas = FormulaCollection(); },
+        FailureCase{"formula_not_loaded",
+                    [](modMain::ProgramContext& program) { program.Formulas = FormulaCollection(); },
                     "needs the formula 1, which is not installed"},
-        FailureCase{"template_missing", [] { QFile::remove(modMain::TemplateDatabasePath); }, "Template.mdb"},
+        FailureCase{"template_missing",
+                    [](modMain::ProgramContext& program) { QFile::remove(program.TemplateDatabasePath); },
+                    "Template.mdb"},
         FailureCase{"layout_unreadable",
-                    [] {
-                        QFile file(modMain::ReportsFolder + QStringLiteral("/TaskResultGAP.lay"));
+                    [](modMain::ProgramContext& program) {
+                        QFile file(program.ReportsFolder + QStringLiteral("/TaskResultGAP.lay"));
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                         file.write("<layout version=\"1\"><page/><bogus/></layout>");
                     },

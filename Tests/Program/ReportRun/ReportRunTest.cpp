@@ -255,14 +255,14 @@ protected:
         WindowFixture::SetUp();
         if (!LoadedFormulas().Exists(QStringLiteral("1")))
             GTEST_SKIP() << "no GAP module in " VX_APP_DIR;
-        modMain::Formulas = FormulaCollection();
-        modMain::Formulas.Add(LoadedFormulas().Item(QStringLiteral("1")), QStringLiteral("1"));
-        modMain::ReportsFolder = QStringLiteral(VX_APP_DIR "/Reports");
+        m_context->Formulas = FormulaCollection();
+        m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("1")), QStringLiteral("1"));
+        m_context->ReportsFolder = QStringLiteral(VX_APP_DIR "/Reports");
         m_reports = std::make_shared<CReportMain>();
         m_reports->Init(QStringLiteral(VX_APP_DIR), QString());
         m_reports->Settings()->setPath(m_app);
-        modMain::ReportModule = m_reports;
-        modMain::ReportCatalogue = m_reports->ReportCollection();
+        m_context->ReportModule = m_reports;
+        m_context->ReportCatalogue = m_reports->ReportCollection();
         m_windows->placedResults = [this] { return PlacedResults(); };
         modLLTools::SetKitWindows(m_windows);
         modMain::SetAppMessageBox(&m_box);
@@ -293,7 +293,6 @@ protected:
         modLLTools::SetKitWindows(nullptr);
         modMain::SetAppMessageBox(nullptr);
         modMain::SetAppBusyCursor(nullptr);
-        modMain::ReportModule.reset();
         WindowFixture::TearDown();
     }
 
@@ -458,7 +457,7 @@ TEST_F(ReportRunTest, ASimpleListChoosesOnlyItsTargetAndKeepsItsParameter)
 TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
 {
     const QString target = Output("day1.htm");
-    const QString outputFolder = std::exchange(modMain::OutputFolder, m_app + QStringLiteral("/Output"));
+    m_context->OutputFolder = m_app + QStringLiteral("/Output");
     Answers answers;
     answers
         .On<ScoringForm>([](ScoringForm* form) {
@@ -477,7 +476,6 @@ TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
             ChooseExportFiles(form, Template("TaskResult.htm"), target, true);
         });
     Run(kTaskResultGAP, answers);
-    modMain::OutputFolder = outputFolder;
     EXPECT_EQ(g_exports, 1);
     ASSERT_EQ(m_viewer.opened, QStringList{target});
     EXPECT_TRUE(m_viewer.contents.first().contains(QStringLiteral("Alpha"))) << "the viewer opened an unwritten file";

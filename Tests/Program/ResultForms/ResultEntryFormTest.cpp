@@ -33,8 +33,8 @@ protected:
     {
         DialogFixture::SetUp();
         ASSERT_TRUE(LoadedFormulas().Exists(QStringLiteral("1")));
-        modMain::Formulas = LoadedFormulas();
-        modMain::AppFolder = m_dir.path();
+        m_context->Formulas = LoadedFormulas();
+        m_context->AppFolder = m_dir.path();
         Exec(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
         m_db->CloseDB();
         m_db->OpenDB();
@@ -62,11 +62,6 @@ protected:
         Exec(QStringLiteral("UPDATE tblResult SET resSSTime = 0.5, resESTime = 0.5625, resPenaltyType = 0, "
                             "resPenaltyValue = 0, resEstimated = 0"));
         m_window.keys = {11, 12};
-    }
-    void TearDown() override
-    {
-        modMain::Formulas = FormulaCollection();
-        DialogFixture::TearDown();
     }
     QStringList Entries(QComboBox* list)
     {

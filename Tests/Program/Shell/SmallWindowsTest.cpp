@@ -37,13 +37,12 @@ class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        modMain::AppLanguage = std::make_shared<CLanguage>();
+        m_context->AppLanguage = std::make_shared<CLanguage>();
         QString base = QStringLiteral(VX_APP_DIR "/VXLang");
-        modMain::AppLanguage->Init("Vexal ", "eng", base);
-        modMain::AppSettings = std::make_shared<CSettings>();
-        modMain::AppSettings->setPath(m_settings.path());
+        m_context->AppLanguage->Init("Vexal ", "eng", base);
+        m_context->AppSettings = std::make_shared<CSettings>();
+        m_context->AppSettings->setPath(m_settings.path());
     }
-    void TearDown() override { modMain::AppSettings.reset(); }
 
     template <typename T>
     static T* Child(QWidget* window, const char* name)
@@ -64,6 +63,7 @@ protected:
     }
 
     QTemporaryDir m_settings;
+    modMain::ScopedProgramContext m_context;
     ShellDoubles doubles;
 };
 

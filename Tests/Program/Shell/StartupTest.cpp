@@ -26,13 +26,6 @@
 
 namespace {
 
-void ResetCommandLine()
-{
-    modMain::LauncherThreadId = 0;
-    modMain::RunningFromIDE = false;
-    modMain::AppFolder.clear();
-}
-
 TEST(StartupCommandLine, ReadsTheTwoSwitchesExactly)
 {
     struct Case {
@@ -53,14 +46,14 @@ TEST(StartupCommandLine, ReadsTheTwoSwitchesExactly)
         {{"/runfromide", "other", ""}, false, 0},
     };
     for (const Case& c : cases) {
-        ResetCommandLine();
+        const modMain::ScopedProgramContext fresh{modMain::ProgramContext{}};
         modMain::ParseCommandLine(c.arguments);
         const std::string name = c.arguments.join('|').toStdString();
         EXPECT_EQ(modMain::RunningFromIDE, c.fromIDE) << name;
         EXPECT_EQ(modMain::LauncherThreadId, c.threadId) << name;
         EXPECT_EQ(modMain::AppFolder, c.fromIDE ? modMain::DevelopmentFolder() : QString()) << name;
     }
-    ResetCommandLine();
+    const modMain::ScopedProgramContext fresh{modMain::ProgramContext{}};
     EXPECT_THROW(modMain::ParseCommandLine({"/PID:99999999999"}), Automation::Error);
 }
 
@@ -79,28 +72,28 @@ TEST(StartupHelp, PicksTheLanguagesFileOrTheEnglishOne)
         {true, "deu", "./Help/deu/Vexaldeu.qch"},     // relative and not tested
     };
     for (const Case& c : cases) {
-        modMain::AppFolder = dir.path();
-        modMain::RunningFromIDE = c.fromIDE;
-        modMain::AppLanguage = std::make_shared<CLanguage>();
+        modMain::ScopedProgramContext context;
+        context->AppFolder = dir.path();
+        context->RunningFromIDE = c.fromIDE;
+        context->AppLanguage = std::make_shared<CLanguage>();
         QString base = dir.filePath("VXLang");
-        modMain::AppLanguage->Init("Vexal ", c.code, base);
+        context->AppLanguage->Init("Vexal ", c.code, base);
         modMain::SetHelpFile();
         EXPECT_EQ(modMain::HelpFilePath, c.expected) << c.code.toStdString();
     }
-    ResetCommandLine();
 }
 
 TEST(StartupHelp, AHelpFileThatIsNotInstalledIsSaidInAMessageBox)
 {
     QTemporaryDir dir;
     ShellDoubles doubles;
-    modMain::AppFolder = dir.path();
-    modMain::AppLanguage = std::make_shared<CLanguage>();
+    modMain::ScopedProgramContext context;
+    context->AppFolder = dir.path();
+    context->AppLanguage = std::make_shared<CLanguage>();
     modMain::SetHelpFile();
     modHelp::ShowHelp(nullptr, 5);
     ASSERT_EQ(doubles.box.prompts.size(), 1);
     EXPECT_TRUE(doubles.box.prompts[0].contains("VexalEng.qch"));
-    ResetCommandLine();
 }
 
 // An application folder inside the build tree (a temporary folder may forbid running code).
@@ -114,7 +107,6 @@ public:
     {
         delete modMain::AppMainForm.data();
         QDir::setCurrent(m_cwd);
-        modMain::Formulas = FormulaCollection();
     }
     void Place(const QString& module, const QString& name)
     {
@@ -137,6 +129,9 @@ public:
     QTemporaryDir m_dir;
     QString m_cwd;
     ShellDoubles doubles;
+    // Start-up fixes every value; the next test finds them as they were. It ends first, so the
+    // plug-ins are released before their folder goes.
+    modMain::ScopedProgramContext m_context;
 };
 
 TEST_F(StartupFolder, WithoutFormulaPluginsStartsAndFixesEveryPath)

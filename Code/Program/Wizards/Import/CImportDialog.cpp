@@ -70,19 +70,19 @@ void CImportDialog::Form_Load()
     m_targetConfirmed = false;
     m_importPath.clear();
     m_outputPath.clear();
-    Shell::Language().LoadResStrings(this);
+    modMain::AppLanguage->LoadResStrings(this);
     RestoreSavedFormState(this, objectName());
 }
 
 QString CImportDialog::Text(const QString& key) const
 {
-    return Shell::Language().LoadString(objectName(), key);
+    return modMain::AppLanguage->LoadString(objectName(), key);
 }
 
 void CImportDialog::cmdOK_Click()
 {
-    CLanguage& language = Shell::Language();
-    Automation::IMessageBox& box = Shell::MessageBox();
+    CLanguage& language = *modMain::AppLanguage;
+    Automation::IMessageBox& box = modMain::AppMessageBox();
     const QString source = ui->txtImportPath->text();
     const QString target = ui->txtOutputPath->text();
     if (!modTools::FileExists(source)) {
@@ -126,7 +126,7 @@ void CImportDialog::cmdBrowseImport_Click()
 {
     // A source already typed or chosen is where the dialog starts, with that file chosen.
     const QString current = ui->txtImportPath->text();
-    const QString start = current.isEmpty() ? Shell::AppFolder() : current;
+    const QString start = current.isEmpty() ? modMain::AppFolder : current;
     const std::optional<QString> chosen =
         FileChooser().OpenFileName(this, Text(m_sourceTitleKey), start, Text(m_sourceFilterKey));
     if (chosen)
@@ -136,7 +136,7 @@ void CImportDialog::cmdBrowseImport_Click()
 void CImportDialog::cmdBrowseOutput_Click()
 {
     QString current = ui->txtOutputPath->text();
-    const QString folder = current.isEmpty() ? Shell::DataFolder() : modTools::GetDirectoryPart(current);
+    const QString folder = current.isEmpty() ? modMain::DataFolder : modTools::GetDirectoryPart(current);
     const QString fileName = modTools::GetFileNamePart(current);
     const std::optional<QString> chosen =
         FileChooser().SaveFileName(this, Text(QStringLiteral("strCompetitionImportSave")), folder, fileName,

@@ -48,18 +48,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_saved = {modMain::DataFolder, modMain::TemplatesFolder, modMain::WizardScratchPath};
         ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("data")));
-        modMain::DataFolder = m_dir.filePath(QStringLiteral("data"));
-        modMain::TemplatesFolder = QStringLiteral(VX_APP_DIR "/Templates");
-        modMain::WizardScratchPath = DataFile(QStringLiteral("__new__.mdb"));
+        m_services.context->DataFolder = m_dir.filePath(QStringLiteral("data"));
+        m_services.context->TemplatesFolder = QStringLiteral(VX_APP_DIR "/Templates");
+        m_services.context->WizardScratchPath = DataFile(QStringLiteral("__new__.mdb"));
         Wizards::RegisterWizards();
-    }
-    void TearDown() override
-    {
-        modMain::DataFolder = m_saved.at(0);
-        modMain::TemplatesFolder = m_saved.at(1);
-        modMain::WizardScratchPath = m_saved.at(2);
     }
 
     QString DataFile(const QString& name) const { return QDir(modMain::DataFolder).filePath(name); }
@@ -107,7 +100,6 @@ protected:
     QTemporaryDir m_dir;
     ProgramServices m_services{m_dir.path()};
     RecordingMessageBox& m_box = m_services.messages;
-    QStringList m_saved;
     std::unique_ptr<INewFileWizard> m_wizard;
     QStringList m_captions;
 };
@@ -401,7 +393,7 @@ TEST_F(CatalogWizardTest, AFailureWhileTheFileIsBuiltLeavesNoScratchFileAndTheTa
     EXPECT_FALSE(m_services.busy.busy);
 
     // Without the template nothing can be built: the error reaches the caller, nothing is left.
-    modMain::TemplatesFolder = m_dir.filePath(QStringLiteral("none"));
+    m_services.context->TemplatesFolder = m_dir.filePath(QStringLiteral("none"));
     raised = false;
     try {
         Run({});

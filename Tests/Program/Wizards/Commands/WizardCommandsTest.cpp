@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         FileCommandsFixture::SetUp();
-        modMain::WizardScratchPath = modMain::DataFolder + QStringLiteral("/__new__.mdb");
+        m_context->WizardScratchPath = modMain::DataFolder + QStringLiteral("/__new__.mdb");
         Wizards::RegisterWizards();
         Restart();
     }

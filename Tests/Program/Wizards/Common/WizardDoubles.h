@@ -54,16 +54,17 @@ private:
     QString m_parameter;
 };
 
-// Installs the doubles and the build's language and settings for one test.
+// Installs the doubles and the build's language and settings for one test; the program's other
+// values may be changed through context, and all are as they were when the test ends.
 class ProgramServices {
 public:
     explicit ProgramServices(const QString& settingsFolder)
     {
-        modMain::AppLanguage = std::make_shared<CLanguage>();
+        context->AppLanguage = std::make_shared<CLanguage>();
         QString base = QStringLiteral(VX_APP_DIR "/VXLang.eng");
-        modMain::AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
-        modMain::AppSettings = std::make_shared<CSettings>();
-        modMain::AppSettings->setPath(settingsFolder);
+        context->AppLanguage->Init(QStringLiteral("Vexal"), QStringLiteral("eng"), base);
+        context->AppSettings = std::make_shared<CSettings>();
+        context->AppSettings->setPath(settingsFolder);
         modMain::SetAppMessageBox(&messages);
         modMain::SetAppBusyCursor(&busy);
     }
@@ -71,8 +72,6 @@ public:
     {
         modMain::SetAppMessageBox(nullptr);
         modMain::SetAppBusyCursor(nullptr);
-        modMain::AppLanguage.reset();
-        modMain::AppSettings.reset();
     }
     ProgramServices(const ProgramServices&) = delete;
     ProgramServices& operator=(const ProgramServices&) = delete;
@@ -86,4 +85,6 @@ public:
 
     RecordingMessageBox messages;
     RecordingBusy busy;
+    // Ends first, so that the plug-ins handed the doubles are released before them.
+    modMain::ScopedProgramContext context;
 };

@@ -143,15 +143,15 @@ protected:
     {
         m_data = m_dir.filePath(QStringLiteral("Data"));
         QDir().mkpath(m_data);
-        modMain::AppFolder = m_dir.path();
-        modMain::DataFolder = m_data;
-        modMain::TemplatesFolder = QStringLiteral(VX_APP_DIR "/Templates");
-        modMain::WizardScratchPath = m_data + QStringLiteral("/__new__.mdb");
-        modMain::StandardCatalogPath = m_data + QStringLiteral("/Standard Catalog.mdb");
-        modMain::Formulas = Plugins(&m_services.messages);
+        modMain::ProgramContext& program = *m_services.context;
+        program.AppFolder = m_dir.path();
+        program.DataFolder = m_data;
+        program.TemplatesFolder = QStringLiteral(VX_APP_DIR "/Templates");
+        program.WizardScratchPath = m_data + QStringLiteral("/__new__.mdb");
+        program.StandardCatalogPath = m_data + QStringLiteral("/Standard Catalog.mdb");
+        program.Formulas = Plugins(&m_services.messages);
         MakeCatalog(modMain::StandardCatalogPath, 0);
     }
-    void TearDown() override { modMain::Formulas = FormulaCollection(); }
 
     // An empty catalogue file of the FAI class.
     static void MakeCatalog(const QString& path, int faiClass)

@@ -81,10 +81,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previousApp = modMain::AppFolder;
-        m_previousData = modMain::DataFolder;
-        modMain::AppFolder = m_dir.filePath(QStringLiteral("app"));
-        modMain::DataFolder = m_dir.filePath(QStringLiteral("app/data"));
+        m_context->AppFolder = m_dir.filePath(QStringLiteral("app"));
+        m_context->DataFolder = m_dir.filePath(QStringLiteral("app/data"));
         auto chooser = std::make_unique<RecordingChooser>();
         m_chooser = chooser.get();
         SetFileChooser(std::move(chooser));
@@ -96,8 +94,6 @@ protected:
     void TearDown() override
     {
         Shell::SetHelpDisplay({});
-        modMain::AppFolder = m_previousApp;
-        modMain::DataFolder = m_previousData;
     }
 
     QString Touch(const QString& name) const
@@ -159,7 +155,7 @@ protected:
     RecordingMessageBox& m_box = m_services.messages;
     RecordingChooser* m_chooser = nullptr;
     QList<int> m_helpContexts;
-    QString m_previousApp, m_previousData;
+    modMain::ScopedProgramContext m_context;
     QString m_source, m_existing;
 };
 
