@@ -1,5 +1,7 @@
-// The competition window's lifecycle: opening the file, loading, activation, keys, resizing,
-// the caption, closing and compaction (see CompetitionMDIForm.h).
+// The competition window's lifecycle (opening the file, loading, activation, keys, resizing, the
+// caption, closing and compaction) and how it ties its parts together: what a chosen node shows,
+// and the calls it hands on to the tree, the lists, the panel and the menus (see
+// CompetitionMDIForm.h).
 #include "CompetitionMDIForm.h"
 
 #include "ui_CompetitionMDIForm.h"

@@ -30,7 +30,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class CIntelliListView;
@@ -41,7 +40,6 @@ class CLayoutManager;
 class IRecordForm;
 class QGroupBox;
 class QMdiSubWindow;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace Ui {

@@ -4,7 +4,6 @@
 // program carry out (one table for the whole program: every window offers the same commands).
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
