@@ -1,40 +1,66 @@
-// The competition window's right pane: the topics with their lists, frames and forms, and what
-// the record forms call to keep the lists in step (see CompetitionMDIForm.h).
-#include "CompetitionMDIForm.h"
+// The competition window's record lists, their frames, and a record form's moves through them
+// (see CompetitionLists.h).
+#include "CompetitionLists.h"
 
 #include "ui_CompetitionMDIForm.h"
 
 #include "CompetitionWindowParts.h"
+#include "IRecordForm.h"
 #include "RunEventGate.h"
-#include "TopicForms.h"
 
 #include <CIntelliListView.h>
 
 #include <CDatabase.h>
-#include <Twips.h>
 
 #include <Automation/Error.h>
-
-#include <modTools.h>
 
 #include <QApplication>
 #include <QGroupBox>
 
+#include <optional>
+
 using namespace CompetitionWindow;
 
-void CompetitionMDIForm::CreateListControllers()
+CompetitionLists::CompetitionLists(Ui::CompetitionMDIForm& form) : ui(&form)
 {
-    qDeleteAll(m_lists);
-    m_lists.clear();
+    for (int rank = 1; rank <= 9; ++rank)
+        m_headerIcons << Pictures::SortRankIcon(rank);
+}
+
+CompetitionLists::~CompetitionLists()
+{
+    Clear();
+}
+
+void CompetitionLists::Create(QObject* owner, VXDatabase::CDatabase* database, IParentForm* window)
+{
+    Clear();
     for (const ListTopic& entry : ListTopics()) {
         const QString topic = QString::fromLatin1(entry.topic);
-        auto* list = new CIntelliListView(this);
-        list->Init(TopicWidgetsOf(topic).list, m_database.get(), *entry.clipboardFormat, this);
+        auto* list = new CIntelliListView(owner);
+        list->Init(TopicWidgetsOf(topic).list, database, *entry.clipboardFormat, window);
         m_lists.insert(topic, list);
     }
 }
 
-CIntelliListView* CompetitionMDIForm::TopicListView(const QString& topic, int16_t* clipboardFormat) const
+void CompetitionLists::Clear()
+{
+    qDeleteAll(m_lists);
+    m_lists.clear();
+}
+
+void CompetitionLists::SaveSettings()
+{
+    for (CIntelliListView* list : std::as_const(m_lists))
+        list->SaveSettings();
+}
+
+QIcon CompetitionLists::HeaderIcon(int rank) const
+{
+    return m_headerIcons.value(std::clamp(rank, 1, 9) - 1);
+}
+
+CIntelliListView* CompetitionLists::TopicListView(const QString& topic, int16_t* clipboardFormat) const
 {
     const ListTopic* entry = FindListTopic(topic);
     if (clipboardFormat)
@@ -42,17 +68,7 @@ CIntelliListView* CompetitionMDIForm::TopicListView(const QString& topic, int16_
     return entry ? m_lists.value(QString::fromLatin1(entry->topic), nullptr) : nullptr;
 }
 
-QList<QGroupBox*> CompetitionMDIForm::Frames() const
-{
-    QList<QGroupBox*> frames;
-    for (QGroupBox* frame : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
-        if (frame->objectName().startsWith(QLatin1String("fra")))
-            frames << frame;
-    }
-    return frames;
-}
-
-CompetitionMDIForm::TopicWidgets CompetitionMDIForm::TopicWidgetsOf(const QString& topic) const
+CompetitionLists::TopicWidgets CompetitionLists::TopicWidgetsOf(const QString& topic) const
 {
     const ListTopic* entry = FindListTopic(topic);
     if (!entry)
@@ -76,61 +92,7 @@ CompetitionMDIForm::TopicWidgets CompetitionMDIForm::TopicWidgetsOf(const QStrin
     return {};
 }
 
-void CompetitionMDIForm::ShowTopicFrame(QGroupBox* shown, QWidget* control)
-{
-    if (!shown) {
-        m_currentFrame = nullptr;
-        m_currentControl = nullptr;
-    }
-    for (QGroupBox* frame : Frames()) {
-        if (frame == shown) {
-            frame->move(Twips::ToPixels(m_rightPaneLeft), Twips::ToPixels(m_frameTop));
-            frame->setVisible(true);
-            m_currentFrame = frame;
-        } else {
-            frame->setVisible(false);
-        }
-    }
-    Form_Resize();
-    if (control)
-        m_currentControl = control;
-    if (QTreeWidgetItem* node = ui->tvwMain->currentItem())
-        m_currentTopic = node->data(0, Qt::UserRole).toString();
-}
-
-std::unique_ptr<IRecordForm> CompetitionMDIForm::TopicForm(const QString& topic) const
-{
-    if (FindListTopic(topic) && topic.left(6) != QLatin1String("Result"))
-        return TopicForms::TopicForm(topic);
-    if (topic == QLatin1String("Competition") || topic == QLatin1String("Catalog"))
-        return TopicForms::TopicForm(topic);
-    // Any other topic is a result node, whose task decides the form.
-    const int32_t task = ResultTaskKey(topic);
-    const QString resultsType = TaskResultsTypeOf(m_database->DatabaseObject(), task);
-    return TopicForms::TopicForm(topic, resultsType);
-}
-
-QString CompetitionMDIForm::RecordText(const QString& type, int32_t key) const
-{
-    const ListTopic* entry = type.startsWith(QLatin1String("do")) ? FindListTopic(type.mid(2)) : nullptr;
-    if (!entry || !entry->textFields[0] || type.mid(2).left(6) == QLatin1String("Result"))
-        return QString();
-    const VXDatabase::CDataObjectPtr record = m_database->GetDataObject(type, key);
-    QStringList parts;
-    for (const char* field : entry->textFields) {
-        if (field)
-            parts << modTools::FormatValueOrEmpty(record->Fields(QString::fromLatin1(field))->Value());
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-void CompetitionMDIForm::RefreshListView(const QString& topic, int32_t key)
-{
-    if (CIntelliListView* list = TopicListView(topic))
-        list->FillListView(key);
-}
-
-bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction)
+bool CompetitionLists::MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction)
 {
     CIntelliListView* list = TopicListView(topic);
     if (!list)
@@ -157,32 +119,25 @@ bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, 
     for (rs.MoveFirst(); rs.Bookmark() != found; rs.MoveNext())
         ++position;
 
-    bool moved = false;
-    switch (direction) {
-    case 0:
-    case 1:
-        moved = position != 0;
-        if (moved) {
-            if (direction == 0)
-                rs.MoveFirst();
-            else
-                rs.MovePrevious();
-        }
+    const RecordMove move = PlanRecordMove(position, count, direction);
+    switch (move.step) {
+    case RecordMove::Step::First:
+        rs.MoveFirst();
         break;
-    case 2:
-    case 3:
-        moved = position < count - 1;
-        if (moved) {
-            if (direction == 3)
-                rs.MoveLast();
-            else
-                rs.MoveNext();
-        }
+    case RecordMove::Step::Previous:
+        rs.MovePrevious();
         break;
-    default:
+    case RecordMove::Step::Next:
+        rs.MoveNext();
+        break;
+    case RecordMove::Step::Last:
+        rs.MoveLast();
+        break;
+    case RecordMove::Step::Stay:
         break;
     }
-    if (!moved && direction >= 0 && direction <= 3)
+    const bool moved = move.step != RecordMove::Step::Stay;
+    if (move.beep)
         QApplication::beep();
     RunEventGate::ProcessEvents(nullptr);
     const int32_t key = Automation::CLng(rs.Fields(0).Value());
@@ -191,7 +146,7 @@ bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, 
     return moved;
 }
 
-void CompetitionMDIForm::ReopenLists()
+void CompetitionLists::Reopen()
 {
     for (CIntelliListView* list : std::as_const(m_lists)) {
         // A list never filled opens its recordset when it is first shown.

@@ -1,17 +1,24 @@
-// The competition window's lifecycle: opening the file, loading, activation, keys, resizing,
-// the caption, closing and compaction (see CompetitionMDIForm.h).
+// The competition window's lifecycle (opening the file, loading, activation, keys, resizing, the
+// caption, closing and compaction) and how it ties its parts together: what a chosen node shows,
+// and the calls it hands on to the tree, the lists, the panel and the menus (see
+// CompetitionMDIForm.h).
 #include "CompetitionMDIForm.h"
 
 #include "ui_CompetitionMDIForm.h"
 
 #include "CMRUList.h"
 #include "CommandIds.h"
+#include "CompetitionLists.h"
+#include "CompetitionPanel.h"
+#include "CompetitionTree.h"
 #include "CompetitionWindowParts.h"
 #include "IMainWindow.h"
 #include "MainFormServices.h"
 #include "RunEventGate.h"
+#include "TopicForms.h"
 #include "WaitForm.h"
 #include "modErrorBox.h"
+#include "modHelp.h"
 #include "modMain.h"
 
 #include <CIntelliListView.h>
@@ -24,11 +31,13 @@
 
 #include <Automation/Error.h>
 #include <Automation/UserInterface.h>
+#include <Dao/Database.h>
 
 #include <modTools.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -37,18 +46,6 @@
 using namespace CompetitionWindow;
 
 namespace {
-
-QHash<QString, CompetitionMDIForm::Command>& Commands()
-{
-    static QHash<QString, CompetitionMDIForm::Command> commands;
-    return commands;
-}
-
-CompetitionMDIForm::ReportRun& ReportRunHook()
-{
-    static CompetitionMDIForm::ReportRun run;
-    return run;
-}
 
 // The file versions up to this one are of an older program and are not opened.
 constexpr int32_t kLastRefusedVersion = 550;
@@ -61,20 +58,17 @@ const QString kSource = QStringLiteral("Vexal.CompetitionMDIForm.");
 
 void CompetitionMDIForm::RegisterCommand(const QString& menuItem, Command command)
 {
-    if (command)
-        Commands().insert(menuItem, std::move(command));
-    else
-        Commands().remove(menuItem);
+    CompetitionMenus::RegisterCommand(menuItem, std::move(command));
 }
 
 bool CompetitionMDIForm::HasCommand(const QString& menuItem)
 {
-    return Commands().contains(menuItem);
+    return CompetitionMenus::HasCommand(menuItem);
 }
 
 void CompetitionMDIForm::SetReportRun(ReportRun run)
 {
-    ReportRunHook() = std::move(run);
+    CompetitionMenus::SetReportRun(std::move(run));
 }
 
 void CompetitionMDIForm::RegisterWindowFactory()
@@ -84,7 +78,7 @@ void CompetitionMDIForm::RegisterWindowFactory()
 
 bool CompetitionMDIForm::HasReportRun()
 {
-    return static_cast<bool>(ReportRunHook());
+    return CompetitionMenus::HasReportRun();
 }
 
 CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::CompetitionMDIForm>())
@@ -95,9 +89,10 @@ CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(st
     ui->imgHangglider->setPixmap(Pictures::Hangglider());
     ui->imgParaglider->setPixmap(Pictures::Paraglider());
     ui->imgCatalog->setPixmap(Pictures::Catalog());
-    m_ilTreeView = Pictures::TreeImages(style());
-    for (int rank = 1; rank <= 9; ++rank)
-        m_ilListView << Pictures::SortRankIcon(rank);
+    m_tree = std::make_unique<CompetitionTree>(ui->tvwMain, Pictures::TreeImages(style()));
+    m_menus = std::make_unique<CompetitionMenus>(ui->cmdCompetitionProperties, ui->cmdCatalogProperties);
+    m_panel = std::make_unique<CompetitionPanel>(this, *ui, [this] { Form_Resize(); });
+    m_lists = std::make_unique<CompetitionLists>(*ui);
     ui->picSplitter->setBackgroundRole(QPalette::Dark);
     // A long task name in the tree stays whole and the tree scrolls sideways to it, instead of
     // ending in "..." at the splitter: the name and date are what tells tasks apart.
@@ -110,18 +105,16 @@ CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(st
     connect(ui->tvwMain, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         // A node chosen with the mouse or the keyboard; the window's own selections show their
         // node themselves.
-        if (m_pressing)
-            m_nodeShownByPress = current;
+        m_tree->NodeMadeCurrent(current);
         // The selected node shows its selected picture.
-        UpdateNodeIcons();
+        m_tree->UpdateNodeIcons();
         if (current)
             Shell::Guard(kSource + QStringLiteral("tvwMain_NodeClick"), [this] { ShowNode(false); });
     });
     connect(ui->tvwMain, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         // A click on the node already selected shows it again (the Results folder its hint).
-        if (item != m_nodeShownByPress)
+        if (m_tree->ClickShows(item))
             Shell::Guard(kSource + QStringLiteral("tvwMain_NodeClick"), [this] { ShowNode(false); });
-        m_nodeShownByPress = nullptr;
     });
     const auto properties = [this] {
         Shell::Guard(kSource + QStringLiteral("cmdProperties_Click"), [this] { mnuEditProperties_Click(); });
@@ -136,8 +129,7 @@ CompetitionMDIForm::CompetitionMDIForm(QWidget* parent) : QWidget(parent), ui(st
 CompetitionMDIForm::~CompetitionMDIForm()
 {
     // The lists hold recordsets of the file: they go before the database.
-    qDeleteAll(m_lists);
-    m_lists.clear();
+    m_lists->Clear();
     m_database.reset();
 }
 
@@ -224,8 +216,8 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
             RelocateSponsorGraphic();
             ShowGliderPicture();
         }
-        BuildTree();
-        UpdateScoreMenus();
+        m_tree->Build(*m_database);
+        m_menus->UpdateScoreMenus(*m_database);
         SelectNode(m_database->FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
                                                                           : QStringLiteral("Competition"));
         RunEventGate::ProcessEvents(nullptr);
@@ -293,24 +285,12 @@ void CompetitionMDIForm::RelocateSponsorGraphic()
 void CompetitionMDIForm::Form_Load()
 {
     IMainWindow* frame = IMainWindow::Instance();
-    CreateListControllers();
-    m_treeHasFocus = false;
-    m_frameTop = Twips::FromPixels(ui->fraPilot->y());
+    m_lists->Create(this, m_database.get(), this);
+    m_tree->setHasFocus(false);
+    m_panel->Load();
     m_currentTopic.clear();
-    m_currentFrame = nullptr;
-    m_currentControl = nullptr;
     m_layout = std::make_unique<CLayoutManager>();
-    m_hotKeys.clear();
-    RegisterFolderHotKey(QStringLiteral("tvwCompetitionFolderAlt"), QStringLiteral("Competition"));
-    RegisterFolderHotKey(QStringLiteral("tvwCatalogFolderAlt"), QStringLiteral("Catalog"));
-    RegisterFolderHotKey(QStringLiteral("tvwPilotsFolderAlt"), QStringLiteral("Pilot"));
-    RegisterFolderHotKey(QStringLiteral("tvwReportStringsFolderAlt"), QStringLiteral("ReportString"));
-    RegisterFolderHotKey(QStringLiteral("tvwTurnpointsFolderAlt"), QStringLiteral("Turnpoint"));
-    RegisterFolderHotKey(QStringLiteral("tvwTasksFolderAlt"), QStringLiteral("Task"));
-    RegisterFolderHotKey(QStringLiteral("tvwOriginsFolderAlt"), QStringLiteral("Origin"));
-    RegisterFolderHotKey(QStringLiteral("tvwGliderFolderAlt"), QStringLiteral("Glider"));
-    RegisterFolderHotKey(QStringLiteral("tvwAttributeFolderAlt"), QStringLiteral("Attribute"));
-    RegisterFolderHotKey(QStringLiteral("tvwAttributeValuesFolderAlt"), QStringLiteral("AttributeValue"));
+    m_tree->RegisterFolderHotKeys();
     // While a file is open in a window it is not offered among the recent files.
     if (frame) {
         frame->RecentFileList().RemoveEntry(m_database->Path());
@@ -326,9 +306,7 @@ void CompetitionMDIForm::Form_Load()
         ShowTopicFrame(ui->fraCompetition, ui->cmdCompetitionProperties);
         m_currentTopic = QStringLiteral("Competition");
     }
-    m_barLeft = modMain::AppSettings->GetSplitterLeft();
-    ui->picSplitter->move(Twips::ToPixels(m_barLeft), ui->picSplitter->y());
-    imgSplitter_MouseUp();
+    m_panel->PlaceSplitter(modMain::AppSettings->GetSplitterLeft());
     // The window previews the keys of all its controls.
     installEventFilter(this);
     for (QWidget* control : findChildren<QWidget*>())
@@ -346,8 +324,7 @@ void CompetitionMDIForm::UndoLoad()
         IMainWindow::Instance()->RecentFileList().AddEntry(m_database->Path());
     m_offRecentFiles = false;
     m_loaded = false;
-    qDeleteAll(m_lists);
-    m_lists.clear();
+    m_lists->Clear();
     CloseDatabase();
 }
 
@@ -398,15 +375,232 @@ void CompetitionMDIForm::WatchActivation()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Topics and lists
+
+CIntelliListView* CompetitionMDIForm::TopicListView(const QString& topic, int16_t* clipboardFormat) const
+{
+    return m_lists->TopicListView(topic, clipboardFormat);
+}
+
+void CompetitionMDIForm::ShowTopicFrame(QGroupBox* shown, QWidget* control)
+{
+    m_panel->ShowFrame(shown, control);
+    if (const QString key = SelectedNodeKey(); !key.isEmpty())
+        m_currentTopic = key;
+}
+
+std::unique_ptr<IRecordForm> CompetitionMDIForm::TopicForm(const QString& topic) const
+{
+    if (FindListTopic(topic) && topic.left(6) != QLatin1String("Result"))
+        return TopicForms::TopicForm(topic);
+    if (topic == QLatin1String("Competition") || topic == QLatin1String("Catalog"))
+        return TopicForms::TopicForm(topic);
+    // Any other topic is a result node, whose task decides the form.
+    const int32_t task = ResultTaskKey(topic);
+    const QString resultsType = TaskResultsTypeOf(m_database->DatabaseObject(), task);
+    return TopicForms::TopicForm(topic, resultsType);
+}
+
+QString CompetitionMDIForm::RecordText(const QString& type, int32_t key) const
+{
+    const ListTopic* entry = type.startsWith(QLatin1String("do")) ? FindListTopic(type.mid(2)) : nullptr;
+    if (!entry || !entry->textFields[0] || type.mid(2).left(6) == QLatin1String("Result"))
+        return QString();
+    const VXDatabase::CDataObjectPtr record = m_database->GetDataObject(type, key);
+    QStringList parts;
+    for (const char* field : entry->textFields) {
+        if (field)
+            parts << modTools::FormatValueOrEmpty(record->Fields(QString::fromLatin1(field))->Value());
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void CompetitionMDIForm::RefreshListView(const QString& topic, int32_t key)
+{
+    if (CIntelliListView* list = TopicListView(topic))
+        list->FillListView(key);
+}
+
+bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction)
+{
+    return m_lists->MoveRecordset(topic, form, direction);
+}
+
+QIcon CompetitionMDIForm::ListViewHeaderIcon(int rank) const
+{
+    return m_lists->HeaderIcon(rank);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tree's parts the window hands out, and what a chosen node shows
+
+const QHash<int, QString>& CompetitionMDIForm::HotKeys() const
+{
+    return m_tree->HotKeys();
+}
+
+bool CompetitionMDIForm::TreeHasFocus() const
+{
+    return m_tree->HasFocus();
+}
+
+QTreeWidgetItem* CompetitionMDIForm::Node(const QString& key) const
+{
+    return m_tree->Node(key);
+}
+
+QString CompetitionMDIForm::SelectedNodeKey() const
+{
+    return m_tree->SelectedNodeKey();
+}
+
+void CompetitionMDIForm::BuildTreeResults()
+{
+    if (m_database)
+        m_tree->BuildResults(*m_database);
+}
+
+void CompetitionMDIForm::SetTreeCaptions(bool alternative)
+{
+    if (m_database)
+        m_tree->SetCaptions(*m_database, alternative);
+}
+
+bool CompetitionMDIForm::SelectNode(const QString& nodeKey, bool focusList)
+{
+    if (!m_tree->Select(nodeKey))
+        return false;
+    ShowNode(focusList);
+    return true;
+}
+
+void CompetitionMDIForm::ShowNode(bool focusList)
+{
+    Automation::BusyScope busy(&modMain::AppBusyCursor());
+    QTreeWidgetItem* node = ui->tvwMain->currentItem();
+    if (!node || !m_database)
+        return;
+    const QString key = node->data(0, Qt::UserRole).toString();
+    CIntelliListView* list = TopicListView(key);
+    if (key == QLatin1String("Competition")) {
+        if (ui->fraCompetition->isHidden())
+            ShowTopicFrame(ui->fraCompetition, ui->cmdCompetitionProperties);
+    } else if (key == QLatin1String("Catalog")) {
+        if (ui->fraCatalog->isHidden())
+            ShowTopicFrame(ui->fraCatalog, ui->cmdCatalogProperties);
+    } else if (key == QLatin1String("Result")) {
+        ShowTopicFrame(ui->fraResultRoot, ui->lvwResult);
+    } else if (key.left(6) == QLatin1String("Result")) {
+        const int32_t task = ResultTaskKey(key);
+        if (ui->fraResult->isHidden() || !ui->fraResult->title().endsWith(node->text(0))) {
+            list->setQueryParameter(task);
+            list->FillListView();
+            ShowTopicFrame(ui->fraResult, ui->lvwResult);
+            SetResultCaption(task);
+        }
+        if (focusList)
+            ui->lvwResult->setFocus();
+    } else if (list) {
+        QGroupBox* frame = m_lists->TopicWidgetsOf(key).frame;
+        if (frame->isHidden()) {
+            list->FillListView();
+            ShowTopicFrame(frame, list->ListView());
+        }
+        if (focusList)
+            list->ListView()->setFocus();
+    }
+    UpdateEditMenus();
+}
+
+void CompetitionMDIForm::SetResultCaption(int32_t taskPk)
+{
+    Dao::Recordset rs = m_database->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM lvwTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Automation::Variant(taskPk)});
+    if (!rs.EOF_())
+        ui->fraResult->setTitle(CompetitionTree::TaskCaption(rs));
+    rs.Close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The right pane and the splitter
+
+int CompetitionMDIForm::RightPaneLeft() const
+{
+    return m_panel->RightPaneLeft();
+}
+
+int CompetitionMDIForm::SplitterLeft() const
+{
+    return m_panel->SplitterLeft();
+}
+
+QWidget* CompetitionMDIForm::CurrentFrame() const
+{
+    return m_panel->CurrentFrame();
+}
+
+QWidget* CompetitionMDIForm::CurrentControl() const
+{
+    return m_panel->CurrentControl();
+}
+
+void CompetitionMDIForm::FillCompetitionValues()
+{
+    if (m_database)
+        m_panel->FillValues(*m_database);
+}
+
+void CompetitionMDIForm::ShowGliderPicture()
+{
+    if (m_database)
+        m_panel->ShowGliderPicture(*m_database);
+}
+
+void CompetitionMDIForm::ShowPanelHelp()
+{
+    Shell::ShowHelp(modHelp::HelpContextOf(this));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menus as this window sets them
+
+void CompetitionMDIForm::FillReportMenu()
+{
+    if (m_database)
+        m_menus->FillReportMenu(*m_database);
+}
+
+void CompetitionMDIForm::UpdateEditMenus()
+{
+    if (!m_database)
+        return;
+    const QString key = SelectedNodeKey();
+    int16_t format = 0;
+    CIntelliListView* list = TopicListView(key, &format);
+    m_menus->UpdateEditMenus(*m_database, key, list, format);
+}
+
+void CompetitionMDIForm::PopupMenu(const QPoint& globalPosition)
+{
+    m_menus->PopupMenu(globalPosition);
+}
+
+bool CompetitionMDIForm::EditPropertiesEnabled() const
+{
+    return m_menus->EditPropertiesEnabled();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Activation, keys, resizing
 
 void CompetitionMDIForm::Form_Activate()
 {
     FillReportMenu();
     UpdateEditMenus();
-    UpdateScoreMenus();
-    UpdateCommandHooks();
-    m_ctrlKey = false;
+    if (m_database)
+        m_menus->UpdateScoreMenus(*m_database);
+    m_menus->UpdateCommandHooks();
+    m_ctrl.Reset();
 }
 
 void CompetitionMDIForm::Form_Deactivate()
@@ -432,38 +626,30 @@ bool CompetitionMDIForm::IsOwnKeyEvent(QObject* watched, QEvent* event)
 void CompetitionMDIForm::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
 {
     if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
-        if (EditPropertiesEnabled() && !m_treeHasFocus)
+        if (EditPropertiesEnabled() && !m_tree->HasFocus())
             mnuEditProperties_Click();
-    } else if (keyCode == Qt::Key_Control) {
-        if (!m_ctrlKey)
-            SetTreeCaptions(true);
     } else if (keyCode == Qt::Key_Insert) {
         IMainWindow* frame = IMainWindow::Instance();
         QAction* add = frame ? frame->WindowItems().mnuEditAdd : nullptr;
-        if (add && add->isEnabled() && !m_treeHasFocus)
+        if (add && add->isEnabled() && !m_tree->HasFocus())
             mnuEditAdd_Click();
     }
     // Ctrl alone: a digit of the keypad is no hot key, only one of the main keyboard.
     const Qt::KeyboardModifiers held =
         shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
-    if (held == Qt::ControlModifier && m_hotKeys.contains(keyCode)) {
-        if (SelectNode(m_hotKeys.value(keyCode), true) && m_currentControl)
-            m_currentControl->setFocus();
+    if (held == Qt::ControlModifier && m_tree->HotKeys().contains(keyCode)) {
+        if (SelectNode(m_tree->HotKeys().value(keyCode), true) && m_panel->CurrentControl())
+            m_panel->CurrentControl()->setFocus();
     }
-    // Platforms differ in whether the press of Ctrl itself carries the Ctrl state.
-    m_ctrlKey = shift.testFlag(Qt::ControlModifier) || keyCode == Qt::Key_Control;
+    // The press of Ctrl itself is no hot key, so the captions may follow the hot keys.
+    if (m_ctrl.KeyDown(keyCode, shift) == CtrlKeyState::Captions::Alternative)
+        SetTreeCaptions(true);
 }
 
 void CompetitionMDIForm::Form_KeyUp(int keyCode, Qt::KeyboardModifiers shift)
 {
-    // Likewise the release of Ctrl itself may still carry the Ctrl state.
-    if (shift.testFlag(Qt::ControlModifier) && keyCode != Qt::Key_Control) {
-        m_ctrlKey = true;
-        return;
-    }
-    if (m_ctrlKey)
+    if (m_ctrl.KeyUp(keyCode, shift) == CtrlKeyState::Captions::Normal)
         SetTreeCaptions(false);
-    m_ctrlKey = false;
 }
 
 bool CompetitionMDIForm::eventFilter(QObject* watched, QEvent* event)
@@ -474,23 +660,23 @@ bool CompetitionMDIForm::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         Shell::Guard(kSource + QStringLiteral("imgSplitter_Mouse"), [&] {
             if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-                imgSplitter_MouseDown();
+                m_panel->SplitterDown();
             else if (type == QEvent::MouseMove)
-                imgSplitter_MouseMove(Twips::FromPixels(qRound(mouse->position().x())));
-            else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_splitterMoving)
-                imgSplitter_MouseUp();
+                m_panel->SplitterMove(Twips::FromPixels(qRound(mouse->position().x())));
+            else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+                     m_panel->SplitterMoving())
+                m_panel->SplitterUp();
         });
         return true;
     }
     if (watched == ui->tvwMain->viewport() && type == QEvent::MouseButtonPress) {
         // The tree handles the press after this filter: a node it makes current meanwhile is
         // known to be shown by the press, until the press is over.
-        m_pressing = true;
-        m_nodeShownByPress = nullptr;
-        QMetaObject::invokeMethod(this, [this] { m_pressing = false; }, Qt::QueuedConnection);
+        m_tree->PressStarted();
+        QMetaObject::invokeMethod(this, [this] { m_tree->PressEnded(); }, Qt::QueuedConnection);
     }
     if (watched == ui->tvwMain && (type == QEvent::FocusIn || type == QEvent::FocusOut))
-        m_treeHasFocus = type == QEvent::FocusIn;
+        m_tree->setHasFocus(type == QEvent::FocusIn);
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && m_loaded && IsOwnKeyEvent(watched, event)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key();
@@ -542,12 +728,11 @@ void CompetitionMDIForm::Form_Unload()
     m_closing = true;
     IMainWindow* frame = IMainWindow::Instance();
     const QString path = m_database->Path();
-    for (CIntelliListView* list : std::as_const(m_lists))
-        list->SaveSettings();
-    modMain::AppSettings->SetSplitterLeft(m_barLeft);
+    m_lists->SaveSettings();
+    modMain::AppSettings->SetSplitterLeft(m_panel->SplitterLeft());
     SaveWindowSize();
     m_layout.reset();
-    m_hotKeys.clear();
+    m_tree->ClearHotKeys();
     modMain::AppBusyCursor().SetBusy(true);
     if (frame)
         frame->RecentFileList().AddEntry(path);
@@ -556,8 +741,7 @@ void CompetitionMDIForm::Form_Unload()
         CloseCompressing();
     if (frame)
         frame->MDICloseHandler();
-    qDeleteAll(m_lists);
-    m_lists.clear();
+    m_lists->Clear();
     const auto pointerNormal = qScopeGuard([] { modMain::AppBusyCursor().SetBusy(false); });
     if (m_database->IsOpen())
         m_database->CloseDB();
@@ -594,11 +778,11 @@ void CompetitionMDIForm::CompressDatabase()
         m_database->Compress();
     } catch (...) {
         if (m_loaded && m_database->IsOpen())
-            ReopenLists();
+            m_lists->Reopen();
         throw;
     }
     if (m_loaded)
-        ReopenLists();
+        m_lists->Reopen();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,9 +790,9 @@ void CompetitionMDIForm::CompressDatabase()
 
 void CompetitionMDIForm::RunCommand(const QString& menuItem)
 {
-    const auto found = Commands().constFind(menuItem);
-    if (found != Commands().constEnd() && m_database)
-        found.value()(*this);
+    const Command* command = CompetitionMenus::FindCommand(menuItem);
+    if (command && m_database)
+        (*command)(*this);
 }
 
 void CompetitionMDIForm::mnuFileExportDB_Click()
@@ -675,6 +859,6 @@ void CompetitionMDIForm::mnuEditScoreCompetition_Click()
 
 void CompetitionMDIForm::mnuReport_Click(const QString& strReportID)
 {
-    if (ReportRunHook() && m_database)
-        ReportRunHook()(*this, strReportID);
+    if (HasReportRun() && m_database)
+        CompetitionMenus::TheReportRun()(*this, strReportID);
 }

@@ -5,16 +5,21 @@
 // them. While it is the active window it keeps the main window's Reports menu, Edit menu and
 // toolbar in step with itself.
 //
-// The window's parts live in files of their own: CompetitionMDIForm.cpp (opening, loading,
-// activation, keys, resizing, closing, compaction), CompetitionWindowSize.cpp (its size in the
-// workspace), CompetitionLists.cpp (topics, frames and lists), CompetitionTree.cpp (the record tree and its hot keys), CompetitionPanel.cpp (summary
-// panel and splitter) and CompetitionMenus.cpp (report menu and command states).
+// The window is made of parts, each a class of its own: the record tree (CompetitionTree.h), the
+// record lists (CompetitionLists.h), the right pane with its summary panel and the splitter
+// (CompetitionPanel.h), and the main window's menus as this window sets them (CompetitionMenus.h);
+// the Ctrl state and the rules that need no widget are in CompetitionWindowParts.h. The window
+// keeps what is its own (the database, the subwindow, the layout, the topic shown) and ties the
+// parts together: CompetitionMDIForm.cpp (opening, loading, activation, keys, showing a node,
+// resizing, closing, compaction) and CompetitionWindowSize.cpp (its size in the workspace).
 //
 // Commands that later parts of the program carry out (the record commands, copy and paste, the
 // XML exchange and the report run) are registered with RegisterCommand and SetReportRun; until
 // then the window keeps their menu items disabled and does nothing when they are called.
 #pragma once
 
+#include "CompetitionMenus.h"
+#include "CompetitionWindowParts.h"
 #include "ICompetitionWindow.h"
 #include "IParentForm.h"
 
@@ -25,15 +30,16 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class CIntelliListView;
+class CompetitionLists;
+class CompetitionPanel;
+class CompetitionTree;
 class CLayoutManager;
 class IRecordForm;
 class QGroupBox;
 class QMdiSubWindow;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -53,13 +59,13 @@ public:
     // menu item (CommandIds.h): mnuEditAdd, mnuEditDelete, mnuEditCopy, mnuEditPaste,
     // mnuEditProperties, mnuFileProperties, mnuFileExportDB, mnuFileImportTaskResult,
     // mnuFileExportTask, mnuFileExportTaskResult. An empty function takes it back.
-    using Command = std::function<void(CompetitionMDIForm&)>;
+    using Command = CompetitionMenus::Command;
     static void RegisterCommand(const QString& menuItem, Command command);
     static bool HasCommand(const QString& menuItem);
     // The report run of a report entry and of the two Score commands, with the report's
     // identifier as decimal text. Without it a report entry does nothing and the Score commands
     // stay disabled.
-    using ReportRun = std::function<void(CompetitionMDIForm&, const QString& key)>;
+    using ReportRun = CompetitionMenus::ReportRun;
     static void SetReportRun(ReportRun run);
     static bool HasReportRun();
 
@@ -92,7 +98,7 @@ public:
     void FillCompetitionValues() override;
     void FillReportMenu() override;
     void BuildTreeResults() override;
-    bool CtrlKey() const override { return m_ctrlKey; }
+    bool CtrlKey() const override { return m_ctrl.Held(); }
     void PopupMenu(const QPoint& globalPosition) override;
     bool EditPropertiesEnabled() const override;
     QIcon ListViewHeaderIcon(int rank) const override;
@@ -119,13 +125,13 @@ public:
     void ShowGliderPicture();
 
     // The state the tests and the gallery look at.
-    int RightPaneLeft() const { return m_rightPaneLeft; }
-    int SplitterLeft() const { return m_barLeft; }
-    QWidget* CurrentFrame() const { return m_currentFrame; }
-    QWidget* CurrentControl() const { return m_currentControl; }
-    const QHash<int, QString>& HotKeys() const { return m_hotKeys; }
-    bool TreeHasFocus() const { return m_treeHasFocus; }
-    QTreeWidgetItem* Node(const QString& key) const { return m_nodes.value(key, nullptr); }
+    int RightPaneLeft() const;
+    int SplitterLeft() const;
+    QWidget* CurrentFrame() const;
+    QWidget* CurrentControl() const;
+    const QHash<int, QString>& HotKeys() const;
+    bool TreeHasFocus() const;
+    QTreeWidgetItem* Node(const QString& key) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,71 +163,31 @@ private:
     void RestoreWindowSize();
     void SaveWindowSize();
 
-    // Topics and lists (CompetitionLists.cpp).
-    void CreateListControllers();
-    void ReopenLists();
-    // Shows that frame of the right pane alone, its control the one a hot key focuses; no frame
-    // hides them all.
+    // Shows that frame of the right pane alone, its control the one a hot key focuses, and makes
+    // the selected node's topic the current one; no frame hides them all.
     void ShowTopicFrame(QGroupBox* frame, QWidget* control);
-    QList<QGroupBox*> Frames() const;
-    // The frame and the record list of a list topic (the result list for every result key);
-    // none for any other key.
-    struct TopicWidgets {
-        QGroupBox* frame = nullptr;
-        QTreeWidget* list = nullptr;
-    };
-    TopicWidgets TopicWidgetsOf(const QString& topic) const;
-
-    // The tree (CompetitionTree.cpp).
-    void BuildTree();
-    QTreeWidgetItem* AddNode(const QString& parentKey, const QString& key, const QString& caption,
-                             const QString& image, const QString& selectedImage);
+    // What the tree's selected node stands for, shown in the right pane.
     void SetTreeCaptions(bool alternative);
-    void RegisterFolderHotKey(const QString& captionKey, const QString& nodeKey);
     void ShowNode(bool focusList);
     void SetResultCaption(int32_t taskPk);
-    void UpdateNodeIcons();
-    QString TreeText(const QString& key) const;
 
-    // Panel and splitter (CompetitionPanel.cpp).
-    void imgSplitter_MouseDown();
-    void imgSplitter_MouseMove(int xTwips);
-    void imgSplitter_MouseUp();
     void ShowPanelHelp();
-
-    // Menus (CompetitionMenus.cpp).
-    void UpdateScoreMenus();
-    void UpdateScoreCommands();
-    void UpdateCommandHooks();
 
     std::unique_ptr<Ui::CompetitionMDIForm> ui;
     std::unique_ptr<VXDatabase::CDatabase> m_database;
     std::unique_ptr<CLayoutManager> m_layout;
-    QHash<QString, CIntelliListView*> m_lists;
-    QHash<QString, QTreeWidgetItem*> m_nodes;
-    QHash<QString, QIcon> m_ilTreeView;
-    QList<QIcon> m_ilListView;
-    QHash<int, QString> m_hotKeys;
+    std::unique_ptr<CompetitionTree> m_tree;
+    std::unique_ptr<CompetitionMenus> m_menus;
+    std::unique_ptr<CompetitionPanel> m_panel;
+    std::unique_ptr<CompetitionLists> m_lists;
     QString m_currentTopic;
-    QPointer<QWidget> m_currentFrame;
-    QPointer<QWidget> m_currentControl;
     QPointer<QMdiSubWindow> m_subWindow;
     QString m_path;
-    int m_frameTop = 0;
-    int m_rightPaneLeft = 0;
-    // The splitter bar's left edge in twips: the splitter position.
-    int m_barLeft = 0;
-    bool m_ctrlKey = false;
-    bool m_treeHasFocus = false;
-    bool m_splitterMoving = false;
+    CompetitionWindow::CtrlKeyState m_ctrl;
     bool m_loaded = false;
     bool m_active = false;
     bool m_closing = false;
     bool m_offRecentFiles = false;
-    // The node that the press of the last click made current, and so has shown already: the
-    // click itself does not show it again.
-    QTreeWidgetItem* m_nodeShownByPress = nullptr;
-    bool m_pressing = false;
     // The key event last seen, so that one key travelling up from a child to its parents is
     // handled once.
     const QEvent* m_lastKeyEvent = nullptr;

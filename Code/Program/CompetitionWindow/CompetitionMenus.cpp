@@ -1,8 +1,6 @@
 // The main window's Reports menu, Edit menu and toolbar as the active competition window sets
-// them up for itself (see CompetitionMDIForm.h).
-#include "CompetitionMDIForm.h"
-
-#include "ui_CompetitionMDIForm.h"
+// them up for itself (see CompetitionMenus.h).
+#include "CompetitionMenus.h"
 
 #include "CommandIds.h"
 #include "CompetitionWindowParts.h"
@@ -18,10 +16,24 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
 
 using namespace CompetitionWindow;
 
 namespace {
+
+QHash<QString, CompetitionMenus::Command>& Commands()
+{
+    static QHash<QString, CompetitionMenus::Command> commands;
+    return commands;
+}
+
+CompetitionMenus::ReportRun& ReportRunHook()
+{
+    static CompetitionMenus::ReportRun run;
+    return run;
+}
 
 int32_t FileFormulaID(const VXDatabase::CDatabase& database)
 {
@@ -45,17 +57,51 @@ bool HasTopicForm(const VXDatabase::CDatabase& database, const QString& topic)
 
 } // namespace
 
-void CompetitionMDIForm::FillReportMenu()
+void CompetitionMenus::RegisterCommand(const QString& menuItem, Command command)
+{
+    if (command)
+        Commands().insert(menuItem, std::move(command));
+    else
+        Commands().remove(menuItem);
+}
+
+bool CompetitionMenus::HasCommand(const QString& menuItem)
+{
+    return Commands().contains(menuItem);
+}
+
+const CompetitionMenus::Command* CompetitionMenus::FindCommand(const QString& menuItem)
+{
+    const auto found = Commands().constFind(menuItem);
+    return found != Commands().constEnd() ? &found.value() : nullptr;
+}
+
+void CompetitionMenus::SetReportRun(ReportRun run)
+{
+    ReportRunHook() = std::move(run);
+}
+
+const CompetitionMenus::ReportRun& CompetitionMenus::TheReportRun()
+{
+    return ReportRunHook();
+}
+
+CompetitionMenus::CompetitionMenus(QPushButton* competitionProperties, QPushButton* catalogProperties)
+    : m_competitionProperties(competitionProperties), m_catalogProperties(catalogProperties)
+{
+}
+
+void CompetitionMenus::FillReportMenu(const VXDatabase::CDatabase& database)
 {
     IMainWindow* frame = IMainWindow::Instance();
-    if (!frame || !m_database)
+    if (!frame)
         return;
     // The Score commands run what this window's walk finds, never a report another window
     // chose for another formula or file type.
     modMain::TaskResultReportKey.clear();
     modMain::CompetitionResultReportKey.clear();
     const ReportMenuPlan plan =
-        PlanReportMenu(modMain::ReportCatalogue.get(), FileFormulaID(*m_database), m_database->FileType());
+        PlanReportMenu(modMain::ReportCatalogue.get(), FileFormulaID(database), database.FileType());
     QMenu* dropDown = frame->ReportsDropDown();
     dropDown->clear();
     int position = 1;
@@ -80,7 +126,7 @@ void CompetitionMDIForm::FillReportMenu()
     UpdateScoreCommands();
 }
 
-void CompetitionMDIForm::UpdateScoreCommands()
+void CompetitionMenus::UpdateScoreCommands()
 {
     IMainWindow* frame = IMainWindow::Instance();
     if (!frame)
@@ -94,59 +140,52 @@ void CompetitionMDIForm::UpdateScoreCommands()
     frame->ToolbarButton(CommandIds::mnuEditScoreCompetition)->setEnabled(competition);
 }
 
-void CompetitionMDIForm::UpdateEditMenus()
+void CompetitionMenus::UpdateEditMenus(const VXDatabase::CDatabase& database, const QString& nodeKey,
+                                       CIntelliListView* list, int16_t clipboardFormat)
 {
     IMainWindow* frame = IMainWindow::Instance();
-    if (!frame || !m_database)
+    if (!frame)
         return;
-    const Automation::Variant finished = m_database->CompetitionObject()->Fields(QStringLiteral("comFinished"))->Value();
-    const bool editing = finished.IsNull() || !Automation::CBool(finished);
-    QTreeWidgetItem* node = ui->tvwMain->currentItem();
-    const QString key = node ? node->data(0, Qt::UserRole).toString() : QString();
-    int16_t format = 0;
-    CIntelliListView* list = TopicListView(key, &format);
-    const bool listTopic = list && key.left(6) != QLatin1String("Result");
-
-    bool add = false, remove = false, copy = false, paste = false, properties = false;
-    if (listTopic) {
-        add = editing;
-        const bool hasItems = list->ListView()->topLevelItemCount() > 0;
-        remove = editing && hasItems;
-        properties = hasItems;
-        copy = hasItems;
-        paste = editing && PasteOffered(QGuiApplication::clipboard()->text(), format, m_database->Path());
-    } else if (node) {
-        properties = key != QLatin1String("Result");
+    const Automation::Variant finished = database.CompetitionObject()->Fields(QStringLiteral("comFinished"))->Value();
+    EditNode node;
+    node.selected = !nodeKey.isEmpty();
+    node.listTopic = list && nodeKey.left(6) != QLatin1String("Result");
+    node.resultsFolder = nodeKey == QLatin1String("Result");
+    node.editing = finished.IsNull() || !Automation::CBool(finished);
+    if (node.listTopic) {
+        node.hasItems = list->ListView()->topLevelItemCount() > 0;
+        node.pasteOffered = PasteOffered(QGuiApplication::clipboard()->text(), clipboardFormat, database.Path());
     }
+    const EditCommands commands = PlanEditCommands(node);
     // Until the part of the program that carries out a command is there, it stays disabled.
-    const bool hasForm = node && HasTopicForm(*m_database, key);
+    const bool hasForm = node.selected && HasTopicForm(database, nodeKey);
     const IMainWindow::WindowMenuItems items = frame->WindowItems();
-    items.mnuEditAdd->setEnabled(add && hasForm && HasCommand(CommandIds::mnuEditAdd));
-    items.mnuEditDelete->setEnabled(remove && HasCommand(CommandIds::mnuEditDelete));
-    items.mnuEditCopy->setEnabled(copy && HasCommand(CommandIds::mnuEditCopy));
-    items.mnuEditPaste->setEnabled(paste && HasCommand(CommandIds::mnuEditPaste));
-    items.mnuEditProperties->setEnabled(properties && hasForm && HasCommand(CommandIds::mnuEditProperties));
+    items.mnuEditAdd->setEnabled(commands.add && hasForm && HasCommand(CommandIds::mnuEditAdd));
+    items.mnuEditDelete->setEnabled(commands.remove && HasCommand(CommandIds::mnuEditDelete));
+    items.mnuEditCopy->setEnabled(commands.copy && HasCommand(CommandIds::mnuEditCopy));
+    items.mnuEditPaste->setEnabled(commands.paste && HasCommand(CommandIds::mnuEditPaste));
+    items.mnuEditProperties->setEnabled(commands.properties && hasForm && HasCommand(CommandIds::mnuEditProperties));
     for (QAction* item : {items.mnuSeparator8, items.mnuEditScoreTask, items.mnuEditScoreCompetition})
         item->setVisible(true);
-    const QString root = m_database->FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
-                                                                                : QStringLiteral("Competition");
+    const QString root = database.FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
+                                                                             : QStringLiteral("Competition");
     const bool panelProperties = HasCommand(CommandIds::mnuEditProperties) && TopicForms::IsRegistered(root);
-    ui->cmdCompetitionProperties->setEnabled(panelProperties);
-    ui->cmdCatalogProperties->setEnabled(panelProperties);
+    m_competitionProperties->setEnabled(panelProperties);
+    m_catalogProperties->setEnabled(panelProperties);
 }
 
-void CompetitionMDIForm::UpdateScoreMenus()
+void CompetitionMenus::UpdateScoreMenus(const VXDatabase::CDatabase& database)
 {
     IMainWindow* frame = IMainWindow::Instance();
-    if (!frame || !m_database)
+    if (!frame)
         return;
-    const bool competition = m_database->FileType() != VXDatabase::enumFileCatalog;
+    const bool competition = database.FileType() != VXDatabase::enumFileCatalog;
     for (QLatin1StringView key : {CommandIds::mnuSeparator4, CommandIds::mnuEditScoreTask,
                                   CommandIds::mnuEditScoreCompetition})
         frame->ToolbarButton(key)->setVisible(competition);
 }
 
-void CompetitionMDIForm::UpdateCommandHooks()
+void CompetitionMenus::UpdateCommandHooks()
 {
     IMainWindow* frame = IMainWindow::Instance();
     if (!frame)
@@ -168,19 +207,14 @@ void CompetitionMDIForm::UpdateCommandHooks()
     }
 }
 
-void CompetitionMDIForm::PopupMenu(const QPoint& globalPosition)
+void CompetitionMenus::PopupMenu(const QPoint& globalPosition)
 {
     if (IMainWindow* frame = IMainWindow::Instance())
         frame->mnuEdit()->popup(globalPosition);
 }
 
-bool CompetitionMDIForm::EditPropertiesEnabled() const
+bool CompetitionMenus::EditPropertiesEnabled() const
 {
     IMainWindow* frame = IMainWindow::Instance();
     return frame && frame->mnuEditProperties()->isEnabled();
-}
-
-QIcon CompetitionMDIForm::ListViewHeaderIcon(int rank) const
-{
-    return m_ilListView.value(std::clamp(rank, 1, 9) - 1);
 }

@@ -1,12 +1,10 @@
-// The competition window's summary panel and the splitter between tree and right pane (see
-// CompetitionMDIForm.h).
-#include "CompetitionMDIForm.h"
+// The competition window's right pane, its summary panel and the splitter between tree and
+// pane (see CompetitionPanel.h).
+#include "CompetitionPanel.h"
 
 #include "ui_CompetitionMDIForm.h"
 
 #include "CompetitionWindowParts.h"
-#include "MainFormServices.h"
-#include "modHelp.h"
 #include "modMain.h"
 
 #include <CDatabase.h>
@@ -20,9 +18,6 @@ using namespace CompetitionWindow;
 
 namespace {
 
-// The bar never comes closer than this to either edge of the window while it is dragged.
-constexpr int kSplitterMargin = 500;
-
 int TableCount(const Dao::Database& db, const QString& table)
 {
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table, Dao::dbOpenSnapshot);
@@ -33,16 +28,58 @@ int TableCount(const Dao::Database& db, const QString& table)
 
 } // namespace
 
-void CompetitionMDIForm::FillCompetitionValues()
+CompetitionPanel::CompetitionPanel(QWidget* window, Ui::CompetitionMDIForm& form, std::function<void()> relayout)
+    : m_window(window), ui(&form), m_relayout(std::move(relayout))
 {
-    const VXDatabase::CDataObject& record = *m_database->CompetitionObject();
+}
+
+void CompetitionPanel::Load()
+{
+    m_frameTop = Twips::FromPixels(ui->fraPilot->y());
+    m_currentFrame = nullptr;
+    m_currentControl = nullptr;
+}
+
+QList<QGroupBox*> CompetitionPanel::Frames() const
+{
+    QList<QGroupBox*> frames;
+    for (QGroupBox* frame : m_window->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (frame->objectName().startsWith(QLatin1String("fra")))
+            frames << frame;
+    }
+    return frames;
+}
+
+void CompetitionPanel::ShowFrame(QGroupBox* shown, QWidget* control)
+{
+    if (!shown) {
+        m_currentFrame = nullptr;
+        m_currentControl = nullptr;
+    }
+    for (QGroupBox* frame : Frames()) {
+        if (frame == shown) {
+            frame->move(Twips::ToPixels(m_rightPaneLeft), Twips::ToPixels(m_frameTop));
+            frame->setVisible(true);
+            m_currentFrame = frame;
+        } else {
+            frame->setVisible(false);
+        }
+    }
+    m_relayout();
+    if (control)
+        m_currentControl = control;
+}
+
+void CompetitionPanel::FillValues(const VXDatabase::CDatabase& database)
+{
+    const VXDatabase::CDataObject& record = *database.CompetitionObject();
     const auto text = [&record](const char* field) {
         return modTools::FormatValueOrEmpty(record.Fields(QString::fromLatin1(field))->Value());
     };
     const auto date = [&record](const char* field) {
         return modTools::FormatDateOrEmpty(record.Fields(QString::fromLatin1(field))->Value(), QStringLiteral("Short Date"));
     };
-    if (m_database->FileType() == VXDatabase::enumFileCatalog) {
+    if (database.FileType() == VXDatabase::enumFileCatalog) {
         ui->lblCatalogNameValue->setText(text("comName"));
         ui->lblCatalogMaintainedValue->setText(text("comMeetDirName"));
         ui->lblCatalogCreatedValue->setText(date("comDateFrom"));
@@ -64,27 +101,29 @@ void CompetitionMDIForm::FillCompetitionValues()
     const bool isFinished = !finished.IsNull() && Automation::CBool(finished);
     ui->lblStatusFinished->setVisible(isFinished);
     ui->lblStatusRunning->setVisible(!isFinished);
-    const Dao::Database& db = m_database->DatabaseObject();
+    const Dao::Database& db = database.DatabaseObject();
     ui->lblPilotsValue->setText(QString::number(TableCount(db, QStringLiteral("tblPilot"))));
     ui->lblTasksValue->setText(QString::number(TableCount(db, QStringLiteral("tblTask"))));
 }
 
-void CompetitionMDIForm::ShowGliderPicture()
+void CompetitionPanel::ShowGliderPicture(const VXDatabase::CDatabase& database)
 {
-    if (!m_database || m_database->FileType() != VXDatabase::enumFileCompetition)
+    if (database.FileType() != VXDatabase::enumFileCompetition)
         return;
-    const Automation::Variant faiClass = m_database->CompetitionObject()->Fields(QStringLiteral("comFAIClass"))->Value();
+    const Automation::Variant faiClass = database.CompetitionObject()->Fields(QStringLiteral("comFAIClass"))->Value();
     const bool paraglider = !faiClass.IsNull() && Automation::CLng(faiClass) == 3;
     ui->imgParaglider->setVisible(paraglider);
     ui->imgHangglider->setVisible(!paraglider);
 }
 
-void CompetitionMDIForm::ShowPanelHelp()
+void CompetitionPanel::PlaceSplitter(int barLeft)
 {
-    Shell::ShowHelp(modHelp::HelpContextOf(this));
+    m_barLeft = barLeft;
+    ui->picSplitter->move(Twips::ToPixels(m_barLeft), ui->picSplitter->y());
+    SplitterUp();
 }
 
-void CompetitionMDIForm::imgSplitter_MouseDown()
+void CompetitionPanel::SplitterDown()
 {
     const QRect grip = ui->imgSplitter->geometry();
     const int halfWidth = Twips::FromPixels(grip.width()) / 2;
@@ -96,22 +135,18 @@ void CompetitionMDIForm::imgSplitter_MouseDown()
     m_splitterMoving = true;
 }
 
-void CompetitionMDIForm::imgSplitter_MouseMove(int xTwips)
+void CompetitionPanel::SplitterMove(int xTwips)
 {
     if (!m_splitterMoving)
         return;
     const int wanted = Twips::FromPixels(ui->imgSplitter->x()) + xTwips;
-    const int width = Twips::FromPixels(this->width());
-    int left = wanted;
-    if (wanted < kSplitterMargin)
-        left = kSplitterMargin;
-    else if (wanted > width - kSplitterMargin)
-        left = width - kSplitterMargin;
+    const int width = Twips::FromPixels(m_window->width());
+    const int left = SplitterBarLeft(wanted, width);
     m_barLeft = left;
     ui->picSplitter->move(Twips::ToPixels(left), ui->picSplitter->y());
 }
 
-void CompetitionMDIForm::imgSplitter_MouseUp()
+void CompetitionPanel::SplitterUp()
 {
     QTreeWidget* tree = ui->tvwMain;
     // The bar's position is kept in twips: a stored position comes back unchanged.
@@ -120,7 +155,7 @@ void CompetitionMDIForm::imgSplitter_MouseUp()
     m_rightPaneLeft = barLeft + Twips::FromPixels(ui->imgSplitter->width());
     if (m_currentFrame)
         m_currentFrame->move(Twips::ToPixels(m_rightPaneLeft), m_currentFrame->y());
-    Form_Resize();
+    m_relayout();
     ui->picSplitter->hide();
     m_splitterMoving = false;
 }

@@ -1,25 +1,19 @@
 // The competition window's record tree: its folders and result nodes, their captions and hot
-// keys, and what a chosen node shows (see CompetitionMDIForm.h).
-#include "CompetitionMDIForm.h"
-
-#include "ui_CompetitionMDIForm.h"
+// keys (see CompetitionTree.h).
+#include "CompetitionTree.h"
 
 #include "CompetitionWindowParts.h"
 #include "modMain.h"
-
-#include <CIntelliListView.h>
 
 #include <CDatabase.h>
 #include <CLanguage.h>
 
 #include <Automation/Format.h>
-#include <Automation/UserInterface.h>
 #include <Dao/Database.h>
 
-#include <QGroupBox>
+#include <QTreeWidget>
 
 #include <span>
-#include <QTreeWidget>
 
 using namespace CompetitionWindow;
 
@@ -69,12 +63,6 @@ QString ShortDate(const Automation::Variant& value)
     return Automation::Format(value, QStringLiteral("Short Date"));
 }
 
-QString RefreshedResultCaption(const Dao::Recordset& rs)
-{
-    return Automation::CStr(rs.Fields(QStringLiteral("tasName")).Value()) + QStringLiteral(" (") +
-           ShortDate(rs.Fields(QStringLiteral("tasDate")).Value()) + QLatin1Char(')');
-}
-
 std::span<const Folder> FoldersOf(bool catalog)
 {
     return catalog ? std::span<const Folder>(kCatalogFolders) : std::span<const Folder>(kCompetitionFolders);
@@ -82,38 +70,50 @@ std::span<const Folder> FoldersOf(bool catalog)
 
 } // namespace
 
-QString CompetitionMDIForm::TreeText(const QString& key) const
+CompetitionTree::CompetitionTree(QTreeWidget* view, QHash<QString, QIcon> images)
+    : m_view(view), m_images(std::move(images))
+{
+}
+
+QString CompetitionTree::Text(const QString& key)
 {
     return modMain::AppLanguage->LoadString(kSection, key);
 }
 
-QTreeWidgetItem* CompetitionMDIForm::AddNode(const QString& parentKey, const QString& key, const QString& caption,
-                                             const QString& image, const QString& selectedImage)
+QString CompetitionTree::TaskCaption(const Dao::Recordset& rs)
+{
+    return Automation::CStr(rs.Fields(QStringLiteral("tasName")).Value()) + QStringLiteral(" (") +
+           ShortDate(rs.Fields(QStringLiteral("tasDate")).Value()) + QLatin1Char(')');
+}
+
+QTreeWidgetItem* CompetitionTree::AddNode(const QString& parentKey, const QString& key, const QString& caption,
+                                          const QString& image, const QString& selectedImage)
 {
     QTreeWidgetItem* parent = parentKey.isEmpty() ? nullptr : m_nodes.value(parentKey, nullptr);
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui->tvwMain);
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_view);
     node->setText(0, caption);
     node->setData(0, kKeyRole, key);
     node->setData(0, kImageRole, image);
     node->setData(0, kSelectedImageRole, selectedImage);
-    node->setIcon(0, m_ilTreeView.value(image));
+    node->setIcon(0, m_images.value(image));
     m_nodes.insert(key, node);
     return node;
 }
 
-void CompetitionMDIForm::BuildTree()
+void CompetitionTree::Build(const VXDatabase::CDatabase& database)
 {
-    const QSignalBlocker quiet(ui->tvwMain);
-    ui->tvwMain->clear();
+    const QSignalBlocker quiet(m_view);
+    m_view->clear();
     m_nodes.clear();
-    const bool catalog = m_database->FileType() == VXDatabase::enumFileCatalog;
+    m_nodeShownByPress = nullptr;
+    const bool catalog = database.FileType() == VXDatabase::enumFileCatalog;
     for (const Folder& folder : FoldersOf(catalog)) {
         AddNode(folder.parent ? QString::fromLatin1(folder.parent) : QString(), QString::fromLatin1(folder.key),
-                TreeText(QString::fromLatin1(folder.captionKey)), QString::fromLatin1(folder.image),
+                Text(QString::fromLatin1(folder.captionKey)), QString::fromLatin1(folder.image),
                 QString::fromLatin1(folder.selectedImage));
     }
     if (!catalog)
-        BuildTreeResults();
+        BuildResults(database);
     for (const char* key : {"Competition", "Catalog", "Result"}) {
         if (QTreeWidgetItem* node = m_nodes.value(QString::fromLatin1(key)))
             node->setExpanded(true);
@@ -121,31 +121,33 @@ void CompetitionMDIForm::BuildTree()
     UpdateNodeIcons();
 }
 
-void CompetitionMDIForm::UpdateNodeIcons()
+void CompetitionTree::UpdateNodeIcons()
 {
     for (QTreeWidgetItem* node : std::as_const(m_nodes)) {
-        const int role = node == ui->tvwMain->currentItem() ? kSelectedImageRole : kImageRole;
-        node->setIcon(0, m_ilTreeView.value(node->data(0, role).toString()));
+        const int role = node == m_view->currentItem() ? kSelectedImageRole : kImageRole;
+        node->setIcon(0, m_images.value(node->data(0, role).toString()));
     }
 }
 
-void CompetitionMDIForm::BuildTreeResults()
+void CompetitionTree::BuildResults(const VXDatabase::CDatabase& database)
 {
     QTreeWidgetItem* results = m_nodes.value(QStringLiteral("Result"), nullptr);
     if (!results)
         return;
     {
-        const QSignalBlocker quiet(ui->tvwMain);
+        const QSignalBlocker quiet(m_view);
         while (results->childCount() > 0) {
             QTreeWidgetItem* child = results->child(0);
             m_nodes.remove(child->data(0, kKeyRole).toString());
+            if (child == m_nodeShownByPress)
+                m_nodeShownByPress = nullptr;
             delete child;
         }
     }
     for (int code = Qt::Key_1; code <= Qt::Key_9; ++code)
         m_hotKeys.remove(code);
-    Dao::Recordset rs = m_database->DatabaseObject().OpenRecordset(QStringLiteral("lvwTask"), Dao::dbOpenSnapshot);
-    const QSignalBlocker quiet(ui->tvwMain);
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(QStringLiteral("lvwTask"), Dao::dbOpenSnapshot);
+    const QSignalBlocker quiet(m_view);
     for (int row = 1; !rs.EOF_(); rs.MoveNext(), ++row) {
         const QString key = QStringLiteral("Result") + QString::number(Automation::CLng(rs.Fields(0).Value()));
         AddNode(QStringLiteral("Result"), key,
@@ -158,23 +160,23 @@ void CompetitionMDIForm::BuildTreeResults()
     rs.Close();
 }
 
-void CompetitionMDIForm::SetTreeCaptions(bool alternative)
+void CompetitionTree::SetCaptions(const VXDatabase::CDatabase& database, bool alternative)
 {
-    if (m_nodes.isEmpty() || !m_database)
+    if (m_nodes.isEmpty())
         return;
     const QString suffix = alternative ? QStringLiteral("Alt") : QString();
-    const bool catalog = m_database->FileType() == VXDatabase::enumFileCatalog;
+    const bool catalog = database.FileType() == VXDatabase::enumFileCatalog;
     for (const Folder& folder : FoldersOf(catalog)) {
         if (QTreeWidgetItem* node = m_nodes.value(QString::fromLatin1(folder.key)))
-            node->setText(0, TreeText(QString::fromLatin1(folder.captionKey) + suffix));
+            node->setText(0, Text(QString::fromLatin1(folder.captionKey) + suffix));
     }
     if (catalog)
         return;
-    Dao::Recordset rs = m_database->DatabaseObject().OpenRecordset(QStringLiteral("lvwTask"), Dao::dbOpenSnapshot);
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(QStringLiteral("lvwTask"), Dao::dbOpenSnapshot);
     for (int row = 1; row <= 9 && !rs.EOF_(); ++row, rs.MoveNext()) {
         const QString key = QStringLiteral("Result") + QString::number(Automation::CLng(rs.Fields(0).Value()));
         if (QTreeWidgetItem* node = m_nodes.value(key)) {
-            QString caption = RefreshedResultCaption(rs);
+            QString caption = TaskCaption(rs);
             if (alternative)
                 caption += QStringLiteral(" (") + QString::number(row) + QLatin1Char(')');
             node->setText(0, caption);
@@ -183,79 +185,63 @@ void CompetitionMDIForm::SetTreeCaptions(bool alternative)
     rs.Close();
 }
 
-void CompetitionMDIForm::RegisterFolderHotKey(const QString& captionKey, const QString& nodeKey)
+void CompetitionTree::RegisterFolderHotKeys()
 {
-    const QString text = TreeText(captionKey);
-    if (text.size() < 2 || !text.endsWith(QLatin1Char(')')))
-        return;
-    const int code = text.at(text.size() - 2).unicode();
-    if (!m_hotKeys.contains(code))
+    m_hotKeys.clear();
+    RegisterFolderHotKey(QStringLiteral("tvwCompetitionFolderAlt"), QStringLiteral("Competition"));
+    RegisterFolderHotKey(QStringLiteral("tvwCatalogFolderAlt"), QStringLiteral("Catalog"));
+    RegisterFolderHotKey(QStringLiteral("tvwPilotsFolderAlt"), QStringLiteral("Pilot"));
+    RegisterFolderHotKey(QStringLiteral("tvwReportStringsFolderAlt"), QStringLiteral("ReportString"));
+    RegisterFolderHotKey(QStringLiteral("tvwTurnpointsFolderAlt"), QStringLiteral("Turnpoint"));
+    RegisterFolderHotKey(QStringLiteral("tvwTasksFolderAlt"), QStringLiteral("Task"));
+    RegisterFolderHotKey(QStringLiteral("tvwOriginsFolderAlt"), QStringLiteral("Origin"));
+    RegisterFolderHotKey(QStringLiteral("tvwGliderFolderAlt"), QStringLiteral("Glider"));
+    RegisterFolderHotKey(QStringLiteral("tvwAttributeFolderAlt"), QStringLiteral("Attribute"));
+    RegisterFolderHotKey(QStringLiteral("tvwAttributeValuesFolderAlt"), QStringLiteral("AttributeValue"));
+}
+
+void CompetitionTree::RegisterFolderHotKey(const QString& captionKey, const QString& nodeKey)
+{
+    // The first folder to claim a letter keeps it.
+    const int code = CaptionHotKey(Text(captionKey));
+    if (code != 0 && !m_hotKeys.contains(code))
         m_hotKeys.insert(code, nodeKey);
 }
 
-QString CompetitionMDIForm::SelectedNodeKey() const
+QString CompetitionTree::SelectedNodeKey() const
 {
-    const QTreeWidgetItem* node = ui->tvwMain->currentItem();
+    const QTreeWidgetItem* node = m_view->currentItem();
     return node ? node->data(0, kKeyRole).toString() : QString();
 }
 
-bool CompetitionMDIForm::SelectNode(const QString& nodeKey, bool focusList)
+bool CompetitionTree::Select(const QString& key)
 {
-    QTreeWidgetItem* node = m_nodes.value(nodeKey, nullptr);
+    QTreeWidgetItem* node = m_nodes.value(key, nullptr);
     if (!node)
         return false;
     {
-        const QSignalBlocker quiet(ui->tvwMain);
-        ui->tvwMain->setCurrentItem(node);
+        const QSignalBlocker quiet(m_view);
+        m_view->setCurrentItem(node);
     }
     UpdateNodeIcons();
-    ShowNode(focusList);
     return true;
 }
 
-void CompetitionMDIForm::ShowNode(bool focusList)
+void CompetitionTree::PressStarted()
 {
-    Automation::BusyScope busy(&modMain::AppBusyCursor());
-    QTreeWidgetItem* node = ui->tvwMain->currentItem();
-    if (!node || !m_database)
-        return;
-    const QString key = node->data(0, kKeyRole).toString();
-    CIntelliListView* list = TopicListView(key);
-    if (key == QLatin1String("Competition")) {
-        if (ui->fraCompetition->isHidden())
-            ShowTopicFrame(ui->fraCompetition, ui->cmdCompetitionProperties);
-    } else if (key == QLatin1String("Catalog")) {
-        if (ui->fraCatalog->isHidden())
-            ShowTopicFrame(ui->fraCatalog, ui->cmdCatalogProperties);
-    } else if (key == QLatin1String("Result")) {
-        ShowTopicFrame(ui->fraResultRoot, ui->lvwResult);
-    } else if (key.left(6) == QLatin1String("Result")) {
-        const int32_t task = ResultTaskKey(key);
-        if (ui->fraResult->isHidden() || !ui->fraResult->title().endsWith(node->text(0))) {
-            list->setQueryParameter(task);
-            list->FillListView();
-            ShowTopicFrame(ui->fraResult, ui->lvwResult);
-            SetResultCaption(task);
-        }
-        if (focusList)
-            ui->lvwResult->setFocus();
-    } else if (list) {
-        QGroupBox* frame = TopicWidgetsOf(key).frame;
-        if (frame->isHidden()) {
-            list->FillListView();
-            ShowTopicFrame(frame, list->ListView());
-        }
-        if (focusList)
-            list->ListView()->setFocus();
-    }
-    UpdateEditMenus();
+    m_pressing = true;
+    m_nodeShownByPress = nullptr;
 }
 
-void CompetitionMDIForm::SetResultCaption(int32_t taskPk)
+void CompetitionTree::NodeMadeCurrent(QTreeWidgetItem* node)
 {
-    Dao::Recordset rs = m_database->DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT * FROM lvwTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Automation::Variant(taskPk)});
-    if (!rs.EOF_())
-        ui->fraResult->setTitle(RefreshedResultCaption(rs));
-    rs.Close();
+    if (m_pressing)
+        m_nodeShownByPress = node;
+}
+
+bool CompetitionTree::ClickShows(QTreeWidgetItem* node)
+{
+    const bool shows = node != m_nodeShownByPress;
+    m_nodeShownByPress = nullptr;
+    return shows;
 }

@@ -132,6 +132,76 @@ void PlaceReportEntry(QAction* entry, QMenu* dropDown, const CReport& report)
     item->setProperty("Key", QStringLiteral("K") + QString::number(report.ID()));
 }
 
+EditCommands PlanEditCommands(const EditNode& node)
+{
+    EditCommands commands;
+    if (node.listTopic) {
+        commands.add = node.editing;
+        commands.remove = node.editing && node.hasItems;
+        commands.properties = node.hasItems;
+        commands.copy = node.hasItems;
+        commands.paste = node.editing && node.pasteOffered;
+    } else if (node.selected) {
+        commands.properties = !node.resultsFolder;
+    }
+    return commands;
+}
+
+int CaptionHotKey(const QString& caption)
+{
+    if (caption.size() < 2 || !caption.endsWith(QLatin1Char(')')))
+        return 0;
+    return caption.at(caption.size() - 2).unicode();
+}
+
+CtrlKeyState::Captions CtrlKeyState::KeyDown(int keyCode, Qt::KeyboardModifiers shift)
+{
+    // A repeating Ctrl changes nothing: a caption changed meanwhile stays.
+    const Captions captions = keyCode == Qt::Key_Control && !m_held ? Captions::Alternative : Captions::Keep;
+    m_held = shift.testFlag(Qt::ControlModifier) || keyCode == Qt::Key_Control;
+    return captions;
+}
+
+CtrlKeyState::Captions CtrlKeyState::KeyUp(int keyCode, Qt::KeyboardModifiers shift)
+{
+    // The release of another key while Ctrl stays down.
+    if (shift.testFlag(Qt::ControlModifier) && keyCode != Qt::Key_Control) {
+        m_held = true;
+        return Captions::Keep;
+    }
+    const Captions captions = m_held ? Captions::Normal : Captions::Keep;
+    m_held = false;
+    return captions;
+}
+
+RecordMove PlanRecordMove(int position, int count, int32_t direction)
+{
+    using Step = RecordMove::Step;
+    switch (direction) {
+    case 0:
+    case 1:
+        if (position == 0)
+            return {Step::Stay, true};
+        return {direction == 0 ? Step::First : Step::Previous, false};
+    case 2:
+    case 3:
+        if (position >= count - 1)
+            return {Step::Stay, true};
+        return {direction == 3 ? Step::Last : Step::Next, false};
+    default:
+        return {Step::Stay, false};
+    }
+}
+
+int SplitterBarLeft(int wanted, int windowWidth)
+{
+    if (wanted < SplitterMargin)
+        return SplitterMargin;
+    if (wanted > windowWidth - SplitterMargin)
+        return windowWidth - SplitterMargin;
+    return wanted;
+}
+
 namespace Pictures {
 
 namespace {

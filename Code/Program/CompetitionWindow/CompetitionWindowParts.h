@@ -1,6 +1,8 @@
 // The rules of the competition window that need no window: which topic has which list, frame,
-// record kind and form; which reports the Reports menu lists for a file; when the clipboard
-// offers Paste; where a sponsor graphic moved to; and the window's pictures.
+// record kind and form; which reports the Reports menu lists for a file; which Edit commands a
+// node offers; when the clipboard offers Paste; the tree's hot keys and Ctrl captions; how far a
+// record form moves through its list; where the splitter may go; where a sponsor graphic moved
+// to; and the window's pictures.
 #pragma once
 
 #include <CReport.h>
@@ -13,6 +15,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <Qt>
 
 #include <cstdint>
 #include <memory>
@@ -76,6 +79,61 @@ ReportMenuPlan PlanReportMenu(const CReportCollection* catalogue, int32_t formul
 // caption and the ID as Tag, the item with the name and the key "K" and the ID; the name "-"
 // makes both separators.
 void PlaceReportEntry(QAction* entry, QMenu* dropDown, const CReport& report);
+
+// The Edit menu's commands for the node shown, as the node and its file allow them; the window
+// then keeps those disabled that no part of the program carries out yet.
+struct EditNode {
+    bool selected = false;      // a node is selected at all
+    bool listTopic = false;     // a topic with a record list, the result nodes not counted
+    bool resultsFolder = false; // the Results folder, which has no properties
+    bool editing = false;       // the competition is not finished
+    bool hasItems = false;      // the topic's list holds records
+    bool pasteOffered = false;  // the clipboard holds records of the list's kind from another file
+};
+struct EditCommands {
+    bool add = false;
+    bool remove = false;
+    bool copy = false;
+    bool paste = false;
+    bool properties = false;
+};
+EditCommands PlanEditCommands(const EditNode& node);
+
+// The letter hot key that a folder's alternative caption names as its last character before a
+// closing bracket ("Pilots (P)" is P, as its character code); 0 for a caption that names none.
+int CaptionHotKey(const QString& caption);
+
+// Whether Ctrl is held, as the window's key presses and releases tell it, and when the tree
+// changes to the hot-key captions and back. Platforms differ in whether the press and the release
+// of Ctrl itself carry the Ctrl state, so both the key and the state count.
+class CtrlKeyState {
+public:
+    enum class Captions { Keep, Alternative, Normal };
+    Captions KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    Captions KeyUp(int keyCode, Qt::KeyboardModifiers shift);
+    // An activated window starts with Ctrl released.
+    void Reset() { m_held = false; }
+    bool Held() const { return m_held; }
+
+private:
+    bool m_held = false;
+};
+
+// A record form's move through its list (direction 0 first, 1 previous, 2 next, 3 last) from the
+// record at position of count: the step the list's recordset takes, and whether the window beeps
+// because the record is at that end already. Another direction stays without a beep.
+struct RecordMove {
+    enum class Step { Stay, First, Previous, Next, Last };
+    Step step = Step::Stay;
+    bool beep = false;
+};
+RecordMove PlanRecordMove(int position, int count, int32_t direction);
+
+// The splitter bar never comes closer than this (twips) to either edge of the window while it
+// is dragged.
+inline constexpr int SplitterMargin = 500;
+// Where a drag that wants the bar's left edge at wanted leaves it in a window that wide (twips).
+int SplitterBarLeft(int wanted, int windowWidth);
 
 namespace Pictures {
 QPixmap Hangglider();

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <vector>
+
 namespace {
 
 using namespace CompetitionWindow;
@@ -50,6 +52,140 @@ TEST(CompetitionWindowRules, TopicsMapToTheirListsAndResultNodesToTheirTask)
         const ListTopic* topic = FindListTopic(QString::fromLatin1(c.topic));
         EXPECT_EQ(topic ? QString::fromLatin1(topic->topic) : QString(), QString::fromLatin1(c.list));
         EXPECT_EQ(ResultTaskKey(QString::fromLatin1(c.topic)), c.task);
+    }
+}
+
+TEST(CompetitionWindowRules, EditCommandsFollowTheNodeAndWhetherTheCompetitionIsFinished)
+{
+    struct Case {
+        const char* name;
+        EditNode node;
+        EditCommands expected;
+    };
+    // selected, listTopic, resultsFolder, editing, hasItems, pasteOffered -> add, remove, copy, paste, properties
+    const Case cases[] = {
+        {"nothing selected", {false, false, false, true, false, false}, {false, false, false, false, false}},
+        {"empty list", {true, true, false, true, false, true}, {true, false, false, true, false}},
+        {"filled list", {true, true, false, true, true, false}, {true, true, true, false, true}},
+        {"filled list, paste offered", {true, true, false, true, true, true}, {true, true, true, true, true}},
+        {"finished competition's list", {true, true, false, false, true, true}, {false, false, true, false, true}},
+        {"competition folder", {true, false, false, true, false, false}, {false, false, false, false, true}},
+        {"result node", {true, false, false, true, true, true}, {false, false, false, false, true}},
+        {"results folder", {true, false, true, true, false, false}, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditCommands got = PlanEditCommands(c.node);
+        EXPECT_EQ(got.add, c.expected.add);
+        EXPECT_EQ(got.remove, c.expected.remove);
+        EXPECT_EQ(got.copy, c.expected.copy);
+        EXPECT_EQ(got.paste, c.expected.paste);
+        EXPECT_EQ(got.properties, c.expected.properties);
+    }
+}
+
+TEST(CompetitionWindowRules, AFolderCaptionNamesItsHotKeyBeforeItsClosingBracket)
+{
+    struct Case {
+        const char* caption;
+        int key;
+    };
+    const Case cases[] = {{"Pilots (P)", Qt::Key_P}, {"Catalog (K)", Qt::Key_K}, {"(T)", Qt::Key_T},
+                          {"Pilots", 0},             {"Pilots (P) ", 0},       {")", 0},
+                          {"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(CaptionHotKey(QString::fromLatin1(c.caption)), c.key);
+    }
+}
+
+TEST(CompetitionWindowRules, CtrlChangesTheCaptionsOnceOnEitherPlatformsKeyStates)
+{
+    using Captions = CtrlKeyState::Captions;
+    struct Step {
+        bool press;
+        int key;
+        Qt::KeyboardModifiers shift;
+        Captions captions;
+        bool held;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"press and release carry the state",
+         {{true, Qt::Key_Control, Qt::ControlModifier, Captions::Alternative, true},
+          {false, Qt::Key_Control, Qt::NoModifier, Captions::Normal, false}}},
+        {"press and release carry none",
+         {{true, Qt::Key_Control, Qt::NoModifier, Captions::Alternative, true},
+          {false, Qt::Key_Control, Qt::ControlModifier, Captions::Normal, false}}},
+        {"a repeating Ctrl changes nothing",
+         {{true, Qt::Key_Control, Qt::ControlModifier, Captions::Alternative, true},
+          {true, Qt::Key_Control, Qt::ControlModifier, Captions::Keep, true},
+          {false, Qt::Key_Control, Qt::NoModifier, Captions::Normal, false}}},
+        {"a hot key released while Ctrl stays down",
+         {{true, Qt::Key_Control, Qt::ControlModifier, Captions::Alternative, true},
+          {true, Qt::Key_P, Qt::ControlModifier, Captions::Keep, true},
+          {false, Qt::Key_P, Qt::ControlModifier, Captions::Keep, true},
+          {false, Qt::Key_Control, Qt::NoModifier, Captions::Normal, false}}},
+        {"keys without Ctrl",
+         {{true, Qt::Key_A, Qt::NoModifier, Captions::Keep, false},
+          {false, Qt::Key_A, Qt::NoModifier, Captions::Keep, false}}},
+        {"Ctrl held when the window got the keys",
+         {{true, Qt::Key_P, Qt::ControlModifier, Captions::Keep, true},
+          {false, Qt::Key_Control, Qt::NoModifier, Captions::Normal, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CtrlKeyState state;
+        int i = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(i++);
+            const Captions got = step.press ? state.KeyDown(step.key, step.shift) : state.KeyUp(step.key, step.shift);
+            EXPECT_EQ(got, step.captions);
+            EXPECT_EQ(state.Held(), step.held);
+        }
+    }
+    CtrlKeyState activated;
+    activated.KeyDown(Qt::Key_Control, Qt::ControlModifier);
+    activated.Reset();
+    EXPECT_FALSE(activated.Held());
+    EXPECT_EQ(activated.KeyUp(Qt::Key_Control, Qt::NoModifier), Captions::Keep);
+}
+
+TEST(CompetitionWindowRules, ARecordFormMovesWithinItsListAndBeepsAtTheEnds)
+{
+    using Step = RecordMove::Step;
+    struct Case {
+        int position, count, direction;
+        Step step;
+        bool beep;
+    };
+    const Case cases[] = {
+        {2, 5, 0, Step::First, false}, {2, 5, 1, Step::Previous, false}, {2, 5, 2, Step::Next, false},
+        {2, 5, 3, Step::Last, false},  {0, 5, 0, Step::Stay, true},      {0, 5, 1, Step::Stay, true},
+        {4, 5, 2, Step::Stay, true},   {4, 5, 3, Step::Stay, true},      {0, 1, 1, Step::Stay, true},
+        {0, 1, 2, Step::Stay, true},   {2, 5, 4, Step::Stay, false},     {2, 5, -1, Step::Stay, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position << " of " << c.count << ", direction " << c.direction);
+        const RecordMove move = PlanRecordMove(c.position, c.count, c.direction);
+        EXPECT_EQ(move.step, c.step);
+        EXPECT_EQ(move.beep, c.beep);
+    }
+}
+
+TEST(CompetitionWindowRules, TheSplitterStaysClearOfBothEdges)
+{
+    struct Case {
+        int wanted, width, left;
+    };
+    const Case cases[] = {{3000, 12000, 3000}, {499, 12000, 500},     {-200, 12000, 500},
+                          {11501, 12000, 11500}, {11500, 12000, 11500}, {600, 800, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wanted << " in " << c.width);
+        EXPECT_EQ(SplitterBarLeft(c.wanted, c.width), c.left);
     }
 }
 
