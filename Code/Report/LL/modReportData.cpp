@@ -19,13 +19,9 @@ namespace {
 
 // Field types of the old engine, by its numbers, that no declared column type here makes; a field
 // of one of them still reads as it always did.
-enum OldFieldType : int {
-    kOldBinary = 9,
-    kOldLongBinary = 11,
-    kOldBigInt = 16,
-    kOldDecimal = 20,
-    kOldTime = 22,
-};
+// clang-format off
+enum OldFieldType : int { kOldBinary = 9, kOldLongBinary = 11, kOldBigInt = 16, kOldDecimal = 20, kOldTime = 22 };
+// clang-format on
 
 bool IsDefinitionPass(const RecordsetPtr& recordset)
 {

@@ -1,6 +1,7 @@
 // The rules the GPS evaluation program's output is held to before the result form takes any of
 // it: one table of outputs, each either taken whole or refused with the field it names.
 #include "DialogFixture.h"
+#include "GoalResult.h"
 
 #include <GpsOutputRules.h>
 
@@ -13,14 +14,8 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        // A pilot in goal of a course of three turnpoints (0 the start, 2 the goal).
-        m_record = m_db->CreateDataObject(QStringLiteral("doResult"));
-        m_record->Fields(QStringLiteral("resStatus"))->setValue(Automation::Variant(QStringLiteral("GOAL")));
-        m_record->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Automation::Variant(2));
-        m_record->Fields(QStringLiteral("resPenaltyType"))->setValue(Automation::Variant(0));
-        m_offer.turnpoints = {0, 1, 2};
-        m_offer.positionTypes = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
-        m_offer.datums = {1, 2};
+        m_record = GoalResult(*m_db);
+        m_offer = GoalCourseOffer();
     }
     VXDatabase::CDataObjectPtr m_record;
     GpsOutputRules::Offer m_offer;

@@ -2,6 +2,7 @@
 // against what the form must open, offer and ask, and the GPS exchange's file protocol with a
 // stand-in for the program.
 #include "DialogFixture.h"
+#include "GoalResult.h"
 
 #include <PilotResultRules.h>
 
@@ -186,14 +187,9 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        m_record = m_db->CreateDataObject(QStringLiteral("doResult"));
+        m_record = GoalResult(*m_db);
         m_record->Fields(QStringLiteral("resPk"))->setValue(Automation::Variant(11));
-        m_record->Fields(QStringLiteral("resStatus"))->setValue(Automation::Variant(QStringLiteral("GOAL")));
-        m_record->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Automation::Variant(2));
-        m_record->Fields(QStringLiteral("resPenaltyType"))->setValue(Automation::Variant(0));
-        m_offer.turnpoints = {0, 1, 2};
-        m_offer.positionTypes = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
-        m_offer.datums = {1, 2};
+        m_offer = GoalCourseOffer();
     }
     GpsExchange::Outcome Run(const GpsExchange& exchange)
     {

@@ -9,6 +9,7 @@
 #include <modMain.h>
 #include <modToolsGui.h>
 #include <modTools.h>
+#include <modUnits.h>
 
 #include <modResult.h>
 
@@ -33,10 +34,6 @@
 using Automation::Variant;
 
 namespace {
-
-// The preview shows distances and speeds in miles at five miles to eight kilometres, as the
-// result lists print them.
-constexpr double kMilesPerKilometre = 5.0 / 8.0;
 
 QString TextOf(const Variant& value)
 {
@@ -433,7 +430,7 @@ void PilotResultForm::UpdatePreview()
     m_ui->lblFormulaComment->setText(code >= 1 && code <= 4 ? language.BuildMessage(QLatin1String(remarks[code]))
                                                             : QString());
     const bool miles = modMain::AppSettings->GetDistanceUnit() != 0;
-    const double factor = miles ? kMilesPerKilometre : 1.0;
+    const double factor = miles ? modTools::kReportMilesPerKilometre : 1.0;
     const auto number = [](const Variant& v) { return v.IsNull() ? 0.0 : Automation::CDbl(v); };
     const auto withUnit = [](const QString& text, const QString& unit) {
         return text == QLatin1String("-") ? text : text + unit;
