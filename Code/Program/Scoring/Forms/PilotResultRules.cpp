@@ -18,13 +18,9 @@ namespace PilotResultRules {
 
 namespace {
 
-const QString kGEO = QStringLiteral("GEO");
-const QString kUTM = QStringLiteral("UTM");
-const QString kSWG = QStringLiteral("SWG");
-const QString kABM = QStringLiteral("ABM");
-const QString kCIR = QStringLiteral("CIR");
-const QString kABS = QStringLiteral("ABS");
-const QString kWGS84 = QStringLiteral("WGS84");
+// The position types as the file stores them, and the datum GPS positions are given in.
+constexpr QLatin1StringView kGEO{"GEO"}, kUTM{"UTM"}, kSWG{"SWG"}, kABM{"ABM"}, kCIR{"CIR"}, kABS{"ABS"};
+constexpr QLatin1StringView kWGS84{"WGS84"};
 
 } // namespace
 
