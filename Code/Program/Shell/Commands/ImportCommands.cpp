@@ -267,9 +267,12 @@ void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
     });
 }
 
-void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
+// An import into an existing file: the worker opens it, refuses one that another copy holds,
+// reads into it behind the progress window and closes it.
+static void ImportInto(const WorkerNames& names, const QString& strDatabasePath, const QString& strImportPath,
+                       const std::function<void(VXDatabase::CDatabase&, Automation::IProgress*)>& import)
 {
-    RunWorker(kPilots, strImportPath, strDatabasePath, false, [&] {
+    RunWorker(names, strImportPath, strDatabasePath, false, [&] {
         ImportPhase phase("lblStatusImporting");
         VXDatabase::CDatabase database;
         database.setPath(strDatabasePath);
@@ -278,28 +281,28 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             database.CloseDB();
             return;
         }
-        database.ImportPilotsFromXML(strImportPath, phase.Progress());
+        import(database, phase.Progress());
         database.CloseDB();
     });
 }
 
+void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
+{
+    ImportInto(kPilots, strDatabasePath, strImportPath,
+               [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
+                   database.ImportPilotsFromXML(strImportPath, progress);
+               });
+}
+
 void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPath)
 {
-    RunWorker(kTurnpoints, strImportPath, strDatabasePath, false, [&] {
-        ImportPhase phase("lblStatusImporting");
-        VXDatabase::CDatabase database;
-        database.setPath(strDatabasePath);
-        database.OpenDB();
-        if (HeldElsewhere(database)) {
-            database.CloseDB();
-            return;
-        }
-        if (IsXMLFile(strImportPath))
-            database.ImportTurnpointsFromXML(strImportPath, phase.Progress());
-        else
-            database.ImportTurnpointsFromWPT(strImportPath, phase.Progress(), &modMain::AppMessageBox());
-        database.CloseDB();
-    });
+    ImportInto(kTurnpoints, strDatabasePath, strImportPath,
+               [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
+                   if (IsXMLFile(strImportPath))
+                       database.ImportTurnpointsFromXML(strImportPath, progress);
+                   else
+                       database.ImportTurnpointsFromWPT(strImportPath, progress, &modMain::AppMessageBox());
+               });
 }
 
 } // namespace Commands
