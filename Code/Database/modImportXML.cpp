@@ -524,6 +524,25 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
     }
 }
 
+const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
+{
+    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+        if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return &attribute;
+    return nullptr;
+}
+
+// The key a row's field refers to; none for an empty field. A text that is no whole number is
+// refused, naming the row and the field.
+std::optional<int32_t> KeyIn(const QString& table, const XMLNode& row, const modXMLExchange::XMLAttribute& field)
+{
+    const std::optional<int32_t> key = WholeNumber(field.value);
+    if (!key && !field.value.isEmpty())
+        Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
+                   .arg(ElementName(table, row), field.name, field.value));
+    return key;
+}
+
 // The keys a table holds, in the file and in the document together.
 QSet<int32_t> KeysAfterImport(const Dao::Database& db, const XMLDocument& document, const QString& table)
 {
@@ -561,14 +580,10 @@ void CheckResults(const Dao::Database& db, const XMLDocument& document)
     if (rows.empty())
         return;
     auto keyOf = [](const XMLNode& row, const char* name, Variant& value) {
-        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
-            if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-                const std::optional<int32_t> key = WholeNumber(attribute.value);
-                if (!key && !attribute.value.isEmpty())
-                    Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
-                               .arg(ElementName(QStringLiteral("tblResult"), row), attribute.name, attribute.value));
-                value = key ? Variant(*key) : Variant::Null();
-            }
+        if (const modXMLExchange::XMLAttribute* field = AttributeOf(row, name)) {
+            const std::optional<int32_t> key = KeyIn(QStringLiteral("tblResult"), row, *field);
+            value = key ? Variant(*key) : Variant::Null();
+        }
     };
     for (int index : rows) {
         const XMLNode& row = document.Node(index);
@@ -616,14 +631,6 @@ void CheckResults(const Dao::Database& db, const XMLDocument& document)
     }
 }
 
-const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
-{
-    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
-        if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return &attribute;
-    return nullptr;
-}
-
 bool RefersToOrigins(const QString& table)
 {
     return table == QLatin1String("tblPilot") || table == QLatin1String("tblTurnpoint");
@@ -657,13 +664,8 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
         for (int index : document.ElementsByTagName(table)) {
             const XMLNode& row = document.Node(index);
             const modXMLExchange::XMLAttribute* origin = AttributeOf(row, "oriPk");
-            if (!origin || origin->value.isEmpty())
-                continue;
-            const std::optional<int32_t> key = WholeNumber(origin->value);
-            if (!key)
-                Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
-                           .arg(ElementName(table, row), origin->name, origin->value));
-            referred.insert(*key);
+            if (const std::optional<int32_t> key = origin ? KeyIn(table, row, *origin) : std::nullopt)
+                referred.insert(*key);
         }
     }
     QHash<int32_t, Variant> matched;
