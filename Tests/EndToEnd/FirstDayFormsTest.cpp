@@ -20,10 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -182,6 +184,259 @@ TEST_F(FirstDayForms, LeavingAListOfTheLandingRefreshesThePreview)
     });
     Settle();
     ExpectNoFaults("the preview");
+}
+
+// What a form shows: the text of every box and list and the state of every check box, the
+// boxes of a position control included, by object name.
+QStringList Shown(QWidget* form)
+{
+    QStringList shown;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !qobject_cast<QComboBox*>(edit->parentWidget()))
+            shown << name + QLatin1Char('=') + edit->text();
+        else if (auto* list = qobject_cast<QComboBox*>(widget))
+            shown << name + QLatin1Char('=') + list->currentText();
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
+            shown << name + QLatin1Char('=') + area->toPlainText();
+        else if (auto* box = qobject_cast<QCheckBox*>(widget))
+            shown << name + QLatin1Char('=') + QString::number(box->isChecked());
+    }
+    return shown;
+}
+
+// A result row as the file holds it, every field the two result forms write.
+QString StoredResult(CompetitionMDIForm& window, int32_t key)
+{
+    return Automation::CStr(Value(
+        window, QStringLiteral("SELECT resStatus || '|' || IFNULL(resTurnpointsReached, '-') || '|' || "
+                               "IFNULL(resSSTime, '-') || '|' || IFNULL(resESTime, '-') || '|' || "
+                               "IFNULL(resPositionType, '-') || '|' || IFNULL(resPositionLatitudeDecimal, '-') || '|' || "
+                               "IFNULL(resPositionLongitudeDecimal, '-') || '|' || IFNULL(geoPk, '-') || '|' || "
+                               "IFNULL(resPenaltyValue, '-') || '|' || IFNULL(resDirectScore, '-') || '|' || "
+                               "IFNULL(resDistance, '-') FROM tblResult WHERE resPk = %1")
+                    .arg(key)));
+}
+
+// The result row back to a pilot not yet processed, as ThreeTasks made it.
+void ResetResult(CompetitionMDIForm& window, int32_t key)
+{
+    window.DatabaseObject()->DatabaseObject().Execute(
+        QStringLiteral("UPDATE tblResult SET resStatus = 'NYP', resTurnpointsReached = NULL, resSSTime = (SELECT CASE "
+                       "tasTaskType WHEN 'RACE' THEN tasSSOpen END FROM tblTask WHERE tblTask.tasPk = tblResult.tasPk), "
+                       "resESTime = NULL, resPositionType = NULL, resPositionLatitudeDecimal = NULL, "
+                       "resPositionLatitudeDirection = NULL, resPositionLongitudeDecimal = NULL, "
+                       "resPositionLongitudeDirection = NULL, geoPk = NULL, resPenaltyValue = 0, resDirectScore = NULL, "
+                       "resDistance = NULL WHERE resPk = %1")
+            .arg(key));
+}
+
+// A race (task 2), a speed run (task 3) and a directly scored task (task 4) over one course:
+// the start opens the speed section, turnpoint 1 ends it, the goal lies beyond. Every pilot has
+// not yet been processed.
+QStringList ThreeTasks()
+{
+    return {
+        QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, "
+                       "trnPositionLatitudeDecimal, trnPositionLatitudeDirection, trnPositionLongitudeDecimal, "
+                       "trnPositionLongitudeDirection) VALUES (3, 'A03', 'Field', 'GEO', 243, 48.0, 'N', 12.4, 'E')"),
+        QStringLiteral("INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasPositionType, "
+                       "tasSSOpen, tasSSClose, tasESClose, tasStartType) VALUES "
+                       "(2, 'Day 2', 46175, 'RACE', 'COMPUTE', 'GEO', 0.5, 0.5416666666666666, 0.75, 'AIR'), "
+                       "(3, 'Day 3', 46176, 'SPEEDRUN', 'COMPUTE', 'GEO', 0.5, 0.5416666666666666, 0.75, 'AIR'), "
+                       "(4, 'Day 4', 46177, 'RACE', 'DIRECT', 'GEO', NULL, NULL, NULL, 'AIR')"),
+        QStringLiteral("INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType) SELECT tasPk, "
+                       "trnPk, trnPk - 1, CASE trnPk WHEN 1 THEN 'Start' WHEN 3 THEN 'Goal' ELSE '1' END, "
+                       "CASE trnPk WHEN 1 THEN 'SS' WHEN 2 THEN 'ES' END FROM tblTask, tblTurnpoint WHERE tasPk > 1"),
+        QStringLiteral("INSERT INTO tblResult (resPk, pilPk, tasPk, resStatus, resSSTime, resPenaltyType, "
+                       "resPenaltyValue) SELECT 10 * tasPk + pilPk, pilPk, tasPk, 'NYP', "
+                       "CASE tasTaskType WHEN 'RACE' THEN tasSSOpen END, 0, 0 FROM tblTask, tblPilot WHERE tasPk > 1"),
+    };
+}
+
+// Each refusal of the result form, through ">" to the next pilot: the message once for each ">",
+// the form showing what was typed with the box to mend open and focused, and the file as it was
+// until the mended entries are saved with OK, exactly as typed.
+TEST_F(FirstDayForms, ARefusedResultKeepsWhatWasTypedAndStoresNothingElse)
+{
+    CompetitionMDIForm* window = OpenCompetition(ThreeTasks());
+    ASSERT_TRUE(window);
+    using Fill = std::function<void(QWidget* form)>;
+    // Landed out at the turnpoint given, 47°54'00" N 12°24'00" E on the datum shown.
+    const auto landed = [](int reached) {
+        return [reached](QWidget* form) {
+            Child<QComboBox>(form, "cboStatus")->setCurrentIndex(kLO);
+            EXPECT_TRUE(ChooseData(form, "cboReached", reached));
+            TypeGeoDms(Child(form, "ctrlPosition"), {47, 54, 0, QLatin1Char('N')}, {12, 24, 0, QLatin1Char('E')}, -1);
+        };
+    };
+    const auto then = [](Fill first, Fill second) {
+        return [first, second](QWidget* form) {
+            first(form);
+            second(form);
+        };
+    };
+    const auto type = [](const char* box, const char* text) {
+        return [box, text](QWidget* form) { Type(form, box, QLatin1String(text)); };
+    };
+    const auto typeIn = [](const char* control, const char* box, const char* text) {
+        return [control, box, text](QWidget* form) { Type(Child(form, control), box, QLatin1String(text)); };
+    };
+    const struct Case {
+        const char* what;
+        int32_t task;
+        Fill typed;
+        const char* answer;
+        const char* message;
+        const char* mended; // the box that takes the focus, inside the position control when "ctrlPosition."
+        Fill mend;
+        const char* stored; // what OK stores after the mend (status, reached, SS, ES, type, latitude, ...)
+    } cases[] = {
+        {"a race landed out past the end of the speed section without its time", 2, landed(1), "OK",
+         "time at the end of the speed section", "txtFinish", type("txtFinish", "14:30:00"), "LO|1|0.5|0.6041"},
+        {"a speed run without its start time", 3, then(landed(1), type("txtFinish", "14:30:00")), "OK",
+         "time at the start of the speed section", "txtStart", type("txtStart", "12:10:00"), "LO|1|0.5069"},
+        {"a speed run started after its end", 3,
+         then(landed(1), then(type("txtStart", "15:00:00"), type("txtFinish", "14:30:00"))), "OK",
+         "lies after its end", "txtFinish", type("txtFinish", "15:30:00"), "LO|1|0.625|0.6458"},
+        {"a landing on another datum than its turnpoint, not saved", 2,
+         then(landed(0), [](QWidget* form) { EXPECT_TRUE(Choose(Child(form, "ctrlPosition"), "cboMapDate2", "Adindan")); }),
+         "No", "map datum Adindan", "ctrlPosition.cboMapDate2",
+         [](QWidget* form) { EXPECT_TRUE(Choose(Child(form, "ctrlPosition"), "cboMapDate2", "WGS84")); }, "LO|0|0.5|-|GEO|47.9|12.4|243"},
+        {"a landing without its longitude minutes", 2,
+         then(landed(0), typeIn("ctrlPosition", "txtLongitude2Minute", "")), "OK", "'Landing Point'",
+         "ctrlPosition.txtLongitude2Minute", typeIn("ctrlPosition", "txtLongitude2Minute", "24"), "LO|0|0.5|-|GEO|47.9|12.4|243"},
+        {"a penalty that is no number", 2, then(landed(0), type("txtPenaltyValue", "1o")), "OK", "is not valid",
+         "txtPenaltyValue", type("txtPenaltyValue", "10"), "LO|0|0.5|-|GEO|47.9|12.4|243|10"},
+        {"a penalty that is no number, greyed out by did not fly", 2,
+         then(then(landed(0), type("txtPenaltyValue", "1o")),
+              [](QWidget* form) { Child<QComboBox>(form, "cboStatus")->setCurrentIndex(kNYP + 2); }),
+         "OK", "is not valid", "txtPenaltyValue", type("txtPenaltyValue", "0"), "DNF|-|0.5|-"},
+        {"an end time that is no time, greyed out by an earlier turnpoint", 3,
+         then(then(landed(1), type("txtFinish", "14:3o")), [](QWidget* form) { EXPECT_TRUE(ChooseData(form, "cboReached", 0)); }),
+         "OK", "is not valid", "txtFinish", type("txtFinish", ""), "LO|0|-|-|GEO|47.9|12.4|243"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t key = 10 * c.task + 1;
+        ResetResult(*window, key);
+        const QString before = StoredResult(*window, key);
+        EditRecord(m_script, *window, QStringLiteral("Result%1").arg(c.task), key, [&](QWidget* form) {
+            c.typed(form);
+            const QStringList typed = Shown(form);
+            const QString mended = QLatin1String(c.mended);
+            QWidget* box = mended.startsWith(QLatin1String("ctrlPosition."))
+                               ? Child(Child(form, "ctrlPosition"), mended.mid(13).toLatin1().constData())
+                               : Child(form, c.mended);
+            ASSERT_TRUE(box) << c.mended;
+            // The first ">" is the one that lost the entries; the second stored them.
+            for (int press = 1; press <= 2; ++press) {
+                SCOPED_TRACE(press);
+                m_script.Expect(QStringLiteral("YesNoOptionalForm"), [](QWidget* question) { Click(question, "cmdYes"); });
+                m_script.ExpectMessage(QLatin1String(c.answer), QLatin1String(c.message));
+                Click(form, "cmdNext");
+                Settle();
+                EXPECT_EQ(m_script.Pending(), 0) << "the question and the message";
+                ASSERT_TRUE(form->isVisible());
+                EXPECT_EQ(Shown(form), typed) << "what was typed, as typed";
+                EXPECT_TRUE(box->isEnabled()) << "the box to mend is open";
+                EXPECT_EQ(form->focusWidget(), box) << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
+                EXPECT_EQ(StoredResult(*window, key), before) << "nothing stored";
+            }
+            c.mend(form);
+            Click(form, "cmdOK");
+            Settle();
+            EXPECT_FALSE(form->isVisible()) << m_script.Describe(form).toStdString();
+            if (form->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.what);
+        EXPECT_TRUE(StoredResult(*window, key).startsWith(QLatin1String(c.stored)))
+            << StoredResult(*window, key).toStdString();
+    }
+}
+
+// The direct score form's refusal of a score that is no number, also while the status greys the
+// score out: the score box is opened to mend it, and nothing is stored until it is.
+TEST_F(FirstDayForms, ARefusedDirectScoreKeepsWhatWasTypedAndCanBeMended)
+{
+    CompetitionMDIForm* window = OpenCompetition(ThreeTasks());
+    ASSERT_TRUE(window);
+    constexpr int kDNF = 2, kDF = 3;
+    const struct {
+        const char* what;
+        int status;
+        const char* mended;
+        const char* stored;
+    } cases[] = {{"flown", kDF, "512", "DF|-|-|-|-|-|-|-|0.0|512.0|-"},
+                   {"greyed out by did not fly", kDNF, "", "DNF|-|-|-|-|-|-|-|0.0|-|-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetResult(*window, 41);
+        const QString before = StoredResult(*window, 41);
+        EditRecord(m_script, *window, QStringLiteral("Result4"), 41, [&](QWidget* form) {
+            Child<QComboBox>(form, "cboStatus")->setCurrentIndex(kDF);
+            Type(form, "txtScore", QStringLiteral("51z"));
+            Child<QComboBox>(form, "cboStatus")->setCurrentIndex(c.status);
+            const QStringList typed = Shown(form);
+            auto* score = Child<QLineEdit>(form, "txtScore");
+            for (int press = 1; press <= 2; ++press) {
+                SCOPED_TRACE(press);
+                m_script.Expect(QStringLiteral("YesNoOptionalForm"), [](QWidget* question) { Click(question, "cmdYes"); });
+                m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("'Score' is not valid"));
+                Click(form, "cmdNext");
+                Settle();
+                EXPECT_EQ(m_script.Pending(), 0);
+                ASSERT_TRUE(form->isVisible());
+                EXPECT_EQ(Shown(form), typed);
+                EXPECT_TRUE(score->isEnabled()) << "the score to mend is open";
+                EXPECT_EQ(form->focusWidget(), score);
+                EXPECT_EQ(StoredResult(*window, 41), before);
+            }
+            Type(form, "txtScore", QLatin1String(c.mended));
+            Click(form, "cmdOK");
+            Settle();
+            EXPECT_FALSE(form->isVisible());
+            if (form->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.what);
+        EXPECT_TRUE(StoredResult(*window, 41).startsWith(QLatin1String(c.stored))) << StoredResult(*window, 41).toStdString();
+    }
+}
+
+// ---- The scoring options ----------------------------------------------------------------------
+
+// A team size below zero is no number of pilots: OK says so and keeps the dialog with the size
+// to mend, where it once counted every pilot of a team without a word.
+TEST_F(FirstDayForms, ANegativeTeamSizeIsRefused)
+{
+    CompetitionMDIForm* window = OpenCompetition();
+    ASSERT_TRUE(window);
+    for (const char* typed : {"-2", "-0.4", "-1,5"}) {
+        SCOPED_TRACE(typed);
+        m_script.Expect(QStringLiteral("ScoringForm"), [this, typed](QWidget* dialog) {
+            Check(dialog, "chkTeams", true);
+            Type(dialog, "txtPilotsPerTeam", QLatin1String(typed));
+            m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("pilots per team cannot be negative"));
+            Click(dialog, "cmdOK");
+            Settle();
+            EXPECT_EQ(m_script.Pending(), 0) << "the message";
+            ASSERT_TRUE(dialog->isVisible()) << "the dialog stays open";
+            auto* size = Child<QLineEdit>(dialog, "txtPilotsPerTeam");
+            EXPECT_EQ(size->text(), QLatin1String(typed));
+            EXPECT_EQ(dialog->focusWidget(), size);
+            Click(dialog, "cmdCancel");
+        });
+        m_program.Frame().RunMenuCommand(QStringLiteral("mnuEditScoreCompetition"));
+        Settle();
+        ExpectNoFaults("a negative team size");
+        EXPECT_EQ(Count(*window, QStringLiteral("tblTeamScoring")), 0) << "no team scoring ran";
+    }
 }
 
 // ---- The pilot form ----------------------------------------------------------------------------

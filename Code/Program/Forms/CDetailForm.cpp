@@ -39,6 +39,20 @@ public:
     static void Idle() { modMain::AppBusyCursor().SetBusy(false); }
 };
 
+// A refused entry is given back to the director to mend: a box the form greyed out keeps its
+// text and is saved with the record, so a text it refuses would otherwise stay out of reach.
+// The box and the frames around it are opened, and it takes the focus; a position control has
+// put the focus into its own failing box already.
+void OfferForMending(QWidget* form, QWidget* failing)
+{
+    for (QWidget* widget = failing; widget && widget != form; widget = widget->parentWidget()) {
+        if (!widget->isEnabled())
+            widget->setEnabled(true);
+    }
+    if (!dynamic_cast<IVXPositionControl*>(failing))
+        failing->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 template <typename Hook>
@@ -198,6 +212,7 @@ bool CDetailForm::ValidateRecordForm(std::optional<Automation::Error>& raised)
             language.BuildMessage(QStringLiteral("MessageMissingValue"),
                 Automation::Variant(language.LoadControlName(FormName(), failing->objectName()))),
             Automation::vbExclamation);
+        OfferForMending(m_form, failing);
         return false;
     case enumCheckInvalid: {
         Busy::Idle();
@@ -208,6 +223,7 @@ bool CDetailForm::ValidateRecordForm(std::optional<Automation::Error>& raised)
             message = language.BuildMessage(QStringLiteral("MessageInvalidValue"),
                 Automation::Variant(language.LoadControlName(FormName(), failing->objectName())));
         modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);
+        OfferForMending(m_form, failing);
         return false;
     }
     default:

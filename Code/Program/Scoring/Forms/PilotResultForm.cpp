@@ -523,11 +523,29 @@ bool PilotResultForm::Check()
             const int answer = modMain::AppMessageBox().MsgBox(
                 language.BuildMessage(question, Variant(m_position->MapDate())),
                 Automation::vbYesNo | Automation::vbExclamation);
-            if (answer == Automation::vbNo)
+            if (answer == Automation::vbNo) {
+                FocusLandingDatum();
                 return false;
+            }
         }
     }
     return true;
+}
+
+void PilotResultForm::FocusLandingDatum()
+{
+    // A geographic landing is mended in its datum list (the one of the format shown); a UTM
+    // landing, which is always on WGS84, only by another landing type.
+    QStringList names{QStringLiteral("cboPositionType")};
+    if (m_position->PositionType() == enumPositionTypeGeo)
+        names = {QStringLiteral("cboMapDate0"), QStringLiteral("cboMapDate1"), QStringLiteral("cboMapDate2")};
+    for (const QString& name : names) {
+        auto* list = m_position->findChild<QComboBox*>(name);
+        if (list && list->isEnabled() && list->isVisibleTo(m_position)) {
+            list->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool PilotResultForm::AfterUpdate()
@@ -538,8 +556,13 @@ bool PilotResultForm::AfterUpdate()
     return true;
 }
 
-void PilotResultForm::AfterNavigationHandler(NavigationOutcome)
+void PilotResultForm::AfterNavigationHandler(NavigationOutcome outcome)
 {
+    // A save refused by a check, or Cancel on the save question, keeps the record with what was
+    // typed: a refresh would fill the reached list again from the stored record, grey out the box
+    // the message asked for, and the next save would store the stored turnpoint with the typed rest.
+    if (outcome == NavigationOutcome::KeptUnsaved)
+        return;
     RefreshResultForm();
 }
 

@@ -93,6 +93,8 @@ private:
     bool SpeedEnabled() const;
     bool DistanceEnabled() const;
     QString ReachedTurnpointDatum() const;
+    // The list a landing whose datum question was answered No is mended in takes the focus.
+    void FocusLandingDatum();
     void Message(const QString& text);
 
     std::unique_ptr<Ui::PilotResultForm> m_ui;

@@ -41,6 +41,8 @@ void FocusWhenVisible(QWidget* control)
 struct ScoringForm::Choices {
     bool complete = false;
     QString missing;
+    // The team size typed is below zero: no number of pilots, and not the 0 that counts them all.
+    bool negativeTeamSize = false;
     int32_t outputTo = 0;
     int32_t selectedTask = 0;
     QString taskFilter;
@@ -369,7 +371,12 @@ ScoringForm::Choices ScoringForm::ReadChoices() const
             return choices;
         }
         choices.teamCriteria = ScoringFormRules::TeamCriteria(SelectedItemData(ui->cboTeams));
-        choices.teamSize = Automation::CLng(Automation::Variant(Automation::Val(ui->txtPilotsPerTeam->text())));
+        const double teamSize = Automation::Val(ui->txtPilotsPerTeam->text());
+        if (teamSize < 0) {
+            choices.negativeTeamSize = true;
+            return choices;
+        }
+        choices.teamSize = Automation::CLng(Automation::Variant(teamSize));
         choices.teamScoreBestPilotsPerTask = ui->chkBestPilotsPerTask->isChecked();
     }
     choices.scoreAllPilots = ui->optScoreAllPilots->isChecked();
@@ -388,7 +395,14 @@ void ScoringForm::cmdOK_Click()
 {
     const Choices choices = ReadChoices();
     if (!choices.complete) {
-        if (choices.missing.isEmpty()) {
+        if (choices.negativeTeamSize) {
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageScoringTeamSizeNegative")),
+                Automation::vbExclamation);
+            ui->txtPilotsPerTeam->setFocus();
+            ui->txtPilotsPerTeam->selectAll();
+        } else if (choices.missing.isEmpty()) {
             ScoringDialogTools::ShowMessage(QStringLiteral("MessageScoringNoTasks"), Automation::vbCritical);
         } else {
             modMain::AppBusyCursor().SetBusy(false);
