@@ -29,12 +29,15 @@
 #include <QPointer>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 namespace EndToEnd {
 namespace {
 
 using Automation::Variant;
 
-constexpr int kNYP = 0, kLO = 3;
+constexpr int kNYP = 0, kDNF = 2, kLO = 3;
 
 class FirstDayForms : public ::testing::Test {
 protected:
@@ -187,8 +190,8 @@ TEST_F(FirstDayForms, LeavingAListOfTheLandingRefreshesThePreview)
 }
 
 // What a form shows: the text of every box and list and the state of every check box, the
-// boxes of a position control included, by object name.
-QStringList Shown(QWidget* form)
+// boxes of a position control included, by object name, one a line.
+std::string Shown(QWidget* form)
 {
     QStringList shown;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
@@ -204,7 +207,7 @@ QStringList Shown(QWidget* form)
         else if (auto* box = qobject_cast<QCheckBox*>(widget))
             shown << name + QLatin1Char('=') + QString::number(box->isChecked());
     }
-    return shown;
+    return shown.join(QLatin1Char('\n')).toStdString();
 }
 
 // A result row as the file holds it, every field the two result forms write.
@@ -272,10 +275,10 @@ TEST_F(FirstDayForms, ARefusedResultKeepsWhatWasTypedAndStoresNothingElse)
             TypeGeoDms(Child(form, "ctrlPosition"), {47, 54, 0, QLatin1Char('N')}, {12, 24, 0, QLatin1Char('E')}, -1);
         };
     };
-    const auto then = [](Fill first, Fill second) {
-        return [first, second](QWidget* form) {
-            first(form);
-            second(form);
+    const auto steps = [](std::vector<Fill> fills) {
+        return [fills](QWidget* form) {
+            for (const Fill& fill : fills)
+                fill(form);
         };
     };
     const auto type = [](const char* box, const char* text) {
@@ -296,27 +299,30 @@ TEST_F(FirstDayForms, ARefusedResultKeepsWhatWasTypedAndStoresNothingElse)
     } cases[] = {
         {"a race landed out past the end of the speed section without its time", 2, landed(1), "OK",
          "time at the end of the speed section", "txtFinish", type("txtFinish", "14:30:00"), "LO|1|0.5|0.6041"},
-        {"a speed run without its start time", 3, then(landed(1), type("txtFinish", "14:30:00")), "OK",
+        {"a speed run without its start time", 3, steps({landed(1), type("txtFinish", "14:30:00")}), "OK",
          "time at the start of the speed section", "txtStart", type("txtStart", "12:10:00"), "LO|1|0.5069"},
         {"a speed run started after its end", 3,
-         then(landed(1), then(type("txtStart", "15:00:00"), type("txtFinish", "14:30:00"))), "OK",
+         steps({landed(1), type("txtStart", "15:00:00"), type("txtFinish", "14:30:00")}), "OK",
          "lies after its end", "txtFinish", type("txtFinish", "15:30:00"), "LO|1|0.625|0.6458"},
         {"a landing on another datum than its turnpoint, not saved", 2,
-         then(landed(0), [](QWidget* form) { EXPECT_TRUE(Choose(Child(form, "ctrlPosition"), "cboMapDate2", "Adindan")); }),
+         steps({landed(0), [](QWidget* form) { EXPECT_TRUE(Choose(Child(form, "ctrlPosition"), "cboMapDate2", "Adindan")); }}),
          "No", "map datum Adindan", "ctrlPosition.cboMapDate2",
-         [](QWidget* form) { EXPECT_TRUE(Choose(Child(form, "ctrlPosition"), "cboMapDate2", "WGS84")); }, "LO|0|0.5|-|GEO|47.9|12.4|243"},
+         [](QWidget* form) { EXPECT_TRUE(Choose(Child(form, "ctrlPosition"), "cboMapDate2", "WGS84")); },
+         "LO|0|0.5|0|GEO|47.9|12.4|243|0.0"},
         {"a landing without its longitude minutes", 2,
-         then(landed(0), typeIn("ctrlPosition", "txtLongitude2Minute", "")), "OK", "'Landing Point'",
-         "ctrlPosition.txtLongitude2Minute", typeIn("ctrlPosition", "txtLongitude2Minute", "24"), "LO|0|0.5|-|GEO|47.9|12.4|243"},
-        {"a penalty that is no number", 2, then(landed(0), type("txtPenaltyValue", "1o")), "OK", "is not valid",
-         "txtPenaltyValue", type("txtPenaltyValue", "10"), "LO|0|0.5|-|GEO|47.9|12.4|243|10"},
+         steps({landed(0), typeIn("ctrlPosition", "txtLongitude2Minute", "")}), "OK", "'Landing Point'",
+         "ctrlPosition.txtLongitude2Minute", typeIn("ctrlPosition", "txtLongitude2Minute", "24"),
+         "LO|0|0.5|0|GEO|47.9|12.4|243|0.0"},
+        {"a penalty that is no number", 2, steps({landed(0), type("txtPenaltyValue", "1o")}), "OK", "is not valid",
+         "txtPenaltyValue", type("txtPenaltyValue", "10"), "LO|0|0.5|0|GEO|47.9|12.4|243|10.0"},
         {"a penalty that is no number, greyed out by did not fly", 2,
-         then(then(landed(0), type("txtPenaltyValue", "1o")),
-              [](QWidget* form) { Child<QComboBox>(form, "cboStatus")->setCurrentIndex(kNYP + 2); }),
-         "OK", "is not valid", "txtPenaltyValue", type("txtPenaltyValue", "0"), "DNF|-|0.5|-"},
+         steps({landed(0), type("txtPenaltyValue", "1o"),
+                [](QWidget* form) { Child<QComboBox>(form, "cboStatus")->setCurrentIndex(kDNF); }}),
+         "OK", "is not valid", "txtPenaltyValue", type("txtPenaltyValue", "0"), "DNF|0|0.5|0|GEO|47.9|12.4|243|0.0"},
         {"an end time that is no time, greyed out by an earlier turnpoint", 3,
-         then(then(landed(1), type("txtFinish", "14:3o")), [](QWidget* form) { EXPECT_TRUE(ChooseData(form, "cboReached", 0)); }),
-         "OK", "is not valid", "txtFinish", type("txtFinish", ""), "LO|0|-|-|GEO|47.9|12.4|243"},
+         steps({landed(1), type("txtFinish", "14:3o"),
+                [](QWidget* form) { EXPECT_TRUE(ChooseData(form, "cboReached", 0)); }}),
+         "OK", "is not valid", "txtFinish", type("txtFinish", ""), "LO|0|0|-|GEO|47.9|12.4|243|0.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,7 +331,7 @@ TEST_F(FirstDayForms, ARefusedResultKeepsWhatWasTypedAndStoresNothingElse)
         const QString before = StoredResult(*window, key);
         EditRecord(m_script, *window, QStringLiteral("Result%1").arg(c.task), key, [&](QWidget* form) {
             c.typed(form);
-            const QStringList typed = Shown(form);
+            const std::string typed = Shown(form);
             const QString mended = QLatin1String(c.mended);
             QWidget* box = mended.startsWith(QLatin1String("ctrlPosition."))
                                ? Child(Child(form, "ctrlPosition"), mended.mid(13).toLatin1().constData())
@@ -365,7 +371,7 @@ TEST_F(FirstDayForms, ARefusedDirectScoreKeepsWhatWasTypedAndCanBeMended)
 {
     CompetitionMDIForm* window = OpenCompetition(ThreeTasks());
     ASSERT_TRUE(window);
-    constexpr int kDNF = 2, kDF = 3;
+    constexpr int kDF = 3;
     const struct {
         const char* what;
         int status;
@@ -381,7 +387,7 @@ TEST_F(FirstDayForms, ARefusedDirectScoreKeepsWhatWasTypedAndCanBeMended)
             Child<QComboBox>(form, "cboStatus")->setCurrentIndex(kDF);
             Type(form, "txtScore", QStringLiteral("51z"));
             Child<QComboBox>(form, "cboStatus")->setCurrentIndex(c.status);
-            const QStringList typed = Shown(form);
+            const std::string typed = Shown(form);
             auto* score = Child<QLineEdit>(form, "txtScore");
             for (int press = 1; press <= 2; ++press) {
                 SCOPED_TRACE(press);
