@@ -341,7 +341,7 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
         const char* heldBy; // name and latitude of the turnpoint holding the ID afterwards
     };
     const Case cases[] = {
-        {"No", Automation::vbNo, 2, "Startplatz Nord 50"},
+        {"No", Automation::vbNo, 2, "Startplatz Nord 50.0"},
         {"Yes", Automation::vbYes, kOziTurnpoints, "Bergneustadt 51.05195"},
     };
     for (const Case& c : cases) {
