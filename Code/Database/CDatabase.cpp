@@ -756,6 +756,23 @@ int32_t CDatabase::TaskTurnpointCount(int32_t pkTask) const
     }
 }
 
+QStringList CDatabase::TasksUsingTurnpoint(int32_t pkTurnpoint) const
+{
+    try {
+        Dao::Recordset rs = m_db.OpenRecordset(
+            QStringLiteral("SELECT tasName FROM tblTask WHERE tasPk IN "
+                           "(SELECT tasPk FROM tblTaskTurnpoint WHERE trnPk = ?1) ORDER BY tasDate, tasPk"),
+            Dao::dbOpenSnapshot, {Variant(pkTurnpoint)});
+        QStringList names;
+        for (; !rs.EOF_(); rs.MoveNext())
+            names << CStr(rs.Fields(0).Value());
+        rs.Close();
+        return names;
+    } catch (...) {
+        Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("TasksUsingTurnpoint")));
+    }
+}
+
 void CDatabase::ResetTaskResults(int32_t pkTask)
 {
     try {

@@ -80,6 +80,8 @@ public:
     // True when a result of the task has a status other than "NYP" (not yet processed).
     bool TaskHasResults(int32_t pkTask) const;
     int32_t TaskTurnpointCount(int32_t pkTask) const;
+    // The names of the tasks whose course uses the turnpoint, in the order of the task list.
+    QStringList TasksUsingTurnpoint(int32_t pkTurnpoint) const;
     // Replaces the task's results by one empty result row per pilot.
     void ResetTaskResults(int32_t pkTask);
     // True when lTPReached reaches the task's end of speed section ("ES" turnpoint).

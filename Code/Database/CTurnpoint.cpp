@@ -9,8 +9,13 @@ using namespace Automation;
 
 namespace VXDatabase {
 
+// A turnpoint that a task's course uses stays: without it the course would hold a point of no
+// place, which the task form and every distance would then fail on. References are never
+// deleted with it, whatever the caller asks: a course without one of its points is another task.
 HandlerResult CTurnpoint::Delete(int32_t lPk, bool)
 {
+    if (!m_objCDatabase->TasksUsingTurnpoint(lPk).isEmpty())
+        return HandlerResult::Error(enumInternalErrorDeleteRefToTask);
     Dao::Recordset rs = m_objCDatabase->DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT * FROM tblTurnpoint WHERE trnPk=?1"), Dao::dbOpenDynaset, {Variant(lPk)});
     rs.Delete();
@@ -39,10 +44,15 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
         QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName IS ?1 AND oriPk IS ?2 AND trnPositionType IS ?3 "
                        "ORDER BY trnPk"),
         {SearchText(dobj.Fields("trnName")->Value()), origin, SearchText(dobj.Fields("trnPositionType")->Value())});
-    if (IsAnotherRow(duplicate, mode, own))
+    // The turnpoint a forced overwrite replaces: the courses that used it go over to its successor.
+    Variant replaced = Variant::Null();
+    if (IsAnotherRow(duplicate, mode, own)) {
         if (const auto answer = ResolveClash(lOverwriteMode, duplicate, db, QStringLiteral("tblTurnpoint"),
                                              QStringLiteral("trnPk")))
             return *answer;
+        if (lOverwriteMode == enumOverwriteForce)
+            replaced = duplicate;
+    }
 
     // Also after a forced overwrite: the replaced turnpoint is gone by now, so a holder of the
     // identifier found here is a second turnpoint, and the refusal restores the replaced one.
@@ -69,7 +79,15 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     dobj.SaveToDAORecordset(rs);
     rs.Fields("geoPk").setValue(datum);
     rs.Fields("oriPk").setValue(origin);
-    return SaveRow(rs);
+    const HandlerResult saved = SaveRow(rs);
+    if (!replaced.IsNull() && saved.IsKey()) {
+        db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = ?1 WHERE tasPk IN "
+                                  "(SELECT tasPk FROM tblTaskTurnpoint WHERE trnPk = ?2)"),
+                   {Variant(true), replaced});
+        db.Execute(QStringLiteral("UPDATE tblTaskTurnpoint SET trnPk = ?1 WHERE trnPk = ?2"),
+                   {Variant(saved.KeyOf()), replaced});
+    }
+    return saved;
 }
 
 } // namespace VXDatabase

@@ -43,6 +43,8 @@ enum EnumError : int32_t {
     enumErrorImportXML = Automation::vbObjectError + 540,
     // A save whose handler stored nothing and gave no key (an origin of an unknown nation).
     enumErrorDataObjectNotStored = Automation::vbObjectError + 541,
+    // A record that the course of a task uses (a turnpoint) is not deleted.
+    enumErrorDeleteRefToTask = Automation::vbObjectError + 542,
 };
 
 enum EnumInternalError : int32_t {
@@ -56,6 +58,7 @@ enum EnumInternalError : int32_t {
     enumInternalErrorPilotNotFound = 24,
     enumInternalErrorDeleteRefToCompetition = 25,
     enumInternalErrorDeleteRefToPilot = 26,
+    enumInternalErrorDeleteRefToTask = 30,
 };
 
 // The public number of a handler's refusal: the base plus 512 plus the code, so each code maps

@@ -1,8 +1,10 @@
 // The task and task-result documents. The result import changes result rows only through the
 // result record's own save, so the result rules hold for imported values as for entered ones.
 // A result document comes from outside: it is read whole and checked before the first row is
-// changed, its keys are whole numbers bound as parameters, and it may carry only the result
-// values the writer puts there.
+// changed, and its keys are whole numbers bound as parameters. Beside the values the writer
+// puts there it may carry any other value of the result that stays as stored (an evaluation
+// program's time, speed and distance of a task scored directly), each held to its field's type
+// and range; what scoring writes itself, and the key, it may not carry.
 #include "modTaskXML.h"
 
 #include "CDatabase.h"
@@ -14,6 +16,7 @@
 #include <modTools.h>
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 using namespace Automation;
@@ -119,6 +122,152 @@ struct PilotResult {
     int32_t pilot = 0;
     const XMLNode* element = nullptr;
 };
+
+// Result values a document may not set, by attribute name, and why.
+struct Refused {
+    const char* attribute;
+    const char* reason;
+};
+const Refused kRefused[] = {
+    {"Pk", "is the key of the result row"},
+    // Each scoring run writes these anew from the values entered.
+    {"ArrivalScore", "is computed by every scoring of the task"},
+    {"DepartureScore", "is computed by every scoring of the task"},
+    {"SpeedScore", "is computed by every scoring of the task"},
+    {"DistanceScore", "is computed by every scoring of the task"},
+    {"Score", "is computed by every scoring of the task"},
+    {"Place", "is computed by every scoring of the task"},
+    {"PlaceES", "is computed by every scoring of the task"},
+    // Written only where a penalty is applied, so an outside value would stand beside no penalty.
+    {"PenaltyValueAbsolute", "is computed by every scoring of the task from the penalty"},
+    // The number of one of scoring's own remarks: any other number would print a remark it never made.
+    {"CommentCompute", "is the remark of the task's scoring"},
+    // The parts of the decimal position, which scoring reads: parts of their own would put a second
+    // position into the row.
+    {"PositionLatitudeDegree", "is a part of the decimal latitude; give PositionLatitudeDecimal"},
+    {"PositionLatitudeMinute", "is a part of the decimal latitude; give PositionLatitudeDecimal"},
+    {"PositionLatitudeSecond", "is a part of the decimal latitude; give PositionLatitudeDecimal"},
+    {"PositionLongitudeDegree", "is a part of the decimal longitude; give PositionLongitudeDecimal"},
+    {"PositionLongitudeMinute", "is a part of the decimal longitude; give PositionLongitudeDecimal"},
+    {"PositionLongitudeSecond", "is a part of the decimal longitude; give PositionLongitudeDecimal"},
+};
+
+// The flight's values that the scoring of a task with computed results writes anew from the
+// status, the position and the times; a task scored directly keeps them as they are given.
+const char* const kComputedFlightValues[] = {"Time", "Speed", "Distance", "DistanceReal", "ReachedES"};
+
+// The range of a value beyond its field's type: none of these can be negative, and a flight
+// time is shorter than a day.
+struct ValueRange {
+    const char* attribute;
+    double low, high;
+    bool highIncluded;
+};
+const ValueRange kValueRanges[] = {
+    {"Time", 0, 1, false},
+    {"Speed", 0, 1e9, true},
+    {"Distance", 0, 1e9, true},
+    {"DistanceReal", 0, 1e9, true},
+    {"DirectPlace", 0, 1e9, true},
+};
+
+bool IsAttribute(const QString& name, const char* attribute)
+{
+    return name.compare(QLatin1String(attribute), Qt::CaseInsensitive) == 0;
+}
+
+const CField* FindField(const CDataObject& dobj, const QString& name)
+{
+    for (int i = 1; i <= dobj.Count(); ++i)
+        if (dobj.Item(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return dobj.Item(i).get();
+    return nullptr;
+}
+
+bool IsWholeNumberType(int32_t type)
+{
+    return type == Dao::dbByte || type == Dao::dbInteger || type == Dao::dbLong;
+}
+
+bool IsNumberType(int32_t type)
+{
+    return IsWholeNumberType(type) || type == Dao::dbSingle || type == Dao::dbDouble || type == Dao::dbNumeric;
+}
+
+// Refuses an attribute of a "Pilot" element that names no value of the result, one the
+// document may not set, or a value its field cannot hold; where: the element, for the message.
+void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLAttribute& attribute,
+                          bool utm, const QString& where, const QString& source)
+{
+    const QString name = attribute.name;
+    const auto refuse = [&](const QString& why) {
+        Raise(enumErrorImportXML, source,
+              QStringLiteral("%1: the attribute '%2' with the value '%3' %4.").arg(where, name, attribute.value, why));
+    };
+    const CField* field = FindField(result, QStringLiteral("res") + name);
+    if (!field)
+        Raise(enumErrorImportXML, source, QStringLiteral("Unknown attribute '") + name + QStringLiteral("' of 'Pilot'."));
+    for (const Refused& refused : kRefused)
+        if (IsAttribute(name, refused.attribute))
+            refuse(QStringLiteral("cannot be imported: it ") + QLatin1String(refused.reason));
+    if (!directTask)
+        for (const char* computed : kComputedFlightValues)
+            if (IsAttribute(name, computed))
+                refuse(QStringLiteral("cannot be imported: the scoring of this task computes it from the status, the "
+                                      "position and the times; only a task whose scores are entered directly keeps "
+                                      "it"));
+
+    const QString text = attribute.value.toString();
+    modImportFile::CheckXMLCharacters(attribute.value, name, where, enumErrorImportXML, source);
+    if (text.isEmpty())
+        return;
+    const int32_t type = field->DataType();
+    double number = 0;
+    if (IsNumberType(type)) {
+        if (!modTools::IsDecimalText(text))
+            refuse(QStringLiteral("is no number"));
+        number = modTools::ParseDecimal(text);
+        if (!std::isfinite(number))
+            refuse(QStringLiteral("is no finite number"));
+        if (IsWholeNumberType(type)) {
+            const double low = type == Dao::dbByte ? 0 : type == Dao::dbInteger ? -32768 : -2147483648.0;
+            const double high = type == Dao::dbByte ? 255 : type == Dao::dbInteger ? 32767 : 2147483647.0;
+            if (number < low || number > high)
+                refuse(QStringLiteral("is out of the range %1 to %2 of the field").arg(low).arg(high));
+        }
+        modImportFile::CheckPosition(QStringLiteral("res") + name, number, utm, where, enumErrorImportXML, source);
+    } else if (type == Dao::dbDate) {
+        // A text the conversion cannot read is refused when it is stored, with the conversion's error.
+        try {
+            number = modTools::TextToDate(text).value;
+        } catch (...) {
+            return;
+        }
+    } else if (type == Dao::dbBoolean) {
+        static const QStringList booleans = {"True", "False", "-1", "0", "1"};
+        if (!booleans.contains(text.trimmed(), Qt::CaseInsensitive))
+            refuse(QStringLiteral("is neither True nor False"));
+        return;
+    } else {
+        return;
+    }
+    for (const ValueRange& range : kValueRanges) {
+        if (!IsAttribute(name, range.attribute))
+            continue;
+        if (number < range.low || number > range.high || (!range.highIncluded && number == range.high))
+            refuse(QStringLiteral("is out of range"));
+    }
+}
+
+bool IsDirectTask(const Dao::Database& db, int32_t taskKey)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = ?1"),
+                                         Dao::dbOpenSnapshot, {Variant(taskKey)});
+    const bool direct = !rs.EOF_() && !rs.Fields(0).Value().IsNull()
+        && CStr(rs.Fields(0).Value()).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
+    rs.Close();
+    return direct;
+}
 
 } // namespace
 
@@ -261,6 +410,9 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
         const int32_t taskKey = KeyOf(task, source);
         const XMLNode& pilots = FirstChild(document, task, QStringLiteral("Pilots"), source);
 
+        const Dao::Database& db = objDatabase.DatabaseObject();
+        const CDataObjectPtr resultFields = objDatabase.CreateDataObject(QStringLiteral("doResult"));
+        const bool directTask = IsDirectTask(db, taskKey);
         std::vector<PilotResult> results;
         for (int index : pilots.children) {
             const XMLNode& element = document.Node(index);
@@ -270,21 +422,12 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
             const QString where = PilotName(element);
             const XMLAttribute* type = FindAttribute(element, QStringLiteral("PositionType"));
             const bool utm = type && modImportFile::IsUTM(type->value);
-            for (const XMLAttribute& attribute : element.attributes) {
-                if (attribute.name != QLatin1String("ID")
-                    && !ResultAttributes().contains(attribute.name, Qt::CaseInsensitive))
-                    Raise(enumErrorImportXML, source,
-                        QStringLiteral("Unknown attribute '") + attribute.name + QStringLiteral("' of 'Pilot'."));
-                const QString text = attribute.value.toString();
-                modImportFile::CheckXMLCharacters(attribute.value, attribute.name, where, enumErrorImportXML, source);
-                if (!text.isEmpty() && modTools::IsDecimalText(text))
-                    modImportFile::CheckPosition(QStringLiteral("res") + attribute.name, modTools::ParseDecimal(text),
-                                                 utm, where, enumErrorImportXML, source);
-            }
+            for (const XMLAttribute& attribute : element.attributes)
+                if (attribute.name != QLatin1String("ID"))
+                    CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
             results.push_back({KeyOf(element, source), &element});
         }
 
-        const Dao::Database& db = objDatabase.DatabaseObject();
         // One transaction: a document that fails part-way changes no result, so the mended
         // document can be imported again.
         Dao::Transaction transaction(db);

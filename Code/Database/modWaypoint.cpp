@@ -1,7 +1,9 @@
 // Waypoint files as OziExplorer writes them: four header lines (line 2 the map datum), then one
 // waypoint a line, fields separated by "," and padded with blanks, lines ended by CR LF, names
 // in the Windows code page. Turnpoints are written straight into the table, not through the
-// turnpoint record, so the record's duplicate rules do not apply: the name alone decides.
+// turnpoint record. A waypoint's name is also its ID, and an ID names one turnpoint of the file:
+// a waypoint whose name or ID the table holds is that turnpoint, overwritten once the user has
+// agreed, never a second row.
 //
 // Grid values are kept as every other stored UTM position of the system: kilometres, the easting
 // with its 500 km, the northing from the equator and so negative in the south.
@@ -12,6 +14,7 @@
 #include "modWaypoint.h"
 
 #include "CDatabase.h"
+#include "EnumError.h"
 #include "modImportFile.h"
 #include "modUTM.h"
 #include "modValues.h"
@@ -131,6 +134,41 @@ void Check(const char* column, double value, bool utm = false)
                                  Source());
 }
 
+QString TurnpointText(const Dao::Database& db, const Variant& key)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT trnID, trnName FROM tblTurnpoint WHERE trnPk = ?1"),
+                                         Dao::dbOpenSnapshot, {key});
+    const QString text = QStringLiteral("%1 %2").arg(CStr(rs.Fields(0).Value()), CStr(rs.Fields(1).Value()));
+    rs.Close();
+    return text.trimmed();
+}
+
+// The key of the turnpoint the waypoint stands for: the one holding its name as ID, else the
+// first of its name; Null when there is none. A waypoint named like one turnpoint whose name
+// another turnpoint holds as ID cannot be stored without breaking one of the two, so the file is
+// refused. The name is bound, never spliced into a criterion.
+Variant ExistingTurnpoint(const Dao::Database& db, const QString& name)
+{
+    Variant byName = Variant::Null(), byID = Variant::Null();
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT trnPk, trnName = ?1, trnID = ?1 FROM tblTurnpoint WHERE trnName = ?1 OR trnID = ?1 "
+                       "ORDER BY trnPk"),
+        Dao::dbOpenSnapshot, {Variant(name)});
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        if (byName.IsNull() && CBool(rs.Fields(1).Value()))
+            byName = rs.Fields(0).Value();
+        if (byID.IsNull() && CBool(rs.Fields(2).Value()))
+            byID = rs.Fields(0).Value();
+    }
+    rs.Close();
+    if (!byName.IsNull() && !byID.IsNull() && CLng(byName) != CLng(byID))
+        Raise(enumErrorTurnpointIDExists, Source(),
+              QStringLiteral("The waypoint '%1' is named like the turnpoint '%2', but the turnpoint '%3' holds it "
+                             "as its ID.")
+                  .arg(name, TurnpointText(db, byName), TurnpointText(db, byID)));
+    return byID.IsNull() ? byName : byID;
+}
+
 } // namespace
 
 bool COziParser::ParseOziHeader(const QString& str) const
@@ -228,18 +266,15 @@ void ImportTurnpointsFromWPT(
     bool ask = true;
     Dao::Transaction transaction(db);
     for (qsizetype i = 4; i < lines.size(); ++i) {
+        // A blank line carries no waypoint: files of other programs end with one or part their
+        // groups of waypoints by them, and refusing them would refuse a sound file.
         if (lines[i].trimmed().isEmpty())
             continue;
         try {
             modImportFile::CheckXMLCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
                                               errInvalidProcedureCall, Source());
             const WaypointLine waypoint = SplitLine(lines[i]);
-            // The name is bound, never spliced into a criterion; the row is then found by its key.
-            Dao::Recordset existing
-                = db.OpenRecordset(QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName = ?1"),
-                                   Dao::dbOpenSnapshot, {Variant(waypoint.fields[1])});
-            const Variant key = existing.EOF_() ? Variant::Null() : existing.Fields(0).Value();
-            existing.Close();
+            const Variant key = ExistingTurnpoint(db, waypoint.fields[1]);
             if (key.IsNull()) {
                 rs.AddNew();
             } else {

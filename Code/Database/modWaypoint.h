@@ -1,6 +1,6 @@
 // The import of OziExplorer waypoint files into the turnpoint table: a waypoint whose name the
-// table does not hold becomes a new turnpoint, one it holds overwrites that turnpoint once the
-// user has agreed.
+// table holds neither as a name nor as an ID becomes a new turnpoint; one it holds overwrites
+// that turnpoint once the user has agreed.
 #pragma once
 
 #include <Automation/UserInterface.h>

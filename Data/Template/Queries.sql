@@ -131,6 +131,16 @@ FROM tblTaskTurnpoint
 LEFT JOIN tblTurnpoint ON tblTurnpoint.trnPk = tblTaskTurnpoint.trnPk
 ORDER BY tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr;
 
+-- The task form's turnpoint list: per turnpoint of a course its number and label, the
+-- catalogue turnpoint's ID and name, the gate, the leg and total distances and the radius.
+CREATE VIEW lvwTaskTurnpoints AS
+SELECT tblTaskTurnpoint.ttpPk, tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr, tblTaskTurnpoint.ttpNrText,
+       tblTurnpoint.trnID, tblTurnpoint.trnName, tblTaskTurnpoint.ttpTimeGateType,
+       tblTaskTurnpoint.ttpDistanceDiff, tblTaskTurnpoint.ttpDistanceTotal, tblTaskTurnpoint.ttpCircle
+FROM tblTaskTurnpoint
+LEFT JOIN tblTurnpoint ON tblTurnpoint.trnPk = tblTaskTurnpoint.trnPk
+ORDER BY tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr;
+
 -- The results of one task for the result list.
 INSERT INTO sysQueryDefs (Name, SQL) VALUES ('lvwResult',
 'SELECT tblResult.resPk, tblPilot.pilNumber, tblPilot.pilLastName, tblPilot.pilFirstName, tblResult.resStatus,

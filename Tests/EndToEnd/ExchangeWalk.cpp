@@ -83,7 +83,8 @@ bool Enabled(MainForm& frame, const char* command)
 }
 
 // One of the main window's imports through its dialog: the source and the target typed, OK; a
-// target that exists is asked about, and Yes goes on.
+// target that exists is asked about (the conversion replaces it, the imports add to it), and
+// Yes goes on.
 void RunImport(ModalScript& script, MainForm& frame, const char* command, const char* dialog, const QString& source,
                const QString& target)
 {
@@ -93,7 +94,7 @@ void RunImport(ModalScript& script, MainForm& frame, const char* command, const 
         Click(form, "cmdOK");
     });
     if (QFileInfo::exists(target))
-        script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("exists already"));
+        script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("database file"));
     ASSERT_TRUE(Enabled(frame, command)) << command;
     frame.RunMenuCommand(QLatin1String(command));
     Settle();

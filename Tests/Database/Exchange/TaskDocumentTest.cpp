@@ -172,7 +172,9 @@ TEST_F(TaskDocument, RefusedResultDocumentsChangeNothing)
         {"another element among the pilots", document(R"(<Glider ID="82" Status="DNF"/>)"), "Wrong element 'Glider'."},
         {"a value the document does not carry", document(R"(<Pilot ID="82" MapDate="WGS84"/>)"),
             "Unknown attribute 'MapDate' of 'Pilot'."},
-        {"a computed value", document(R"(<Pilot ID="82" Score="1000"/>)"), "Unknown attribute 'Score' of 'Pilot'."},
+        {"a computed value", document(R"(<Pilot ID="82" Score="1000"/>)"),
+            "The element 'Pilot' with ID '82' (line 1): the attribute 'Score' with the value '1000' cannot be "
+            "imported: it is computed by every scoring of the task."},
         {"the key in small letters", document(R"(<Pilot ID="82" id="81"/>)"), "Unknown attribute 'id' of 'Pilot'."},
         {"a pilot without key", document(R"(<Pilot Status="DNF"/>)"), "The element 'Pilot' has no 'ID'."},
         {"a criterion for a pilot", document(R"(<Pilot ID="82 OR 1=1" Status="DNF"/>)"),
@@ -238,6 +240,55 @@ TEST_F(TaskDocument, ImpossibleResultValuesAreRefused)
         const QString path = Document(QByteArray(R"(<VEXALTaskResult><Task ID="101"><Pilots>)") + c.pilot
                                       + "</Pilots></Task></VEXALTaskResult>");
         ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
+                               enumErrorImportXML, QString::fromUtf8(c.message));
+    }
+}
+
+// An evaluation program hands in what it measured: in a task scored directly the flight time,
+// speed and distances stay as given, each read by its field's type; in a task whose results
+// are computed, scoring writes them anew, so they are refused there as the scores are anywhere.
+TEST_F(TaskDocument, FurtherResultValuesAreTakenWhereScoringKeepsThem)
+{
+    auto document = [](const QByteArray& attributes) {
+        return R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="82" )" + attributes
+            + "/></Pilots></Task></VEXALTaskResult>";
+    };
+    const QByteArray measured = R"(Time="01:02:03" Speed="35,5" Distance="47.5" DistanceReal="48.25" )"
+                                R"(ReachedES="True" DirectScore="812.5" DirectPlace="2")";
+    ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(Document(document(measured)),
+                                                                                    nullptr); },
+                           enumErrorImportXML,
+                           "the attribute 'Time' with the value '01:02:03' cannot be imported: the scoring of this "
+                           "task computes it");
+
+    Exec(*m_db, "UPDATE tblTask SET tasResultsType = 'DIRECT' WHERE tasPk = 101");
+    m_db->ImportTaskResultFromXML(Document(document(measured)), nullptr);
+    EXPECT_EQ(Rows(*m_db, "tblResult WHERE pilPk = 82",
+                   {"resTime", "resSpeed", "resDistance", "resDistanceReal", "resReachedES", "resDirectScore",
+                    "resDirectPlace"}),
+              std::vector<Row>({{Variant(TimeSerial(1, 2, 3)), Variant(35.5), Variant(47.5), Variant(48.25),
+                                 Variant(true), Variant(812.5), Variant(2)}}));
+
+    // Each bad value is refused by its name before any result changes.
+    const struct {
+        const char* attributes;
+        const char* message;
+    } refused[] = {
+        {R"(Speed="fast")", "the attribute 'Speed' with the value 'fast' is no number"},
+        {R"(Distance="-3")", "the attribute 'Distance' with the value '-3' is out of range"},
+        {R"(Time="25:00:00")", "the attribute 'Time' with the value '25:00:00' is out of range"},
+        {R"(DirectPlace="3000000000")", "the attribute 'DirectPlace' with the value '3000000000' is out of the range"},
+        {R"(ReachedES="maybe")", "the attribute 'ReachedES' with the value 'maybe' is neither True nor False"},
+        {R"(TurnpointsReached="three")", "the attribute 'TurnpointsReached' with the value 'three' is no number"},
+        {R"(Place="1")", "'Place' with the value '1' cannot be imported: it is computed by every scoring"},
+        {R"(Pk="121")", "'Pk' with the value '121' cannot be imported: it is the key of the result row"},
+        {R"(CommentCompute="3")", "'CommentCompute' with the value '3' cannot be imported"},
+        {R"(PositionLatitudeDegree="12")", "give PositionLatitudeDecimal"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.attributes);
+        ExpectRefusedUnchanged(*m_db, m_db->Path(),
+                               [&] { m_db->ImportTaskResultFromXML(Document(document(c.attributes)), nullptr); },
                                enumErrorImportXML, QString::fromUtf8(c.message));
     }
 }

@@ -174,6 +174,63 @@ TEST_F(Waypoints, ExistingWaypointsAreOverwrittenAfterOneQuestion)
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnName = 'new'")), 1.25);
 }
 
+// A waypoint's name is also its ID, and a turnpoint holding that ID is the waypoint's turnpoint,
+// whatever its name: the one question, and never a second turnpoint of the ID. A waypoint named
+// like one turnpoint whose name another holds as ID fits neither and refuses the file.
+TEST_F(Waypoints, AWaypointWhoseIDATurnpointHoldsIsThatTurnpoint)
+{
+    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES "
+                "(7, 'Startplatz Nord', 'bergneustadt', 'GEO')");
+    m_box.answers = {vbYes};
+    Import(DataFile("Real/waypoints_ozi.wpt"));
+    EXPECT_EQ(m_box.prompts, QStringList({"Overwrite old waypoints"}));
+    EXPECT_EQ(Rows(*m_db, "tblTurnpoint WHERE trnID = 'Bergneustadt'", {"trnPk", "trnName", "trnPositionLatitudeDecimal"}),
+              std::vector<Row>({{Variant(7), Variant("Bergneustadt"), Variant(51.05195)}}));
+    EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 5);
+
+    const QString file = FilePath("c.mdb");
+    Exec(*m_db, "UPDATE tblTurnpoint SET trnID = 'RS' WHERE trnName = 'Red Square'");
+    Exec(*m_db, "INSERT INTO tblTurnpoint (trnName, trnID) VALUES ('Kreml', 'Red Square')");
+    m_box.answers = {vbYes};
+    ExpectRefusedUnchanged(*m_db, file, [&] { Import(DataFile("Real/waypoints_ozi.wpt")); },
+                           enumErrorTurnpointIDExists,
+                           "The waypoint 'Red Square' is named like the turnpoint 'RS Red Square', but the turnpoint "
+                           "'Red Square Kreml' holds it as its ID.");
+}
+
+// Blank lines carry no waypoint and are passed over, the one that ends many files included:
+// the file imports as it does without them.
+TEST_F(Waypoints, BlankLinesAreSkipped)
+{
+    const QString real = DataFile("Real/hg1euro-hg5worlds-2026_OZI.wpt");
+    Import(real);
+    const std::vector<Row> expected = Positions();
+    ASSERT_EQ(expected.size(), 183u);
+
+    QList<QByteArray> lines = Contents(real).split('\n');
+    ASSERT_TRUE(lines.last().isEmpty());
+    lines.insert(4, "\r");
+    lines.insert(60, "   \r");
+    lines.insert(61, "");
+    lines.insert(120, "\t\r");
+    QByteArray blank = lines.join('\n');
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\r\n   \r\n\r\n")}) {
+        SCOPED_TRACE(end.toStdString());
+        auto db = NewFile("blank.mdb");
+        const QString path = FilePath("blank.wpt");
+        WriteFile(path, blank + end);
+        db->ImportTurnpointsFromWPT(path, &m_progress, &m_box);
+        QStringList columns = kPosition;
+        columns.prepend("trnPk");
+        std::vector<Row> rows = Rows(*db, "tblTurnpoint", columns);
+        for (Row& row : rows)
+            row.erase(row.begin());
+        EXPECT_EQ(rows, expected);
+        db->CloseDB();
+        QFile::remove(FilePath("blank.mdb"));
+    }
+}
+
 TEST_F(Waypoints, NoAtTheFirstExistingWaypointEndsTheImport)
 {
     Import(File("   1,Fiesch, 46.5, 8.25\r\n"));

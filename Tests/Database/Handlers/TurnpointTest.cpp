@@ -1,6 +1,6 @@
 // Turnpoints and task turnpoints: the natural key of name, origin and position type, the
 // identifier that is unique under every overwrite mode, the origin and map datum found or
-// added by name, and a task's course replaced as a whole.
+// added by name, the courses that keep their turnpoints, and a task's course replaced as a whole.
 #include "HandlerFixture.h"
 
 using namespace Automation;
@@ -118,15 +118,36 @@ TEST_F(Turnpoints, OriginAndMapDatumByName)
     EXPECT_EQ(Count("tblGeoDate", "gedName='Local 1'"), 1);
 }
 
-TEST_F(Turnpoints, DeletingATurnpointLeavesTheCoursesThatUseIt)
+// A course never loses one of its points: a turnpoint that a course uses is not deleted, even
+// when references are to go with it, and one replaced by a forced overwrite hands its courses
+// to its successor, whose tasks are then to be scored anew.
+TEST_F(Turnpoints, ACourseKeepsItsTurnpoints)
 {
-    const int32_t turnpoint = AddTurnpoint({});
-    const int32_t task = Add("doTask", {{"tasName", "Day 1"}});
-    m_db->UpdateDataObjectCollection(*Course(task, {{turnpoint, "Gipfel"}}));
-    m_db->DeleteDataObject("doTurnpoint", turnpoint, true);
+    const int32_t turnpoint = AddTurnpoint({{"trnID", "G01"}});
+    const int32_t first = Add("doTask", {{"tasName", "Day 1"}, {"tasDate", Variant(Date{46175.0})}});
+    const int32_t second = Add("doTask", {{"tasName", "Day 0"}, {"tasDate", Variant(Date{46174.0})}});
+    Add("doTask", {{"tasName", "Day 2"}});
+    m_db->UpdateDataObjectCollection(*Course(first, {{turnpoint, "Gipfel"}}));
+    m_db->UpdateDataObjectCollection(*Course(second, {{turnpoint, "Gipfel"}, {turnpoint, "Gipfel"}}));
+    EXPECT_EQ(m_db->TasksUsingTurnpoint(turnpoint), QStringList({"Day 0", "Day 1"}));
+    const QString before = Rows();
+    for (bool references : {true, false})
+        EXPECT_VB_ERROR(m_db->DeleteDataObject("doTurnpoint", turnpoint, references), enumErrorDeleteRefToTask);
+    EXPECT_EQ(ErrorNumber(enumInternalErrorDeleteRefToTask), enumErrorDeleteRefToTask);
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Count("tblTaskTurnpoint", "trnPk=?1", {Long(turnpoint)}), 3);
+
+    m_db->DatabaseObject().Execute("UPDATE tblTask SET tasNeedsComputing = 0");
+    const int32_t successor = AddTurnpoint({{"trnID", "G01"}, {"trnPositionAltitude", Long(2100)}}, enumOverwriteForce);
+    EXPECT_NE(successor, turnpoint);
+    EXPECT_EQ(Count("tblTaskTurnpoint", "trnPk=?1", {Long(successor)}), 3);
+    EXPECT_EQ(Count("tblTask", "tasNeedsComputing"), 2);
+
+    m_db->UpdateDataObjectCollection(*Course(first, {}));
+    m_db->UpdateDataObjectCollection(*Course(second, {}));
+    m_db->DeleteDataObject("doTurnpoint", successor, false);
     EXPECT_EQ(Count("tblTurnpoint"), 0);
-    EXPECT_EQ(Count("tblTaskTurnpoint", "trnPk=?1", {Long(turnpoint)}), 1);
-    EXPECT_VB_ERROR(m_db->DeleteDataObject("doTurnpoint", turnpoint, false), enumErrorDeleteDataObject);
+    EXPECT_VB_ERROR(m_db->DeleteDataObject("doTurnpoint", successor, false), enumErrorDeleteDataObject);
 }
 
 TEST_F(Turnpoints, ACourseIsReplacedWhole)

@@ -88,6 +88,8 @@ const char* const kPositionFields[] = {
     "PositionNorthings", "PositionMapZone"};
 
 // Beside the columns of its table (all of them, first the key), what each query must return.
+// The list holds every stored query the program and the report plug-ins open by name: a file
+// without one of them fails only when that list, form or report is first opened.
 struct QuerySpec {
     const char* name;
     const char* table;
@@ -135,6 +137,20 @@ const std::vector<QuerySpec> kQueries = {
     {"lvwTurnpoint", nullptr, {"trnPk", "trnID", "trnName"}},
     {"lvwTurnpointWizard", nullptr, {"trnPk", "trnID", "trnName", "natCode3", "oriRegion"}},
     {"lvwTask", nullptr, {"tasPk", "tasName", "tasDate", "tasTaskType", "tasDistance"}},
+    {"lvwTaskTurnpoints", nullptr, {"ttpPk", "tasPk", "ttpNr", "ttpNrText", "trnID", "trnName", "ttpTimeGateType",
+                                    "ttpDistanceDiff", "ttpDistanceTotal", "ttpCircle"}},
+    {"lvwGliderForCompetitionFAIClass", nullptr, {"gliPk", "manName", "gliName", "gliFAIClass"}},
+    {"lvwPilotLastName", nullptr, {"pilLastName"}},
+    {"rptCompetition", "tblCompetition", {}},
+    {"rptTask", "tblTask", {}},
+    {"rptTaskTurnpoint", "tblTaskTurnpoint", {"ttpID", "ttpName"}},
+    {"rptResult", "tblResult", {"resPilotNumber", "resFirstName", "resLastName"}},
+    {"rptResultComment", nullptr, {"resPk", "pilPk", "tasPk", "resPilotNumber", "resFirstName", "resLastName"}},
+    {"rptPilot", nullptr, {"pilPk", "pilNumber", "pilFirstName", "pilLastName"}},
+    {"rptPilotCompetitionResult", nullptr, {"pilPk", "pilNumber", "pilFirstName", "pilLastName",
+                                            "pilCompetitionScore", "pilCompetitionPlace"}},
+    {"rptPilotCompetitionResultPerTask", nullptr, {"pilPk", "tasPk", "resStatus", "resScore", "resPlace"}},
+    {"rptTeamCompetitionResult", "tblTeamScoring", {}},
 };
 // clang-format on
 

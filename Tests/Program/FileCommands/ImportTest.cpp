@@ -329,4 +329,39 @@ TEST_F(ImportTest, MenuEntriesShowTheirDialogsAndRunTheWorkersOnTheirPaths)
     EXPECT_EQ(OpenWindows(), 0);
 }
 
+// A director's turnpoint holds as its ID the name of a waypoint of the file: File > Import
+// Turnpoint File asks the one question about old waypoints, No ends the import there, Yes makes
+// the waypoint that turnpoint; never is a second turnpoint of the ID stored.
+TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        int turnpoints;
+        const char* heldBy; // name and latitude of the turnpoint holding the ID afterwards
+    };
+    const Case cases[] = {
+        {"No", Automation::vbNo, 2, "Startplatz Nord 50.0"},
+        {"Yes", Automation::vbYes, kOziTurnpoints, "Bergneustadt 51.05195"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = NewCompetition(QStringLiteral("ids %1.mdb").arg(QLatin1String(c.name)));
+        Change(target, QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, "
+                                      "trnPositionLatitudeDecimal) VALUES (7, 'Startplatz Nord', 'Bergneustadt', "
+                                      "'GEO', 50)"));
+        TestProgram::Messages().clear();
+        TestProgram::SetAnswer(c.answer);
+        m_turnpointDialog = DialogScript{false, kOziFile, target, 0};
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+        EXPECT_EQ(TestProgram::Messages(), QStringList({"Overwrite old waypoints"}));
+        EXPECT_EQ(Count(target, "tblTurnpoint"), c.turnpoints);
+        EXPECT_EQ(Count(target, "tblTurnpoint WHERE trnID = 'Bergneustadt'"), 1);
+        EXPECT_EQ(Automation::CStr(Read(target, QStringLiteral("SELECT trnName || ' ' || trnPositionLatitudeDecimal "
+                                                               "FROM tblTurnpoint WHERE trnPk = 7"))),
+                  QLatin1String(c.heldBy));
+    }
+    TestProgram::SetAnswer(Automation::vbYes);
+}
+
 } // namespace

@@ -323,6 +323,56 @@ TEST_F(RecordCommandsTest, AFailedTaskDeleteAsksWhetherToGoOnAndKeepsWhatWasDele
     }
 }
 
+// A turnpoint that the course of a task uses is not deleted: the message names the tasks, the
+// courses stay as they were in the file, and the answer says whether the next one goes.
+TEST_F(RecordCommandsTest, ATurnpointACourseUsesIsNotDeletedAndTheMessageNamesItsTasks)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        const char* turnpointsLeft;
+        int questions;
+    };
+    const Case cases[] = {
+        {"Yes goes on with the next", Automation::vbYes, "41,42", 3},
+        {"No stops", Automation::vbNo, "41,42,43", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = NewCompetition(QStringLiteral("course%1.mdb").arg(c.answer), 3);
+        Change(path, "INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType) VALUES "
+                     "(41, 'A01', 'Alpha', 'GEO'), (42, 'B02', 'Bravo', 'GEO'), (43, 'C03', 'Charlie', 'GEO')");
+        Change(path, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpTimeGateType) VALUES "
+                     "(3, 41, 0, 'SS'), (3, 42, 1, 'ES'), (1, 41, 0, 'SS'), (1, 41, 1, 'ES')");
+        const QString courses = QStringLiteral("SELECT tasPk || ':' || ttpNr || ':' || trnPk FROM tblTaskTurnpoint "
+                                               "ORDER BY tasPk, ttpNr");
+        const QStringList before = Column(path, courses);
+        CompetitionMDIForm* window = Open(path);
+        ASSERT_NE(window, nullptr);
+        m_box.prompts.clear();
+        m_box.styles.clear();
+        m_box.answers = {Automation::vbYes, c.answer, c.answer};
+        Select(window, "Turnpoint", {41, 42, 43});
+        Item("mnuEditDelete")->trigger();
+
+        ASSERT_EQ(m_box.prompts.size(), c.questions);
+        EXPECT_EQ(m_box.prompts.at(0), Message("QuestionTurnpointDelete", "3"));
+        EXPECT_EQ(m_box.prompts.at(1), Message("MessageCannotDeleteTurnpointInTask",
+                                               window->RecordText("doTurnpoint", 41), "'Task 1', 'Task 3'"));
+        EXPECT_TRUE(m_box.prompts.at(1).contains("'Task 1', 'Task 3'")) << m_box.prompts.at(1).toStdString();
+        EXPECT_EQ(m_box.styles.at(1), Automation::vbExclamation | Automation::vbYesNo);
+        if (c.questions > 2)
+            EXPECT_EQ(m_box.prompts.at(2), Message("MessageCannotDeleteTurnpointInTask",
+                                                   window->RecordText("doTurnpoint", 42), "'Task 3'"));
+        EXPECT_EQ(Column(path, "SELECT trnPk FROM tblTurnpoint ORDER BY trnPk").join(','),
+                  QString::fromLatin1(c.turnpointsLeft));
+        EXPECT_EQ(Column(path, courses), before);
+        EXPECT_EQ(Keys(window, "Turnpoint").size(), QString::fromLatin1(c.turnpointsLeft).split(',').size());
+        EXPECT_FALSE(m_pointer.busy);
+        Close(window);
+    }
+}
+
 TEST_F(RecordCommandsTest, DeleteOnAnEmptyListTellsSoAndWithoutASelectionDeletesNothing)
 {
     const QString path = CompetitionWithPilots("cup.mdb", 2);
@@ -355,7 +405,7 @@ TEST_F(RecordCommandsTest, EveryMessageTheCommandsBuildIsInTheLanguageFile)
         }
     }
     for (const char* id : {"MessageNoItemSelected", "MessagePasteFailed", "MessagePasteSourceMissing",
-                           "MessagePasteSourceInvalid"})
+                           "MessagePasteSourceInvalid", "MessageCannotDeleteTurnpointInTask"})
         EXPECT_NE(modMain::AppLanguage->LoadString("Messages", id), QStringLiteral("?")) << id;
 }
 

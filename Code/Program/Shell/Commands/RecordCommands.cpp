@@ -80,6 +80,15 @@ QString RecordTextOrKey(const CompetitionMDIForm& window, const QString& type, i
     return QString::number(key);
 }
 
+// Names for a message: each in quotes, separated by commas.
+QString TaskNames(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
+    return quoted.join(QStringLiteral(", "));
+}
+
 enum class DeleteOutcome { Deleted, Skipped, Stop };
 
 // Deletes one record, asking what to do when the data store refuses it. The busy pointer is the
@@ -117,10 +126,14 @@ DeleteOutcome DeleteRecord(CompetitionMDIForm& window, const QString& topic, con
             }
             return DeleteOutcome::Stop;
         }
-        const int answer = Ask(language.BuildMessage(QStringLiteral("MessageCannotDelete") + topic +
-                                                         QStringLiteral("Used"),
-                                                     Automation::Variant(text)),
-                               Automation::vbExclamation | Automation::vbYesNo);
+        // A turnpoint that courses use: the message names their tasks, where it can be taken out.
+        const QString message =
+            number == VXDatabase::enumErrorDeleteRefToTask && type == QLatin1String("doTurnpoint")
+                ? language.BuildMessage(QStringLiteral("MessageCannotDeleteTurnpointInTask"), Automation::Variant(text),
+                                        Automation::Variant(TaskNames(db.TasksUsingTurnpoint(key))))
+                : language.BuildMessage(QStringLiteral("MessageCannotDelete") + topic + QStringLiteral("Used"),
+                                        Automation::Variant(text));
+        const int answer = Ask(message, Automation::vbExclamation | Automation::vbYesNo);
         if (answer == Automation::vbYes) {
             cursor.SetBusy(true);
             return DeleteOutcome::Skipped;

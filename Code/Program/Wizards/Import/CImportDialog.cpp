@@ -20,9 +20,9 @@
 #include <QPushButton>
 
 CImportDialog::CImportDialog(const QString& windowName, const QString& sourceTitleKey, const QString& sourceFilterKey,
-                             QWidget* parent)
+                             const QString& targetQuestionKey, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::ImportDialog>()), m_sourceTitleKey(sourceTitleKey),
-      m_sourceFilterKey(sourceFilterKey)
+      m_sourceFilterKey(sourceFilterKey), m_targetQuestionKey(targetQuestionKey)
 {
     setObjectName(windowName);
     ui->setupUi(this);
@@ -96,7 +96,7 @@ void CImportDialog::cmdOK_Click()
         return;
     }
     if (modTools::FileExists(target) && !m_targetConfirmed) {
-        const int answer = box.MsgBox(language.BuildMessage(QStringLiteral("MessageImportFileOverwrite"), target),
+        const int answer = box.MsgBox(language.BuildMessage(m_targetQuestionKey, target),
                                       Automation::vbQuestion | Automation::vbYesNo);
         if (answer != Automation::vbYes) {
             ui->txtOutputPath->setFocus();
@@ -149,19 +149,20 @@ void CImportDialog::cmdBrowseOutput_Click()
 
 ImportForm::ImportForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportForm"), QStringLiteral("strCompetitionImport"),
-                    QStringLiteral("strCompetitionImportSaveFilter"), parent)
+                    QStringLiteral("strCompetitionImportSaveFilter"), QStringLiteral("MessageImportFileOverwrite"), parent)
 {
 }
 
 ImportPilotForm::ImportPilotForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportPilotForm"), QStringLiteral("strImportPilot"),
-                    QStringLiteral("strImportPilotFilter"), parent)
+                    QStringLiteral("strImportPilotFilter"), QStringLiteral("MessageImportPilotsIntoFile"), parent)
 {
 }
 
 ImportTurnpointForm::ImportTurnpointForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportTurnpointForm"), QStringLiteral("strImportTurnpoint"),
-                    QStringLiteral("strImportTurnpointFilter"), parent)
+                    QStringLiteral("strImportTurnpointFilter"), QStringLiteral("MessageImportTurnpointsIntoFile"),
+                    parent)
 {
 }
 

@@ -2,7 +2,8 @@
 // of the main window's imports (ImportForm, ImportPilotForm, ImportTurnpointForm). The dialogs
 // only collect and check the two paths; the import itself is the main window's work. They differ
 // in their window name, which names their language section and the key of their saved state,
-// and in the title and filter of the source browse.
+// in the title and filter of the source browse, and in the question asked about a target that
+// exists: the conversion replaces it, the pilot and turnpoint imports add to it.
 //
 // Every way out but OK is Cancel: the Cancel button, Escape and the window's close box, so no
 // import starts with empty paths. A target chosen through the save dialog, which asked about an
@@ -41,9 +42,10 @@ public:
 
 protected:
     // windowName: the dialog's name (language section and saved state); the two keys of its
-    // language section give the source browse's title and filter.
+    // language section give the source browse's title and filter; targetQuestionKey is the
+    // message asked about a target file that exists.
     CImportDialog(const QString& windowName, const QString& sourceTitleKey, const QString& sourceFilterKey,
-                  QWidget* parent);
+                  const QString& targetQuestionKey, QWidget* parent);
 
 private:
     void cmdOK_Click();
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<Ui::ImportDialog> ui;
     QString m_sourceTitleKey;
     QString m_sourceFilterKey;
+    QString m_targetQuestionKey;
     QString m_importPath;
     QString m_outputPath;
     bool m_canceled = true;

@@ -68,13 +68,20 @@ struct DialogKind {
     const char* name;
     const char* sourceTitleKey;
     const char* sourceFilterKey;
+    // The question about a target that exists: the conversion replaces it, the imports add to it.
+    const char* targetQuestion;
 };
 
 const DialogKind kDialogs[] = {
-    {Kind::Database, "ImportForm", "strCompetitionImport", "strCompetitionImportSaveFilter"},
-    {Kind::Pilot, "ImportPilotForm", "strImportPilot", "strImportPilotFilter"},
-    {Kind::Turnpoint, "ImportTurnpointForm", "strImportTurnpoint", "strImportTurnpointFilter"},
+    {Kind::Database, "ImportForm", "strCompetitionImport", "strCompetitionImportSaveFilter",
+        "MessageImportFileOverwrite"},
+    {Kind::Pilot, "ImportPilotForm", "strImportPilot", "strImportPilotFilter", "MessageImportPilotsIntoFile"},
+    {Kind::Turnpoint, "ImportTurnpointForm", "strImportTurnpoint", "strImportTurnpointFilter",
+        "MessageImportTurnpointsIntoFile"},
 };
+
+// Stands in a case table for the dialog's own question about an existing target.
+constexpr const char* kTargetQuestion = "the target question";
 
 class ImportDialogsTest : public ::testing::Test {
 protected:
@@ -178,8 +185,8 @@ TEST_F(ImportDialogsTest, OkChecksTheSourceThenTheTargetThenAsksAboutAnExistingT
         {"a folder is no source", m_dir.path(), fresh, {}, "MessageInvalidImportFile", Source, false},
         {"empty target", m_source, QString(), {}, "MessageOutputFileMissing", Target, false},
         {"new target", m_source, fresh, {}, nullptr, None, true},
-        {"existing target, No", m_source, m_existing, Automation::vbNo, "MessageImportFileOverwrite", Target, false},
-        {"existing target, Yes", m_source, m_existing, Automation::vbYes, "MessageImportFileOverwrite", None, true},
+        {"existing target, No", m_source, m_existing, Automation::vbNo, kTargetQuestion, Target, false},
+        {"existing target, Yes", m_source, m_existing, Automation::vbYes, kTargetQuestion, None, true},
     };
     for (const DialogKind& d : kDialogs) {
         for (const Case& c : cases) {
@@ -201,8 +208,9 @@ TEST_F(ImportDialogsTest, OkChecksTheSourceThenTheTargetThenAsksAboutAnExistingT
             EXPECT_EQ(openAfterOK, !c.accepted);
             if (c.message) {
                 ASSERT_EQ(m_box.shown.size(), 1);
-                const bool question = QLatin1String(c.message) == QLatin1String("MessageImportFileOverwrite");
-                EXPECT_EQ(m_box.shown.constFirst(), question ? Message(c.message, c.target) : Message(c.message));
+                const bool question = c.message == kTargetQuestion;
+                EXPECT_EQ(m_box.shown.constFirst(),
+                          question ? Message(d.targetQuestion, c.target) : Message(c.message));
                 EXPECT_EQ(m_box.styles.front(),
                           question ? Automation::vbQuestion | Automation::vbYesNo : Automation::vbOKOnly);
             } else {
@@ -248,7 +256,7 @@ TEST_F(ImportDialogsTest, ATargetChosenInTheSaveDialogIsNotAskedAboutAgainUntilE
             Box(window, "cmdOK")->click();
             Box(window, "cmdOK")->click();
         });
-        EXPECT_EQ(m_box.shown, QStringList(2, Message("MessageImportFileOverwrite", m_existing)));
+        EXPECT_EQ(m_box.shown, QStringList(2, Message(d.targetQuestion, m_existing)));
 
         // A save dialog left with Cancel confirms nothing.
         m_box.shown.clear();
@@ -410,8 +418,38 @@ TEST_F(ImportDialogsTest, EveryTextTheDialogsShowIsInTheEnglishFile)
         for (const QString& text : texts)
             EXPECT_FALSE(text.isEmpty() || text == QStringLiteral("?")) << text.toStdString();
     }
-    for (const char* key : {"MessageInvalidImportFile", "MessageOutputFileMissing", "MessageImportFileOverwrite"})
+    for (const char* key : {"MessageInvalidImportFile", "MessageOutputFileMissing"})
         EXPECT_NE(language.BuildMessage(QLatin1String(key)), QStringLiteral("?")) << key;
+}
+
+// An existing target means another thing to each: the conversion replaces the file, the pilot
+// and turnpoint imports add to it. Each question says what its own command does to the file.
+TEST_F(ImportDialogsTest, EachDialogAsksItsOwnQuestionAboutAnExistingTarget)
+{
+    struct Expected {
+        const char* says;
+        const char* neverSays;
+    };
+    const Expected expected[] = {
+        {"replaces it", "added"},
+        {"pilots are added", "replace"},
+        {"turnpoints are added", "replace"},
+    };
+    QStringList asked;
+    for (size_t i = 0; i < std::size(kDialogs); ++i) {
+        SCOPED_TRACE(kDialogs[i].name);
+        m_box.shown.clear();
+        m_box.answers = {Automation::vbNo};
+        ShowAnd(kDialogs[i].kind, [&](QDialog& window) { Enter(window, m_source, m_existing); });
+        ASSERT_EQ(m_box.shown.size(), 1);
+        const QString question = m_box.shown.constFirst();
+        EXPECT_TRUE(question.contains(m_existing)) << question.toStdString();
+        EXPECT_TRUE(question.contains(QLatin1String(expected[i].says))) << question.toStdString();
+        EXPECT_FALSE(question.contains(QLatin1String(expected[i].neverSays), Qt::CaseInsensitive))
+            << question.toStdString();
+        EXPECT_FALSE(asked.contains(question)) << question.toStdString();
+        asked << question;
+    }
 }
 
 } // namespace
