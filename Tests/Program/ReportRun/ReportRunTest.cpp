@@ -13,7 +13,7 @@
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
 
-#include <FileChooser.h>
+#include <ChosenFile.h>
 #include <RegisterForms.h>
 #include <CRecordForm.h>
 #include <modTools.h>
@@ -745,23 +745,6 @@ public:
     }
     QStringList shown;
     int yesNo = Automation::vbYes;
-};
-
-class ChosenFile final : public IFileChooser {
-public:
-    explicit ChosenFile(QString path) : m_path(std::move(path)) {}
-    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return m_path;
-    }
-    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
-                                        const QString&) override
-    {
-        return m_path;
-    }
-
-private:
-    QString m_path;
 };
 
 // The scoring dialog's choices of one list: the task (0: the competition list over every task),
