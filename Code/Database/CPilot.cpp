@@ -49,8 +49,29 @@ QString SlotName(const char* stem, int slot)
     return QLatin1String(stem) + QString::number(slot);
 }
 
+// What the pilot filters and the team criteria read of a pilot: nation and region, sex, the
+// glider with its maker and FAI class, the four attribute values. Empty for no row.
+QList<Variant> GroupFacts(const Dao::Database& db, const Variant& pilot)
+{
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT p.oriPk, o.natPk, o.oriRegion, p.pilSex, p.gliPk, g.gliFAIClass, g.manPk, "
+                       "p.avaPk1, p.avaPk2, p.avaPk3, p.avaPk4 FROM tblPilot p "
+                       "LEFT JOIN tblOrigin o ON o.oriPk = p.oriPk LEFT JOIN tblGlider g ON g.gliPk = p.gliPk "
+                       "WHERE p.pilPk = ?1"),
+        Dao::dbOpenSnapshot, {pilot});
+    QList<Variant> facts;
+    if (!rs.EOF_())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            facts << rs.Fields(i).Value();
+    rs.Close();
+    return facts;
+}
+
 } // namespace
 
+// Every task is marked for recomputing when the field changes: a pilot more or less changes
+// every formula's field, and a pilot in another group changes the lists of the groups and the
+// teams. Here, where every save and delete of a pilot passes, no path can leave a task unmarked.
 HandlerResult CPilot::Delete(int32_t lPk, bool)
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
@@ -59,6 +80,7 @@ HandlerResult CPilot::Delete(int32_t lPk, bool)
         db.OpenRecordset(QStringLiteral("SELECT * FROM tblPilot WHERE pilPk=?1"), Dao::dbOpenDynaset, {Variant(lPk)});
     rs.Delete();
     rs.Close();
+    m_objCDatabase->SetTaskRecomputingFlag(0);
     return HandlerResult::Key(0);
 }
 
@@ -106,6 +128,7 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     for (int slot = 1; slot <= 4; ++slot)
         slotValues[slot - 1] = ResolveAttributeValue(dobj, slot);
 
+    const QList<Variant> factsBefore = mode == enumUpdateModify ? GroupFacts(db, own) : QList<Variant>();
     Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblPilot"), QStringLiteral("pilPk"), mode, own);
     dobj.SaveToDAORecordset(rs);
     rs.Fields("gliPk").setValue(glider);
@@ -127,6 +150,9 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
                                   "SELECT ?1, tasPk, CASE WHEN tasTaskType = ?2 COLLATE BINARY THEN tasSSOpen END "
                                   "FROM tblTask ORDER BY tasPk"),
                    {Variant(key), Variant("RACE")});
+        m_objCDatabase->SetTaskRecomputingFlag(0);
+    } else if (GroupFacts(db, Variant(key)) != factsBefore) {
+        m_objCDatabase->SetTaskRecomputingFlag(0);
     }
     return HandlerResult::Key(key);
 }

@@ -499,12 +499,6 @@ bool TaskForm::Check()
 {
     m_assignStartTime = false;
     bool reset = false;
-    if (IsDirect())
-        return true;
-    const int type = m_ui->cboType->currentIndex();
-    if (const Fault fault = CheckPositionType(type, GetPositionTypeCode()); !fault.IsEmpty())
-        return Refuse(fault);
-
     VXDatabase::CDatabase* db = m_detail.Database();
     const int32_t key = m_detail.PrimaryKey();
     const VXDatabase::CDataObject& stored = *m_detail.DataObject();
@@ -513,9 +507,22 @@ bool TaskForm::Check()
         return modMain::AppMessageBox().MsgBox(
             modMain::AppLanguage->BuildMessage(QLatin1String(question)), buttons | Automation::vbExclamation);
     };
-    if (m_detail.mode() == enumModeExisting && db->TaskHasResults(key)) {
-        if (CDAOFormBinder::Null2EmptyString(stored.Fields("tasResultsType")->Value()).compare(
-                QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0) {
+    const bool storedDirect = CDAOFormBinder::Null2EmptyString(stored.Fields("tasResultsType")->Value())
+                                  .compare(QLatin1String("DIRECT"), Qt::CaseInsensitive)
+                              == 0;
+    const bool hasResults = m_detail.mode() == enumModeExisting && db->TaskHasResults(key);
+    if (IsDirect()) {
+        // The next scoring gives every pilot the score entered directly, 0 until one is: the
+        // task's computed scores and places are gone. The flight data stay for a way back.
+        return storedDirect || !hasResults
+               || ask("QuestionTaskScoresEnteredDirectly", Automation::vbYesNo) == Automation::vbYes;
+    }
+    const int type = m_ui->cboType->currentIndex();
+    if (const Fault fault = CheckPositionType(type, GetPositionTypeCode()); !fault.IsEmpty())
+        return Refuse(fault);
+
+    if (hasResults) {
+        if (storedDirect) {
             if (ask("QuestionTaskResultsTypeChanged", Automation::vbYesNo) != Automation::vbYes)
                 return false;
             reset = true;

@@ -3,27 +3,9 @@
 #include "WindowFixture.h"
 
 #include "CMRUList.h"
-#include "FileChooser.h"
+#include "ChosenFile.h"
 
 namespace {
-
-// Answers the open dialog with the path it is given.
-class ChosenFile final : public IFileChooser {
-public:
-    explicit ChosenFile(QString path) : m_path(std::move(path)) {}
-    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return m_path;
-    }
-    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
-                                        const QString&) override
-    {
-        return m_path;
-    }
-
-private:
-    QString m_path;
-};
 
 class WorkspaceTest : public WindowFixture {
 public:

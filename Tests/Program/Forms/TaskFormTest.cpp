@@ -284,6 +284,11 @@ TEST_F(TaskRulesTest, EachRuleRefusesAsksOrPasses)
          {}, {"MessageTaskFreeDistanceHeadingCirceled"}, false},
         {"results type changed, No", directWithResults, [](T&, TaskForm& f) { Combo(&f, "cboScoring")->setCurrentIndex(0); },
          {Automation::vbNo}, {"QuestionTaskResultsTypeChanged"}, false, nullptr, 2},
+        {"scores entered directly, No", raceWithResults, [](T&, TaskForm& f) { Combo(&f, "cboScoring")->setCurrentIndex(1); },
+         {Automation::vbNo}, {"QuestionTaskScoresEnteredDirectly"}, false, nullptr, 2},
+        // The flight data stay: the way back to computed results asks again.
+        {"scores entered directly, Yes", raceWithResults, [](T&, TaskForm& f) { Combo(&f, "cboScoring")->setCurrentIndex(1); },
+         {Automation::vbYes}, {"QuestionTaskScoresEnteredDirectly"}, true, nullptr, 2},
         {"count changed, No", raceWithResults, deleteLast, {Automation::vbNo},
          {"QuestionTaskTurnpointDelete", "QuestionTaskTurnpointsCountChanged"}, false,
          nullptr, 2},

@@ -13,6 +13,11 @@
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
 
+#include <ChosenFile.h>
+#include <RegisterForms.h>
+#include <CRecordForm.h>
+#include <modTools.h>
+
 #include <CIntelliListView.h>
 #include <CReportMain.h>
 #include <FormulaPlugins.h>
@@ -28,6 +33,8 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -723,6 +730,386 @@ TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
     EXPECT_EQ(m_box.shown.size(), 2);
     EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_TRUE(QFileInfo(Output("other.htm")).size() > 0);
+}
+
+
+// ---- Lists of a pilot group and the marks of changed tasks -----------------------------------
+
+// Answers every question Yes, as a director who goes on, and keeps what was asked.
+class YesBox final : public Automation::IMessageBox {
+public:
+    int MsgBox(const QString& prompt, int style, const QString&) override
+    {
+        shown << prompt;
+        return (style & 0x0f) == Automation::vbYesNo ? yesNo : Automation::vbOK;
+    }
+    QStringList shown;
+    int yesNo = Automation::vbYes;
+};
+
+// The scoring dialog's choices of one list: the task (0: the competition list over every task),
+// one filter box with the entry its list starts with (none: every pilot), and whether only the
+// group is computed ("Filtered group") or every pilot and the group placed ("All pilots").
+struct ListChoice {
+    int task;
+    std::vector<std::pair<const char*, const char*>> filters = {};
+    bool groupOnly = true;
+};
+
+// The cup with a race computed by GAP beside the two directly scored days: Bert flies furthest,
+// Anna is the best woman, Dora did not fly. Bavaria and Savoie are German and French regions,
+// Provence a second French one; attribute 1 tells juniors from seniors.
+class GroupListTest : public ReportRunTest {
+public:
+    // For the edits, which the cases hold.
+    using ReportRunTest::m_window;
+    using ReportRunTest::Value;
+    using WindowFixture::Close;
+    using WindowFixture::NewCompetition;
+    using WindowFixture::Open;
+
+protected:
+    void SetUp() override
+    {
+        ReportRunTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Close(m_window);
+        Change(m_path, "UPDATE tblCompetition SET attPk1 = 1");
+        Change(m_path, "INSERT INTO tblAttribute (attPk, attName) VALUES (1, 'Age')");
+        Change(m_path, "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (1, 1, 'Junior'), "
+                       "(2, 1, 'Senior')");
+        Change(m_path, "UPDATE tblPilot SET avaPk1 = CASE WHEN pilPk = 1 THEN 1 ELSE 2 END");
+        Change(m_path, "INSERT INTO tblPilotAttribute (pilPk, avaPk) SELECT pilPk, avaPk1 FROM tblPilot");
+        Change(m_path, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES "
+                       "(103, (SELECT natPk FROM tblNation WHERE natCode3 = 'FRA'), 'Provence')");
+        Change(m_path, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Aero')");
+        Change(m_path, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (1, 'Wing', 1, 1), "
+                       "(2, 'Rigid', 2, 1)");
+        Change(m_path, "UPDATE tblPilot SET gliPk = 1");
+        Change(m_path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasSSOpen, "
+                       "tasSSClose, tasNeedsComputing) VALUES (14, 'Day 3', 46102, 'RACE', 'COMPUTE', 0.5, "
+                       "0.5416666666666666, -1)");
+        Change(m_path, "INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, trnPositionEastings, "
+                       "trnPositionNorthings, trnPositionMapZone) VALUES (201, 'A01', 'Launch', 'UTM', 420, 5200, 32), "
+                       "(202, 'B02', 'Bridge', 'UTM', 450, 5200, 32), (203, 'C03', 'Castle', 'UTM', 480, 5200, 32)");
+        Change(m_path, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType, ttpCircle) "
+                       "VALUES (14, 201, 0, '0', 'SS', 0.4), (14, 202, 1, '1', NULL, NULL), "
+                       "(14, 203, 2, '2', 'ES', NULL)");
+        Change(m_path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resSSTime, resTurnpointsReached, "
+                       "resPositionType, resPositionEastings, resPositionNorthings, resPositionMapZone) VALUES "
+                       "(1, 14, 'LO', 0.5, 1, 'UTM', 455, 5200, 32), (2, 14, 'LO', 0.5, 1, 'UTM', 470, 5200, 32), "
+                       "(3, 14, 'LO', 0.5, 0, 'UTM', 445, 5200, 32), (4, 14, 'DNF', 0.5, 1, 'UTM', 476, 5200, 32)");
+        m_window = Open(m_path);
+        ASSERT_TRUE(m_window);
+        modMain::SetAppMessageBox(&m_yes);
+    }
+    void TearDown() override
+    {
+        SetFileChooser(nullptr);
+        ReportRunTest::TearDown();
+    }
+
+public:
+    VXDatabase::CDatabase& Db() const { return *m_window->DatabaseObject(); }
+    void Exec(const QString& sql) const { Db().DatabaseObject().Execute(sql); }
+
+    // The pages of the list as the director previews it: every text of a page in order, one
+    // line per page. The lines of the pilots only: the statistics page has tests of its own.
+    std::string List(CompetitionMDIForm* window, const ListChoice& c)
+    {
+        const int before = m_windows->previews;
+        Answers answers;
+        answers.On<ScoringForm>([&c](ScoringForm* form) {
+            if (c.task != 0)
+                ChooseTask(form, c.task);
+            // The dialog offers the choices of its last run: every box is set anew.
+            for (const char* box : {"chkRegion", "chkNation", "chkSex", "chkFAIClass", "chkAttribute1"})
+                Control<QCheckBox>(form, box)->setChecked(false);
+            for (const auto& [box, entry] : c.filters) {
+                Control<QCheckBox>(form, box)->setChecked(true);
+                const QByteArray combo = "cbo" + QByteArray(box).mid(3);
+                auto* list = Control<QComboBox>(form, combo.constData());
+                list->setCurrentIndex(list->findText(QLatin1String(entry), Qt::MatchStartsWith));
+                EXPECT_GE(list->currentIndex(), 0) << entry;
+            }
+            if (!c.filters.empty())
+                Control<QRadioButton>(form, c.groupOnly ? "optScoreFilteredGroup" : "optScoreAllPilots")
+                    ->setChecked(true);
+            ChooseOutput(form, 0);
+            Click(form, "cmdOK");
+        });
+        window->mnuReport_Click(c.task != 0 ? kTaskResultGAP : kCompetitionResult);
+        EXPECT_EQ(answers.Left(), 0u);
+        EXPECT_EQ(m_windows->previews, before + 1) << "no list was shown";
+        QStringList pages;
+        for (const auto& page : m_windows->previewPages)
+            if (!page.Texts().contains(QStringLiteral("Task statistics")))
+                pages << page.Texts().join(QLatin1Char('|'));
+        return pages.join(QLatin1Char('\n')).toStdString();
+    }
+    std::string List(const ListChoice& c) { return List(m_window, c); }
+
+    // The same list of a copy of the file as it stands, every task scored afresh.
+    std::string FreshList(const ListChoice& c)
+    {
+        const QString copy = m_app + QStringLiteral("/Data/copy.mdb");
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(m_path, copy));
+        Change(copy, "UPDATE tblTask SET tasNeedsComputing = -1");
+        CompetitionMDIForm* window = Open(copy);
+        EXPECT_TRUE(window);
+        if (!window)
+            return {};
+        const std::string texts = List(window, c);
+        Close(window);
+        QCoreApplication::processEvents();
+        return texts;
+    }
+
+    // Every score and place the file holds, of the tasks, the results and the pilots.
+    QString Stored() const
+    {
+        const auto rows = [this](const char* sql) {
+            QStringList lines;
+            Dao::Recordset rs = Db().DatabaseObject().OpenRecordset(QLatin1String(sql), Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                QStringList fields;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    fields << modTools::FormatValueOrEmpty(rs.Fields(i).Value());
+                lines << fields.join(QLatin1Char(' '));
+            }
+            rs.Close();
+            return lines.join(QLatin1Char('\n'));
+        };
+        return rows("SELECT tasPk, tasTopScore, tasTopDistance, tasPilotsLaunched, tasPilotsTotal, tasNeedsComputing, "
+                    "tasLastPilotFilter FROM tblTask ORDER BY tasPk")
+               + QLatin1Char('\n')
+               + rows("SELECT tasPk, pilPk, resScore, resPlace, resDistance FROM tblResult ORDER BY tasPk, pilPk")
+               + QLatin1Char('\n')
+               + rows("SELECT pilPk, pilCompetitionScore, pilCompetitionPlace FROM tblPilot ORDER BY pilPk")
+               + QLatin1Char('\n') + rows("SELECT temName, temScore, temPlace FROM tblTeamScoring ORDER BY temName");
+    }
+
+    // The Results window's place and score of each pilot of the task shown, by last name.
+    QStringList Shown() const
+    {
+        QStringList rows;
+        QTreeWidget* list = m_window->TopicListView(QStringLiteral("Result"))->ListView();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(2) + QLatin1Char(' ') + list->topLevelItem(i)->text(4)
+                        + QLatin1Char(' ') + list->topLevelItem(i)->text(8)
+                        + QLatin1Char(' ') + list->topLevelItem(i)->text(9);
+        rows.sort();
+        return rows;
+    }
+
+    // The task-result document of the race as the file holds it, with the pilot's status
+    // changed (his flight data kept), handed to File > Import Task Results.
+    void ImportStatus(int pilot, const char* status)
+    {
+        const QString path = m_app + QStringLiteral("/day3.xml");
+        Db().ExportTaskResult(path, 14, VXDatabase::enumExportXML, nullptr);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const QRegularExpression element(QStringLiteral("(<Pilot ID=\"%1\"[^>]*Status=\")[^\"]*\"").arg(pilot));
+        ASSERT_TRUE(element.match(text).hasMatch()) << text.toStdString();
+        text.replace(element, QStringLiteral("\\1%1\"").arg(QLatin1String(status)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        SetFileChooser(std::make_unique<ChosenFile>(path));
+        Item(QStringLiteral("mnuFileImportTaskResult"))->trigger();
+        EXPECT_TRUE(m_yes.shown.isEmpty()) << m_yes.shown.join('|').toStdString();
+    }
+
+    // A pilot's record saved with the fields changed, as the pilot form's OK saves it.
+    void SavePilot(int pilot, const std::vector<std::pair<const char*, Automation::Variant>>& fields)
+    {
+        const VXDatabase::CDataObjectPtr record = Db().GetDataObject(QStringLiteral("doPilot"), pilot);
+        for (const auto& [name, value] : fields)
+            record->Fields(QLatin1String(name))->setValue(value);
+        Db().UpdateDataObject(*record, VXDatabase::enumOverwriteRaiseError);
+    }
+
+    // Selects the rows of the keys in the window's list of the topic.
+    void SelectRecords(CompetitionMDIForm* window, const QString& topic, const QList<int>& keys)
+    {
+        ASSERT_TRUE(window->SelectNode(topic));
+        QTreeWidget* list = window->TopicListView(topic)->ListView();
+        list->clearSelection();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            if (keys.contains(item->data(0, Qt::UserRole).toString().mid(1).toInt())) {
+                item->setSelected(true);
+                list->setCurrentItem(item, 0, QItemSelectionModel::Select);
+            }
+        }
+    }
+
+protected:
+    YesBox m_yes;
+};
+
+const ListChoice kRace{14};
+const ListChoice kRaceWomen{14, {{"chkSex", "Female"}}};
+
+TEST_F(GroupListTest, AGroupListLeavesTheFieldsScoresInTheFileAndInTheResultsWindow)
+{
+    // The group's lines: place, number, name, nation, glider, then status, km and score of the
+    // race or the scores of the three days and the total. Scored as a field of its own, Anna's
+    // 34.9 km are worth less without the men's flights.
+    struct Case {
+        const char* name;
+        ListChoice list;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"the race's women, scored as a field of their own", kRaceWomen,
+         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|238|2|4|Dora Delta|FRA|Wing|DNF|0.0|0\n"},
+        {"the race's women, placed among themselves", {14, {{"chkSex", "Female"}}, false},
+         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|395|2|4|Dora Delta|FRA|Wing|DNF|0.0|0\n"},
+        {"the competition's women, scored as a field of their own", {0, {{"chkSex", "Female"}}},
+         "|1|1|Anna Alpha|DEU|Wing|900|100|238|1238|2|4|Dora Delta|FRA|Wing|800|200|0|1000|T:"},
+        {"the competition's Juniors, placed among themselves", {0, {{"chkAttribute1", "Junior"}}, false},
+         "|Total|1|1|Anna Alpha|DEU|Wing|900|100|395|1395|T:"},
+    };
+    const std::string field = List(kRace);
+    List(ListChoice{0});
+    const QString stored = Stored();
+    ASSERT_TRUE(m_window->SelectNode(QStringLiteral("Result14")));
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.filter(QRegularExpression(QStringLiteral(" 1$"))).size(), 1) << shown.join('|').toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string group = List(c.list);
+        EXPECT_NE(group.find(c.lines), std::string::npos) << group;
+        EXPECT_EQ(Stored(), stored) << "the group's scores were left in the file";
+        EXPECT_EQ(Shown(), shown) << "the Results window shows the group's scores";
+        EXPECT_EQ(List(kRace), field) << "the next list of the field is another";
+    }
+}
+
+TEST_F(GroupListTest, AListAfterAnEditIsTheListOfTheFileScoredAfresh)
+{
+    using T = GroupListTest;
+    using Automation::Variant;
+    struct Edit {
+        const char* name;
+        ListChoice list;
+        std::function<void(T&)> edit;
+    };
+    const ListChoice germans{14, {{"chkNation", "DEU"}}};
+    const Edit edits[] = {
+        {"a task-result import: Dora landed out", kRace, [](T& t) { t.ImportStatus(4, "LO"); }},
+        {"a task-result import: Carl did not fly, the competition list", {0},
+         [](T& t) { t.ImportStatus(3, "DNF"); }},
+        {"a pilot added", kRace,
+         [](T& t) {
+             const VXDatabase::CDataObjectPtr pilot = t.Db().CreateDataObject(QStringLiteral("doPilot"));
+             pilot->Fields(QStringLiteral("pilLastName"))->setValue(Variant("Echo"));
+             pilot->Fields(QStringLiteral("pilFirstName"))->setValue(Variant("Eva"));
+             pilot->Fields(QStringLiteral("pilSex"))->setValue(Variant(int32_t(1)));
+             t.Db().AddDataObject(*pilot, VXDatabase::enumOverwriteRaiseError);
+         }},
+        {"a pilot pasted from another file", kRace,
+         [](T& t) {
+             const QString other = t.NewCompetition(QStringLiteral("other.mdb"));
+             Change(other, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilSex) VALUES (1, 'Finn', 'Fox', 0)");
+             CompetitionMDIForm* from = t.Open(other);
+             ASSERT_TRUE(from);
+             t.SelectRecords(from, QStringLiteral("Pilot"), {1});
+             from->mnuEditCopy_Click();
+             t.Close(from);
+             QCoreApplication::processEvents();
+             t.SelectRecords(t.m_window, QStringLiteral("Pilot"), {});
+             t.m_window->mnuEditPaste_Click();
+             EXPECT_EQ(Automation::CLng(t.Value("SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Fox'")), 1);
+         }},
+        {"a pilot deleted", kRace,
+         [](T& t) {
+             t.SelectRecords(t.m_window, QStringLiteral("Pilot"), {2});
+             t.m_window->mnuEditDelete_Click();
+             EXPECT_TRUE(t.Value("SELECT pilPk FROM tblPilot WHERE pilPk = 2").IsNull()) << "Bert was not deleted";
+         }},
+        {"a pilot's nation", germans,
+         [](T& t) {
+             t.SavePilot(3, {{"natPk", t.Value("SELECT natPk FROM tblNation WHERE natCode3 = 'DEU'")},
+                             {"natCode3", Variant("DEU")}, {"oriRegion", Variant("Bavaria")}});
+         }},
+        {"a pilot's region", {14, {{"chkNation", "FRA"}, {"chkRegion", "Savoie"}}},
+         [](T& t) { t.SavePilot(4, {{"oriRegion", Variant("Provence")}}); }},
+        {"a pilot's sex", kRaceWomen, [](T& t) { t.SavePilot(1, {{"pilSex", Variant(int32_t(0))}}); }},
+        {"a pilot's glider, of another FAI class", {14, {{"chkFAIClass", "Class 1"}}},
+         [](T& t) { t.SavePilot(3, {{"gliName", Variant("Rigid")}, {"manName", Variant("Aero")}}); }},
+        {"a pilot's attribute", {14, {{"chkAttribute1", "Junior"}}},
+         [](T& t) { t.SavePilot(4, {{"avaValue1", Variant("Junior")}}); }},
+        {"a filter's group changed by another program", kRaceWomen,
+         [](T& t) { t.Exec(QStringLiteral("UPDATE tblPilot SET pilSex = 1 WHERE pilPk = 3")); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const std::string before = List(e.list);
+        e.edit(*this);
+        const std::string after = List(e.list);
+        const std::string fresh = FreshList(e.list);
+        EXPECT_NE(fresh, before) << "the edit changes nothing the list shows";
+        EXPECT_EQ(after, fresh);
+        EXPECT_EQ(List(e.list), after) << "a second print is another";
+    }
+}
+
+TEST_F(GroupListTest, TheResultsWindowShowsAnImportedTaskResultAtOnce)
+{
+    List(kRace);
+    ASSERT_TRUE(m_window->SelectNode(QStringLiteral("Result14")));
+    const QStringList before = Shown();
+    ImportStatus(4, "LO");
+    const QStringList shown = Shown();
+    EXPECT_NE(shown, before) << "the import is not shown";
+    ASSERT_TRUE(m_window->SelectNode(QStringLiteral("Task")));
+    ASSERT_TRUE(m_window->SelectNode(QStringLiteral("Result14")));
+    EXPECT_EQ(shown, Shown()) << "the list shows another state than the file";
+}
+
+TEST_F(GroupListTest, ASwitchOfAScoredTaskToScoresEnteredDirectlyAsksFirst)
+{
+    Forms::RegisterTopicForms();
+    modMain::AppSettings->SaveShowForm("ShowAskSaveDetail", 0);
+    const std::string scored = List(kRace);
+    const QString question = modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionTaskScoresEnteredDirectly"));
+    struct Case {
+        const char* name;
+        int answer;
+        const char* storedAfter;
+    };
+    const Case cases[] = {{"No keeps the computed scores", Automation::vbNo, "COMPUTE"},
+                          {"Yes switches", Automation::vbYes, "DIRECT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_yes.shown.clear();
+        m_yes.yesNo = c.answer;
+        bool stayed = false;
+        SelectRecords(m_window, QStringLiteral("Task"), {14});
+        Answers answers;
+        answers.On<CRecordForm>([&stayed](CRecordForm* form) {
+            Control<QComboBox>(form, "cboScoring")->setCurrentIndex(1);
+            Click(form, "cmdOK");
+            stayed = form->isVisible();
+            if (stayed)
+                form->reject();
+        });
+        m_window->mnuEditProperties_Click();
+        EXPECT_EQ(answers.Left(), 0u);
+        EXPECT_EQ(m_yes.shown, QStringList{question});
+        EXPECT_EQ(stayed, c.answer == Automation::vbNo) << "the form stays open for another choice";
+        EXPECT_EQ(Automation::CStr(Value("SELECT tasResultsType FROM tblTask WHERE tasPk = 14")),
+                  QLatin1String(c.storedAfter));
+        if (c.answer == Automation::vbNo)
+            EXPECT_EQ(List(kRace), scored);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ImportCommands.h"
 #include "NewCommand.h"
+#include "ReportRun.h"
 
 #include <CommandIds.h>
 #include <CompetitionMDIForm.h>
@@ -35,6 +36,8 @@ struct Exchange {
     const char* titleKey;
     const char* progressKey;
     Operation operation;
+    // An import that writes results: the scores stored and shown are no longer the task's.
+    bool writesResults = false;
 };
 
 // The version argument is one the writer does not read; the format is the XML exchange format.
@@ -54,7 +57,8 @@ const Exchange kExchanges[] = {
     {CommandIds::mnuFileImportTaskResult, false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
          db.ImportTaskResultFromXML(path, progress);
-     }},
+     },
+     true},
 };
 
 QString WindowText(const CompetitionMDIForm& window, const char* key)
@@ -124,6 +128,12 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
                           : language.BuildMessage(QStringLiteral("MessageXMLImport"), UnfoldedChain(error));
         modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation | Automation::vbOKOnly);
         return;
+    }
+    if (exchange.writesResults) {
+        // Every task, not only the document's: the command does not read the document, and a
+        // task marked once too often only costs one recomputation at its next list.
+        database->SetTaskRecomputingFlag(0);
+        RefillShownList(window);
     }
     modMain::AppBusyCursor().SetBusy(false);
     progress.close();

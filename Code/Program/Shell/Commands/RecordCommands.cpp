@@ -249,12 +249,10 @@ void mnuEditDelete_Click(CompetitionMDIForm& window)
             if (DeleteRecord(window, topic, type, key) == DeleteOutcome::Stop)
                 break;
         }
-        // Also after a stop: what was deleted before it stays deleted.
-        VXDatabase::CDatabase& db = *window.DatabaseObject();
+        // Also after a stop: what was deleted before it stays deleted. A deleted pilot's tasks
+        // are marked by the file itself.
         if (topic == QLatin1String("Task"))
             window.BuildTreeResults();
-        else if (topic == QLatin1String("Pilot"))
-            db.SetTaskRecomputingFlag(0);
         list->FillListView();
     }
     window.UpdateEditMenus();

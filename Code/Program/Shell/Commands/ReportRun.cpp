@@ -16,6 +16,7 @@
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
 #include <modResult.h>
+#include <modScoringFilter.h>
 
 #include <CDatabase.h>
 #include <CReport.h>
@@ -30,6 +31,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Commands {
 
@@ -77,8 +79,10 @@ public:
                 Output();
         } catch (...) {
             CloseProgress();
+            EndGroupPass();
             throw;
         }
+        EndGroupPass();
     }
 
 private:
@@ -209,9 +213,11 @@ private:
         SetBusy(true);
         OpenProgress();
         m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
+        BeginGroupPass();
         modResult::ScoreTask(Services(), m_database, m_selectedTask, m_pilotFilter, m_scoreAllPilots, *m_progress);
         CloseProgress();
-        RefreshShownList();
+        if (!m_groupPass)
+            RefillShownList(m_window);
         modMain::ShowCollectedRemarks();
     }
 
@@ -223,6 +229,7 @@ private:
         m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
         m_progress->show();
         RunEventGate::ProcessEvents(m_progress.get());
+        BeginGroupPass();
         // The entry keeps the filter as the dialog gave it; the runs fill an empty one.
         QString taskFilter = m_taskFilter;
         if (m_teamCriteria.isEmpty())
@@ -235,18 +242,33 @@ private:
             modResult::ScoreTeams(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
                                   m_scoreAllPilots, *m_progress);
         CloseProgress();
-        RefreshShownList();
+        if (!m_groupPass)
+            RefillShownList(m_window);
         modMain::ShowCollectedRemarks();
     }
 
-    // The list the window shows takes the places and scores just stored at once, not only when
-    // its node is chosen again.
-    void RefreshShownList()
+    // The list of a pilot group is scored for that group only while it is put out. Its scores,
+    // places and task statistics are not the field's: stored, they would stand in the Results
+    // window and in every later list beside the field's (two winners of one task). The pass
+    // therefore runs in a transaction of its own that is rolled back once the output is done.
+    void BeginGroupPass()
     {
-        CIntelliListView* list = m_window.TopicListView(m_window.CurrentTopic());
-        const QWidget* frame = m_window.CurrentFrame();
-        if (list && frame && !frame->isHidden() && frame->isAncestorOf(list->ListView()))
-            list->FillListView();
+        if (modScoringFilter::PilotFilter(m_pilotFilter).isEmpty())
+            return;
+        m_groupPass.emplace(m_database.DatabaseObject());
+        // A run knows the group it last computed only by the filter's text: the pilots that
+        // moved into or out of the group since then are found only by computing it again.
+        if (!m_scoreAllPilots)
+            m_database.SetTaskRecomputingFlag(0);
+    }
+
+    // Back to the field's results, shown at once in the window's list.
+    void EndGroupPass()
+    {
+        if (!m_groupPass)
+            return;
+        m_groupPass.reset();
+        RefillShownList(m_window);
     }
 
     // The formula plug-in of the entry; none for a report of every formula (identifier 0). An
@@ -337,6 +359,8 @@ private:
     QString m_outputPath;
     bool m_useDefaultViewer = false;
     std::unique_ptr<ProgressForm> m_progress;
+    // Open from the scoring of a pilot group's list to the end of its output; never committed.
+    std::optional<Dao::Transaction> m_groupPass;
 };
 
 // How a failed pass ends. True when the run starts again at the dialogs.
@@ -365,6 +389,14 @@ bool EndFailedRun(const Automation::Error& error)
 }
 
 } // namespace
+
+void RefillShownList(CompetitionMDIForm& window)
+{
+    CIntelliListView* list = window.TopicListView(window.CurrentTopic());
+    const QWidget* frame = window.CurrentFrame();
+    if (list && frame && !frame->isHidden() && frame->isAncestorOf(list->ListView()))
+        list->FillListView();
+}
 
 void mnuReport_Click(CompetitionMDIForm& window, const QString& key)
 {

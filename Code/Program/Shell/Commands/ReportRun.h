@@ -21,4 +21,8 @@ void RegisterReportRun();
 // error leaves it, and the mouse pointer is the normal one again on every way out.
 void mnuReport_Click(CompetitionMDIForm& window, const QString& key);
 
+// The list the window shows, filled again when it is shown, so that it takes the places and
+// scores just stored at once, not only when its node is chosen again.
+void RefillShownList(CompetitionMDIForm& window);
+
 } // namespace Commands
