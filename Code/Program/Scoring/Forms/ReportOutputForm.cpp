@@ -45,6 +45,9 @@ WriteTest TestOutputWritable(const QString& path, QString& why)
     // A file the user made read-only gets the program's own message for it.
     if (exists && S_ISREG(status.st_mode) && ::access(name.constData(), W_OK) != 0)
         return WriteRefused;
+    // A folder fails the test as no refusal; the export then tells it.
+    if (exists && S_ISDIR(status.st_mode))
+        return WriteOtherFailure;
     why = Automation::SafeFile::Refusal(path);
     if (!why.isEmpty())
         return WriteRefused;
