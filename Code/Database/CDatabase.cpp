@@ -34,6 +34,8 @@
 #include <cstring>
 #include <map>
 
+#include <sys/stat.h>
+
 using namespace Automation;
 
 namespace VXDatabase {
@@ -206,6 +208,14 @@ void RemoveLeftovers(const QString& path)
         if (name.startsWith(compacted) || name.startsWith(created))
             QFile::remove(folder.filePath(name));
     }
+}
+
+// A file with more than one name (hard links): a compacted copy renamed over one name would
+// leave the others on the old file, and the competition would go on in two files.
+bool HasOtherNames(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_nlink > 1;
 }
 
 // Raises number when another copy of the program holds the file at path.
@@ -433,7 +443,7 @@ void CDatabase::Compress()
         // before the close to after the reopen: renamed under another copy that has the file
         // open, it would take that copy's later saves or leave a file neither can open.
         const Automation::FileLock hold(m_path);
-        if (!hold.IsHeld())
+        if (!hold.IsHeld() || HasOtherNames(m_path))
             return;
         const bool wasOpen = m_open;
         if (wasOpen)

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,60 @@ bool HoldsDatabase(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// A database this process has open, or any SQLite file. Its own lock comes first: reading a
+// file the engine holds through a descriptor of its own and closing that would drop the
+// engine's locks on it.
+bool IsDatabase(const QString& path)
+{
+    return FileLock::IsHeldHere(path) || HoldsDatabase(path);
+}
+
+const QLatin1String kTempTag(".saving-");
+
+// The name a write to target is made under before it replaces the target: the tag and six digits.
+bool IsTempOf(const char* name, const QByteArray& target)
+{
+    const size_t length = std::strlen(name);
+    const size_t prefix = size_t(target.size()) + size_t(kTempTag.size());
+    if (length != prefix + 6 || std::strncmp(name, target.constData(), size_t(target.size())) != 0
+        || std::strncmp(name + target.size(), kTempTag.data(), size_t(kTempTag.size())) != 0)
+        return false;
+    for (size_t i = prefix; i < length; ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
+
+// Removes what writes to target left beside it when their process died: a writer holds a lock
+// on its file until it has been renamed or removed, and the system lets go of it with the
+// process, so a file under that name that nobody holds has no writer any more.
+void RemoveDeadWrites(const QString& target)
+{
+    const QFileInfo info(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsTempOf(entry->d_name, name))
+            continue;
+        const QByteArray left = folder + '/' + entry->d_name;
+        struct stat status {};
+        if (::lstat(left.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const int fd = ::open(left.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat open {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &open) == 0 && open.st_ino == status.st_ino
+            && open.st_dev == status.st_dev)
+            ::unlink(left.constData());
+        ::close(fd);
+    }
+    ::closedir(listing);
 }
 
 } // namespace
@@ -134,6 +190,8 @@ SafeFile::~SafeFile()
     m_device.reset();
     if (!m_committed && !m_temp.isEmpty())
         ::unlink(QFile::encodeName(m_temp).constData());
+    if (m_held >= 0)
+        ::close(m_held);
 }
 
 QString SafeFile::Refusal(const QString& path)
@@ -148,8 +206,19 @@ QString SafeFile::Refusal(const QString& path)
     if (!S_ISREG(status.st_mode))
         return QStringLiteral("'%1' is no regular file (a device, a pipe or a folder) and is not replaced")
             .arg(Native(path));
-    if (FileLock::IsHeldHere(path) || HoldsDatabase(path))
+    if (IsDatabase(path))
         return QStringLiteral("'%1' is a database file and is not replaced").arg(Native(path));
+    // The record of who holds a database: replaced, it would name nobody while the file is open.
+    if (const QString name = info.canonicalFilePath(); name.endsWith(QLatin1String(".lock"))) {
+        const QString database = name.chopped(5);
+        if (QFileInfo(database).isFile() && IsDatabase(database))
+            return QStringLiteral("'%1' is the lock file of the database '%2' and is not replaced")
+                .arg(Native(path), Native(database));
+    }
+    // As the user sees it, and as QSaveFile has it: a file that may not be written is not
+    // replaced either, though its folder would allow it.
+    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
+        return QStringLiteral("'%1' is write-protected and is not replaced").arg(Native(path));
     return QString();
 }
 
@@ -165,11 +234,16 @@ bool SafeFile::Open()
         return Fail(refusal);
     const QFileInfo info(m_path);
     m_target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    RemoveDeadWrites(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temp = m_target + QStringLiteral(".saving-%1")
+        const QString temp = m_target + kTempTag + QStringLiteral("%1")
                                             .arg(QRandomGenerator::global()->generate() % 1000000u, 6, 10, QLatin1Char('0'));
         const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Held until the file is renamed or removed, through a descriptor of its own that
+            // outlives the one written through (see RemoveDeadWrites).
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            m_held = ::dup(fd);
             m_temp = temp;
             m_device = std::make_unique<Sink>(fd);
             m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -205,6 +279,8 @@ bool SafeFile::Commit()
     if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
         return Fail(QStringLiteral("'%1' could not be replaced: %2").arg(Native(m_path), SystemError(errno)));
     m_committed = true;
+    ::close(m_held);
+    m_held = -1;
     return true;
 }
 

@@ -5,8 +5,10 @@
 //
 // Only a regular file is ever replaced: a target that is a device, a pipe or a folder, or a link
 // to one, is refused, and so is a database file (one this program has open, or any file that
-// holds an SQLite database), which a report or document written over it would destroy. A link
-// to a regular file keeps being a link; the file it points to is replaced.
+// holds an SQLite database), which a report or document written over it would destroy, and so is
+// a database's lock file and a file the user may not write (made read-only). A link to a regular
+// file keeps being a link; the file it points to is replaced. What a write killed part-way left
+// beside its target is removed by the next write to it.
 #pragma once
 
 #include <QByteArray>
@@ -44,6 +46,7 @@ private:
     QString m_path;   // as the caller named it, for messages
     QString m_target; // the file that is replaced: the path with its links followed
     QString m_temp;
+    int m_held = -1; // holds the lock on m_temp
     std::unique_ptr<Sink> m_device;
     QString m_error;
     bool m_committed = false;

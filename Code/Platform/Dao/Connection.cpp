@@ -448,6 +448,13 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
                      QStringLiteral("Cannot update: the file '%1' is open in another copy of the program (%2) and is "
                                     "read only here.")
                          .arg(m_path, m_lockOwner));
+        // The file may be written, but the engine cannot make its journal beside it: the folder
+        // is the cause, and the one the user must change.
+        if (code == SQLITE_READONLY_DIRECTORY)
+            RaiseDao(errReadOnly, objectName,
+                     QStringLiteral("Cannot update: the folder '%1' of the file '%2' cannot be written, and changes are "
+                                    "saved through a file made beside the database (%3).")
+                         .arg(QFileInfo(m_path).absolutePath(), m_path, message));
         RaiseDao(errReadOnly, objectName,
                  QStringLiteral("Cannot update. Database or object is read-only (%1).").arg(message));
     case SQLITE_NOTADB:

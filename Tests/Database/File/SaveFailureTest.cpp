@@ -6,7 +6,12 @@
 #include <Dao/DaoErrors.h>
 #include <EnumError.h>
 
+#include <QDir>
 #include <QFile>
+
+#include "ChildProcess.h"
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -158,6 +163,55 @@ TEST_F(SaveFailure, AReadOnlyFileRefusesSavesAndStaysAsItWas)
         ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
         ::close(fd);
     }
+}
+
+// A folder the user may not write, around a file the user may: the engine cannot make its
+// journal beside the file, and the refusal names the folder as the cause, not the file. Root
+// may write any folder, so the save runs as another user.
+TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
+{
+    SKIP_WITHOUT_OTHER_USER(uid, gid);
+    const QString folder = FilePath("shelf");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = FilePath("shelf/c.mdb");
+    {
+        auto db = NewFile("shelf/c.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    if (::geteuid() == 0) {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, gid), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    const QByteArray before = Contents(path);
+    const int answer = InChild(
+        [&] {
+            CDatabase db;
+            db.setPath(path);
+            try {
+                db.OpenDB();
+            } catch (const Error&) {
+                return 1;
+            }
+            try {
+                AddPilot(db, "Refused");
+                return 2;
+            } catch (const Error& e) {
+                if (!e.Description().contains(QStringLiteral("folder '%1'").arg(folder))) {
+                    std::fprintf(stderr, "%s\n", e.Description().toLocal8Bit().constData());
+                    return 3;
+                }
+            }
+            db.CloseDB();
+            return 0;
+        },
+        30, true);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(answer, 0) << "1: not opened, 2: saved, 3: the folder is not named";
+    EXPECT_TRUE(Contents(path) == before);
+    EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
 }
 
 // A file cut short or with a damaged page gives a clear error when it is opened or read, and

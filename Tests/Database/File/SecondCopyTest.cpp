@@ -12,6 +12,7 @@
 #include <QProcess>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace VXDatabase;
 
@@ -186,6 +187,34 @@ TEST_F(SecondCopy, TheLockOfACopyThatDiedIsTakenOverWithWhatItLeftBesideTheFile)
     QStringList beside = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
     beside.sort();
     EXPECT_EQ(beside, QStringList({"meet.mdb", "scratch.mdb"}));
+}
+
+// A second name for the file (a hard link) reaches the same lock: a copy that opens the file
+// under it writes nothing and compacts nothing, and a compaction, which would leave the other
+// name on the old copy, is not made while the file has two names.
+TEST_F(SecondCopy, AFileReachedByASecondNameIsHeldAsByItsFirst)
+{
+    const QString path = FilePath(QStringLiteral("meet.mdb"));
+    const QString link = FilePath(QStringLiteral("meet-link.mdb"));
+    std::unique_ptr<CDatabase> first = NewFile(QStringLiteral("meet.mdb"));
+    AddGlider(*first, QStringLiteral("Before"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+
+    OtherCopy second(link);
+    ASSERT_TRUE(second.Opened().startsWith(QLatin1String("open "))) << second.Opened().toStdString();
+    EXPECT_NE(second.Opened(), QStringLiteral("open")) << "the second copy took the file as its own";
+    const QString refused = second.Ask(QStringLiteral("save Second"));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("error ")) && refused.contains(QLatin1String("another copy")))
+        << refused.toStdString();
+    EXPECT_EQ(second.Ask(QStringLiteral("compress")), QStringLiteral("ok"));
+    second.Quit();
+    EXPECT_EQ(Inode(link), Inode(path)) << "the second copy replaced the file under one of its names";
+
+    AddGlider(*first, QStringLiteral("After"));
+    first->Compress();
+    EXPECT_EQ(Inode(link), Inode(path)) << "a compaction split the two names";
+    first->CloseDB();
+    EXPECT_EQ(Gliders(link), QStringList({"After", "Before"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <Automation/FileLock.h>
 #include <Automation/SafeFile.h>
 
+#include "ChildProcess.h"
 #include "FullDisk.h"
 
 #include <QDir>
@@ -77,6 +78,14 @@ const RefusedTarget kRefused[] = {
          return path;
      },
      "database"},
+    {"LockFileOfADatabase",
+     [](const QDir& folder) {
+         Put(folder.filePath("meet.mdb"), QByteArray("SQLite format 3\0 and then its pages", 36));
+         const QString path = folder.filePath("meet.mdb.lock");
+         Put(path, "4242\nVexal\nhost\n");
+         return path;
+     },
+     "lock file"},
 };
 
 class RefusedTargets : public ::testing::TestWithParam<RefusedTarget> {};
@@ -99,7 +108,7 @@ TEST_P(RefusedTargets, AreLeftAsTheyWereAndTheFailureNamesThem)
 INSTANTIATE_TEST_SUITE_P(SafeFile, RefusedTargets, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SafeFile, AFileThisProgramHoldsAsDatabaseIsRefusedEvenBeforeItHasItsHeader)
+TEST(SafeFile, AFileThisProgramHoldsAsDatabaseAndItsLockFileAreRefusedEvenBeforeItHasItsHeader)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("new.mdb");
@@ -109,6 +118,12 @@ TEST(SafeFile, AFileThisProgramHoldsAsDatabaseIsRefusedEvenBeforeItHasItsHeader)
     QString error;
     EXPECT_FALSE(WriteFileWhole(path, "<html></html>", &error));
     EXPECT_TRUE(error.contains("database")) << error.toStdString();
+    // Its lock file as well, which would then name nobody.
+    const QString record = Automation::FileLock::RecordPath(path);
+    const QByteArray before = Contents(record);
+    EXPECT_FALSE(WriteFileWhole(record, "<html></html>", &error));
+    EXPECT_TRUE(error.contains("lock file") && error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    EXPECT_EQ(Contents(record), before);
 }
 
 TEST(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndTheLinkToIt)
@@ -148,6 +163,79 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileWholeAndSaysSo)
     EXPECT_TRUE(file.ErrorString().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << file.ErrorString().toStdString();
     EXPECT_EQ(Contents(path), old);
+}
+
+// A file the user made read-only is not replaced, though its folder would allow it. Root may
+// write anything, so the write runs as another user.
+TEST(SafeFile, AFileMadeReadOnlyIsRefusedAndLeftAsItWas)
+{
+    SKIP_WITHOUT_OTHER_USER(uid, gid);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QString path = QDir(folder).filePath("task.xml");
+    Put(path, "the task as it was");
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    if (::geteuid() == 0) {
+        // The user's own folder and file.
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, gid), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    }
+    const int answer = InChild(
+        [&] {
+            QString error;
+            if (WriteFileWhole(path, "<task/>", &error))
+                return 1;
+            return error.contains("write-protected") && error.contains(QDir::toNativeSeparators(path)) ? 0 : 2;
+        },
+        20, true);
+    EXPECT_EQ(answer, 0) << "1: replaced, 2: another reason";
+    EXPECT_EQ(Contents(path), QByteArray("the task as it was"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"task.xml"}));
+}
+
+// A write killed before its end leaves its file beside the target; the next write to the target
+// removes it, but not the file of a write still going on, nor any other file.
+TEST(SafeFile, WhatAKilledWriteLeftIsRemovedByTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString path = folder.filePath("results.html");
+    Put(path, "old results");
+    // A write of this moment, which must be left alone.
+    SafeFile live(path);
+    ASSERT_TRUE(live.Open());
+    const QStringList liveName = folder.entryList({"results.html.saving-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(liveName.size(), 1);
+    // A writer that dies part-way: nothing of it runs to the end.
+    const int died = InChild(
+        [&] {
+            SafeFile file(path);
+            if (!file.Open())
+                return 1;
+            file.Device()->write(QByteArray(200000, 'x'));
+            ::_exit(0);
+        },
+        20);
+    ASSERT_EQ(died, 0);
+    ASSERT_EQ(folder.entryList({"results.html.saving-*"}, QDir::Files | QDir::Hidden).size(), 2);
+    // Another target's left-over, and a name that only looks alike.
+    Put(folder.filePath("other.html.saving-123456"), "another target's");
+    Put(folder.filePath("results.html.saving-12"), "the user's");
+
+    QString error;
+    ASSERT_TRUE(WriteFileWhole(path, "new results", &error)) << error.toStdString();
+    EXPECT_EQ(Contents(path), QByteArray("new results"));
+    QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected = {"other.html.saving-123456", "results.html", "results.html.saving-12", liveName.first()};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    live.Device()->write("the live writer's");
+    EXPECT_TRUE(live.Commit()) << live.ErrorString().toStdString();
+    EXPECT_EQ(Contents(path), QByteArray("the live writer's"));
 }
 
 } // namespace

@@ -10,13 +10,34 @@
 #include <QSysInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
 
-class OpeningTest : public WindowFixture {};
+class OpeningTest : public WindowFixture {
+protected:
+    // Another copy of the program holding the file: it has said it opened it as its own.
+    static void StartHolder(QProcess& other, const QString& path)
+    {
+        other.start(QStringLiteral(VX_DATABASE_HOLDER), {path});
+        ASSERT_TRUE(other.waitForStarted(10000));
+        ASSERT_TRUE(other.waitForReadyRead(20000));
+        ASSERT_EQ(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("open"));
+    }
+    // It saves a glider and quits.
+    static void SaveAndQuit(QProcess& other)
+    {
+        other.write("save Kept\n");
+        ASSERT_TRUE(other.waitForReadyRead(20000));
+        EXPECT_EQ(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("ok"));
+        other.write("quit\n");
+        ASSERT_TRUE(other.waitForFinished(20000));
+    }
+};
 
 TEST_F(OpeningTest, VersionsUpTo550AreRefusedAnd551Opens)
 {
@@ -168,10 +189,9 @@ TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
     modMain::AppSettings->SaveCompressDBOnClose(true);
     const QString path = NewCompetition("cup.mdb");
     QProcess other;
-    other.start(QStringLiteral(VX_DATABASE_HOLDER), {path});
-    ASSERT_TRUE(other.waitForStarted(10000));
-    ASSERT_TRUE(other.waitForReadyRead(20000));
-    ASSERT_EQ(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("open"));
+    StartHolder(other, path);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_EQ(Open(path), nullptr);
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
@@ -182,15 +202,63 @@ TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
     EXPECT_TRUE(message.startsWith(shape.section('@', 0, 0) + owner) && message.endsWith(shape.section('@', 1)))
         << message.toStdString();
     // The other copy goes on saving into its file; once it is gone, the file opens here.
-    other.write("save Kept\n");
-    ASSERT_TRUE(other.waitForReadyRead(20000));
-    EXPECT_EQ(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("ok"));
-    other.write("quit\n");
-    ASSERT_TRUE(other.waitForFinished(20000));
+    SaveAndQuit(other);
+    if (HasFatalFailure())
+        return;
     CompetitionMDIForm* window = Open(path);
     ASSERT_NE(window, nullptr);
     Close(window);
     EXPECT_EQ(Automation::CStr(Read(path, "SELECT gliName FROM tblGlider")), QStringLiteral("Kept"));
+}
+
+// The lock is of the file, not of its name: a copy that holds it under one name keeps a window
+// from opening it under another (a hard link), and a close there compacts nothing, since a
+// compacted copy would leave the other name on the old file.
+TEST_F(OpeningTest, AFileOpenInAnotherCopyUnderAnotherNameIsLeftToIt)
+{
+    modMain::AppSettings->SaveCompressDBOnClose(true);
+    const QString path = NewCompetition("cup.mdb");
+    const QString link = m_app + "/Data/cup-link.mdb";
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    QProcess other;
+    StartHolder(other, path);
+    if (HasFatalFailure())
+        return;
+
+    EXPECT_EQ(Open(link), nullptr);
+    EXPECT_EQ(Frame().OpenWindowCount(), 0);
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    const QString shape = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), link, QStringLiteral("@"));
+    EXPECT_TRUE(TestProgram::Messages().first().startsWith(shape.section('@', 0, 0)))
+        << TestProgram::Messages().first().toStdString();
+    SaveAndQuit(other);
+    if (HasFatalFailure())
+        return;
+
+    CompetitionMDIForm* window = Open(link);
+    ASSERT_NE(window, nullptr);
+    Close(window);
+    struct stat one {}, two {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &one), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(link).constData(), &two), 0);
+    EXPECT_EQ(one.st_ino, two.st_ino) << "the two names were split";
+    EXPECT_EQ(Automation::CStr(Read(link, "SELECT gliName FROM tblGlider")), QStringLiteral("Kept"));
+}
+
+// A lock file that a power loss left empty, or that was left by a copy that is gone, is taken
+// over: the file opens without a word.
+TEST_F(OpeningTest, ALockFileLeftEmptyByAPowerLossDoesNotKeepTheFileClosed)
+{
+    const QString path = NewCompetition("cup.mdb");
+    QFile record(path + ".lock");
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.close();
+    TestProgram::Messages().clear();
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr) << TestProgram::Messages().join('\n').toStdString();
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join('\n').toStdString();
+    Close(window);
+    EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
 }
 
 // A full disk under the settings: closing every window tells it once, and each close still

@@ -13,6 +13,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <Automation/FileLock.h>
+
+#include "TestFiles.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -405,6 +418,59 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
     EXPECT_FALSE(again->isVisible());
     EXPECT_TRUE(QFile::exists(missing)) << "a missing output is created";
     SetFileChooser(nullptr);
+}
+
+// Targets the export would refuse are refused by OK at once, with their cause, and nothing opens
+// them: the open of a pipe for writing waits for a reader and would freeze the program, so a
+// watchdog plays the reader after a while and the test fails instead of hanging.
+TEST_F(ScoringDialogsTest, AnExportOntoAPipeADeviceOrTheOpenFilesLockIsRefusedAtOnce)
+{
+    const QString templatePath = FilePath(QStringLiteral("list.htm"));
+    Put(templatePath, "<html/>");
+    const QString pipe = FilePath(QStringLiteral("pipe.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString record = Automation::FileLock::RecordPath(m_db->Path());
+    ASSERT_TRUE(QFileInfo::exists(record));
+    const QByteArray recordBefore = Contents(record);
+    struct Case {
+        QString target;
+        const char* cause;
+    };
+    for (const Case& c : {Case{pipe, "no regular file"}, Case{QStringLiteral("/dev/null"), "no regular file"},
+                          Case{record, "lock file"}}) {
+        SCOPED_TRACE(c.target.toStdString());
+        m_messages.shown.clear();
+        auto form = OpenOutput(QStringLiteral("7"));
+        Child<QComboBox>(form.get(), "cboOutputTarget")->setCurrentIndex(2);
+        Child<QLineEdit>(form.get(), "txtTemplatePath")->setText(templatePath);
+        Child<QLineEdit>(form.get(), "txtOutputPath")->setText(c.target);
+
+        std::mutex mutex;
+        std::condition_variable clicked;
+        bool done = false, waited = false;
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!clicked.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
+                waited = true;
+                const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+                clicked.wait(lock, [&] { return done; });
+                ::close(reader);
+            }
+        });
+        Click(form.get(), "cmdOK");
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        clicked.notify_all();
+        watchdog.join();
+        EXPECT_FALSE(waited) << "OK waited in the open of the target";
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_TRUE(m_messages.shown.first().contains(c.target) && m_messages.shown.first().contains(c.cause))
+            << m_messages.shown.first().toStdString();
+    }
+    EXPECT_EQ(Contents(record), recordBefore);
 }
 
 TEST_F(ScoringDialogsTest, AFixedTargetOverridesTheSavedStateAndPreviewTouchesNoFile)

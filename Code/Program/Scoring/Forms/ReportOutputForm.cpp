@@ -12,6 +12,7 @@
 
 #include <CIntelliText.h>
 
+#include <Automation/SafeFile.h>
 #include <Automation/UserInterface.h>
 
 #include <QDir>
@@ -21,6 +22,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,13 +31,27 @@ const QString kSource = QStringLiteral("Vexal.ReportOutputForm.");
 
 enum WriteTest { WriteAllowed, WriteRefused, WriteOtherFailure };
 
-// Whether the export may write the output file. The test opens it for appending, which creates a
-// missing file as the export would, but never empties one that exists: when the export then
-// fails, the previous output is still there.
-WriteTest TestOutputWritable(const QString& path)
+// Whether the export may write the output file. Nothing but a regular file or a missing one is
+// ever opened: the open of a pipe waits for a reader and would freeze the program, and that of
+// a device may do anything. The test opens the file for appending, which creates a missing file
+// as the export would, but never empties one that exists: when the export then fails, the
+// previous output is still there. What the export would refuse outright is told with its cause
+// in why.
+WriteTest TestOutputWritable(const QString& path, QString& why)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    struct stat status {};
+    const bool exists = ::stat(name.constData(), &status) == 0;
+    // A file the user made read-only gets the program's own message for it.
+    if (exists && S_ISREG(status.st_mode) && ::access(name.constData(), W_OK) != 0)
+        return WriteRefused;
+    // A folder fails the test as no refusal; the export then tells it.
+    if (exists && S_ISDIR(status.st_mode))
+        return WriteOtherFailure;
+    why = Automation::SafeFile::Refusal(path);
+    if (!why.isEmpty())
+        return WriteRefused;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0) {
         ::close(fd);
         return WriteAllowed;
@@ -213,8 +229,15 @@ void ReportOutputForm::cmdOK_Click()
     m_useDefaultViewer = ui->chkViewer->isChecked();
     // A folder that does not exist fails here for another reason than a refusal; the export
     // reports it.
-    if (exportTarget && TestOutputWritable(m_outputPath) == WriteRefused) {
-        ScoringDialogTools::ShowMessage(QStringLiteral("MessageExportOutputLocked"), Automation::vbExclamation);
+    if (QString why; exportTarget && TestOutputWritable(m_outputPath, why) == WriteRefused) {
+        if (why.isEmpty()) {
+            ScoringDialogTools::ShowMessage(QStringLiteral("MessageExportOutputLocked"), Automation::vbExclamation);
+        } else {
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageExportOutputRefused"), why),
+                Automation::vbExclamation);
+        }
         return;
     }
     // The choices are made; settings that cannot be written must not keep the report from running.

@@ -1,0 +1,69 @@
+// Runs a check in a child process of its own: under a time limit, so that a check that waits for
+// ever (an open of a pipe) ends as a failure instead of freezing the suite, and as a user other
+// than root where that is asked, for what root is never refused (a file made read-only).
+// The check returns 0 when it holds, else a number saying which part failed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The user a check that root would pass runs as: the current one when that is not root, else
+// "nobody". False, with the reason, when there is none.
+inline bool OtherUser(uid_t& uid, gid_t& gid, std::string& why)
+{
+    if (::geteuid() != 0) {
+        uid = ::geteuid();
+        gid = ::getegid();
+        return true;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) {
+        why = "the tests run as root and there is no user 'nobody' to give root up for";
+        return false;
+    }
+    uid = nobody->pw_uid;
+    gid = nobody->pw_gid;
+    return true;
+}
+
+// Skips the test where no other user can be had, naming why.
+#define SKIP_WITHOUT_OTHER_USER(uid, gid)                                                                      \
+    [[maybe_unused]] uid_t uid = 0;                                                                            \
+    [[maybe_unused]] gid_t gid = 0;                                                                            \
+    if (std::string why; !OtherUser(uid, gid, why))                                                           \
+    GTEST_SKIP() << why
+
+// What the child answered: its exit code, kTimedOut when it was still running after the time,
+// or 1000 and the signal that ended it.
+constexpr int kTimedOut = 999;
+
+inline int InChild(const std::function<int()>& check, int seconds, bool otherUser = false)
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string why;
+    if (otherUser && !OtherUser(uid, gid, why))
+        return -1;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -2;
+    if (child == 0) {
+        ::alarm(unsigned(seconds));
+        if (otherUser && ::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(-3 & 0xff);
+        ::_exit(check());
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WTERMSIG(status) == SIGALRM ? kTimedOut : 1000 + WTERMSIG(status);
+}
