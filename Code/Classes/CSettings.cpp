@@ -5,6 +5,7 @@
 #include <Automation/Variant.h>
 #include <Profile/Profile.h>
 
+#include <QFile>
 #include <QLocale>
 #include <QMutex>
 #include <QSet>
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <limits>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +57,18 @@ FailureReport& Failures()
     return failures;
 }
 
+struct OversizeState {
+    QMutex lock;
+    CSettings::OversizeReport report;
+    QSet<QString> told; // files told as too large and not seen within the bound since
+};
+
+OversizeState& Oversizes()
+{
+    static OversizeState state;
+    return state;
+}
+
 } // namespace
 
 void CSettings::setPath(const QString& folder)
@@ -62,8 +77,40 @@ void CSettings::setPath(const QString& folder)
     m_file = folder + QStringLiteral("/Vexal.ini");
 }
 
+void CSettings::setOversizeReport(OversizeReport report)
+{
+    OversizeState& state = Oversizes();
+    QMutexLocker locker(&state.lock);
+    state.report = std::move(report);
+    state.told.clear();
+}
+
+bool CSettings::Oversized() const
+{
+    struct stat info {};
+    const bool oversized = !m_file.isEmpty() && ::stat(QFile::encodeName(m_file).constData(), &info) == 0
+        && S_ISREG(info.st_mode) && qint64(info.st_size) > kMaxFileBytes;
+    OversizeState& state = Oversizes();
+    QMutexLocker locker(&state.lock);
+    if (!oversized) {
+        if (!state.told.isEmpty())
+            state.told.remove(m_file);
+        return false;
+    }
+    if (state.told.contains(m_file))
+        return true;
+    state.told.insert(m_file);
+    const OversizeReport report = state.report;
+    locker.unlock();
+    if (report)
+        report(m_file, qint64(info.st_size));
+    return true;
+}
+
 QString CSettings::ReadText(const QString& section, const QString& key, const QString& defaultValue, int size) const
 {
+    if (Oversized())
+        return defaultValue.left(size - 1);
     return Profile::GetPrivateProfileString(section, key, defaultValue, size, m_file);
 }
 
@@ -109,6 +156,8 @@ void CSettings::setWriteFailureReport(WriteFailureReport report)
 
 void CSettings::WriteText(const QString& section, const QString& key, const QString& value)
 {
+    if (Oversized())
+        return;
     QString why;
     const bool written = Profile::WritePrivateProfileString(section, key, value, m_file, &why);
     FailureReport& failures = Failures();
