@@ -4,6 +4,60 @@
 #include <Profile/Profile.h>
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+struct MissingTexts {
+    QMutex lock;
+    CLanguage::MissingTextReport report;
+    QSet<QString> told; // file, section and key, each told once
+};
+
+MissingTexts& Missing()
+{
+    static MissingTexts missing;
+    return missing;
+}
+
+} // namespace
+
+void CLanguage::setMissingTextReport(MissingTextReport report)
+{
+    MissingTexts& missing = Missing();
+    QMutexLocker locker(&missing.lock);
+    missing.report = std::move(report);
+    missing.told.clear();
+}
+
+void CLanguage::TellMissing(const QString& section, const QString& key) const
+{
+    MissingTexts& missing = Missing();
+    QMutexLocker locker(&missing.lock);
+    if (!missing.report)
+        return;
+    const QString what = m_file + QChar(0) + section.toLower() + QChar(0) + key.toLower();
+    if (missing.told.contains(what))
+        return;
+    missing.told.insert(what);
+    const MissingTextReport report = missing.report;
+    locker.unlock();
+    report(m_file, section, key);
+}
+
+QStringList CLanguage::MissingSections(const QStringList& sections) const
+{
+    // The names as the profile functions list them, each followed by a character 0.
+    const QStringList present = Profile::GetPrivateProfileString(std::nullopt, std::nullopt, QString(), 1 << 20, m_file)
+                                    .split(QChar(0), Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString& section : sections) {
+        if (!present.contains(section, Qt::CaseInsensitive))
+            missing << section;
+    }
+    return missing;
+}
 
 void CLanguage::setLanguage(const QString& code)
 {
@@ -43,6 +97,8 @@ QString CLanguage::BuildMessage(const QString& strMessageID, const std::optional
                                 const std::optional<Automation::Variant>& strParam3) const
 {
     QString text = LoadString(QStringLiteral("Messages"), strMessageID);
+    if (text == QLatin1String("?"))
+        TellMissing(QStringLiteral("Messages"), strMessageID);
     for (const std::optional<Automation::Variant>* param : {&strParam1, &strParam2, &strParam3}) {
         if (!*param)
             continue;

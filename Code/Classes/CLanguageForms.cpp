@@ -103,6 +103,8 @@ void CLanguage::LoadResStrings(QWidget* frm) const
         Automation::Raise(Automation::errObjectNotSet, QStringLiteral("VXClasses.CLanguage.LoadResStrings"),
                           Automation::ErrorDescription(Automation::errObjectNotSet));
     const QString section = frm->objectName();
+    if (!MissingSections({section}).isEmpty())
+        TellMissing(section, QString());
     frm->setWindowTitle(LoadString(section, QStringLiteral("frmCaption")));
     LoadResStrings2(section, FormControls(frm));
 }

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,6 +188,38 @@ TEST_F(FormTexts, MenusActionsAndToolBar)
     // The design tip is the key, so the second pass looks up the translated text.
     m_language.LoadResStrings(&window);
     EXPECT_EQ(button->toolTip(), "Open it again");
+}
+
+// A window whose section the file lacks, and a message without a text, are told once each
+// with the file; a window with its section and a message with its text are not.
+TEST_F(FormTexts, AWindowOrMessageWithoutTextsIsToldOnce)
+{
+    struct Told {
+        QString file, section, key;
+        bool operator==(const Told&) const = default;
+    };
+    std::vector<Told> told;
+    const struct Reset {
+        ~Reset() { CLanguage::setMissingTextReport(nullptr); }
+    } reset;
+    CLanguage::setMissingTextReport(
+        [&](const QString& file, const QString& section, const QString& key) { told.push_back({file, section, key}); });
+    Write("[TextsForm]\nfrmCaption=Translated title\n[Messages]\nMessageHere=Here\n");
+    const QString file = m_dir.filePath("VXLang.eng");
+    for (int pass = 0; pass < 2; ++pass) {
+        QDialog form;
+        Ui::TextsForm ui;
+        ui.setupUi(&form);
+        m_language.LoadResStrings(&form);
+        form.setObjectName("ScoringForm");
+        m_language.LoadResStrings(&form);
+        EXPECT_EQ(form.windowTitle(), "?");
+        EXPECT_EQ(m_language.BuildMessage("MessageHere"), "Here");
+        EXPECT_EQ(m_language.BuildMessage("MessageGone"), "?");
+    }
+    EXPECT_EQ(told, (std::vector<Told>{{file, "ScoringForm", ""}, {file, "Messages", "MessageGone"}}));
+    EXPECT_EQ(m_language.MissingSections({"Messages", "scoringform", "textsform", "Main"}),
+              (QStringList{"scoringform", "Main"}));
 }
 
 TEST(FormControlsWalk, NamedControlsWithoutQtsInnerParts)

@@ -40,6 +40,26 @@ void DerivePaths()
     OutputFolder = AppFolder + QStringLiteral("/Output");
 }
 
+// A file cut short (a copy that broke off, a translation of an older version) passes the check
+// of the main window's texts, and then a command whose window finds no texts does nothing.
+void CheckLanguageSections()
+{
+    const QStringList missing = AppLanguage->MissingSections(LanguageSections());
+    if (missing.isEmpty())
+        return;
+    constexpr qsizetype named = 6;
+    QString list = QLatin1Char('[') + missing.mid(0, named).join(QStringLiteral("], [")) + QLatin1Char(']');
+    if (missing.size() > named)
+        list += QStringLiteral(" and %1 more").arg(missing.size() - named);
+    Automation::Raise(53, kSource,
+                      QStringLiteral("The language file %1 is incomplete: it lacks %2 of the %3 sections of the "
+                                     "program's texts (%4); reinstall the program.")
+                          .arg(AppLanguage->File())
+                          .arg(missing.size())
+                          .arg(LanguageSections().size())
+                          .arg(list));
+}
+
 } // namespace
 
 void Main(const QStringList& arguments, const QString& programFolder)
@@ -74,7 +94,9 @@ void Main(const QStringList& arguments, const QString& programFolder)
                               QStringLiteral("The language file %1 is broken: it holds none of the program's texts; "
                                              "reinstall the program.")
                                   .arg(AppLanguage->File()));
+        CheckLanguageSections();
         WarnOfSettingsFailures();
+        WarnOfMissingTexts();
         // An error inside the position control's own event handlers reaches the error box too.
         VXControls::SetErrorReporter([](const Automation::Error& error) {
             modTools::ShowUnhandledError(error, QStringLiteral("Unexpected error"),
