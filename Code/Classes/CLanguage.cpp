@@ -1,5 +1,6 @@
 // Choosing the language file and reading texts from it (see CLanguage.h).
 #include "CLanguage.h"
+#include "LanguageChecks.h"
 
 #include <Profile/Profile.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 struct MissingTexts {
     QMutex lock;
-    CLanguage::MissingTextReport report;
+    LanguageChecks::MissingTextReport report;
     QSet<QString> told; // file, section and key, each told once
 };
 
@@ -23,7 +24,9 @@ MissingTexts& Missing()
 
 } // namespace
 
-void CLanguage::setMissingTextReport(MissingTextReport report)
+namespace LanguageChecks {
+
+void setMissingTextReport(MissingTextReport report)
 {
     MissingTexts& missing = Missing();
     QMutexLocker locker(&missing.lock);
@@ -31,26 +34,27 @@ void CLanguage::setMissingTextReport(MissingTextReport report)
     missing.told.clear();
 }
 
-void CLanguage::TellMissing(const QString& section, const QString& key) const
+void TellMissing(const CLanguage& language, const QString& section, const QString& key)
 {
     MissingTexts& missing = Missing();
     QMutexLocker locker(&missing.lock);
     if (!missing.report)
         return;
-    const QString what = m_file + QChar(0) + section.toLower() + QChar(0) + key.toLower();
+    const QString what = language.File() + QChar(0) + section.toLower() + QChar(0) + key.toLower();
     if (missing.told.contains(what))
         return;
     missing.told.insert(what);
     const MissingTextReport report = missing.report;
     locker.unlock();
-    report(m_file, section, key);
+    report(language.File(), section, key);
 }
 
-QStringList CLanguage::MissingSections(const QStringList& sections) const
+QStringList MissingSections(const CLanguage& language, const QStringList& sections)
 {
     // The names as the profile functions list them, each followed by a character 0.
-    const QStringList present = Profile::GetPrivateProfileString(std::nullopt, std::nullopt, QString(), 1 << 20, m_file)
-                                    .split(QChar(0), Qt::SkipEmptyParts);
+    const QStringList present =
+        Profile::GetPrivateProfileString(std::nullopt, std::nullopt, QString(), 1 << 20, language.File())
+            .split(QChar(0), Qt::SkipEmptyParts);
     QStringList missing;
     for (const QString& section : sections) {
         if (!present.contains(section, Qt::CaseInsensitive))
@@ -58,6 +62,8 @@ QStringList CLanguage::MissingSections(const QStringList& sections) const
     }
     return missing;
 }
+
+} // namespace LanguageChecks
 
 void CLanguage::setLanguage(const QString& code)
 {
@@ -98,7 +104,7 @@ QString CLanguage::BuildMessage(const QString& strMessageID, const std::optional
 {
     QString text = LoadString(QStringLiteral("Messages"), strMessageID);
     if (text == QLatin1String("?"))
-        TellMissing(QStringLiteral("Messages"), strMessageID);
+        LanguageChecks::TellMissing(*this, QStringLiteral("Messages"), strMessageID);
     for (const std::optional<Automation::Variant>* param : {&strParam1, &strParam2, &strParam3}) {
         if (!*param)
             continue;

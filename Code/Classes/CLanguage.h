@@ -1,8 +1,7 @@
 // The user-visible texts of a deliverable, read from its language file "<base>.<code>" with the
 // English file "<base>.eng" in place of a missing one ("VXClasses.CLanguage"). Every read opens
 // the file anew; a missing file, section or key reads as "?", a key with an empty value as the
-// empty text. The last three members put the texts onto windows and their controls; a window
-// without a section and a message without a text are told (setMissingTextReport).
+// empty text. The last three members put the texts onto windows and their controls.
 #pragma once
 
 #include <Automation/Variant.h>
@@ -10,9 +9,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 #include <optional>
 
@@ -56,18 +52,7 @@ public:
     // key strCtlName + ".ToolTip" when there is one.
     void LoadControlResString(const QString& strName, QObject* ctl, const QString& strCtlName) const;
 
-    // The sections of the list that the language file lacks, in the list's order; a section
-    // name compares as the readers compare it, without regard to letter case.
-    QStringList MissingSections(const QStringList& sections) const;
-    // Where the process tells that a window found no section of its own in the language file
-    // (key empty) or a message no text of its own (section "Messages"), so that a command whose
-    // texts are missing says so instead of showing "?" or nothing. Each is told once per file.
-    using MissingTextReport = std::function<void(const QString& file, const QString& section, const QString& key)>;
-    static void setMissingTextReport(MissingTextReport report);
-
 private:
-    void TellMissing(const QString& section, const QString& key) const;
-
     QString m_language;
     QString m_file;
     QString m_title; // passed on when the language changes; nothing reads it

@@ -1,5 +1,6 @@
 // The settings store's keys, defaults and value forms over the profile functions (see CSettings.h).
 #include "CSettings.h"
+#include "SettingsBound.h"
 
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
@@ -59,7 +60,7 @@ FailureReport& Failures()
 
 struct OversizeState {
     QMutex lock;
-    CSettings::OversizeReport report;
+    SettingsBound::OversizeReport report;
     QSet<QString> told; // files told as too large and not seen within the bound since
 };
 
@@ -69,15 +70,32 @@ OversizeState& Oversizes()
     return state;
 }
 
-} // namespace
-
-void CSettings::setPath(const QString& folder)
+// Whether the file is beyond the bound, told the first time it is found so.
+bool Oversized(const QString& file)
 {
-    m_folder = folder;
-    m_file = folder + QStringLiteral("/Vexal.ini");
+    struct stat info {};
+    const bool oversized = !file.isEmpty() && ::stat(QFile::encodeName(file).constData(), &info) == 0
+        && S_ISREG(info.st_mode) && qint64(info.st_size) > SettingsBound::kMaxFileBytes;
+    OversizeState& state = Oversizes();
+    QMutexLocker locker(&state.lock);
+    if (!oversized) {
+        if (!state.told.isEmpty())
+            state.told.remove(file);
+        return false;
+    }
+    if (state.told.contains(file))
+        return true;
+    state.told.insert(file);
+    const SettingsBound::OversizeReport report = state.report;
+    locker.unlock();
+    if (report)
+        report(file, qint64(info.st_size));
+    return true;
 }
 
-void CSettings::setOversizeReport(OversizeReport report)
+} // namespace
+
+void SettingsBound::setOversizeReport(OversizeReport report)
 {
     OversizeState& state = Oversizes();
     QMutexLocker locker(&state.lock);
@@ -85,31 +103,15 @@ void CSettings::setOversizeReport(OversizeReport report)
     state.told.clear();
 }
 
-bool CSettings::Oversized() const
+void CSettings::setPath(const QString& folder)
 {
-    struct stat info {};
-    const bool oversized = !m_file.isEmpty() && ::stat(QFile::encodeName(m_file).constData(), &info) == 0
-        && S_ISREG(info.st_mode) && qint64(info.st_size) > kMaxFileBytes;
-    OversizeState& state = Oversizes();
-    QMutexLocker locker(&state.lock);
-    if (!oversized) {
-        if (!state.told.isEmpty())
-            state.told.remove(m_file);
-        return false;
-    }
-    if (state.told.contains(m_file))
-        return true;
-    state.told.insert(m_file);
-    const OversizeReport report = state.report;
-    locker.unlock();
-    if (report)
-        report(m_file, qint64(info.st_size));
-    return true;
+    m_folder = folder;
+    m_file = folder + QStringLiteral("/Vexal.ini");
 }
 
 QString CSettings::ReadText(const QString& section, const QString& key, const QString& defaultValue, int size) const
 {
-    if (Oversized())
+    if (Oversized(m_file))
         return defaultValue.left(size - 1);
     return Profile::GetPrivateProfileString(section, key, defaultValue, size, m_file);
 }
@@ -156,7 +158,7 @@ void CSettings::setWriteFailureReport(WriteFailureReport report)
 
 void CSettings::WriteText(const QString& section, const QString& key, const QString& value)
 {
-    if (Oversized())
+    if (Oversized(m_file))
         return;
     QString why;
     const bool written = Profile::WritePrivateProfileString(section, key, value, m_file, &why);

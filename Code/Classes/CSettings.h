@@ -8,11 +8,6 @@
 //
 // A write that the file system refuses raises error 75 instead of passing unnoticed, unless the
 // program has said where such a failure is told instead (setWriteFailureReport).
-//
-// A file beyond kMaxFileBytes holds something no run of the program wrote (a value of megabytes
-// pasted by hand or by another program); reading and rewriting it for every key made each window
-// take seconds to close. Such a file is neither read nor written: every read gives the key's
-// default, every write is dropped, and the program is told once (setOversizeReport).
 #pragma once
 
 #include "SettingsControls.h"
@@ -90,13 +85,6 @@ public:
     using WriteFailureReport = std::function<void(const QString& file, const QString& why)>;
     static void setWriteFailureReport(WriteFailureReport report);
 
-    // Far more than every form state, grid and list of the program together (some 100 KB).
-    static constexpr qint64 kMaxFileBytes = qint64(1) << 20;
-    // Where the program tells that the settings file is beyond kMaxFileBytes. Told once for each
-    // file, again only after the file was seen within the bound in between.
-    using OversizeReport = std::function<void(const QString& file, qint64 bytes)>;
-    static void setOversizeReport(OversizeReport report);
-
 private:
     QString ReadText(const QString& section, const QString& key, const QString& defaultValue, int size = 256) const;
     int32_t ReadNumber(const QString& section, const QString& key, int32_t defaultValue) const;
@@ -109,8 +97,6 @@ private:
     void WriteText(const QString& section, const QString& key, const QString& value);
     void WriteNumber(const QString& section, const QString& key, int32_t value);
     void WriteFlag(const QString& section, const QString& key, bool value);
-    // Whether the file is beyond kMaxFileBytes, told the first time it is found so.
-    bool Oversized() const;
 
     QString m_folder;
     QString m_file; // empty until setPath: reads give defaults, writes fail

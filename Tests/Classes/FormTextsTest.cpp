@@ -5,6 +5,7 @@
 
 #include <CLanguage.h>
 #include <FormControls.h>
+#include <LanguageChecks.h>
 #include <Twips.h>
 
 #include "QStringPrinter.h"
@@ -200,9 +201,9 @@ TEST_F(FormTexts, AWindowOrMessageWithoutTextsIsToldOnce)
     };
     std::vector<Told> told;
     const struct Reset {
-        ~Reset() { CLanguage::setMissingTextReport(nullptr); }
+        ~Reset() { LanguageChecks::setMissingTextReport(nullptr); }
     } reset;
-    CLanguage::setMissingTextReport(
+    LanguageChecks::setMissingTextReport(
         [&](const QString& file, const QString& section, const QString& key) { told.push_back({file, section, key}); });
     Write("[TextsForm]\nfrmCaption=Translated title\n[Messages]\nMessageHere=Here\n");
     const QString file = m_dir.filePath("VXLang.eng");
@@ -218,7 +219,7 @@ TEST_F(FormTexts, AWindowOrMessageWithoutTextsIsToldOnce)
         EXPECT_EQ(m_language.BuildMessage("MessageGone"), "?");
     }
     EXPECT_EQ(told, (std::vector<Told>{{file, "ScoringForm", ""}, {file, "Messages", "MessageGone"}}));
-    EXPECT_EQ(m_language.MissingSections({"Messages", "scoringform", "textsform", "Main"}),
+    EXPECT_EQ(LanguageChecks::MissingSections(m_language, {"Messages", "scoringform", "textsform", "Main"}),
               (QStringList{"scoringform", "Main"}));
 }
 

@@ -1,6 +1,7 @@
 // The settings store on a settings file in a folder of the test: every member's section, key,
 // stored form and default, the reading rules for numbers, flags and widths, and no cache.
 #include <CSettings.h>
+#include <SettingsBound.h>
 
 #include <Profile/Profile.h>
 
@@ -230,9 +231,9 @@ TEST_F(SettingsFile, AFileBeyondTheBoundIsToldOnceAndNeitherReadNorWritten)
     }
     QStringList told;
     const struct Reset {
-        ~Reset() { CSettings::setOversizeReport(nullptr); }
+        ~Reset() { SettingsBound::setOversizeReport(nullptr); }
     } reset;
-    CSettings::setOversizeReport([&](const QString& file, qint64 bytes) { told << file + ": " + QString::number(bytes); });
+    SettingsBound::setOversizeReport([&](const QString& file, qint64 bytes) { told << file + ": " + QString::number(bytes); });
     CSettings other;
     other.setPath(m_dir.path());
     EXPECT_EQ(settings.GetLanguage(), "eng");
@@ -262,7 +263,7 @@ TEST_F(SettingsFile, AFileBeyondTheBoundIsToldOnceAndNeitherReadNorWritten)
     {
         QFile file(File());
         ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("[Form]\nfrmHuge=" + QByteArray(CSettings::kMaxFileBytes, 'y') + "\n");
+        file.write("[Form]\nfrmHuge=" + QByteArray(SettingsBound::kMaxFileBytes, 'y') + "\n");
     }
     EXPECT_EQ(settings.GetLanguage(), "eng");
     EXPECT_EQ(told.size(), 2);

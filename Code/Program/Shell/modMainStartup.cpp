@@ -5,12 +5,14 @@
 
 #include "MainForm.h"
 #include "StartupForm.h"
+#include "StartupTexts.h"
 #include "TextInputGuard.h"
 #include "modErrorBox.h"
 
 #include "Automation/Variant.h"
 #include "Com/ObjectFactory.h"
 #include "ControlLibrary.h"
+#include "LanguageChecks.h"
 #include "modTools.h"
 
 #include <QCoreApplication>
@@ -44,7 +46,7 @@ void DerivePaths()
 // of the main window's texts, and then a command whose window finds no texts does nothing.
 void CheckLanguageSections()
 {
-    const QStringList missing = AppLanguage->MissingSections(LanguageSections());
+    const QStringList missing = LanguageChecks::MissingSections(*AppLanguage, LanguageSections());
     if (missing.isEmpty())
         return;
     constexpr qsizetype named = 6;

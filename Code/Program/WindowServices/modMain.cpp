@@ -8,6 +8,7 @@
 #include "modHelp.h"
 
 #include "Automation/Variant.h"
+#include "SettingsBound.h"
 #include "Clipboard/ClipboardFormats.h"
 #include "Com/Module.h"
 #include "Com/ObjectFactory.h"
@@ -123,95 +124,14 @@ void WarnOfSettingsFailures()
         AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageSettingsNotWritten"), why),
                                Automation::vbExclamation);
     });
-    CSettings::setOversizeReport([](const QString& file, qint64 bytes) {
+    // A settings file of megabytes is told once too; the program goes on with its defaults.
+    SettingsBound::setOversizeReport([](const QString& file, qint64 bytes) {
         if (!AppLanguage)
             return;
         const QString megabytes = QString::number(double(bytes) / double(1 << 20), 'f', 1);
         AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageSettingsTooLarge"), file, megabytes),
                                Automation::vbExclamation);
     });
-}
-
-void WarnOfMissingTexts()
-{
-    CLanguage::setMissingTextReport([](const QString& file, const QString& section, const QString& key) {
-        const QString what = QLatin1Char('[') + section + QLatin1Char(']') + (key.isEmpty() ? QString() : u' ' + key);
-        // The file that lacks the texts may lack this one too: it is then told in English.
-        QString text = AppLanguage
-            ? AppLanguage->LoadString(QStringLiteral("Messages"), QStringLiteral("MessageLanguageTextMissing"))
-            : QStringLiteral("?");
-        if (text == QLatin1String("?"))
-            text = QStringLiteral("The language file %s holds no texts for %s; the command shows \"?\" or nothing "
-                                  "in their place. Reinstall the program or choose another language.");
-        qsizetype at = 0;
-        for (const QString& value : {file, what}) {
-            at = text.indexOf(QStringLiteral("%s"), at);
-            if (at < 0)
-                break;
-            text.replace(at, 2, value);
-            at += value.size();
-        }
-        AppMessageBox().MsgBox(text, Automation::vbExclamation);
-    });
-}
-
-const QStringList& LanguageSections()
-{
-    static const QStringList sections = {
-        QStringLiteral("Main"),
-        QStringLiteral("Global"),
-        QStringLiteral("ProgressForm"),
-        QStringLiteral("MainForm"),
-        QStringLiteral("OptionsForm"),
-        QStringLiteral("AboutForm"),
-        QStringLiteral("Messages"),
-        QStringLiteral("WaitForm"),
-        QStringLiteral("AskOverwriteForm"),
-        QStringLiteral("YesNoOptionalForm"),
-        QStringLiteral("FileNewForm"),
-        QStringLiteral("HelpDisplay"),
-        QStringLiteral("HelpWindow"),
-        QStringLiteral("AttributeForm"),
-        QStringLiteral("AttributeValueForm"),
-        QStringLiteral("ReportStringForm"),
-        QStringLiteral("GliderForm"),
-        QStringLiteral("OriginForm"),
-        QStringLiteral("CompetitionMDIForm"),
-        QStringLiteral("VXPositionControl"),
-        QStringLiteral("CatalogForm"),
-        QStringLiteral("CompetitionForm"),
-        QStringLiteral("MeetDirForm"),
-        QStringLiteral("PilotAddressForm"),
-        QStringLiteral("PilotConfigForm"),
-        QStringLiteral("PilotForm"),
-        QStringLiteral("PilotAttributeValueForm"),
-        QStringLiteral("TurnpointForm"),
-        QStringLiteral("TaskForm"),
-        QStringLiteral("TaskTurnpointForm"),
-        QStringLiteral("VXExport"),
-        QStringLiteral("ScoringForm"),
-        QStringLiteral("SelectTaskForm"),
-        QStringLiteral("ReportOutputForm"),
-        QStringLiteral("PilotResultScoreForm"),
-        QStringLiteral("PilotResultForm"),
-        QStringLiteral("CWizardCompetition"),
-        QStringLiteral("ReportStrings"),
-        QStringLiteral("WizardCompetitionStartForm"),
-        QStringLiteral("WizardCompetitionDirectorForm"),
-        QStringLiteral("WizardCompetitionCatalogForm"),
-        QStringLiteral("WizardCompetitionTurnpointForm"),
-        QStringLiteral("WizardCompetitionInputConfigForm"),
-        QStringLiteral("WizardCompetitionAttributesForm"),
-        QStringLiteral("WizardCompetitionFileForm"),
-        QStringLiteral("ImportForm"),
-        QStringLiteral("ImportPilotForm"),
-        QStringLiteral("ImportTurnpointForm"),
-        QStringLiteral("CWizardCatalog"),
-        QStringLiteral("WizardCatalogStartForm"),
-        QStringLiteral("WizardCatalogMaintainerForm"),
-        QStringLiteral("WizardCatalogFileForm"),
-    };
-    return sections;
 }
 
 void ParseCommandLine(const QStringList& arguments)

@@ -153,15 +153,8 @@ int LauncherNoticeCount();
 // (null puts the program's own back).
 Automation::IMessageBox& AppMessageBox();
 // Makes a settings file that cannot be written a warning in the message box, once, instead of
-// an error of the step that wrote it; and a settings file too large to be a settings file one
-// warning that the program works with its defaults.
+// an error of the step that wrote it.
 void WarnOfSettingsFailures();
-// Makes a window or message that finds no text of its own in a language file say so in the
-// message box, once for each.
-void WarnOfMissingTexts();
-// The sections of the language file that the program, the position control and the export
-// plug-in read: start-up refuses a file that lacks one.
-const QStringList& LanguageSections();
 void SetAppMessageBox(Automation::IMessageBox* box);
 Automation::IBusyCursor& AppBusyCursor();
 void SetAppBusyCursor(Automation::IBusyCursor* cursor);

@@ -12,12 +12,14 @@
 #include <ReportOutputForm.h>
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
+#include <StartupTexts.h>
 
 #include <CIntelliListView.h>
 #include <CReportMain.h>
 #include <FormulaPlugins.h>
 #include <IVXExport.h>
 #include <KitTestSupport.h>
+#include <LanguageChecks.h>
 #include <modLLTools.h>
 
 #include <Com/Module.h>
@@ -470,7 +472,7 @@ TEST_F(ReportRunTest, AReportWhoseDialogFindsNoTextsSaysSo)
     file.close();
     modMain::WarnOfMissingTexts();
     const struct Reset {
-        ~Reset() { CLanguage::setMissingTextReport(nullptr); }
+        ~Reset() { LanguageChecks::setMissingTextReport(nullptr); }
     } reset;
 
     Answers answers;

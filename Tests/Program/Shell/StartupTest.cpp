@@ -4,9 +4,12 @@
 #include "ShellDoubles.h"
 
 #include "MainForm.h"
+#include "StartupTexts.h"
 #include "modHelp.h"
 
 #include "Automation/Error.h"
+#include "LanguageChecks.h"
+#include "SettingsBound.h"
 #include "Automation/Format.h"
 #include "QStringPrinter.h"
 
@@ -109,8 +112,8 @@ public:
         QDir::setCurrent(m_cwd);
         // Start-up's reports speak through the program's values, which the next test puts back.
         CSettings::setWriteFailureReport(nullptr);
-        CSettings::setOversizeReport(nullptr);
-        CLanguage::setMissingTextReport(nullptr);
+        SettingsBound::setOversizeReport(nullptr);
+        LanguageChecks::setMissingTextReport(nullptr);
     }
     void Place(const QString& module, const QString& name)
     {
