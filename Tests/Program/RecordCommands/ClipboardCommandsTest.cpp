@@ -298,9 +298,8 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         EXPECT_FALSE(Shown("ProgressForm"));
         EXPECT_FALSE(m_pointer.busy);
     }
-    EXPECT_EQ(Pilots(source), QStringLiteral("Anna Berg, Ben Cole, Csi \u009B31mRed, Ned\u0085 Next, Dan Ring\u0007er, "
-                                             "Del Rub\u007Fout"))
-        << Pilots(source).toStdString();
+    EXPECT_EQ(Pilots(source), QStringLiteral("Anna Berg, Ben Cole, Ned\u0085 Next, Dan Ring\u0007er, Del Rub\u007Fout, "
+                                             "Csi \u009B31mRed"));
 }
 
 } // namespace
