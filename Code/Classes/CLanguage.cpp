@@ -1,9 +1,69 @@
 // Choosing the language file and reading texts from it (see CLanguage.h).
 #include "CLanguage.h"
+#include "LanguageChecks.h"
 
 #include <Profile/Profile.h>
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+struct MissingTexts {
+    QMutex lock;
+    LanguageChecks::MissingTextReport report;
+    QSet<QString> told; // file, section and key, each told once
+};
+
+MissingTexts& Missing()
+{
+    static MissingTexts missing;
+    return missing;
+}
+
+} // namespace
+
+namespace LanguageChecks {
+
+void setMissingTextReport(MissingTextReport report)
+{
+    MissingTexts& missing = Missing();
+    QMutexLocker locker(&missing.lock);
+    missing.report = std::move(report);
+    missing.told.clear();
+}
+
+void TellMissing(const CLanguage& language, const QString& section, const QString& key)
+{
+    MissingTexts& missing = Missing();
+    QMutexLocker locker(&missing.lock);
+    if (!missing.report)
+        return;
+    const QString what = language.File() + QChar(0) + section.toLower() + QChar(0) + key.toLower();
+    if (missing.told.contains(what))
+        return;
+    missing.told.insert(what);
+    const MissingTextReport report = missing.report;
+    locker.unlock();
+    report(language.File(), section, key);
+}
+
+QStringList MissingSections(const CLanguage& language, const QStringList& sections)
+{
+    // The names as the profile functions list them, each followed by a character 0.
+    const QStringList present =
+        Profile::GetPrivateProfileString(std::nullopt, std::nullopt, QString(), 1 << 20, language.File())
+            .split(QChar(0), Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString& section : sections) {
+        if (!present.contains(section, Qt::CaseInsensitive))
+            missing << section;
+    }
+    return missing;
+}
+
+} // namespace LanguageChecks
 
 void CLanguage::setLanguage(const QString& code)
 {
@@ -43,6 +103,8 @@ QString CLanguage::BuildMessage(const QString& strMessageID, const std::optional
                                 const std::optional<Automation::Variant>& strParam3) const
 {
     QString text = LoadString(QStringLiteral("Messages"), strMessageID);
+    if (text == QLatin1String("?"))
+        LanguageChecks::TellMissing(*this, QStringLiteral("Messages"), strMessageID);
     for (const std::optional<Automation::Variant>* param : {&strParam1, &strParam2, &strParam3}) {
         if (!*param)
             continue;

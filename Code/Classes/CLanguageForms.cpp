@@ -3,6 +3,7 @@
 // its name in the section named like the window.
 #include "CLanguage.h"
 #include "FormControls.h"
+#include "LanguageChecks.h"
 
 #include <Automation/Error.h>
 
@@ -103,6 +104,8 @@ void CLanguage::LoadResStrings(QWidget* frm) const
         Automation::Raise(Automation::errObjectNotSet, QStringLiteral("VXClasses.CLanguage.LoadResStrings"),
                           Automation::ErrorDescription(Automation::errObjectNotSet));
     const QString section = frm->objectName();
+    if (!LanguageChecks::MissingSections(*this, {section}).isEmpty())
+        LanguageChecks::TellMissing(*this, section, QString());
     frm->setWindowTitle(LoadString(section, QStringLiteral("frmCaption")));
     LoadResStrings2(section, FormControls(frm));
 }

@@ -1,10 +1,12 @@
 // The settings store's keys, defaults and value forms over the profile functions (see CSettings.h).
 #include "CSettings.h"
+#include "SettingsBound.h"
 
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
 #include <Profile/Profile.h>
 
+#include <QFile>
 #include <QLocale>
 #include <QMutex>
 #include <QSet>
@@ -12,6 +14,8 @@
 #include <atomic>
 #include <limits>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,7 +58,50 @@ FailureReport& Failures()
     return failures;
 }
 
+struct OversizeState {
+    QMutex lock;
+    SettingsBound::OversizeReport report;
+    QSet<QString> told; // files told as too large and not seen within the bound since
+};
+
+OversizeState& Oversizes()
+{
+    static OversizeState state;
+    return state;
+}
+
+// Whether the file is beyond the bound, told the first time it is found so.
+bool Oversized(const QString& file)
+{
+    struct stat info {};
+    const bool oversized = !file.isEmpty() && ::stat(QFile::encodeName(file).constData(), &info) == 0
+        && S_ISREG(info.st_mode) && qint64(info.st_size) > SettingsBound::kMaxFileBytes;
+    OversizeState& state = Oversizes();
+    QMutexLocker locker(&state.lock);
+    if (!oversized) {
+        if (!state.told.isEmpty())
+            state.told.remove(file);
+        return false;
+    }
+    if (state.told.contains(file))
+        return true;
+    state.told.insert(file);
+    const SettingsBound::OversizeReport report = state.report;
+    locker.unlock();
+    if (report)
+        report(file, qint64(info.st_size));
+    return true;
+}
+
 } // namespace
+
+void SettingsBound::setOversizeReport(OversizeReport report)
+{
+    OversizeState& state = Oversizes();
+    QMutexLocker locker(&state.lock);
+    state.report = std::move(report);
+    state.told.clear();
+}
 
 void CSettings::setPath(const QString& folder)
 {
@@ -64,6 +111,8 @@ void CSettings::setPath(const QString& folder)
 
 QString CSettings::ReadText(const QString& section, const QString& key, const QString& defaultValue, int size) const
 {
+    if (Oversized(m_file))
+        return defaultValue.left(size - 1);
     return Profile::GetPrivateProfileString(section, key, defaultValue, size, m_file);
 }
 
@@ -109,6 +158,8 @@ void CSettings::setWriteFailureReport(WriteFailureReport report)
 
 void CSettings::WriteText(const QString& section, const QString& key, const QString& value)
 {
+    if (Oversized(m_file))
+        return;
     QString why;
     const bool written = Profile::WritePrivateProfileString(section, key, value, m_file, &why);
     FailureReport& failures = Failures();

@@ -117,14 +117,14 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                 frmProgress->SetInfo(static_cast<double>(i + 1) / static_cast<double>(count) * 100.0);
             const CDataObjectPtr dobj = source.GetDataObject(strDO, aPk[i]);
             // Another file may hold texts no form of the program could have taken (written by
-            // another program); this file keeps only what it can export again.
+            // another program); this file takes in only what a text box would have taken.
             for (int f = 1; f <= dobj->Count(); ++f) {
                 const Variant& value = dobj->Item(f)->Value();
                 if (value.Type() == VarType::String)
-                    modImportFile::CheckXMLCharacters(value.StringValue(), dobj->Item(f)->Name(),
-                                                      DataObjectDisplayName(*dobj), enumErrorAddDataObject,
-                                                      ErrorSource(QStringLiteral("CDatabase"),
-                                                                  QStringLiteral("InsertDataObjectsFrom")));
+                    modImportFile::CheckRecordCharacters(value.StringValue(), dobj->Item(f)->Name(),
+                                                         DataObjectDisplayName(*dobj), enumErrorAddDataObject,
+                                                         ErrorSource(QStringLiteral("CDatabase"),
+                                                                     QStringLiteral("InsertDataObjectsFrom")));
             }
             if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
                 CompetitionHandler().LoadPilotAttributeValue(*dobj, source);

@@ -1,6 +1,7 @@
 #include "modImportFile.h"
 
 #include <Automation/Error.h>
+#include <Clipboard/PastedText.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,18 +89,35 @@ qsizetype IllegalXMLCharacter(QStringView text)
     return -1;
 }
 
+namespace {
+
+void RaiseCharacterFault(QStringView text, qsizetype at, const QString& field, const QString& where, int32_t number,
+                         const QString& source, const QString& carrier)
+{
+    Raise(number, source,
+          QStringLiteral("%1: the field '%2' holds the character U+%3 at position %4, which no %5 can carry.")
+              .arg(where, field)
+              .arg(uint(text[at].unicode()), 4, 16, QLatin1Char('0'))
+              .arg(at + 1)
+              .arg(carrier));
+}
+
+} // namespace
+
 void CheckXMLCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                         const QString& source)
 {
     const qsizetype at = IllegalXMLCharacter(text);
-    if (at < 0)
-        return;
-    Raise(number, source,
-          QStringLiteral("%1: the field '%2' holds the character U+%3 at position %4, which no exchange document "
-                         "can carry.")
-              .arg(where, field)
-              .arg(uint(text[at].unicode()), 4, 16, QLatin1Char('0'))
-              .arg(at + 1));
+    if (at >= 0)
+        RaiseCharacterFault(text, at, field, where, number, source, QStringLiteral("exchange document"));
+}
+
+void CheckRecordCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
+                           const QString& source)
+{
+    const qsizetype at = Clipboard::FirstForeignCharacter(text, true);
+    if (at >= 0)
+        RaiseCharacterFault(text, at, field, where, number, source, QStringLiteral("text of a record"));
 }
 
 bool IsUTM(QStringView positionType)

@@ -33,6 +33,11 @@ qsizetype IllegalXMLCharacter(QStringView text);
 // Raises number with source when text holds such a character, naming the field and where.
 void CheckXMLCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                         const QString& source);
+// The same for a text that comes into a record from another file (paste, drag, a wizard's copy),
+// under the rule of all text that comes in (Clipboard/PastedText.h): also DEL and the C1
+// controls are refused, which an exchange document could carry but no text of a record does.
+void CheckRecordCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
+                           const QString& source);
 
 // Why a value of a position column cannot be, or the empty text when it can: a latitude beyond
 // 90 degrees, a longitude beyond 180, degrees, minutes or seconds beyond their range; and, when

@@ -5,6 +5,7 @@
 
 #include <CLanguage.h>
 #include <FormControls.h>
+#include <LanguageChecks.h>
 #include <Twips.h>
 
 #include "QStringPrinter.h"
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,38 @@ TEST_F(FormTexts, MenusActionsAndToolBar)
     // The design tip is the key, so the second pass looks up the translated text.
     m_language.LoadResStrings(&window);
     EXPECT_EQ(button->toolTip(), "Open it again");
+}
+
+// A window whose section the file lacks, and a message without a text, are told once each
+// with the file; a window with its section and a message with its text are not.
+TEST_F(FormTexts, AWindowOrMessageWithoutTextsIsToldOnce)
+{
+    struct Told {
+        QString file, section, key;
+        bool operator==(const Told&) const = default;
+    };
+    std::vector<Told> told;
+    const struct Reset {
+        ~Reset() { LanguageChecks::setMissingTextReport(nullptr); }
+    } reset;
+    LanguageChecks::setMissingTextReport(
+        [&](const QString& file, const QString& section, const QString& key) { told.push_back({file, section, key}); });
+    Write("[TextsForm]\nfrmCaption=Translated title\n[Messages]\nMessageHere=Here\n");
+    const QString file = m_dir.filePath("VXLang.eng");
+    for (int pass = 0; pass < 2; ++pass) {
+        QDialog form;
+        Ui::TextsForm ui;
+        ui.setupUi(&form);
+        m_language.LoadResStrings(&form);
+        form.setObjectName("ScoringForm");
+        m_language.LoadResStrings(&form);
+        EXPECT_EQ(form.windowTitle(), "?");
+        EXPECT_EQ(m_language.BuildMessage("MessageHere"), "Here");
+        EXPECT_EQ(m_language.BuildMessage("MessageGone"), "?");
+    }
+    EXPECT_EQ(told, (std::vector<Told>{{file, "ScoringForm", ""}, {file, "Messages", "MessageGone"}}));
+    EXPECT_EQ(LanguageChecks::MissingSections(m_language, {"Messages", "scoringform", "textsform", "Main"}),
+              (QStringList{"scoringform", "Main"}));
 }
 
 TEST(FormControlsWalk, NamedControlsWithoutQtsInnerParts)

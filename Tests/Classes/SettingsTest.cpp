@@ -1,6 +1,7 @@
 // The settings store on a settings file in a folder of the test: every member's section, key,
 // stored form and default, the reading rules for numbers, flags and widths, and no cache.
 #include <CSettings.h>
+#include <SettingsBound.h>
 
 #include <Profile/Profile.h>
 
@@ -215,6 +216,57 @@ TEST_F(SettingsFile, TextsAreCutToTheirBuffers)
     EXPECT_EQ(settings.GetMRU(1).size(), 255);
     EXPECT_EQ(settings.GetFormState("frmLong").size(), 4095);
     EXPECT_EQ(settings.GetGPSPath().size(), 4095);
+}
+
+// A file of megabytes (a value pasted into it by hand or by another program) is no settings file
+// the program wrote: it is neither read nor written, whatever member asks, and told once.
+TEST_F(SettingsFile, AFileBeyondTheBoundIsToldOnceAndNeitherReadNorWritten)
+{
+    const QByteArray huge = "[General]\nLanguage=deu\nSplitterLeft=3000\n[Form]\nfrmHuge=" + QByteArray(20 << 20, 'x')
+        + "\n[GPS]\nPath=/opt/gps\n";
+    {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(huge), huge.size());
+    }
+    QStringList told;
+    const struct Reset {
+        ~Reset() { SettingsBound::setOversizeReport(nullptr); }
+    } reset;
+    SettingsBound::setOversizeReport([&](const QString& file, qint64 bytes) { told << file + ": " + QString::number(bytes); });
+    CSettings other;
+    other.setPath(m_dir.path());
+    EXPECT_EQ(settings.GetLanguage(), "eng");
+    EXPECT_EQ(settings.GetSplitterLeft(), 2600);
+    EXPECT_EQ(settings.GetFormState("frmHuge"), "");
+    EXPECT_EQ(other.GetGPSPath(), "");
+    settings.SaveFormState("frmHuge", "short");
+    other.SaveLanguage("fra");
+    other.SetSplitterLeft(1234);
+    EXPECT_EQ(told, QStringList{File() + ": " + QString::number(huge.size())});
+    {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == huge) << "the file was written";
+    }
+
+    // Once shortened, the file is read and written again, and a file that grows beyond the bound
+    // again is told again.
+    {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nLanguage=deu\n");
+    }
+    EXPECT_EQ(settings.GetLanguage(), "deu");
+    settings.SetSplitterLeft(1234);
+    EXPECT_EQ(other.GetSplitterLeft(), 1234);
+    {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("[Form]\nfrmHuge=" + QByteArray(SettingsBound::kMaxFileBytes, 'y') + "\n");
+    }
+    EXPECT_EQ(settings.GetLanguage(), "eng");
+    EXPECT_EQ(told.size(), 2);
 }
 
 TEST_F(SettingsFile, AFailedWriteIsReported)

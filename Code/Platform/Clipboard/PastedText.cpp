@@ -2,11 +2,12 @@
 
 namespace Clipboard {
 
-bool IsForeignCharacter(const QString& text, qsizetype at, bool lineBreaks)
+bool IsForeignCharacter(QStringView text, qsizetype at, bool lineBreaks)
 {
     const QChar c = text.at(at);
     if (c == u'\t' || c == u'\n' || c == u'\r')
         return !lineBreaks;
+    // Other_Control is U+0000 to U+001F and U+007F to U+009F.
     if (c.category() == QChar::Other_Control || c == QChar(0xFFFE) || c == QChar(0xFFFF))
         return true;
     if (c.isHighSurrogate())
@@ -14,6 +15,15 @@ bool IsForeignCharacter(const QString& text, qsizetype at, bool lineBreaks)
     if (c.isLowSurrogate())
         return at == 0 || !text.at(at - 1).isHighSurrogate();
     return false;
+}
+
+qsizetype FirstForeignCharacter(QStringView text, bool lineBreaks)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsForeignCharacter(text, i, lineBreaks))
+            return i;
+    }
+    return -1;
 }
 
 QString PlainText(const QString& text, bool lineBreaks)

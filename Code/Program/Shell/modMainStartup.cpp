@@ -5,12 +5,14 @@
 
 #include "MainForm.h"
 #include "StartupForm.h"
+#include "StartupTexts.h"
 #include "TextInputGuard.h"
 #include "modErrorBox.h"
 
 #include "Automation/Variant.h"
 #include "Com/ObjectFactory.h"
 #include "ControlLibrary.h"
+#include "LanguageChecks.h"
 #include "modTools.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,26 @@ void DerivePaths()
     ImportLogPath = AppFolder + QStringLiteral("/Import.log");
     ReportTemplatesFolder = ReportsFolder + QStringLiteral("/Templates");
     OutputFolder = AppFolder + QStringLiteral("/Output");
+}
+
+// A file cut short (a copy that broke off, a translation of an older version) passes the check
+// of the main window's texts, and then a command whose window finds no texts does nothing.
+void CheckLanguageSections()
+{
+    const QStringList missing = LanguageChecks::MissingSections(*AppLanguage, LanguageSections());
+    if (missing.isEmpty())
+        return;
+    constexpr qsizetype named = 6;
+    QString list = QLatin1Char('[') + missing.mid(0, named).join(QStringLiteral("], [")) + QLatin1Char(']');
+    if (missing.size() > named)
+        list += QStringLiteral(" and %1 more").arg(missing.size() - named);
+    Automation::Raise(53, kSource,
+                      QStringLiteral("The language file %1 is incomplete: it lacks %2 of the %3 sections of the "
+                                     "program's texts (%4); reinstall the program.")
+                          .arg(AppLanguage->File())
+                          .arg(missing.size())
+                          .arg(LanguageSections().size())
+                          .arg(list));
 }
 
 } // namespace
@@ -74,7 +96,9 @@ void Main(const QStringList& arguments, const QString& programFolder)
                               QStringLiteral("The language file %1 is broken: it holds none of the program's texts; "
                                              "reinstall the program.")
                                   .arg(AppLanguage->File()));
+        CheckLanguageSections();
         WarnOfSettingsFailures();
+        WarnOfMissingTexts();
         // An error inside the position control's own event handlers reaches the error box too.
         VXControls::SetErrorReporter([](const Automation::Error& error) {
             modTools::ShowUnhandledError(error, QStringLiteral("Unexpected error"),

@@ -8,6 +8,7 @@
 #include "modHelp.h"
 
 #include "Automation/Variant.h"
+#include "SettingsBound.h"
 #include "Clipboard/ClipboardFormats.h"
 #include "Com/Module.h"
 #include "Com/ObjectFactory.h"
@@ -121,6 +122,14 @@ void WarnOfSettingsFailures()
     // window that closes; the close goes on with its other steps.
     CSettings::setWriteFailureReport([](const QString&, const QString& why) {
         AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageSettingsNotWritten"), why),
+                               Automation::vbExclamation);
+    });
+    // A settings file of megabytes is told once too; the program goes on with its defaults.
+    SettingsBound::setOversizeReport([](const QString& file, qint64 bytes) {
+        if (!AppLanguage)
+            return;
+        const QString megabytes = QString::number(double(bytes) / double(1 << 20), 'f', 1);
+        AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageSettingsTooLarge"), file, megabytes),
                                Automation::vbExclamation);
     });
 }

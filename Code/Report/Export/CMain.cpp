@@ -96,10 +96,13 @@ void CMain::ExportReport(const Dao::Database& objDatabase, const std::shared_ptr
                          Automation::IProgress* frmProgress)
 {
     try {
-        modExportText::setHTMLMode(modExportText::IsHTMLTarget(strTargetPath));
         std::unique_ptr<IVXReportContent> content = NewContent(objReport->Content());
         content->Init(objDatabase, ifcFormula, objReport, frmProgress);
         const QString templateText = ReadTemplate(strTemplatePath);
+        // An HTML template is escaped whatever the target is called (a page named ".php" or
+        // ".txt" is still shown as HTML), and so is anything written to an HTML target.
+        modExportText::setHTMLMode(modExportText::IsHTMLTarget(strTargetPath)
+                                   || modExportText::IsHTMLTemplate(strTemplatePath, templateText));
         CheckTargetWritable(strTargetPath);
 
         // A database (the open competition typed as the target) or a device is refused whole.

@@ -233,6 +233,11 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
     // Written by another program: a name with a bell in it.
     Change(source, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (5, 'Dan', ?1)",
            {Automation::Variant(QStringLiteral("Ring\u0007er"))});
+    // DEL and the C1 controls: an exchange document could carry them, a text box takes none.
+    Change(source, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (16, 'Del', ?1), (17, ?2, 'Next'), "
+                   "(18, 'Csi', ?3)",
+           {Automation::Variant(QStringLiteral("Rub\u007Fout")), Automation::Variant(QStringLiteral("Ned\u0085")),
+            Automation::Variant(QStringLiteral("\u009B31mRed"))});
     const QString target = WithPilots("target.mdb", {"Eva Frei"});
     const QString text = m_app + "/notes.mdb";
     {
@@ -264,6 +269,15 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         {"a control character in a text", Pilot() + ";" + source + ";5", "Anna Berg, Ben Cole, Eva Frei",
          Message("MessagePasteFailed", source,
                  "Dan Ring\u0007er: the field 'pilLastName' holds the character U+0007 at position 5")},
+        {"DEL in a text", Pilot() + ";" + source + ";16", "Anna Berg, Ben Cole, Eva Frei",
+         Message("MessagePasteFailed", source,
+                 "Del Rub\u007Fout: the field 'pilLastName' holds the character U+007f at position 4")},
+        {"a C1 control at the end of a text", Pilot() + ";" + source + ";17", "Anna Berg, Ben Cole, Eva Frei",
+         Message("MessagePasteFailed", source,
+                 "Ned\u0085 Next: the field 'pilFirstName' holds the character U+0085 at position 4")},
+        {"a C1 control at the start of a text", Pilot() + ";" + source + ";18", "Anna Berg, Ben Cole, Eva Frei",
+         Message("MessagePasteFailed", source,
+                 "Csi \u009B31mRed: the field 'pilLastName' holds the character U+009b at position 1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +298,8 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
         EXPECT_FALSE(Shown("ProgressForm"));
         EXPECT_FALSE(m_pointer.busy);
     }
-    EXPECT_EQ(Pilots(source), QStringLiteral("Anna Berg, Ben Cole, Dan Ring\u0007er"));
+    EXPECT_EQ(Pilots(source), QStringLiteral("Anna Berg, Ben Cole, Ned\u0085 Next, Dan Ring\u0007er, Del Rub\u007Fout, "
+                                             "Csi \u009B31mRed"));
 }
 
 } // namespace

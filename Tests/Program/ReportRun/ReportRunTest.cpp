@@ -12,6 +12,7 @@
 #include <ReportOutputForm.h>
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
+#include <StartupTexts.h>
 
 #include <ChosenFile.h>
 #include <RegisterForms.h>
@@ -23,6 +24,7 @@
 #include <FormulaPlugins.h>
 #include <IVXExport.h>
 #include <KitTestSupport.h>
+#include <LanguageChecks.h>
 #include <modLLTools.h>
 
 #include <Com/Module.h>
@@ -459,6 +461,34 @@ TEST_F(ReportRunTest, ASimpleListChoosesOnlyItsTargetAndKeepsItsParameter)
     Run(kPilotList, answers);
     EXPECT_EQ(Entry(kPilotList)->Parameter(), parameter);
     EXPECT_EQ(m_windows->previews, 1);
+}
+
+// A language file without the output dialog's texts gave the dialog no list of outputs, and the
+// report then went nowhere without a word: the missing texts and the lost report are told.
+TEST_F(ReportRunTest, AReportWhoseDialogFindsNoTextsSaysSo)
+{
+    const QString path = m_app + QStringLiteral("/VXLang.eng");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll();
+    const qsizetype from = text.indexOf("[ReportOutputForm]");
+    ASSERT_GE(from, 0);
+    text.remove(from, text.indexOf("\n[", from) + 1 - from);
+    ASSERT_TRUE(file.resize(0));
+    file.write(text);
+    file.close();
+    modMain::WarnOfMissingTexts();
+    const struct Reset {
+        ~Reset() { LanguageChecks::setMissingTextReport(nullptr); }
+    } reset;
+
+    Answers answers;
+    answers.OK<ReportOutputForm>();
+    Run(kPilotList, answers);
+    EXPECT_EQ(m_windows->previews, 0);
+    EXPECT_EQ(m_box.shown, (QStringList{Message("MessageLanguageTextMissing").replace("%s holds", path + " holds")
+                                            .replace("for %s;", "for [ReportOutputForm];"),
+                                        Message("MessageReportNoOutput")}));
 }
 
 TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)

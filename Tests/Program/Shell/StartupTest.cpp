@@ -4,9 +4,12 @@
 #include "ShellDoubles.h"
 
 #include "MainForm.h"
+#include "StartupTexts.h"
 #include "modHelp.h"
 
 #include "Automation/Error.h"
+#include "LanguageChecks.h"
+#include "SettingsBound.h"
 #include "Automation/Format.h"
 #include "QStringPrinter.h"
 
@@ -107,6 +110,10 @@ public:
     {
         delete modMain::AppMainForm.data();
         QDir::setCurrent(m_cwd);
+        // Start-up's reports speak through the program's values, which the next test puts back.
+        CSettings::setWriteFailureReport(nullptr);
+        SettingsBound::setOversizeReport(nullptr);
+        LanguageChecks::setMissingTextReport(nullptr);
     }
     void Place(const QString& module, const QString& name)
     {
@@ -217,6 +224,71 @@ TEST_F(StartupFolder, PastedControlCharactersBecomeSpaces)
     area->setPlainText(QStringLiteral("stored\u0002as it is"));
     QCoreApplication::processEvents();
     EXPECT_EQ(area->toPlainText(), QStringLiteral("stored\u0002as it is")) << "only what the user enters";
+}
+
+// The sections start-up asks for are those of the language file the program ships, every one.
+TEST(StartupLanguage, ChecksEverySectionOfTheShippedFile)
+{
+    QFile file(QStringLiteral(VX_APP_DIR "/VXLang.eng"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList shipped;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray header = line.trimmed();
+        if (header.startsWith('[') && header.endsWith(']'))
+            shipped << QString::fromUtf8(header.mid(1, header.size() - 2));
+    }
+    EXPECT_EQ(modMain::LanguageSections(), shipped);
+}
+
+// A language file that broke off half-way holds the main window's texts but not those of the
+// windows after it: start-up names the file and the sections it lacks.
+TEST_F(StartupFolder, ALanguageFileCutInHalfIsRefusedWithWhatItLacks)
+{
+    PlaceReportModule();
+    const QString path = m_dir.filePath("VXLang.eng");
+    QByteArray text;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        text = file.readAll();
+        ASSERT_TRUE(file.resize(text.size() / 2));
+    }
+    const QByteArray lost = text.mid(text.size() / 2);
+    const qsizetype header = lost.indexOf("\n[");
+    ASSERT_GE(header, 0);
+    const QByteArray firstLost = lost.mid(header + 1, lost.indexOf(']', header) - header);
+    Start();
+    EXPECT_EQ(modMain::AppMainForm, nullptr);
+    ASSERT_EQ(doubles.box.prompts.size(), 1);
+    const QString& message = doubles.box.prompts[0];
+    EXPECT_TRUE(message.startsWith("Startup Error")) << message.toStdString();
+    EXPECT_TRUE(message.contains("The language file " + path + " is incomplete: it lacks ")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(firstLost))) << firstLost.toStdString() << "\n" << message.toStdString();
+    EXPECT_TRUE(message.contains("[Messages]") == !text.left(text.size() / 2).contains("[Messages]"));
+}
+
+// A settings file of megabytes made every window's close take seconds: the program starts with
+// its defaults and says once why.
+TEST_F(StartupFolder, ASettingsFileOfMegabytesIsToldOnceAndTheProgramStarts)
+{
+    PlaceReportModule();
+    const QString settings = m_dir.filePath("Vexal.ini");
+    const QByteArray bytes = "[General]\nLanguage=xyz\n[Form]\nScoringForm=" + QByteArray(20 << 20, 'x') + "\n";
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    Start();
+    ASSERT_TRUE(modMain::AppMainForm);
+    EXPECT_EQ(modMain::AppLanguage->Language(), "eng");
+    modMain::AppSettings->SaveLanguage("deu");
+    ASSERT_EQ(doubles.box.prompts.size(), 1) << doubles.box.prompts.join("\n").toStdString();
+    EXPECT_EQ(doubles.box.prompts[0],
+              modMain::AppLanguage->BuildMessage("MessageSettingsTooLarge", settings, QStringLiteral("20.0")));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == bytes) << "the file is left as it was";
 }
 
 TEST_F(StartupFolder, PluginsAreKeyedByTheirIdentifier)

@@ -149,23 +149,62 @@ TEST_F(Exports, HtmlEscapesValuesButNotTheTemplate)
                                    "J&uuml;rgen J&auml;ger;Bob Brown;Ann Smith;Al Absent;</p>"));
 }
 
+// An HTML page is escaped by what it is, not by the name of the file it is written to: a
+// server that runs ".php" pages or a viewer that sniffs a ".txt" file shows it as HTML.
+TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
+{
+    BuildCompetition();
+    Execute(QStringLiteral("UPDATE tblPilot SET pilFirstName = ?1, pilLastName = ?2 WHERE pilPk = ?3"),
+            {Variant(QStringLiteral("<script>alert(1)</script>")), Variant(QStringLiteral("<img src=x onerror=alert(2)>")),
+             Variant(brown)});
+    const QString parameter = QStringLiteral("SELECT * FROM tblPilot WHERE pilPk IN (%1, %2) ORDER BY pilNumber")
+                                  .arg(oneill)
+                                  .arg(brown);
+    const QString escaped = QStringLiteral("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"
+                                           "<td>&lt;img src=x onerror=alert(2)&gt;</td>");
+    const QString ampersand = QStringLiteral("&lt;b&gt;O'Neill &amp; &quot;Sons&quot;&lt;/b&gt;");
+    // The shipped page, and a page of the user's under a name of its own.
+    const QString ownPage =
+        Template(QStringLiteral("<table>\n<!VXLOOP:Pilots><tr><td><%=Pilot.FirstName%></td><td><%=Pilot.LastName%>"
+                                "</td></tr>\n<!/VXLOOP></table>\n"));
+    for (const QString& page : {ShippedTemplate(QStringLiteral("PilotList.htm")), ownPage}) {
+        for (const char* target : {"pilots.txt", "pilots.php", "pilots"}) {
+            SCOPED_TRACE(QStringLiteral("%1 to %2").arg(QFileInfo(page).fileName(), QLatin1String(target)).toStdString());
+            const QString html = Export(Entry(QStringLiteral("Simple"), parameter), page, QLatin1String(target));
+            EXPECT_TRUE(html.contains(escaped)) << html.toStdString();
+            EXPECT_TRUE(html.contains(ampersand)) << html.toStdString();
+            EXPECT_FALSE(html.contains(QLatin1String("<script>")) || html.contains(QLatin1String("<img")));
+        }
+    }
+    // A text template stays text, whatever its values hold.
+    const QString text = Export(Entry(QStringLiteral("Simple"), parameter), ShippedTemplate(QStringLiteral("PilotList.txt")),
+                                QStringLiteral("pilots.txt"));
+    EXPECT_TRUE(text.contains(QLatin1String("<script>alert(1)</script>\t<img src=x onerror=alert(2)>")))
+        << text.toStdString();
+}
+
 // A name typed over two lines, or with a tab in it, stays on its line and in its column of a
-// text export; HTML has no such lines.
+// text export; HTML has no such lines. Every character an editor or viewer breaks a line at is
+// such a line break.
 TEST_F(Exports, ALineBreakInANameKeepsItsLineOfATextExport)
 {
     BuildCompetition();
     Execute(QStringLiteral("UPDATE tblPilot SET pilFirstName = ?1, pilLastName = ?2 WHERE pilPk = ?3"),
-            {Variant(QStringLiteral("Bob\r\nRobert")), Variant(QStringLiteral("Brown\tjun.\nII")), Variant(brown)});
+            {Variant(QStringLiteral("Bob\r\nRobert\u2028Rob\fR.")),
+             Variant(QStringLiteral("Brown\tjun.\nII\vIII\u2029IV\u0085V\rVI")), Variant(brown)});
     const QString parameter = QStringLiteral("SELECT * FROM tblPilot WHERE pilPk = %1").arg(brown);
     const QString text = Export(Entry(QStringLiteral("Simple"), parameter), ShippedTemplate(QStringLiteral("PilotList.txt")),
                                 QStringLiteral("pilots.txt"));
     const QStringList lines = text.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 4) << text.toStdString();
-    EXPECT_EQ(lines.at(3).section(QLatin1Char('\t'), 1), QStringLiteral("Bob Robert\tBrown jun. II\t"))
+    EXPECT_EQ(lines.at(3).section(QLatin1Char('\t'), 1),
+              QStringLiteral("Bob Robert Rob R.\tBrown jun. II III IV V VI\t"))
         << text.toStdString();
+    for (const QChar breaks : {u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'})
+        EXPECT_FALSE(text.contains(breaks)) << int(breaks.unicode());
     const QString html = Export(Entry(QStringLiteral("Simple"), parameter), ShippedTemplate(QStringLiteral("PilotList.htm")),
                                 QStringLiteral("pilots.htm"));
-    EXPECT_TRUE(html.contains(QStringLiteral("Bob\r\nRobert"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Bob\r\nRobert\u2028Rob"))) << html.toStdString();
 }
 
 TEST_F(Exports, TeamsListAtMostTeamSizeMembers)

@@ -180,4 +180,30 @@ TEST(HtmlTarget, IsChosenByTheEndingInAnyLetterCase)
         EXPECT_FALSE(modExportText::IsHTMLTarget(QString::fromLatin1(path))) << path;
 }
 
+// A template is HTML by its name or by its markup; the export's own marks and a "<" among the
+// words of a text template are no markup.
+TEST(HtmlTemplate, IsKnownByItsNameOrItsMarkup)
+{
+    const struct {
+        const char* path;
+        const char* text;
+        bool html;
+    } cases[] = {
+        {"Result.HTM", "plain words", true},
+        {"Result.tpl", "<html><body></body></html>", true},
+        {"Result.tpl", "<!DOCTYPE html>\n<%=Report.Title%>", true},
+        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR>", true},
+        {"Result.tpl", "<!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", true},
+        {"Result.tpl", "Name<br/>", true},
+        {"Result.txt", "<p class=\"x\">", true},
+        {"Result.txt", "<%=Competition.Name%>\n<!VXLOOP:Result><%=Result.Name%>\t<!VXIF:Result.Score<5>low<!/VXIF>\n<!/VXLOOP>",
+         false},
+        {"Result.txt", "distance <5 km, a<b, <tablet>, <x-ray>, <! comment", false},
+        {"Result.txt", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modExportText::IsHTMLTemplate(QString::fromLatin1(c.path), QString::fromLatin1(c.text)), c.html)
+            << c.path << ": " << c.text;
+}
+
 } // namespace

@@ -47,11 +47,7 @@ QList<std::pair<QString, QString>> NamedValues(const CDataObject& record, const 
 // The rule of pasted text, with no line break allowed: a value of the output is one line.
 bool HasControlCharacter(const QString& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (Clipboard::IsForeignCharacter(text, i, false))
-            return true;
-    }
-    return false;
+    return Clipboard::FirstForeignCharacter(text, false) >= 0;
 }
 
 // Why the text cannot be a value of the field's type, or the empty text.

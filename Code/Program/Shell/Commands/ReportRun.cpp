@@ -293,7 +293,11 @@ private:
             Export(formula);
             break;
         default:
-            // A dialog that returned no target: nothing to put out.
+            // A dialog that offered no target (its list of outputs found no text): nothing is
+            // put out, and the user is told so instead of seeing the command do nothing.
+            SetBusy(false);
+            modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageReportNoOutput")),
+                                            Automation::vbExclamation | Automation::vbOKOnly);
             break;
         }
     }

@@ -1,0 +1,26 @@
+// What a language file lacks. A file cut short (a copy that broke off, a translation of an older
+// version) still holds the first windows' texts; start-up asks for every section the program
+// reads, and a window or message that finds no text of its own is told instead of showing "?"
+// or nothing.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CLanguage;
+
+namespace LanguageChecks {
+
+// The sections of the list that the language's file lacks, in the list's order; a section name
+// compares as the readers compare it, without regard to letter case.
+QStringList MissingSections(const CLanguage& language, const QStringList& sections);
+
+// Where the process tells that a window found no section of its own in a language file (key
+// empty) or a message no text of its own (section "Messages"). Each is told once per file.
+using MissingTextReport = std::function<void(const QString& file, const QString& section, const QString& key)>;
+void setMissingTextReport(MissingTextReport report);
+void TellMissing(const CLanguage& language, const QString& section, const QString& key);
+
+} // namespace LanguageChecks

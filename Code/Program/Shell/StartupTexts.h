@@ -1,0 +1,16 @@
+// The start-up steps that keep a language file from failing a command without a word: the
+// sections start-up asks for, and the message a window or message without texts brings.
+#pragma once
+
+#include <QStringList>
+
+namespace modMain {
+
+// The sections of the language file that the program, the position control and the export
+// plug-in read: start-up refuses a file that lacks one.
+const QStringList& LanguageSections();
+// Makes a window or message that finds no text of its own in a language file say so in the
+// program's message box, once for each.
+void WarnOfMissingTexts();
+
+} // namespace modMain
