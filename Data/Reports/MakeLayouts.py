@@ -246,7 +246,8 @@ def task_result(formula, fields):
             (20, "{TaskTurnpoint.TimeGateType}"), (30, "{TaskTurnpoint.%s|0.0} %s" % (diff, unit), "right"),
             (30, "{TaskTurnpoint.%s|0.0} %s" % (total, unit), "right")]))
     # Each pilot's line shows the points the formula gave for each part of the task beside the
-    # total, and the start and end of the speed section, so that a pilot can check his score.
+    # total, and the start and end of the speed section where he has them (no time is stored as
+    # none or as the zero time), so that a pilot can check his score.
     points = [texts[k] for k in ("ColumnDistancePoints", "ColumnSpeedPoints", "ColumnDeparturePoints",
                                  "ColumnArrivalPoints")]
     for unit in ("mi", "km"):
@@ -261,9 +262,9 @@ def task_result(formula, fields):
         common = [(8, "{Result.Place}", "right"), (8, "{Result.PilotNumber}", "right"), (2, ""),
                   (36, "{Result.FirstName} {Result.LastName}"), (9, "{Result.Nation}"), (22, "{Result.Glider}"),
                   (10, "{Result.Status}"), (11, "{Result.%s|0.0}" % distance, "right"),
-                  (12, "{Result.SSTime|hh:mm:ss}", "right")]
+                  (12, "{Result.SSTime|hh:mm:ss}", "right", "Result.SSTime != 0")]
         rows.append(row(kind("ResultsGoal", unit), common + [
-            (12, "{Result.ESTime|hh:mm:ss}", "right"), (10, "{Result.%s|0.00}" % speed, "right")] + component
+            (12, "{Result.ESTime|hh:mm:ss}", "right", "Result.ESTime != 0"), (10, "{Result.%s|0.00}" % speed, "right")] + component
             + [(14, "{Result.Score|0}", "right")], size=7))
         rows.append(row(kind("ResultsNoGoal", unit), common + [(12, ""), (10, "")] + component
                         + [(14, "{Result.Score|0}", "right")], size=7))

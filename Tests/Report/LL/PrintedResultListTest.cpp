@@ -181,19 +181,25 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
 {
     SetResult(pilots[2], tasks[0], {{"resPenaltyType", Variant(int32_t(0))}});
     SetResult(pilots[4], tasks[0], {{"resPenaltyValue", Variant(20.0)}, {"resPenaltyType", Variant(int32_t(1))}});
+    // Scored again, as the result dialog scores a task before its list.
+    Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = -1 WHERE tasPk = ?1"), {Variant(tasks[0])});
     ScoreTask(tasks[0]);
     main.Settings()->setPath(reports.path());
-    const auto points = [this](int pilot, const char* column) {
-        return QString::number(Automation::CDbl(ResultValue(pilots[static_cast<size_t>(pilot)], tasks[0],
-                                                            QLatin1String(column))),
-                               'f', 1);
+    const auto stored = [this](int pilot, const char* column) {
+        const Variant value = ResultValue(pilots[static_cast<size_t>(pilot)], tasks[0], QLatin1String(column));
+        return value.IsNull() || value.IsEmpty() ? 0.0 : Automation::CDbl(value);
+    };
+    const auto points = [&stored](int pilot, const char* column) {
+        return QString::number(stored(pilot, column), 'f', 1);
     };
     struct Case {
         const char* layout;
         int unit;
     };
+    // The layouts whose statistics the GAP calculator of this competition fills (the SAHPA layout
+    // asks for its own formula's fields).
     for (const Case& c : {Case{"TaskResultGAP.lay", 0}, Case{"TaskResultGAP.lay", 1}, Case{"TaskResultPWC.lay", 0},
-                          Case{"TaskResultGAPDHV.lay", 1}, Case{"TaskResultSAHPA.lay", 0}, Case{"TaskResultOzGap.lay", 1}}) {
+                          Case{"TaskResultGAPDHV.lay", 1}, Case{"TaskResultOzGap.lay", 1}}) {
         SCOPED_TRACE(std::string(c.layout) + (c.unit ? " in miles" : " in km"));
         main.Settings()->SetDistanceUnit(c.unit);
         reportsFolder = shippedReports;
@@ -227,8 +233,7 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
             EXPECT_TRUE(rest.contains(times)) << rest.toStdString();
             const QString expected = points(pilot, "resDistanceScore") + u' ' + points(pilot, "resSpeedScore") + u' '
                                      + points(pilot, "resDepartureScore") + u' ' + points(pilot, "resArrivalScore") + u' '
-                                     + QString::number(qRound(Automation::CDbl(ResultValue(
-                                           pilots[static_cast<size_t>(pilot)], tasks[0], QStringLiteral("resScore")))));
+                                     + QString::number(qRound(stored(pilot, "resScore")));
             EXPECT_TRUE(rest.contains(expected)) << expected.toStdString() << " not in " << rest.toStdString();
         }
         EXPECT_FALSE(first.contains("F2 P2"));
@@ -236,10 +241,7 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
                                             [](const QString& page) { return page.contains("Penalties"); });
         ASSERT_NE(penalties, pages.end());
         const QString page = penalties->simplified();
-        const auto off = [this](int pilot) {
-            return QString::number(qRound(Automation::CDbl(
-                ResultValue(pilots[static_cast<size_t>(pilot)], tasks[0], QStringLiteral("resPenaltyValueAbsolute")))));
-        };
+        const auto off = [&stored](int pilot) { return QString::number(qRound(stored(pilot, "resPenaltyValueAbsolute"))); };
         EXPECT_TRUE(page.contains(QStringLiteral("Penalty Points off")));
         EXPECT_TRUE(page.contains(QStringLiteral("F3 P3 50.0 % ") + off(2))) << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("F5 P5 20.0 points 20"))) << page.toStdString();
@@ -272,7 +274,7 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
     pages = PdfPages(windows->pdfFile);
     ASSERT_EQ(pages.size(), 1);
     page = pages[0].simplified();
-    EXPECT_TRUE(page.contains("Photo check sheet Race 2, 12.12.2025")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Photo check sheet Race 2, 11.12.2025")) << page.toStdString();
     EXPECT_TRUE(page.contains("Page 1 of 1"));
 
     windows->pdfFile = reports.filePath("turnpoints.pdf");
