@@ -1,5 +1,5 @@
 // One entry of the report catalogue: plain stored values without checks. Entries are shared:
-// the program writes Parameter, Title, Comment and Status, and the report plug-ins complete
+// the program writes Parameter, Title, Comment, Status, FilterText and FormulaText, and the report plug-ins complete
 // Parameter, on the very entry that stays in the catalogue, so one run's values remain on it
 // until the next run overwrites them.
 #pragma once
@@ -52,6 +52,14 @@ public:
     const QString& Message() const { return m_Message; }
     void setStatus(const QString& value) { m_Status = value; }
     const QString& Status() const { return m_Status; }
+    // The pilot filter of the run in the words of the scoring dialog ("Sex: female"), with the
+    // pilots it was scored among; empty for a list of every pilot.
+    void setFilterText(const QString& value) { m_FilterText = value; }
+    const QString& FilterText() const { return m_FilterText; }
+    // The formula that scored the competition and its edition of the rules ("GAP 2002"); empty
+    // where the program did not score (a photo sheet, a simple list).
+    void setFormulaText(const QString& value) { m_FormulaText = value; }
+    const QString& FormulaText() const { return m_FormulaText; }
 
 private:
     int32_t m_ID = 0;
@@ -68,4 +76,6 @@ private:
     QString m_Subtitle;
     QString m_Message;
     QString m_Status;
+    QString m_FilterText;
+    QString m_FormulaText;
 };

@@ -37,6 +37,9 @@ public:
     // Default settings texts for a task of the type keyword and for a competition of the class.
     virtual QString DefaultTaskParameter(const QString& strTaskType) const = 0;
     virtual QString DefaultCompetitionParameter(int32_t lFAIClass) const = 0;
+    // The edition of the rules that a competition's settings text chooses (GAP 2002, GAP/DHV 98),
+    // which the result lists print beside the formula's name; an empty text gives the default's.
+    virtual int32_t FormulaVersion(const QString& /*strParamCompetition*/) const { return 0; }
 
     // Where the formula's remarks on a scoring pass go, and the box for the rare question it must
     // ask; the program sets both once after loading the plug-in. Without them a plug-in keeps

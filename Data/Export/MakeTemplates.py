@@ -26,6 +26,9 @@ TEXT = (
     "<%=Competition.Name%>, <%=Competition.Location%>\n"
     "<!VXIF:Competition.Sponsor!=>Sponsor: <%=Competition.Sponsor%>\n<!/VXIF>"
     "<%=Report.Title%>\n"
+    # The formula the competition was scored by, and the pilot filter of a list of a group.
+    "<!VXIF:Report.Formula!=>Formula: <%=Report.Formula%>\n<!/VXIF>"
+    "<!VXIF:Report.PilotFilter!=><%=Report.PilotFilter%>\n<!/VXIF>"
     "Tasks\n"
     "<!VXLOOP:Task><%=Task.NumberForPrinting%>\t<%=Task.Name%>\t<%=Format(Task.Date,\"yyyy-mm-dd\")%>\t"
     "<!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km<!/VXIF>"
@@ -56,6 +59,8 @@ HTML = (
     "<h1><%=Competition.Name%>, <%=Competition.Location%></h1>\n"
     "<!VXIF:Competition.Sponsor!=><p>Sponsor: <%=Competition.Sponsor%></p>\n<!/VXIF>"
     "<h2><%=Report.Title%></h2>\n"
+    "<!VXIF:Report.Formula!=><p>Formula: <%=Report.Formula%></p>\n<!/VXIF>"
+    "<!VXIF:Report.PilotFilter!=><p><strong><%=Report.PilotFilter%></strong></p>\n<!/VXIF>"
     "<table>\n<tr><th>Task</th><th>Name</th><th>Date</th><th>Distance</th></tr>\n"
     "<!VXLOOP:Task><tr><td><%=Task.NumberForPrinting%></td><td><%=Task.Name%></td>"
     "<td><%=Format(Task.Date,\"yyyy-mm-dd\")%></td><td><!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km"

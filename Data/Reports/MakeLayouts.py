@@ -62,11 +62,12 @@ def kind(name, unit=None):
     return condition
 
 
-def head(width, title):
+def head(width, title, scored=False):
     """The competition, its place and dates and the list's title; on the right the sponsor's
     picture (where the competition names one) beside the program's logo, the sponsor's name
-    under them."""
-    return "\n".join([
+    under them. A scored list says under that by which formula it was scored and, in bold, the
+    pilot filter it was scored with, so that a filtered list cannot pass for the overall one."""
+    objects = [
         text(0, 0, width - 80, 7, "{Competition.Name}", size=14, bold=True),
         text(0, 7, width - 80, 5, "{Competition.Location}, {Competition.DateFrom|dd.mm.yyyy} - "
              "{Competition.DateTo|dd.mm.yyyy}", size=9),
@@ -75,18 +76,33 @@ def head(width, title):
         f'  <picture x="{width - 36}" y="0" width="36" height="12" variable="Report.Logo"/>',
         text(width - 78, 13, 78, 4, "{Competition.Sponsor}", size=7, align="right",
              condition='Competition.Sponsor != ""'),
-        f'  <line x="0" y="18" width="{width}" height="0" pen="0.3"/>',
-    ])
+    ]
+    rule = 18
+    if scored:
+        objects += [
+            text(0, 17.5, 70, 4, "Formula: {Report.Formula}", size=7, condition='Report.Formula != ""'),
+            text(70, 17.5, width - 70, 4, "{Report.PilotFilter}", size=7, bold=True, align="right",
+                 condition='Report.PilotFilter != ""'),
+        ]
+        rule = 22
+    objects.append(f'  <line x="0" y="{rule}" width="{width}" height="0" pen="0.3"/>')
+    return "\n".join(objects)
+
+
+# Where the table begins under the head of a scored list.
+SCORED_TOP = 24
 
 
 def foot(width, bottom):
+    """The status, the meet director and on the right the page's number of the job's pages."""
     third = width // 3
     return "\n".join([
         f'  <line x="0" y="{bottom - 6}" width="{width}" height="0" pen="0.2"/>',
         text(0, bottom - 5, third, 5, "{Report.Status}", size=7),
         text(third, bottom - 5, width - 2 * third, 5, "Meet director: {Competition.MeetDirName}", size=7,
              align="center", condition='Competition.MeetDirName != ""'),
-        text(width - third, bottom - 5, third, 5, "{Report.Copyright}", size=7, align="right"),
+        text(width - third, bottom - 5, third - 28, 5, "{Report.Copyright}", size=7, align="right"),
+        text(width - 26, bottom - 5, 26, 5, "Page {Page.Number} of {Page.Count}", size=7, align="right"),
     ])
 
 
@@ -147,9 +163,9 @@ def statistics(formula, fields, width):
     the right one, each value under its label from the formula's language file."""
     texts = language(formula)
     page = 'Report.PageType = "StatisticsPage"'
-    objects = [text(0, 22, width, 6, texts["Statistics"], size=11, bold=True, condition=page)]
+    objects = [text(0, SCORED_TOP + 2, width, 6, texts["Statistics"], size=11, bold=True, condition=page)]
     label, value, gap, step = 65, 28, 4, 4.5
-    columns = {0: 30.0, 1: 30.0}
+    columns = {0: SCORED_TOP + 10.0, 1: SCORED_TOP + 10.0}
     for group, entries in STATISTICS:
         entries = [e.split(":") for e in entries if e.split(":")[0] in fields]
         if not entries:
@@ -183,51 +199,92 @@ def statistics(formula, fields, width):
     return objects
 
 
+def task_types():
+    """The task types as the task form names them: its codes with the texts of its type list."""
+    codes = ["RACE", "SPEEDRUN", "FREE", "HEADING"]
+    section = None
+    with open(os.path.join(HERE, "..", "Lang", "VXLang.eng"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                section = line.strip("[]")
+            elif section == "TaskForm" and line.startswith("cboType="):
+                return list(zip(codes, line.split("=", 1)[1].split(";")))
+    raise SystemExit("VXLang.eng has no task type texts")
+
+
+def typed(condition, name_prefix, make):
+    """One line for each task type, its text in place of its code, and one for a type the list
+    does not know, which shows the code."""
+    rows = [make(f'{condition} and {name_prefix}.TaskType = "{code}"', label) for code, label in task_types()]
+    rows.append(make(condition, "{%s.TaskType}" % name_prefix))
+    return rows
+
+
 def task_result(formula, fields):
     width, bottom = 190, 277
-    objects = [head(width, "{Report.Title} {Task.Name}"), foot(width, bottom)] + statistics(formula, fields, width)
-    objects.append(text(0, 22, width, 6, "Diagram", size=11, bold=True, condition='Report.PageType = "DiagramPage"'))
-    objects.append('  <drawing x="0" y="30" width="190" height="140" variable="Formula.Diagram" '
+    texts = language(formula)
+    top = SCORED_TOP
+    objects = [head(width, "{Report.Title} {Task.Name}", scored=True), foot(width, bottom)] \
+        + statistics(formula, fields, width)
+    objects.append(text(0, top + 2, width, 6, texts["DiagramPage"], size=11, bold=True,
+                        condition='Report.PageType = "DiagramPage"'))
+    objects.append(f'  <drawing x="0" y="{top + 10}" width="190" height="140" variable="Formula.Diagram" '
                    'condition=\'Report.PageType = "DiagramPage"\'/>')
     rows = [
         row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
         row(kind("Empty"), [(width, "")], height=3),
-        row(kind("Taskname"), [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, {Task.TaskType}, "
-                                       "{Task.Distance|0.0} km")], height=6, size=10, bold=True),
-        row(kind("Taskname", "mi"), [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, {Task.TaskType}, "
-                                             "{Task.DistanceMiles|0.0} mi")], height=6, size=10, bold=True),
     ]
     # The miles lines come first: the first line definition whose condition holds prints.
-    rows = [rows[0], rows[1], rows[3], rows[2]]
+    for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
+        rows += typed(kind("Taskname", unit), "Task", lambda condition, label, unit=unit, distance=distance: row(
+            condition, [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s, {Task.%s|0.0} %s" % (label, distance, unit))],
+            height=6, size=10, bold=True))
     for unit, diff, total in (("mi", "DistanceDiffMiles", "DistanceTotalMiles"), ("km", "DistanceDiff", "DistanceTotal")):
         rows.append(row(kind("Turnpoints", unit), [
             (15, "{TaskTurnpoint.NrText}"), (25, "{TaskTurnpoint.ID}"), (70, "{TaskTurnpoint.Name}"),
             (20, "{TaskTurnpoint.TimeGateType}"), (30, "{TaskTurnpoint.%s|0.0} %s" % (diff, unit), "right"),
             (30, "{TaskTurnpoint.%s|0.0} %s" % (total, unit), "right")]))
+    # Each pilot's line shows the points the formula gave for each part of the task beside the
+    # total, and the start and end of the speed section where he has them (no time is stored as
+    # none or as the zero time), so that a pilot can check his score.
+    points = [texts[k] for k in ("ColumnDistancePoints", "ColumnSpeedPoints", "ColumnDeparturePoints",
+                                 "ColumnArrivalPoints")]
     for unit in ("mi", "km"):
         rows.append(row(kind("ResultsHeader", unit), [
-            (10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."), (33, "Glider"), (12, "Status"),
-            (16, unit, "right"), (18, "Time", "right"), (14, unit + "/h", "right"), (20, "Score", "right")],
-            size=8, bold=True))
+            (8, "Pl.", "right"), (8, "No.", "right"), (2, ""), (36, "Name"), (9, "Nat."), (22, "Glider"),
+            (10, "Status"), (11, unit, "right"), (12, "Start", "right"), (12, "ES", "right"),
+            (10, unit + "/h", "right")] + [(9, p, "right") for p in points] + [(14, "Total", "right")],
+            size=7, bold=True))
+    component = [(9, "{Result.%s|0.0}" % f, "right") for f in ("DistanceScore", "SpeedScore", "DepartureScore",
+                                                               "ArrivalScore")]
     for unit, distance, speed in (("mi", "DistanceMiles", "SpeedMiles"), ("km", "Distance", "Speed")):
-        common = [(10, "{Result.Place}", "right"), (10, "{Result.PilotNumber}", "right"), (3, ""),
-                  (42, "{Result.FirstName} {Result.LastName}"), (12, "{Result.Nation}"), (33, "{Result.Glider}"),
-                  (12, "{Result.Status}")]
+        common = [(8, "{Result.Place}", "right"), (8, "{Result.PilotNumber}", "right"), (2, ""),
+                  (36, "{Result.FirstName} {Result.LastName}"), (9, "{Result.Nation}"), (22, "{Result.Glider}"),
+                  (10, "{Result.Status}"), (11, "{Result.%s|0.0}" % distance, "right"),
+                  (12, "{Result.SSTime|hh:mm:ss}", "right", "Result.SSTime != 0")]
         rows.append(row(kind("ResultsGoal", unit), common + [
-            (16, "{Result.%s|0.0}" % distance, "right"), (18, "{Result.Time|hh:mm:ss}", "right"),
-            (14, "{Result.%s|0.00}" % speed, "right"), (20, "{Result.Score|0}", "right")]))
-        rows.append(row(kind("ResultsNoGoal", unit), common + [
-            (16, "{Result.%s|0.0}" % distance, "right"), (18, ""), (14, ""), (20, "{Result.Score|0}", "right")]))
-    table = f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n' + "\n".join(rows) + "\n  </table>"
+            (12, "{Result.ESTime|hh:mm:ss}", "right", "Result.ESTime != 0"), (10, "{Result.%s|0.00}" % speed, "right")] + component
+            + [(14, "{Result.Score|0}", "right")], size=7))
+        rows.append(row(kind("ResultsNoGoal", unit), common + [(12, ""), (10, "")] + component
+                        + [(14, "{Result.Score|0}", "right")], size=7))
+    # What the points columns are, under the table of every result page.
+    objects.append(text(0, bottom - 10, width, 4, texts["ColumnLegend"], size=6,
+                        condition='Report.PageType = "ResultPage"'))
+    table = (f'  <table name="ResultTable" x="0" y="{top}" width="{width}" height="{bottom - 11 - top}">\n'
+             + "\n".join(rows) + "\n  </table>")
+    # A penalty in per cent of the best score and one in points read differently: each says
+    # its unit, and the points it took off stand beside it.
     comment_rows = [
         row(kind("Penalty"), [(width, "Penalties")], height=6, size=10, bold=True),
-        row(kind("PenaltyHeader"), [(15, "No.", "right"), (3, ""), (57, "Name"), (25, "Penalty", "right"), (5, ""),
-                                    (85, "Comment")],
+        row(kind("PenaltyHeader"), [(15, "No.", "right"), (3, ""), (57, "Name"), (25, "Penalty", "right"),
+                                    (20, "Points off", "right"), (5, ""), (65, "Comment")],
             bold=True),
         row(kind("PenaltyLine"), [(15, "{ResultComment.PilotNumber}", "right"), (3, ""),
                                   (57, "{ResultComment.FirstName} {ResultComment.LastName}"),
-                                  (25, "{ResultComment.PenaltyValue|0.0}", "right"), (5, ""),
-                                  (85, "{ResultComment.Comment}")]),
+                                  (25, "{ResultComment.PenaltyValue|0.0} {ResultComment.PenaltyUnit}", "right"),
+                                  (20, "{ResultComment.PenaltyValueAbsolute|0}", "right"), (5, ""),
+                                  (65, "{ResultComment.Comment}")]),
         row(kind("Empty"), [(width, "")], height=3),
         row(kind("Comment"), [(width, "Comments")], height=6, size=10, bold=True),
         row(kind("CommentHeader"), [(15, "No.", "right"), (3, ""), (57, "Name"), (115, "Comment")], bold=True),
@@ -235,7 +292,7 @@ def task_result(formula, fields):
                                   (57, "{ResultComment.FirstName} {ResultComment.LastName}"),
                                   (115, "{ResultComment.Comment}")]),
     ]
-    comment_table = (f'  <table name="CommentTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
+    comment_table = (f'  <table name="CommentTable" x="0" y="{top}" width="{width}" height="{bottom - 8 - top}">\n'
                      + "\n".join(comment_rows) + "\n  </table>")
     return layout("portrait", "\n".join(objects) + "\n" + table + "\n" + comment_table)
 
@@ -245,9 +302,9 @@ def competition_result():
     rows = [row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
             row(kind("Empty"), [(width, "")], height=3)]
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
-        rows.append(row(kind("Task", unit), [
+        rows += typed(kind("Task", unit), "Task", lambda condition, label, unit=unit, distance=distance: row(condition, [
             (10, "{Task.NumberForPrinting}.", "right"), (3, ""), (57, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
-            (25, "{Task.TaskType}"), (25, "{Task.%s|0.0} %s" % (distance, unit), "right")]))
+            (45, label), (25, "{Task.%s|0.0} %s" % (distance, unit), "right")]))
     task_columns = [(10, "T{ColumnHeader.Task%d}" % i, "right", "ColumnHeader.Task%d != 0" % i) for i in range(15, 0, -1)]
     rows.append(row(kind("ResultHeader"), [(10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."),
                                            (30, "Glider")] + task_columns + [(20, "Total", "right")], bold=True))
@@ -276,9 +333,9 @@ def competition_result():
                 " Only the last 15 tasks have a column; the totals count every task." if over else "") + (
                 " " + teams[team] if team else "")
             rows.append(row(condition, [(width, legend)], size=7))
-    table = (f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
+    table = (f'  <table name="ResultTable" x="0" y="{SCORED_TOP}" width="{width}" height="{bottom - 8 - SCORED_TOP}">\n'
              + "\n".join(rows) + "\n  </table>")
-    return layout("landscape", head(width, "{Report.Title}") + "\n" + foot(width, bottom) + "\n" + table)
+    return layout("landscape", head(width, "{Report.Title}", scored=True) + "\n" + foot(width, bottom) + "\n" + table)
 
 
 def photo():
@@ -298,8 +355,9 @@ def photo():
                                     (25, "{Pilot.Nation}")] + boxes, height=7))
     table = (f'  <table name="PhotoTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n'
              + "\n".join(rows) + "\n  </table>")
-    # The report run gives the photo sheet no title of its own.
-    return layout("landscape", head(width, "Photo check sheet") + "\n" + foot(width, bottom) + "\n" + table)
+    # The report run gives the photo sheet no title of its own: it is named by its task.
+    return layout("landscape", head(width, "Photo check sheet {Task.Name}, {Task.Date|dd.mm.yyyy}") + "\n"
+                  + foot(width, bottom) + "\n" + table)
 
 
 def simple(title, headings, lines):
@@ -352,13 +410,14 @@ write("PilotList.lay", simple("Pilot list", [(10, "No."), (5, ""), (60, "Name"),
                               [("", [(10, "{Pilot.Number}"), (5, ""), (60, "{Pilot.FirstName} {Pilot.LastName}"),
                                      (15, "{Pilot.Nation}"), (40, "{Pilot.Glider}"), (60, "{Pilot.Sponsor}")])]))
 # A turnpoint keeps the position it was entered in: a point on a map grid has eastings and
-# northings and no latitude, so it is listed with those.
+# northings and no latitude, so it is listed with those, the northing under the latitude's head
+# (both say how far north) and the easting under the longitude's. Altitudes are stored in metres.
 TURNPOINT = [(25, "{Turnpoint.ID}"), (60, "{Turnpoint.Name}"), (15, "{Turnpoint.PositionType}")]
 PLANE = 'Turnpoint.PositionType = "UTM" or Turnpoint.PositionType = "SWG" or Turnpoint.PositionType = "ABM"'
-write("TurnpointList.lay", simple("Turnpoint list", [(25, "ID"), (60, "Name"), (15, "Type"), (35, "Latitude / East"),
-                                                    (35, "Longitude / North"), (20, "Alt.", "right")],
-                                  [(PLANE, TURNPOINT + [(35, "{Turnpoint.PositionEastings|0.000}"),
-                                                        (35, "{Turnpoint.PositionNorthings|0.000}"),
+write("TurnpointList.lay", simple("Turnpoint list", [(25, "ID"), (60, "Name"), (15, "Type"), (35, "Latitude / North"),
+                                                    (35, "Longitude / East"), (20, "Alt. (m)", "right")],
+                                  [(PLANE, TURNPOINT + [(35, "{Turnpoint.PositionNorthings|0.000}"),
+                                                        (35, "{Turnpoint.PositionEastings|0.000}"),
                                                         (20, "{Turnpoint.PositionAltitude}", "right")]),
                                    ("", TURNPOINT + [
                                        (35, "{Turnpoint.PositionLatitudeDecimal|0.000000} "

@@ -180,6 +180,9 @@ std::vector<ReportKit::RecordedPage> ReportPages(Gallery::Sample& sample, const 
     if (entry->Content() == QLatin1String("TaskResult") || entry->Content() == QLatin1String("CompetitionResult")) {
         entry->setTitle(QStringLiteral("Results"));
         entry->setStatus(QStringLiteral("Official"));
+        const std::shared_ptr<IVXFormula>& formula = modMain::Formulas.Item(key);
+        entry->setFormulaText(formula->FormulaName() + u' '
+                              + QString::number(formula->FormulaVersion(database.CompetitionFormulaParameter(formulaID))));
     }
     auto windows = std::make_shared<Gallery::CapturingWindows>();
     modLLTools::SetKitWindows(windows);

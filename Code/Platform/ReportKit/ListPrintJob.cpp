@@ -11,6 +11,7 @@
 #include <QPicture>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,8 +22,28 @@ namespace {
 // Lengths are compared with this slack, so that lines that add up exactly to the table's
 // height still fit despite rounding in the sums.
 constexpr double kSlackMm = 1e-6;
+// The room a cut text leaves at the end of its column.
+constexpr double kCutGapMm = 1.2;
 
 QString ObjectName(const QString& name) { return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name; }
+
+// The kit's own variables, which every layout may use: the number of the page being laid out and
+// the number of pages of the job. That number is known only when the job ends, so the texts
+// that show it carry a mark of the private use area until then.
+const QString kPageNumber = QStringLiteral("Page.Number");
+const QString kPageCount = QStringLiteral("Page.Count");
+constexpr QChar kPageCountMark(0xE000);
+
+void FillPageCount(std::vector<RecordedPage>& pages)
+{
+    const QString count = QString::number(pages.size());
+    for (RecordedPage& page : pages) {
+        for (PageItem& item : page.items) {
+            if (item.kind == PageItem::Text && item.text.contains(kPageCountMark))
+                item.text.replace(kPageCountMark, count);
+        }
+    }
+}
 
 } // namespace
 
@@ -54,11 +75,27 @@ struct CListPrintJob::Metrics {
 CListPrintJob::CListPrintJob(std::shared_ptr<IKitWindows> windows)
     : m_windows(std::move(windows)), m_metrics(std::make_unique<Metrics>())
 {
-    m_variableScope = [this](const QString& name) { return m_names.Variable(name); };
+    m_variableScope = [this](const QString& name) {
+        const NameEntry* page = PageName(name);
+        return page ? page : m_names.Variable(name);
+    };
     m_lineScope = [this](const QString& name) {
         const NameEntry* field = m_names.Field(name);
-        return field ? field : m_names.Variable(name);
+        return field ? field : m_variableScope(name);
     };
+}
+
+const NameEntry* CListPrintJob::PageName(const QString& name)
+{
+    if (name.compare(kPageNumber, Qt::CaseInsensitive) == 0) {
+        m_pageNames[0] = NameEntry{kPageNumber, QString::number(m_pageNumber), kitTypeNumeric, false};
+        return &m_pageNames[0];
+    }
+    if (name.compare(kPageCount, Qt::CaseInsensitive) == 0) {
+        m_pageNames[1] = NameEntry{kPageCount, QString(kPageCountMark), kitTypeText, false};
+        return &m_pageNames[1];
+    }
+    return nullptr;
 }
 
 CListPrintJob::~CListPrintJob() = default;
@@ -77,7 +114,11 @@ int CListPrintJob::Design(QWidget* parent, const QString& title, int projectType
 {
     if (projectType != kitListProject)
         return Fail(kitWrongParameter, QStringLiteral("Only list projects can be designed."));
-    return m_windows->Design(parent, DesignSession{title, layoutFile, m_names.DefinedNames(), m_printTimeNames, m_drawing,
+    // The page variables are the kit's: the layout check knows them as it knows the names a
+    // report defines only while printing.
+    QStringList printTime = m_printTimeNames;
+    printTime << kPageNumber << kPageCount;
+    return m_windows->Design(parent, DesignSession{title, layoutFile, m_names.DefinedNames(), printTime, m_drawing,
                                                    m_pageKindVariable, m_pageKinds});
 }
 
@@ -116,6 +157,8 @@ std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout, std::v
     const auto variable = [this, fallback, &kind](const QString& name) -> const NameEntry* {
         if (kind && name.compare(kind->name, Qt::CaseInsensitive) == 0)
             return &*kind;
+        if (const NameEntry* page = PageName(name))
+            return page;
         const NameEntry* entry = m_names.Variable(name);
         return entry ? entry : fallback(name);
     };
@@ -139,6 +182,7 @@ std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout, std::v
     const auto newPage = [this, &pages, &samples](const SamplePage& sample) {
         RecordedPage page;
         page.number = static_cast<int>(pages.size()) + 1;
+        m_pageNumber = page.number;
         page.pageSize = m_layout.pageSize;
         page.orientation = m_layout.orientation;
         for (const PageObject& object : m_layout.objects)
@@ -181,6 +225,7 @@ std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout, std::v
     }
     if (pages.empty())
         newPage({});
+    FillPageCount(pages);
     if (shown)
         *shown = std::move(samples);
     return pages;
@@ -256,6 +301,7 @@ int CListPrintJob::BeginPage()
     page.pageSize = m_layout.pageSize;
     page.orientation = m_layout.orientation;
     page.output = InRange(page.number);
+    m_pageNumber = page.number;
     for (const TableObject& table : m_layout.tables)
         m_cursor[table.name] = table.rect.top();
 
@@ -477,6 +523,7 @@ int CListPrintJob::End(int)
         return Fail(kitWrongParameter, QStringLiteral("The job has not been started."));
     if (m_state == State::Ended)
         return m_aborted ? kitUserAbort : kitOK;
+    FillPageCount(m_pages);
     int code = Check();
     if (code == kitOK && m_target == kitTargetPrinter) {
         if (!m_choice) {
@@ -616,9 +663,12 @@ int CListPrintJob::LayOutRow(const TableObject& table, const RowDefinition& row,
 QString CListPrintJob::FitText(const QString& text, const FontSpec& font, double widthMm)
 {
     const QFontMetricsF& metrics = m_metrics->For(font);
-    const double width = widthMm / 25.4 * Metrics::kDotsPerInch;
-    if (metrics.horizontalAdvance(text) <= width)
+    if (metrics.horizontalAdvance(text) <= widthMm / 25.4 * Metrics::kDotsPerInch)
         return text;
+    // A text that is cut ends a gap before its column does: cut flush, it would touch the next
+    // column's text and read as one word with it ("FriedricCHE"), and a printer's font a shade
+    // wider than the measuring one would carry its last letter over.
+    const double width = std::max(0.0, widthMm - kCutGapMm) / 25.4 * Metrics::kDotsPerInch;
     // The longest beginning that fits; a column never spills into its neighbour.
     qsizetype low = 0;
     qsizetype high = text.size();

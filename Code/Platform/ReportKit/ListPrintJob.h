@@ -137,6 +137,8 @@ private:
     int DrawObject(const PageObject& object, RecordedPage& page);
     void DrawPlaceholder(const PageObject& object, PageItem item, RecordedPage& page);
     QString FitText(const QString& text, const FontSpec& font, double widthMm);
+    // The kit's page variables, Page.Number and Page.Count; nothing for any other name.
+    const NameEntry* PageName(const QString& name);
     QPointF Origin() const { return {m_layout.margins.left(), m_layout.margins.top()}; }
     QString ResolvePath(const QString& path) const;
     bool InRange(int page) const;
@@ -145,6 +147,8 @@ private:
     DrawingCallback m_drawing;
     QString m_pdfFolder;
     QStringList m_printTimeNames;
+    int m_pageNumber = 0;
+    NameEntry m_pageNames[2];
     QString m_pageKindVariable;
     std::vector<PageKind> m_pageKinds;
     CNameStore m_names;

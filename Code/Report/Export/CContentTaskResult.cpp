@@ -132,6 +132,7 @@ void CContentTaskResult::EvaluateLoop(const CConditionCollection& block, CTextPa
         return;
     const bool results = name == QLatin1String("Result");
     const bool turnpoints = name == QLatin1String("TaskTurnpoint");
+    const bool penalties = name == QLatin1String("ResultPenalty");
 
     Dao::Recordset rs = m_database.OpenRecordset(sql, Dao::dbOpenSnapshot);
     if (!rs.EOF_()) {
@@ -151,6 +152,9 @@ void CContentTaskResult::EvaluateLoop(const CConditionCollection& block, CTextPa
                        modReport::Miles(FieldOrNull(fields, QStringLiteral("TaskTurnpoint.DistanceDiff"))));
             fields.Add(QStringLiteral("TaskTurnpoint.DistanceTotalMiles"),
                        modReport::Miles(FieldOrNull(fields, QStringLiteral("TaskTurnpoint.DistanceTotal"))));
+        } else if (penalties) {
+            fields.Add(QStringLiteral("ResultComment.PenaltyUnit"),
+                       modTools::PenaltyUnitText(FieldOrNull(fields, QStringLiteral("ResultComment.PenaltyType"))));
         }
         EvaluateConditionCollection(block, engine, &fields);
     }

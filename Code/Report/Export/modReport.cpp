@@ -40,6 +40,8 @@ CDictionary CompetitionVariables(const Dao::Database& database, const CReport& r
     variables.Add(QStringLiteral("Report.Subtitle"), report.Subtitle());
     variables.Add(QStringLiteral("Report.Comment"), report.Comment());
     variables.Add(QStringLiteral("Report.Status"), report.Status());
+    variables.Add(QStringLiteral("Report.Formula"), report.FormulaText());
+    variables.Add(QStringLiteral("Report.PilotFilter"), report.FilterText());
     const CSettings& settings = modExportMain::AppSettings();
     variables.Add(QStringLiteral("Report.UTMUnit"), QString::number(settings.GetUTMUnit()));
     variables.Add(QStringLiteral("Report.DistanceUnit"), QString::number(settings.GetDistanceUnit()));

@@ -24,7 +24,7 @@ void PhotoReportForm::DoReport(const Dao::Database& objDatabase, CReport& objRep
     try {
         Run(objDatabase, objReport);
     } catch (const Automation::Error& error) {
-        Abandon({&m_competition, &m_pilots, &m_task, &m_turnpoints});
+        Abandon({&m_competition, &m_pilots, &m_task, &m_taskHead, &m_turnpoints});
         modLLTools::RaiseReportFailure(error, QStringLiteral("PhotoReportForm"), objReport.Name());
     }
 }
@@ -46,16 +46,20 @@ void PhotoReportForm::Run(const Dao::Database& database, CReport& report)
         ll.DefineField(QLatin1String(name), QLatin1String(name), kitTypeNumeric);
     DefineFields(ll, database, m_pilots, kPilots + QStringLiteral(" ORDER BY pilNumber"));
     DefineFields(ll, database, m_task, kTask + QStringLiteral(" WHERE tasPk = ") + taskKey);
+    // The sheet's head names its task: the task's values as variables too, for the page objects.
+    DefineVariables(ll, database, m_taskHead, kTask + QStringLiteral(" WHERE tasPk = ") + taskKey);
     DefineFields(ll, database, m_turnpoints, kTurnpoints + QStringLiteral(" WHERE tasPk = ") + taskKey);
 
     if (IsDesign()) {
-        CloseRecordsets({&m_competition, &m_pilots, &m_task, &m_turnpoints});
+        CloseRecordsets({&m_competition, &m_pilots, &m_task, &m_taskHead, &m_turnpoints});
         Design();
         return;
     }
 
     StartJob();
     DefineReportVariables(ll, database, report, m_reportDir, m_environment, m_competition);
+    if (!m_taskHead->EOF_())
+        DefineVariables(ll, database, m_taskHead, kTask);
     NewPage();
     SetLineType(QStringLiteral("Turnpoint"));
     Dao::Recordset& turnpoints = *m_turnpoints;
@@ -91,7 +95,7 @@ void PhotoReportForm::Run(const Dao::Database& database, CReport& report)
         pilots.MoveNext();
     }
     FinishJob(m_competition, m_task);
-    CloseRecordsets({&m_competition, &m_pilots, &m_task, &m_turnpoints});
+    CloseRecordsets({&m_competition, &m_pilots, &m_task, &m_taskHead, &m_turnpoints});
 }
 
 void PhotoReportForm::PrintPilotLine()

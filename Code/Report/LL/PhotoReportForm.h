@@ -20,5 +20,5 @@ private:
     void PrintTurnpointHeader();
     void PrintPilotLine();
 
-    modReportData::RecordsetPtr m_competition, m_pilots, m_task, m_turnpoints;
+    modReportData::RecordsetPtr m_competition, m_pilots, m_task, m_taskHead, m_turnpoints;
 };

@@ -90,6 +90,7 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     for (const char* name : {"TaskTurnpoint.DistanceDiffMiles", "TaskTurnpoint.DistanceTotalMiles", "Result.SpeedMiles",
                              "Result.DistanceMiles", "Result.DistanceRealMiles"})
         DefineMiles(ll, QLatin1String(name), QLatin1String(name));
+    ll.DefineField(QStringLiteral("ResultComment.PenaltyUnit"), QStringLiteral("ResultComment.PenaltyUnit"), kitTypeText);
     DefineFields(ll, database, m_turnpoints, kTurnpoints + QStringLiteral(" WHERE tasPk = ") + taskKey);
     DefineFields(ll, database, m_results, kResults + QStringLiteral(" WHERE tasPk = ") + taskKey + pilotCondition);
     DefineFields(ll, database, m_comments, kComments + QStringLiteral(" WHERE tasPk = ") + taskKey + pilotCondition);
@@ -235,6 +236,8 @@ void TaskResultForm::PrintComments()
             commentPart = true;
         }
         DefineFields(ll, none, m_comments, kComments);
+        ll.DefineField(QStringLiteral("ResultComment.PenaltyUnit"),
+                       modTools::PenaltyUnitText(comments.Fields(QStringLiteral("resPenaltyType")).Value()), kitTypeText);
         PrintOnce();
         comments.MoveNext();
     }

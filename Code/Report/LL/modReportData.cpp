@@ -201,7 +201,7 @@ void DefineReportVariables(CListPrintJob& ll, const Dao::Database& database, con
             ll.DefineVariable(name, name, FieldTypeToLL(field.Type()));
         }
         ll.DefineVariable(QStringLiteral("Competition.SponsorGraphic"), QString(), kitTypeDrawing);
-        for (const char* name : {"Report.Title", "Report.Comment", "Report.Status"})
+        for (const char* name : {"Report.Title", "Report.Comment", "Report.Status", "Report.Formula", "Report.PilotFilter"})
             ll.DefineVariable(QLatin1String(name), QLatin1String(name), kitTypeText);
         ll.DefineVariable(QStringLiteral("Report.Logo"), QString(), kitTypeDrawing);
         ll.DefineVariable(QStringLiteral("Report.Copyright"), environment.copyright, kitTypeText);
@@ -227,6 +227,8 @@ void DefineReportVariables(CListPrintJob& ll, const Dao::Database& database, con
     defineUsed(QStringLiteral("Report.Subtitle"), report.Subtitle(), kitTypeText);
     defineUsed(QStringLiteral("Report.Comment"), report.Comment(), kitTypeText);
     defineUsed(QStringLiteral("Report.Status"), report.Status(), kitTypeText);
+    defineUsed(QStringLiteral("Report.Formula"), report.FormulaText(), kitTypeText);
+    defineUsed(QStringLiteral("Report.PilotFilter"), report.FilterText(), kitTypeText);
     defineUsed(QStringLiteral("Report.Logo"), logo, kitTypeDrawing);
     defineUsed(QStringLiteral("Report.Copyright"), environment.copyright, kitTypeText);
     for (const auto& [name, value] : units)

@@ -75,6 +75,25 @@ QString CFormulaMain::DefaultCompetitionParameter(int32_t lFAIClass) const
     return modTools::GetDefaultCompetitionParameter(m_formula, lFAIClass);
 }
 
+int32_t CFormulaMain::FormulaVersion(const QString& strParamCompetition) const
+{
+    const QString text =
+        strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0) : strParamCompetition;
+    try {
+        if (m_formula.Family == ParameterFamily::Gap) {
+            modTools::GapCompetitionParameter p;
+            modTools::SplitCompetitionParameter(text, p);
+            return p.Version;
+        }
+        modTools::ShortCompetitionParameter p;
+        modTools::SplitCompetitionParameter(text, p);
+        return p.Version;
+    } catch (...) {
+        // A settings text the scoring run would refuse names no edition; the list says none.
+        return 0;
+    }
+}
+
 std::shared_ptr<IVXFormulaCompResult> CFormulaMain::NewCompetitionResult()
 {
     return std::make_shared<CCompetitionResult>(m_formula);

@@ -27,6 +27,7 @@ public:
     std::shared_ptr<IVXFormulaCompResult> CompetitionResultCalculator() override;
     QString DefaultTaskParameter(const QString& strTaskType) const override;
     QString DefaultCompetitionParameter(int32_t lFAIClass) const override;
+    int32_t FormulaVersion(const QString& strParamCompetition) const override;
 
     const FormulaIdentity& Identity() const { return m_formula; }
     // The program's message box for the plug-in's windows; null until the program hands it over.

@@ -1,7 +1,12 @@
 // The formulas' result diagram (see FormulaDiagram.h).
 #include "FormulaDiagram.h"
 
+#include "modFormulaMain.h"
 #include "modResultFields.h"
+
+#include <CLanguage.h>
+#include <CSettings.h>
+#include <modUnits.h>
 
 #include <Automation/Error.h>
 #include <Dao/Recordset.h>
@@ -43,7 +48,40 @@ void Mark(QPainter& painter, const QPointF& at, double radius, bool goal)
     painter.drawEllipse(at, radius, radius);
 }
 
+QString WithCount(QString text, int count)
+{
+    return text.replace(QLatin1String("%s"), QString::number(count));
+}
+
 } // namespace
+
+DiagramTexts ModuleDiagramTexts()
+{
+    DiagramTexts texts;
+    // A calculator used without its module started (as a test makes one) has no language file and
+    // no settings: it draws in English and kilometres.
+    const CLanguage* started = nullptr;
+    try {
+        started = &modMain::AppLanguage();
+    } catch (const Automation::Error&) {
+        return texts;
+    }
+    const CLanguage& language = *started;
+    const QString section = QStringLiteral("TaskResultReport");
+    // A language file without the diagram's words keeps the English ones.
+    for (const auto& [key, text] : {std::pair{"DiagramTitle", &texts.title}, std::pair{"DiagramGoal", &texts.goal},
+                                    std::pair{"DiagramLandedOut", &texts.landedOut},
+                                    std::pair{"DiagramDistance", &texts.distance},
+                                    std::pair{"DiagramDistanceMiles", &texts.distanceMiles},
+                                    std::pair{"DiagramScore", &texts.score},
+                                    std::pair{"DiagramNoPilot", &texts.noPilot}}) {
+        const QString loaded = language.LoadString(section, QLatin1String(key));
+        if (!loaded.isEmpty())
+            *text = loaded;
+    }
+    texts.miles = modMain::AppSettings().GetDistanceUnit() == 1;
+    return texts;
+}
 
 std::vector<DiagramPoint> ReadPoints(Dao::Recordset& rsResults)
 {
@@ -106,7 +144,7 @@ DiagramGeometry GeometryFor(const QRect& frame, const std::vector<DiagramPoint>&
 }
 
 void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int32_t nPaintMode,
-                        const std::vector<DiagramPoint>& points)
+                        const std::vector<DiagramPoint>& kmPoints, const DiagramTexts& texts)
 {
     if (sName != QLatin1String("Formula.Diagram"))
         return;
@@ -116,6 +154,13 @@ void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int
     const int32_t bottom = Checked(static_cast<int64_t>(rect.bottom()) - 10);
     if (nPaintMode == 0)
         Checked(static_cast<int64_t>(right) - left);
+
+    // In miles the points stand where the same distance falls on a scale of miles.
+    std::vector<DiagramPoint> points = kmPoints;
+    if (texts.miles) {
+        for (DiagramPoint& point : points)
+            point.distance *= modTools::kReportMilesPerKilometre;
+    }
 
     painter->save();
     painter->setPen(QPen(Qt::black, 0));
@@ -147,10 +192,10 @@ void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int
     const QRectF titleLine(left + t, top + 0.5 * t, right - left - 2 * t, 1.5 * t);
     p.setFont(bold);
     p.setPen(QPen(Qt::black, 0));
-    p.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Task score by distance flown"));
+    p.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, texts.title);
     p.setFont(font);
-    const QString goalText = QStringLiteral("Reached goal: %1").arg(goal);
-    const QString landedText = QStringLiteral("Landed out: %1").arg(landedOut);
+    const QString goalText = WithCount(texts.goal, goal);
+    const QString landedText = WithCount(texts.landedOut, landedOut);
     const QFontMetricsF metrics(font, p.device());
     double x = titleLine.right() - metrics.horizontalAdvance(landedText);
     const double legendY = titleLine.center().y();
@@ -197,12 +242,12 @@ void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     p.drawLine(plot.bottomLeft(), plot.topLeft());
     p.drawText(QRectF(plot.left(), plot.bottom() + 1.9 * t, plot.width(), 1.4 * t), Qt::AlignHCenter | Qt::AlignTop,
-               QStringLiteral("Distance (km)"));
+               texts.miles ? texts.distanceMiles : texts.distance);
     p.drawText(QRectF(left + t, plot.top() - 1.9 * t, plot.width(), 1.4 * t), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Score (points)"));
+               texts.score);
 
     if (points.empty()) {
-        p.drawText(plot, Qt::AlignCenter, QStringLiteral("No pilot has launched."));
+        p.drawText(plot, Qt::AlignCenter, texts.noPilot);
     } else {
         // Goal marks last, so that a crowd of landings does not hide them.
         p.setPen(QPen(Qt::black, t / 14));

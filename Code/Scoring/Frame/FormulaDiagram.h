@@ -48,10 +48,25 @@ struct DiagramGeometry {
 };
 DiagramGeometry GeometryFor(const QRect& frame, const std::vector<DiagramPoint>& points);
 
+// The diagram's words, from the formula's language file (section TaskResultReport), and the
+// distance unit the report is in: with miles the distance scale counts miles.
+struct DiagramTexts {
+    QString title = QStringLiteral("Task score by distance flown");
+    QString goal = QStringLiteral("Reached goal: %s");          // %s: the number of pilots
+    QString landedOut = QStringLiteral("Landed out: %s");
+    QString distance = QStringLiteral("Distance (km)");
+    QString distanceMiles = QStringLiteral("Distance (mi)");
+    QString score = QStringLiteral("Score (points)");
+    QString noPilot = QStringLiteral("No pilot has launched.");
+    bool miles = false;
+};
+// The formula module's texts and the distance unit of its settings, read when called.
+DiagramTexts ModuleDiagramTexts();
+
 // Nothing for any other name than "Formula.Diagram". The frame lies 10 units inside the top and
 // the bottom of the rectangle, whose edges are those QRect reports; paint mode 0 draws the
 // results into it, any other mode the frame alone.
 void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int32_t nPaintMode,
-                        const std::vector<DiagramPoint>& points);
+                        const std::vector<DiagramPoint>& points, const DiagramTexts& texts = DiagramTexts());
 
 } // namespace modDiagram

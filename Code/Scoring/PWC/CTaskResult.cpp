@@ -205,7 +205,7 @@ void CTaskResult::DoPlacing(const std::shared_ptr<Dao::Recordset>& rsTask,
 void CTaskResult::DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode)
 {
     try {
-        modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode, m_diagram);
+        modDiagram::DrawFormulaDiagram(sName, painter, rect, nPaintMode, m_diagram, modDiagram::ModuleDiagramTexts());
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "DrawReportDiagram"));
     }

@@ -390,6 +390,70 @@ TEST_F(JobTest, ATextWiderThanItsColumnIsCut)
     EXPECT_EQ(texts[1], name);
 }
 
+// Cut flush, a text would touch the next column's and read as one word with it in the PDF
+// ("FriedricCHE"); cut with room to spare, every column reads apart, in each font size.
+TEST_F(JobTest, ACutTextEndsInsideItsColumnAndReadsApartFromTheNext)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    for (const int size : {6, 7, 8, 10}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir other;
+        const QString file = WriteLayout(other, QStringLiteral(R"(<table name="T" x="0" y="0" width="90" height="20">
+            <row height="6" size="%1"><column width="30">{Item}</column><column width="12">CHE</column></row></table>)")
+                                                    .arg(size));
+        Job job;
+        const QString name = QStringLiteral("Maximilian-Alexander Friedrichsen-Oberhausen");
+        Line(*job.job, QStringLiteral("x"), name);
+        ASSERT_EQ(job->Start(kitListProject, file, kitTargetPreview, 0, nullptr, QStringLiteral("x")), kitOK);
+        ASSERT_EQ(job->BeginPage(), kitOK);
+        ASSERT_EQ(job->PrintLine(), kitOK);
+        ASSERT_EQ(job->End(0), kitOK);
+        const QString cut = job->Pages()[0].Texts().value(0);
+        ASSERT_FALSE(cut.isEmpty());
+        ASSERT_TRUE(name.startsWith(cut)) << cut.toStdString();
+        const QString pdf = other.filePath(QStringLiteral("cut.pdf"));
+        ASSERT_EQ(WritePdf(pdf, job->Pages()), kitOK);
+        const QString read =
+            QString::fromUtf8(KitTest::RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
+                                                                               QStringLiteral("-")}))
+                .simplified();
+        EXPECT_EQ(read, cut.simplified() + QStringLiteral(" CHE"));
+    }
+}
+
+// Every page says its number and how many pages the job has, which only its end knows.
+TEST_F(JobTest, PageObjectsNumberThePagesOfTheJob)
+{
+    QTemporaryDir other;
+    const QString file = WriteLayout(other, QStringLiteral(R"(
+      <text x="0" y="0" width="80" height="5">Page {Page.Number} of {Page.Count}</text>
+      <table name="T" x="0" y="5" width="80" height="20">
+        <row height="5"><column width="20">{Item}</column><column width="60">{Page.Number}/{Page.Count}</column></row>
+      </table>)"));
+    Job job;
+    job->StartVariables();
+    job->StartFields();
+    Line(*job.job, QString());
+    ASSERT_EQ(job->Start(kitListProject, file, kitTargetPreview, 0, nullptr, QStringLiteral("x")), kitOK);
+    ASSERT_EQ(job->BeginPage(), kitOK);
+    for (int i = 1; i <= 10; ++i) {
+        Line(*job.job, QString(), QString::number(i));
+        if (job->PrintLine() == kitLineDoesNotFit) {
+            ASSERT_EQ(job->BeginPage(), kitOK);
+            ASSERT_EQ(job->PrintLine(), kitOK);
+        }
+    }
+    ASSERT_EQ(job->End(0), kitOK);
+    ASSERT_EQ(job->Pages().size(), 3u) << "four lines of 5 mm to a page";
+    for (int page = 1; page <= 3; ++page) {
+        const QStringList texts = job->Pages()[static_cast<size_t>(page - 1)].Texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts[0], QStringLiteral("Page %1 of 3").arg(page));
+        EXPECT_EQ(texts[2], QStringLiteral("%1/3").arg(page)) << "a table line knows them too";
+    }
+}
+
 TEST_F(JobTest, TheFooterKeepsItsRoomOnEveryPageAndPrintsAtTheTablesEnd)
 {
     QTemporaryDir other;

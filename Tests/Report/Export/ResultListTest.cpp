@@ -4,6 +4,9 @@
 // and no heading over a table that stays empty.
 #include "ExportFixture.h"
 
+#include <CSettings.h>
+#include <modExportMain.h>
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -199,6 +202,80 @@ TEST_F(ResultLists, TheHtmlTaskResultGivesEveryStatusAndLeavesOutAnEmptyTable)
     const QString bare = TaskResult(QStringLiteral("TaskResult.htm"));
     EXPECT_FALSE(bare.contains(QLatin1String("Comments"))) << bare.toStdString();
     EXPECT_EQ(bare.count(QLatin1String("<table>")), bare.count(QLatin1String("</table>")));
+}
+
+// A pilot checks his score from the exported list as from the printed one: each part's points
+// beside the total, his start and end of speed section, the penalty with its unit and the
+// points it took off, under the formula and the pilot filter the list was scored with; in
+// both units, in text and in HTML.
+TEST_F(ResultLists, TaskResultsGiveEachPilotsPointsTimesAndPenaltyUnderTheirFormulaAndFilter)
+{
+    BuildCompetition();
+    SetResult(oneill, task1, {{"resDistanceScore", Variant(512.34)}, {"resSpeedScore", Variant(300.0)},
+                              {"resDepartureScore", Variant(45.6)}, {"resArrivalScore", Variant(20.0)}});
+    SetResult(smith, task1, {{"resPenaltyValueAbsolute", Variant(42.0)}});
+    SetResult(brown, task1, {{"resPenaltyValue", Variant(5.0)}, {"resPenaltyType", Variant(int32_t(1))},
+                             {"resPenaltyValueAbsolute", Variant(5.0)}});
+    CSettings& settings = VXExport::modExportMain::AppSettings();
+    struct Case {
+        const char* file;
+        int unit;
+    };
+    for (const Case& c : {Case{"TaskResult.txt", 0}, Case{"TaskResult.txt", 1}, Case{"TaskResult.htm", 0},
+                          Case{"TaskResult.htm", 1}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.unit ? " in miles" : " in km"));
+        const bool html = QLatin1String(c.file).endsWith(QLatin1String("htm"));
+        settings.SetDistanceUnit(c.unit);
+        auto entry = Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskList=%1;PilotFilter=;").arg(task1));
+        entry->setFormulaText(QStringLiteral("PWC 99"));
+        entry->setFilterText(QStringLiteral("Filter: Nation: IRL (Score: All pilots)"));
+        const QString text = Export(entry, ShippedTemplate(QLatin1String(c.file)), QLatin1String(c.file));
+        settings.SetDistanceUnit(0);
+        EXPECT_TRUE(text.contains(QLatin1String("Formula: PWC 99"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Filter: Nation: IRL (Score: All pilots)")));
+
+        std::vector<QStringList> rows = html ? HtmlRows(text) : Rows(text, QString());
+        const auto header = std::find_if(rows.begin(), rows.end(), [](const QStringList& r) {
+            return r.value(0) == QLatin1String("Place");
+        });
+        ASSERT_NE(header, rows.end());
+        EXPECT_TRUE(header->contains(QLatin1String(c.unit ? "Distance (miles)" : "Distance (km)")))
+            << header->join(u'|').toStdString();
+        const auto column = [&header](const char* name) { return header->indexOf(QLatin1String(name)); };
+        const auto pilot = std::find_if(header + 1, rows.end(), [](const QStringList& r) {
+            return r.value(2).contains(QLatin1String("Neill"));
+        });
+        ASSERT_NE(pilot, rows.end());
+        ASSERT_EQ(pilot->size(), header->size()) << pilot->join(u'|').toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(pilot->value(column("Start"))).hasMatch())
+            << pilot->join(u'|').toStdString();
+        EXPECT_EQ(pilot->value(column("Distance points")), "512.3");
+        EXPECT_EQ(pilot->value(column("Speed points")), "300.0");
+        EXPECT_EQ(pilot->value(column("Departure points")), "45.6");
+        EXPECT_EQ(pilot->value(column("Arrival points")), "20.0");
+        EXPECT_GE(column("Total"), 0);
+        const QString cell = QLatin1String(html ? "</td><td>" : "\t");
+        EXPECT_TRUE(text.contains(QStringLiteral("10.0 %") + cell + QStringLiteral("42") + cell)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("5.0 points") + cell + QStringLiteral("5") + cell));
+    }
+}
+
+// The competition list names its formula and its pilot filter in text and HTML alike; a list of
+// every pilot has no filter line.
+TEST_F(ResultLists, CompetitionResultsNameTheirFormulaAndFilter)
+{
+    BuildCompetition();
+    for (const char* file : {"CompetitionResult.txt", "CompetitionResult.htm"}) {
+        SCOPED_TRACE(file);
+        auto entry = Entry(QStringLiteral("CompetitionResult"), QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"));
+        entry->setFormulaText(QStringLiteral("GAP 2002"));
+        QString text = Export(entry, ShippedTemplate(QLatin1String(file)), QLatin1String(file));
+        EXPECT_TRUE(text.contains(QLatin1String("Formula: GAP 2002"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("Filter")));
+        entry->setFilterText(QStringLiteral("Filter: Sex: Female (Score: Filtered group)"));
+        text = Export(entry, ShippedTemplate(QLatin1String(file)), QLatin1String(file));
+        EXPECT_TRUE(text.contains(QLatin1String("Filter: Sex: Female (Score: Filtered group)")));
+    }
 }
 
 } // namespace

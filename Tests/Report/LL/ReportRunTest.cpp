@@ -255,8 +255,9 @@ TEST_F(TaskResultReport, DesignOffersTheNamesWithoutKeysOrSubtitle)
     EXPECT_EQ(names.value("Result.Score"), ReportKit::kitTypeNumeric);
     EXPECT_EQ(names.value("Task.Date"), ReportKit::kitTypeDate);
     EXPECT_FALSE(names.contains("Report.Subtitle"));
-    // The designer knows the subtitle comes when printing, and draws the diagram for its view.
-    EXPECT_EQ(windows->designPrintTimeNames, QStringList{"Report.Subtitle"});
+    // The designer knows the subtitle comes when printing, as do the kit's page numbers, and
+    // draws the diagram for its view.
+    EXPECT_EQ(windows->designPrintTimeNames, (QStringList{"Report.Subtitle", "Page.Number", "Page.Count"}));
     EXPECT_TRUE(windows->designDrawing);
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         EXPECT_FALSE(it.key().contains("Pk")) << it.key().toStdString();
@@ -515,8 +516,9 @@ TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPointInTheFormItWasEnteredI
         QStringList expected;
     } cases[] = {
         {QStringLiteral("Fiesch launch"), {"46.410000 N", "8.130000 E", "2200"}},
-        {QStringLiteral("TP %1.0").arg(tasks[0]), {"420.000", "5200.000", "1000"}},
-        {QStringLiteral("TP %1.2").arg(tasks[0]), {"480.000", "5200.000", "1000"}},
+        // A grid point's northing under "Latitude / North", its easting under "Longitude / East".
+        {QStringLiteral("TP %1.0").arg(tasks[0]), {"5200.000", "420.000", "1000"}},
+        {QStringLiteral("TP %1.2").arg(tasks[0]), {"5200.000", "480.000", "1000"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(position[c.name], c.expected) << c.name.toStdString() << " in " << texts.join('|').toStdString();

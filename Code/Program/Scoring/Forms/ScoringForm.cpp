@@ -54,6 +54,7 @@ struct ScoringForm::Choices {
     bool teamScoreBestPilotsPerTask = false;
     bool scoreAllPilots = false;
     QString pilotFilter;
+    QString pilotFilterText;
 };
 
 ScoringForm::ScoringForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::ScoringForm>())
@@ -87,7 +88,7 @@ QList<ScoringFormRules::FilterChoice> ScoringForm::FilterChoices() const
     QList<ScoringFormRules::FilterChoice> choices;
     for (const Filter& filter : Filters())
         choices.append({filter.check->isChecked(), filter.list->currentIndex(), SelectedItemData(filter.list),
-                        filter.check->text()});
+                        filter.check->text(), filter.list->currentText()});
     return choices;
 }
 
@@ -387,6 +388,12 @@ ScoringForm::Choices ScoringForm::ReadChoices() const
         return choices;
     }
     choices.pilotFilter = filter.filter;
+    if (!filter.text.isEmpty()) {
+        const QAbstractButton* scored = choices.scoreAllPilots ? ui->optScoreAllPilots : ui->optScoreFilteredGroup;
+        choices.pilotFilterText = ui->fraFilter->title() + QStringLiteral(": ") + filter.text + QStringLiteral(" (")
+                                  + ui->fraScore->title() + QStringLiteral(": ")
+                                  + ScoringFormRules::CaptionWithoutMnemonic(scored->text()) + QLatin1Char(')');
+    }
     choices.complete = true;
     return choices;
 }
@@ -424,6 +431,7 @@ void ScoringForm::cmdOK_Click()
     m_teamScoreBestPilotsPerTask = choices.teamScoreBestPilotsPerTask;
     m_scoreAllPilots = choices.scoreAllPilots;
     m_pilotFilter = choices.pilotFilter;
+    m_pilotFilterText = choices.pilotFilterText;
     SaveNewReportStrings();
     ScoringDialogTools::SaveState(this, StateKey());
     m_canceled = false;

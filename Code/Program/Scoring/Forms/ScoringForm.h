@@ -40,6 +40,9 @@ public:
     int32_t SelectedTask() const { return m_selectedTask; }
     QString TaskFilter() const { return m_taskFilter; }
     QString PilotFilter() const { return m_pilotFilter; }
+    // The filter for the result list's head, in the dialog's own words and with the pilots the
+    // run scores among ("Filter: Sex: Female (Score: Filtered group)"); empty without a filter.
+    QString PilotFilterText() const { return m_pilotFilterText; }
     QString TeamCriteria() const { return m_teamCriteria; }
     int32_t TeamSize() const { return m_teamSize; }
     bool TeamScoreBestPilotsPerTask() const { return m_teamScoreBestPilotsPerTask; }
@@ -98,6 +101,7 @@ private:
     QString m_teamCriteria;
     bool m_teamScoreBestPilotsPerTask = false;
     QString m_pilotFilter;
+    QString m_pilotFilterText;
     int32_t m_teamSize = 0;
     int32_t m_selectedTask = 0;
     bool m_scoreAllPilots = false;

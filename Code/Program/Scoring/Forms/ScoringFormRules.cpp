@@ -34,6 +34,7 @@ PilotFilter BuildPilotFilter(const QList<FilterChoice>& filters)
     PilotFilter result;
     const bool region = filters.size() > FilterRegion && filters.at(FilterRegion).checked;
     QStringList clauses;
+    QStringList words;
     for (int kind = 0; kind < filters.size(); ++kind) {
         const FilterChoice& filter = filters.at(kind);
         if (!filter.checked)
@@ -45,6 +46,11 @@ PilotFilter BuildPilotFilter(const QList<FilterChoice>& filters)
             return result;
         }
         const QString value = QString::number(filter.item);
+        const QString word = CaptionWithoutMnemonic(filter.caption) + QStringLiteral(": ") + filter.text;
+        if (kind == FilterRegion)
+            words.prepend(word);
+        else
+            words << word;
         switch (kind) {
         case FilterNation: clauses << QStringLiteral("natPk=") + value; break;
         case FilterRegion: clauses.prepend(QStringLiteral("oriPk=") + value); break;
@@ -55,6 +61,7 @@ PilotFilter BuildPilotFilter(const QList<FilterChoice>& filters)
         }
     }
     result.filter = clauses.join(QStringLiteral(" AND "));
+    result.text = words.join(QStringLiteral(", "));
     result.complete = true;
     return result;
 }

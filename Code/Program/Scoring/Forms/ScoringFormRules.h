@@ -31,12 +31,14 @@ struct FilterChoice {
     int index = -1;     // the entry chosen in the filter's list, -1 for none
     int32_t item = 0;   // that entry's item data (a nation, region, class or attribute value key)
     QString caption;    // the check box's text, for the message
+    QString text;       // the chosen entry as its list shows it, for the result list's head
 };
 
 struct PilotFilter {
     bool complete = false;
     QString missing; // the caption of a checked filter without a chosen entry
     QString filter;  // the conditions joined with AND
+    QString text;    // the same in the dialog's words: "Nation: SUI, Sex: Female"; empty for all pilots
 };
 
 // A checked filter without a chosen entry would drop its condition and score the pilots the user

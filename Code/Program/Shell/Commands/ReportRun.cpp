@@ -21,6 +21,7 @@
 #include <CDatabase.h>
 #include <CReport.h>
 #include <IVXExport.h>
+#include <IVXFormula.h>
 #include <IVXReportModule.h>
 
 #include <Automation/Error.h>
@@ -138,6 +139,8 @@ private:
         m_entry->setTitle(form.ReportTitle());
         m_entry->setComment(form.ReportComment());
         m_entry->setStatus(form.ReportStatus());
+        m_entry->setFilterText(form.PilotFilterText());
+        m_entry->setFormulaText(FormulaText());
         return true;
     }
 
@@ -157,7 +160,21 @@ private:
         m_entry->setTitle(QString());
         m_entry->setComment(QString());
         m_entry->setStatus(QString());
+        m_entry->setFilterText(QString());
+        m_entry->setFormulaText(QString());
         return true;
+    }
+
+    // The formula that scores the competition and its edition, for the list's head: a GAP list
+    // and an OzGap list look alike otherwise. Empty when no installed plug-in is the competition's.
+    QString FormulaText() const
+    {
+        const QString id = QString::number(m_database.CompetitionFormulaID());
+        if (!modMain::Formulas.Exists(id))
+            return QString();
+        const std::shared_ptr<IVXFormula>& formula = modMain::Formulas.Item(id);
+        const int32_t version = formula->FormulaVersion(m_database.CompetitionFormulaParameter(formula->FormulaID()));
+        return version == 0 ? formula->FormulaName() : formula->FormulaName() + u' ' + QString::number(version);
     }
 
     // The template and output file when the target chosen before is an export.
