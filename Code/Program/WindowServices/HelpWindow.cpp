@@ -16,7 +16,11 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QScreen>
+#include <QStyle>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -244,7 +248,36 @@ void HelpWindow::Present()
     }
     if (isMinimized())
         showNormal();
+    PlaceOnScreen();
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::PlaceOnScreen()
+{
+    // The window first opens over the window it helps with, and every time whole on that window's
+    // screen: its design size, or a place of the window system's, may reach past a small
+    // screen's edge, where its page and buttons are out of reach.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner || owner == this)
+        owner = QApplication::activeWindow();
+    if (owner == this)
+        owner = nullptr;
+    const QScreen* screen = owner ? owner->screen() : (isVisible() ? this->screen() : QGuiApplication::primaryScreen());
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame is known once the window system has framed the window; before, a title bar is
+    // reckoned with.
+    const QSize frame = isVisible() ? frameGeometry().size() - size()
+                                    : QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    resize(size().boundedTo(room.size() - frame));
+    QRect place(isVisible() || m_placed ? pos() : QPoint(), size() + frame);
+    if (!m_placed && !isVisible())
+        place.moveCenter(owner ? owner->frameGeometry().center() : room.center());
+    place.moveLeft(std::clamp(place.left(), room.left(), room.left() + room.width() - place.width()));
+    place.moveTop(std::clamp(place.top(), room.top(), room.top() + room.height() - place.height()));
+    move(place.topLeft());
+    m_placed = true;
 }

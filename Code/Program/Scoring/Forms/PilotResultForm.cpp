@@ -582,6 +582,16 @@ void PilotResultForm::cmdGPS_Click()
     }
     const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
     GpsOutputRules::Take(*copy, outcome.output);
+    // A program that names no datum gives its position on the datum the options name as the
+    // director's, as a position typed into the form is; the list's first datum would move it.
+    if (copy->Fields(QStringLiteral("geoPk"))->Value().IsNull()) {
+        Dao::Recordset datum = m_detail.Database()->DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT gedPk FROM tblGeoDate WHERE gedName = ?1"), Dao::dbOpenSnapshot,
+            {Variant(modMain::AppSettings->GetDefaultGeoDate())});
+        if (!datum.EOF_())
+            copy->Fields(QStringLiteral("geoPk"))->setValue(datum.Fields(0).Value());
+        datum.Close();
+    }
     m_detail.DataObject()->Refill(*copy);
     m_detail.FormBinder()->Fill(m_detail.mode());
     RefreshResultForm();
