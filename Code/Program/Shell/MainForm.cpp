@@ -19,6 +19,7 @@
 #include "CSettings.h"
 #include "Profile/Profile.h"
 #include "modTools.h"
+#include "modToolsGui.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -35,8 +36,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVersionNumber>
-
-#include <algorithm>
 
 namespace {
 
@@ -390,13 +389,11 @@ void MainForm::RestorePlace()
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen) {
-        const QRect room = screen->availableGeometry();
-        place.setSize(place.size().boundedTo(room.size()));
-        place.moveLeft(std::clamp(place.left(), room.left(), room.left() + room.width() - place.width()));
-        place.moveTop(std::clamp(place.top(), room.top(), room.top() + room.height() - place.height()));
+        modTools::PlaceWholeOnScreen(this, place.topLeft(), place.size(), *screen);
+    } else {
+        resize(place.size());
+        move(place.topLeft());
     }
-    resize(place.size());
-    move(place.topLeft());
     if (kept.value(QStringLiteral("WindowState")) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

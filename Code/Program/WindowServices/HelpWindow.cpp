@@ -3,6 +3,7 @@
 #include "ui_HelpWindow.h"
 
 #include "modErrorBox.h"
+#include "modToolsGui.h"
 #include "modMain.h"
 
 #include <QApplication>
@@ -17,10 +18,8 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QScreen>
-#include <QStyle>
 #include <QWindow>
 
-#include <algorithm>
 
 namespace {
 
@@ -250,6 +249,8 @@ void HelpWindow::Present()
         showNormal();
     PlaceOnScreen();
     show();
+    // Once framed, the window's whole frame is known and kept on the screen too.
+    PlaceOnScreen();
     raise();
     activateWindow();
 }
@@ -267,17 +268,12 @@ void HelpWindow::PlaceOnScreen()
     const QScreen* screen = owner ? owner->screen() : (isVisible() ? this->screen() : QGuiApplication::primaryScreen());
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
-    // The frame is known once the window system has framed the window; before, a title bar is
-    // reckoned with.
-    const QSize frame = isVisible() ? frameGeometry().size() - size()
-                                    : QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    resize(size().boundedTo(room.size() - frame));
-    QRect place(isVisible() || m_placed ? pos() : QPoint(), size() + frame);
-    if (!m_placed && !isVisible())
-        place.moveCenter(owner ? owner->frameGeometry().center() : room.center());
-    place.moveLeft(std::clamp(place.left(), room.left(), room.left() + room.width() - place.width()));
-    place.moveTop(std::clamp(place.top(), room.top(), room.top() + room.height() - place.height()));
-    move(place.topLeft());
+    QPoint corner = pos();
+    if (!m_placed && !isVisible()) {
+        QRect centred(QPoint(), frameGeometry().size());
+        centred.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());
+        corner = centred.topLeft();
+    }
+    modTools::PlaceWholeOnScreen(this, corner, size(), *screen);
     m_placed = true;
 }

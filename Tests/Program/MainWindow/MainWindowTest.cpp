@@ -400,7 +400,7 @@ TEST_F(MainWindowTest, TheFrameComesBackAtItsPlaceAndStateAcrossStarts)
 
     modMain::AppSettings->SaveFormState("MainForm", "Left=90000;Top=-3000;Width=9000;Height=6000;WindowState=0");
     Frame().show();
-    EXPECT_TRUE(room.contains(Frame().geometry())) << "on the screen";
+    EXPECT_TRUE(room.contains(Frame().geometry())) << "on the screen: " << Frame().geometry().x() << "," << Frame().geometry().y() << " " << Frame().frameGeometry().width() << "x" << Frame().frameGeometry().height() << " in " << room.x() << "," << room.y() << " " << room.width() << "x" << room.height();
     EXPECT_EQ(Frame().size(), QSize(600, 400));
 }
 
