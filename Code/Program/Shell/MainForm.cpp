@@ -353,13 +353,12 @@ void MainForm::closeEvent(QCloseEvent* event)
 }
 
 // The frame's place is kept as its form state, in twips as the competition window keeps its
-// size: the position of its frame, the size inside it, and 2 in "WindowState" when maximised.
+// size: the position and size inside its frame, and 2 in "WindowState" when maximised.
 // A maximised frame keeps the place it returns to.
 void MainForm::KeepPlace()
 {
-    const QPoint frameOffset = geometry().topLeft() - pos();
     const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    const QPoint corner = normal.topLeft() - frameOffset;
+    const QPoint corner = normal.topLeft();
     modMain::AppSettings->SaveFormState(objectName(), QStringLiteral("Left=%1;Top=%2;Width=%3;Height=%4;WindowState=%5")
                                                           .arg(Twips::FromPixels(corner.x()))
                                                           .arg(Twips::FromPixels(corner.y()))
@@ -388,12 +387,12 @@ void MainForm::RestorePlace()
     const QScreen* screen = QGuiApplication::screenAt(place.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
+    // The place inside the frame is given back as it was taken: a window system that frames the
+    // window later would otherwise move it by its title bar at every start.
+    if (!screen || screen->availableGeometry().contains(place))
+        setGeometry(place);
+    else
         modTools::PlaceWholeOnScreen(this, place.topLeft(), place.size(), *screen);
-    } else {
-        resize(place.size());
-        move(place.topLeft());
-    }
     if (kept.value(QStringLiteral("WindowState")) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
