@@ -43,9 +43,28 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <functional>
+
 using namespace CompetitionWindow;
 
 namespace {
+
+// Tells of every release of Ctrl in the program, whichever window it reaches.
+class CtrlReleaseWatch final : public QObject {
+public:
+    CtrlReleaseWatch(QObject* owner, std::function<void()> released) : QObject(owner), m_released(std::move(released)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
+            m_released();
+        return false;
+    }
+
+private:
+    std::function<void()> m_released;
+};
 
 // The file versions up to this one are of an older program and are not opened.
 constexpr int32_t kLastRefusedVersion = 550;
@@ -372,6 +391,14 @@ void CompetitionMDIForm::WatchActivation()
             Shell::Guard(kSource + QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
         }
     });
+    // Ctrl released in another window (after a Ctrl+V there) is none of this window's keys; the
+    // hot-key captions shown while it was held go with its release wherever that happens.
+    qApp->installEventFilter(new CtrlReleaseWatch(this, [this] {
+        if (!m_loaded || !m_ctrl.Held())
+            return;
+        m_ctrl.Reset();
+        Shell::Guard(kSource + QStringLiteral("Form_KeyUp"), [this] { SetTreeCaptions(false); });
+    }));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -233,10 +233,9 @@ void CompetitionForm::SetEditable()
 void CompetitionForm::cmdBrowse_Click()
 {
     CLanguage& language = *modMain::AppLanguage;
-    const QString current = m_ui->txtSponsorGraphic->text();
+    // A graphic already typed or chosen is where the dialog starts, with that file chosen.
     const std::optional<QString> chosen = FileChooser().OpenFileName(
-        this, language.LoadString(objectName(), QStringLiteral("lblBrowseSponsorGraphic")),
-        current.isEmpty() ? QString() : modTools::GetDirectoryPart(current),
+        this, language.LoadString(objectName(), QStringLiteral("lblBrowseSponsorGraphic")), m_ui->txtSponsorGraphic->text(),
         language.LoadString(objectName(), QStringLiteral("lblGraphicFilter")));
     if (chosen)
         m_ui->txtSponsorGraphic->setText(*chosen);

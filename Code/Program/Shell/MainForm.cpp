@@ -19,14 +19,18 @@
 #include "CSettings.h"
 #include "Profile/Profile.h"
 #include "modTools.h"
+#include "modToolsGui.h"
+#include "Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -146,6 +150,7 @@ MainForm::MainForm(QWidget* parent)
     ui->mnuSeparator8->setSeparator(true);
     BuildToolbar();
     ConnectMenus();
+    RestorePlace();
     // Not guarded: the load is the last step of start-up, whose failure ends the program with
     // the start-up error box instead of offering to go on with a half-loaded window.
     try {
@@ -342,8 +347,54 @@ void MainForm::closeEvent(QCloseEvent* event)
         return;
     }
     m_timStartup->stop();
+    KeepPlace();
     modMain::NotifyLauncher();
     event->accept();
+}
+
+// The frame's place is kept as its form state, in twips as the competition window keeps its
+// size: the position and size inside its frame, and 2 in "WindowState" when maximised.
+// A maximised frame keeps the place it returns to.
+void MainForm::KeepPlace()
+{
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QPoint corner = normal.topLeft();
+    modMain::AppSettings->SaveFormState(objectName(), QStringLiteral("Left=%1;Top=%2;Width=%3;Height=%4;WindowState=%5")
+                                                          .arg(Twips::FromPixels(corner.x()))
+                                                          .arg(Twips::FromPixels(corner.y()))
+                                                          .arg(Twips::FromPixels(normal.width()))
+                                                          .arg(Twips::FromPixels(normal.height()))
+                                                          .arg(isMaximized() ? 2 : 0));
+}
+
+// Puts the frame back at its kept place before it is first shown. A place that no screen shows
+// whole any more (a monitor unplugged, a smaller display) is moved and shrunk onto the screen
+// nearest to it; without a kept place the frame opens at its design size.
+void MainForm::RestorePlace()
+{
+    QMap<QString, int> kept;
+    for (const QString& item : modMain::AppSettings->GetFormState(objectName()).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int value = item.section(QLatin1Char('='), 1).trimmed().toInt(&number);
+        if (number)
+            kept.insert(item.section(QLatin1Char('='), 0, 0).trimmed(), value);
+    }
+    QRect place(Twips::ToPixels(kept.value(QStringLiteral("Left"))), Twips::ToPixels(kept.value(QStringLiteral("Top"))),
+                Twips::ToPixels(kept.value(QStringLiteral("Width"))), Twips::ToPixels(kept.value(QStringLiteral("Height"))));
+    if (!kept.contains(QStringLiteral("Width")) || !kept.contains(QStringLiteral("Height")) || place.width() <= 0 ||
+        place.height() <= 0)
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // The place inside the frame is given back as it was taken: a window system that frames the
+    // window later would otherwise move it by its title bar at every start.
+    if (!screen || screen->availableGeometry().contains(place))
+        setGeometry(place);
+    else
+        modTools::PlaceWholeOnScreen(this, place.topLeft(), place.size(), *screen);
+    if (kept.value(QStringLiteral("WindowState")) == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QList<QAction*> MainForm::FileWindowCommands() const

@@ -100,6 +100,8 @@ private:
     void SetCaption();
     void ReloadLatestFile();
     void timStartup_Timer();
+    void RestorePlace();
+    void KeepPlace();
 
     void mnuFileOpen_Click();
     void mnuFileClose_Click();

@@ -13,14 +13,15 @@
 
 namespace {
 
-// The first "key: value" of a /proc file, or empty text.
+// The first "key: value" of a /proc file, or empty text. The file is read whole: a /proc file
+// reports the size 0, so a read line by line up to atEnd() ends before its first line.
 QString ProcValue(const QString& path, const QString& key)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon > 0 && line.left(colon).trimmed() == key)
             return line.mid(colon + 1).trimmed();

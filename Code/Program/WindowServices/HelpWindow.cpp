@@ -3,6 +3,7 @@
 #include "ui_HelpWindow.h"
 
 #include "modErrorBox.h"
+#include "modToolsGui.h"
 #include "modMain.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QScreen>
 #include <QWindow>
+
 
 namespace {
 
@@ -244,7 +247,33 @@ void HelpWindow::Present()
     }
     if (isMinimized())
         showNormal();
+    PlaceOnScreen();
     show();
+    // Once framed, the window's whole frame is known and kept on the screen too.
+    PlaceOnScreen();
     raise();
     activateWindow();
+}
+
+void HelpWindow::PlaceOnScreen()
+{
+    // The window first opens over the window it helps with, and every time whole on that window's
+    // screen: its design size, or a place of the window system's, may reach past a small
+    // screen's edge, where its page and buttons are out of reach.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner || owner == this)
+        owner = QApplication::activeWindow();
+    if (owner == this)
+        owner = nullptr;
+    const QScreen* screen = owner ? owner->screen() : (isVisible() ? this->screen() : QGuiApplication::primaryScreen());
+    if (!screen)
+        return;
+    QPoint corner = pos();
+    if (!m_placed && !isVisible()) {
+        QRect centred(QPoint(), frameGeometry().size());
+        centred.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());
+        corner = centred.topLeft();
+    }
+    modTools::PlaceWholeOnScreen(this, corner, size(), *screen);
+    m_placed = true;
 }

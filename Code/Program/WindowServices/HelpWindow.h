@@ -47,6 +47,7 @@ private:
     explicit HelpWindow(const QString& helpFile);
     bool Load();
     void Present();
+    void PlaceOnScreen();
     void ShowPage(const QUrl& page);
 
     std::unique_ptr<Ui::HelpWindow> ui;
@@ -56,4 +57,6 @@ private:
     // application folder, which may be read-only, and apart from other running copies.
     QTemporaryDir m_collectionFolder;
     QHelpEngine* m_engine = nullptr;
+    // Whether the window has had its first place.
+    bool m_placed = false;
 };

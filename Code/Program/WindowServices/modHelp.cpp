@@ -64,14 +64,21 @@ protected:
         }
         if (whatsThis)
             return WhatsThisEvent(watched, event);
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
-            static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        const Qt::KeyboardModifiers held = static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier;
+        if (held != Qt::NoModifier && held != Qt::ShiftModifier)
             return false;
         // The first widget the key reaches answers it; taking the event ends its way up the parents.
         QWidget* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
-        modTools::Guarded(QStringLiteral("Vexal.modHelp.F1"), [widget] { ShowHelpOf(widget); });
+        // Shift+F1 is What's This in every window, a dialog open for its input too, where the
+        // main window's menu and toolbar cannot be reached.
+        if (held == Qt::ShiftModifier)
+            EnterWhatsThisMode();
+        else
+            modTools::Guarded(QStringLiteral("Vexal.modHelp.F1"), [widget] { ShowHelpOf(widget); });
         return true;
     }
 

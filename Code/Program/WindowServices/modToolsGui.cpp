@@ -10,12 +10,17 @@
 #include <QUrl>
 #include <QAction>
 #include <QGroupBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace modTools {
 
@@ -47,6 +52,23 @@ bool IsContainer(const QObject* control)
 }
 
 } // namespace
+
+void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const QScreen& screen)
+{
+    // The native window first: some window systems tell its frame as soon as it exists.
+    window->winId();
+    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect room = screen.availableGeometry();
+    size = size.boundedTo(room.size() - frameSize);
+    QRect place(framePosition, size + frameSize);
+    place.moveLeft(std::clamp(place.left(), room.left(), room.left() + room.width() - place.width()));
+    place.moveTop(std::clamp(place.top(), room.top(), room.top() + room.height() - place.height()));
+    window->resize(size);
+    window->move(place.topLeft());
+}
 
 bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* form, const QStringList& keepEnabled)
 {

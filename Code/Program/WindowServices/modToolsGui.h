@@ -3,9 +3,12 @@
 // is in the VXTools library, free of windows.
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
+class QScreen;
 class QTreeWidget;
 class QWidget;
 
@@ -21,6 +24,12 @@ bool ShellOpenDocument(QWidget* owner, const QString& path);
 
 // The target takes the source's position (its Top and Left).
 void CopyTopLeft(const QWidget* source, QWidget* target);
+
+// Puts a top-level window whole on the available area of the screen: at framePosition (the
+// corner of its frame) with the size inside the frame, both made smaller and moved inside
+// where the area is smaller. The frame is the window system's where it is known, else a title
+// bar is reckoned with.
+void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const QScreen& screen);
 
 // Switches a record form to read-only when its competition is finished, or when no database is
 // given: every control but those named (the navigation and closing buttons, so the records can

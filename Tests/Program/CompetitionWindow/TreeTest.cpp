@@ -5,6 +5,8 @@
 #include <Automation/Format.h>
 
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -109,6 +111,28 @@ TEST_F(TreeTest, SwitchingWindowsWhileCtrlIsHeldRestoresTheCaptions)
     Frame().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
     EXPECT_EQ(NodeText(first, "Task"), QStringLiteral("Tasks"));
     EXPECT_FALSE(second->CtrlKey());
+}
+
+// Ctrl held in the tree, then Ctrl+V in another window of the program: its release there clears
+// the captions, whichever window it reaches.
+TEST_F(TreeTest, CtrlReleasedInAnotherWindowRestoresTheCaptions)
+{
+    CompetitionMDIForm* window = Open(NewCompetition("cup.mdb"));
+    ASSERT_NE(window, nullptr);
+    QTest::keyPress(Child<QTreeWidget>(window, "tvwMain"), Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_EQ(NodeText(window, "Pilot"), QStringLiteral("Pilots (P)"));
+    QLineEdit other;
+    other.show();
+    // V alone, with Ctrl still down (QTest would release Ctrl with it).
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        QApplication::sendEvent(&other, &key);
+    }
+    EXPECT_EQ(NodeText(window, "Pilot"), QStringLiteral("Pilots (P)")) << "Ctrl is still held";
+    QTest::keyRelease(&other, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_FALSE(window->CtrlKey());
+    EXPECT_EQ(NodeText(window, "Pilot"), QStringLiteral("Pilots"));
+    EXPECT_EQ(NodeText(window, "Task"), QStringLiteral("Tasks"));
 }
 
 TEST_F(TreeTest, FolderHotKeysReachTheirFoldersAndDoNothingWhereTheTreeLacksThem)

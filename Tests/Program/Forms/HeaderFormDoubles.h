@@ -70,9 +70,10 @@ private:
 
 class FakeFileChooser : public IFileChooser {
 public:
-    std::optional<QString> OpenFileName(QWidget*, const QString& title, const QString&, const QString& filter) override
+    std::optional<QString> OpenFileName(QWidget*, const QString& title, const QString& folder, const QString& filter) override
     {
         titles << title;
+        starts << folder;
         filters << filter;
         return answer;
     }
@@ -83,6 +84,7 @@ public:
     }
     std::optional<QString> answer;
     QStringList titles;
+    QStringList starts; // where each dialog was asked to start
     QStringList filters;
 };
 

@@ -239,6 +239,11 @@ TEST_F(HeaderFormsTest, BrowseTakesTheChosenGraphicAndCancelKeepsTheText)
     CLanguage& language = *modMain::AppLanguage;
     EXPECT_EQ(m_chooser->titles.value(0), language.LoadString("CompetitionForm", "lblBrowseSponsorGraphic"));
     EXPECT_EQ(m_chooser->filters.value(0), language.LoadString("CompetitionForm", "lblGraphicFilter"));
+    // Each dialog starts on the graphic the box holds, with that file chosen.
+    EXPECT_EQ(m_chooser->starts, (QStringList{"/old/logo.png", "/old/logo.png"}));
+    m_chooser->answer = std::nullopt;
+    Click(form.get(), "cmdBrowse");
+    EXPECT_EQ(m_chooser->starts.value(2), "/pictures/sponsor.jpg");
 }
 
 TEST_F(HeaderFormsTest, TheCatalogueFormShowsRowOneAndTheFilesVersion)

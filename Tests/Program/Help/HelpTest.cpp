@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -326,6 +327,35 @@ TEST_F(HelpInProgram, WhatsThisAndAClickShowsTheControlsTopicWithoutRunningTheCo
     modHelp::EnterWhatsThisMode();
     QTest::keyClick(properties, Qt::Key_Escape);
     EXPECT_FALSE(modHelp::InWhatsThisMode());
+}
+
+// In a form open for its input, where the main window's menu and toolbar cannot be reached,
+// Shift+F1 is What's This: the next click shows the topic of the control, not running it, and
+// the help window opens whole on the screen, however small the screen.
+TEST_F(HelpInProgram, ShiftF1InAModalFormIsWhatsThisAndTheHelpOpensOnTheScreen)
+{
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition();
+    EndToEnd::AddRecord(script, window, QStringLiteral("Pilot"), [](QWidget* form) {
+        QWidget* name = EndToEnd::Child(form, "txtLastName");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F1, Qt::ShiftModifier);
+        EXPECT_TRUE(modHelp::InWhatsThisMode());
+        QTest::mouseClick(EndToEnd::Child(form, "cmdCancel"), Qt::LeftButton);
+        EXPECT_FALSE(modHelp::InWhatsThisMode());
+        EXPECT_TRUE(form->isVisible()) << "Cancel did not run";
+        HelpWindow* help = HelpWindow::Instance();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("5000")));
+        const QRect room = form->screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(help->frameGeometry()))
+            << room.width() << "x" << room.height() << " holds no " << help->frameGeometry().width() << "x"
+            << help->frameGeometry().height() << " at " << help->x() << "," << help->y();
+        EndToEnd::Click(form, "cmdCancel");
+    });
+    EndToEnd::Settle();
+    EXPECT_EQ(script.Pending(), 0);
 }
 
 TEST_F(HelpInProgram, TheHelpMenuOpensTheTabsAndThePageOnUsingHelp)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSysInfo>
@@ -214,6 +216,22 @@ TEST_F(DialogsTest, TheAboutBoxShowsTheBuildAndKeepsTheAuthors)
     const QString facts = info->findChild<QPlainTextEdit*>("txtSystemInfo")->toPlainText();
     for (const QString& fact : {QSysInfo::kernelVersion(), QString::fromLatin1(qVersion()), QSysInfo::machineHostName()})
         EXPECT_TRUE(facts.contains(fact)) << fact.toStdString() << "\n" << facts.toStdString();
+    // The processor and the memory of this machine, as its /proc files give them (read here with
+    // the standard library, which has no end-of-file check before the read).
+    const auto procValue = [](const char* path, const std::string& key) {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            const auto colon = line.find(':');
+            if (colon != std::string::npos && QString::fromStdString(line.substr(0, colon)).trimmed() == QString::fromStdString(key))
+                return QString::fromStdString(line.substr(colon + 1)).trimmed();
+        }
+        return QString();
+    };
+    const QString model = procValue("/proc/cpuinfo", "model name");
+    EXPECT_TRUE(facts.contains("Processor: " + (model.isEmpty() ? QStringLiteral("unknown") : model))) << facts.toStdString();
+    const qint64 kilobytes = procValue("/proc/meminfo", "MemTotal").section(' ', 0, 0).toLongLong();
+    ASSERT_GT(kilobytes, 0) << "this machine has a /proc/meminfo";
+    EXPECT_TRUE(facts.contains("Memory: " + QLocale::system().formattedDataSize(kilobytes * 1024))) << facts.toStdString();
     info->close();
     QCoreApplication::setApplicationVersion(version);
 }

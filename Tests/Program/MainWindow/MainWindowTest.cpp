@@ -18,9 +18,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -368,6 +370,38 @@ TEST_F(MainWindowTest, AFrameClosedBeforeTheTimerTellsTheLauncherOnce)
     QTest::qWait(4300);
     EXPECT_EQ(TestProgram::LauncherNotices(), before + 1);
     EXPECT_TRUE(TestProgram::HelpShown().isEmpty()) << "the timer stopped with the frame";
+}
+
+// Each start brings the frame back where it was closed, at its size, maximised if it was; a
+// kept place beyond the screen comes back onto it.
+TEST_F(MainWindowTest, TheFrameComesBackAtItsPlaceAndStateAcrossStarts)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect place(room.left() + 30, room.top() + 20, room.width() - 90, room.height() - 70);
+    Frame().show();
+    Frame().resize(place.size());
+    Frame().move(place.topLeft());
+    Frame().close();
+    m_frame.reset();
+
+    Frame().show();
+    EXPECT_EQ(Frame().pos(), place.topLeft());
+    EXPECT_EQ(Frame().size(), place.size());
+    EXPECT_FALSE(Frame().isMaximized());
+    Frame().showMaximized();
+    Frame().close();
+    m_frame.reset();
+
+    Frame().show();
+    EXPECT_TRUE(Frame().isMaximized());
+    EXPECT_EQ(Frame().normalGeometry().size(), place.size()) << "the place it returns to";
+    Frame().close();
+    m_frame.reset();
+
+    modMain::AppSettings->SaveFormState("MainForm", "Left=90000;Top=-3000;Width=9000;Height=6000;WindowState=0");
+    Frame().show();
+    EXPECT_TRUE(room.contains(Frame().geometry())) << "on the screen: " << Frame().geometry().x() << "," << Frame().geometry().y() << " " << Frame().frameGeometry().width() << "x" << Frame().frameGeometry().height() << " in " << room.x() << "," << room.y() << " " << room.width() << "x" << room.height();
+    EXPECT_EQ(Frame().size(), QSize(600, 400));
 }
 
 TEST_F(MainWindowTest, ArrangementCommandsTileTheWindowsInRowsAndColumns)

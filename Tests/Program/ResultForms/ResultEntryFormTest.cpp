@@ -13,9 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <algorithm>
 
@@ -421,7 +423,7 @@ TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 // A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
 // output, or sleeps when the file says "sleep"; without an answer it writes nothing. With a file
 // "nap" beside it, it takes a second first; with a file "link", the output is a link to the path
-// that file names.
+// that file names. Each run adds a line to "runs" as it starts and makes "finished" as it ends.
 class GpsExchangeTest : public ResultEntryFormTest {
 protected:
     void SetUp() override
@@ -432,12 +434,12 @@ protected:
         m_program = m_folder + QStringLiteral("/gps eval.sh");
         QFile script(m_program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nhere=$(dirname \"$0\")\n"
+        script.write("#!/bin/sh\nhere=$(dirname \"$0\")\necho run >> \"$here/runs\"\nrm -f \"$here/finished\"\n"
                      "if [ \"$(cat \"$here/answer\" 2>/dev/null)\" = sleep ]; then sleep 5; exit 0; fi\n"
                      "[ -f \"$here/nap\" ] && sleep 1\n"
                      "if [ -f \"$here/link\" ]; then ln -s \"$(cat \"$here/link\")\" \"$2\"; exit 0; fi\n"
                      "cp \"$1\" \"$here/input-seen\"\n"
-                     "[ -f \"$here/answer\" ] && cp \"$here/answer\" \"$2\"\nexit 0\n");
+                     "[ -f \"$here/answer\" ] && cp \"$here/answer\" \"$2\"\n: > \"$here/finished\"\nexit 0\n");
         script.close();
         QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         modMain::AppSettings->SaveGPSPath(m_program);
@@ -448,6 +450,16 @@ protected:
         QFile file(m_folder + QStringLiteral("/answer"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
+    }
+    void Touch(const char* name)
+    {
+        QFile file(m_folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    int Runs()
+    {
+        QFile file(m_folder + QStringLiteral("/runs"));
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
     }
     QString m_folder;
     QString m_program;
@@ -486,11 +498,15 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
                                                                          Automation::Variant(QStringLiteral("it is no number"))));
     EXPECT_EQ(comment->toPlainText(), QString()) << "nothing is taken over";
 
-    // The output of that run is still there; a program that writes nothing must not hand it over.
+    // An output older than the last input, left by an earlier run, is not this run's: a program
+    // that writes nothing must not hand it over.
     QFile::remove(m_folder + QStringLiteral("/answer"));
     QFile stale(m_dir.filePath(QStringLiteral("GPSOutput.ini")));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("resComment=Previous pilot\r\n");
+    stale.flush();
+    ASSERT_TRUE(stale.setFileTime(QFileInfo(m_dir.filePath(QStringLiteral("GPSInput.ini"))).lastModified().addSecs(-60),
+                                  QFileDevice::FileModificationTime));
     stale.close();
     gps->click();
     ASSERT_EQ(m_messages.shown.size(), 2);
@@ -629,6 +645,76 @@ TEST_F(GpsExchangeTest, NoTimeOutWaitsForTheProgram)
     Child<QPushButton>(form.get(), "cmdGPS")->click();
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Child<QPlainTextEdit>(form.get(), "txtComment")->toPlainText(), QStringLiteral("After a long evaluation"));
+}
+
+// A program slower than the time-out hands in its output after the message: the next "Read From
+// GPS" reads it instead of starting the program again, and only once. An output pending for
+// another pilot's result is not handed to the one shown.
+TEST_F(GpsExchangeTest, AnOutputWrittenAfterTheTimeOutIsReadByTheNextClick)
+{
+    modMain::AppSettings->SetGPSTimeout(200);
+    Touch("nap");
+    Answer("resComment=After the time-out\r\n");
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    auto* gps = Child<QPushButton>(form.get(), "cmdGPS");
+    auto* comment = Child<QPlainTextEdit>(form.get(), "txtComment");
+    const QString timedOut = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeTimeout"), Automation::Variant(QStringLiteral("0.2")));
+    const QString missing = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSExeOutputMissing"),
+                                                               Automation::Variant(m_dir.filePath(QStringLiteral("GPSOutput.ini"))));
+    const auto finished = [this] { return QTest::qWaitFor([this] { return QFile::exists(m_folder + QStringLiteral("/finished")); }, 15000); };
+
+    gps->click();
+    ASSERT_EQ(m_messages.shown, QStringList{timedOut});
+    EXPECT_EQ(comment->toPlainText(), QString());
+    ASSERT_TRUE(finished()) << "the program ends after the time-out";
+    gps->click();
+    EXPECT_EQ(m_messages.shown, QStringList{timedOut}) << "no message: the output is taken";
+    EXPECT_EQ(comment->toPlainText(), QStringLiteral("After the time-out"));
+    EXPECT_EQ(Runs(), 1) << "the program was not started again";
+
+    // Read once: the next click starts the program, which now writes nothing.
+    QFile::remove(m_folder + QStringLiteral("/answer"));
+    QFile::remove(m_folder + QStringLiteral("/nap"));
+    gps->click();
+    EXPECT_EQ(Runs(), 2);
+    EXPECT_EQ(m_messages.shown, (QStringList{timedOut, missing}));
+
+    // A late output of this pilot's result, and the form moved on to the next pilot's.
+    Touch("nap");
+    Answer("resComment=Anna's flight\r\n");
+    gps->click();
+    ASSERT_TRUE(finished());
+    Click(form.get(), "cmdNext");
+    ASSERT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - Carl Dorn")));
+    QFile::remove(m_folder + QStringLiteral("/answer"));
+    QFile::remove(m_folder + QStringLiteral("/nap"));
+    gps->click();
+    EXPECT_EQ(Runs(), 4) << "started for this pilot";
+    EXPECT_EQ(m_messages.shown, (QStringList{timedOut, missing, timedOut, missing}));
+    EXPECT_EQ(comment->toPlainText(), QString());
+}
+
+// An output that names no datum gives its position on the options' default datum, which is the
+// turnpoints' here: no question about differing datums, and the datum stored.
+TEST_F(GpsExchangeTest, AnOutputWithoutADatumTakesTheDefaultDatum)
+{
+    const QString key = Automation::CStr(Value(*m_db, QStringLiteral("SELECT gedPk FROM tblGeoDate WHERE gedName = 'CH-1903'")));
+    Exec(QStringLiteral("UPDATE tblTurnpoint SET geoPk = %1").arg(key));
+    modMain::AppSettings->SetDefaultGeoDate(QStringLiteral("CH-1903"));
+    Answer("resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=GEO\r\nresPositionLatitudeDecimal=47.05\r\n"
+           "resPositionLatitudeDirection=N\r\nresPositionLongitudeDecimal=11.45\r\nresPositionLongitudeDirection=E\r\n");
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    ASSERT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Child<VXPositionControl>(form.get(), "ctrlPosition")->MapDate(), QStringLiteral("CH-1903"));
+    m_messages.yesNoAnswer = Automation::vbNo;
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Automation::CStr(Stored("geoPk", 11)), key);
+    EXPECT_NEAR(Automation::CDbl(Stored("resPositionLatitudeDecimal", 11)), 47.05, 1e-6);
 }
 
 TEST_F(GpsExchangeTest, NoButtonWithoutAProgram)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using Automation::Variant;
 using namespace VXDatabase;
@@ -216,6 +217,24 @@ const QStringList& KeyFields()
 {
     static const QStringList keys = {QStringLiteral("resPk"), QStringLiteral("pilPk"), QStringLiteral("tasPk")};
     return keys;
+}
+
+bool SameResult(const CDataObject& record, const QString& text)
+{
+    const QList<std::pair<QString, QString>> given = NamedValues(record, text);
+    const QList<std::pair<QString, QString>> own = NamedValues(record, record.ToString());
+    const auto valueOf = [](const QList<std::pair<QString, QString>>& values, const QString& name) -> std::optional<QString> {
+        for (const auto& [field, value] : values) {
+            if (field == name)
+                return value;
+        }
+        return std::nullopt;
+    };
+    for (const QString& key : KeyFields()) {
+        if (record.HasField(key) && valueOf(given, key) != valueOf(own, key))
+            return false;
+    }
+    return true;
 }
 
 void Take(CDataObject& record, const QString& output)

@@ -44,6 +44,10 @@ struct Fault {
 // is, so that a wrong file cannot turn the next OK on another pilot's result.
 const QStringList& KeyFields();
 
+// Whether a record's text form (the input a program was given) is of the record's result: it
+// names each key field with the value the record holds.
+bool SameResult(const VXDatabase::CDataObject& record, const QString& text);
+
 // Takes the output into the record as its text form reads it: each field's first line, the key
 // fields left out, an empty value as Null.
 void Take(VXDatabase::CDataObject& record, const QString& output);

@@ -589,6 +589,30 @@ GpsOutputRules::Offer PilotResultForm::GpsOffer() const
     return offer;
 }
 
+void PilotResultForm::TakeGpsDatum(VXDatabase::CDataObject& record) const
+{
+    // The position control shows the datum by its name, which comes with the record and not from
+    // the program: the name follows the key the output leaves. A program that names no datum
+    // gives its position on the datum the options name as the director's, as a position typed
+    // into the form is; the list's first datum would put it on another and ask about the mismatch.
+    // A record without a position keeps its empty datum.
+    const Variant key = record.Fields(QStringLiteral("geoPk"))->Value();
+    if (key.IsNull() && record.Fields(QStringLiteral("resPositionType"))->Value().IsNull())
+        return; // no position, so no datum to give it
+    Dao::Recordset datum =
+        key.IsNull() ? m_detail.Database()->DatabaseObject().OpenRecordset(
+                           QStringLiteral("SELECT gedPk, gedName FROM tblGeoDate WHERE gedName = ?1"), Dao::dbOpenSnapshot,
+                           {Variant(modMain::AppSettings->GetDefaultGeoDate())})
+                     : m_detail.Database()->DatabaseObject().OpenRecordset(
+                           QStringLiteral("SELECT gedPk, gedName FROM tblGeoDate WHERE gedPk = ?1"), Dao::dbOpenSnapshot, {key});
+    if (!datum.EOF_()) {
+        record.Fields(QStringLiteral("geoPk"))->setValue(datum.Fields(0).Value());
+        if (record.HasField(QStringLiteral("gedName")))
+            record.Fields(QStringLiteral("gedName"))->setValue(datum.Fields(1).Value());
+    }
+    datum.Close();
+}
+
 void PilotResultForm::cmdGPS_Click()
 {
     const PilotResultRules::GpsExchange exchange(modMain::AppFolder, modMain::AppSettings->GetGPSPath(),
@@ -605,6 +629,7 @@ void PilotResultForm::cmdGPS_Click()
     }
     const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
     GpsOutputRules::Take(*copy, outcome.output);
+    TakeGpsDatum(*copy);
     m_detail.DataObject()->Refill(*copy);
     m_detail.FormBinder()->Fill(m_detail.mode());
     RefreshResultForm();

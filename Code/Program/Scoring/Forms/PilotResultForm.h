@@ -53,6 +53,9 @@ public:
     void cmdGPS_Click();
     // What the form's lists offer for the record shown, for the checks of the program's output.
     GpsOutputRules::Offer GpsOffer() const;
+    // The datum of a record taken from the GPS program: its name for its key, the default one
+    // when the program named none.
+    void TakeGpsDatum(VXDatabase::CDataObject& record) const;
 
 protected:
     bool FormLoad() override;

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace PilotResultRules {
 
@@ -21,6 +22,9 @@ namespace {
 // The position types as the file stores them, and the datum GPS positions are given in.
 constexpr QLatin1StringView kGEO{"GEO"}, kUTM{"UTM"}, kSWG{"SWG"}, kABM{"ABM"}, kCIR{"CIR"}, kABS{"ABS"};
 constexpr QLatin1StringView kWGS84{"WGS84"};
+
+// Where the exchange's errors come from.
+constexpr QLatin1StringView kGpsSource{"Vexal.PilotResultForm.cmdGPS_Click"};
 
 } // namespace
 
@@ -128,11 +132,29 @@ GpsExchange::GpsExchange(const QString& appFolder, const QString& program, int t
 {
 }
 
+bool GpsExchange::OutputPending(const VXDatabase::CDataObject& record) const
+{
+    const QFileInfo output(m_output);
+    const QFileInfo input(m_input);
+    if (!output.exists() || !input.isFile() || output.lastModified() < input.lastModified())
+        return false;
+    // The input is this program's own file of one record; one that is not (or cannot be read)
+    // names no result.
+    QFile file(m_input);
+    if (input.size() > GpsOutputRules::kMaxOutputBytes || !file.open(QIODevice::ReadOnly))
+        return false;
+    return GpsOutputRules::SameResult(record, Automation::DecodeText(file.readAll()));
+}
+
 GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
                                       const std::function<GpsOutputRules::Offer()>& offer,
                                       Automation::IBusyCursor& busy) const
 {
-    static const QString source = QStringLiteral("Vexal.PilotResultForm.cmdGPS_Click");
+    // A program that ran past the time-out may have handed in its output since: written after
+    // the input of this very result, it is read now. Starting the program again would delete
+    // the output the director waited for and leave a slow program no way to hand it in.
+    if (OutputPending(record))
+        return ReadOutput(record, offer);
     Outcome outcome;
     // An output left by an earlier run would hand this pilot the previous pilot's flight when the
     // program writes nothing.
@@ -145,42 +167,15 @@ GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
         // A cut-off input (a full disk) would have the program evaluate half a record.
         QString why;
         if (!Automation::WriteFileWhole(m_input, record.ToString().toUtf8(), &why))
-            Automation::Raise(Automation::errPathFileAccess, source, QStringLiteral("Cannot write %1: %2").arg(m_input, why));
+            Automation::Raise(Automation::errPathFileAccess, kGpsSource, QStringLiteral("Cannot write %1: %2").arg(m_input, why));
     }
     int timeout = m_timeout;
     busy.SetBusy(true);
     const int status = m_runner(m_program, {m_input, m_output}, timeout);
     busy.SetBusy(false);
     switch (status) {
-    case modTools::RunEnded: {
-        if (!QFileInfo::exists(m_output)) {
-            outcome.message = QStringLiteral("MessageGPSExeOutputMissing");
-            outcome.arguments = {m_output};
-            return outcome;
-        }
-        // Another program's file: a device, a pipe or a file far beyond one record is refused
-        // before it is read.
-        QString text;
-        try {
-            text = Automation::DecodeText(VXDatabase::modImportFile::ReadImportFile(
-                m_output, Automation::errPathFileAccess, source, GpsOutputRules::kMaxOutputBytes));
-        } catch (const Automation::Error& error) {
-            outcome.message = QStringLiteral("MessageGPSOutputUnreadable");
-            outcome.arguments = {error.Description()};
-            return outcome;
-        }
-        // The whole output is checked first: a value the form's boxes would not take changes
-        // nothing, and the message names its field and why.
-        const GpsOutputRules::Fault fault = GpsOutputRules::Check(record, text, offer());
-        if (!fault.IsEmpty()) {
-            outcome.message = QStringLiteral("MessageGPSOutputInvalidValue");
-            outcome.arguments = {fault.field, fault.reason};
-            return outcome;
-        }
-        outcome.taken = true;
-        outcome.output = text;
-        return outcome;
-    }
+    case modTools::RunEnded:
+        return ReadOutput(record, offer);
     case modTools::RunNotStarted:
         outcome.message = QStringLiteral("MessageGPSExeNotFound");
         outcome.arguments = {m_program};
@@ -194,6 +189,42 @@ GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
         outcome.message = QStringLiteral("MessageGPSExeUnknown");
         return outcome;
     }
+}
+
+GpsExchange::Outcome GpsExchange::ReadOutput(const VXDatabase::CDataObject& record,
+                                             const std::function<GpsOutputRules::Offer()>& offer) const
+{
+    Outcome outcome;
+    if (!QFileInfo::exists(m_output)) {
+        outcome.message = QStringLiteral("MessageGPSExeOutputMissing");
+        outcome.arguments = {m_output};
+        return outcome;
+    }
+    // An output is read once, whatever comes of it: the next "Read From GPS" starts the program
+    // again instead of handing in the same output, refused or taken, once more.
+    const auto consumed = qScopeGuard([this] { QFile::remove(m_output); });
+    // Another program's file: a device, a pipe or a file far beyond one record is refused
+    // before it is read.
+    QString text;
+    try {
+        text = Automation::DecodeText(VXDatabase::modImportFile::ReadImportFile(
+            m_output, Automation::errPathFileAccess, kGpsSource, GpsOutputRules::kMaxOutputBytes));
+    } catch (const Automation::Error& error) {
+        outcome.message = QStringLiteral("MessageGPSOutputUnreadable");
+        outcome.arguments = {error.Description()};
+        return outcome;
+    }
+    // The whole output is checked first: a value the form's boxes would not take changes
+    // nothing, and the message names its field and why.
+    const GpsOutputRules::Fault fault = GpsOutputRules::Check(record, text, offer());
+    if (!fault.IsEmpty()) {
+        outcome.message = QStringLiteral("MessageGPSOutputInvalidValue");
+        outcome.arguments = {fault.field, fault.reason};
+        return outcome;
+    }
+    outcome.taken = true;
+    outcome.output = text;
+    return outcome;
 }
 
 } // namespace PilotResultRules

@@ -98,10 +98,18 @@ public:
     // Runs one exchange for the record, which it leaves alone: the caller takes a checked output
     // (GpsOutputRules::Take). What the form's lists offer is asked for only once there is an
     // output to check. An input that cannot be written raises; the program is then not started.
+    // An output that a program past its time-out wrote for this result since is read without
+    // starting the program again; every output is removed once read.
     Outcome Run(const VXDatabase::CDataObject& record, const std::function<GpsOutputRules::Offer()>& offer,
                 Automation::IBusyCursor& busy) const;
 
 private:
+    // An output written after the input of the record's result is there: a program that ran
+    // past the time-out has since handed it in.
+    bool OutputPending(const VXDatabase::CDataObject& record) const;
+    // Reads, checks and then removes the output.
+    Outcome ReadOutput(const VXDatabase::CDataObject& record, const std::function<GpsOutputRules::Offer()>& offer) const;
+
     QString m_input;
     QString m_output;
     QString m_program;
