@@ -183,6 +183,18 @@ def statistics(formula, fields, width):
     return objects
 
 
+# The result columns of a SAHPA list, narrower to make room for the pilot's class after the name.
+SAHPA_WIDTHS = [10, 10, 3, 32, 10, 21, 12, 16, 16, 12, 18]
+
+
+def pilot_classes(columns, header):
+    """The result columns with the category and the licence grade after the name: the fields the
+    SAHPA formula gives each result line (the result's comment stays the director's)."""
+    resized = [(width,) + tuple(column[1:]) for width, column in zip(SAHPA_WIDTHS, columns)]
+    added = [(12, "Cat."), (18, "Grade")] if header else [(12, "{Formula.Category}"), (18, "{Formula.LicenceGrade}")]
+    return resized[:4] + added + resized[4:]
+
+
 def task_result(formula, fields):
     width, bottom = 190, 277
     objects = [head(width, "{Report.Title} {Task.Name}"), foot(width, bottom)] + statistics(formula, fields, width)
@@ -204,20 +216,22 @@ def task_result(formula, fields):
             (15, "{TaskTurnpoint.NrText}"), (25, "{TaskTurnpoint.ID}"), (70, "{TaskTurnpoint.Name}"),
             (20, "{TaskTurnpoint.TimeGateType}"), (30, "{TaskTurnpoint.%s|0.0} %s" % (diff, unit), "right"),
             (30, "{TaskTurnpoint.%s|0.0} %s" % (total, unit), "right")]))
+    # SAHPA lists each pilot's category and licence grade beside the name, as its formula reads them.
+    classes = pilot_classes if formula == "SAHPA" else (lambda columns, header: columns)
     for unit in ("mi", "km"):
-        rows.append(row(kind("ResultsHeader", unit), [
+        rows.append(row(kind("ResultsHeader", unit), classes([
             (10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."), (33, "Glider"), (12, "Status"),
-            (16, unit, "right"), (18, "Time", "right"), (14, unit + "/h", "right"), (20, "Score", "right")],
+            (16, unit, "right"), (18, "Time", "right"), (14, unit + "/h", "right"), (20, "Score", "right")], True),
             size=8, bold=True))
     for unit, distance, speed in (("mi", "DistanceMiles", "SpeedMiles"), ("km", "Distance", "Speed")):
         common = [(10, "{Result.Place}", "right"), (10, "{Result.PilotNumber}", "right"), (3, ""),
                   (42, "{Result.FirstName} {Result.LastName}"), (12, "{Result.Nation}"), (33, "{Result.Glider}"),
                   (12, "{Result.Status}")]
-        rows.append(row(kind("ResultsGoal", unit), common + [
+        rows.append(row(kind("ResultsGoal", unit), classes(common + [
             (16, "{Result.%s|0.0}" % distance, "right"), (18, "{Result.Time|hh:mm:ss}", "right"),
-            (14, "{Result.%s|0.00}" % speed, "right"), (20, "{Result.Score|0}", "right")]))
-        rows.append(row(kind("ResultsNoGoal", unit), common + [
-            (16, "{Result.%s|0.0}" % distance, "right"), (18, ""), (14, ""), (20, "{Result.Score|0}", "right")]))
+            (14, "{Result.%s|0.00}" % speed, "right"), (20, "{Result.Score|0}", "right")], False)))
+        rows.append(row(kind("ResultsNoGoal", unit), classes(common + [
+            (16, "{Result.%s|0.0}" % distance, "right"), (18, ""), (14, ""), (20, "{Result.Score|0}", "right")], False)))
     table = f'  <table name="ResultTable" x="0" y="20" width="{width}" height="{bottom - 28}">\n' + "\n".join(rows) + "\n  </table>"
     comment_rows = [
         row(kind("Penalty"), [(width, "Penalties")], height=6, size=10, bold=True),
