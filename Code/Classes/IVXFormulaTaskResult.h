@@ -1,8 +1,8 @@
 // The calculator that scores one task, as a formula plug-in offers it. A scoring run calls Init,
 // then either the caller's own distance, time and speed computation and ComputeTask, or the
 // caller's copy of direct scores, or ComputePreValues; DoPlacing comes last in every case. The
-// calculator keeps the task it was bound to, and ReportFields describes the task last computed,
-// until the next Init.
+// calculator keeps the task it was bound to, and ReportFields describes that task: nothing after
+// Init alone, what ComputeTask or ComputePreValues found for it afterwards.
 #pragma once
 
 #include "VXFormulaTypes.h"
@@ -60,7 +60,8 @@ public:
     // Draws the report's user-drawn object of that name ("Formula.Diagram") within the
     // rectangle; nPaintMode is the report kit's paint mode.
     virtual void DrawReportDiagram(QString sName, QPainter* painter, QRect rect, int32_t nPaintMode) = 0;
-    // Rebuilds the intermediate values and ReportFields from the records without changing scores.
+    // Rebuilds the intermediate values and ReportFields from the records without changing scores;
+    // the values of the scoring itself (task weight, highest total) come from the scores it stored.
     virtual void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                                   const std::shared_ptr<Dao::Recordset>& rsResults) = 0;
 };
