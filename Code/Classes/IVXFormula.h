@@ -29,7 +29,14 @@ public:
     virtual std::shared_ptr<IVXFormulaCompProperties> CompetitionPropertiesForm() = 0;
     virtual std::shared_ptr<IVXFormulaTaskProperties> TaskPropertiesForm() = 0;
     virtual double RoundValue(double d, enumRound t) const = 0;
-    virtual QString FormatValue(double d, enumRound e) const = 0;
+    // The text of d as a value of kind e; d is left holding the rounded value.
+    virtual QString FormatValue(double& d, enumRound e) const = 0;
+    // The text alone, for a caller that keeps its own value.
+    QString FormatValue(const double& d, enumRound e) const
+    {
+        double rounded = d;
+        return FormatValue(rounded, e);
+    }
     // The same object on every call for the plug-in's lifetime: the report plug-ins read
     // ReportFields from it right after a scoring run without calling Init again.
     virtual std::shared_ptr<IVXFormulaTaskResult> TaskResultCalculator() = 0;

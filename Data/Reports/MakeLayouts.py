@@ -221,6 +221,18 @@ def typed(condition, name_prefix, make):
     return rows
 
 
+def pilot_classes(columns, header):
+    """The result columns with the category and the licence grade after the name: the fields the
+    SAHPA formula gives each result line (the result's comment stays the director's). The name
+    and the glider give up the room, so the line keeps its width."""
+    name, glider = columns[3], columns[5]
+    resized = list(columns)
+    resized[3] = (name[0] - 10,) + tuple(name[1:])
+    resized[5] = (glider[0] - 6,) + tuple(glider[1:])
+    added = [(7, "Cat."), (9, "Grade")] if header else [(7, "{Formula.Category}"), (9, "{Formula.LicenceGrade}")]
+    return resized[:4] + added + resized[4:]
+
+
 def task_result(formula, fields):
     width, bottom = 190, 277
     texts = language(formula)
@@ -250,11 +262,13 @@ def task_result(formula, fields):
     # none or as the zero time), so that a pilot can check his score.
     points = [texts[k] for k in ("ColumnDistancePoints", "ColumnSpeedPoints", "ColumnDeparturePoints",
                                  "ColumnArrivalPoints")]
+    # SAHPA lists each pilot's category and licence grade beside the name, as its formula reads them.
+    classes = pilot_classes if formula == "SAHPA" else (lambda columns, header: columns)
     for unit in ("mi", "km"):
-        rows.append(row(kind("ResultsHeader", unit), [
+        rows.append(row(kind("ResultsHeader", unit), classes([
             (8, "Pl.", "right"), (8, "No.", "right"), (2, ""), (36, "Name"), (9, "Nat."), (22, "Glider"),
             (10, "Status"), (11, unit, "right"), (12, "Start", "right"), (12, "ES", "right"),
-            (10, unit + "/h", "right")] + [(9, p, "right") for p in points] + [(14, "Total", "right")],
+            (10, unit + "/h", "right")] + [(9, p, "right") for p in points] + [(14, "Total", "right")], True),
             size=7, bold=True))
     component = [(9, "{Result.%s|0.0}" % f, "right") for f in ("DistanceScore", "SpeedScore", "DepartureScore",
                                                                "ArrivalScore")]
@@ -263,11 +277,11 @@ def task_result(formula, fields):
                   (36, "{Result.FirstName} {Result.LastName}"), (9, "{Result.Nation}"), (22, "{Result.Glider}"),
                   (10, "{Result.Status}"), (11, "{Result.%s|0.0}" % distance, "right"),
                   (12, "{Result.SSTime|hh:mm:ss}", "right", "Result.SSTime != 0")]
-        rows.append(row(kind("ResultsGoal", unit), common + [
+        rows.append(row(kind("ResultsGoal", unit), classes(common + [
             (12, "{Result.ESTime|hh:mm:ss}", "right", "Result.ESTime != 0"), (10, "{Result.%s|0.00}" % speed, "right")] + component
-            + [(14, "{Result.Score|0}", "right")], size=7))
-        rows.append(row(kind("ResultsNoGoal", unit), common + [(12, ""), (10, "")] + component
-                        + [(14, "{Result.Score|0}", "right")], size=7))
+            + [(14, "{Result.Score|0}", "right")], False), size=7))
+        rows.append(row(kind("ResultsNoGoal", unit), classes(common + [(12, ""), (10, "")] + component
+                        + [(14, "{Result.Score|0}", "right")], False), size=7))
     # What the points columns are, under the table of every result page.
     objects.append(text(0, bottom - 10, width, 4, texts["ColumnLegend"], size=6,
                         condition='Report.PageType = "ResultPage"'))

@@ -19,7 +19,7 @@ public:
     std::shared_ptr<IVXFormulaCompProperties> CompetitionPropertiesForm() override { return nullptr; }
     std::shared_ptr<IVXFormulaTaskProperties> TaskPropertiesForm() override { return nullptr; }
     double RoundValue(double d, enumRound) const override { return d; }
-    QString FormatValue(double d, enumRound) const override { return QString::number(d); }
+    QString FormatValue(double& d, enumRound) const override { return QString::number(d); }
     std::shared_ptr<IVXFormulaTaskResult> TaskResultCalculator() override { return nullptr; }
     std::shared_ptr<IVXFormulaCompResult> CompetitionResultCalculator() override { return nullptr; }
     QString DefaultTaskParameter(const QString&) const override { return Com::ThisModuleFolder(); }

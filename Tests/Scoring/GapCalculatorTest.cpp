@@ -94,6 +94,11 @@ TEST_F(GapCalculator, FlagsHideDistanceTimeAndSpeed)
         const auto kind = static_cast<enumRound>(c.kind);
         EXPECT_EQ(calculator.FormatValue(c.value, kind), QLatin1String(c.text)) << c.task << " kind " << c.kind;
         EXPECT_DOUBLE_EQ(calculator.RoundValue(c.value, kind), c.rounded) << c.task << " kind " << c.kind;
+        // The caller's variable receives the value formatted, rounded; a hidden one stays as it was.
+        double d = c.value;
+        calculator.FormatValue(d, kind);
+        EXPECT_DOUBLE_EQ(d, QLatin1String(c.text) == QLatin1String("-") ? c.value : c.rounded)
+            << c.task << " kind " << c.kind;
     }
     Bind(QStringLiteral("10;70;30;2.5;1;2002;1"), QStringLiteral("2;1;1;1;"));
     EXPECT_FALSE(calculator.DistanceEnabled());

@@ -40,6 +40,13 @@ TEST(GapPlugin, FoundByDiscoveryWithItsIdentityAndDefaults)
     EXPECT_EQ(gap->RoundValue(2.25, enumRoundPilotDistance), 2.2);
     EXPECT_EQ(gap->FormatValue(7.25, enumRoundTaskDistance), QStringLiteral("7,2"));
     EXPECT_EQ(gap->FormatValue(7.25, static_cast<enumRound>(9)), QString());
+    // Through the contract, the caller's variable receives the rounded value.
+    double distance = 7.25;
+    EXPECT_EQ(gap->FormatValue(distance, enumRoundTaskDistance), QStringLiteral("7,2"));
+    EXPECT_EQ(distance, 7.2);
+    double unknown = 7.25;
+    EXPECT_EQ(gap->FormatValue(unknown, static_cast<enumRound>(9)), QString());
+    EXPECT_EQ(unknown, 0);
 }
 
 TEST(GapPlugin, HandsOutTheSameObjectsEveryTime)

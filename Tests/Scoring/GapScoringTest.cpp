@@ -568,6 +568,8 @@ TEST(GapStatistics, ComputePreValuesChangesNoRecord)
 {
     ScoredTask task(kRace, Competition(2002));
     task.Compute();
+    const double weight = Values().TaskWeight;
+    const double highest = Values().MaxScoreTotal;
     const Variant before = task.file.Stored(QStringLiteral("SELECT group_concat(resScore || '/' || resPlaceES || '/' "
                                                            "|| resDistanceScore, ',') FROM tblResult"));
     task.file.Execute(QStringLiteral("UPDATE tblTask SET tasTopScore = 1, tasPilotsTotal = 99"));
@@ -577,7 +579,10 @@ TEST(GapStatistics, ComputePreValuesChangesNoRecord)
               before);
     EXPECT_EQ(Automation::CLng(task.file.Stored(QStringLiteral("SELECT tasPilotsTotal FROM tblTask"))), 99);
     EXPECT_EQ(Values().PilotsTotal, 8);
-    EXPECT_EQ(Values().TaskWeight, 0);
+    // The task weight and highest total come back from the stored scores, not from the task row.
+    EXPECT_GT(weight, 0);
+    EXPECT_EQ(Values().TaskWeight, weight);
+    EXPECT_EQ(Values().MaxScoreTotal, highest);
 }
 
 } // namespace

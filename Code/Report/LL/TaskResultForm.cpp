@@ -50,6 +50,15 @@ void TaskResultForm::DefineFormulaFields(bool definition)
     ll.DefineVariable(QStringLiteral("Formula.Diagram"), QStringLiteral("Formula.Diagram"), kitTypeUserDrawing);
 }
 
+void TaskResultForm::DefinePilotFormulaFields(int32_t resPk)
+{
+    const ReportFieldDictionary fields = m_calculator->ResultFields(resPk);
+    for (const QString& key : m_calculator->ResultFieldKeys()) {
+        const Variant value = fields.value(key);
+        ll.DefineField(QStringLiteral("Formula.") + key, VariantText(value), kitTypeText);
+    }
+}
+
 void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IVXFormula>& formula, CReport& report)
 {
     // Preparation, for every mode.
@@ -91,6 +100,8 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
                              "Result.DistanceMiles", "Result.DistanceRealMiles"})
         DefineMiles(ll, QLatin1String(name), QLatin1String(name));
     ll.DefineField(QStringLiteral("ResultComment.PenaltyUnit"), QStringLiteral("ResultComment.PenaltyUnit"), kitTypeText);
+    for (const QString& key : m_calculator->ResultFieldKeys())
+        ll.DefineField(QStringLiteral("Formula.") + key, QStringLiteral("Formula.") + key, kitTypeText);
     DefineFields(ll, database, m_turnpoints, kTurnpoints + QStringLiteral(" WHERE tasPk = ") + taskKey);
     DefineFields(ll, database, m_results, kResults + QStringLiteral(" WHERE tasPk = ") + taskKey + pilotCondition);
     DefineFields(ll, database, m_comments, kComments + QStringLiteral(" WHERE tasPk = ") + taskKey + pilotCondition);
@@ -187,6 +198,7 @@ void TaskResultForm::PrintResults()
               std::pair{QStringLiteral("Result.DistanceRealMiles"), QStringLiteral("resDistanceReal")}})
             DefineMiles(ll, name,
                         modLLTools::RegionalNumber(NullToZero(results.Fields(column).Value()) * modTools::kReportMilesPerKilometre));
+        DefinePilotFormulaFields(Automation::CLng(results.Fields(QStringLiteral("resPk")).Value()));
         if (ll.RemainingLines(QString()) == 0) {
             NewPage();
             SetLineType(QStringLiteral("ResultsHeader"));

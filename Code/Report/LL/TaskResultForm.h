@@ -28,6 +28,8 @@ private:
     void PrintResults();
     void PrintComments();
     void DefineFormulaFields(bool definition);
+    // The formula's own values of the pilot of the result line (for SAHPA its category and grade).
+    void DefinePilotFormulaFields(int32_t resPk);
 
     std::shared_ptr<IVXFormulaTaskResult> m_calculator;
     ReportFieldDictionary m_reportFields;

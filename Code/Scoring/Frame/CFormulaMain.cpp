@@ -46,7 +46,7 @@ double CFormulaMain::RoundValue(double d, enumRound t) const
     return modTools::RoundByKind(d, t);
 }
 
-QString CFormulaMain::FormatValue(double d, enumRound e) const
+QString CFormulaMain::FormatValue(double& d, enumRound e) const
 {
     return modTools::FormatByKind(d, e);
 }

@@ -22,7 +22,8 @@ public:
     std::shared_ptr<IVXFormulaCompProperties> CompetitionPropertiesForm() override;
     std::shared_ptr<IVXFormulaTaskProperties> TaskPropertiesForm() override;
     double RoundValue(double d, enumRound t) const override;
-    QString FormatValue(double d, enumRound e) const override;
+    QString FormatValue(double& d, enumRound e) const override;
+    using IVXFormula::FormatValue;
     std::shared_ptr<IVXFormulaTaskResult> TaskResultCalculator() override;
     std::shared_ptr<IVXFormulaCompResult> CompetitionResultCalculator() override;
     QString DefaultTaskParameter(const QString& strTaskType) const override;

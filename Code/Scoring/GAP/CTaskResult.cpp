@@ -177,14 +177,16 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
             m_competition);
         modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
                                      m_task);
-        // A run that ends before placing (a task without results) leaves no other task's pilots.
+        // A run that ends before placing (a task without results) leaves no other task's pilots,
+        // and one that computes nothing (scores entered directly) no other task's values.
         m_diagram.clear();
+        modGAP::ResetGAPValues();
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "Init"));
     }
 }
 
-QString CTaskResult::FormatValue(double d, enumRound e) const
+QString CTaskResult::FormatValue(double& d, enumRound e) const
 {
     try {
         if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
@@ -260,6 +262,9 @@ void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask
 {
     try {
         ComputePreValuesOnly(*rsTask, *rsResults);
+        // The run that scored the task stored its scores: the report of an unchanged task shows the
+        // task weight and highest total of that run, not the zeros of a statistics pass alone.
+        modGAP::RestoreGAPScoreValues(*rsResults);
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputePreValues"));
     }

@@ -1,7 +1,8 @@
 // The GAP task calculator: binds to one task's settings, scores its results, places them, and
 // hands the report plug-ins the task values and the result diagram. It keeps the settings and the
-// pilots it placed last, for the diagram; the task values belong to the module (modGAP), so the
-// report describes whatever task the module computed last.
+// pilots it placed last, for the diagram; the task values belong to the module (modGAP). Init
+// clears them, so the report describes the task bound last: nothing for a task computed by neither
+// ComputeTask nor ComputePreValues.
 #pragma once
 
 #include <FormulaDiagram.h>
@@ -26,7 +27,8 @@ public:
     // An empty competition text (no settings of this formula yet) reads as the default.
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
               const QString& strParamTask) override;
-    QString FormatValue(double d, enumRound e) const override;
+    QString FormatValue(double& d, enumRound e) const override;
+    using IVXFormulaTaskResult::FormatValue;
     double RoundValue(double d, enumRound e) const override;
     void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                      const std::shared_ptr<Dao::Recordset>& rsResults) override;

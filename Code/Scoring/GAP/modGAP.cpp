@@ -85,6 +85,28 @@ double OzGapDepartureScore(double ssHours, double esHours, const modTools::GapTa
     return std::min(RoundTaskScore(points), D);
 }
 
+// The task weight is the sample standard deviation of the launched pilots' rounded totals.
+class TotalsSpread {
+public:
+    void Add(double rounded)
+    {
+        m_sum += rounded;
+        m_squares += rounded * rounded;
+    }
+    // 0 for fewer than two launched pilots.
+    double Weight(int32_t launched) const
+    {
+        const double n = launched;
+        if (launched <= 1)
+            return 0;
+        return std::sqrt(std::max((n * m_squares - m_sum * m_sum) / (n * (n - 1)), 0.0));
+    }
+
+private:
+    double m_sum = 0;
+    double m_squares = 0;
+};
+
 } // namespace
 
 void SetRules(GapRules rules)
@@ -407,8 +429,7 @@ void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,
     const Dao::Field leadingCoeff =
         v.LeadingCoefficientsFromResults ? rsResults.Fields(QStringLiteral("resLeadingCoeff")) : Dao::Field();
 
-    double sumOfTotals = 0;
-    double sumOfSquares = 0;
+    TotalsSpread spread;
     size_t row = 0;
     ForEachRow(rsResults, [&] {
         rsResults.Edit();
@@ -506,14 +527,33 @@ void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,
             v.MaxScoreTotal = total;
         const double rounded = modTools::RoundByKind(total, enumRoundTaskScoreTotal);
         score.setValue(Variant(rounded));
-        sumOfTotals += rounded;
-        sumOfSquares += rounded * rounded;
+        spread.Add(rounded);
         rsResults.Update();
     });
+    v.TaskWeight = spread.Weight(v.PilotsLaunched);
+}
 
-    const double n = v.PilotsLaunched;
-    if (v.PilotsLaunched > 1)
-        v.TaskWeight = std::sqrt(std::max((n * sumOfSquares - sumOfTotals * sumOfTotals) / (n * (n - 1)), 0.0));
+void RestoreGAPScoreValues(Dao::Recordset& rsResults)
+{
+    GapTaskValues& v = g_values;
+    const Dao::Field status = rsResults.Fields(QStringLiteral("resStatus"));
+    const Dao::Field distanceScore = rsResults.Fields(QStringLiteral("resDistanceScore"));
+    const Dao::Field speedScore = rsResults.Fields(QStringLiteral("resSpeedScore"));
+    const Dao::Field departureScore = rsResults.Fields(QStringLiteral("resDepartureScore"));
+    const Dao::Field arrivalScore = rsResults.Fields(QStringLiteral("resArrivalScore"));
+    TotalsSpread spread;
+    v.MaxScoreTotal = 0;
+    ForEachRow(rsResults, [&] {
+        if (!IsLaunched(TextOf(status)))
+            return;
+        // Summed in the order of the pilot scores, so that the highest total is the same double.
+        const double total =
+            NumberOf(speedScore) + NumberOf(distanceScore) + NumberOf(departureScore) + NumberOf(arrivalScore);
+        if (total > v.MaxScoreTotal)
+            v.MaxScoreTotal = total;
+        spread.Add(modTools::RoundByKind(total, enumRoundTaskScoreTotal));
+    });
+    v.TaskWeight = spread.Weight(v.PilotsLaunched);
 }
 
 } // namespace modGAP

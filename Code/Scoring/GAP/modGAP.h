@@ -62,8 +62,8 @@ struct GapTaskValues {
     double AvailableScoreForDeparture = 0;
     double AvailableScoreForArrival = 0;
     double AvailableScoreTotal = 0;
-    double TaskWeight = 0;   // filled by the pilot scores only
-    double MaxScoreTotal = 0; // highest total before rounding, filled by the pilot scores only
+    double TaskWeight = 0;   // filled by the pilot scores, or from the scores they stored
+    double MaxScoreTotal = 0; // highest total before rounding, likewise
     QString PilotWithTopSpeed;
     QString PilotFirstInES;
     QString PilotWithBestTakeoffTimeReachedES;
@@ -99,6 +99,11 @@ std::vector<DifficultySlot> BuildDifficultyTable(Dao::Recordset& rsResults, doub
 // by end time, equal times sharing a place (1, 2, 2, 4), 0 for a row without one. The pilot
 // scores write them into resPlaceES with the scores, so that each row is written once.
 std::vector<int32_t> AssignESPlaces(Dao::Recordset& rsResults);
+
+// MaxScoreTotal and TaskWeight again from the component scores the pilot scores stored, for a task
+// scored before whose statistics pass ran again: a penalty changes resScore alone, so they come out
+// as the pilot scores left them. Writes nothing.
+void RestoreGAPScoreValues(Dao::Recordset& rsResults);
 
 // Writes every row's component scores and resScore and sets MaxScoreTotal and TaskWeight.
 void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,

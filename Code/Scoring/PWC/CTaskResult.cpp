@@ -132,14 +132,16 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
             m_competition);
         modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
                                      m_task);
-        // A run that ends before placing (a task without results) leaves no other task's pilots.
+        // A run that ends before placing (a task without results) leaves no other task's pilots,
+        // and one that computes nothing (scores entered directly) no other task's statistics.
         m_diagram.clear();
+        modPWC::ClearPWCValues();
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "Init"));
     }
 }
 
-QString CTaskResult::FormatValue(double d, enumRound e) const
+QString CTaskResult::FormatValue(double& d, enumRound e) const
 {
     try {
         if ((e == enumRoundPilotDistance && m_task.ScoreDistanceFlag == 0)
@@ -216,6 +218,8 @@ void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask
 {
     try {
         modPWC::ComputePWCPreValues(*rsTask, *rsResults, m_competition.MinimumDistance);
+        // The report of an unchanged task shows the highest total of the run that scored it.
+        modPWC::RestorePWCScoreValues(*rsResults);
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ComputePreValues"));
     }

@@ -1,7 +1,7 @@
 // The PWC task calculator: binds to one task's settings, scores its results, places them, and
 // hands the report plug-ins the module's statistics and the result diagram. It keeps the settings
-// and the pilots it placed last, for the diagram; the statistics belong to the module (modPWC), so
-// the report describes whatever task the module computed last.
+// and the pilots it placed last, for the diagram; the statistics belong to the module (modPWC).
+// Init clears them, so the report describes the task bound last.
 // The SAHPA calculator derives from it and keeps its settings, rounding and placing.
 #pragma once
 
@@ -25,7 +25,8 @@ public:
     // An empty competition text (no settings of this formula yet) reads as the default.
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
               const QString& strParamTask) override;
-    QString FormatValue(double d, enumRound e) const override;
+    QString FormatValue(double& d, enumRound e) const override;
+    using IVXFormulaTaskResult::FormatValue;
     double RoundValue(double d, enumRound e) const override;
     void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                      const std::shared_ptr<Dao::Recordset>& rsResults) override;

@@ -33,6 +33,11 @@ void ResetPWCValues()
     g_statistics.PilotsTotal = total;
 }
 
+void ClearPWCValues()
+{
+    g_statistics = TaskStatistics{};
+}
+
 ResultFields::ResultFields(Dao::Recordset& rs)
     : status(rs.Fields(QStringLiteral("resStatus"))), distance(rs.Fields(QStringLiteral("resDistance"))),
       reachedES(rs.Fields(QStringLiteral("resReachedES"))), ssTime(rs.Fields(QStringLiteral("resSSTime"))),
@@ -216,6 +221,20 @@ void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, in
             s.MaxScoreTotal = total;
         row.WriteScores(distancePoints, speedPoints, 0, 0, modTools::RoundByKind(total, enumRoundTaskScoreTotal));
         rsResults.Update();
+    });
+}
+
+void RestorePWCScoreValues(Dao::Recordset& rsResults)
+{
+    TaskStatistics& s = g_statistics;
+    const ResultFields row(rsResults);
+    s.MaxScoreTotal = 0;
+    ForEachRow(rsResults, [&] {
+        if (!IsLaunched(row.Status()))
+            return;
+        const double total = NumberOf(row.distanceScore) + NumberOf(row.speedScore);
+        if (total > s.MaxScoreTotal)
+            s.MaxScoreTotal = total;
     });
 }
 

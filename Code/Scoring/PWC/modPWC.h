@@ -37,12 +37,14 @@ struct TaskStatistics {
     QString PilotWithTopSpeed;
     QString PilotFirstInES;
     QString PilotWithBestTakeoffTimeReachedES;
-    double MaxScoreTotal = 0; // highest total before rounding, filled by the scoring pass only
+    double MaxScoreTotal = 0; // highest total before rounding, filled by the scoring pass or from its scores
 };
 
 // The module's one set of statistics.
 TaskStatistics& Statistics();
 void ResetPWCValues();
+// Every statistic back to its start, PilotsTotal too: no task's values at all.
+void ClearPWCValues();
 
 // The result fields both passes read, bound once per pass.
 struct ResultFields {
@@ -83,6 +85,9 @@ void FinishCounts(TaskStatistics& s, Dao::Recordset& rsResults);
 // status, end-of-speed-section flag or distance is empty is read as not flown, not at the end of
 // the speed section, or 0 km, as in the GAP family, so that one incomplete row does not stop the task.
 void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance);
+// MaxScoreTotal again from the distance and speed points a scoring pass stored, for a task scored
+// before whose statistics pass ran again (a penalty changes resScore alone). Writes nothing.
+void RestorePWCScoreValues(Dao::Recordset& rsResults);
 // Writes every row's five score fields and sets MaxScoreTotal.
 void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, int32_t ScoreDistanceFlag,
                            int32_t ScoreSpeedFlag);

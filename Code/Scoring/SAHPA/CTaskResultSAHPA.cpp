@@ -50,6 +50,28 @@ ReportFieldDictionary CTaskResult::ReportFields() const
     }
 }
 
+QStringList CTaskResult::ResultFieldKeys() const
+{
+    return {QStringLiteral("Category"), QStringLiteral("LicenceGrade")};
+}
+
+ReportFieldDictionary CTaskResult::ResultFields(int32_t resPk) const
+{
+    const modSAHPA::PilotClass pilot = m_pilots.value(resPk);
+    ReportFieldDictionary fields;
+    fields.insert(QStringLiteral("Category"), Variant(pilot.category));
+    fields.insert(QStringLiteral("LicenceGrade"), Variant(pilot.grade));
+    return fields;
+}
+
+void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
+                       const QString& strParamTask)
+{
+    PWC::CTaskResult::Init(rsTask, strParamCompetition, strParamTask);
+    modSAHPA::ResetSAHPAValues();
+    m_pilots.clear();
+}
+
 modCrossReference::LookupContext CTaskResult::NewLookup() const
 {
     modCrossReference::LookupContext lookup;
@@ -76,8 +98,9 @@ void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
         modCrossReference::LookupContext lookup = NewLookup();
         QStringList remarks;
         try {
-            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
-            modSAHPA::ComputeSAHPAPilotScores(*rsResults, lookup);
+            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks,
+                                            m_pilots);
+            modSAHPA::ComputeSAHPAPilotScores(*rsResults);
             WriteTaskRecord(*rsTask);
         } catch (...) {
             Report(remarks);
@@ -96,7 +119,10 @@ void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask
         modCrossReference::LookupContext lookup = NewLookup();
         QStringList remarks;
         try {
-            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks);
+            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks,
+                                            m_pilots);
+            // The report of an unchanged task shows the highest total of the run that scored it.
+            modPWC::RestorePWCScoreValues(*rsResults);
         } catch (...) {
             Report(remarks);
             throw;

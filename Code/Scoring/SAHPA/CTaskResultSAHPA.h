@@ -3,6 +3,7 @@
 #pragma once
 
 #include "modCrossReference.h"
+#include "modSAHPA.h"
 
 #include <CTaskResult.h>
 
@@ -29,6 +30,13 @@ public:
 
     // The 31 keys of PWC, "Version" always 1, then the 17 SAHPA keys.
     ReportFieldDictionary ReportFields() const override;
+    // "Category" and "LicenceGrade" of each pilot of the last statistics pass, as the
+    // cross-reference file gives them: the result list prints them, the result keeps its comment.
+    QStringList ResultFieldKeys() const override;
+    ReportFieldDictionary ResultFields(int32_t resPk) const override;
+    // Also forgets the last task's SAHPA statistics and pilots.
+    void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
+              const QString& strParamTask) override;
     void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                      const std::shared_ptr<Dao::Recordset>& rsResults) override;
     // The statistics alone: scoring again here would wipe the task's penalties.
@@ -45,6 +53,7 @@ private:
     void Report(const QStringList& remarks) const;
 
     std::shared_ptr<const UserInterface> m_ui;
+    QHash<int32_t, modSAHPA::PilotClass> m_pilots; // by resPk
     QString m_path = modCrossReference::CrossReferencePath();
 };
 

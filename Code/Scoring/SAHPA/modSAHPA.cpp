@@ -50,17 +50,22 @@ QString GetDefaultCompetitionParameter(int32_t lFAIClass)
 }
 
 void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance,
-                           modCrossReference::LookupContext& lookup, QStringList& remarks)
+                           modCrossReference::LookupContext& lookup, QStringList& remarks,
+                           QHash<int32_t, PilotClass>& pilots)
 {
     ResetSAHPAValues();
+    pilots.clear();
     modPWC::TaskStatistics& s = modPWC::Statistics();
     SAHPAValidity& v = g_validity;
     const modPWC::ResultFields row(rsResults);
+    const Dao::Field resultKey = rsResults.Fields(QStringLiteral("resPk"));
 
     std::vector<QString> grades; // one lookup per row and pass is enough: the file does not change
     modPWC::ForEachRow(rsResults, [&] {
         const QString grade = modCrossReference::GetLicenceGrade(rsResults, lookup);
         grades.push_back(grade);
+        pilots.insert(Automation::CLng(resultKey.Value()),
+                      PilotClass{modCrossReference::GetPilotCategory(rsResults, lookup), grade});
         if (grade == kADVANCED)
             ++v.SAHPA_ADV_TOTAL;
         else if (grade == kSPORTS)
@@ -123,13 +128,12 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     v.SAHPA_VALIDITY = std::clamp(validity, 0.0, 1.0);
 }
 
-void ComputeSAHPAPilotScores(Dao::Recordset& rsResults, modCrossReference::LookupContext& lookup)
+void ComputeSAHPAPilotScores(Dao::Recordset& rsResults)
 {
     modPWC::TaskStatistics& s = modPWC::Statistics();
     const SAHPAValidity& v = g_validity;
     s.MaxScoreTotal = 0;
     const modPWC::ResultFields row(rsResults);
-    const Dao::Field comment = rsResults.Fields(QStringLiteral("resComment"));
     // The goal factor counts the pilots in goal against the Advanced and Sports pilots, so it may
     // exceed 1; the distance factor is kept at 0 then rather than taking points away.
     const double g = v.SAHPA_B > 0 ? std::sqrt(static_cast<double>(v.SAHPA_PILOTS_IN_GOAL) / v.SAHPA_B) : 0.0;
@@ -157,8 +161,6 @@ void ComputeSAHPAPilotScores(Dao::Recordset& rsResults, modCrossReference::Looku
             row.distanceScore.setValue(Variant(distancePoints));
             row.score.setValue(Variant(modTools::RoundByKind(total, enumRoundTaskScoreTotal)));
         }
-        comment.setValue(Variant(modCrossReference::GetPilotCategory(rsResults, lookup) + QLatin1Char(' ')
-                                 + modCrossReference::GetLicenceGrade(rsResults, lookup)));
         rsResults.Update();
     });
 }

@@ -1,7 +1,8 @@
 // The SAHPA scoring of one task: distance and speed points of the PWC shape, both scaled by a day
-// validity that only pilots with the licence grades "ADVANCED" and "SPORTS" make, and each pilot's
-// category and grade written into the result's comment. Grades and categories come from the
-// cross-reference file (modCrossReference).
+// validity that only pilots with the licence grades "ADVANCED" and "SPORTS" make. Grades and
+// categories come from the cross-reference file (modCrossReference); the statistics pass hands
+// each pilot's category and grade to the calculator, which gives them to the result list. They are
+// never written into the result: its comment is the director's.
 //
 // The statistics extend those of modPWC and are, like them, one set per loaded module.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include <modPWC.h>
 
+#include <QHash>
 #include <QStringList>
 
 #include <cstdint>
@@ -36,6 +38,12 @@ struct SAHPAValidity {
     int32_t SAHPA_K = 0; // of them, below 3 km
 };
 
+// A pilot's category (first attribute value) and licence grade (second), as the file names them.
+struct PilotClass {
+    QString category;
+    QString grade;
+};
+
 // The module's one set of SAHPA statistics; the PWC part is modPWC::Statistics().
 SAHPAValidity& Validity();
 void ResetSAHPAValues();
@@ -43,10 +51,12 @@ void ResetSAHPAValues();
 QString GetDefaultCompetitionParameter(int32_t lFAIClass);
 
 // Fills the statistics, validity included, from the result rows; writes nothing into any record.
-// Its remarks for the user are appended to remarks.
+// Its remarks for the user are appended to remarks; each row's pilot class, under the row's resPk,
+// goes to pilots.
 void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance,
-                           modCrossReference::LookupContext& lookup, QStringList& remarks);
-// Writes the scores of every row and its comment "category grade"; sets MaxScoreTotal.
-void ComputeSAHPAPilotScores(Dao::Recordset& rsResults, modCrossReference::LookupContext& lookup);
+                           modCrossReference::LookupContext& lookup, QStringList& remarks,
+                           QHash<int32_t, PilotClass>& pilots);
+// Writes the scores of every row; sets MaxScoreTotal.
+void ComputeSAHPAPilotScores(Dao::Recordset& rsResults);
 
 } // namespace modSAHPA

@@ -74,7 +74,7 @@ public:
     std::shared_ptr<IVXFormulaCompProperties> CompetitionPropertiesForm() override { return nullptr; }
     std::shared_ptr<IVXFormulaTaskProperties> TaskPropertiesForm() override { return taskDialog; }
     double RoundValue(double d, enumRound) const override { return Automation::RoundHalfEven(d * 10.0) / 10.0; }
-    QString FormatValue(double d, enumRound) const override { return QString::number(d, 'f', 1); }
+    QString FormatValue(double& d, enumRound) const override { return QString::number(d, 'f', 1); }
     std::shared_ptr<IVXFormulaTaskResult> TaskResultCalculator() override { return nullptr; }
     std::shared_ptr<IVXFormulaCompResult> CompetitionResultCalculator() override { return nullptr; }
     QString DefaultTaskParameter(const QString& type) const override

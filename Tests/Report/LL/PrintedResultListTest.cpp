@@ -1,7 +1,7 @@
 // The shipped result layouts printed to PDF and read back as a director reads them: the
 // sponsor, its picture and the meet director on every page, the statistics page under its
-// labels with rounded values, the rule for competitions of more tasks than columns, and the
-// names the preview and its PDF carry.
+// labels with the rounded values of its own task on every print, the SAHPA list's pilot classes,
+// the rule for competitions of more tasks than columns, and the names the preview and its PDF carry.
 #include "ReportFixture.h"
 
 #include <FormulaPlugins.h>
@@ -18,8 +18,30 @@ using ReportTest::ReportFixture;
 
 namespace {
 
+constexpr int32_t kSAHPA = 6;
+
 class PrintedLists : public ReportFixture {
 protected:
+    // The SAHPA formula reads each pilot's category (first attribute value) and licence grade
+    // (second) through its cross-reference file in the application folder: pilot n gets the
+    // category OP or SERIAL by n modulo 2 and BASIC, SPORTS or ADVANCED by n modulo 3. The file
+    // is the one the gallery writes, so that neither changes what the other reads.
+    void GiveSahpaGrades()
+    {
+        Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), "
+                               "(2, 'LICENCE')"));
+        Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
+                               "(1, 1, 'OP'), (2, 1, 'SERIAL'), (3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
+        Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 1 + pilNumber % 2, avaPk2 = 3 + pilNumber % 3"));
+        const QByteArray content = "1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
+                                   "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n";
+        QFile file(QStringLiteral(VX_APP_DIR "/Data/avapk.csv"));
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == content)
+            return;
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
+        file.write(content);
+    }
     QString Print(const QString& content, const QString& layout, const QString& parameter, const QString& pdfName)
     {
         reportsFolder = shippedReports;
@@ -28,6 +50,20 @@ protected:
         Run(Entry(content, layout, parameter), enumViewPrint);
         return pdf;
     }
+    // The statistics page of the task's list as the report command prints it: the task is scored
+    // first (an unchanged task takes the skip path), then printed; empty when there is none.
+    QString StatisticsPage(int32_t task, const QString& layout, const char* pdfName)
+    {
+        ScoreTask(task);
+        const QStringList pages = PdfPages(Print(QStringLiteral("TaskResult"), layout,
+                                                 QStringLiteral("TaskList=%1;PilotFilter=;").arg(task),
+                                                 QLatin1String(pdfName)));
+        const auto statistics = std::find_if(pages.begin(), pages.end(),
+                                             [](const QString& page) { return page.contains("Task statistics"); });
+        return statistics == pages.end() ? QString() : statistics->simplified();
+    }
+    // Every task needs computing, as after a change of the formula.
+    void MarkAllTasks() { Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1")); }
     QString TaskResult(const QString& pdfName)
     {
         return Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"),
@@ -121,32 +157,142 @@ TEST_F(PrintedLists, SponsorPictureAndMeetDirectorStandOnEveryPage)
 
 TEST_F(PrintedLists, TheStatisticsPageGivesLabelledValuesRoundedByKind)
 {
-    const QStringList pages = PdfPages(TaskResult("statistics.pdf"));
-    const auto statistics = std::find_if(pages.begin(), pages.end(),
-                                         [](const QString& page) { return page.contains("Task statistics"); });
-    ASSERT_NE(statistics, pages.end());
-    const QString page = statistics->simplified();
+    // The values of Race 1 as its own scoring computes them; Race 2 is computed after it, and
+    // the list of Race 1 is then printed the program's way, scored first (unchanged, it skips).
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const ReportFieldDictionary race1 = gap->TaskResultCalculator()->ReportFields();
+    ScoreTask(tasks[1]);
+    const QString page = StatisticsPage(tasks[0], QStringLiteral("TaskResultGAP.lay"), "statistics.pdf");
+    ASSERT_FALSE(page.isEmpty());
     for (const char* group : {"Task", "Validities", "Available points", "Best pilots"})
         EXPECT_TRUE(page.contains(QLatin1String(group))) << group;
+    const auto number = [&race1](const char* key, int decimals) {
+        return QString::number(Automation::CDbl(race1.value(QLatin1String(key))), 'f', decimals);
+    };
     struct Value {
         const char* label;
-        const char* pattern; // what stands after it
+        QString text; // what stands after it
     };
-    for (const Value& v : {Value{"Pilots in the task", "8"}, Value{"Pilots in goal", "2"}, Value{"Pilots absent", "\\d+"},
-                           Value{"Minimum distance", "\\d+\\.\\d km"}, Value{"Best distance", "\\d+\\.\\d km"},
-                           Value{"Distance validity", "[01]\\.\\d{3}"}, Value{"Day quality", "[01]\\.\\d{3}"},
-                           Value{"Available points in all", "\\d+"}, Value{"Top speed", "\\d+\\.\\d\\d km/h"},
-                           Value{"Fastest time", "\\d\\d:\\d\\d:\\d\\d"}, Value{"Pilot with the top speed", "F\\d P\\d"},
-                           Value{"Arrival bonus scored", "(yes|no)"}}) {
+    const Value values[] = {
+        {"Pilots in the task", QStringLiteral("8")}, {"Pilots in goal", QStringLiteral("2")},
+        {"Pilots absent", QStringLiteral("1")}, {"Pilots who did not fly", QStringLiteral("1")},
+        {"Minimum distance", number("MinimumDistance", 1) + QStringLiteral(" km")},
+        {"Best distance", number("TopDistance", 1) + QStringLiteral(" km")},
+        {"Distance validity", number("CDistance", 3)}, {"Day quality", number("CDayQuality", 3)},
+        {"Task weight", number("TaskWeight", 3)}, {"Available points in all", number("AvailableScoreTotal", 0)},
+        {"Highest score", number("MaxScoreTotal", 0)}, {"Top speed", number("TopSpeed", 2) + QStringLiteral(" km/h")},
+        {"Fastest time", QStringLiteral("01:10:00")}, {"Pilot with the top speed", QStringLiteral("F1 P1")},
+        {"Arrival bonus scored", QStringLiteral("yes")},
+    };
+    for (const Value& v : values) {
         const QRegularExpression expected(QStringLiteral("%1 %2( |$)")
                                               .arg(QRegularExpression::escape(QLatin1String(v.label)),
-                                                   QLatin1String(v.pattern)));
-        EXPECT_TRUE(expected.match(page).hasMatch()) << v.label << " in " << page.toStdString();
+                                                   QRegularExpression::escape(v.text)));
+        EXPECT_TRUE(expected.match(page).hasMatch()) << v.label << " " << v.text.toStdString() << " in "
+                                                     << page.toStdString();
     }
+    EXPECT_GT(Automation::CDbl(race1.value(QStringLiteral("TaskWeight"))), 0);
+    EXPECT_GT(Automation::CDbl(race1.value(QStringLiteral("MaxScoreTotal"))), 0);
     // No key names of the formula, and no number with more decimals than its kind has.
     for (const char* key : {"CDistance", "PilotsTotal", "MinimumDistanceMiles", "TaskWeight"})
         EXPECT_FALSE(page.contains(QLatin1String(key))) << key;
     EXPECT_FALSE(QRegularExpression(QStringLiteral("(?<![\\d.])\\d+\\.\\d{4,}(?![\\d.])")).match(page).hasMatch()) << page.toStdString();
+}
+
+// A printed list is a scoring run that skips an unchanged task; the statistics page of its second
+// print, after another task was computed in between, is the page of its first, for every formula.
+TEST_F(PrintedLists, AnUnchangedTaskPrintsTheSameStatisticsEveryTime)
+{
+    struct Case {
+        int32_t formula;
+        const char* layout;
+        bool taskWeight; // the GAP family prints one
+    };
+    const Case cases[] = {{1, "TaskResultGAP.lay", true},     {13, "TaskResultOzGap.lay", true},
+                          {3, "TaskResultGAPDHV.lay", true},  {2, "TaskResultPWC.lay", false},
+                          {6, "TaskResultSAHPA.lay", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        if (!UseLoadedFormula(c.formula)) {
+            ADD_FAILURE() << "formula " << c.formula << " is not built";
+            continue;
+        }
+        if (c.formula == kSAHPA)
+            GiveSahpaGrades();
+        MarkAllTasks();
+        const QString first = StatisticsPage(tasks[0], QLatin1String(c.layout), "first.pdf");
+        ScoreTask(tasks[1]);
+        const QString second = StatisticsPage(tasks[0], QLatin1String(c.layout), "second.pdf");
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(second, first);
+        const QRegularExpressionMatch highest = QRegularExpression(QStringLiteral("Highest score (\\d+)")).match(second);
+        ASSERT_TRUE(highest.hasMatch()) << second.toStdString();
+        EXPECT_GT(highest.captured(1).toInt(), 0) << second.toStdString();
+        const QRegularExpressionMatch weight =
+            QRegularExpression(QStringLiteral("Task weight (\\d+\\.\\d+)")).match(second);
+        EXPECT_EQ(weight.hasMatch(), c.taskWeight) << second.toStdString();
+        if (c.taskWeight)
+            EXPECT_GT(weight.captured(1).toDouble(), 0) << second.toStdString();
+    }
+}
+
+// A task whose scores were entered directly has no statistics of the formula: its page shows none
+// of the values of the task computed just before it.
+TEST_F(PrintedLists, ADirectlyScoredTaskShowsNoneOfAnotherTasksStatistics)
+{
+    const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"),
+                                   {{"tasName", Variant(QStringLiteral("Direct"))}});
+    for (size_t i = 0; i < pilots.size(); ++i)
+        SetResult(pilots[i], direct, {{"resDirectScore", Variant(double(800 - 100 * int(i)))}});
+    MarkAllTasks();
+    const QString computed = StatisticsPage(tasks[0], QStringLiteral("TaskResultGAP.lay"), "computed.pdf");
+    ASSERT_TRUE(computed.contains(QStringLiteral("Pilots in the task 8"))) << computed.toStdString();
+    const QString page = StatisticsPage(direct, QStringLiteral("TaskResultGAP.lay"), "direct.pdf");
+    ASSERT_FALSE(page.isEmpty());
+    for (const char* value : {"Pilots in the task 8", "Pilots in goal 2", "F1 P1", "01:10:00"})
+        EXPECT_FALSE(page.contains(QLatin1String(value))) << value << " in " << page.toStdString();
+    const QRegularExpressionMatch highest = QRegularExpression(QStringLiteral("Highest score (\\d+)")).match(page);
+    ASSERT_TRUE(highest.hasMatch()) << page.toStdString();
+    EXPECT_EQ(highest.captured(1), QStringLiteral("0"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Task weight 0.000"))) << page.toStdString();
+}
+
+// SAHPA scoring leaves the director's comments as they were typed; the list prints each pilot's
+// category and licence grade on his result line instead.
+TEST_F(PrintedLists, TheSahpaListPrintsCategoryAndGradeAndKeepsTheComments)
+{
+    if (!UseLoadedFormula(kSAHPA))
+        GTEST_SKIP() << "the SAHPA formula is not built";
+    GiveSahpaGrades();
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    EXPECT_EQ(ResultValue(pilots[2], tasks[0], QStringLiteral("resComment")), Variant(QStringLiteral("Airspace")));
+    EXPECT_EQ(ResultValue(pilots[4], tasks[0], QStringLiteral("resComment")),
+              Variant(QStringLiteral("Landed by the road")));
+    EXPECT_TRUE(ResultValue(pilots[0], tasks[0], QStringLiteral("resComment")).IsNull());
+    EXPECT_LT(Automation::CDbl(ResultValue(pilots[2], tasks[0], QStringLiteral("resScore"))),
+              Automation::CDbl(ResultValue(pilots[2], tasks[0], QStringLiteral("resDistanceScore"))))
+        << "the penalty still counts";
+
+    const QString pdf = Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultSAHPA.lay"),
+                              QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]), "sahpa.pdf");
+    Keep(pdf, "TaskResultSAHPA.pdf");
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    // Pilot n: category OP for an even number, SERIAL for an odd one; grade by n modulo 3.
+    const char* grades[] = {"BASIC", "SPORTS", "ADVANCED"};
+    for (int n = 1; n <= 8; ++n) {
+        const QString line = QStringLiteral("F%1 P%1 +%2 +%3 ")
+                                 .arg(n)
+                                 .arg(QLatin1String(n % 2 ? "SERIAL" : "OP"), QLatin1String(grades[n % 3]));
+        EXPECT_TRUE(QRegularExpression(line).match(pages[0]).hasMatch()) << line.toStdString() << " in "
+                                                                         << pages[0].toStdString();
+    }
+    const QString all = pages.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("Airspace")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Landed by the road")));
+    EXPECT_FALSE(all.contains(QStringLiteral("OP BASIC"))) << "no comment written by the scoring";
 }
 
 TEST_F(PrintedLists, TwelveTasksWithTeamsShowEveryTaskAndMoreSayWhichHaveAColumn)

@@ -29,6 +29,7 @@ void ReportFixture::SetUp()
     if (!LoadedFormulas().Exists(QStringLiteral("1")))
         GTEST_SKIP() << "the GAP formula is not built";
     gap = LoadedFormulas().Item(QStringLiteral("1"));
+    formula = gap;
     m_formulas.Add(gap, QStringLiteral("1"));
     UseFormula(1);
     Execute(QStringLiteral("UPDATE tblCompetition SET comName = 'Alpine Open', comLocation = 'Greifenburg', "
@@ -80,6 +81,18 @@ void ReportFixture::SetUp()
 void ReportFixture::TearDown()
 {
     modLLTools::SetKitWindows(nullptr);
+}
+
+bool ReportFixture::UseLoadedFormula(int32_t formulaID)
+{
+    const QString key = QString::number(formulaID);
+    if (!LoadedFormulas().Exists(key))
+        return false;
+    formula = LoadedFormulas().Item(key);
+    if (!m_formulas.Exists(key))
+        m_formulas.Add(formula, key);
+    UseFormula(formulaID);
+    return true;
 }
 
 void ReportFixture::ScoreAll()
@@ -138,7 +151,7 @@ std::shared_ptr<CReport> ReportFixture::Entry(const QString& content, const QStr
 
 void ReportFixture::Run(const std::shared_ptr<CReport>& entry, enumViewModus mode)
 {
-    main.DoReport(std::make_shared<Dao::Database>(Db().DatabaseObject()), gap, entry, reportsFolder, mode, nullptr);
+    main.DoReport(std::make_shared<Dao::Database>(Db().DatabaseObject()), formula, entry, reportsFolder, mode, nullptr);
 }
 
 int32_t ReportFixture::Failure(const std::shared_ptr<CReport>& entry, enumViewModus mode, QString* description)

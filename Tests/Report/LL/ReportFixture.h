@@ -50,6 +50,9 @@ protected:
 
     int32_t Race(const std::vector<Flight>& flights);
     void ScoreAll();
+    // Makes the plug-in of the application folder with that identifier the competition's formula,
+    // the one the runs score with and the reports are given; false when it is not built.
+    bool UseLoadedFormula(int32_t formulaID);
 
     // A catalogue entry of the kind on the layout (a file of the reports folder).
     std::shared_ptr<CReport> Entry(const QString& content, const QString& file, const QString& parameter);
@@ -68,6 +71,7 @@ protected:
     QStringList PdfPages(const QString& path) const;
 
     std::shared_ptr<IVXFormula> gap;
+    std::shared_ptr<IVXFormula> formula; // the competition's: GAP unless a test chose another
     std::vector<int32_t> pilots;
     std::vector<int32_t> tasks;
     int32_t ger = 0, fra = 0, gerOrigin = 0, fraOrigin = 0;

@@ -270,7 +270,10 @@ TEST(FormulaModules, OneTaskScoredByEveryModule)
         if (id == 6) {
             for (size_t row = 0; row < kRace.size(); ++row)
                 EXPECT_EQ(task.Field(row, "resScore"), 0) << "row " << row;
-            EXPECT_EQ(task.file.ResultField(task.keys[0], "resComment"), Variant(QStringLiteral("OP BASIC")));
+            const ReportFieldDictionary pilot = task.calculator->ResultFields(task.keys[0]);
+            EXPECT_EQ(pilot.value(QStringLiteral("Category")), Variant(QStringLiteral("OP")));
+            EXPECT_EQ(pilot.value(QStringLiteral("LicenceGrade")), Variant(QStringLiteral("BASIC")));
+            EXPECT_TRUE(task.file.ResultField(task.keys[0], "resComment").IsNull());
             continue;
         }
         const double ann = task.Field(0, "resScore");
@@ -278,6 +281,67 @@ TEST(FormulaModules, OneTaskScoredByEveryModule)
         for (size_t row = 1; row < kRace.size(); ++row)
             EXPECT_LE(task.Field(row, "resScore"), ann) << id << " row " << row;
         EXPECT_EQ(task.Field(4, "resScore"), 0) << id;
+    }
+}
+
+// A report scores its task first; an unchanged task takes the skip path, which runs only the
+// statistics pass. Its values are those of the task's own scoring, also after another task was
+// scored in between and a penalty lowered a stored score; a task bound but not computed (scores
+// entered directly) reports no other task's values.
+TEST(FormulaModules, AnUnchangedTaskReportsTheValuesOfItsScoring)
+{
+    struct Case {
+        int id;
+        bool taskWeight;
+    };
+    for (const Case c : {Case{1, true}, Case{3, true}, Case{13, true}, Case{2, false}}) {
+        const std::shared_ptr<IVXFormula> formula = Formula(c.id);
+        if (!formula)
+            continue;
+        const QString competition = formula->DefaultCompetitionParameter(1);
+        const QString course = formula->DefaultTaskParameter(QStringLiteral("RACE"));
+        ScoredTask task(c.id, kRace, competition, course);
+        const ReportFieldDictionary scored = task.calculator->ReportFields();
+        EXPECT_GT(Automation::CDbl(scored.value(QStringLiteral("MaxScoreTotal"))), 0) << c.id;
+        if (c.taskWeight)
+            EXPECT_GT(Automation::CDbl(scored.value(QStringLiteral("TaskWeight"))), 0) << c.id;
+        task.file.Execute(QStringLiteral("UPDATE tblResult SET resScore = resScore - 100, resPenaltyValue = 100 "
+                                         "WHERE resPk = ?1"),
+                          {Variant(task.keys[0])});
+
+        const ScoredTask other(c.id, {{"Ann Alpha", "LO", 30.0, false}, {"Ben Beta", "LO", 10.0, false}}, competition,
+                               course);
+        ASSERT_NE(other.Statistic("PilotsTotal"), 5) << c.id;
+
+        task.calculator->Init(task.rsTask, competition, course);
+        task.calculator->ComputePreValues(task.rsTask, task.file.Results(task.tasPk));
+        const ReportFieldDictionary again = task.calculator->ReportFields();
+        EXPECT_EQ(again.keys(), scored.keys()) << c.id;
+        for (const QString& key : scored.keys())
+            EXPECT_EQ(again.value(key), scored.value(key)) << c.id << " " << key.toStdString();
+
+        task.calculator->Init(other.rsTask, competition, course);
+        const ReportFieldDictionary bound = task.calculator->ReportFields();
+        for (const char* key : {"PilotsTotal", "PilotsGoal", "TopDistance", "MaxScoreTotal"})
+            EXPECT_EQ(Automation::CDbl(bound.value(QLatin1String(key))), 0) << c.id << " " << key;
+        EXPECT_EQ(bound.value(QStringLiteral("PilotWithTopSpeed")), Variant(QString())) << c.id;
+    }
+}
+
+// The report fields come in the order the formula groups them, the order of its list of keys.
+TEST(FormulaModules, ReportFieldsKeepTheFormulasOrder)
+{
+    for (const int id : {1, 2, 3, 6, 13}) {
+        const std::shared_ptr<IVXFormula> formula = Formula(id);
+        if (!formula)
+            continue;
+        const QStringList keys = formula->TaskResultCalculator()->ReportFields().keys();
+        ASSERT_FALSE(keys.isEmpty()) << id;
+        EXPECT_EQ(keys.first(), QStringLiteral("Version")) << id;
+        EXPECT_EQ(keys[1], QStringLiteral("MinimumDistance")) << id;
+        EXPECT_LT(keys.indexOf(QStringLiteral("PilotsTotal")), keys.indexOf(QStringLiteral("PilotsLaunched"))) << id;
+        EXPECT_LT(keys.indexOf(QStringLiteral("TopSpeed")), keys.indexOf(QStringLiteral("MaxScoreTotal"))) << id;
+        EXPECT_EQ(keys.last(), QLatin1String(id == 6 ? "SAHPA_K" : "PilotWithBestTakeoffTimeReachedES")) << id;
     }
 }
 

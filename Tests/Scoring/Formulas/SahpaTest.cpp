@@ -191,6 +191,13 @@ protected:
     }
     double Field(size_t row, const char* name) const { return Automation::CDbl(file.ResultField(keys[row], name)); }
     Variant Statistic(const char* key) const { return calculator.ReportFields().value(QString::fromUtf8(key)); }
+    // The pilot's category and grade as the calculator gives them to the result list.
+    QString Class(size_t row) const
+    {
+        const ReportFieldDictionary fields = calculator.ResultFields(keys[row]);
+        return Automation::CStr(fields.value(QStringLiteral("Category"))) + QLatin1Char(' ')
+               + Automation::CStr(fields.value(QStringLiteral("LicenceGrade")));
+    }
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("avapk.csv"));
@@ -228,8 +235,9 @@ TEST_F(SahpaTask, ValidityScalesEveryScore)
     EXPECT_NEAR(Field(1, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(30.0 / 50)), 1e-9);
     EXPECT_NEAR(Field(10, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(45.0 / 50)), 1e-9);
     EXPECT_EQ(Field(5, "resScore"), 0);
-    EXPECT_EQ(file.ResultField(keys[0], "resComment"), Variant(QStringLiteral("OP ADVANCED")));
-    EXPECT_EQ(file.ResultField(keys[5], "resComment"), Variant(QStringLiteral("OP SPORTS")));
+    EXPECT_EQ(Class(0), QStringLiteral("OP ADVANCED"));
+    EXPECT_EQ(Class(5), QStringLiteral("OP SPORTS"));
+    EXPECT_TRUE(file.ResultField(keys[0], "resComment").IsNull());
     EXPECT_TRUE(remarks.texts.isEmpty());
     EXPECT_EQ(box.asked, 0);
 }
@@ -247,7 +255,7 @@ TEST_F(SahpaTask, GoalFactorBeyondOneAndAGradeNotInTheFile)
     EXPECT_EQ(Field(0, "resDistanceScore"), 0);
     EXPECT_NEAR(Field(0, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0)), 1e-9);
     EXPECT_NEAR(Field(1, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0) / 8), 1e-9);
-    EXPECT_EQ(file.ResultField(keys[2], "resComment"), Variant(QStringLiteral("OP ---")));
+    EXPECT_EQ(Class(2), QStringLiteral("OP ---"));
     ASSERT_EQ(remarks.texts.size(), 1);
     EXPECT_TRUE(remarks.texts[0].contains(QStringLiteral("Licence Grade not BASIC, SPORTS or ADVANCED")));
     EXPECT_TRUE(remarks.texts[0].contains(QStringLiteral("Cid Gamma")));
@@ -265,7 +273,7 @@ TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
     EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 0);
     EXPECT_EQ(Field(0, "resScore"), 0);
     EXPECT_EQ(Field(1, "resScore"), 0);
-    EXPECT_EQ(file.ResultField(keys[1], "resComment"), Variant(QStringLiteral("OP BASIC")));
+    EXPECT_EQ(Class(1), QStringLiteral("OP BASIC"));
     EXPECT_EQ(remarks.texts, QStringList{QStringLiteral("SAHPA_B is 0, no Advanced or Sports pilots ?")});
     EXPECT_EQ(box.asked, 0);
 }
@@ -288,13 +296,64 @@ TEST_F(SahpaTask, PreValuesScoreNothing)
     EXPECT_TRUE(file.ResultField(keys[0], "resComment").IsNull());
 }
 
+// Scoring never writes into the result's comment: a penalty's reason stays as the director typed
+// it; the category and grade come from the calculator, for the pilot of each result.
+TEST_F(SahpaTask, ScoringKeepsTheDirectorsComment)
+{
+    Score({{"A One", "LO", 50.0}, {"A Two", "GOAL", 50.0, true, "12:00:00", "13:00:00", "01:00:00", 50},
+           {"B Three", "LO", 20.0}},
+          {1, 2, 0}, 100, true);
+    file.Execute(QStringLiteral("UPDATE tblResult SET resComment = 'Luftraum <CTR> verletzt', resPenaltyValue = 50 "
+                                "WHERE resPk = ?1"),
+                 {Variant(int32_t(keys[0]))});
+    file.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 7 WHERE pilPk = (SELECT pilPk FROM tblResult "
+                                "WHERE resPk = ?1)"),
+                 {Variant(int32_t(keys[1]))});
+    calculator.Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+    calculator.ComputeTask(rsTask, file.Results(tasPk));
+    EXPECT_GT(Field(0, "resScore"), 0);
+    EXPECT_EQ(file.ResultField(keys[0], "resComment"), Variant(QStringLiteral("Luftraum <CTR> verletzt")));
+    EXPECT_TRUE(file.ResultField(keys[1], "resComment").IsNull());
+    EXPECT_EQ(Class(0), QStringLiteral("OP ADVANCED"));
+    EXPECT_EQ(Class(1), QStringLiteral("SERIAL SPORTS"));
+    EXPECT_EQ(Class(2), QStringLiteral("OP BASIC"));
+    EXPECT_EQ(calculator.ResultFieldKeys(), (QStringList{QStringLiteral("Category"), QStringLiteral("LicenceGrade")}));
+    EXPECT_EQ(calculator.ResultFields(-1).value(QStringLiteral("Category")), Variant(QString()))
+        << "a result the pass did not see";
+}
+
+// The statistics alone, for a task scored before: the values of its scoring, the highest total
+// among them; a task only bound reports none of them.
+TEST_F(SahpaTask, AnUnchangedTaskReportsTheValuesOfItsScoring)
+{
+    Score({{"A One", "LO", 50.0}, {"A Two", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+           {"B Three", "LO", 20.0}},
+          {1, 2, 3}, 60);
+    const ReportFieldDictionary scored = calculator.ReportFields();
+    ASSERT_GT(Automation::CDbl(scored.value(QStringLiteral("MaxScoreTotal"))), 0);
+    const QStringList expectedKeys = PWC::CTaskResult::ReportFieldKeys() + SAHPA::CTaskResult::SahpaFieldKeys();
+    EXPECT_EQ(scored.keys(), expectedKeys);
+
+    calculator.Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+    EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 0);
+    EXPECT_EQ(Automation::CDbl(Statistic("MaxScoreTotal")), 0);
+    EXPECT_EQ(Automation::CDbl(Statistic("PilotsTotal")), 0);
+    EXPECT_EQ(Class(0), QStringLiteral(" "));
+
+    calculator.ComputePreValues(rsTask, file.Results(tasPk));
+    const ReportFieldDictionary again = calculator.ReportFields();
+    for (const QString& key : expectedKeys)
+        EXPECT_EQ(again.value(key), scored.value(key)) << key.toStdString();
+    EXPECT_EQ(Class(1), QStringLiteral("OP SPORTS"));
+}
+
 // The file unreadable during a pass: the question once, every lookup "---".
 TEST_F(SahpaTask, MissingFileAsksOncePerPass)
 {
     QFile::remove(path);
     Score({{"A One", "LO", 50.0}, {"A Two", "GOAL", 50.0}}, {1, 2}, 100);
     EXPECT_EQ(box.asked, 1);
-    EXPECT_EQ(file.ResultField(keys[0], "resComment"), Variant(QStringLiteral("OP ---")));
+    EXPECT_EQ(Class(0), QStringLiteral("OP ---"));
 }
 
 TEST(SahpaDefaults, ClassThreeHasTheLongerText)

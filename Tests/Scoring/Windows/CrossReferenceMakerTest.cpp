@@ -151,6 +151,13 @@ protected:
         EXPECT_TRUE(Box().prompts.value(0).contains(QLatin1String("Do you want to create an avapk.csv file")));
         return keys;
     }
+    // The pilot's category and grade as the calculator gives them to the result list.
+    static QString Class(int resPk)
+    {
+        const ReportFieldDictionary fields = Formula(6)->TaskResultCalculator()->ResultFields(resPk);
+        return Automation::CStr(fields.value(QStringLiteral("Category"))) + QLatin1Char(' ')
+               + Automation::CStr(fields.value(QStringLiteral("LicenceGrade")));
+    }
     int asked = 0;
     QString folder;
     QStringList filters;
@@ -225,8 +232,8 @@ TEST_F(CrossReferenceMaker, ScoringRunAnsweredYesMakesTheFileForItsLaterLookups)
     AttributeCompetition competition;
     const std::vector<int> keys = ScoreAnsweringYes(competition.file, competition.file.Path());
     EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"SERIAL\""));
-    EXPECT_EQ(competition.file.ResultField(keys.back(), QStringLiteral("resComment")),
-              Variant(QStringLiteral("SERIAL ADVANCED")));
+    EXPECT_EQ(Class(keys.back()), QStringLiteral("SERIAL ADVANCED"));
+    EXPECT_TRUE(competition.file.ResultField(keys.back(), QStringLiteral("resComment")).IsNull());
     EXPECT_TRUE(MakerWindow());
 }
 
@@ -238,8 +245,7 @@ TEST_F(CrossReferenceMaker, ScoringRunAnsweredYesButCancelledKeepsTheDefaults)
     const std::vector<int> keys = ScoreAnsweringYes(competition.file, QString());
     EXPECT_EQ(Contents(CrossReferenceFile()), QByteArray("<missing>"));
     for (int key : keys)
-        EXPECT_EQ(competition.file.ResultField(key, QStringLiteral("resComment")), Variant(QStringLiteral("OP BASIC")))
-            << key;
+        EXPECT_EQ(Class(key), QStringLiteral("OP BASIC")) << key;
     EXPECT_FALSE(MakerWindow());
 }
 

@@ -20,7 +20,7 @@ public:
     ReportFieldDictionary ReportFields() const override { return {}; }
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
               const QString& strParamTask) override;
-    QString FormatValue(double d, enumRound e) const override { return QString::number(RoundValue(d, e)); }
+    QString FormatValue(double& d, enumRound e) const override { return QString::number(RoundValue(d, e)); }
     double RoundValue(double d, enumRound e) const override;
     void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                      const std::shared_ptr<Dao::Recordset>& rsResults) override;
@@ -61,7 +61,7 @@ public:
     std::shared_ptr<IVXFormulaCompProperties> CompetitionPropertiesForm() override { return nullptr; }
     std::shared_ptr<IVXFormulaTaskProperties> TaskPropertiesForm() override { return nullptr; }
     double RoundValue(double d, enumRound t) const override;
-    QString FormatValue(double d, enumRound e) const override { return QString::number(RoundValue(d, e)); }
+    QString FormatValue(double& d, enumRound e) const override { return QString::number(RoundValue(d, e)); }
     std::shared_ptr<IVXFormulaTaskResult> TaskResultCalculator() override { return task; }
     std::shared_ptr<IVXFormulaCompResult> CompetitionResultCalculator() override { return competition; }
     QString DefaultTaskParameter(const QString&) const override { return QString(); }
