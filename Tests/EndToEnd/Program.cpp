@@ -75,7 +75,7 @@ bool Program::Start()
     // What the program's main function registers before start-up.
     Forms::RegisterTopicForms();
     CompetitionMDIForm::RegisterWindowFactory();
-    ScoringForms::RegisterTopicForms();
+    ResultWindows::RegisterTopicForms();
     Wizards::RegisterWizards();
     Commands::RegisterCommands();
     // An error box answered "end" would end the test program with it: the walk records the end

@@ -36,7 +36,7 @@ const Gallery::Registration opened("MainForm-open", [](Gallery::Sample& sample) 
     // The forms and commands as the program registers them at start-up, so that the menus and
     // buttons show as they do then.
     Forms::RegisterTopicForms();
-    ScoringForms::RegisterTopicForms();
+    ResultWindows::RegisterTopicForms();
     Commands::RegisterCommands();
     CompetitionMDIForm::RegisterWindowFactory();
     auto frame = std::make_unique<MainForm>();

@@ -32,7 +32,7 @@ CompetitionLists::~CompetitionLists()
     Clear();
 }
 
-void CompetitionLists::Create(QObject* owner, VXDatabase::CDatabase* database, IParentForm* window)
+void CompetitionLists::Create(QObject* owner, VXDatabase::CDatabase* database, IListViewHost* window)
 {
     Clear();
     for (const ListTopic& entry : ListTopics()) {

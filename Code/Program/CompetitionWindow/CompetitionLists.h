@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class CIntelliListView;
-class IParentForm;
+class IListViewHost;
 class IRecordForm;
 class QGroupBox;
 class QObject;
@@ -33,7 +33,7 @@ public:
     CompetitionLists& operator=(const CompetitionLists&) = delete;
 
     // A controller for every list topic on the file, owned by owner, reporting to window.
-    void Create(QObject* owner, VXDatabase::CDatabase* database, IParentForm* window);
+    void Create(QObject* owner, VXDatabase::CDatabase* database, IListViewHost* window);
     // The controllers go, before the file they read.
     void Clear();
 

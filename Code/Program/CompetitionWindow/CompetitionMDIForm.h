@@ -21,6 +21,7 @@
 #include "CompetitionMenus.h"
 #include "CompetitionWindowParts.h"
 #include "ICompetitionWindow.h"
+#include "IListViewHost.h"
 #include "IParentForm.h"
 
 #include <QHash>
@@ -49,7 +50,7 @@ namespace VXDatabase {
 class CDatabase;
 }
 
-class CompetitionMDIForm : public QWidget, public ICompetitionWindow, public IParentForm {
+class CompetitionMDIForm : public QWidget, public ICompetitionWindow, public IParentForm, public IListViewHost {
     Q_OBJECT
 public:
     explicit CompetitionMDIForm(QWidget* parent = nullptr);
@@ -91,13 +92,14 @@ public:
     void mnuEditScoreCompetition_Click() override;
     void mnuReport_Click(const QString& strReportID) override;
 
-    // IParentForm: what the record forms and the list controllers call.
+    // IParentForm: what the record forms call.
     void RefreshListView(const QString& topic, int32_t key) override;
     bool MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction) override;
     void SetCaption() override;
     void FillCompetitionValues() override;
     void FillReportMenu() override;
     void BuildTreeResults() override;
+    // IListViewHost: what the list controllers call (and mnuEditProperties_Click above).
     bool CtrlKey() const override { return m_ctrl.Held(); }
     void PopupMenu(const QPoint& globalPosition) override;
     bool EditPropertiesEnabled() const override;

@@ -4,7 +4,7 @@
 
 #include <AskOverwriteForm.h>
 #include <FileIdentity.h>
-#include <IParentForm.h>
+#include <IListViewHost.h>
 #include <ProgressForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
@@ -77,7 +77,7 @@ void CIntelliListView::setListView(QTreeWidget* listView)
 }
 
 void CIntelliListView::Init(QTreeWidget* listView, VXDatabase::CDatabase* database, int16_t clipboardFormat,
-                            IParentForm* window)
+                            IListViewHost* window)
 {
     setListView(listView);
     m_database = database;

@@ -25,7 +25,7 @@
 #include <memory>
 #include <optional>
 
-class IParentForm;
+class IListViewHost;
 class QMimeData;
 
 namespace VXDatabase {
@@ -54,7 +54,7 @@ public:
     // The list, the window's database, the record kind's clipboard format and the window that
     // answers the Ctrl key, the pop-up menu, the Properties command and the header icons.
     void Init(QTreeWidget* listView, VXDatabase::CDatabase* database, int16_t clipboardFormat,
-              IParentForm* window);
+              IListViewHost* window);
     // Refills the list and selects the record of the key, or the record that was current.
     void FillListView(std::optional<int32_t> primaryKey = std::nullopt);
     // Error 5 when no item has the key.
@@ -101,7 +101,7 @@ private:
     QPointer<QTreeWidget> m_listView;
     VXDatabase::CDatabase* m_database = nullptr;
     int16_t m_clipboardFormat = 0;
-    IParentForm* m_window = nullptr;
+    IListViewHost* m_window = nullptr;
     int32_t m_queryParameter = 0;
     Dao::Recordset m_recordset;
     bool m_filled = false;

@@ -1,11 +1,9 @@
-// What the record forms and the list view controllers call on the competition window that opened
-// them (the form's ParentForm; the window's side towards the main window is ICompetitionWindow): refreshing and moving through the topic's list after a save or for the navigation
-// buttons, the window's own refreshes after a header record changed, and for the list views the
-// Ctrl key, the Edit menu as pop-up, the Properties command and the nine header icons.
+// What the record forms call on the competition window that opened them (the form's ParentForm;
+// the window's side towards the main window is ICompetitionWindow, towards its list views
+// IListViewHost): refreshing and moving through the topic's list after a save or for the
+// navigation buttons, and the window's own refreshes after a header record changed.
 #pragma once
 
-#include <QIcon>
-#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -30,13 +28,4 @@ public:
     // After the task form saved a task.
     virtual void BuildTreeResults() {}
 
-    // The Ctrl key is held (a column click then adds or removes the column from the sort).
-    virtual bool CtrlKey() const = 0;
-    // The Edit menu of the main window as the list's pop-up menu.
-    virtual void PopupMenu(const QPoint& globalPosition) = 0;
-    // Whether the Edit menu's Properties item is enabled, and running it (a double click).
-    virtual bool EditPropertiesEnabled() const = 0;
-    virtual void mnuEditProperties_Click() = 0;
-    // The header icon of sort rank 1 to 9.
-    virtual QIcon ListViewHeaderIcon(int rank) const = 0;
 };

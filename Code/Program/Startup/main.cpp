@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     // forms by topic that it opens in turn.
     Forms::RegisterTopicForms();
     CompetitionMDIForm::RegisterWindowFactory();
-    ScoringForms::RegisterTopicForms();
+    ResultWindows::RegisterTopicForms();
     // The wizards and import dialogs, then the commands that offer them and the report run.
     Wizards::RegisterWizards();
     Commands::RegisterCommands();

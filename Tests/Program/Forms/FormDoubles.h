@@ -7,6 +7,7 @@
 #include <YesNoOptionalForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
+#include <IListViewHost.h>
 #include <IParentForm.h>
 #include <IRecordForm.h>
 
@@ -57,8 +58,9 @@ public:
     bool busy = false;
 };
 
-// The window's list of one topic: the keys in list order and the selected one.
-class FakeCompetitionWindow : public IParentForm {
+// The window as its record forms and list views see it: the keys of one topic in list order and
+// the selected one.
+class FakeCompetitionWindow : public IParentForm, public IListViewHost {
 public:
     void RefreshListView(const QString& topic, int32_t key) override
     {

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(DirectScoreFormTest, TheRegistryOpensItForDirectTasksOnly)
 {
-    ScoringForms::RegisterTopicForms();
+    ResultWindows::RegisterTopicForms();
     auto form = TopicForms::TopicForm(QStringLiteral("Result9"), QStringLiteral("DIRECT"));
     ASSERT_TRUE(form);
     EXPECT_TRUE(dynamic_cast<PilotResultScoreForm*>(form->Widget()));

@@ -5,7 +5,7 @@
 
 #include <TopicForms.h>
 
-namespace ScoringForms {
+namespace ResultWindows {
 
 void RegisterTopicForms()
 {
@@ -15,4 +15,4 @@ void RegisterTopicForms()
         QStringLiteral("Result"), [] { return std::make_unique<PilotResultScoreForm>(); }, QStringLiteral("DIRECT"));
 }
 
-} // namespace ScoringForms
+} // namespace ResultWindows

@@ -2,8 +2,8 @@
 // calls it once, beside the record forms' registration.
 #pragma once
 
-namespace ScoringForms {
+namespace ResultWindows {
 
 void RegisterTopicForms();
 
-} // namespace ScoringForms
+} // namespace ResultWindows
