@@ -223,13 +223,12 @@ def typed(condition, name_prefix, make):
 
 def pilot_classes(columns, header):
     """The result columns with the category and the licence grade after the name: the fields the
-    SAHPA formula gives each result line (the result's comment stays the director's). The name
-    and the glider give up the room, so the line keeps its width."""
-    name, glider = columns[3], columns[5]
-    resized = list(columns)
-    resized[3] = (name[0] - 10,) + tuple(name[1:])
-    resized[5] = (glider[0] - 6,) + tuple(glider[1:])
-    added = [(7, "Cat."), (9, "Grade")] if header else [(7, "{Formula.Category}"), (9, "{Formula.LicenceGrade}")]
+    SAHPA formula gives each result line (the result's comment stays the director's). The other
+    columns give up the room, the name and the glider most, so the line keeps its width and
+    "SERIAL" and "ADVANCED" stand whole."""
+    narrower = {0: 1, 3: 10, 4: 2, 5: 8, 6: 1, 10: 1, 15: 4}
+    resized = [(column[0] - narrower.get(i, 0),) + tuple(column[1:]) for i, column in enumerate(columns)]
+    added = [(12, "Cat."), (15, "Grade")] if header else [(12, "{Formula.Category}"), (15, "{Formula.LicenceGrade}")]
     return resized[:4] + added + resized[4:]
 
 

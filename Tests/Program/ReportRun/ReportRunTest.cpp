@@ -988,8 +988,9 @@ const ListChoice kRaceWomen{14, {{"chkSex", "Female"}}};
 
 TEST_F(GroupListTest, AGroupListLeavesTheFieldsScoresInTheFileAndInTheResultsWindow)
 {
-    // The group's lines: place, number, name, nation, glider, then status, km and score of the
-    // race or the scores of the three days and the total. Scored as a field of its own, Anna's
+    // The group's lines: place, number, name, nation, glider, then status, km, start, the points
+    // for distance, speed, departure and arrival and the score of the race, or the scores of the
+    // three days and the total. Scored as a field of its own, Anna's
     // 34.9 km are worth less without the men's flights.
     struct Case {
         const char* name;
@@ -998,9 +999,9 @@ TEST_F(GroupListTest, AGroupListLeavesTheFieldsScoresInTheFileAndInTheResultsWin
     };
     const Case cases[] = {
         {"the race's women, scored as a field of their own", kRaceWomen,
-         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|238|2|4|Dora Delta|FRA|Wing|DNF|0.0|0\n"},
+         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|12:00:00|237.9|0.0|0.0|0.0|238|2|4|Dora Delta|FRA|Wing|DNF|0.0|12:00:00|0.0|0.0|0.0|0.0|0\n"},
         {"the race's women, placed among themselves", {14, {{"chkSex", "Female"}}, false},
-         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|395|2|4|Dora Delta|FRA|Wing|DNF|0.0|0\n"},
+         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|12:00:00|395.1|0.0|0.0|0.0|395|2|4|Dora Delta|FRA|Wing|DNF|0.0|12:00:00|0.0|0.0|0.0|0.0|0\n"},
         {"the competition's women, scored as a field of their own", {0, {{"chkSex", "Female"}}},
          "|1|1|Anna Alpha|DEU|Wing|900|100|238|1238|2|4|Dora Delta|FRA|Wing|800|200|0|1000|T:"},
         {"the competition's Juniors, placed among themselves", {0, {{"chkAttribute1", "Junior"}}, false},
