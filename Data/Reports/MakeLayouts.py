@@ -226,7 +226,7 @@ def pilot_classes(columns, header):
     SAHPA formula gives each result line (the result's comment stays the director's). The other
     columns give up the room, the name and the glider most, so the line keeps its width and
     "SERIAL" and "ADVANCED" stand whole."""
-    narrower = {0: 1, 3: 10, 4: 2, 5: 8, 6: 1, 10: 1, 15: 4}
+    narrower = {0: 1, 3: 10, 4: 2, 5: 9, 10: 1, 15: 4}
     resized = [(column[0] - narrower.get(i, 0),) + tuple(column[1:]) for i, column in enumerate(columns)]
     added = [(12, "Cat."), (15, "Grade")] if header else [(12, "{Formula.Category}"), (15, "{Formula.LicenceGrade}")]
     return resized[:4] + added + resized[4:]
