@@ -43,6 +43,12 @@ std::unique_ptr<IVXReportContent> NewContent(const QString& content)
 
 QString ReadTemplate(const QString& path)
 {
+    // Only a regular file is opened: the open of a pipe waits for a writer and a device never
+    // ends, either of which would freeze the program in its export.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        Automation::Raise(Automation::errFileNotFound, QStringLiteral("VXExport.CMain.ReadTemplate"),
+                          QStringLiteral("The template '%1' cannot be read: it is no regular file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Automation::Raise(Automation::errFileNotFound, QStringLiteral("VXExport.CMain.ReadTemplate"),

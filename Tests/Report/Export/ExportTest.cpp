@@ -13,6 +13,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QStringPrinter.h>
 
 #include <gtest/gtest.h>
@@ -333,6 +341,34 @@ TEST_F(Exports, UnknownContentIsTheGeneralErrorWith1026InItsChain)
         EXPECT_EQ(number, kGeneral) << content;
         EXPECT_TRUE(description.startsWith(QLatin1String("Error exporting report. <Error/1026/"))) << content;
     }
+}
+
+// A template that is a pipe or a device is refused before it is opened: the open of a pipe
+// would wait for a writer and freeze the program. Should the export open the pipe all the same,
+// a writer comes after a few seconds, so the test fails instead of hanging.
+TEST_F(Exports, ATemplateThatIsNoRegularFileIsRefusedAtOnce)
+{
+    BuildCompetition();
+    const QString pipe = OutPath(QStringLiteral("pipe.tpl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    for (const QString& templatePath : {pipe, QStringLiteral("/dev/zero")}) {
+        const QString target = OutPath(QStringLiteral("from-pipe.txt"));
+        const auto [number, description] = Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()), templatePath, target);
+        EXPECT_TRUE(description.contains(QLatin1String("no regular file"))) << description.toStdString();
+        EXPECT_FALSE(QFile::exists(target)) << templatePath.toStdString();
+    }
+    done = true;
+    writer.join();
 }
 
 TEST_F(Exports, AFailurePartWayLeavesTheOldTargetAsItWas)
