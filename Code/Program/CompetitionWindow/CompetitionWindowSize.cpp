@@ -4,6 +4,7 @@
 // the workspace. The size is kept in the settings as the window's form state, in twips.
 #include "CompetitionMDIForm.h"
 
+#include "CFormStateSaver.h"
 #include "modMain.h"
 
 #include <CSettings.h>
@@ -37,18 +38,11 @@ struct KeptSize {
 
 KeptSize ReadKeptSize()
 {
+    const QMap<QString, int> numbers = KeptFormNumbers(kStateName);
     KeptSize kept;
-    const QString state = modMain::AppSettings->GetFormState(kStateName);
-    for (const QString& item : state.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString name = item.section(QLatin1Char('='), 0, 0).trimmed();
-        const int value = item.section(QLatin1Char('='), 1).trimmed().toInt();
-        if (name == QLatin1String("Width"))
-            kept.width = value;
-        else if (name == QLatin1String("Height"))
-            kept.height = value;
-        else if (name == QLatin1String("WindowState"))
-            kept.maximized = value == 2;
-    }
+    kept.width = numbers.value(QStringLiteral("Width"));
+    kept.height = numbers.value(QStringLiteral("Height"));
+    kept.maximized = numbers.value(QStringLiteral("WindowState")) == 2;
     return kept;
 }
 

@@ -19,6 +19,7 @@
 #include "CSettings.h"
 #include "Profile/Profile.h"
 #include "modTools.h"
+#include "CFormStateSaver.h"
 #include "modToolsGui.h"
 #include "Twips.h"
 
@@ -372,13 +373,7 @@ void MainForm::KeepPlace()
 // nearest to it; without a kept place the frame opens at its design size.
 void MainForm::RestorePlace()
 {
-    QMap<QString, int> kept;
-    for (const QString& item : modMain::AppSettings->GetFormState(objectName()).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        bool number = false;
-        const int value = item.section(QLatin1Char('='), 1).trimmed().toInt(&number);
-        if (number)
-            kept.insert(item.section(QLatin1Char('='), 0, 0).trimmed(), value);
-    }
+    const QMap<QString, int> kept = KeptFormNumbers(objectName());
     QRect place(Twips::ToPixels(kept.value(QStringLiteral("Left"))), Twips::ToPixels(kept.value(QStringLiteral("Top"))),
                 Twips::ToPixels(kept.value(QStringLiteral("Width"))), Twips::ToPixels(kept.value(QStringLiteral("Height"))));
     if (!kept.contains(QStringLiteral("Width")) || !kept.contains(QStringLiteral("Height")) || place.width() <= 0 ||

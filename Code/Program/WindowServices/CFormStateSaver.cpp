@@ -161,3 +161,15 @@ void SaveFormStateOf(QWidget* window, const QString& key)
 {
     modMain::AppSettings->SaveFormState(key, CFormStateSaver().SaveState(window));
 }
+
+QMap<QString, int> KeptFormNumbers(const QString& key)
+{
+    QMap<QString, int> kept;
+    for (const QString& item : modMain::AppSettings->GetFormState(key).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int value = item.section(QLatin1Char('='), 1).trimmed().toInt(&number);
+        if (number)
+            kept.insert(item.section(QLatin1Char('='), 0, 0).trimmed(), value);
+    }
+    return kept;
+}

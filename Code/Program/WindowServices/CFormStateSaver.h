@@ -8,6 +8,7 @@
 // holding them comes back whole; every other text reads as it always did.
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 class QWidget;
@@ -27,3 +28,7 @@ public:
 // state must not keep a dialog from opening.
 void RestoreSavedFormState(QWidget* window, const QString& key);
 void SaveFormStateOf(QWidget* window, const QString& key);
+
+// The numbers of a window's place kept under a key ("Width=12000;Height=9000;WindowState=2"), by
+// name; an item that is no number is left out.
+QMap<QString, int> KeptFormNumbers(const QString& key);

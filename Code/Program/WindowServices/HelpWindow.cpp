@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QWindow>
 
-
 namespace {
 
 // The topic of the contents page; every help file has it.
