@@ -290,6 +290,7 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
 {
     const int32_t direct = AddDirectTask();
     ScoreTeams();
+    main.Settings()->setPath(reports.path());
     for (const int unit : {1, 0}) {
         SCOPED_TRACE(unit ? "miles" : "km");
         main.Settings()->SetDistanceUnit(unit);
@@ -339,6 +340,7 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
 TEST_F(PrintedLists, EveryShippedLayoutPrintsValuesAndNeverANameInBothUnits)
 {
     const int32_t direct = AddDirectTask();
+    main.Settings()->setPath(reports.path());
     CReportMain shipped;
     shipped.Init(QStringLiteral(VX_APP_DIR), QString());
     const std::shared_ptr<CReportCollection> catalogue = shipped.ReportCollection();
