@@ -268,19 +268,31 @@ TEST_F(PrintedLists, ThePwcStatisticsGiveTheGoalFactorAndTheAvailablePoints)
 {
     if (!UseLoadedFormula(2))
         GTEST_SKIP() << "the PWC formula is not built";
-    MarkAllTasks();
-    const QString page = StatisticsPage(tasks[0], QStringLiteral("TaskResultPWC.lay"), "pwc.pdf");
-    Keep(windows->pdfFile, "TaskResultPWC.pdf");
-    ASSERT_FALSE(page.isEmpty());
     const double g = std::sqrt(2.0 / 6.0);
-    EXPECT_TRUE(page.contains("Available points")) << page.toStdString();
-    for (const QString& value : {QStringLiteral("Goal factor ") + QString::number(g, 'f', 3),
-                                 QStringLiteral("Distance points %1").arg(qRound(1000 - 600 * g)),
-                                 QStringLiteral("Speed points %1").arg(qRound(600 * g))})
-        EXPECT_TRUE(page.contains(value + u' ')) << value.toStdString() << " in " << page.toStdString();
-    // The fastest pilot in goal earns the speed points in full.
-    EXPECT_EQ(qRound(Automation::CDbl(ResultValue(pilots[0], tasks[0], QStringLiteral("resSpeedScore")))),
-              qRound(600 * g));
+    struct Case {
+        const char* type;
+        int distance, speed; // the points available
+    };
+    // A free distance task gives its 1000 points for distance alone.
+    for (const Case& c : {Case{"RACE", qRound(1000 - 600 * g), qRound(600 * g)}, Case{"FREE", 1000, 0}}) {
+        SCOPED_TRACE(c.type);
+        Execute(QStringLiteral("UPDATE tblTask SET tasTaskType = ?1 WHERE tasPk = ?2"),
+                {Variant(QLatin1String(c.type)), Variant(tasks[0])});
+        MarkAllTasks();
+        const QString page = StatisticsPage(tasks[0], QStringLiteral("TaskResultPWC.lay"), "pwc.pdf");
+        Keep(windows->pdfFile, "TaskResultPWC.pdf");
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_TRUE(page.contains("Available points")) << page.toStdString();
+        for (const QString& value : {QStringLiteral("Goal factor ") + QString::number(g, 'f', 3),
+                                     QStringLiteral("Distance points %1").arg(c.distance),
+                                     QStringLiteral("Speed points %1").arg(c.speed)})
+            EXPECT_TRUE(page.contains(value + u' ')) << value.toStdString() << " in " << page.toStdString();
+        // The best pilots earn the points in full: the fastest in goal those for speed, the
+        // farthest those for distance.
+        EXPECT_EQ(qRound(Automation::CDbl(ResultValue(pilots[0], tasks[0], QStringLiteral("resSpeedScore")))), c.speed);
+        EXPECT_EQ(qRound(Automation::CDbl(ResultValue(pilots[0], tasks[0], QStringLiteral("resDistanceScore")))),
+                  c.distance);
+    }
 }
 
 // A task whose scores were entered directly prints its own data: its heading and its line of the
