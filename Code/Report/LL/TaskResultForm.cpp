@@ -270,7 +270,9 @@ void TaskResultForm::PrintComments()
     ll.EnableObject(QStringLiteral(":CommentTable"), true);
     // The penalties and comments stay on the page of the results when they all fit below them
     // (a penalty or two would otherwise take a page of their own); else they begin a new page.
-    Check(ll.FollowTable(QStringLiteral(":CommentTable"), QStringLiteral(":ResultTable")));
+    // A layout of the user's own may have no result table: as with the switching above, the
+    // comments then simply begin where their table stands.
+    ll.FollowTable(QStringLiteral(":CommentTable"), QStringLiteral(":ResultTable"));
     const QString current = LineType();
     double height = 0;
     for (const QString& kind : CommentLineKinds(current)) {

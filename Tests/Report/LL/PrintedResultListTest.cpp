@@ -332,6 +332,7 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
                                                QStringLiteral("CompetitionResult.lay"), QLatin1String(parameter),
                                                "competition.pdf"))
                                     .join(u'\n');
+            Keep(windows->pdfFile, unit ? "CompetitionResult-direct-miles.pdf" : "CompetitionResult-direct.pdf");
             const QString distance = QStringLiteral("\\d+\\.\\d %1").arg(QLatin1String(unit ? "mi" : "km"));
             const QRegularExpressionMatch line =
                 QRegularExpression(QStringLiteral("3\\. +T3 Direct Scores +12\\.12\\.2025 +Race to goal(.*)"))
