@@ -21,6 +21,10 @@ def each_task(text):
 OVERFLOW = ("<!VXIF:ColumnHeader.Task%d=T%d>Only tasks T1 to T%d have a column here; the totals count "
             "every task.<!/VXIF>" % (COLUMNS + 1, COLUMNS + 1, COLUMNS))
 RULE = "T1, T2, ...: the tasks in the order of the task list above."
+# A task's distance in the unit of the settings; a task without one (scores entered directly, no
+# course) shows none.
+DISTANCE = ("<!VXIF:Task.Distance!=><!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km<!/VXIF>"
+            "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> miles<!/VXIF><!/VXIF>")
 
 TEXT = (
     "<%=Competition.Name%>, <%=Competition.Location%>\n"
@@ -31,8 +35,7 @@ TEXT = (
     "<!VXIF:Report.PilotFilter!=><%=Report.PilotFilter%>\n<!/VXIF>"
     "Tasks\n"
     "<!VXLOOP:Task><%=Task.NumberForPrinting%>\t<%=Task.Name%>\t<%=Format(Task.Date,\"yyyy-mm-dd\")%>\t"
-    "<!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km<!/VXIF>"
-    "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> miles<!/VXIF>\n"
+    + DISTANCE + "\n"
     "<!/VXLOOP>\n"
     "<!VXIF:Report.IsTeamResult=0>Place\tNo.\tPilot\tNation" + each_task("\t<%=ColumnHeader.Task#%>") + "\tTotal\n"
     "<!/VXIF><!VXIF:Report.IsTeamResult=1>Place\tNo.\tTeam / pilot\tNation" + each_task("\t<%=ColumnHeader.Task#%>")
@@ -63,8 +66,7 @@ HTML = (
     "<!VXIF:Report.PilotFilter!=><p><strong><%=Report.PilotFilter%></strong></p>\n<!/VXIF>"
     "<table>\n<tr><th>Task</th><th>Name</th><th>Date</th><th>Distance</th></tr>\n"
     "<!VXLOOP:Task><tr><td><%=Task.NumberForPrinting%></td><td><%=Task.Name%></td>"
-    "<td><%=Format(Task.Date,\"yyyy-mm-dd\")%></td><td><!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km"
-    "<!/VXIF><!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> miles<!/VXIF></td></tr>\n"
+    "<td><%=Format(Task.Date,\"yyyy-mm-dd\")%></td><td>" + DISTANCE + "</td></tr>\n"
     "<!/VXLOOP></table>\n<table>\n"
     "<!VXIF:Report.IsTeamResult=0><tr><th>Place</th><th>No.</th><th>Pilot</th><th>Nation</th>"
     + each_task("<th><%=ColumnHeader.Task#%></th>") + "<th>Total</th></tr>\n"

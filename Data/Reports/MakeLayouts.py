@@ -26,11 +26,14 @@ TopSpeed TopDistance TopSpeedMiles TopDistanceMiles TopTime BestESTime BestTakeo
 SumAllDistances SumDistancesAboveMinimum AverageDistancePilotsLaunched SumAllDistancesMiles
 SumDistancesAboveMinimumMiles AverageDistancePilotsLaunchedMiles MaxScoreTotal PilotWithTopSpeed PilotFirstInES
 PilotWithBestTakeoffTimeReachedES""".split()
+# The PWC formula's own keys after the ones SAHPA shares: the goal factor and the points its
+# statistics make available for distance and speed.
+PWC_POINTS = ["GoalFactor", "AvailableScoreForDistance", "AvailableScoreForTime"]
 SAHPA_FIELDS = PWC_FIELDS + """SAHPA_VALIDITY SAHPA_WINNERS_DISTANCE SAHPA_TASK_DISTANCE SAHPA_PILOTS_IN_GOAL
 SAHPA_WINNERS_DISTANCE3 SAHPA_ADV_WD3 SAHPA_ADV_TOTAL SAHPA_ADV_BLW3K SAHPA_ADV_PILOTS_IN_GOAL SAHPA_SPO_WD3
 SAHPA_SPO_TOTAL SAHPA_SPO_BLW3K SAHPA_SPO_PILOTS_IN_GOAL SAHPA_BAS_PILOTS_IN_GOAL SAHPA_B SAHPA_J
 SAHPA_K""".split()
-FORMULAS = [("GAP", GAP_FIELDS), ("PWC", PWC_FIELDS), ("GAPDHV", GAP_FIELDS), ("SAHPA", SAHPA_FIELDS),
+FORMULAS = [("GAP", GAP_FIELDS), ("PWC", PWC_FIELDS + PWC_POINTS), ("GAPDHV", GAP_FIELDS), ("SAHPA", SAHPA_FIELDS),
             ("OzGap", GAP_FIELDS)]
 
 
@@ -145,7 +148,7 @@ STATISTICS = [
                     "SAHPA_SPO_TOTAL:count", "SAHPA_SPO_WD3:count", "SAHPA_SPO_BLW3K:count",
                     "SAHPA_SPO_PILOTS_IN_GOAL:count", "SAHPA_BAS_PILOTS_IN_GOAL:count", "SAHPA_B:count",
                     "SAHPA_J:count", "SAHPA_K:count"]),
-    ("GroupPoints", ["AvailableScoreForDistance:points", "AvailableScoreForTime:points",
+    ("GroupPoints", ["GoalFactor:factor", "AvailableScoreForDistance:points", "AvailableScoreForTime:points",
                      "AvailableScoreForDeparture:points", "AvailableScoreForArrival:points",
                      "AvailableScoreTotal:points", "MaxScoreTotal:points"]),
     ("GroupBest", ["TopSpeed:speed", "PilotWithTopSpeed:text", "TopTime:time", "BestESTime:time",
@@ -223,12 +226,19 @@ def typed(condition, name_prefix, make):
 
 def pilot_classes(columns, header):
     """The result columns with the category and the licence grade after the name: the fields the
-    SAHPA formula gives each result line (the result's comment stays the director's). The other
-    columns give up the room, the name and the glider most, so the line keeps its width and
-    "SERIAL" and "ADVANCED" stand whole."""
-    narrower = {0: 1, 3: 10, 4: 2, 5: 9, 10: 1, 15: 4}
-    resized = [(column[0] - narrower.get(i, 0),) + tuple(column[1:]) for i, column in enumerate(columns)]
+    SAHPA formula gives each result line (the result's comment stays the director's). SAHPA
+    scores distance and speed only, so the departure and arrival points have no column; of their
+    room and what the name and a few others give up, the glider takes what the two new columns
+    leave, so the line keeps its width, "SERIAL" and "ADVANCED" stand whole and a glider's name
+    is not cut short."""
+    width = sum(column[0] for column in columns)
+    narrower = {0: 1, 3: 8, 4: 2, 10: 1, 15: 4}
+    resized = [(column[0] - narrower.get(i, 0),) + tuple(column[1:]) for i, column in enumerate(columns)
+               if i not in (13, 14)]
     added = [(12, "Cat."), (15, "Grade")] if header else [(12, "{Formula.Category}"), (15, "{Formula.LicenceGrade}")]
+    glider = resized[5]
+    room = width - sum(column[0] for column in resized) - sum(column[0] for column in added)
+    resized[5] = (glider[0] + room,) + tuple(glider[1:])
     return resized[:4] + added + resized[4:]
 
 
@@ -246,7 +256,10 @@ def task_result(formula, fields):
         row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
         row(kind("Empty"), [(width, "")], height=3),
     ]
-    # The miles lines come first: the first line definition whose condition holds prints.
+    # A task without a distance (scores entered directly, no course) names none; then the miles
+    # lines: the first line definition whose condition holds prints.
+    rows += typed(kind("Taskname") + " and Task.Distance = 0", "Task", lambda condition, label: row(
+        condition, [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s" % label)], height=6, size=10, bold=True))
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
         rows += typed(kind("Taskname", unit), "Task", lambda condition, label, unit=unit, distance=distance: row(
             condition, [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s, {Task.%s|0.0} %s" % (label, distance, unit))],
@@ -305,7 +318,9 @@ def task_result(formula, fields):
                                   (57, "{ResultComment.FirstName} {ResultComment.LastName}"),
                                   (115, "{ResultComment.Comment}")]),
     ]
-    comment_table = (f'  <table name="CommentTable" x="0" y="{top}" width="{width}" height="{bottom - 8 - top}">\n'
+    # The penalties and comments follow the results on their page when they fit: the table ends
+    # where the result table does, above the legend.
+    comment_table = (f'  <table name="CommentTable" x="0" y="{top}" width="{width}" height="{bottom - 11 - top}">\n'
                      + "\n".join(comment_rows) + "\n  </table>")
     return layout("portrait", "\n".join(objects) + "\n" + table + "\n" + comment_table)
 
@@ -317,7 +332,7 @@ def competition_result():
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
         rows += typed(kind("Task", unit), "Task", lambda condition, label, unit=unit, distance=distance: row(condition, [
             (10, "{Task.NumberForPrinting}.", "right"), (3, ""), (57, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
-            (45, label), (25, "{Task.%s|0.0} %s" % (distance, unit), "right")]))
+            (45, label), (25, "{Task.%s|0.0} %s" % (distance, unit), "right", "Task.Distance != 0")]))
     task_columns = [(10, "T{ColumnHeader.Task%d}" % i, "right", "ColumnHeader.Task%d != 0" % i) for i in range(15, 0, -1)]
     rows.append(row(kind("ResultHeader"), [(10, "Pl.", "right"), (10, "No.", "right"), (3, ""), (42, "Name"), (12, "Nat."),
                                            (30, "Glider")] + task_columns + [(20, "Total", "right")], bold=True))

@@ -428,6 +428,22 @@ int CListPrintJob::EnableObject(const QString& name, bool enabled)
     return kitOK;
 }
 
+int CListPrintJob::FollowTable(const QString& tableName, const QString& previousName)
+{
+    if (const int code = Check())
+        return code;
+    const TableObject* table = TableNamed(ObjectName(tableName));
+    const TableObject* previous = TableNamed(ObjectName(previousName));
+    if (!table || !previous)
+        return Fail(kitWrongParameter, QStringLiteral("The layout has no table named %1.")
+                                           .arg(table ? previousName : tableName));
+    if (m_pages.empty())
+        return Fail(kitWrongParameter, QStringLiteral("A table follows another on a page: no page has begun."));
+    m_cursor[table->name] = std::max({m_cursor.value(table->name, table->rect.top()), table->rect.top(),
+                                      m_cursor.value(previous->name, previous->rect.top())});
+    return kitOK;
+}
+
 int CListPrintJob::PrintLine()
 {
     if (const int code = Check())
@@ -474,6 +490,29 @@ int CListPrintJob::RemainingLines(const QString& tableName)
     }
     const double room = table->rect.bottom() - table->FooterHeight() - m_cursor.value(table->name);
     return std::max(0, static_cast<int>(std::floor((room + kSlackMm) / height)));
+}
+
+const TableObject* CListPrintJob::PageTable(const QString& tableName) const
+{
+    if (m_state != State::Running || m_pages.empty())
+        return nullptr;
+    return tableName.isEmpty() ? CurrentTable() : TableNamed(ObjectName(tableName));
+}
+
+double CListPrintJob::LineHeight(const QString& tableName)
+{
+    const TableObject* table = PageTable(tableName);
+    int code = kitOK;
+    const RowDefinition* row = table ? ChosenRow(*table, code) : nullptr;
+    return row ? row->height : 0;
+}
+
+double CListPrintJob::RemainingHeight(const QString& tableName)
+{
+    const TableObject* table = PageTable(tableName);
+    if (!table)
+        return 0;
+    return std::max(0.0, table->rect.bottom() - table->FooterHeight() - m_cursor.value(table->name) + kSlackMm);
 }
 
 int CListPrintJob::CurrentPage()

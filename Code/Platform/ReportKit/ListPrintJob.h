@@ -7,6 +7,7 @@
 // PrintLine (RemainingLines tells whether the page has room, EnableObject switches tables and
 // objects, SetBoxText moves the progress box), EndTable, End, and for a preview ShowPreview and
 // DeletePreviewFiles.
+
 //
 // BeginPage begins the first page and every further one; the page objects are drawn then, with
 // the variables of that moment. PrintLine prints into the first enabled table in layout order,
@@ -103,6 +104,10 @@ public:
     int BeginPage();
     // name: an object's or a table's name, with or without a leading ":".
     int EnableObject(const QString& name, bool enabled);
+    // The table's next line on this page begins below the last line the previous table printed
+    // on it (or where it stands, if lower), so that one list follows another on the page instead
+    // of printing over it; a new page begins every table at its top again.
+    int FollowTable(const QString& table, const QString& previous);
     // kitOK when printed or when no line definition is chosen; kitLineDoesNotFit, printing
     // nothing, when the chosen definition does not fit below the lines already on the page.
     int PrintLine();
@@ -110,6 +115,12 @@ public:
     // named table (empty: the table PrintLine would use). With none chosen, lines of the table's
     // lowest definition are counted.
     int RemainingLines(const QString& table);
+    // The height in millimetres of the line definition the current fields choose in the named
+    // table (empty: the table PrintLine would use); 0 when none is chosen.
+    double LineHeight(const QString& table);
+    // The height in millimetres still free on this page below the named table's last line and
+    // above its footer, in which lines of that height sum still fit.
+    double RemainingHeight(const QString& table);
     int CurrentPage();
     int SetBoxText(const QString& text, int percent);
     // Ends the table PrintLine uses: prints its footer.
@@ -132,6 +143,8 @@ private:
     int Fail(int code, const QString& detail);
     const TableObject* CurrentTable() const;
     const TableObject* TableNamed(const QString& name) const;
+    // The named table (empty: the one PrintLine would use) while a page is being printed.
+    const TableObject* PageTable(const QString& name) const;
     const RowDefinition* ChosenRow(const TableObject& table, int& code);
     int LayOutRow(const TableObject& table, const RowDefinition& row, double top, std::vector<PageItem>& items);
     int DrawObject(const PageObject& object, RecordedPage& page);

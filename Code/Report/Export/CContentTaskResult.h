@@ -29,6 +29,7 @@ private:
     void AddResultLineKeys(CDictionary& fields);
 
     std::optional<LineTexts> m_texts;
+    bool m_direct = false; // the task's scores were entered directly
 };
 
 } // namespace VXExport

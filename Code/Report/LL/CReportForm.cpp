@@ -34,6 +34,7 @@ int CReportForm::Check(int code)
 
 void CReportForm::SetLineType(const QString& kind)
 {
+    m_lineType = kind;
     ll.DefineField(QStringLiteral("Table.LineType"), kind, kitTypeText);
 }
 

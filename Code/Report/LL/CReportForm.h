@@ -33,6 +33,8 @@ protected:
     // The kit's code through the module's error mapping.
     int Check(int code);
     void SetLineType(const QString& kind);
+    // The line kind set last.
+    const QString& LineType() const { return m_lineType; }
     // The designer over the names defined so far.
     void Design();
     // Start of a preview or print job, up to the empty preview path.
@@ -57,6 +59,7 @@ protected:
 
     ReportKit::CListPrintJob ll;
     bool m_abort = false;
+    QString m_lineType;
     const CReport& m_report;
     const QString m_reportDir;
     const QString m_layoutFile;

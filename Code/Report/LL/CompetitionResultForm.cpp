@@ -112,9 +112,9 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     for (int i = 1; WithinPages() && !m_tasks->EOF_(); ++i) {
         DefineFields(ll, database, m_tasks, kTasks);
         ll.DefineField(QStringLiteral("Task.NumberForPrinting"), QString::number(i), kitTypeNumeric);
-        const Variant distance = m_tasks->Fields(QStringLiteral("tasDistance")).Value();
-        if (!distance.IsNull())
-            ll.DefineField(QStringLiteral("Task.DistanceMiles"), modLLTools::MilesText(distance), kitTypeNumeric);
+        // Defined on every line: a task without a distance must not show the one of the line before.
+        ll.DefineField(QStringLiteral("Task.DistanceMiles"),
+                       modLLTools::MilesText(m_tasks->Fields(QStringLiteral("tasDistance")).Value()), kitTypeNumeric);
         PrintRepeated();
         m_tasks->MoveNext();
     }

@@ -116,11 +116,15 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     StartJob();
     DefineReportVariables(ll, database, report, m_reportDir, m_environment, m_competition);
     DefineVariables(ll, database, m_task, kTask);
-    const Variant distance = m_task->Fields(QStringLiteral("tasDistance")).Value();
-    if (!distance.IsNull())
-        ll.DefineVariable(QStringLiteral("Task.DistanceMiles"), modLLTools::MilesText(distance), kitTypeNumeric);
+    // A task without a distance (scores entered directly, no course) leaves the miles empty
+    // rather than showing the name as its value.
+    ll.DefineVariable(QStringLiteral("Task.DistanceMiles"),
+                      modLLTools::MilesText(m_task->Fields(QStringLiteral("tasDistance")).Value()), kitTypeNumeric);
     DefineFormulaFields(false);
     ll.DefineVariable(QStringLiteral("Report.PageType"), QStringLiteral("ResultPage"), kitTypeText);
+    const Variant resultsType = m_task->Fields(QStringLiteral("tasResultsType")).Value();
+    m_direct = !resultsType.IsNull()
+               && Automation::CStr(resultsType).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
     NewPage();
     ll.EnableObject(QStringLiteral(":CommentTable"), false);
 
@@ -152,9 +156,10 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     PrintResults();
     PrintComments();
 
-    // The statistics and diagram pages.
-    const Variant resultsType = m_task->Fields(QStringLiteral("tasResultsType")).Value();
-    const bool hasStatistics = !resultsType.IsNull() && Automation::CStr(resultsType) != QLatin1String("I");
+    // The statistics and diagram pages. Scores entered directly are not computed: the formula
+    // has no statistics of the task to show (its calculator holds none, or another task's), so
+    // neither page is printed.
+    const bool hasStatistics = !resultsType.IsNull() && Automation::CStr(resultsType) != QLatin1String("I") && !m_direct;
     for (const auto& [variable, page] :
          {std::pair{QStringLiteral("Formula.PilotsTotal"), QStringLiteral("StatisticsPage")},
           std::pair{QStringLiteral("Formula.Diagram"), QStringLiteral("DiagramPage")}}) {
@@ -199,6 +204,8 @@ void TaskResultForm::PrintResults()
             DefineMiles(ll, name,
                         modLLTools::RegionalNumber(NullToZero(results.Fields(column).Value()) * modTools::kReportMilesPerKilometre));
         DefinePilotFormulaFields(Automation::CLng(results.Fields(QStringLiteral("resPk")).Value()));
+        if (m_direct)
+            ClearComputedValues();
         if (ll.RemainingLines(QString()) == 0) {
             NewPage();
             SetLineType(QStringLiteral("ResultsHeader"));
@@ -214,43 +221,107 @@ void TaskResultForm::PrintResults()
     PrintOnce();
 }
 
+QStringList TaskResultForm::CommentLineKinds(QString kind)
+{
+    Dao::Recordset& comments = *m_comments;
+    QStringList kinds;
+    comments.MoveFirst();
+    const Variant first = PenaltyValue();
+    if (!first.IsNull() && Automation::CDbl(first) != 0.0) {
+        kinds << QStringLiteral("Penalty") << QStringLiteral("PenaltyHeader");
+        kind = QStringLiteral("PenaltyLine");
+    }
+    bool commentPart = false;
+    for (; !comments.EOF_(); comments.MoveNext()) {
+        const Variant value = PenaltyValue();
+        if (!commentPart && !value.IsNull() && Automation::CDbl(value) == 0.0) {
+            kinds << QStringLiteral("Empty") << QStringLiteral("Comment") << QStringLiteral("CommentHeader");
+            kind = QStringLiteral("CommentLine");
+            commentPart = true;
+        }
+        kinds << kind;
+    }
+    comments.MoveFirst();
+    return kinds;
+}
+
+Variant TaskResultForm::PenaltyValue() const
+{
+    return m_comments->Fields(QStringLiteral("resPenaltyValue")).Value();
+}
+
+void TaskResultForm::ClearComputedValues()
+{
+    // As empty texts: an empty number would still show as 0 through the layout's pattern.
+    for (const char* name : {"Result.Distance", "Result.DistanceReal", "Result.Speed", "Result.Time",
+                             "Result.DistanceScore", "Result.SpeedScore", "Result.DepartureScore",
+                             "Result.ArrivalScore", "Result.SpeedMiles", "Result.DistanceMiles",
+                             "Result.DistanceRealMiles"})
+        ll.DefineField(QLatin1String(name), QString(), kitTypeText);
+}
+
 void TaskResultForm::PrintComments()
 {
     const Dao::Database none;
     Dao::Recordset& comments = *m_comments;
     if (ll.EnableObject(QStringLiteral(":CommentTable"), true) != kitOK || (comments.BOF() && comments.EOF_()))
         return;
-    ll.DefineVariable(QStringLiteral("Report.PageType"), QStringLiteral("CommentPage"), kitTypeText);
     ll.EnableObject(QStringLiteral(":ResultTable"), false);
     ll.EnableObject(QStringLiteral(":CommentTable"), true);
-    NewPage();
-    comments.MoveFirst();
-    auto penalty = [&comments] { return comments.Fields(QStringLiteral("resPenaltyValue")).Value(); };
-    const Variant first = penalty();
+    // The penalties and comments stay on the page of the results when they all fit below them
+    // (a penalty or two would otherwise take a page of their own); else they begin a new page.
+    // A layout of the user's own may have no result table: as with the switching above, the
+    // comments then simply begin where their table stands.
+    ll.FollowTable(QStringLiteral(":CommentTable"), QStringLiteral(":ResultTable"));
+    const QString current = LineType();
+    double height = 0;
+    for (const QString& kind : CommentLineKinds(current)) {
+        SetLineType(kind);
+        height += ll.LineHeight(QStringLiteral(":CommentTable"));
+    }
+    SetLineType(current);
+    ll.DefineVariable(QStringLiteral("Report.PageType"), QStringLiteral("CommentPage"), kitTypeText);
+    if (height > ll.RemainingHeight(QStringLiteral(":CommentTable")))
+        NewPage();
+    const Variant first = PenaltyValue();
+    QStringList head;
     if (!first.IsNull() && Automation::CDbl(first) != 0.0) {
-        SetLineType(QStringLiteral("Penalty"));
-        PrintRepeated();
-        SetLineType(QStringLiteral("PenaltyHeader"));
-        PrintRepeated();
+        head = {QStringLiteral("Penalty"), QStringLiteral("PenaltyHeader")};
+        for (const QString& kind : head) {
+            SetLineType(kind);
+            PrintRepeated();
+        }
         SetLineType(QStringLiteral("PenaltyLine"));
     }
     bool commentPart = false;
     while (!comments.EOF_() && WithinPages()) {
-        const Variant value = penalty();
+        const Variant value = PenaltyValue();
         if (!commentPart && !value.IsNull() && Automation::CDbl(value) == 0.0) {
             SetLineType(QStringLiteral("Empty"));
             PrintRepeated();
-            SetLineType(QStringLiteral("Comment"));
-            PrintRepeated();
-            SetLineType(QStringLiteral("CommentHeader"));
-            PrintRepeated();
+            head = {QStringLiteral("Comment"), QStringLiteral("CommentHeader")};
+            for (const QString& kind : head) {
+                SetLineType(kind);
+                PrintRepeated();
+            }
             SetLineType(QStringLiteral("CommentLine"));
             commentPart = true;
         }
         DefineFields(ll, none, m_comments, kComments);
         ll.DefineField(QStringLiteral("ResultComment.PenaltyUnit"),
                        modTools::PenaltyUnitText(comments.Fields(QStringLiteral("resPenaltyType")).Value()), kitTypeText);
-        PrintOnce();
+        if (Check(ll.PrintLine()) == kitLineDoesNotFit) {
+            // A line that does not fit goes on the next page under its part's heads again,
+            // so that no penalty or comment is lost from the list.
+            NewPage();
+            const QString kind = LineType();
+            for (const QString& headKind : head) {
+                SetLineType(headKind);
+                PrintChecked();
+            }
+            SetLineType(kind);
+            PrintChecked();
+        }
         comments.MoveNext();
     }
 }

@@ -27,11 +27,19 @@ private:
     void Run(const Dao::Database& database, const std::shared_ptr<IVXFormula>& formula, CReport& report);
     void PrintResults();
     void PrintComments();
+    // A score entered directly has no distance, time, speed or parts: its line shows none of them,
+    // neither the zeros nor what an earlier computation left in the row.
+    void ClearComputedValues();
+    // The kinds of the lines the penalties and comments print, in order, the rows' lines taking
+    // the kind of their part (or kind, before any part begins); leaves the comments at their first row.
+    QStringList CommentLineKinds(QString kind);
+    Automation::Variant PenaltyValue() const;
     void DefineFormulaFields(bool definition);
     // The formula's own values of the pilot of the result line (for SAHPA its category and grade).
     void DefinePilotFormulaFields(int32_t resPk);
 
     std::shared_ptr<IVXFormulaTaskResult> m_calculator;
     ReportFieldDictionary m_reportFields;
+    bool m_direct = false; // the task's scores were entered directly
     modReportData::RecordsetPtr m_competition, m_task, m_turnpoints, m_results, m_comments;
 };

@@ -72,6 +72,13 @@ const QStringList& CTaskResult::ReportFieldKeys()
     return keys;
 }
 
+const QStringList& CTaskResult::PointsFieldKeys()
+{
+    static const QStringList keys = {QStringLiteral("GoalFactor"), QStringLiteral("AvailableScoreForDistance"),
+                                     QStringLiteral("AvailableScoreForTime")};
+    return keys;
+}
+
 ReportFieldDictionary CTaskResult::ReportFields() const
 {
     try {
@@ -116,6 +123,16 @@ ReportFieldDictionary CTaskResult::ReportFields() const
         ReportFieldDictionary fields;
         for (qsizetype i = 0; i < keys.size(); ++i)
             fields.insert(keys[i], values[i]);
+        if (ReportsPwcPoints()) {
+            // What the statistics make of the task: the points the best distance and the best
+            // time earn, by which every pilot's points can be checked.
+            const modPWC::AvailablePoints points =
+                modPWC::Available(s, m_distanceOnly, m_task.ScoreDistanceFlag, m_task.ScoreSpeedFlag);
+            const QStringList& more = PointsFieldKeys();
+            fields.insert(more[0], Variant(modPWC::GoalFactor(s)));
+            fields.insert(more[1], Variant(points.distance));
+            fields.insert(more[2], Variant(points.speed));
+        }
         return fields;
     } catch (...) {
         Automation::RaiseAsOwnError(modResultFields::ErrorSource(m_formula, "CTaskResult", "ReportFields"));
@@ -130,8 +147,9 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
             strParamCompetition.isEmpty() ? modTools::GetDefaultCompetitionParameter(m_formula, 0)
                                           : strParamCompetition,
             m_competition);
-        modTools::SplitTaskParameter(strParamTask, modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType"))),
-                                     m_task);
+        const QString taskType = modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType")));
+        modTools::SplitTaskParameter(strParamTask, taskType, m_task);
+        m_distanceOnly = modPWC::IsDistanceOnly(taskType);
         // A run that ends before placing (a task without results) leaves no other task's pilots,
         // and one that computes nothing (scores entered directly) no other task's statistics.
         m_diagram.clear();

@@ -36,13 +36,18 @@ public:
     void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                           const std::shared_ptr<Dao::Recordset>& rsResults) override;
 
-    // The keys of ReportFields in their order.
+    // The keys of ReportFields in their order, those the SAHPA calculator shares; then those of
+    // the goal factor and the available points, PWC's own.
     static const QStringList& ReportFieldKeys();
+    static const QStringList& PointsFieldKeys();
 
     const modTools::ShortCompetitionParameter& CompetitionParameter() const { return m_competition; }
     const modTools::ShortTaskParameter& TaskParameter() const { return m_task; }
 
 protected:
+    // Whether the report gives the goal factor and the available points of the PWC formula; a
+    // formula that reuses the statistics but scores otherwise gives none.
+    virtual bool ReportsPwcPoints() const { return true; }
     // The task record's best values and counts, from the module's statistics.
     static void WriteTaskRecord(Dao::Recordset& rsTask);
 
@@ -50,6 +55,7 @@ protected:
     modTools::ShortCompetitionParameter m_competition;
     modTools::ShortTaskParameter m_task;
     std::vector<modDiagram::DiagramPoint> m_diagram;
+    bool m_distanceOnly = false; // a free or heading task
 };
 
 } // namespace PWC

@@ -179,14 +179,35 @@ void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
     FinishCounts(s, rsResults);
 }
 
+bool IsDistanceOnly(const QString& taskType)
+{
+    return taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
+}
+
+double GoalFactor(const TaskStatistics& s)
+{
+    return s.PilotsLaunched == 0 ? 0.0 : std::sqrt(static_cast<double>(s.PilotsGoal) / s.PilotsLaunched);
+}
+
+AvailablePoints Available(const TaskStatistics& s, bool distanceOnly, int32_t ScoreDistanceFlag,
+                          int32_t ScoreSpeedFlag)
+{
+    if (distanceOnly)
+        return {1000, 0};
+    if (s.PilotsLaunched == 0)
+        return {};
+    const double g = GoalFactor(s);
+    return {ScoreDistanceFlag == 1 ? 1000 - 600 * g : 0.0, ScoreSpeedFlag == 1 ? 600 * g : 0.0};
+}
+
 void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, int32_t ScoreDistanceFlag,
                            int32_t ScoreSpeedFlag)
 {
     TaskStatistics& s = g_statistics;
     const QString taskType = TextOf(rsTask.Fields(QStringLiteral("tasTaskType")));
-    const bool distanceOnly = taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
+    const bool distanceOnly = IsDistanceOnly(taskType);
     const double esClose = TimeOf(rsTask.Fields(QStringLiteral("tasESClose")));
-    const double g = s.PilotsLaunched == 0 ? 0.0 : std::sqrt(static_cast<double>(s.PilotsGoal) / s.PilotsLaunched);
+    const double g = GoalFactor(s);
     const double topHours = Hours(s.TopTime);
 
     const ResultFields row(rsResults);

@@ -42,6 +42,21 @@ struct TaskStatistics {
 
 // The module's one set of statistics.
 TaskStatistics& Statistics();
+
+// A free or a heading task is scored by distance alone, 1000 points for the best distance.
+bool IsDistanceOnly(const QString& taskType);
+// The goal factor g of a course task: the square root of the share of launched pilots in goal,
+// 0 when nobody launched.
+double GoalFactor(const TaskStatistics& s);
+// The points a task gives the best pilot for each part: on a course task 1000 - 600 g for
+// distance and 600 g for speed, each only when its part is scored and somebody launched; on a
+// distance-only task 1000 for distance.
+struct AvailablePoints {
+    double distance = 0;
+    double speed = 0;
+};
+AvailablePoints Available(const TaskStatistics& s, bool distanceOnly, int32_t ScoreDistanceFlag,
+                          int32_t ScoreSpeedFlag);
 void ResetPWCValues();
 // Every statistic back to its start, PilotsTotal too: no task's values at all.
 void ClearPWCValues();

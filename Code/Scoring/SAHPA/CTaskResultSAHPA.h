@@ -48,6 +48,11 @@ public:
     // The cross-reference file this calculator reads; the application's by default.
     void setCrossReferencePath(const QString& path) { m_path = path; }
 
+protected:
+    // SAHPA's goal factor and points are its own (in pilots of the licence grades, scaled by the
+    // day validity), not those of PWC.
+    bool ReportsPwcPoints() const override { return false; }
+
 private:
     modCrossReference::LookupContext NewLookup() const;
     void Report(const QStringList& remarks) const;

@@ -7,7 +7,11 @@
 #include <CSettings.h>
 #include <modExportMain.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <map>
 
 #include <algorithm>
 
@@ -111,6 +115,72 @@ INSTANTIATE_TEST_SUITE_P(Templates, SponsorAndDirector,
                          [](const auto& info) {
                              return QString::fromLatin1(info.param.templateFile).replace(u'.', u'_').toStdString();
                          });
+
+// Every shipped template written for a computed and a directly scored task, in km and in miles:
+// no name stays unresolved, and the task with no course names no distance, neither in its own
+// list nor on its line of the competition lists.
+TEST_F(ResultLists, EveryShippedTemplateResolvesEveryNameForComputedAndDirectTasks)
+{
+    BuildCompetition(2);
+    const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"),
+                                   {{"tasName", Variant(QStringLiteral("T3 Direct Scores"))},
+                                    {"tasDate", Variant(Automation::Date{45003})}});
+    for (const int32_t pilot : {oneill, jaeger, smith, brown})
+        SetResult(pilot, direct, {{"resStatus", Variant("LO")}, {"resDirectScore", Variant(500.0)}});
+    ScoreTask(direct);
+    ScoreCompetition(QString());
+    // Each template with the entries the report command gives it: a task, the competition (its
+    // pilots, a group's, its teams), a plain list.
+    const std::map<QString, QStringList> parameters = {
+        {QStringLiteral("TaskResult"),
+         {QStringLiteral("TaskList=%1;PilotFilter=;").arg(task1), QStringLiteral("TaskList=%1;PilotFilter=;").arg(direct)}},
+        {QStringLiteral("CompetitionResult"),
+         {QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"), QStringLiteral("TaskList=;PilotFilter=natPk=%1;Team=,0,2").arg(ger),
+          QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2")}},
+        {QStringLiteral("PilotList"), {QStringLiteral("SELECT * FROM rptPilot ORDER BY pilNumber")}},
+        {QStringLiteral("TurnpointList"), {QStringLiteral("SELECT * FROM rptTurnpoint ORDER BY trnID")}},
+    };
+    const QStringList templates =
+        QDir(QStringLiteral(VX_APP_DIR "/Reports/Templates")).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(templates.isEmpty());
+    CSettings& settings = VXExport::modExportMain::AppSettings();
+    for (const QString& file : templates) {
+        SCOPED_TRACE(file.toStdString());
+        const QString kind = QFileInfo(file).completeBaseName();
+        const auto entries = parameters.find(kind);
+        ASSERT_NE(entries, parameters.end()) << "a template the test does not know";
+        const QString content = kind.endsWith(QLatin1String("List")) ? QStringLiteral("Simple") : kind;
+        for (const QString& parameter : entries->second) {
+            for (const int unit : {0, 1}) {
+                SCOPED_TRACE(parameter.toStdString() + (unit ? " in miles" : " in km"));
+                settings.SetDistanceUnit(unit);
+                const QString text = Export(Entry(content, parameter), ShippedTemplate(file), file);
+                settings.SetDistanceUnit(0);
+                EXPECT_FALSE(text.contains(QLatin1String("Variable not found"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QLatin1String("Unknown Token"))) << text.toStdString();
+                if (content == QLatin1String("Simple"))
+                    continue;
+                const QString unitText = QLatin1String(unit ? " miles" : " km");
+                // The direct task's heading or line ends with its date.
+                const QRegularExpressionMatch line =
+                    QRegularExpression(QStringLiteral("T3 Direct Scores[^\\n]*2023-03-1[0-9][^\\n]*")).match(text);
+                if (kind == QLatin1String("TaskResult") && !parameter.contains(QString::number(direct))) {
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\(2023-03-16\\), \\d+\\.\\d") + unitText)
+                                    .match(text)
+                                    .hasMatch())
+                        << text.toStdString();
+                    continue;
+                }
+                ASSERT_TRUE(line.hasMatch()) << text.toStdString();
+                // Its pilots' lines give their status and score, no distance or parts.
+                if (kind == QLatin1String("TaskResult"))
+                    EXPECT_FALSE(text.contains(QLatin1String("0.0"))) << text.toStdString();
+                EXPECT_FALSE(line.captured(0).contains(unitText)) << line.captured(0).toStdString();
+                EXPECT_FALSE(line.captured(0).contains(QLatin1String("Task."))) << line.captured(0).toStdString();
+            }
+        }
+    }
+}
 
 TEST_F(ResultLists, TwelveTasksGiveTwelveColumnsInTextAndHtml)
 {

@@ -7,11 +7,13 @@
 #include <FormulaPlugins.h>
 #include <modResult.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 using Automation::Variant;
 using ReportTest::ReportFixture;
@@ -61,6 +63,29 @@ protected:
         const auto statistics = std::find_if(pages.begin(), pages.end(),
                                              [](const QString& page) { return page.contains("Task statistics"); });
         return statistics == pages.end() ? QString() : statistics->simplified();
+    }
+    // The third task, its scores entered directly: no course, so no distance.
+    int32_t AddDirectTask()
+    {
+        const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"),
+                                       {{"tasName", Variant(QStringLiteral("T3 Direct Scores"))},
+                                        {"tasDate", Variant(Automation::Date{46003.0})}});
+        for (size_t i = 0; i < pilots.size(); ++i)
+            SetResult(pilots[i], direct, {{"resStatus", Variant(QStringLiteral("LO"))},
+                                          {"resDirectScore", Variant(double(800 - 100 * int(i)))}});
+        tasks.push_back(direct);
+        ScoreAll();
+        return direct;
+    }
+    // What a page shows of the names a report hands the kit: "Task.DistanceMiles" and the like,
+    // printed where their value belongs.
+    static QString UnresolvedNames(const QString& page)
+    {
+        static const QRegularExpression name(QStringLiteral("\\b[A-Z][A-Za-z0-9]*\\.[A-Z][A-Za-z0-9_]+\\b"));
+        QStringList names;
+        for (auto it = name.globalMatch(page); it.hasNext();)
+            names << it.next().captured(0);
+        return names.join(QStringLiteral(", "));
     }
     // Every task needs computing, as after a change of the formula.
     void MarkAllTasks() { Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1")); }
@@ -237,25 +262,195 @@ TEST_F(PrintedLists, AnUnchangedTaskPrintsTheSameStatisticsEveryTime)
     }
 }
 
-// A task whose scores were entered directly has no statistics of the formula: its page shows none
-// of the values of the task computed just before it.
-TEST_F(PrintedLists, ADirectlyScoredTaskShowsNoneOfAnotherTasksStatistics)
+// The PWC list shows what its points come from, as the GAP lists do: the goal factor and the
+// points the best distance and the best time earn. Two of the six launched pilots reached goal.
+TEST_F(PrintedLists, ThePwcStatisticsGiveTheGoalFactorAndTheAvailablePoints)
 {
-    const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"),
-                                   {{"tasName", Variant(QStringLiteral("Direct"))}});
-    for (size_t i = 0; i < pilots.size(); ++i)
-        SetResult(pilots[i], direct, {{"resDirectScore", Variant(double(800 - 100 * int(i)))}});
+    if (!UseLoadedFormula(2))
+        GTEST_SKIP() << "the PWC formula is not built";
+    const double g = std::sqrt(2.0 / 6.0);
+    struct Case {
+        const char* type;
+        int distance, speed; // the points available
+    };
+    // A free distance task gives its 1000 points for distance alone.
+    for (const Case& c : {Case{"RACE", qRound(1000 - 600 * g), qRound(600 * g)}, Case{"FREE", 1000, 0}}) {
+        SCOPED_TRACE(c.type);
+        Execute(QStringLiteral("UPDATE tblTask SET tasTaskType = ?1 WHERE tasPk = ?2"),
+                {Variant(QLatin1String(c.type)), Variant(tasks[0])});
+        MarkAllTasks();
+        const QString page = StatisticsPage(tasks[0], QStringLiteral("TaskResultPWC.lay"), "pwc.pdf");
+        Keep(windows->pdfFile, "TaskResultPWC.pdf");
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_TRUE(page.contains("Available points")) << page.toStdString();
+        for (const QString& value : {QStringLiteral("Goal factor ") + QString::number(g, 'f', 3),
+                                     QStringLiteral("Distance points %1").arg(c.distance),
+                                     QStringLiteral("Speed points %1").arg(c.speed)})
+            EXPECT_TRUE(page.contains(value + u' ')) << value.toStdString() << " in " << page.toStdString();
+        // The best pilots earn the points in full: the fastest in goal those for speed, the
+        // farthest those for distance.
+        EXPECT_EQ(qRound(Automation::CDbl(ResultValue(pilots[0], tasks[0], QStringLiteral("resSpeedScore")))), c.speed);
+        EXPECT_EQ(qRound(Automation::CDbl(ResultValue(pilots[0], tasks[0], QStringLiteral("resDistanceScore")))),
+                  c.distance);
+    }
+}
+
+// A task whose scores were entered directly prints its own data: its heading and its line of the
+// competition lists name no distance it does not have (neither a field's name nor the distance
+// of the task before it), and it has no statistics or diagram page, since nothing was computed.
+TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
+{
+    const int32_t direct = AddDirectTask();
+    ScoreTeams();
+    main.Settings()->setPath(reports.path());
+    for (const int unit : {1, 0}) {
+        SCOPED_TRACE(unit ? "miles" : "km");
+        main.Settings()->SetDistanceUnit(unit);
+        const QStringList pages = PdfPages(Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"),
+                                                 QStringLiteral("TaskList=%1;PilotFilter=;").arg(direct), "direct.pdf"));
+        Keep(windows->pdfFile, unit ? "TaskResult-direct-miles.pdf" : "TaskResult-direct.pdf");
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_EQ(pages.size(), 1) << "the results alone: " << pages.join(u'\f').toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\n) *T3 Direct Scores, 12\\.12\\.2025, Race to goal *\\n"))
+                        .match(pages[0])
+                        .hasMatch())
+            << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains("Task statistics"));
+        EXPECT_FALSE(pages[0].contains("No pilot has launched"));
+        EXPECT_EQ(UnresolvedNames(pages[0]), QString());
+        // Each line: the pilot, his status and the score entered, no distance or parts.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("F1 P1 +GER +Wing +LO +800\\n")).match(pages[0]).hasMatch())
+            << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains("0.0")) << pages[0].toStdString();
+
+        // The pilots' list, the women's list and the team list show the task without a distance,
+        // the races before it with theirs.
+        for (const char* parameter : {"TaskList=;PilotFilter=;Team=,0,2", "TaskList=;PilotFilter=pilSex=2;Team=,0,2",
+                                      "TaskList=;PilotFilter=;Team=natPk,2,1"}) {
+            SCOPED_TRACE(parameter);
+            const QString all = PdfPages(Print(QStringLiteral("CompetitionResult"),
+                                               QStringLiteral("CompetitionResult.lay"), QLatin1String(parameter),
+                                               "competition.pdf"))
+                                    .join(u'\n');
+            Keep(windows->pdfFile, unit ? "CompetitionResult-direct-miles.pdf" : "CompetitionResult-direct.pdf");
+            const QString distance = QStringLiteral("\\d+\\.\\d %1").arg(QLatin1String(unit ? "mi" : "km"));
+            const QRegularExpressionMatch line =
+                QRegularExpression(QStringLiteral("3\\. +T3 Direct Scores +12\\.12\\.2025 +Race to goal(.*)"))
+                    .match(all);
+            ASSERT_TRUE(line.hasMatch()) << all.toStdString();
+            EXPECT_EQ(line.captured(1).trimmed(), QString()) << all.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("2\\. +Race 2 .*Race to goal +") + distance).match(all).hasMatch())
+                << all.toStdString();
+            EXPECT_EQ(UnresolvedNames(all), QString());
+        }
+    }
+    main.Settings()->SetDistanceUnit(0);
+}
+
+// Every layout of the catalogue printed as a director prints it, in km and in miles, for a
+// computed and a directly scored task, the task lists each on its formula: no page shows a name
+// where a value belongs, and every layout in the reports folder is one of them.
+TEST_F(PrintedLists, EveryShippedLayoutPrintsValuesAndNeverANameInBothUnits)
+{
+    const int32_t direct = AddDirectTask();
+    main.Settings()->setPath(reports.path());
+    CReportMain shipped;
+    shipped.Init(QStringLiteral(VX_APP_DIR), QString());
+    const std::shared_ptr<CReportCollection> catalogue = shipped.ReportCollection();
+    QStringList printed;
+    for (const std::shared_ptr<CReport>& report : *catalogue) {
+        if (report->File().isEmpty())
+            continue;
+        SCOPED_TRACE(report->File().toStdString());
+        printed << report->File();
+        QStringList parameters;
+        if (report->Content() == QLatin1String("TaskResult")) {
+            if (!UseLoadedFormula(report->FormulaID())) {
+                ADD_FAILURE() << "formula " << report->FormulaID() << " is not built";
+                continue;
+            }
+            if (report->FormulaID() == kSAHPA)
+                GiveSahpaGrades();
+            MarkAllTasks();
+            for (const int32_t task : {tasks[0], direct}) {
+                ScoreTask(task);
+                parameters << QStringLiteral("TaskList=%1;PilotFilter=;").arg(task);
+            }
+        } else if (report->Content() == QLatin1String("CompetitionResult")) {
+            ScoreTeams();
+            parameters << QStringLiteral("TaskList=;PilotFilter=;Team=,0,2")
+                       << QStringLiteral("TaskList=;PilotFilter=pilSex=2;Team=,0,2")
+                       << QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,1")
+                       << QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2");
+        } else if (report->Content() == QLatin1String("Photo")) {
+            parameters << QStringLiteral("TaskList=%1;").arg(tasks[0]) << QStringLiteral("TaskList=%1;").arg(direct);
+        } else {
+            parameters << report->Parameter();
+        }
+        for (const QString& parameter : parameters) {
+            for (const int unit : {0, 1}) {
+                SCOPED_TRACE(parameter.toStdString() + (unit ? " in miles" : " in km"));
+                main.Settings()->SetDistanceUnit(unit);
+                reportsFolder = shippedReports;
+                windows->pdfFile = reports.filePath(QStringLiteral("shipped.pdf"));
+                QFile::remove(windows->pdfFile);
+                QString why;
+                ASSERT_EQ(Failure(Entry(report->Content(), report->File(), parameter), enumViewPrint, &why), 0)
+                    << why.toStdString();
+                const QStringList pages = PdfPages(windows->pdfFile);
+                ASSERT_FALSE(pages.isEmpty());
+                for (const QString& page : pages)
+                    EXPECT_EQ(UnresolvedNames(page), QString()) << page.toStdString();
+            }
+        }
+    }
+    main.Settings()->SetDistanceUnit(0);
+    QStringList layouts = QDir(shippedReports).entryList({QStringLiteral("*.lay")}, QDir::Files);
+    layouts.sort();
+    printed.removeDuplicates();
+    printed.sort();
+    EXPECT_EQ(printed, layouts);
+}
+
+// One penalty and one comment stay on the page of the results they belong to; a list whose
+// penalties do not fit below its results gives them the next page, and every one of them stands.
+TEST_F(PrintedLists, ThePenaltiesStayWithTheResultsWhenTheyFit)
+{
+    const auto penaltiesPage = [](const QStringList& pages) {
+        return std::find_if(pages.begin(), pages.end(), [](const QString& page) { return page.contains("Penalties"); })
+               - pages.begin();
+    };
+    QStringList pages = PdfPages(TaskResult("one.pdf"));
+    Keep(windows->pdfFile, "TaskResultGAP-penalty.pdf");
+    ASSERT_EQ(pages.size(), 3) << "results with the penalties, statistics, diagram";
+    EXPECT_EQ(penaltiesPage(pages), 0) << pages[0].toStdString();
+    const QString first = pages[0].simplified();
+    EXPECT_TRUE(first.contains("F3 P3 50.0 points 50 Airspace")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Comments") && first.contains("F5 P5 Landed by the road")) << first.toStdString();
+    EXPECT_LT(first.indexOf("F8 P8"), first.indexOf("Penalties")) << "below the results";
+    EXPECT_LT(first.indexOf("Landed by the road"), first.indexOf("Start, ES: start and end")) << "above the legend";
+
+    // Sixty more pilots with a penalty each: the block takes pages of its own, its head on each.
+    for (int i = 0; i < 60; ++i) {
+        const int32_t pilot = AddPilot(QStringLiteral("Q%1").arg(i + 1), {{"pilNumber", Variant(int32_t(100 + i))},
+                                                                          {"pilFirstName", Variant(QStringLiteral("G"))}});
+        SetResult(pilot, tasks[0], {{"resStatus", Variant(QStringLiteral("ABS"))},
+                                    {"resPenaltyValue", Variant(10.0)},
+                                    {"resPenaltyType", Variant(int32_t(1))},
+                                    {"resComment", Variant(QStringLiteral("Late %1").arg(i + 1))}});
+    }
     MarkAllTasks();
-    const QString computed = StatisticsPage(tasks[0], QStringLiteral("TaskResultGAP.lay"), "computed.pdf");
-    ASSERT_TRUE(computed.contains(QStringLiteral("Pilots in the task 8"))) << computed.toStdString();
-    const QString page = StatisticsPage(direct, QStringLiteral("TaskResultGAP.lay"), "direct.pdf");
-    ASSERT_FALSE(page.isEmpty());
-    for (const char* value : {"Pilots in the task 8", "Pilots in goal 2", "F1 P1", "01:10:00"})
-        EXPECT_FALSE(page.contains(QLatin1String(value))) << value << " in " << page.toStdString();
-    const QRegularExpressionMatch highest = QRegularExpression(QStringLiteral("Highest score (\\d+)")).match(page);
-    ASSERT_TRUE(highest.hasMatch()) << page.toStdString();
-    EXPECT_EQ(highest.captured(1), QStringLiteral("0"));
-    EXPECT_TRUE(page.contains(QStringLiteral("Task weight 0.000"))) << page.toStdString();
+    ScoreTask(tasks[0]);
+    pages = PdfPages(TaskResult("many.pdf"));
+    Keep(windows->pdfFile, "TaskResultGAP-penalties.pdf");
+    const qsizetype at = penaltiesPage(pages);
+    ASSERT_LT(at, pages.size());
+    EXPECT_FALSE(pages[at].contains("Start, ES: start and end")) << "a page of their own, no result lines";
+    const QString all = pages.join(u'\n').simplified();
+    for (int i = 1; i <= 60; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("Late %1 ").arg(i)) || all.endsWith(QStringLiteral("Late %1").arg(i)))
+            << "Late " << i;
+    EXPECT_EQ(all.count("Penalties"), pages.size() - at - 2) << "the head on every page of the block";
 }
 
 // SAHPA scoring leaves the director's comments as they were typed; the list prints each pilot's
@@ -275,6 +470,8 @@ TEST_F(PrintedLists, TheSahpaListPrintsCategoryAndGradeAndKeepsTheComments)
               Automation::CDbl(ResultValue(pilots[2], tasks[0], QStringLiteral("resDistanceScore"))))
         << "the penalty still counts";
 
+    // A glider's name as long as those of the field stands whole beside the pilot's classes.
+    Execute(QStringLiteral("UPDATE tblGlider SET gliName = 'Ozone Enzo 3 ML' WHERE gliName = 'Wing'"));
     const QString pdf = Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultSAHPA.lay"),
                               QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]), "sahpa.pdf");
     Keep(pdf, "TaskResultSAHPA.pdf");
@@ -283,9 +480,10 @@ TEST_F(PrintedLists, TheSahpaListPrintsCategoryAndGradeAndKeepsTheComments)
     // Pilot n: category OP for an even number, SERIAL for an odd one; grade by n modulo 3.
     const char* grades[] = {"BASIC", "SPORTS", "ADVANCED"};
     for (int n = 1; n <= 8; ++n) {
-        const QString line = QStringLiteral("F%1 P%1 +%2 +%3 ")
+        const QString line = QStringLiteral("F%1 P%1 +%2 +%3 +[A-Z]{3} +%4 ")
                                  .arg(n)
-                                 .arg(QLatin1String(n % 2 ? "SERIAL" : "OP"), QLatin1String(grades[n % 3]));
+                                 .arg(QLatin1String(n % 2 ? "SERIAL" : "OP"), QLatin1String(grades[n % 3]),
+                                      QLatin1String(n <= 5 ? "Ozone Enzo 3 ML" : "Kite"));
         EXPECT_TRUE(QRegularExpression(line).match(pages[0]).hasMatch()) << line.toStdString() << " in "
                                                                          << pages[0].toStdString();
     }
@@ -341,12 +539,18 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
     struct Case {
         const char* layout;
         int unit;
+        int32_t formula; // the GAP of the competition fills the statistics of the GAP family's layouts
     };
-    // The layouts whose statistics the GAP calculator of this competition fills (the SAHPA layout
-    // asks for its own formula's fields).
-    for (const Case& c : {Case{"TaskResultGAP.lay", 0}, Case{"TaskResultGAP.lay", 1}, Case{"TaskResultPWC.lay", 0},
-                          Case{"TaskResultGAPDHV.lay", 1}, Case{"TaskResultOzGap.lay", 1}}) {
+    // The PWC and SAHPA layouts ask for their own formula's fields: PWC scores the task again.
+    for (const Case& c : {Case{"TaskResultGAP.lay", 0, 1}, Case{"TaskResultGAP.lay", 1, 1},
+                          Case{"TaskResultGAPDHV.lay", 1, 1}, Case{"TaskResultOzGap.lay", 1, 1},
+                          Case{"TaskResultPWC.lay", 0, 2}}) {
         SCOPED_TRACE(std::string(c.layout) + (c.unit ? " in miles" : " in km"));
+        if (c.formula != 1) {
+            ASSERT_TRUE(UseLoadedFormula(c.formula));
+            MarkAllTasks();
+            ScoreTask(tasks[0]);
+        }
         main.Settings()->SetDistanceUnit(c.unit);
         reportsFolder = shippedReports;
         windows->pdfFile = reports.filePath("points.pdf");

@@ -335,9 +335,9 @@ TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)
     EXPECT_TRUE(pages[0].contains("Provisional results"));
     EXPECT_TRUE(pages[0].contains("62.5 mi")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("F1 P1"));
-    EXPECT_TRUE(pages[1].contains("Penalties") && pages[1].contains("Airspace")) << pages[1].toStdString();
-    EXPECT_TRUE(pages[2].contains("Pilots in the task")) << pages[2].toStdString();
-    EXPECT_TRUE(pages[2].contains(" mi")) << "the statistics' distances in miles too";
+    EXPECT_TRUE(pages[0].contains("Penalties") && pages[0].contains("Airspace")) << "below the results they fit under";
+    EXPECT_TRUE(pages[1].contains("Pilots in the task")) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(" mi")) << "the statistics' distances in miles too";
 }
 
 class CompetitionResultReport : public ReportFixture {
