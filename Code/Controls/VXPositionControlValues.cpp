@@ -8,6 +8,7 @@
 #include "CDataObject.h"
 #include "CSettings.h"
 #include "modTools.h"
+#include "modUnits.h"
 
 #include <Automation/Error.h>
 #include <Automation/Format.h>
@@ -27,7 +28,6 @@ constexpr int32_t errFill = Automation::vbObjectError + 512;
 
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kPlaneUnitPerKilometre = 1.094;
-constexpr double kMilesPerKilometre = 0.6214;
 
 const char* const kClearedBoxes[] = {
     "txtLatitude0Degree", "txtLongitude0Degree", "txtAltitude0", "txtLatitude1Degree", "txtLatitude1Minute",
@@ -301,7 +301,7 @@ QString VXPositionControl::FormatPlaneValue(double km) const
 QString VXPositionControl::FormatDistanceValue(double km) const
 {
     if (VXControls::Settings().GetDistanceUnit() == 1)
-        km *= kMilesPerKilometre;
+        km = modTools::KilometresToMiles(km);
     return Text(Variant(km), "0.000");
 }
 
@@ -497,7 +497,7 @@ double VXPositionControl::DistanceToKilometres(const QString& text)
 {
     double value = TextToDouble(text);
     if (VXControls::Settings().GetDistanceUnit() == 1)
-        value /= kMilesPerKilometre;
+        value = modTools::MilesToKilometres(value);
     return RoundTo(value, 3);
 }
 

@@ -32,7 +32,7 @@ PWC_POINTS = ["GoalFactor", "AvailableScoreForDistance", "AvailableScoreForTime"
 SAHPA_FIELDS = PWC_FIELDS + """SAHPA_VALIDITY SAHPA_WINNERS_DISTANCE SAHPA_TASK_DISTANCE SAHPA_PILOTS_IN_GOAL
 SAHPA_WINNERS_DISTANCE3 SAHPA_ADV_WD3 SAHPA_ADV_TOTAL SAHPA_ADV_BLW3K SAHPA_ADV_PILOTS_IN_GOAL SAHPA_SPO_WD3
 SAHPA_SPO_TOTAL SAHPA_SPO_BLW3K SAHPA_SPO_PILOTS_IN_GOAL SAHPA_BAS_PILOTS_IN_GOAL SAHPA_B SAHPA_J
-SAHPA_K""".split()
+SAHPA_K SAHPA_WINNERS_DISTANCEMiles SAHPA_TASK_DISTANCEMiles SAHPA_WINNERS_DISTANCE3Miles""".split()
 FORMULAS = [("GAP", GAP_FIELDS), ("PWC", PWC_FIELDS + PWC_POINTS), ("GAPDHV", GAP_FIELDS), ("SAHPA", SAHPA_FIELDS),
             ("OzGap", GAP_FIELDS)]
 
@@ -142,8 +142,8 @@ STATISTICS = [
                    "SumDistancesAboveMinimum:distance", "AverageDistancePilotsLaunched:distance"]),
     ("GroupValidities", ["CDistance:factor", "CLaunch:factor", "CTime:factor", "CDayQuality:factor",
                          "CDistanceWeight:factor", "TaskWeight:factor"]),
-    ("GroupSAHPA", ["SAHPA_VALIDITY:factor", "SAHPA_TASK_DISTANCE:km", "SAHPA_WINNERS_DISTANCE:km",
-                    "SAHPA_WINNERS_DISTANCE3:km", "SAHPA_PILOTS_IN_GOAL:count", "SAHPA_ADV_TOTAL:count",
+    ("GroupSAHPA", ["SAHPA_VALIDITY:factor", "SAHPA_TASK_DISTANCE:distance", "SAHPA_WINNERS_DISTANCE:distance",
+                    "SAHPA_WINNERS_DISTANCE3:distance", "SAHPA_PILOTS_IN_GOAL:count", "SAHPA_ADV_TOTAL:count",
                     "SAHPA_ADV_WD3:count", "SAHPA_ADV_BLW3K:count", "SAHPA_ADV_PILOTS_IN_GOAL:count",
                     "SAHPA_SPO_TOTAL:count", "SAHPA_SPO_WD3:count", "SAHPA_SPO_BLW3K:count",
                     "SAHPA_SPO_PILOTS_IN_GOAL:count", "SAHPA_BAS_PILOTS_IN_GOAL:count", "SAHPA_B:count",
@@ -155,7 +155,7 @@ STATISTICS = [
                    "PilotFirstInES:text", "BestTakeoffTimeWithESReached:time", "PilotWithBestTakeoffTimeReachedES:text"]),
 ]
 # Pattern of each kind, the unit after it.
-KINDS = {"count": ("0", ""), "distance": ("0.0", " km"), "km": ("0.0", " km"), "speed": ("0.00", " km/h"),
+KINDS = {"count": ("0", ""), "distance": ("0.0", " km"), "speed": ("0.00", " km/h"),
          "hours": ("0.00", " h"), "percent": ("0", " %"), "factor": ("0.000", ""), "points": ("0", ""),
          "time": ("hh:mm:ss", "")}
 MILES = {"distance": " mi", "speed": " mi/h"}

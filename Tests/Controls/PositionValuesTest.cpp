@@ -208,8 +208,9 @@ TEST_F(PositionValues, ResultDistancesAreShownInMiles)
     control.Fill(*Read(QStringLiteral("doResult"), key), QStringLiteral("resPositionType"));
     EXPECT_EQ(Box("txtDistanceCirceled")->text(), QStringLiteral("6.214"));
     EXPECT_EQ(control.CirceledDistance(), 10);
+    // At 1.609344 km to the mile 20 km are 12.427 miles (12.428 with the rough 0.6214).
     control.setCirceledDistance(20);
-    EXPECT_EQ(Box("txtDistanceCirceled")->text(), QStringLiteral("12.428"));
+    EXPECT_EQ(Box("txtDistanceCirceled")->text(), QStringLiteral("12.427"));
 }
 
 TEST_F(PositionValues, ShownNumbersUseTheRegionalDecimalSeparator)

@@ -186,11 +186,13 @@ TEST(GapReportFields, FiftyOneEntriesWithTheirTypes)
 
     const auto field = [&](const char* key) { return fields.value(QLatin1String(key)); };
     EXPECT_EQ(field("Version"), Variant(int32_t(2002)));
-    EXPECT_EQ(field("NominalDistanceMiles"), Variant(45.0));
+    // Miles are international miles of 1.609344 km: 80 km are 49.7 miles, not the 50 of 5 / 8.
+    EXPECT_DOUBLE_EQ(Automation::CDbl(field("NominalDistanceMiles")), 72 / 1.609344);
     EXPECT_EQ(field("TopDistance"), Variant(80.0));
-    EXPECT_EQ(field("TopDistanceMiles"), Variant(50.0));
-    EXPECT_DOUBLE_EQ(Automation::CDbl(field("TopSpeedMiles")), 53.6 * 5 / 8);
-    EXPECT_EQ(field("SumAllDistancesMiles"), Variant(75.0));
+    EXPECT_DOUBLE_EQ(Automation::CDbl(field("TopDistanceMiles")), 80 / 1.609344);
+    EXPECT_NEAR(Automation::CDbl(field("TopDistanceMiles")), 49.7097, 1e-4);
+    EXPECT_DOUBLE_EQ(Automation::CDbl(field("TopSpeedMiles")), 53.6 / 1.609344);
+    EXPECT_DOUBLE_EQ(Automation::CDbl(field("SumAllDistancesMiles")), 120 / 1.609344);
     EXPECT_EQ(field("ScoreSpeedFlag"), Variant(true));
     EXPECT_EQ(field("ScoreDepartureFlag"), Variant(false));
     EXPECT_EQ(field("PilotsLaunched"), Variant(int32_t(2)));

@@ -6,6 +6,7 @@
 #include <FileIdentity.h>
 #include <IListViewHost.h>
 #include <ProgressForm.h>
+#include <WindowUnits.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 
@@ -33,12 +34,24 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
 // The drag threshold: the pointer must move more than this many twips from where it was pressed.
 constexpr int kDragThresholdTwips = 50;
+
+// The stored distances (km) and speeds (km/h) a list shows, each with the pattern of its kind: they
+// are shown in the unit of the settings, under headings that name it.
+QString UnitPattern(const QString& field)
+{
+    if (field == QLatin1String("tasDistance") || field == QLatin1String("resDistance"))
+        return QStringLiteral("0.0");
+    if (field == QLatin1String("resSpeed"))
+        return QStringLiteral("0.00");
+    return QString();
+}
 
 } // namespace
 
@@ -196,14 +209,23 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
     const int fieldCount = m_recordset.FieldCount();
     // Headings beyond the query's fields stay empty.
     const int shown = std::min(m_listView->columnCount(), fieldCount);
+    QStringList unitPatterns;
+    for (int i = 0; i < shown; ++i)
+        unitPatterns << UnitPattern(m_fields.value(i));
+    const bool miles = WindowUnits::ShowsMiles();
+    if (std::any_of(unitPatterns.cbegin(), unitPatterns.cend(), [](const QString& p) { return !p.isEmpty(); }))
+        WindowUnits::SetHeadings(m_listView, miles);
     QList<QTreeWidgetItem*> items;
     for (; !m_recordset.EOF_(); m_recordset.MoveNext()) {
         QStringList texts;
         texts.reserve(shown);
         texts << (mainField < fieldCount ? modTools::FormatValueOrEmpty(m_recordset.Fields(mainField).Value())
                                          : QString());
-        for (int i = 1; i < shown; ++i)
-            texts << modTools::FormatDateOrEmpty(m_recordset.Fields(i).Value());
+        for (int i = 1; i < shown; ++i) {
+            const Automation::Variant value = m_recordset.Fields(i).Value();
+            texts << (unitPatterns[i].isEmpty() ? modTools::FormatDateOrEmpty(value)
+                                                : WindowUnits::ValueText(value, miles, unitPatterns[i]));
+        }
         auto* item = new QTreeWidgetItem(texts);
         const int32_t key = Automation::CLng(m_recordset.Fields(0).Value());
         item->setData(0, Qt::UserRole, QStringLiteral("K") + QString::number(key));

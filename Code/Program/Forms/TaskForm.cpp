@@ -10,6 +10,7 @@
 #include <modMain.h>
 #include <modResult.h>
 #include <modToolsGui.h>
+#include <WindowUnits.h>
 
 #include <CDatabase.h>
 #include <CIntelliCombo.h>
@@ -234,6 +235,10 @@ void TaskForm::FillTaskTurnpointList(int select)
     list->clear();
     const bool radii = m_detail.Database()->DBVersionFile() >= kFirstVersionWithRadius;
     const QString format = QStringLiteral("0.0");
+    // The legs and totals in the unit of the settings, as the printed task list shows them; the
+    // radius stays in the kilometres it is typed in.
+    const bool miles = WindowUnits::ShowsMiles();
+    WindowUnits::SetHeadings(list, miles);
     QTreeWidgetItem* toSelect = nullptr;
     for (const CDataObjectPtr& member : *m_turnpoints) {
         const auto field = [&](const char* name) { return member->Fields(QLatin1String(name))->Value(); };
@@ -245,8 +250,8 @@ void TaskForm::FillTaskTurnpointList(int select)
         const QString name = modTools::FormatValueOrEmpty(field("trnName"));
         item->setText(2, field("trnID").IsNull() ? name : Automation::CStr(field("trnID")) + QLatin1Char(' ') + name);
         item->setText(3, modTools::FormatValueOrEmpty(field("ttpTimeGateType")));
-        item->setText(4, modTools::FormatValueOrEmpty(field("ttpDistanceDiff"), format));
-        item->setText(5, modTools::FormatValueOrEmpty(field("ttpDistanceTotal"), format));
+        item->setText(4, WindowUnits::ValueText(field("ttpDistanceDiff"), miles, format));
+        item->setText(5, WindowUnits::ValueText(field("ttpDistanceTotal"), miles, format));
         if (radii)
             item->setText(6, modTools::FormatValueOrEmpty(field("ttpCircle"), format));
         for (int column : {4, 5, 6})

@@ -9,7 +9,7 @@
 #include <CLanguage.h>
 #include <CSettings.h>
 #include <ListViewColumns.h>
-#include <modUnits.h>
+#include <WindowUnits.h>
 
 #include <Automation/Format.h>
 #include <Automation/Variant.h>
@@ -23,13 +23,8 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
 {
     // With miles set the distances are in miles, as the result lists print them, and the head
     // says so.
-    const bool miles = modMain::AppSettings && modMain::AppSettings->GetDistanceUnit() == 1;
-    if (miles && list->headerItem() && list->columnCount() > 4) {
-        const QString head =
-            modMain::AppLanguage->LoadString(list->window()->objectName(), QStringLiteral("lvwScoreTasksMiles"));
-        if (!head.isEmpty())
-            list->headerItem()->setText(4, head);
-    }
+    const bool miles = WindowUnits::ShowsMiles();
+    WindowUnits::SetHeadings(list, miles);
     Dao::Recordset rs = database.DatabaseObject().OpenRecordset(QStringLiteral("lvwTask"), Dao::dbOpenSnapshot);
     list->clear();
     while (!rs.EOF_()) {
@@ -41,10 +36,8 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
         item->setText(2, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasDate")).Value(),
                                                       QStringLiteral("Short Date")));
         item->setText(3, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasTaskType")).Value()));
-        Automation::Variant distance = rs.Fields(QStringLiteral("tasDistance")).Value();
-        if (miles && !distance.IsNull() && !distance.IsEmpty())
-            distance = Automation::Variant(Automation::CDbl(distance) * modTools::kReportMilesPerKilometre);
-        item->setText(4, modTools::FormatValueOrEmpty(distance, QStringLiteral("0.0")));
+        item->setText(4, WindowUnits::ValueText(rs.Fields(QStringLiteral("tasDistance")).Value(), miles,
+                                                QStringLiteral("0.0")));
         item->setSelected(selectAll);
         rs.MoveNext();
     }

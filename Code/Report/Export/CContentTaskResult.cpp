@@ -102,7 +102,7 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
             double value = distance.IsNull() || distance.IsEmpty() ? 0.0 : Automation::CDbl(distance);
             QString unit = QStringLiteral(" km");
             if (Texts().miles) {
-                value = value * modTools::kReportMilesPerKilometre;
+                value = modTools::KilometresToMiles(value);
                 unit = QStringLiteral(" miles");
             }
             commentText = Texts().minimumDistance + m_formula->FormatValue(value, enumRoundPilotDistance) + unit;

@@ -106,9 +106,7 @@ CDictionary RecordToDictionary(const Dao::Recordset& recordset, QString& tableWo
 
 Automation::Variant Miles(const Automation::Variant& kilometres)
 {
-    if (kilometres.IsNull() || kilometres.IsEmpty())
-        return Automation::Variant::Null();
-    return Automation::Variant(Automation::CDbl(kilometres) * modTools::kReportMilesPerKilometre);
+    return modTools::KilometresToMiles(kilometres);
 }
 
 } // namespace VXExport::modReport

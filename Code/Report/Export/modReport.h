@@ -48,7 +48,7 @@ private:
 // name and handed back.
 CDictionary RecordToDictionary(const Dao::Recordset& recordset, QString& tableWord);
 
-// value × 5 / 8, Null staying Null: miles for kilometres.
+// Miles for kilometres, Null staying Null.
 Automation::Variant Miles(const Automation::Variant& kilometres);
 
 } // namespace VXExport::modReport

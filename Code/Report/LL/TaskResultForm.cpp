@@ -202,7 +202,7 @@ void TaskResultForm::PrintResults()
               std::pair{QStringLiteral("Result.DistanceMiles"), QStringLiteral("resDistance")},
               std::pair{QStringLiteral("Result.DistanceRealMiles"), QStringLiteral("resDistanceReal")}})
             DefineMiles(ll, name,
-                        modLLTools::RegionalNumber(NullToZero(results.Fields(column).Value()) * modTools::kReportMilesPerKilometre));
+                        modLLTools::RegionalNumber(modTools::KilometresToMiles(NullToZero(results.Fields(column).Value()))));
         DefinePilotFormulaFields(Automation::CLng(results.Fields(QStringLiteral("resPk")).Value()));
         if (m_direct)
             ClearComputedValues();

@@ -113,7 +113,7 @@ QString MilesText(const Variant& kilometres)
 {
     if (kilometres.IsNull() || kilometres.IsEmpty())
         return QString();
-    return RegionalNumber(Automation::CDbl(kilometres) * modTools::kReportMilesPerKilometre);
+    return RegionalNumber(modTools::KilometresToMiles(Automation::CDbl(kilometres)));
 }
 
 void RaiseReportFailure(const Automation::Error& error, const QString& window, const QString& reportName)

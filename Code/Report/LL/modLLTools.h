@@ -38,7 +38,7 @@ int32_t TaskKey(const QString& parameter);
 QString InvariantNumber(double value);
 // A number as the user's regional settings write it.
 QString RegionalNumber(double value);
-// Kilometres as miles (5 / 8), regional; empty for an empty or Null distance.
+// Kilometres as miles, regional; empty for an empty or Null distance.
 QString MilesText(const Automation::Variant& kilometres);
 
 // Raises the error again as a report window does when a run fails: same number, the source

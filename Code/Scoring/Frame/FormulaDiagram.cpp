@@ -159,7 +159,7 @@ void DrawFormulaDiagram(const QString& sName, QPainter* painter, QRect rect, int
     std::vector<DiagramPoint> points = kmPoints;
     if (texts.miles) {
         for (DiagramPoint& point : points)
-            point.distance *= modTools::kReportMilesPerKilometre;
+            point.distance = modTools::KilometresToMiles(point.distance);
     }
 
     painter->save();

@@ -9,6 +9,7 @@
 #include <CLanguage.h>
 #include <CSettings.h>
 #include <modTools.h>
+#include <modUnits.h>
 
 #include <QDialog>
 #include <QLayout>
@@ -87,7 +88,7 @@ void NumberBox::Fill(QLineEdit* box, double stored, bool distanceInMiles)
     m_box = box;
     m_stored = stored;
     m_miles = distanceInMiles;
-    const double shown = distanceInMiles ? stored * kMilesPerKilometre : stored;
+    const double shown = distanceInMiles ? modTools::KilometresToMiles(stored) : stored;
     box->setText(Automation::Format(Automation::Variant(shown), QStringLiteral("0.0")));
     m_shown = CommasAsPoints(box->text());
 }
@@ -97,7 +98,7 @@ double NumberBox::StoredValue() const
     if (CommasAsPoints(m_box->text()) == m_shown)
         return m_stored;
     const double read = modTools::ParseDecimal(m_box->text());
-    return m_miles ? read / kMilesPerKilometre : read;
+    return m_miles ? modTools::MilesToKilometres(read) : read;
 }
 
 bool CheckNumberBoxes(const std::vector<QLineEdit*>& boxes, NumericTest test, const std::vector<LowerLimit>& limits,

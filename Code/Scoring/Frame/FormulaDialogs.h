@@ -19,9 +19,6 @@ class QLineEdit;
 
 namespace FormulaDialogs {
 
-// Distances are stored in kilometres; a user who works in miles sees them times this.
-inline constexpr double kMilesPerKilometre = 0.6214;
-
 // Any distance unit but 0 (kilometres) shows miles.
 bool ShowsMiles();
 

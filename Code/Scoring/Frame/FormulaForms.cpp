@@ -63,6 +63,12 @@ private:
 
 } // namespace
 
+QString ParameterToWrite(const QString& given, const ICompetitionPanel& panel)
+{
+    const QString now = panel.Parameter();
+    return !given.isEmpty() && now == panel.OpenedParameter() ? given : now;
+}
+
 bool HasNoSpeedSection(const QString& taskType)
 {
     return taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
@@ -75,6 +81,7 @@ void CCompetitionProperties::Show()
     FormulaDialogs::PrepareDialog(window);
     if (!m_InputEnabled)
         modTools::DisableControlsExcept(window, QStringLiteral("cmdCancel"));
+    const QString given = m_FormulaParameter;
     if (m_FormulaParameter.isEmpty())
         m_FormulaParameter = modTools::GetDefaultCompetitionParameter(m_main.Identity(), m_FAIClass);
     const std::unique_ptr<ICompetitionPanel> panel = form->LoadPanel(m_FormulaParameter);
@@ -85,7 +92,7 @@ void CCompetitionProperties::Show()
         FormulaDialogs::Guarded(box, [&] {
             if (!panel->Check(box))
                 return;
-            m_FormulaParameter = panel->Parameter();
+            m_FormulaParameter = ParameterToWrite(given, *panel);
             window->accept();
         });
     });

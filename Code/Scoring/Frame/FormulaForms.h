@@ -68,7 +68,16 @@ public:
     virtual bool Check(Automation::IMessageBox* box) const = 0;
     // The settings text of what the window shows now.
     virtual QString Parameter() const = 0;
+    // The settings text of the values as the window opened with them: what Parameter gives when
+    // nothing was changed, unless the window itself mends a value (an edition it does not offer).
+    virtual QString OpenedParameter() const = 0;
 };
+
+// What the settings dialog's OK writes: the text the dialog was given, in its own form, when the
+// values are still those it opened with, so that the competition form sees no change of its
+// settings and marks no task for recomputing; the new text otherwise, and always when none was
+// given. (A new competition's wizard page has nothing to keep and writes its text.)
+QString ParameterToWrite(const QString& given, const ICompetitionPanel& panel);
 
 // One opening of a competition window (the dialog or the wizard page).
 class ICompetitionWindow {

@@ -10,6 +10,7 @@
 #include <modPlacing.h>
 #include <modResultFields.h>
 #include <modTools.h>
+#include <modUnits.h>
 
 #include <QPainter>
 
@@ -101,7 +102,7 @@ ReportFieldDictionary CTaskResult::ReportFields() const
 {
     try {
         const modGAP::GapTaskValues& v = modGAP::TaskValues();
-        const auto miles = [](double km) { return km * 5 / 8; };
+        const auto miles = [](double km) { return modTools::KilometresToMiles(km); };
         const auto time = [](double t) { return Variant(Date{t}); };
         const Variant values[] = {
             Variant(m_competition.Version),

@@ -47,6 +47,7 @@ std::vector<int32_t> GapParameterPanel::Editions() const
 
 void GapParameterPanel::Fill(const modTools::GapCompetitionParameter& p)
 {
+    m_opened = modTools::JoinCompetitionParameter(p);
     // OzGap's list holds its two editions before the texts come, which may name them otherwise;
     // GAP/DHV's list is what its language file gives; GAP fills its own after the texts.
     if (m_formula.FormulaID == FormulaIdentities::OzGap.FormulaID) {

@@ -51,6 +51,7 @@ public:
     bool Check(Automation::IMessageBox* box) const override;
     // The settings text of what the form shows now.
     QString Parameter() const override;
+    QString OpenedParameter() const override { return m_opened; }
 
 private:
     // The editions the version list offers, in its order.
@@ -65,6 +66,7 @@ private:
     QCheckBox* m_equalScore = nullptr;
     QCheckBox* m_goalPenalty = nullptr;
     QComboBox* m_version = nullptr;
+    QString m_opened;
 };
 
 // A competition window of the GAP family made from its Designer form, showing the seven settings.

@@ -8,6 +8,7 @@
 #include <modPlacing.h>
 #include <modResultFields.h>
 #include <modTools.h>
+#include <modUnits.h>
 
 using Automation::Date;
 using Automation::Variant;
@@ -83,7 +84,7 @@ ReportFieldDictionary CTaskResult::ReportFields() const
 {
     try {
         const modPWC::TaskStatistics& s = modPWC::Statistics();
-        const auto miles = [](double km) { return km * 5 / 8; };
+        const auto miles = [](double km) { return modTools::KilometresToMiles(km); };
         const auto time = [](double t) { return Variant(Date{t}); };
         const Variant values[] = {
             Variant(m_competition.Version),

@@ -40,6 +40,7 @@ std::unique_ptr<PwcParameterPanel> PwcParameterPanel::Load(QWidget* form, const 
 
 void PwcParameterPanel::Fill(const modTools::ShortCompetitionParameter& p)
 {
+    m_opened = modTools::JoinCompetitionParameter(p);
     const CLanguage& language = modMain::AppLanguage();
     language.LoadResStrings(m_form);
     const bool miles = FormulaDialogs::ShowsMiles();

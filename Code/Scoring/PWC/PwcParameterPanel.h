@@ -38,6 +38,7 @@ public:
     void Fill(const modTools::ShortCompetitionParameter& p);
     bool Check(Automation::IMessageBox* box) const override;
     QString Parameter() const override;
+    QString OpenedParameter() const override { return m_opened; }
 
 private:
     QWidget* m_form;
@@ -46,6 +47,7 @@ private:
     QLabel* m_unitMin = nullptr;
     QCheckBox* m_equalScore = nullptr;
     QComboBox* m_version = nullptr;
+    QString m_opened;
 };
 
 // A competition window of PWC made from its Designer form, showing the three settings.

@@ -5,6 +5,7 @@
 
 #include <Dao/Recordset.h>
 #include <modResultFields.h>
+#include <modUnits.h>
 
 using Automation::Variant;
 
@@ -22,6 +23,9 @@ const QStringList& CTaskResult::SahpaFieldKeys()
         QStringLiteral("SAHPA_SPO_PILOTS_IN_GOAL"), QStringLiteral("SAHPA_BAS_PILOTS_IN_GOAL"),
         QStringLiteral("SAHPA_B"),                QStringLiteral("SAHPA_J"),
         QStringLiteral("SAHPA_K"),
+        // The distances again in miles, as the statistics page prints them in miles.
+        QStringLiteral("SAHPA_WINNERS_DISTANCEMiles"), QStringLiteral("SAHPA_TASK_DISTANCEMiles"),
+        QStringLiteral("SAHPA_WINNERS_DISTANCE3Miles"),
     };
     return keys;
 }
@@ -39,8 +43,11 @@ ReportFieldDictionary CTaskResult::ReportFields() const
             Variant(v.SAHPA_SPO_WD3),            Variant(v.SAHPA_SPO_TOTAL),        Variant(v.SAHPA_SPO_BLW3K),
             Variant(v.SAHPA_SPO_PILOTS_IN_GOAL), Variant(v.SAHPA_BAS_PILOTS_IN_GOAL), Variant(v.SAHPA_B),
             Variant(v.SAHPA_J),                  Variant(v.SAHPA_K),
+            Variant(modTools::KilometresToMiles(v.SAHPA_WINNERS_DISTANCE)),
+            Variant(modTools::KilometresToMiles(v.SAHPA_TASK_DISTANCE)),
+            Variant(modTools::KilometresToMiles(v.SAHPA_WINNERS_DISTANCE3)),
         };
-        static_assert(std::size(values) == 17);
+        static_assert(std::size(values) == 20);
         const QStringList& keys = SahpaFieldKeys();
         for (qsizetype i = 0; i < keys.size(); ++i)
             fields.insert(keys[i], values[i]);

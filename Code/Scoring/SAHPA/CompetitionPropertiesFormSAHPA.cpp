@@ -44,18 +44,20 @@ class SahpaParameterPanel : public FormulaForms::ICompetitionPanel {
 public:
     SahpaParameterPanel(QDialog* form, const Controls& controls, const QString& parameter,
                         const std::function<void()>& showMaker, Automation::IMessageBox* box)
-        : m_box(controls.box), m_equalScore(controls.equalScore)
+        : m_equalScore(controls.equalScore)
     {
         modTools::ShortCompetitionParameter p;
         modTools::SplitCompetitionParameter(parameter, p);
+        m_opened = modTools::JoinCompetitionParameter(p);
         const CLanguage& language = modMain::AppLanguage();
         language.LoadResStrings(form);
         const QString section = form->objectName();
-        m_miles = FormulaDialogs::ShowsMiles();
-        controls.unitMin->setText(language.LoadString(section, m_miles ? QStringLiteral("lblDistanceUnitMin2")
-                                                           : QStringLiteral("lblDistanceUnitMin1")));
-        // Whatever was stored, the formula is scored from 1.0 in the unit shown.
-        m_box->setText(Automation::Format(Automation::Variant(1.0), QStringLiteral("0.0")));
+        const bool miles = FormulaDialogs::ShowsMiles();
+        controls.unitMin->setText(language.LoadString(section, miles ? QStringLiteral("lblDistanceUnitMin2")
+                                                         : QStringLiteral("lblDistanceUnitMin1")));
+        // The stored minimum distance in the unit shown, as the statistics page prints it; a box
+        // left as it was keeps the stored kilometres exactly.
+        m_minimumDistance.Fill(controls.box, p.MinimumDistance, miles);
         m_equalScore->setChecked(p.PilotsEqualScore == 1);
         controls.version->setText(language.LoadString(section, QStringLiteral("lblVersion")) + QLatin1Char(' ') + ModuleVersion());
         QObject::connect(controls.maker, &QAbstractButton::clicked, form,
@@ -64,20 +66,22 @@ public:
 
     bool Check(Automation::IMessageBox*) const override { return true; }
 
+    QString OpenedParameter() const override { return m_opened; }
+
     QString Parameter() const override
     {
         modTools::ShortCompetitionParameter p;
-        const double shown = modTools::ParseDecimal(m_box->text());
-        p.MinimumDistance = m_miles ? shown / FormulaDialogs::kMilesPerKilometre : shown;
+        // Nothing is checked: a box that holds no number is stored as 0.
+        p.MinimumDistance = m_minimumDistance.StoredValue();
         p.PilotsEqualScore = m_equalScore->isChecked() ? 1 : 0;
         p.Version = kVersion;
         return modTools::JoinCompetitionParameter(p);
     }
 
 private:
-    QLineEdit* m_box;
+    FormulaDialogs::NumberBox m_minimumDistance;
     QCheckBox* m_equalScore;
-    bool m_miles = false;
+    QString m_opened;
 };
 
 // A competition window of SAHPA made from its Designer form.

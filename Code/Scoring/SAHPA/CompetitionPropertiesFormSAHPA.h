@@ -1,6 +1,7 @@
-// SAHPA's competition settings dialog and wizard page. Both always show a minimum distance of 1.0
-// and store what they show, write the formula version 1, check nothing, show the module's own
-// version and offer to make the cross-reference file of licence grades and categories.
+// SAHPA's competition settings dialog and wizard page. Both show the stored minimum distance in the
+// unit of the settings and keep it exactly when its box is left as it was, write the formula
+// version 1, check nothing, show the module's own version and offer to make the cross-reference
+// file of licence grades and categories.
 #pragma once
 
 #include <FormulaForms.h>

@@ -299,4 +299,49 @@ TEST_F(PaneTest, AfterAResizeFramesEnd60AndListsEnd120TwipsInside)
     EXPECT_EQ(Child<QWidget>(window, "imgSplitter")->height(), tree->height());
 }
 
+// The Tasks and Results lists show stored kilometres in the unit of the settings, as the printed
+// lists do, and every distance and speed heading names its unit: 176.9 km are 109.9 mi and
+// 54.5 km 33.9 mi at 1.609344 km to the mile.
+TEST_F(PaneTest, TheTaskAndResultListsNameTheirUnitAndFollowTheSetting)
+{
+    const QString path = NewCompetition("cup.mdb", 1);
+    Change(path, "UPDATE tblTask SET tasDistance = 176.9");
+    Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName, pilNumber) VALUES ('Anna', 'Berg', 7)");
+    Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDistance, resSpeed, resScore, resPlace) "
+                 "VALUES (1, 1, 'GOAL', 54.5, 52.72, 812, 1)");
+    struct Case {
+        int unit;
+        const char* taskHeading;
+        const char* taskDistance;
+        const char* distanceHeading;
+        const char* speedHeading;
+        const char* distance;
+        const char* speed;
+    };
+    for (const Case& c : {Case{0, "Distance (km)", "176.9", "Distance (km)", "Speed (km/h)", "54.5", "52.72"},
+                          Case{1, "Distance (mi)", "109.9", "Distance (mi)", "Speed (mi/h)", "33.9", "32.76"}}) {
+        SCOPED_TRACE(c.unit);
+        modMain::AppSettings->SetDistanceUnit(c.unit);
+        CompetitionMDIForm* window = Open(path);
+        ASSERT_NE(window, nullptr);
+        window->SelectNode("Task");
+        QTreeWidget* tasks = Child<QTreeWidget>(window, "lvwTask");
+        ASSERT_EQ(tasks->topLevelItemCount(), 1);
+        EXPECT_EQ(tasks->headerItem()->text(4), c.taskHeading);
+        EXPECT_EQ(tasks->topLevelItem(0)->text(4), c.taskDistance);
+
+        window->SelectNode("Result1");
+        QTreeWidget* results = Child<QTreeWidget>(window, "lvwResult");
+        ASSERT_EQ(results->topLevelItemCount(), 1);
+        const QTreeWidgetItem* header = results->headerItem();
+        EXPECT_EQ(header->text(5), c.distanceHeading);
+        EXPECT_EQ(header->text(7), c.speedHeading);
+        EXPECT_EQ(results->topLevelItem(0)->text(5), c.distance);
+        EXPECT_EQ(results->topLevelItem(0)->text(7), c.speed);
+        EXPECT_EQ(results->topLevelItem(0)->text(8), "812") << "a score has no unit";
+        Close(window);
+    }
+    modMain::AppSettings->SetDistanceUnit(0);
+}
+
 } // namespace

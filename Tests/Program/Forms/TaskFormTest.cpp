@@ -199,6 +199,35 @@ TEST_F(TaskFormTest, EnablingFollowsTheTurnpointCountThePositionTypeAndDirectSco
     Click(form.get(), "cmdCancel");
 }
 
+// The legs and totals follow the distance unit, as the printed task list shows them, and their
+// headings say which; the radius is typed in kilometres and stays so, saying km in both units.
+TEST_F(TaskFormTest, TheTurnpointListNamesItsUnitsAndShowsLegsInMilesWhenSet)
+{
+    const int key = StoredTask("Race", "RACE", "COMPUTE", {"SS", nullptr, nullptr, "ES"}, false);
+    struct Case {
+        int unit;
+        QStringList headings; // columns 4 to 6
+        QStringList legs;
+        QStringList totals;
+    };
+    for (const Case& c : {Case{0, {"Leg km", "Total km", "Radius km"}, {"0.0", "10.0", "10.0", "10.0"},
+                               {"0.0", "10.0", "20.0", "30.0"}},
+                          Case{1, {"Leg mi", "Total mi", "Radius km"}, {"0.0", "6.2", "6.2", "6.2"},
+                               {"0.0", "6.2", "12.4", "18.6"}}}) {
+        SCOPED_TRACE(c.unit);
+        modMain::AppSettings->SetDistanceUnit(c.unit);
+        auto form = Open<TaskForm>("Task", enumModeExisting, key);
+        ASSERT_TRUE(m_loaded);
+        const QTreeWidgetItem* header = List(form.get())->headerItem();
+        EXPECT_EQ((QStringList{header->text(4), header->text(5), header->text(6)}), c.headings);
+        EXPECT_EQ(Column(form.get(), 4), c.legs);
+        EXPECT_EQ(Column(form.get(), 5), c.totals);
+        EXPECT_EQ(Column(form.get(), 6), QStringList({"0.4", "0.4", "0.4", "0.4"}));
+        Click(form.get(), "cmdCancel");
+    }
+    modMain::AppSettings->SetDistanceUnit(0);
+}
+
 TEST_F(TaskFormTest, AddedDeletedAndMovedTurnpointsKeepNumbersAndKeysInStep)
 {
     auto form = Open<TaskForm>("Task");

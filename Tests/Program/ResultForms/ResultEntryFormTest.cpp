@@ -172,8 +172,9 @@ TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNo
     modMain::AppSettings->SetDistanceUnit(1);
     auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
     ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("50.0 miles"));
-    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("50.0 miles"));
+    // 80 km are 49.7 miles of 1.609344 km, as the printed lists show them (50.0 at 5 / 8).
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("49.7 miles"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("49.7 miles"));
     EXPECT_TRUE(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text().endsWith(QStringLiteral(" mph")));
     EXPECT_DOUBLE_EQ(Automation::CDbl(form->Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value()), 80)
         << "the record keeps kilometres";

@@ -236,6 +236,31 @@ TEST_F(ScoringDialogsTest, ReportTextsAreOfferedByCategoryAndStoredOnce)
     EXPECT_EQ(Count(*m_db, QStringLiteral("tblReportString WHERE rstCategory = 'COMMENT'")), 1);
 }
 
+// Both task lists show the distance in the unit of the settings and name it: 62.3 km are 38.7 mi
+// at 1.609344 km to the mile (38.9 at 5 / 8).
+TEST_F(ScoringDialogsTest, TheTaskListsNameTheirUnitAndShowMilesWhenSet)
+{
+    AddTasks(true);
+    struct Case {
+        int unit;
+        const char* heading;
+        const char* distance;
+    };
+    for (const Case& c : {Case{0, "Distance (km)", "62.3"}, Case{1, "Distance (mi)", "38.7"}, Case{0, "Distance (km)", "62.3"}}) {
+        SCOPED_TRACE(c.unit);
+        modMain::AppSettings->SetDistanceUnit(c.unit);
+        auto scoring = OpenScoring(1);
+        auto select = OpenSelect(false);
+        for (QWidget* dialog : {static_cast<QWidget*>(scoring.get()), static_cast<QWidget*>(select.get())}) {
+            auto* tasks = Child<QTreeWidget>(dialog, "lvwScoreTasks");
+            ASSERT_GT(tasks->topLevelItemCount(), 0) << dialog->objectName().toStdString();
+            EXPECT_EQ(tasks->headerItem()->text(4), QLatin1String(c.heading)) << dialog->objectName().toStdString();
+            EXPECT_EQ(tasks->topLevelItem(0)->text(4), QLatin1String(c.distance)) << dialog->objectName().toStdString();
+        }
+    }
+    modMain::AppSettings->SetDistanceUnit(0);
+}
+
 TEST_F(ScoringDialogsTest, EachModeAndFileKeepsItsOwnState)
 {
     AddTasks();

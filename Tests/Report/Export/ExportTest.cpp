@@ -131,7 +131,9 @@ TEST_F(Exports, TaskResultLinesCarryTheirTypeTimeAndMinimumDistanceComment)
     EXPECT_EQ(progress.percents, (QList<double>{20, 40, 60, 80, 100, 100}));
 }
 
-TEST_F(Exports, MilesAreFiveEighthsOfKilometres)
+// Miles are kilometres over 1.609344, the one factor of every list: the 20 km task is 12.427 miles
+// (not the 12.5 of 5 / 8), the 5 km minimum distance 3.1 miles.
+TEST_F(Exports, MilesAreKilometresOverTheExactFactor)
 {
     BuildCompetition();
     CSettings& settings = VXExport::modExportMain::AppSettings();
@@ -143,7 +145,7 @@ TEST_F(Exports, MilesAreFiveEighthsOfKilometres)
                                 "<!VXLOOP:TaskTurnpoint><%=TaskTurnpoint.DistanceTotalMiles%>;<!/VXLOOP>")),
         QStringLiteral("miles.txt"));
     settings.SetDistanceUnit(0);
-    EXPECT_EQ(text, QStringLiteral("12.5;;Minimum distance: 3.1 miles;0;6.25;12.5;"));
+    EXPECT_EQ(text, QStringLiteral("12.4274238447467;;Minimum distance: 3.1 miles;0;6.21371192237334;12.4274238447467;"));
 }
 
 TEST_F(Exports, HtmlEscapesValuesButNotTheTemplate)

@@ -319,6 +319,14 @@ TEST_F(ResultLists, TaskResultsGiveEachPilotsPointsTimesAndPenaltyUnderTheirForm
         ASSERT_EQ(pilot->size(), header->size()) << pilot->join(u'|').toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(pilot->value(column("Start"))).hasMatch())
             << pilot->join(u'|').toStdString();
+        // Miles are kilometres × 0.621371 (1 mi = 1.609344 km): 20 km are 12.4 miles, not 12.5.
+        const double factor = c.unit ? 0.621371 : 1.0;
+        const double km = Automation::CDbl(ResultValue(oneill, task1, QStringLiteral("resDistance")));
+        const double kmh = Automation::CDbl(ResultValue(oneill, task1, QStringLiteral("resSpeed")));
+        ASSERT_GT(kmh, 0);
+        EXPECT_EQ(pilot->value(column(c.unit ? "Distance (miles)" : "Distance (km)")),
+                  QString::number(km * factor, 'f', 1));
+        EXPECT_EQ(pilot->value(column(c.unit ? "Speed (mph)" : "Speed (km/h)")), QString::number(kmh * factor, 'f', 2));
         EXPECT_EQ(pilot->value(column("Distance points")), "512.3");
         EXPECT_EQ(pilot->value(column("Speed points")), "300.0");
         EXPECT_EQ(pilot->value(column("Departure points")), "45.6");

@@ -493,6 +493,33 @@ TEST_F(PrintedLists, TheSahpaListPrintsCategoryAndGradeAndKeepsTheComments)
     EXPECT_FALSE(all.contains(QStringLiteral("OP BASIC"))) << "no comment written by the scoring";
 }
 
+// The SAHPA statistics page is in one unit: with miles set every distance on it is in miles (its
+// own task and winner's distances too, km × 0.621371), with kilometres every one in km.
+TEST_F(PrintedLists, TheSahpaStatisticsPageShowsEveryDistanceInTheUnitSet)
+{
+    if (!UseLoadedFormula(kSAHPA))
+        GTEST_SKIP() << "the SAHPA formula is not built";
+    GiveSahpaGrades();
+    main.Settings()->setPath(reports.path());
+    const double km = Automation::CDbl(TaskValue(tasks[0], QStringLiteral("tasDistance")));
+    ASSERT_GT(km, 0);
+    for (int unit : {1, 0}) {
+        SCOPED_TRACE(unit ? "in miles" : "in km");
+        main.Settings()->SetDistanceUnit(unit);
+        MarkAllTasks();
+        const QString page = StatisticsPage(tasks[0], QStringLiteral("TaskResultSAHPA.lay"), "sahpa-statistics.pdf");
+        ASSERT_FALSE(page.isEmpty());
+        // A value in the other unit; the labels "below 3 km" name the formula's rule, not a value.
+        EXPECT_FALSE(page.contains(QRegularExpression(unit ? QStringLiteral("\\.\\d km") : QStringLiteral("\\.\\d mi"))))
+            << page.toStdString();
+        const QString distance = unit ? QString::number(km * 0.621371, 'f', 1) + QStringLiteral(" mi")
+                                      : QString::number(km, 'f', 1) + QStringLiteral(" km");
+        EXPECT_TRUE(page.contains(QStringLiteral("Task distance ") + distance)) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Winner's distance "))) << page.toStdString();
+    }
+    main.Settings()->SetDistanceUnit(0);
+}
+
 TEST_F(PrintedLists, TwelveTasksWithTeamsShowEveryTaskAndMoreSayWhichHaveAColumn)
 {
     while (tasks.size() < 12)

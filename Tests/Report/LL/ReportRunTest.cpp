@@ -315,7 +315,7 @@ TEST_F(TaskResultReport, TheDesignerShowsEveryPageTheShippedLayoutPrints)
     EXPECT_EQ(drawn(pages[0]) + drawn(pages[1]) + drawn(pages[2]), 0);
 }
 
-TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)
+TEST_F(TaskResultReport, TheShippedLayoutPrintsExactMilesAndTheStatistics)
 {
     if (KitTest::Poppler("pdftotext").isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
@@ -333,11 +333,30 @@ TEST_F(TaskResultReport, TheShippedLayoutPrintsMilesAndTheStatistics)
     ASSERT_GE(pages.size(), 3);
     EXPECT_TRUE(pages[0].contains("Alpine Open"));
     EXPECT_TRUE(pages[0].contains("Provisional results"));
-    EXPECT_TRUE(pages[0].contains("62.5 mi")) << pages[0].toStdString();
+    // Miles are kilometres × 0.621371 (1 mi = 1.609344 km), not 5 / 8: the 100 km task is 62.1 mi.
+    EXPECT_TRUE(pages[0].contains("Race to goal, 62.1 mi")) << pages[0].toStdString();
+    const QStringList lines = pages[0].split(u'\n');
+    for (size_t i = 0; i < pilots.size(); ++i) {
+        const QString name = QStringLiteral("F%1 P%1").arg(i + 1);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(name); });
+        ASSERT_NE(line, lines.end()) << name.toStdString();
+        const QStringList cells = line->simplified().split(u' ');
+        const double km = Automation::CDbl(ResultValue(pilots[i], tasks[0], QStringLiteral("resDistance")));
+        const QString miles = QString::number(km * 0.621371, 'f', 1);
+        EXPECT_TRUE(cells.contains(miles)) << name.toStdString() << ": " << miles.toStdString() << " in "
+                                           << line->toStdString();
+        const Variant speed = ResultValue(pilots[i], tasks[0], QStringLiteral("resSpeed"));
+        if (!speed.IsNull() && Automation::CDbl(speed) > 0)
+            EXPECT_TRUE(cells.contains(QString::number(Automation::CDbl(speed) * 0.621371, 'f', 2)))
+                << name.toStdString() << " " << line->toStdString();
+    }
     EXPECT_TRUE(pages[0].contains("F1 P1"));
     EXPECT_TRUE(pages[0].contains("Penalties") && pages[0].contains("Airspace")) << "below the results they fit under";
     EXPECT_TRUE(pages[1].contains("Pilots in the task")) << pages[1].toStdString();
     EXPECT_TRUE(pages[1].contains(" mi")) << "the statistics' distances in miles too";
+    // The 10 km minimum distance and the 70 km nominal distance of the settings dialog.
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Minimum distance\\s+6\\.2 mi"))));
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Nominal distance\\s+43\\.5 mi"))));
 }
 
 class CompetitionResultReport : public ReportFixture {
@@ -459,7 +478,8 @@ TEST_F(PhotoReport, HeadsTheColumnsWithTheTurnpointsFromTheLast)
     EXPECT_EQ(kinds.mid(0, 5), (QStringList{"Turnpoint", "Turnpoint", "Turnpoint", "Empty", "Header"}));
     EXPECT_EQ(kinds.count("Pilot"), 8);
     EXPECT_EQ(pages[0].at(9), "[2][1][0][]");
-    EXPECT_TRUE(pages[0].at(3).endsWith(" 5")) << "8 km as 5 miles: " << pages[0].at(3).toStdString();
+    EXPECT_TRUE(pages[0].at(3).endsWith(" " + QString::number(8 / 1.609344, 'g', 15)))
+        << "8 km as 4.97 miles: " << pages[0].at(3).toStdString();
     EXPECT_EQ(pages[0].at(11).section(' ', 0, 0), "P1") << "by pilot number";
 }
 

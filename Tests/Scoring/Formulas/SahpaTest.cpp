@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <vector>
 
@@ -230,7 +232,13 @@ TEST_F(SahpaTask, ValidityScalesEveryScore)
     EXPECT_EQ(Statistic("SAHPA_K"), Variant(int32_t(2)));
     EXPECT_EQ(Statistic("SAHPA_ADV_BLW3K"), Variant(int32_t(1)));
     EXPECT_EQ(Statistic("Version"), Variant(int32_t(1)));
-    EXPECT_EQ(calculator.ReportFields().size(), 48);
+    EXPECT_EQ(calculator.ReportFields().size(), 51);
+    // The statistics page prints SAHPA's distances in miles as it prints the others.
+    for (const char* key : {"SAHPA_WINNERS_DISTANCE", "SAHPA_TASK_DISTANCE", "SAHPA_WINNERS_DISTANCE3"})
+        EXPECT_DOUBLE_EQ(Automation::CDbl(Statistic((std::string(key) + "Miles").c_str())),
+                         Automation::CDbl(Statistic(key)) / 1.609344)
+            << key;
+    EXPECT_DOUBLE_EQ(Automation::CDbl(Statistic("SAHPA_TASK_DISTANCEMiles")), 100 / 1.609344);
     EXPECT_EQ(Field(0, "resDistanceScore"), 700);
     EXPECT_NEAR(Field(1, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(30.0 / 50)), 1e-9);
     EXPECT_NEAR(Field(10, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(45.0 / 50)), 1e-9);

@@ -86,8 +86,8 @@ TEST_F(CompetitionWindows, GapFamilyOpensItsDefaultAndOkWritesIt)
     }
 }
 
-// Miles for any unit but 0: the stored kilometres come back exactly from an untouched OK, and a
-// changed box is read in miles.
+// Miles for any unit but 0, at 1.609344 km to the mile: the stored kilometres come back exactly
+// from an untouched OK, and a changed box is read in miles.
 TEST_F(CompetitionWindows, MilesShownAndKeptByAnUntouchedOk)
 {
     for (int unit : {1, 2}) {
@@ -105,22 +105,43 @@ TEST_F(CompetitionWindows, MilesShownAndKeptByAnUntouchedOk)
                 Type(d, "txtParameter_1", QStringLiteral("62,14"));
                 Click(d, "cmdOK");
             });
-            EXPECT_NEAR(Items(written).at(1).toDouble(), 100, 1e-9) << m.id;
+            EXPECT_NEAR(Items(written).at(1).toDouble(), 62.14 * 1.609344, 1e-9) << m.id;
             EXPECT_EQ(Items(written).at(0), QStringLiteral("10")) << m.id;
         }
     }
 }
 
-TEST_F(CompetitionWindows, UntouchedBoxesKeepTheirStoredValues)
+// OK without a change hands back the stored text exactly as it was, in kilometres and in miles,
+// so that the competition form sees no change and marks no task for recomputing; the boxes show
+// the stored values in the unit of the settings.
+TEST_F(CompetitionWindows, AnUntouchedOkGivesBackTheStoredTextInEitherUnit)
 {
-    const QString written = EditCompetition(1, QStringLiteral("12.34;70;30;2.25;0;2002;0"),
-                                            [](QDialog* d) {
-                                                EXPECT_EQ(Text(d, "txtParameter_0"), QStringLiteral("12.3"));
-                                                EXPECT_EQ(Text(d, "txtParameter_3"), QStringLiteral("2.3"));
-                                                EXPECT_FALSE(Child<QCheckBox>(d, "chkPilotsEqualScore")->isChecked());
-                                                Click(d, "cmdOK");
-                                            });
-    EXPECT_EQ(written, QStringLiteral(" 12.34; 70; 30; 2.25; 0; 2002; 0"));
+    struct Case {
+        int id;
+        int unit;
+        const char* stored;
+        const char* shown; // the minimum distance box
+    };
+    for (const Case& c : {Case{1, 0, "12.34;70;30;2.25;0;2002;0", "12.3"}, Case{1, 1, "12.34;70;30;2.25;0;2002;0", "7.7"},
+                          Case{3, 1, "10;70;30;2.5;1;98;1", "6.2"}, Case{13, 1, "15;100;30;2;1;2000;0", "9.3"},
+                          Case{2, 0, "10;1;99", "10.0"}, Case{2, 1, "10;1;99", "6.2"}, Case{6, 0, "10;1;1", "10.0"},
+                          Case{6, 1, "10;1;1", "6.2"}, Case{6, 1, " 7.5; 0; 1;", "4.7"},
+                          // 17.3 km show as 10.7 miles (km × 0.621371), not the 10.8 of 0.6214.
+                          Case{2, 1, "17.3;1;99", "10.7"}, Case{6, 1, "17.3;1;1", "10.7"}}) {
+        SetDistanceUnit(c.unit);
+        const QString written = EditCompetition(c.id, QString::fromLatin1(c.stored), [&](QDialog* d) {
+            EXPECT_EQ(Text(d, "txtParameter_0"), QString::fromLatin1(c.shown)) << c.id << " unit " << c.unit;
+            Click(d, "cmdOK");
+        });
+        EXPECT_EQ(written, QString::fromLatin1(c.stored)) << c.id << " unit " << c.unit;
+    }
+    // Only what changed is read from its box; the rest keeps its stored value.
+    SetDistanceUnit(1);
+    const QString written = EditCompetition(1, QStringLiteral("12.34;70;30;2.25;0;2002;0"), [](QDialog* d) {
+        Type(d, "txtParameter_2", QStringLiteral("40"));
+        Click(d, "cmdOK");
+    });
+    EXPECT_EQ(written, QStringLiteral(" 12.34; 70; 40; 2.25; 0; 2002; 0"));
 }
 
 TEST_F(CompetitionWindows, ADecimalCommaIsShownAsAPointAndStored)
@@ -265,36 +286,49 @@ TEST_F(CompetitionWindows, PwcDialog)
         Type(d, "txtParameter_0", QStringLiteral("6.21"));
         Click(d, "cmdOK");
     });
-    EXPECT_NEAR(Items(written).at(0).toDouble(), 6.21 / 0.6214, 1e-9);
+    EXPECT_NEAR(Items(written).at(0).toDouble(), 6.21 * 1.609344, 1e-9);
 }
 
-TEST_F(CompetitionWindows, SahpaDialogShowsOneAndWritesVersionOne)
+// SAHPA's minimum distance box shows what is stored, in the unit shown; OK without a change keeps
+// the stored kilometres (no 1.0 in place of 10 km, no 9.977 km from a box showing 6.2 miles) and
+// always writes version 1; a changed box is read in the unit shown.
+TEST_F(CompetitionWindows, SahpaDialogShowsTheStoredMinimumDistanceAndWritesVersionOne)
 {
     struct Case {
         int unit;
         int faiClass;
         const char* stored;
-        double writtenKm;
+        const char* shown;
+        const char* typed; // nothing: OK without a change
+        const char* written;
     };
-    for (const Case& c : {Case{0, 1, "5;1;99", 1}, Case{0, 3, "", 1}, Case{0, 1, "", 1}, Case{1, 1, "5;0;1", 1 / 0.6214}}) {
+    for (const Case& c : {Case{0, 1, "10;1;1", "10.0", nullptr, "10;1;1"}, Case{1, 1, "10;1;1", "6.2", nullptr, "10;1;1"},
+                          Case{1, 1, "5;0;1", "3.1", nullptr, "5;0;1"}, Case{0, 1, "5;1;99", "5.0", nullptr, " 5; 1; 1;"},
+                          Case{1, 1, "10;1;99", "6.2", nullptr, " 10; 1; 1;"}, Case{0, 3, "", "1.0", nullptr, " 1; 1; 1;"},
+                          Case{0, 1, "", "1.0", nullptr, " 1; 1; 1;"}, Case{1, 1, "", "0.6", nullptr, " 1; 1; 1;"},
+                          Case{0, 1, "10;1;1", "10.0", "12,5", " 12.5; 1; 1;"}}) {
         SetDistanceUnit(c.unit);
         const QString written = EditCompetition(
             6, QString::fromLatin1(c.stored),
             [&](QDialog* d) {
-                EXPECT_EQ(Text(d, "txtParameter_0"), QStringLiteral("1.0"));
+                EXPECT_EQ(Text(d, "txtParameter_0"), QString::fromLatin1(c.shown)) << c.stored << " unit " << c.unit;
                 EXPECT_EQ(Child<QLabel>(d, "lblVersion")->text(), QStringLiteral("Version 0.1.0"));
                 EXPECT_EQ(Child<QLabel>(d, "lblDistanceUnitMin")->text(),
                           c.unit ? QStringLiteral("miles") : QStringLiteral("km"));
                 EXPECT_EQ(MissingTexts(d), QStringList());
+                if (c.typed)
+                    Type(d, "txtParameter_0", QString::fromLatin1(c.typed));
                 Click(d, "cmdOK");
             },
             true, c.faiClass);
-        const QStringList items = Items(written);
-        ASSERT_EQ(items.size(), 4) << written.toStdString();
-        EXPECT_NEAR(items[0].toDouble(), c.writtenKm, 1e-12);
-        EXPECT_EQ(items[1], QString::fromLatin1(c.stored).startsWith(QLatin1String("5;0")) ? QStringLiteral("0") : QStringLiteral("1"));
-        EXPECT_EQ(items[2], QStringLiteral("1"));
+        EXPECT_EQ(written, QString::fromLatin1(c.written)) << c.stored << " unit " << c.unit;
     }
+    SetDistanceUnit(1);
+    const QString inMiles = EditCompetition(6, QStringLiteral("10;1;1"), [](QDialog* d) {
+        Type(d, "txtParameter_0", QStringLiteral("12.4"));
+        Click(d, "cmdOK");
+    });
+    EXPECT_NEAR(Items(inMiles).at(0).toDouble(), 12.4 * 1.609344, 1e-9);
     // Nothing is checked: an empty box is stored as 0.
     SetDistanceUnit(0);
     const QString written = EditCompetition(6, QString(), [](QDialog* d) {
@@ -340,9 +374,7 @@ TEST_F(CompetitionWindows, WizardPageWritesTheDefaultAtOnceAndNextWritesTheEntri
                 Click(d, "cmdNext");
             });
             EXPECT_EQ(visit.wizard.state, enumWizardNext);
-            if (c.id != 6 || unit == 0) {
-                EXPECT_EQ(visit.wizard.parameter, QString::fromLatin1(c.next)) << c.id << " unit " << unit;
-            }
+            EXPECT_EQ(visit.wizard.parameter, QString::fromLatin1(c.next)) << c.id << " unit " << unit;
         }
     }
 }
