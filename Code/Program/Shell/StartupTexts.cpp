@@ -74,8 +74,17 @@ void WarnOfMissingLanguageKeys()
     const QStringList missing = MissingLanguageKeys();
     if (missing.isEmpty())
         return;
+    // The keys named, each section once: "[MainForm] mnuEdit, mnuHelpIndex, [Messages] ...".
     constexpr qsizetype named = 6;
-    QString list = missing.mid(0, named).join(QStringLiteral(", "));
+    QStringList shown;
+    QString section;
+    for (const QString& entry : missing.mid(0, named)) {
+        const qsizetype end = entry.indexOf(QStringLiteral("] "));
+        const bool same = entry.left(end) == section;
+        section = entry.left(end);
+        shown << (same ? entry.mid(end + 2) : entry);
+    }
+    QString list = shown.join(QStringLiteral(", "));
     if (missing.size() > named)
         list += QStringLiteral(" and %1 more").arg(missing.size() - named);
     TellOfLanguageFile(QStringLiteral("MessageLanguageKeysMissing"),
