@@ -63,6 +63,25 @@ QStringList MissingSections(const CLanguage& language, const QStringList& sectio
     return missing;
 }
 
+QStringList MissingKeys(const CLanguage& language, const SectionKeys& keys)
+{
+    const QStringList present =
+        Profile::GetPrivateProfileString(std::nullopt, std::nullopt, QString(), 1 << 20, language.File())
+            .split(QChar(0), Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const auto& [section, names] : keys) {
+        if (!present.contains(section, Qt::CaseInsensitive))
+            continue;
+        const QStringList held = Profile::GetPrivateProfileString(section, std::nullopt, QString(), 1 << 24, language.File())
+                                     .split(QChar(0), Qt::SkipEmptyParts);
+        for (const QString& name : names) {
+            if (!held.contains(name, Qt::CaseInsensitive))
+                missing << QLatin1Char('[') + section + QStringLiteral("] ") + name;
+        }
+    }
+    return missing;
+}
+
 } // namespace LanguageChecks
 
 void CLanguage::setLanguage(const QString& code)

@@ -161,7 +161,10 @@ void CSettings::WriteText(const QString& section, const QString& key, const QStr
     if (Oversized(m_file))
         return;
     QString why;
-    const bool written = Profile::WritePrivateProfileString(section, key, value, m_file, &why);
+    // The bound is kept on what is written too: the program's own write never makes the file
+    // one that it then refuses to read.
+    const bool written =
+        Profile::WritePrivateProfileString(section, key, value, m_file, &why, SettingsBound::kMaxFileBytes);
     FailureReport& failures = Failures();
     if (written && !failures.anyTold.load(std::memory_order_relaxed))
         return;

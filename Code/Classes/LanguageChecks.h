@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class CLanguage;
 
@@ -16,6 +18,11 @@ namespace LanguageChecks {
 // The sections of the list that the language's file lacks, in the list's order; a section name
 // compares as the readers compare it, without regard to letter case.
 QStringList MissingSections(const CLanguage& language, const QStringList& sections);
+// The keys of each section given that the language's file lacks, each as "[section] key", in the
+// order given; compared as the readers compare them. A section the file lacks entirely is left
+// out: MissingSections names it.
+using SectionKeys = std::vector<std::pair<QString, QStringList>>;
+QStringList MissingKeys(const CLanguage& language, const SectionKeys& keys);
 
 // Where the process tells that a window found no section of its own in a language file (key
 // empty) or a message no text of its own (section "Messages"). Each is told once per file.

@@ -2,7 +2,8 @@
 // value of megabytes pasted by hand or by another program); reading and rewriting it for every
 // key made each window take seconds to close. Such a file is neither read nor written by
 // CSettings: every read gives the key's default, every write is dropped, and the program is told
-// once.
+// once. A write that would take the file beyond the bound is not made and is told as a write
+// that failed (CSettings::WriteFailureReport).
 #pragma once
 
 #include <QString>

@@ -22,6 +22,7 @@
 
 #include <Automation/DateTime.h>
 #include <Automation/FileLock.h>
+#include <Automation/SafeFile.h>
 #include <Dao/DaoErrors.h>
 
 #include <QDir>
@@ -210,12 +211,11 @@ void RemoveLeftovers(const QString& path)
     }
 }
 
-// A file with more than one name (hard links): a compacted copy renamed over one name would
-// leave the others on the old file, and the competition would go on in two files.
-bool HasOtherNames(const QString& path)
+// The names (hard links) of the file at path, 0 when there is none.
+int32_t NameCount(const QString& path)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_nlink > 1;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int32_t(info.st_nlink) : 0;
 }
 
 // Raises number when another copy of the program holds the file at path.
@@ -357,7 +357,9 @@ void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, in
         // The file that is replaced must be no other copy's; this one's lock is kept meanwhile.
         const Automation::FileLock target(strFile);
         RefuseHeldElsewhere(target, strFile, enumErrorCreate, member);
-        scratch = UniqueSibling(strFile, QStringLiteral(".new-"));
+        // Through a link the new file takes the place of the file the link names.
+        const QString file = Automation::FileBehindLinks(strFile);
+        scratch = UniqueSibling(file, QStringLiteral(".new-"));
         const QString source = QDir(strTemplateDir).filePath(TemplateFileName);
         if (!QFile::copy(source, scratch))
             Raise(errFileNotFound, ErrorSource(kClass, member), QStringLiteral("Cannot copy '") + source + QLatin1Char('\''));
@@ -378,7 +380,7 @@ void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, in
             db.Close();
         }
         QString why;
-        if (!ReplaceFile(scratch, strFile, why))
+        if (!ReplaceFile(scratch, file, why))
             Raise(enumErrorCreate, ErrorSource(kClass, member), why);
     } catch (...) {
         if (!scratch.isEmpty())
@@ -395,8 +397,13 @@ void CDatabase::OpenDB()
     try {
         {
             const Automation::FileLock hold(m_path);
-            if (hold.TakenNow())
-                RemoveLeftovers(m_path);
+            if (hold.TakenNow()) {
+                // Beside the file itself, and beside a link to it, where older runs made them.
+                const QString file = Automation::FileBehindLinks(m_path);
+                RemoveLeftovers(file);
+                if (QFileInfo(m_path).absoluteFilePath() != file)
+                    RemoveLeftovers(m_path);
+            }
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
@@ -443,8 +450,14 @@ void CDatabase::Compress()
         // before the close to after the reopen: renamed under another copy that has the file
         // open, it would take that copy's later saves or leave a file neither can open.
         const Automation::FileLock hold(m_path);
-        if (!hold.IsHeld() || HasOtherNames(m_path))
+        // A file with more than one name (hard links): a compacted copy renamed over one name
+        // would leave the others on the old file, and the competition would go on in two files.
+        if (!hold.IsHeld() || NameCount(m_path) > 1)
             return;
+        // Reached through a symbolic link, the copy takes the place of the file the link names:
+        // renamed over the link, it would leave that file stale and unlocked, open to a second
+        // copy of the program under its own name.
+        const QString file = Automation::FileBehindLinks(m_path);
         const bool wasOpen = m_open;
         if (wasOpen)
             CloseDB();
@@ -454,11 +467,16 @@ void CDatabase::Compress()
         if (!QFileInfo::exists(m_path) && QFileInfo::exists(leftover))
             Raise(enumErrorCompress, ErrorSource(kClass, member),
                   QStringLiteral("The database is missing and '") + leftover + QStringLiteral("' holds a copy"));
-        const QString compacted = UniqueSibling(m_path, QStringLiteral(".compact-"));
+        const QString compacted = UniqueSibling(file, QStringLiteral(".compact-"));
         try {
-            Dao::CompactDatabase(m_path, compacted);
+            Dao::CompactDatabase(file, compacted);
+            // The engine makes its copy with the default permissions; the file keeps its own
+            // (a file shared by a group stays writable for the group).
+            struct stat before {};
+            if (::stat(QFile::encodeName(file).constData(), &before) == 0)
+                ::chmod(QFile::encodeName(compacted).constData(), before.st_mode & 07777);
             QString why;
-            if (!ReplaceFile(compacted, m_path, why))
+            if (!ReplaceFile(compacted, file, why))
                 Raise(enumErrorCompress, ErrorSource(kClass, member), why);
         } catch (...) {
             QFile::remove(compacted); // the database itself is untouched
@@ -480,9 +498,11 @@ void CDatabase::Rename(const QString& strFile)
         const bool wasOpen = m_open;
         if (wasOpen)
             CloseDB();
-        if (QFileInfo(strFile) != QFileInfo(m_path)) {
+        // Through a link the file takes the place of the file the link names.
+        const QString file = Automation::FileBehindLinks(strFile);
+        if (file != Automation::FileBehindLinks(m_path)) {
             QString why;
-            if (!ReplaceFile(m_path, strFile, why))
+            if (!ReplaceFile(m_path, file, why))
                 Raise(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")), why);
             m_path = strFile;
         }
@@ -492,6 +512,11 @@ void CDatabase::Rename(const QString& strFile)
         RaiseFailure(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")),
                      QStringLiteral("Cannot rename '") + strFile + QLatin1Char('\''));
     }
+}
+
+int32_t CDatabase::FileNameCount() const
+{
+    return NameCount(m_path);
 }
 
 int32_t CDatabase::IsValidFile(int32_t fileType)

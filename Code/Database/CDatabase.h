@@ -62,8 +62,13 @@ public:
     void Create(const QString& strFile, const QString& strTemplateDir, int32_t enumType);
     void OpenDB();
     void CloseDB();
-    // Skipped, leaving the file as it is, unless this process holds the file's lock.
+    // Skipped, leaving the file as it is, unless this process holds the file's lock, and for a
+    // file of more than one name (see FileNameCount). Reached through a symbolic link, the file
+    // the link names is compacted and the link kept.
     void Compress();
+    // How many names (hard links) the file at the path has, 0 when there is none. A compacted
+    // copy takes the place of one name only, so a file of several is never compacted.
+    int32_t FileNameCount() const;
     // 0 when the file is of that type, otherwise an error number; raises nothing.
     int32_t IsValidFile(int32_t fileType);
 

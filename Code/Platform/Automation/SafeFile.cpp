@@ -194,12 +194,33 @@ SafeFile::~SafeFile()
         ::close(m_held);
 }
 
+QString FileBehindLinks(const QString& path)
+{
+    QString name = QFileInfo(path).absoluteFilePath();
+    // As many links as the system follows itself before it gives up (ELOOP).
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo link(name);
+        if (!link.isSymLink())
+            break;
+        name = link.symLinkTarget();
+    }
+    const QFileInfo file(name);
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QString folder = QDir(file.absolutePath()).canonicalPath();
+    return (folder.isEmpty() ? file.absolutePath() : folder) + QLatin1Char('/') + file.fileName();
+}
+
 QString SafeFile::Refusal(const QString& path)
 {
-    // A new file replaces nothing; a link to nothing is replaced itself.
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        // A new file replaces nothing, also when a link names it; links that lead round in a
+        // circle name no file at all.
+        if (QFileInfo(FileBehindLinks(path)).isSymLink())
+            return QStringLiteral("'%1' is a symbolic link that names no file and is not replaced").arg(Native(path));
         return QString();
+    }
     struct stat status {};
     if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
         return QStringLiteral("'%1' cannot be examined: %2").arg(Native(path), SystemError(errno));
@@ -216,8 +237,10 @@ QString SafeFile::Refusal(const QString& path)
                 .arg(Native(path), Native(database));
     }
     // As the user sees it, and as QSaveFile has it: a file that may not be written is not
-    // replaced either, though its folder would allow it.
-    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
+    // replaced either, though its folder would allow it. The system lets root write any file,
+    // so a file without any write permission (made read-only) is refused by its mode as well.
+    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0
+        || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return QStringLiteral("'%1' is write-protected and is not replaced").arg(Native(path));
     return QString();
 }
@@ -232,8 +255,7 @@ bool SafeFile::Open()
 {
     if (const QString refusal = Refusal(m_path); !refusal.isEmpty())
         return Fail(refusal);
-    const QFileInfo info(m_path);
-    m_target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    m_target = FileBehindLinks(m_path);
     RemoveDeadWrites(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temp = m_target + kTempTag + QStringLiteral("%1")

@@ -6,9 +6,10 @@
 // Only a regular file is ever replaced: a target that is a device, a pipe or a folder, or a link
 // to one, is refused, and so is a database file (one this program has open, or any file that
 // holds an SQLite database), which a report or document written over it would destroy, and so is
-// a database's lock file and a file the user may not write (made read-only). A link to a regular
-// file keeps being a link; the file it points to is replaced. What a write killed part-way left
-// beside its target is removed by the next write to it.
+// a database's lock file and a file made read-only (no write permission at all, which binds even
+// a program run as root). A link keeps being a link: the file it names is replaced, or made
+// when it does not exist yet. What a write killed part-way left beside its target is removed by
+// the next write to it.
 #pragma once
 
 #include <QByteArray>
@@ -51,6 +52,12 @@ private:
     QString m_error;
     bool m_committed = false;
 };
+
+// The file a write to path replaces or makes: path with every symbolic link on it followed, also
+// when the last link names a file that does not exist yet. Writing in its place keeps the links;
+// renaming a new file over a link would turn it into a file of its own and leave the file it
+// named behind, stale.
+QString FileBehindLinks(const QString& path);
 
 // The bytes as the whole file at path, through a SafeFile; false with the reason in error.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error);

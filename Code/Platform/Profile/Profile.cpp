@@ -5,6 +5,7 @@
 
 #include <Automation/Error.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QStringList>
@@ -232,7 +233,8 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 }
 
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
-                               const std::optional<QString>& value, const QString& fileName, QString* error)
+                               const std::optional<QString>& value, const QString& fileName, QString* error,
+                               qint64 maxBytes)
 {
     const QString sectionName = TrimBlanks(section);
     if (HasLineBreak(sectionName))
@@ -263,8 +265,17 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     // Forms store their settings again on every change and close, mostly with the values the
     // file holds already; rewriting and syncing the whole file for each of them made typing into
     // a form wait on the disk.
-    if (before && doc.Bytes() == before->bytes)
+    const QByteArray bytes = doc.Bytes();
+    if (before && bytes == before->bytes)
         return true;
+    if (maxBytes > 0 && bytes.size() > maxBytes) {
+        if (error)
+            *error = QStringLiteral("'%1' would grow to %2 bytes, beyond the %3 bytes it may hold, and is left as it was")
+                         .arg(QDir::toNativeSeparators(fileName))
+                         .arg(bytes.size())
+                         .arg(maxBytes);
+        return false;
+    }
     return doc.Save(fileName, error);
 }
 

@@ -39,9 +39,11 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 // refused, never replaced.
 // A section or value with a line break, or a key with one, with "=" or starting with "[" or ";",
 // would change the meaning of the file's other lines: error 5 (nothing is written).
+// With a bound (maxBytes above 0), a write that would make the file longer than that many bytes
+// is not made: false, with the file, its new length and the bound in error.
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName,
-                               QString* error = nullptr);
+                               QString* error = nullptr, qint64 maxBytes = 0);
 
 // The lines of the first section of that name as "key=value" entries (comments left out, values
 // as they stand, quotes included), cut to size - 2 characters when they do not fit whole.

@@ -795,6 +795,20 @@ void CompetitionMDIForm::CloseCompressing()
 
 void CompetitionMDIForm::CompressDatabase()
 {
+    // A file of several names (hard links) is not compacted (see CDatabase::Compress); the
+    // director is told why, once for the window, not at every compaction and close again.
+    if (const int32_t names = m_database->FileNameCount(); names > 1) {
+        if (!m_toldNotCompacted) {
+            m_toldNotCompacted = true;
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressHardLinks"),
+                                                                               m_database->Path(), QString::number(names)),
+                                            Automation::vbInformation);
+            if (m_closing)
+                modMain::AppBusyCursor().SetBusy(true);
+        }
+        return;
+    }
     // The wait window goes on every way out, a failing compaction included.
     WaitForm wait(IMainWindow::Instance() ? IMainWindow::Instance()->Widget() : nullptr);
     wait.show();

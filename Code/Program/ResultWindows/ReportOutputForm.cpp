@@ -42,8 +42,10 @@ WriteTest TestOutputWritable(const QString& path, QString& why)
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     const bool exists = ::stat(name.constData(), &status) == 0;
-    // A file the user made read-only gets the program's own message for it.
-    if (exists && S_ISREG(status.st_mode) && ::access(name.constData(), W_OK) != 0)
+    // A file the user made read-only gets the program's own message for it, also where the
+    // system would let the program write it (run as root).
+    if (exists && S_ISREG(status.st_mode)
+        && (::access(name.constData(), W_OK) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
         return WriteRefused;
     // A folder fails the test as no refusal; the export then tells it.
     if (exists && S_ISDIR(status.st_mode))

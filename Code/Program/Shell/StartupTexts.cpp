@@ -8,29 +8,89 @@
 
 #include "Automation/UserInterface.h"
 
+#include <QFile>
+
 namespace modMain {
+
+namespace {
+
+// A message about the language file, which may lack that message's text too: it is then told
+// in English. The values fill its placeholders in turn.
+void TellOfLanguageFile(const QString& messageId, const QString& english, const QStringList& values)
+{
+    QString text = AppLanguage ? AppLanguage->LoadString(QStringLiteral("Messages"), messageId) : QStringLiteral("?");
+    if (text == QLatin1String("?"))
+        text = english;
+    qsizetype at = 0;
+    for (const QString& value : values) {
+        at = text.indexOf(QStringLiteral("%s"), at);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    AppMessageBox().MsgBox(text, Automation::vbExclamation);
+}
+
+// The sections and keys of the language file the program ships, built into the program so that
+// a file cut short or translated from an older version is measured against what this version
+// reads.
+LanguageChecks::SectionKeys ShippedKeys()
+{
+    QFile file(QStringLiteral(":/ShippedLanguage/VXLang.eng"));
+    LanguageChecks::SectionKeys sections;
+    if (!file.open(QIODevice::ReadOnly))
+        return sections;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            sections.emplace_back(line.mid(1, line.size() - 2).trimmed(), QStringList());
+        else if (!sections.empty() && !line.startsWith(u';') && line.indexOf(u'=') > 0)
+            sections.back().second << line.left(line.indexOf(u'=')).trimmed();
+    }
+    return sections;
+}
+
+} // namespace
 
 void WarnOfMissingTexts()
 {
     LanguageChecks::setMissingTextReport([](const QString& file, const QString& section, const QString& key) {
         const QString what = QLatin1Char('[') + section + QLatin1Char(']') + (key.isEmpty() ? QString() : u' ' + key);
-        // The file that lacks the texts may lack this one too: it is then told in English.
-        QString text = AppLanguage
-            ? AppLanguage->LoadString(QStringLiteral("Messages"), QStringLiteral("MessageLanguageTextMissing"))
-            : QStringLiteral("?");
-        if (text == QLatin1String("?"))
-            text = QStringLiteral("The language file %s holds no texts for %s; the command shows \"?\" or nothing "
-                                  "in their place. Reinstall the program or choose another language.");
-        qsizetype at = 0;
-        for (const QString& value : {file, what}) {
-            at = text.indexOf(QStringLiteral("%s"), at);
-            if (at < 0)
-                break;
-            text.replace(at, 2, value);
-            at += value.size();
-        }
-        AppMessageBox().MsgBox(text, Automation::vbExclamation);
+        TellOfLanguageFile(QStringLiteral("MessageLanguageTextMissing"),
+                           QStringLiteral("The language file %s holds no texts for %s; the command shows \"?\" or "
+                                          "nothing in their place. Reinstall the program or choose another language."),
+                           {file, what});
     });
+}
+
+QStringList MissingLanguageKeys()
+{
+    return LanguageChecks::MissingKeys(*AppLanguage, ShippedKeys());
+}
+
+void WarnOfMissingLanguageKeys()
+{
+    const QStringList missing = MissingLanguageKeys();
+    if (missing.isEmpty())
+        return;
+    // The keys named, each section once: "[MainForm] mnuEdit, mnuHelpIndex, [Messages] ...".
+    constexpr qsizetype named = 6;
+    QStringList shown;
+    QString section;
+    for (const QString& entry : missing.mid(0, named)) {
+        const qsizetype end = entry.indexOf(QStringLiteral("] "));
+        const bool same = entry.left(end) == section;
+        section = entry.left(end);
+        shown << (same ? entry.mid(end + 2) : entry);
+    }
+    QString list = shown.join(QStringLiteral(", "));
+    if (missing.size() > named)
+        list += QStringLiteral(" and %1 more").arg(missing.size() - named);
+    TellOfLanguageFile(QStringLiteral("MessageLanguageKeysMissing"),
+                       QStringLiteral("The language file %s lacks %s of the program's texts (%s); the program shows "
+                                      "\"?\" in their place. Reinstall the program or choose another language."),
+                       {AppLanguage->File(), QString::number(missing.size()), list});
 }
 
 const QStringList& LanguageSections()

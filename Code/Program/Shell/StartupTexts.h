@@ -12,5 +12,12 @@ const QStringList& LanguageSections();
 // Makes a window or message that finds no text of its own in a language file say so in the
 // program's message box, once for each.
 void WarnOfMissingTexts();
+// The texts of the language file the program ships that the program's language file lacks, each
+// as "[section] key", in the shipped file's order. Those of a section the file lacks entirely
+// are left to the check of the sections.
+QStringList MissingLanguageKeys();
+// Says in the program's message box which texts the language file lacks, when it lacks any: a
+// file with every section but not every key starts, and shows "?" in their place.
+void WarnOfMissingLanguageKeys();
 
 } // namespace modMain

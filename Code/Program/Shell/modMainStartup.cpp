@@ -97,6 +97,7 @@ void Main(const QStringList& arguments, const QString& programFolder)
                                              "reinstall the program.")
                                   .arg(AppLanguage->File()));
         CheckLanguageSections();
+        WarnOfMissingLanguageKeys();
         WarnOfSettingsFailures();
         WarnOfMissingTexts();
         // An error inside the position control's own event handlers reaches the error box too.

@@ -32,42 +32,112 @@ bool IsHTMLTarget(const QString& targetPath)
         || targetPath.endsWith(QLatin1String("html"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+bool IsNameStart(QChar c)
+{
+    return c.unicode() < 0x80 && c.isLetter();
+}
+
+bool IsNameCharacter(QChar c)
+{
+    return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.');
+}
+
+// A tag of markup at the "<" at: a start tag ("<name", its attributes, then ">" or "/>") or an
+// end tag ("</name>"). The name is any, a custom element's or an XML word's as well. A value
+// mark inside an attribute ("<a href="<%=Url%>">") belongs to the tag.
+bool IsTagAt(QStringView text, qsizetype at)
+{
+    const qsizetype size = text.size();
+    qsizetype i = at + 1;
+    const bool endTag = i < size && text[i] == u'/';
+    if (endTag)
+        ++i;
+    if (i >= size || !IsNameStart(text[i]))
+        return false;
+    while (i < size && IsNameCharacter(text[i]))
+        ++i;
+    if (i >= size)
+        return false;
+    if (text[i] == u'>')
+        return true;
+    if (text[i] == u'/')
+        return !endTag && i + 1 < size && text[i + 1] == u'>';
+    if (!text[i].isSpace())
+        return false;
+    while (i < size) {
+        if (text[i] == u'>')
+            return true;
+        if (text[i] == u'<') {
+            if (!text.mid(i).startsWith(u"<%="))
+                return false;
+            const qsizetype close = text.indexOf(u"%>", i);
+            if (close < 0)
+                return false;
+            i = close + 2;
+            continue;
+        }
+        ++i;
+    }
+    return false;
+}
+
+// A letter or digit of a name (base 36), or a digit of a number in base 10 or 16.
+bool IsReferenceCharacter(QChar c, int base)
+{
+    if (c.unicode() >= 0x80 || !c.isLetterOrNumber())
+        return false;
+    bool digit = base == 36;
+    if (!digit)
+        QString(c).toInt(&digit, base);
+    return digit;
+}
+
+// A character reference at the "&" at: "&name;", "&#digits;" or "&#xhex;".
+bool IsReferenceAt(QStringView text, qsizetype at)
+{
+    const qsizetype size = text.size();
+    qsizetype i = at + 1;
+    int base = 36;
+    if (i < size && text[i] == u'#') {
+        ++i;
+        base = 10;
+        if (i < size && (text[i] == u'x' || text[i] == u'X')) {
+            ++i;
+            base = 16;
+        }
+    } else if (i >= size || !IsNameStart(text[i])) {
+        return false;
+    }
+    const qsizetype first = i;
+    while (i < size && i - first < 32 && IsReferenceCharacter(text[i], base))
+        ++i;
+    return i > first && i < size && text[i] == u';';
+}
+
+} // namespace
+
 bool IsHTMLTemplate(const QString& templatePath, const QString& templateText)
 {
     if (IsHTMLTarget(templatePath))
         return true;
-    // The elements a result page is made of. The export's own marks ("<%=", "<!VXLOOP") never
-    // start with a letter, and a "<" in a text template's words ("<5 km") is no element.
-    static const QStringList elements = {
-        QStringLiteral("html"),  QStringLiteral("head"),  QStringLiteral("body"),   QStringLiteral("meta"),
-        QStringLiteral("title"), QStringLiteral("style"), QStringLiteral("script"), QStringLiteral("link"),
-        QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"),  QStringLiteral("tr"),
-        QStringLiteral("td"),    QStringLiteral("th"),    QStringLiteral("p"),      QStringLiteral("div"),
-        QStringLiteral("span"),  QStringLiteral("br"),    QStringLiteral("hr"),     QStringLiteral("img"),
-        QStringLiteral("a"),     QStringLiteral("b"),     QStringLiteral("i"),      QStringLiteral("u"),
-        QStringLiteral("em"),    QStringLiteral("strong"), QStringLiteral("font"),  QStringLiteral("center"),
-        QStringLiteral("pre"),   QStringLiteral("ul"),    QStringLiteral("ol"),     QStringLiteral("li"),
-        QStringLiteral("h1"),    QStringLiteral("h2"),    QStringLiteral("h3"),     QStringLiteral("h4"),
-        QStringLiteral("h5"),    QStringLiteral("h6"),    QStringLiteral("form"),   QStringLiteral("input"),
-        QStringLiteral("iframe"), QStringLiteral("svg"),  QStringLiteral("caption"), QStringLiteral("col"),
-        QStringLiteral("colgroup"),
-    };
+    // Any markup makes a page: a tag of any element, a comment, a document type, a character
+    // reference. The export's own marks ("<%=", "<!VXLOOP") are none, and neither is a "<" among
+    // a text template's words ("<5 km", "a<b").
     const QStringView text(templateText);
-    const qsizetype size = text.size();
-    for (qsizetype at = templateText.indexOf(u'<'); at >= 0; at = templateText.indexOf(u'<', at + 1)) {
-        qsizetype start = at + 1;
-        if (start < size && text[start] == u'/')
-            ++start;
-        if (text.mid(at + 1, 9).compare(QLatin1String("!doctype "), Qt::CaseInsensitive) == 0)
-            return true;
-        qsizetype end = start;
-        while (end < size && end - start < 10 && text[end].unicode() < 0x80 && text[end].isLetterOrNumber())
-            ++end;
-        if (end == start || !text[start].isLetter())
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'&') {
+            if (IsReferenceAt(text, at))
+                return true;
             continue;
-        if (end < size && !text[end].isSpace() && text[end] != u'>' && text[end] != u'/')
+        }
+        if (text[at] != u'<')
             continue;
-        if (elements.contains(text.mid(start, end - start), Qt::CaseInsensitive))
+        const QStringView rest = text.mid(at);
+        if (rest.startsWith(u"<!--") || rest.startsWith(u"<![CDATA[")
+            || (rest.left(10).compare(QLatin1String("<!doctype "), Qt::CaseInsensitive) == 0)
+            || IsTagAt(text, at))
             return true;
     }
     return false;

@@ -15,8 +15,9 @@ bool HTMLMode();
 // Whether a target path is written as HTML: it ends in "htm" or "html" in any letter case.
 bool IsHTMLTarget(const QString& targetPath);
 // Whether a template is HTML, whatever the target it is written to is called: its own name ends
-// like an HTML target's, or its text holds a document type or an element of HTML. A value put
-// into such a page unescaped could carry script into it.
+// like an HTML target's, or its text holds markup (a tag of any element, a comment, a document
+// type, a character reference). A value put into such a page unescaped could carry script into
+// it.
 bool IsHTMLTemplate(const QString& templatePath, const QString& templateText);
 
 // The empty text for Null (and Empty), else the value's text under the regional settings.

@@ -189,6 +189,51 @@ TEST_F(SecondCopy, TheLockOfACopyThatDiedIsTakenOverWithWhatItLeftBesideTheFile)
     EXPECT_EQ(beside, QStringList({"meet.mdb", "scratch.mdb"}));
 }
 
+// A file opened through a symbolic link is compacted where the link points and the link stays:
+// the compacted copy renamed over the link made the link a file of its own, left the file it
+// named stale and unlocked, and a second copy then opened that one as its own.
+TEST_F(SecondCopy, ACompactionThroughASymbolicLinkCompactsTheFileItNamesAndKeepsTheLink)
+{
+    const QString path = FilePath(QStringLiteral("real.mdb"));
+    const QString link = FilePath(QStringLiteral("sym.mdb"));
+    NewFile(QStringLiteral("real.mdb"))->CloseDB();
+    ASSERT_TRUE(QFile::link(path, link));
+    CDatabase first;
+    first.setPath(link);
+    first.OpenDB();
+    for (int i = 0; i < 200; ++i)
+        AddGlider(first, QStringLiteral("Spare %1").arg(i, 3, 10, QLatin1Char('0')));
+    first.DatabaseObject().Execute(QStringLiteral("DELETE FROM tblGlider"));
+    AddGlider(first, QStringLiteral("Kept"));
+    const ino_t before = Inode(path);
+    const qint64 size = QFileInfo(path).size();
+
+    first.Compress();
+    EXPECT_TRUE(first.IsOpen());
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link became a file of its own";
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
+    EXPECT_NE(Inode(path), before) << "the file the link names was not compacted";
+    EXPECT_LT(QFileInfo(path).size(), size);
+    QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.removeAll(QStringLiteral("real.mdb.lock"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"real.mdb", "sym.mdb"}));
+
+    // Under either name, a second copy finds the file held and writes nothing.
+    for (const QString& name : {path, link}) {
+        SCOPED_TRACE(name.toStdString());
+        OtherCopy second(name);
+        ASSERT_TRUE(second.Opened().startsWith(QLatin1String("open host "))) << second.Opened().toStdString();
+        const QString refused = second.Ask(QStringLiteral("save Second"));
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("error ")) && refused.contains(QLatin1String("another copy")))
+            << refused.toStdString();
+        second.Quit();
+    }
+    AddGlider(first, QStringLiteral("After"));
+    first.CloseDB();
+    EXPECT_EQ(Gliders(path), QStringList({"After", "Kept"}));
+}
+
 // A second name for the file (a hard link) reaches the same lock: a copy that opens the file
 // under it writes nothing and compacts nothing, and a compaction, which would leave the other
 // name on the old copy, is not made while the file has two names.

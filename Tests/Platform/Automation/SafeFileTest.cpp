@@ -65,6 +65,14 @@ const RefusedTarget kRefused[] = {
          return path;
      },
      "no regular file"},
+    {"LinksInACircle",
+     [](const QDir& folder) {
+         const QString path = folder.filePath("Vexal.ini");
+         QFile::link(folder.filePath("other.ini"), path);
+         QFile::link(path, folder.filePath("other.ini"));
+         return path;
+     },
+     "names no file"},
     {"Folder",
      [](const QDir& folder) {
          folder.mkdir("sub");

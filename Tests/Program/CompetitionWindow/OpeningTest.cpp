@@ -315,6 +315,78 @@ TEST_F(OpeningTest, ClosingCompactsTheFileKeepingEveryRecord)
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
 }
 
+// Opened through a symbolic link, File > Compress and the close compact the file the link
+// names; the link stays a link and the file keeps its records.
+TEST_F(OpeningTest, CompactingThroughASymbolicLinkKeepsTheLink)
+{
+    modMain::AppSettings->SaveCompressDBOnClose(true);
+    const QString path = NewCompetition("cup.mdb", 2);
+    const QString link = m_app + "/Data/current.mdb";
+    ASSERT_TRUE(QFile::link(path, link));
+    const auto inode = [](const QString& name) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(name).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    CompetitionMDIForm* window = Open(link);
+    ASSERT_NE(window, nullptr);
+    Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Anna', 'Berg')");
+    ino_t before = inode(path);
+    Item("mnuFileCompress")->trigger();
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "File > Compress made the link a file of its own";
+    EXPECT_NE(inode(path), before) << "File > Compress did not compact the file the link names";
+    before = inode(path);
+    Close(window);
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the close made the link a file of its own";
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
+    EXPECT_NE(inode(path), before) << "the close did not compact the file the link names";
+    EXPECT_EQ(Automation::CLng(Read(path, "SELECT COUNT(*) FROM tblTask")), 2);
+    EXPECT_EQ(Automation::CStr(Read(path, "SELECT pilLastName FROM tblPilot")), QStringLiteral("Berg"));
+    QStringList names = QDir(m_app + "/Data").entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"cup.mdb", "current.mdb"}));
+}
+
+// A file of two names (hard links) is not compacted, since the copy would replace one name only:
+// File > Compress tells the director why, and the close after it compacts nothing and tells it
+// no second time. A window that closes without File > Compress tells it once too.
+TEST_F(OpeningTest, AFileOfTwoNamesIsNotCompactedAndTheDirectorIsToldWhyOnce)
+{
+    modMain::AppSettings->SaveCompressDBOnClose(true);
+    const QString path = NewCompetition("cup.mdb");
+    const QString second = m_app + "/Data/cup-backup.mdb";
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    const QString told = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressHardLinks"), path,
+                                                            QStringLiteral("2"));
+    ASSERT_TRUE(told.contains(path) && told.contains(QLatin1String("hard links"))) << told.toStdString();
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    for (const bool command : {true, false}) {
+        SCOPED_TRACE(command ? "File > Compress, then the close" : "the close alone");
+        CompetitionMDIForm* window = Open(path);
+        ASSERT_NE(window, nullptr);
+        TestProgram::Messages().clear();
+        if (command) {
+            Item("mnuFileCompress")->trigger();
+            EXPECT_EQ(TestProgram::Messages(), QStringList{told});
+            TestProgram::Messages().clear();
+            Item("mnuFileCompress")->trigger();
+            EXPECT_EQ(TestProgram::Messages(), QStringList());
+            Close(window);
+            EXPECT_EQ(TestProgram::Messages(), QStringList());
+        } else {
+            Close(window);
+            EXPECT_EQ(TestProgram::Messages(), QStringList{told});
+        }
+        struct stat one {}, two {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &one), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &two), 0);
+        EXPECT_EQ(one.st_ino, before.st_ino) << "the file was replaced";
+        EXPECT_EQ(two.st_ino, before.st_ino) << "the two names were split";
+        EXPECT_EQ(Frame().OpenWindowCount(), 0);
+    }
+}
+
 TEST_F(OpeningTest, AFailingCompactionAnsweredNoStillClosesTheFile)
 {
     modMain::AppSettings->SaveCompressDBOnClose(true);

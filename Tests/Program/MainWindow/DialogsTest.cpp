@@ -5,6 +5,7 @@
 #include "Automation/UserInterface.h"
 #include "CLanguage.h"
 #include "CSettings.h"
+#include "SettingsBound.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,43 @@ TEST_F(DialogsTest, EveryControlShowsAndStoresItsSetting)
     EXPECT_EQ(m_settings.GetShowForm("ShowAskSaveDetail"), 0) << "auto-save means: do not ask";
     EXPECT_EQ(m_settings.GetAltitudeUnit(), 1);
     EXPECT_EQ(m_settings.GetDefaultGeoDate(), "WGS84");
+}
+
+// A settings file right at the bound (something no run of the program wrote): OK does not make
+// it longer, which the program would then refuse to read as "far more than it ever writes". The
+// settings not saved are told once, and the file goes on being read.
+TEST_F(DialogsTest, OKNeverWritesTheSettingsFileBeyondItsBound)
+{
+    const QByteArray head = "[General]\nLanguage=deu\n[Form]\nNotes=";
+    const QByteArray full = head + QByteArray(SettingsBound::kMaxFileBytes - head.size() - 1, 'x') + "\n";
+    ASSERT_EQ(full.size(), SettingsBound::kMaxFileBytes);
+    {
+        QFile file(m_dir.filePath("Vexal.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(full), full.size());
+    }
+    QStringList failed, oversized;
+    const struct Reset {
+        ~Reset()
+        {
+            CSettings::setWriteFailureReport(nullptr);
+            SettingsBound::setOversizeReport(nullptr);
+        }
+    } reset;
+    CSettings::setWriteFailureReport([&](const QString&, const QString& why) { failed << why; });
+    SettingsBound::setOversizeReport([&](const QString& file, qint64) { oversized << file; });
+    auto form = Options();
+    Find<QComboBox>(*form, "cboAltitudeUnit")->setCurrentIndex(1);
+    ClickOK(*form);
+    QFile file(m_dir.filePath("Vexal.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == full) << "the file was written beyond its bound";
+    ASSERT_EQ(failed.size(), 1) << failed.join('\n').toStdString();
+    EXPECT_TRUE(failed[0].contains(m_dir.filePath("Vexal.ini")) && failed[0].contains(QLatin1String("beyond")))
+        << failed[0].toStdString();
+    EXPECT_EQ(m_settings.GetLanguage(), "deu");
+    EXPECT_EQ(m_settings.GetAltitudeUnit(), 0);
+    EXPECT_EQ(oversized, QStringList());
 }
 
 TEST_F(DialogsTest, CancelAfterChangingEveryControlLeavesTheSettingsFileAsItWas)

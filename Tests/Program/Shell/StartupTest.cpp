@@ -267,6 +267,71 @@ TEST_F(StartupFolder, ALanguageFileCutInHalfIsRefusedWithWhatItLacks)
     EXPECT_TRUE(message.contains("[Messages]") == !text.left(text.size() / 2).contains("[Messages]"));
 }
 
+// A file with every section but half its keys started with "?" in menu items and no word:
+// start-up names the file, how many of the program's texts it lacks and the first of them, and
+// the program starts. The shipped file lacks none of them.
+TEST_F(StartupFolder, ALanguageFileWithoutSomeOfItsKeysNamesThemAndStarts)
+{
+    PlaceReportModule();
+    Start();
+    ASSERT_TRUE(modMain::AppMainForm);
+    EXPECT_TRUE(doubles.box.prompts.isEmpty()) << doubles.box.prompts.join('\n').toStdString();
+    EXPECT_EQ(modMain::MissingLanguageKeys(), QStringList());
+    delete modMain::AppMainForm.data();
+    doubles.box.prompts.clear();
+
+    // Every second key of every section dropped, the messages included, or only one menu item.
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray& section, int keyIndex, const QByteArray& line)> drops;
+    };
+    const Case cases[] = {
+        {"half of every section", [](const QByteArray&, int index, const QByteArray&) { return index % 2 == 1; }},
+        {"one menu item",
+         [](const QByteArray& section, int, const QByteArray& line) {
+             return section == "MainForm" && line.startsWith("mnuFileCompress=");
+         }},
+    };
+    const QString path = m_dir.filePath("VXLang.eng");
+    QFile shipped(QStringLiteral(VX_APP_DIR "/VXLang.eng"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = shipped.readAll().split('\n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray kept;
+        QStringList dropped;
+        QByteArray section;
+        int index = 0;
+        for (const QByteArray& line : lines) {
+            const QByteArray text = line.trimmed();
+            if (text.startsWith('[')) {
+                section = text.mid(1, text.size() - 2);
+                index = 0;
+            } else if (text.contains('=') && !text.startsWith(';') && c.drops(section, index++, text)) {
+                dropped << QStringLiteral("[%1] %2").arg(QString::fromUtf8(section), QString::fromUtf8(text.left(text.indexOf('='))));
+                continue;
+            }
+            kept += line + '\n';
+        }
+        ASSERT_FALSE(dropped.isEmpty());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept);
+        file.close();
+
+        Start();
+        ASSERT_TRUE(modMain::AppMainForm) << "the program did not start";
+        EXPECT_EQ(modMain::MissingLanguageKeys(), dropped);
+        ASSERT_EQ(doubles.box.prompts.size(), 1) << doubles.box.prompts.join('\n').toStdString();
+        const QString& message = doubles.box.prompts[0];
+        EXPECT_TRUE(message.contains(path) && message.contains(QString::number(dropped.size()))
+                    && message.contains(dropped[0]) && message.contains(QLatin1String("\"?\"")))
+            << message.toStdString();
+        delete modMain::AppMainForm.data();
+        doubles.box.prompts.clear();
+    }
+}
+
 // A settings file of megabytes made every window's close take seconds: the program starts with
 // its defaults and says once why.
 TEST_F(StartupFolder, ASettingsFileOfMegabytesIsToldOnceAndTheProgramStarts)

@@ -45,9 +45,9 @@ protected:
             .arg(task1).arg(task2).arg(team).arg(size).arg(method);
     }
     // A template of the test's own in the scratch folder.
-    QString Template(const QString& text)
+    QString Template(const QString& text, const QString& name = QStringLiteral("test.tpl"))
     {
-        const QString path = OutPath(QStringLiteral("test.tpl"));
+        const QString path = OutPath(name);
         WriteText(path, text);
         return path;
     }
@@ -170,18 +170,24 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
     const QString parameter = QStringLiteral("SELECT * FROM tblPilot WHERE pilPk IN (%1, %2) ORDER BY pilNumber")
                                   .arg(oneill)
                                   .arg(brown);
-    const QString escaped = QStringLiteral("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"
-                                           "<td>&lt;img src=x onerror=alert(2)&gt;</td>");
+    const QString escaped[] = {QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;"),
+                               QStringLiteral("&lt;img src=x onerror=alert(2)&gt;")};
     const QString ampersand = QStringLiteral("&lt;b&gt;O'Neill &amp; &quot;Sons&quot;&lt;/b&gt;");
-    // The shipped page, and a page of the user's under a name of its own.
+    // The shipped page, a page of the user's under a name of its own, and a fragment of a page
+    // made of other elements, included by a server from a file of its own.
     const QString ownPage =
         Template(QStringLiteral("<table>\n<!VXLOOP:Pilots><tr><td><%=Pilot.FirstName%></td><td><%=Pilot.LastName%>"
                                 "</td></tr>\n<!/VXLOOP></table>\n"));
-    for (const QString& page : {ShippedTemplate(QStringLiteral("PilotList.htm")), ownPage}) {
-        for (const char* target : {"pilots.txt", "pilots.php", "pilots"}) {
+    const QString fragment = Template(
+        QStringLiteral("<section>\n<header>Pilots</header>\n<dl>\n<!VXLOOP:Pilots><dt><%=Pilot.FirstName%></dt>"
+                       "<dd><%=Pilot.LastName%></dd>\n<!/VXLOOP></dl>\n</section>\n"),
+        QStringLiteral("fragment.tpl"));
+    for (const QString& page : {ShippedTemplate(QStringLiteral("PilotList.htm")), ownPage, fragment}) {
+        for (const char* target : {"pilots.txt", "pilots.php", "pilots", "pilots.inc"}) {
             SCOPED_TRACE(QStringLiteral("%1 to %2").arg(QFileInfo(page).fileName(), QLatin1String(target)).toStdString());
             const QString html = Export(Entry(QStringLiteral("Simple"), parameter), page, QLatin1String(target));
-            EXPECT_TRUE(html.contains(escaped)) << html.toStdString();
+            for (const QString& value : escaped)
+                EXPECT_TRUE(html.contains(value)) << html.toStdString();
             EXPECT_TRUE(html.contains(ampersand)) << html.toStdString();
             EXPECT_FALSE(html.contains(QLatin1String("<script>")) || html.contains(QLatin1String("<img")));
         }

@@ -180,8 +180,8 @@ TEST(HtmlTarget, IsChosenByTheEndingInAnyLetterCase)
         EXPECT_FALSE(modExportText::IsHTMLTarget(QString::fromLatin1(path))) << path;
 }
 
-// A template is HTML by its name or by its markup; the export's own marks and a "<" among the
-// words of a text template are no markup.
+// A template is HTML by its name or by any markup, whatever its elements are called; the
+// export's own marks and a "<" among the words of a text template are no markup.
 TEST(HtmlTemplate, IsKnownByItsNameOrItsMarkup)
 {
     const struct {
@@ -196,9 +196,19 @@ TEST(HtmlTemplate, IsKnownByItsNameOrItsMarkup)
         {"Result.tpl", "<!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", true},
         {"Result.tpl", "Name<br/>", true},
         {"Result.txt", "<p class=\"x\">", true},
+        {"Result.tpl", "<section>\n<header><%=Report.Title%></header>\n<dl><!VXLOOP:Result><dt><%=Result.Name%>"
+                       "<!/VXLOOP></dl>\n</section>", true},
+        {"Result.tpl", "<tablet>", true},
+        {"Result.tpl", "<x-ray units=km>", true},
+        {"Result.tpl", "<pilot-card/>", true},
+        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">", true},
+        {"Result.tpl", "Name</dt>", true},
+        {"Result.tpl", "<!-- results -->", true},
+        {"Result.tpl", "Place&nbsp;1", true},
+        {"Result.tpl", "1&#160;km &#x2013; 2", true},
         {"Result.txt", "<%=Competition.Name%>\n<!VXLOOP:Result><%=Result.Name%>\t<!VXIF:Result.Score<5>low<!/VXIF>\n<!/VXLOOP>",
          false},
-        {"Result.txt", "distance <5 km, a<b, <tablet>, <x-ray>, <! comment", false},
+        {"Result.txt", "distance <5 km, a<b, b> a, a <b then, <! comment, R&D, & more, &#;, <>, </ >", false},
         {"Result.txt", "", false},
     };
     for (const auto& c : cases)
