@@ -271,8 +271,8 @@ void ImportTurnpointsFromWPT(
         if (lines[i].trimmed().isEmpty())
             continue;
         try {
-            modImportFile::CheckXMLCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
-                                              errInvalidProcedureCall, Source());
+            modImportFile::CheckRecordCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
+                                                 errInvalidProcedureCall, Source());
             const WaypointLine waypoint = SplitLine(lines[i]);
             const Variant key = ExistingTurnpoint(db, waypoint.fields[1]);
             if (key.IsNull()) {
@@ -298,6 +298,9 @@ void ImportTurnpointsFromWPT(
                 rs.CancelUpdate();
                 throw;
             }
+            // A turnpoint moved under a course changes the task's distance and every score.
+            if (!key.IsNull())
+                modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), {CLng(key)});
         } catch (...) {
             modImportFile::RaiseAt(QStringLiteral("Line %1 of the waypoint file '%2'").arg(i + 1).arg(strPath));
         }
