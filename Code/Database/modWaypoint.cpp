@@ -151,8 +151,9 @@ Variant ExistingTurnpoint(const Dao::Database& db, const QString& name)
 {
     Variant byName = Variant::Null(), byID = Variant::Null();
     Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT trnPk, trnName = ?1, trnID = ?1 FROM tblTurnpoint WHERE trnName = ?1 OR trnID = ?1 "
-                       "ORDER BY trnPk"),
+        // A turnpoint without a name or an ID compares as no match, not as Null.
+        QStringLiteral("SELECT trnPk, COALESCE(trnName = ?1, 0), COALESCE(trnID = ?1, 0) FROM tblTurnpoint "
+                       "WHERE trnName = ?1 OR trnID = ?1 ORDER BY trnPk"),
         Dao::dbOpenSnapshot, {Variant(name)});
     for (; !rs.EOF_(); rs.MoveNext()) {
         if (byName.IsNull() && CBool(rs.Fields(1).Value()))
