@@ -53,7 +53,7 @@ std::optional<int32_t> WholeNumber(QStringView text);
 
 // Marks for scoring every task whose scores the table's rows with these keys feed: the tasks
 // whose course passes a turnpoint, and those with results of a pilot, of the pilots of a pilot
-// attribute, of a glider or of a maker's gliders. Rows of other tables feed no score.
+// attribute, of a glider or of a manufacturer's gliders. Rows of other tables feed no score.
 void MarkTasksOf(const Dao::Database& db, const QString& table, const QSet<int32_t>& keys);
 
 // Reports progress. The user's Cancel, raised by the progress window, keeps what the import

@@ -34,8 +34,9 @@ struct ImportCounts {
 // column of its table) before the first row is written; a fault raises enumErrorImportXML.
 // The import is one transaction: a failure leaves the file as it was. In a competition file
 // every pilot and task pair ends with a result row, and every task whose scores an imported row
-// changes (a new result, a changed pilot, glider, maker or turnpoint of its course) is marked
+// changes (a new result, a changed pilot, glider, manufacturer or turnpoint of its course) is marked
 // for scoring.
-ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, Automation::IProgress* frmProgress);
+ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind,
+                       Automation::IProgress* frmProgress);
 
 } // namespace VXDatabase::modImportXML

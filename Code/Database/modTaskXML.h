@@ -34,7 +34,8 @@ struct TaskResultImport {
 // Reads a task-result document into the existing result rows of the task it names. The whole
 // document is read and checked first (structure, keys, attribute names), so a faulty one
 // changes nothing; every failure raises enumErrorImportXML with the cause's chain text.
-TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, Automation::IProgress* frmProgress);
+TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath,
+                                     Automation::IProgress* frmProgress);
 
 // A text as the field's value by its type: numbers read with "," or "." as decimal separator
 // (0 without a number), dates and times in the documents' forms, anything else the text.

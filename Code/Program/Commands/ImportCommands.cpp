@@ -335,7 +335,7 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             TellCounts(strImportPath, strDatabasePath,
                        {CountLine("MessageImportCountPilots", counts.Of("tblPilot")),
                         CountLine("MessageImportCountGliders", counts.Of("tblGlider")),
-                        CountLine("MessageImportCountMakers", counts.Of("tblManufacturer")),
+                        CountLine("MessageImportCountManufacturers", counts.Of("tblManufacturer")),
                         CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))});
         });
 }

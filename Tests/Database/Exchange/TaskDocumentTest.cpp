@@ -131,10 +131,11 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
 
 TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
 {
-    const modTaskXML::TaskResultImport done = m_db->ImportTaskResultFromXML(Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
-                                           R"(<Pilot ID="999" Status="DNF"/><Pilot ID="82" Status="ABS"/></Pilots>)"
-                                           R"(<Pilots><Pilot ID="81" Status="LO"/></Pilots></Task>)"
-                                           R"(<Task ID="5"/></VEXALTaskResult>)"),
+    const modTaskXML::TaskResultImport done = m_db->ImportTaskResultFromXML(
+        Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
+                 R"(<Pilot ID="999" Status="DNF"/><Pilot ID="82" Status="ABS"/></Pilots>)"
+                 R"(<Pilots><Pilot ID="81" Status="LO"/></Pilots></Task>)"
+                 R"(<Task ID="5"/></VEXALTaskResult>)"),
         &m_progress);
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
         std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));

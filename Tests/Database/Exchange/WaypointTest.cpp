@@ -190,7 +190,8 @@ TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 3);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 8")), 46.5);
     EXPECT_EQ(Rows(*m_db, "tblTask", {"tasPk", "tasNeedsComputing"}),
-              std::vector<Row>({{Variant(1), Variant(true)}, {Variant(2), Variant(true)}, {Variant(3), Variant(false)}}));
+              std::vector<Row>(
+                  {{Variant(1), Variant(true)}, {Variant(2), Variant(true)}, {Variant(3), Variant(false)}}));
 }
 
 // A waypoint's name is also its ID, and a turnpoint holding that ID is the waypoint's turnpoint,

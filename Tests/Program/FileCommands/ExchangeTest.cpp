@@ -205,7 +205,7 @@ TEST_F(ExchangeTest, ResultsOfPilotsTheFileHasNoResultOfAreToldAndLogged)
     const QStringList told = MessagesOf("MessageTaskResultsPassedOver");
     ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_TRUE(told[0].contains(" 2 pilots")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(" 2 pilot(s)")) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("ID 17, Jonas Weiss (ID 2)")) << told[0].toStdString();
     const QStringList logged = QString::fromUtf8(Bytes(modMain::ImportLogPath)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(logged.size(), 2) << logged.join("\n").toStdString();

@@ -66,28 +66,26 @@ protected:
     QString RaceLeague(const QString& name)
     {
         const QString path = NewCompetition(name);
-        Change(path, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, "
-                                    "trnPositionLatitudeDecimal, trnPositionLatitudeDirection, trnPositionLongitudeDecimal, "
-                                    "trnPositionLongitudeDirection, geoPk) VALUES (1, 'Start', 'Start', 'GEO', 46, 'N', 8, "
-                                    "'E', 243), (2, 'Bridge', 'Bridge', 'GEO', 46, 'N', 8.4, 'E', 243), (3, 'Goal', "
-                                    "'Goal', 'GEO', 46, 'N', 8.8, 'E', 243)");
-        Change(path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, "
-                                    "tasSSOpen, tasSSClose, tasNeedsComputing) VALUES (1, 'Day 1', 46174, 'RACE', "
-                                    "'COMPUTE', 0.5, 0.5416666666666666, -1)");
-        Change(path, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType, "
-                                    "ttpCircle) VALUES (1, 1, 0, '0', 'SS', 0.4), (1, 2, 1, '1', NULL, NULL), "
-                                    "(1, 3, 2, '2', 'ES', NULL)");
+        Change(path, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                     "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, geoPk) "
+                     "VALUES (1, 'Start', 'Start', 'GEO', 46, 'N', 8, 'E', 243), "
+                     "(2, 'Bridge', 'Bridge', 'GEO', 46, 'N', 8.4, 'E', 243), "
+                     "(3, 'Goal', 'Goal', 'GEO', 46, 'N', 8.8, 'E', 243)");
+        Change(path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasSSOpen, "
+                     "tasSSClose, tasNeedsComputing) VALUES (1, 'Day 1', 46174, 'RACE', 'COMPUTE', 0.5, "
+                     "0.5416666666666666, -1)");
+        Change(path, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType, ttpCircle) VALUES "
+                     "(1, 1, 0, '0', 'SS', 0.4), (1, 2, 1, '1', NULL, NULL), (1, 3, 2, '2', 'ES', NULL)");
         Change(path, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES "
-                                    "(1, 'Anna', 'Berg', 1), (2, 'Jonas', 'Weiss', 2), (3, 'Lea', 'Moser', 3), "
-                                    "(4, 'Tim', 'Kern', 4)");
-        Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resSSTime, resESTime, "
-                                    "resTurnpointsReached) VALUES (1, 1, 'GOAL', 0.5, 0.5625, 2)");
+                     "(1, 'Anna', 'Berg', 1), (2, 'Jonas', 'Weiss', 2), (3, 'Lea', 'Moser', 3), (4, 'Tim', 'Kern', 4)");
+        Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resSSTime, resESTime, resTurnpointsReached) "
+                     "VALUES (1, 1, 'GOAL', 0.5, 0.5625, 2)");
         Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resSSTime, resTurnpointsReached, "
-                                    "resPositionType, resPositionLatitudeDecimal, resPositionLatitudeDirection, "
-                                    "resPositionLongitudeDecimal, resPositionLongitudeDirection, geoPk) VALUES "
-                                    "(2, 1, 'LO', 0.5, 1, 'GEO', 46, 'N', 8.7, 'E', 243), "
-                                    "(3, 1, 'LO', 0.5, 1, 'GEO', 46, 'N', 8.5, 'E', 243), "
-                                    "(4, 1, 'LO', 0.5, 0, 'GEO', 46, 'N', 8.2, 'E', 243)");
+                     "resPositionType, resPositionLatitudeDecimal, resPositionLatitudeDirection, "
+                     "resPositionLongitudeDecimal, resPositionLongitudeDirection, geoPk) VALUES "
+                     "(2, 1, 'LO', 0.5, 1, 'GEO', 46, 'N', 8.7, 'E', 243), "
+                     "(3, 1, 'LO', 0.5, 1, 'GEO', 46, 'N', 8.5, 'E', 243), "
+                     "(4, 1, 'LO', 0.5, 0, 'GEO', 46, 'N', 8.2, 'E', 243)");
         return path;
     }
 
@@ -451,7 +449,8 @@ TEST_F(ImportTest, AWaypointFileMovingACourseTurnpointHasTheNextListScoredOnTheN
     Change(marked, "UPDATE tblTask SET tasNeedsComputing = -1");
     EXPECT_EQ(next, ScoreForList(marked));
     EXPECT_NE(next, before);
-    EXPECT_TRUE(before.startsWith("61.") && next.startsWith("92.")) << before.toStdString() << " / " << next.toStdString();
+    EXPECT_TRUE(before.startsWith("61.") && next.startsWith("92."))
+        << before.toStdString() << " / " << next.toStdString();
 }
 
 // The pilot import into a competition: a pilot of the file under the key of one of the document
@@ -462,7 +461,8 @@ TEST_F(ImportTest, APilotImportMarksTheTasksItChangesAndTellsWhatItAddedAndRepla
     MakeSource();
     const QString target = NewCompetition(QStringLiteral("target.mdb"), 2);
     const Automation::Variant annasKey = Read(m_source, "SELECT pilPk FROM tblPilot WHERE pilNumber = 7");
-    Change(target, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (?1, 'Hans', 'Target', 99)",
+    Change(target,
+           "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (?1, 'Hans', 'Target', 99)",
            {annasKey});
     Change(target, "INSERT INTO tblResult (pilPk, tasPk, resScore, resPlace) SELECT ?1, tasPk, 500, 1 FROM tblTask",
            {annasKey});

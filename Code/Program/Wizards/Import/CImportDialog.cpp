@@ -165,8 +165,8 @@ void CImportDialog::cmdBrowseOutput_Click()
 
 ImportForm::ImportForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportForm"), QStringLiteral("strCompetitionImport"),
-                    QStringLiteral("strCompetitionImportSaveFilter"), QStringLiteral("MessageImportFileOverwrite"), false,
-                    parent)
+                    QStringLiteral("strCompetitionImportSaveFilter"), QStringLiteral("MessageImportFileOverwrite"),
+                    false, parent)
 {
 }
 

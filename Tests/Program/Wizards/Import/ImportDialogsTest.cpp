@@ -448,7 +448,8 @@ TEST_F(ImportDialogsTest, EachDialogAsksItsOwnQuestionAboutAnExistingTarget)
     };
     const Expected expected[] = {
         {"replaces it", "added"},
-        {"a pilot, glider or maker the database file holds under the key of one of the import file is replaced",
+        {"a pilot, glider or manufacturer the database file holds under the key of one of the import file is "
+         "replaced",
          "is lost"},
         {"turnpoints are added", "replace"},
     };
