@@ -653,28 +653,28 @@ void CDatabase::ImportDBFromXML(const QString& strPath, IProgress* frmProgress)
     }
 }
 
-void CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
+modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
 {
     try {
-        modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
+        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTaskResultFromXML")));
     }
 }
 
-void CDatabase::ImportPilotsFromXML(const QString& strPath, IProgress* frmProgress)
+modImportXML::ImportCounts CDatabase::ImportPilotsFromXML(const QString& strPath, IProgress* frmProgress)
 {
     try {
-        modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Pilots, frmProgress);
+        return modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Pilots, frmProgress);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportPilotsFromXML")));
     }
 }
 
-void CDatabase::ImportTurnpointsFromXML(const QString& strPath, IProgress* frmProgress)
+modImportXML::ImportCounts CDatabase::ImportTurnpointsFromXML(const QString& strPath, IProgress* frmProgress)
 {
     try {
-        modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Turnpoints, frmProgress);
+        return modImportXML::ImportXML(*this, strPath, modImportXML::ImportKind::Turnpoints, frmProgress);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTurnpointsFromXML")));
     }

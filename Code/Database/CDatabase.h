@@ -9,6 +9,8 @@
 #include "CDataObjectCollection.h"
 #include "CRecordHandler.h"
 #include "EnumError.h"
+#include "modImportXML.h"
+#include "modTaskXML.h"
 
 #include <Automation/UserInterface.h>
 #include <Dao/Database.h>
@@ -124,9 +126,11 @@ public:
     void ExportTask(const QString& strPath, int32_t lPkTask, int32_t lType, Automation::IProgress* frmProgress);
     void ExportTaskResult(const QString& strPath, int32_t lPkTask, int32_t lType, Automation::IProgress* frmProgress);
     void ImportDBFromXML(const QString& strPath, Automation::IProgress* frmProgress);
-    void ImportTaskResultFromXML(const QString& strPath, Automation::IProgress* frmProgress);
-    void ImportPilotsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
-    void ImportTurnpointsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
+    // The pilots of the document without a result in its task are passed over and named.
+    modTaskXML::TaskResultImport ImportTaskResultFromXML(const QString& strPath, Automation::IProgress* frmProgress);
+    // Both say what they added and changed in each table they read.
+    modImportXML::ImportCounts ImportPilotsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
+    modImportXML::ImportCounts ImportTurnpointsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
     // Asks frmMessage once whether existing waypoints are overwritten; without it they are not.
     void ImportTurnpointsFromWPT(const QString& strPath, Automation::IProgress* frmProgress,
                                  Automation::IMessageBox* frmMessage = nullptr);

@@ -85,8 +85,8 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
         // One line of the text; the caller names the line in a failure.
         auto readLine = [&](qsizetype& i) {
             const QString& line = lines[i];
-            modImportFile::CheckXMLCharacters(line, QStringLiteral("line"), QStringLiteral("The text"),
-                                              errInvalidProcedureCall, source);
+            modImportFile::CheckRecordCharacters(line, QStringLiteral("line"), QStringLiteral("The text"),
+                                                 errInvalidProcedureCall, source);
             if (line.startsWith(QLatin1Char(';')))
                 return;
             if (line.startsWith(QLatin1Char('['))) {

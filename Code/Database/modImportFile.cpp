@@ -68,56 +68,17 @@ QByteArray ReadImportFile(const QString& path, int32_t number, const QString& so
     return bytes;
 }
 
-qsizetype IllegalXMLCharacter(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            return i;
-        if (c == 0xFFFE || c == 0xFFFF)
-            return i;
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-                ++i;
-                continue;
-            }
-            return i;
-        }
-        if (QChar::isLowSurrogate(c))
-            return i;
-    }
-    return -1;
-}
-
-namespace {
-
-void RaiseCharacterFault(QStringView text, qsizetype at, const QString& field, const QString& where, int32_t number,
-                         const QString& source, const QString& carrier)
-{
-    Raise(number, source,
-          QStringLiteral("%1: the field '%2' holds the character U+%3 at position %4, which no %5 can carry.")
-              .arg(where, field)
-              .arg(uint(text[at].unicode()), 4, 16, QLatin1Char('0'))
-              .arg(at + 1)
-              .arg(carrier));
-}
-
-} // namespace
-
-void CheckXMLCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
-                        const QString& source)
-{
-    const qsizetype at = IllegalXMLCharacter(text);
-    if (at >= 0)
-        RaiseCharacterFault(text, at, field, where, number, source, QStringLiteral("exchange document"));
-}
-
 void CheckRecordCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                            const QString& source)
 {
     const qsizetype at = Clipboard::FirstForeignCharacter(text, true);
     if (at >= 0)
-        RaiseCharacterFault(text, at, field, where, number, source, QStringLiteral("text of a record"));
+        Raise(number, source,
+              QStringLiteral("%1: the field '%2' holds the character U+%3 at position %4, which no text of a record "
+                             "can carry.")
+                  .arg(where, field)
+                  .arg(uint(text[at].unicode()), 4, 16, QLatin1Char('0'))
+                  .arg(at + 1));
 }
 
 bool IsUTM(QStringView positionType)
@@ -162,6 +123,31 @@ std::optional<int32_t> WholeNumber(QStringView text)
     if (digits.isEmpty() || error != std::errc() || stop != end)
         return std::nullopt;
     return value;
+}
+
+void MarkTasksOf(const Dao::Database& db, const QString& table, const QSet<int32_t>& keys)
+{
+    // The tasks a row of each table feeds, the row's key in ?2.
+    static const struct {
+        const char* table;
+        const char* tasks;
+    } kFeeds[] = {
+        {"tblTurnpoint", "SELECT tasPk FROM tblTaskTurnpoint WHERE trnPk = ?2"},
+        {"tblPilot", "SELECT tasPk FROM tblResult WHERE pilPk = ?2"},
+        {"tblPilotAttribute", "SELECT r.tasPk FROM tblResult AS r JOIN tblPilotAttribute AS a ON a.pilPk = r.pilPk "
+                              "WHERE a.patPk = ?2"},
+        {"tblGlider", "SELECT r.tasPk FROM tblResult AS r JOIN tblPilot AS p ON p.pilPk = r.pilPk WHERE p.gliPk = ?2"},
+        {"tblManufacturer", "SELECT r.tasPk FROM tblResult AS r JOIN tblPilot AS p ON p.pilPk = r.pilPk "
+                            "JOIN tblGlider AS g ON g.gliPk = p.gliPk WHERE g.manPk = ?2"},
+    };
+    for (const auto& feed : kFeeds) {
+        if (table != QLatin1String(feed.table))
+            continue;
+        const QString sql = QStringLiteral("UPDATE tblTask SET tasNeedsComputing = ?1 WHERE tasPk IN (")
+                            + QLatin1String(feed.tasks) + QLatin1Char(')');
+        for (int32_t key : keys)
+            db.Execute(sql, {Variant(true), Variant(key)});
+    }
 }
 
 void SetInfo(Automation::IProgress* progress, double percent, Dao::Transaction& transaction,

@@ -1,13 +1,14 @@
 // What every import of an outside file holds it to before anything of it is stored: the file
-// is a regular file of a sane size, its texts carry only characters an XML document can carry
-// (so that whatever is imported can be exported again), its positions can exist, and an error
-// met on one of its lines or elements names that place.
+// is a regular file of a sane size, its texts carry only characters a record can carry (so
+// that whatever is imported can be shown and exported again), its positions can exist, and an
+// error met on one of its lines or elements names that place.
 #pragma once
 
 #include <Automation/UserInterface.h>
 #include <Dao/Database.h>
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -27,15 +28,10 @@ inline constexpr qint64 kMaxImportBytes = qint64(256) * 1024 * 1024;
 QByteArray ReadImportFile(const QString& path, int32_t number, const QString& source,
                           qint64 maxBytes = kMaxImportBytes);
 
-// The position of the first character an XML document cannot carry (controls other than tab,
-// line feed and carriage return, NUL, U+FFFE and U+FFFF, lone surrogates), or -1.
-qsizetype IllegalXMLCharacter(QStringView text);
-// Raises number with source when text holds such a character, naming the field and where.
-void CheckXMLCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
-                        const QString& source);
-// The same for a text that comes into a record from another file (paste, drag, a wizard's copy),
-// under the rule of all text that comes in (Clipboard/PastedText.h): also DEL and the C1
-// controls are refused, which an exchange document could carry but no text of a record does.
+// Raises number with source when text holds a character no text of a record carries, naming
+// the field and where. One rule for every text that comes in from outside, by import, paste,
+// drag or a wizard's copy (Clipboard/PastedText.h): the control characters other than tab and
+// the line breaks, DEL and the C1 controls, U+FFFE, U+FFFF and lone surrogates are refused.
 void CheckRecordCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                            const QString& source);
 
@@ -54,6 +50,11 @@ bool IsUTM(QStringView positionType);
 // A key or count of a document: a whole number of 32 bits and nothing else, blanks around it
 // allowed.
 std::optional<int32_t> WholeNumber(QStringView text);
+
+// Marks for scoring every task whose scores the table's rows with these keys feed: the tasks
+// whose course passes a turnpoint, and those with results of a pilot, of the pilots of a pilot
+// attribute, of a glider or of a manufacturer's gliders. Rows of other tables feed no score.
+void MarkTasksOf(const Dao::Database& db, const QString& table, const QSet<int32_t>& keys);
 
 // Reports progress. The user's Cancel, raised by the progress window, keeps what the import
 // finished before it, as a cancel always has: finish (the rows a file's rules need) runs, the

@@ -23,6 +23,7 @@
 
 #include <modTools.h>
 
+#include <Clipboard/PastedText.h>
 #include <Dao/DaoErrors.h>
 
 #include <QHash>
@@ -179,6 +180,14 @@ QString FieldName(const modXMLExchange::XMLAttribute& attribute)
 // Keys the file can hold and that still leave the next new record a key of its own.
 constexpr int32_t kLargestKey = 2147483646;
 
+// The lowest key a row of the table holds. The key of a formula's competition parameters is the
+// formula's number, and a catalogue, which has no formula, keeps its row under 0; every other key
+// is given out by the file from 1.
+int32_t LowestKey(const QString& table)
+{
+    return table == QLatin1String("tblFormulaCompetition") ? 0 : 1;
+}
+
 struct Column {
     Dao::Field field;
     int type = 0;
@@ -216,10 +225,16 @@ public:
         }
     }
 
-    void Write(const std::vector<const XMLNode*>& rows)
+    // The keys of the rows added, and of the rows the file held before and the document changed.
+    struct Keys {
+        QSet<int32_t> added, changed;
+    };
+
+    Keys Write(const std::vector<const XMLNode*>& rows)
     {
         m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
         ReadRows();
+        Keys keys;
         for (const XMLNode* row : rows) {
             const int32_t key = *WholeNumber(row->attributes.front().value);
             // The first element of a key the file did not hold adds the row; any later one
@@ -231,16 +246,20 @@ public:
                     AddRow(*row);
                     m_rs.Update();
                     m_rows.insert(key, m_rs.LastModified());
+                    keys.added.insert(key);
                 } else {
                     m_rs.setBookmark(*found);
                     m_rs.Edit();
                     ChangeRow(*row);
                     m_rs.Update();
+                    if (!keys.added.contains(key))
+                        keys.changed.insert(key);
                 }
             } catch (...) {
                 modImportFile::RaiseAt(ElementName(m_table, *row));
             }
         }
+        return keys;
     }
 
 private:
@@ -473,9 +492,10 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
         if (!keyValue)
             Refuse(QStringLiteral("The key %1 of a row of '%2' is no whole number: '%3'.")
                        .arg(key.name, table, key.value));
-        if (*keyValue < 1 || *keyValue > kLargestKey)
-            Refuse(QStringLiteral("%1: the key %2 must lie between 1 and %3.")
+        if (*keyValue < LowestKey(table) || *keyValue > kLargestKey)
+            Refuse(QStringLiteral("%1: the key %2 must lie between %3 and %4.")
                        .arg(ElementName(table, row), key.name)
+                       .arg(LowestKey(table))
                        .arg(kLargestKey));
         if (competition && *keyValue != 1)
             Refuse(QStringLiteral("%1: a file holds one competition row, with key 1.").arg(ElementName(table, row)));
@@ -490,9 +510,10 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                 longitudeDirection = attribute.value.toString().trimmed();
         }
         for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-            if (modImportFile::IllegalXMLCharacter(attribute.value) >= 0)
-                modImportFile::CheckXMLCharacters(attribute.value, attribute.name, ElementName(table, row),
-                                                  enumErrorImportXML, UpdateSource());
+            // The row is named only for a fault: most documents have many rows and none.
+            if (Clipboard::FirstForeignCharacter(attribute.value, true) >= 0)
+                modImportFile::CheckRecordCharacters(attribute.value, attribute.name, ElementName(table, row),
+                                                     enumErrorImportXML, UpdateSource());
             if (attribute.value.isEmpty()
                 || !attribute.name.contains(QLatin1String("Position"), Qt::CaseInsensitive))
                 continue;
@@ -703,17 +724,25 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
     return matched;
 }
 
-void UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const QString& table,
-                     const QHash<int32_t, Variant>* origins)
+// Writes the table's rows and counts them. The tasks that a row the file held before feeds
+// (its course, its pilots' results) are marked for scoring, so that the next list is not made
+// of the scores the old row gave; a row the document adds feeds only the document's own tasks,
+// whose marks it brings along.
+TableCounts UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const QString& table,
+                            const QHash<int32_t, Variant>* origins)
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
         if (!document.Node(index).attributes.empty())
             rows.push_back(&document.Node(index));
     if (rows.empty())
-        return;
-    TableWriter(db, table, modXMLExchange::DatabaseTable(table)->KeyName(), RefersToOrigins(table) ? origins : nullptr)
-        .Write(rows);
+        return {};
+    const TableWriter::Keys keys =
+        TableWriter(db, table, modXMLExchange::DatabaseTable(table)->KeyName(),
+                    RefersToOrigins(table) ? origins : nullptr)
+            .Write(rows);
+    modImportFile::MarkTasksOf(db, table, keys.changed);
+    return {int(keys.added.size()), int(keys.changed.size())};
 }
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's
@@ -731,6 +760,11 @@ template <typename Step> void AsUpdateStep(Step step)
 // and task records create them; a race task gives a new pilot its start time.
 void AddMissingResults(const Dao::Database& db)
 {
+    // A task that gets a result is no longer scored: the new pilot has no score and no place in it.
+    db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = ?1 WHERE EXISTS (SELECT 1 FROM tblPilot AS p "
+                              "WHERE NOT EXISTS (SELECT 1 FROM tblResult AS r WHERE r.pilPk = p.pilPk "
+                              "AND r.tasPk = tblTask.tasPk))"),
+               {Variant(true)});
     db.Execute(
         QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resSSTime) "
                        "SELECT p.pilPk, t.tasPk, CASE WHEN t.tasTaskType = 'RACE' COLLATE BINARY THEN t.tasSSOpen END "
@@ -741,7 +775,12 @@ void AddMissingResults(const Dao::Database& db)
 
 } // namespace
 
-void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, IProgress* frmProgress)
+TableCounts ImportCounts::Of(const char* table) const
+{
+    return tables.value(QLatin1String(table));
+}
+
+ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, IProgress* frmProgress)
 {
     const QString source = ErrorSource(QStringLiteral("CDatabase"), MemberName(kind));
     const XMLDocument document = XMLDocument::Load(strPath, enumErrorImportXML, source);
@@ -774,13 +813,18 @@ void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, 
     QHash<int32_t, Variant> origins;
     if (ownKeys)
         AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps); });
+    ImportCounts counts;
     for (const TableStep& step : steps) {
         modImportFile::SetInfo(frmProgress, step.progress, transaction, finish);
-        AsUpdateStep([&] { UpdateDBFromXML(db, document, QLatin1String(step.table), ownKeys ? &origins : nullptr); });
+        const QString table = QLatin1String(step.table);
+        AsUpdateStep([&] {
+            counts.tables.insert(table, UpdateDBFromXML(db, document, table, ownKeys ? &origins : nullptr));
+        });
     }
     finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);
+    return counts;
 }
 
 } // namespace VXDatabase::modImportXML

@@ -5,6 +5,7 @@
 
 #include <Automation/UserInterface.h>
 
+#include <QHash>
 #include <QString>
 
 namespace VXDatabase {
@@ -15,10 +16,27 @@ namespace VXDatabase::modImportXML {
 
 enum class ImportKind { Database, Pilots, Turnpoints };
 
+// What an import did to one table: the rows it added under keys the file did not hold, and the
+// rows the file held under a key of the document and the document changed (a turnpoint of the
+// file keeps its name and position and takes only the origin).
+struct TableCounts {
+    int added = 0;
+    int changed = 0;
+};
+
+struct ImportCounts {
+    QHash<QString, TableCounts> tables;
+    // Nothing added or changed for a table the import does not read.
+    TableCounts Of(const char* table) const;
+};
+
 // The document is read whole and every row checked (its key a whole number, every attribute a
 // column of its table) before the first row is written; a fault raises enumErrorImportXML.
-// Rows written before a later failure stay written. In a competition file every pilot and task
-// pair ends with a result row.
-void ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind, Automation::IProgress* frmProgress);
+// The import is one transaction: a failure leaves the file as it was. In a competition file
+// every pilot and task pair ends with a result row, and every task whose scores an imported row
+// changes (a new result, a changed pilot, glider, manufacturer or turnpoint of its course) is marked
+// for scoring.
+ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKind kind,
+                       Automation::IProgress* frmProgress);
 
 } // namespace VXDatabase::modImportXML

@@ -218,7 +218,7 @@ void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLA
                                       "it"));
 
     const QString text = attribute.value.toString();
-    modImportFile::CheckXMLCharacters(attribute.value, name, where, enumErrorImportXML, source);
+    modImportFile::CheckRecordCharacters(attribute.value, name, where, enumErrorImportXML, source);
     if (text.isEmpty())
         return;
     const int32_t type = field->DataType();
@@ -371,15 +371,15 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
 
 namespace {
 
-// The pilot's result row of the task, changed through the result record's own save; a pilot
-// without a row in the task is passed over.
-void ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_t taskKey)
+// The pilot's result row of the task, changed through the result record's own save; false for a
+// pilot without a row in the task, who is passed over.
+bool ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_t taskKey)
 {
     const Dao::Database& db = objDatabase.DatabaseObject();
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
                                          Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
     if (rs.EOF_())
-        return;
+        return false;
     const int32_t resPk = CLng(rs.Fields(0).Value());
     rs.Close();
     const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
@@ -394,11 +394,12 @@ void ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_
         }
     }
     objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
+    return true;
 }
 
 } // namespace
 
-void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
+TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
 {
     const QString source = Source("ImportTaskResultFromXML");
     try {
@@ -433,9 +434,11 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
         Dao::Transaction transaction(db);
         const double n = double(results.size());
         int k = 0;
+        TaskResultImport done{taskKey, {}};
         for (const PilotResult& result : results) {
             try {
-                ImportPilotResult(objDatabase, result, taskKey);
+                if (!ImportPilotResult(objDatabase, result, taskKey))
+                    done.passedOver << result.pilot;
             } catch (...) {
                 modImportFile::RaiseAt(PilotName(*result.element));
             }
@@ -444,6 +447,7 @@ void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgre
         }
         transaction.Commit();
         modXMLExchange::SetInfo(frmProgress, 100);
+        return done;
     } catch (...) {
         Raise(enumErrorImportXML, source, CurrentErrorText());
     }

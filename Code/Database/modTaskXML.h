@@ -7,6 +7,7 @@
 
 #include <Automation/UserInterface.h>
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -23,10 +24,18 @@ void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTas
 void WriteTaskResultXML(
     CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, Automation::IProgress* frmProgress);
 
+// What a task-result import did: the task the document names, and the pilots of the document
+// (by their keys, in document order) of whom the file holds no result in that task, passed over.
+struct TaskResultImport {
+    int32_t task = 0;
+    QList<int32_t> passedOver;
+};
+
 // Reads a task-result document into the existing result rows of the task it names. The whole
 // document is read and checked first (structure, keys, attribute names), so a faulty one
 // changes nothing; every failure raises enumErrorImportXML with the cause's chain text.
-void ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, Automation::IProgress* frmProgress);
+TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath,
+                                     Automation::IProgress* frmProgress);
 
 // A text as the field's value by its type: numbers read with "," or "." as decimal separator
 // (0 without a number), dates and times in the documents' forms, anything else the text.

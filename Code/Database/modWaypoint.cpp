@@ -151,8 +151,9 @@ Variant ExistingTurnpoint(const Dao::Database& db, const QString& name)
 {
     Variant byName = Variant::Null(), byID = Variant::Null();
     Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT trnPk, trnName = ?1, trnID = ?1 FROM tblTurnpoint WHERE trnName = ?1 OR trnID = ?1 "
-                       "ORDER BY trnPk"),
+        // A turnpoint without a name or an ID compares as no match, not as Null.
+        QStringLiteral("SELECT trnPk, COALESCE(trnName = ?1, 0), COALESCE(trnID = ?1, 0) FROM tblTurnpoint "
+                       "WHERE trnName = ?1 OR trnID = ?1 ORDER BY trnPk"),
         Dao::dbOpenSnapshot, {Variant(name)});
     for (; !rs.EOF_(); rs.MoveNext()) {
         if (byName.IsNull() && CBool(rs.Fields(1).Value()))
@@ -271,8 +272,8 @@ void ImportTurnpointsFromWPT(
         if (lines[i].trimmed().isEmpty())
             continue;
         try {
-            modImportFile::CheckXMLCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
-                                              errInvalidProcedureCall, Source());
+            modImportFile::CheckRecordCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
+                                                 errInvalidProcedureCall, Source());
             const WaypointLine waypoint = SplitLine(lines[i]);
             const Variant key = ExistingTurnpoint(db, waypoint.fields[1]);
             if (key.IsNull()) {
@@ -298,6 +299,9 @@ void ImportTurnpointsFromWPT(
                 rs.CancelUpdate();
                 throw;
             }
+            // A turnpoint moved under a course changes the task's distance and every score.
+            if (!key.IsNull())
+                modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), {CLng(key)});
         } catch (...) {
             modImportFile::RaiseAt(QStringLiteral("Line %1 of the waypoint file '%2'").arg(i + 1).arg(strPath));
         }

@@ -86,7 +86,7 @@ bool Enabled(MainForm& frame, const char* command)
 // target that exists is asked about (the conversion replaces it, the imports add to it), and
 // Yes goes on.
 void RunImport(ModalScript& script, MainForm& frame, const char* command, const char* dialog, const QString& source,
-               const QString& target)
+               const QString& target, const QString& told = QString())
 {
     script.Expect(QLatin1String(dialog), [source, target](QWidget* form) {
         Type(form, "txtImportPath", source);
@@ -95,6 +95,9 @@ void RunImport(ModalScript& script, MainForm& frame, const char* command, const 
     });
     if (QFileInfo::exists(target))
         script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("database file"));
+    // What the import added to the file, told at its end.
+    if (!told.isEmpty())
+        script.ExpectMessage(QStringLiteral("OK"), told);
     ASSERT_TRUE(Enabled(frame, command)) << command;
     frame.RunMenuCommand(QLatin1String(command));
     Settle();
@@ -282,7 +285,7 @@ void CompetitionWalk::ExportAndImportXml()
     CompetitionMDIForm* pilots = NewFile(QStringLiteral("Pilots from XML.mdb"), false);
     ASSERT_TRUE(pilots);
     ASSERT_NO_FATAL_FAILURE(RunImport(m_script, frame, "mnuFileImportPilot", "ImportPilotForm", document,
-                                      pilots->DatabasePath()));
+                                      pilots->DatabasePath(), QStringLiteral("Pilots: 12 added, 0 replaced.")));
     ExpectNoFaults("the pilot import");
     ExpectTablesEqual(original, pilots->DatabaseObject()->DatabaseObject(),
                       {"tblAttribute", "tblAttributeValue", "tblTurnpoint", "tblManufacturer", "tblGlider", "tblPilot",

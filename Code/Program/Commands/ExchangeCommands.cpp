@@ -14,6 +14,7 @@
 #include <modMain.h>
 
 #include <CDatabase.h>
+#include <modTextImport.h>
 
 #include <Automation/Error.h>
 #include <Automation/UserInterface.h>
@@ -24,8 +25,10 @@ namespace Commands {
 
 namespace {
 
-using Operation = void (*)(VXDatabase::CDatabase& database, const QString& path, int32_t task,
-                           Automation::IProgress* progress);
+// Runs the exchange; what the director must be told of a run that ended without error, or the
+// empty text.
+using Operation = QString (*)(VXDatabase::CDatabase& database, const QString& path, int32_t task,
+                              Automation::IProgress* progress);
 
 struct Exchange {
     QLatin1StringView menuItem;
@@ -40,23 +43,68 @@ struct Exchange {
     bool writesResults = false;
 };
 
+// How the director is told of a pilot of a task-result document: by name when the file has him
+// (without a result in the task), else by the key the document gives him.
+QString PilotOfDocument(VXDatabase::CDatabase& db, int32_t key)
+{
+    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT TRIM(IFNULL(pilFirstName, '') || ' ' || IFNULL(pilLastName, '')) FROM tblPilot "
+                       "WHERE pilPk = ?1"),
+        Dao::dbOpenSnapshot, {Automation::Variant(key)});
+    const QString name = rs.EOF_() ? QString() : Automation::CStr(rs.Fields(0).Value());
+    rs.Close();
+    return name.isEmpty() ? QStringLiteral("ID %1").arg(key) : QStringLiteral("%1 (ID %2)").arg(name).arg(key);
+}
+
+// The results of the document the import passed over, because the file holds no result of their
+// pilot in the task: each is written into the import log, and the director is told of them all.
+QString PassedOver(VXDatabase::CDatabase& db, const QString& path, const VXDatabase::modTaskXML::TaskResultImport& done)
+{
+    if (done.passedOver.isEmpty())
+        return QString();
+    QStringList pilots;
+    for (int32_t key : done.passedOver) {
+        pilots << PilotOfDocument(db, key);
+        // The results are in the file already: a log that cannot be written must not make the
+        // import look failed, and the message below names the pilots all the same.
+        try {
+            modTools::AppendLogLine(modMain::ImportLogPath,
+                                    QStringLiteral("Task results of '%1': the file holds no result of the pilot %2 "
+                                                   "in the task %3; the pilot's result was not imported.")
+                                        .arg(path, pilots.last())
+                                        .arg(done.task));
+        } catch (const Automation::Error&) {
+        }
+    }
+    // A message box holds a few lines; the log holds every pilot.
+    constexpr qsizetype kNamed = 10;
+    QString named = pilots.mid(0, kNamed).join(QStringLiteral(", "));
+    if (pilots.size() > kNamed)
+        named += QStringLiteral(" ...");
+    return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskResultsPassedOver"),
+                                              Automation::Variant(int32_t(pilots.size())), named);
+}
+
 // The version argument is one the writer does not read; the format is the XML exchange format.
 const Exchange kExchanges[] = {
     {CommandIds::mnuFileExportDB, false, true, "VEXAL", "strExportDB", "strExportDBProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
          db.ExportDB(path, VXDatabase::enumDB4, VXDatabase::enumExportXML, progress);
+         return QString();
      }},
     {CommandIds::mnuFileExportTask, true, true, "", "strExportTask", "strExportTaskProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t task, Automation::IProgress* progress) {
          db.ExportTask(path, task, VXDatabase::enumExportXML, progress);
+         return QString();
      }},
     {CommandIds::mnuFileExportTaskResult, true, true, "", "strExportTaskResult", "strExportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t task, Automation::IProgress* progress) {
          db.ExportTaskResult(path, task, VXDatabase::enumExportXML, progress);
+         return QString();
      }},
     {CommandIds::mnuFileImportTaskResult, false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
-         db.ImportTaskResultFromXML(path, progress);
+         return PassedOver(db, path, db.ImportTaskResultFromXML(path, progress));
      },
      true},
 };
@@ -114,8 +162,9 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
     progress.setCancelEnabled(false);
     progress.show();
     modMain::AppBusyCursor().SetBusy(true);
+    QString told;
     try {
-        exchange.operation(*database, *path, task, &progress);
+        told = exchange.operation(*database, *path, task, &progress);
     } catch (...) {
         // Records imported before the failure stay in the file; a failed export leaves what stood
         // under the name before, since the document is written whole or not at all.
@@ -137,6 +186,8 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
     }
     modMain::AppBusyCursor().SetBusy(false);
     progress.close();
+    if (!told.isEmpty())
+        modMain::AppMessageBox().MsgBox(told, Automation::vbInformation | Automation::vbOKOnly);
 }
 
 } // namespace

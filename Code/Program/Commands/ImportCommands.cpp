@@ -114,6 +114,14 @@ void TellFailure(const Automation::Error& error, const WorkerNames& names, const
     } else if (number == VXDatabase::enumErrorCreate || (conversion && number == VXDatabase::enumErrorRename)) {
         // The conversion's new file could not be made, or could not take the target's place.
         modMain::AppMessageBox().MsgBox(Message("MessageImportFileLocked", targetPath), Automation::vbExclamation);
+    } else if (!conversion && number == VXDatabase::enumErrorFileNoVexalMDB) {
+        modMain::AppMessageBox().MsgBox(Message("MessageNoVexalDatabase", targetPath), Automation::vbExclamation);
+    } else if (!conversion && number == VXDatabase::enumErrorOpen) {
+        // A target mistyped, removed or protected since the dialog accepted it.
+        modMain::AppMessageBox().MsgBox(Message("MessageImportTargetUnopened", targetPath), Automation::vbExclamation);
+    } else if (number == Automation::errFileNotFound || number == Automation::errPathFileAccess) {
+        // The waypoint file, gone or protected since the dialog accepted it.
+        modMain::AppMessageBox().MsgBox(Message("MessageImportFileUnreadable", importPath), Automation::vbExclamation);
     } else if (number == VXDatabase::enumErrorImportXML) {
         // The document, or the old file's record behind the conversion's scratch document, breaks a
         // rule of the file: its text names the record and the rule, and nothing was taken. The
@@ -142,20 +150,43 @@ void OfferImportLog(const QString& importPath)
 }
 
 // One handler for all steps of a worker. The work holds its database objects and progress
-// windows itself, so they are closed and released before the failure is told.
+// windows itself, so they are closed and released before the failure is told. The work answers
+// whether the import ran; one it refused before reading anything has nothing to report, and no
+// log of it to offer.
 void RunWorker(const WorkerNames& names, const QString& importPath, const QString& targetPath, bool conversion,
-               const std::function<void()>& work)
+               const std::function<bool()>& work, const std::function<void()>& report = {})
 {
     try {
         modMain::AppBusyCursor().SetBusy(true);
-        work();
+        if (!work()) {
+            modMain::AppBusyCursor().SetBusy(false);
+            return;
+        }
     } catch (...) {
         const Automation::Error error = modTools::CurrentError();
         TellFailure(error, names, importPath, targetPath, conversion);
         return;
     }
     modMain::AppBusyCursor().SetBusy(false);
+    if (report)
+        report();
     OfferImportLog(importPath);
+}
+
+// The end of an import into an existing file: what it added to the file and what it found there
+// under the keys of the document, one line for each kind of record it reads.
+void TellCounts(const QString& importPath, const QString& targetPath, const QStringList& lines)
+{
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportDone"),
+                                                                       importPath, targetPath,
+                                                                       lines.join(QLatin1Char(' '))),
+                                    Automation::vbInformation);
+}
+
+QString CountLine(const char* key, const VXDatabase::modImportXML::TableCounts& counts)
+{
+    return modMain::AppLanguage->BuildMessage(QLatin1String(key), Automation::Variant(int32_t(counts.added)),
+                                              Automation::Variant(int32_t(counts.changed)));
 }
 
 // An import writes into its file; one that another copy of the program has open is only read
@@ -264,45 +295,70 @@ void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
         target.CloseDB();
         target.Rename(strOutputPath);
         staging.Keep();
+        return true;
     });
 }
 
 // An import into an existing file: the worker opens it, refuses one that another copy holds,
-// reads into it behind the progress window and closes it.
+// reads into it behind the progress window and closes it; report tells what it did.
 static void ImportInto(const WorkerNames& names, const QString& strDatabasePath, const QString& strImportPath,
-                       const std::function<void(VXDatabase::CDatabase&, Automation::IProgress*)>& import)
+                       const std::function<void(VXDatabase::CDatabase&, Automation::IProgress*)>& import,
+                       const std::function<void()>& report = {})
 {
-    RunWorker(names, strImportPath, strDatabasePath, false, [&] {
-        ImportPhase phase("lblStatusImporting");
-        VXDatabase::CDatabase database;
-        database.setPath(strDatabasePath);
-        database.OpenDB();
-        if (HeldElsewhere(database)) {
+    RunWorker(
+        names, strImportPath, strDatabasePath, false,
+        [&] {
+            ImportPhase phase("lblStatusImporting");
+            VXDatabase::CDatabase database;
+            database.setPath(strDatabasePath);
+            database.OpenDB();
+            if (HeldElsewhere(database)) {
+                database.CloseDB();
+                return false;
+            }
+            import(database, phase.Progress());
             database.CloseDB();
-            return;
-        }
-        import(database, phase.Progress());
-        database.CloseDB();
-    });
+            return true;
+        },
+        report);
 }
 
 void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
 {
-    ImportInto(kPilots, strDatabasePath, strImportPath,
-               [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
-                   database.ImportPilotsFromXML(strImportPath, progress);
-               });
+    VXDatabase::modImportXML::ImportCounts counts;
+    ImportInto(
+        kPilots, strDatabasePath, strImportPath,
+        [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
+            counts = database.ImportPilotsFromXML(strImportPath, progress);
+        },
+        [&] {
+            TellCounts(strImportPath, strDatabasePath,
+                       {CountLine("MessageImportCountPilots", counts.Of("tblPilot")),
+                        CountLine("MessageImportCountGliders", counts.Of("tblGlider")),
+                        CountLine("MessageImportCountManufacturers", counts.Of("tblManufacturer")),
+                        CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))});
+        });
 }
 
 void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPath)
 {
-    ImportInto(kTurnpoints, strDatabasePath, strImportPath,
-               [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
-                   if (IsXMLFile(strImportPath))
-                       database.ImportTurnpointsFromXML(strImportPath, progress);
-                   else
-                       database.ImportTurnpointsFromWPT(strImportPath, progress, &modMain::AppMessageBox());
-               });
+    const bool xml = IsXMLFile(strImportPath);
+    VXDatabase::modImportXML::ImportCounts counts;
+    ImportInto(
+        kTurnpoints, strDatabasePath, strImportPath,
+        [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
+            if (xml)
+                counts = database.ImportTurnpointsFromXML(strImportPath, progress);
+            else
+                database.ImportTurnpointsFromWPT(strImportPath, progress, &modMain::AppMessageBox());
+        },
+        [&] {
+            // The waypoint file's import asks before it overwrites a turnpoint; the exchange
+            // document's keeps every turnpoint the file holds under its keys, which is told here.
+            if (xml)
+                TellCounts(strImportPath, strDatabasePath,
+                           {CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))});
+        });
 }
 
 } // namespace Commands

@@ -70,6 +70,42 @@ TEST_F(DatabaseImport, ADatabaseComesBackTableByTable)
     EXPECT_EQ(RowCount(*m_db, "tblCompetition"), 1);
 }
 
+// A catalogue as the New-file wizard makes it: its record stored through the catalogue handler,
+// which keeps the parameters of "no formula" under the formula's number, 0. Everything the
+// export writes of it comes back.
+TEST_F(DatabaseImport, TheExportOfAWizardMadeCatalogueComesBackWhole)
+{
+    auto source = NewFile("club.mdb", enumFileCatalog);
+    CDataObjectPtr record = source->CreateDataObject(QStringLiteral("doCatalog"));
+    record->Fields(QStringLiteral("comName"))->setValue(Variant("Alpine Pilots"));
+    record->Fields(QStringLiteral("comMeetDirName"))->setValue(Variant("Anna Meier"));
+    record->Fields(QStringLiteral("comDateFrom"))->setValue(Variant(DateSerial(2026, 5, 1)));
+    record->Fields(QStringLiteral("comDateTo"))->setValue(Variant(DateSerial(2026, 5, 3)));
+    source->AddDataObject(*record, enumOverwriteRaiseError);
+    Exec(*source, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (3, 'Hans', 'Berg', 7)");
+    Exec(*source, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                  "trnPositionLatitudeDirection) VALUES (4, 'Hafelekar', 'H01', 'GEO', 47.31, 'N')");
+    ASSERT_EQ(CLng(Value(*source, "SELECT COUNT(*) FROM tblFormulaCompetition WHERE forPk = 0")), 1);
+    const QString path = FilePath("club.xml");
+    source->ExportDB(path, enumDB4, enumExportXML, nullptr);
+
+    auto copy = NewFile("copy.mdb", enumFileCatalog);
+    copy->ImportDBFromXML(path, nullptr);
+    for (const DocumentTable& table : DocumentTables()) {
+        // The exchange document spells the template's umlauts out.
+        std::vector<Row> expected = Rows(*source, table.name, table.attributes);
+        for (Row& row : expected)
+            for (Variant& value : row)
+                if (value.IsString())
+                    value = Variant(Transliterated(value.StringValue()));
+        const std::vector<Row> actual = Rows(*copy, table.name, table.attributes);
+        ASSERT_EQ(actual.size(), expected.size()) << table.name.toStdString();
+        for (size_t i = 0; i < actual.size(); ++i)
+            EXPECT_EQ(actual[i], expected[i]) << table.name.toStdString() << "\n  expected " << Text(expected[i])
+                                              << "\n  actual   " << Text(actual[i]);
+    }
+}
+
 TEST_F(DatabaseImport, ACatalogueKeepsItsKind)
 {
     auto catalog = NewFile("catalog.mdb", enumFileCatalog);
@@ -114,12 +150,14 @@ TEST_F(DatabaseImport, ANewRowTakesTheKeyAndTheDocumentsValues)
                  R"(</tblTurnpoint><tblResult><tblResult resPk="41" pilPk="51" tasPk="21"/></tblResult>)"
                  R"(<tblPilot><tblPilot pilPk="51" pilLastName="Ott" pilCompetitionScore="1,5"/></tblPilot>)"),
         nullptr);
+    // Tasks 22 and 23 get the result row of pilot 51, who has no score in them yet: both are
+    // marked for scoring.
     EXPECT_EQ(
         Rows(*m_db, "tblTask", {"tasPk", "tasDistance", "tasDate", "tasSSOpen", "tasNeedsComputing", "tasTopSpeed"}),
         std::vector<Row>({{Variant(21), Variant(12.5), Variant(DateSerial(2005, 3, 15)), Variant(TimeSerial(12, 30, 0)),
                               Variant(true), Variant::Null()},
-            {Variant(22), Variant(12.5), Variant::Null(), Variant::Null(), Variant(false), Variant(1.5)},
-            {Variant(23), Variant::Null(), Variant::Null(), Variant::Null(), Variant(false), Variant::Null()}}));
+            {Variant(22), Variant(12.5), Variant::Null(), Variant::Null(), Variant(true), Variant(1.5)},
+            {Variant(23), Variant::Null(), Variant::Null(), Variant::Null(), Variant(true), Variant::Null()}}));
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "trnPositionMapZone"}),
         std::vector<Row>({{Variant(31), Variant("New"), Variant(46.25), Variant::Null()}}));
     // A new result starts from Null (its status too) and from latitude 0.

@@ -131,10 +131,11 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
 
 TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
 {
-    m_db->ImportTaskResultFromXML(Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
-                                           R"(<Pilot ID="999" Status="DNF"/><Pilot ID="82" Status="ABS"/></Pilots>)"
-                                           R"(<Pilots><Pilot ID="81" Status="LO"/></Pilots></Task>)"
-                                           R"(<Task ID="5"/></VEXALTaskResult>)"),
+    const modTaskXML::TaskResultImport done = m_db->ImportTaskResultFromXML(
+        Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
+                 R"(<Pilot ID="999" Status="DNF"/><Pilot ID="82" Status="ABS"/></Pilots>)"
+                 R"(<Pilots><Pilot ID="81" Status="LO"/></Pilots></Task>)"
+                 R"(<Task ID="5"/></VEXALTaskResult>)"),
         &m_progress);
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
         std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
@@ -144,6 +145,9 @@ TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
     EXPECT_DOUBLE_EQ(m_progress.values[2], 200.0 / 3);
     EXPECT_EQ(m_progress.values[3], 100);
     EXPECT_EQ(RowCount(*m_db, "tblResult"), 2);
+    // The caller tells of the pilots passed over.
+    EXPECT_EQ(done.task, 101);
+    EXPECT_EQ(done.passedOver, QList<int32_t>({999}));
 }
 
 // The document comes from outside: a wrong structure, a key that is no whole number or a value

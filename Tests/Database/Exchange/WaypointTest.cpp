@@ -174,6 +174,26 @@ TEST_F(Waypoints, ExistingWaypointsAreOverwrittenAfterOneQuestion)
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnName = 'new'")), 1.25);
 }
 
+// A turnpoint of a course named like a waypoint, with no ID or no name of its own: overwritten
+// after the one question, and the tasks whose course passes it, and only those, are marked for
+// their next list, since their distance and scores have changed.
+TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
+{
+    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES (7, 'Fiesch', NULL, 'GEO'), "
+                "(8, NULL, 'Kuehboden', 'GEO'), (9, 'Elsewhere', 'E1', 'GEO')");
+    Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasNeedsComputing) VALUES (1, 'Fiesch', 0), (2, 'Kuehboden', 0), "
+                "(3, 'Elsewhere', 0)");
+    Exec(*m_db, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) VALUES (1, 7, 0), (1, 9, 1), (2, 8, 0), (3, 9, 0)");
+    m_box.answers = {vbYes};
+    Import(File("   1,Fiesch, 46.6, 8.3\r\n   2,Kuehboden, 46.5, 8.2\r\n"));
+    EXPECT_EQ(m_box.prompts, QStringList({"Overwrite old waypoints"}));
+    EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 3);
+    EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 8")), 46.5);
+    EXPECT_EQ(Rows(*m_db, "tblTask", {"tasPk", "tasNeedsComputing"}),
+              std::vector<Row>(
+                  {{Variant(1), Variant(true)}, {Variant(2), Variant(true)}, {Variant(3), Variant(false)}}));
+}
+
 // A waypoint's name is also its ID, and a turnpoint holding that ID is the waypoint's turnpoint,
 // whatever its name: the one question, and never a second turnpoint of the ID. A waypoint named
 // like one turnpoint whose name another holds as ID fits neither and refuses the file.

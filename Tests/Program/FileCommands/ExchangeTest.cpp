@@ -184,6 +184,40 @@ TEST_F(ExchangeTest, ImportOfADocumentThatIsNoTaskResultDocumentShowsTheChain)
     EXPECT_EQ(ScriptedChooser::Asked().first().title, "Import Task Results");
 }
 
+// A task-result document names pilots the file has no result of in the task: one the file does
+// not have at all, one without a result row there. Their results are passed over, each is named
+// to the director and written into the import log; the others are imported as before.
+TEST_F(ExchangeTest, ResultsOfPilotsTheFileHasNoResultOfAreToldAndLogged)
+{
+    m_cup = NewCompetition(QStringLiteral("cup.mdb"), 1);
+    AddPilot(m_cup, QStringLiteral("Anna"), QStringLiteral("Berg"), 7);
+    AddPilot(m_cup, QStringLiteral("Jonas"), QStringLiteral("Weiss"), 12);
+    Change(m_cup, QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus) SELECT pilPk, 1, 'NYP' FROM tblPilot "
+                                 "WHERE pilNumber = 7"));
+    CompetitionMDIForm* window = Open(m_cup);
+    ASSERT_NE(window, nullptr);
+    const QString document = m_app + "/results.xml";
+    WriteText(document, R"(<VEXALTaskResult><Task ID="1"><Pilots><Pilot ID="1" Status="DNF"/><Pilot ID="17" )"
+                        R"(Status="LO"/><Pilot ID="2" Status="ABS"/></Pilots></Task></VEXALTaskResult>)");
+    ScriptedChooser::Answers().push_back(document);
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+
+    const QStringList told = MessagesOf("MessageTaskResultsPassedOver");
+    ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains(" 2 pilot(s)")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("ID 17, Jonas Weiss (ID 2)")) << told[0].toStdString();
+    const QStringList logged = QString::fromUtf8(Bytes(modMain::ImportLogPath)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(logged.size(), 2) << logged.join("\n").toStdString();
+    EXPECT_TRUE(logged[0].contains(document) && logged[0].contains("pilot ID 17 in the task 1"))
+        << logged[0].toStdString();
+    EXPECT_TRUE(logged[1].contains("pilot Jonas Weiss (ID 2)")) << logged[1].toStdString();
+    // Anna's result is in, in a task marked for its next list.
+    Close(window);
+    EXPECT_EQ(Automation::CStr(Read(m_cup, "SELECT resStatus FROM tblResult WHERE pilPk = 1")), "DNF");
+    EXPECT_EQ(Count(m_cup, "tblTask WHERE tasNeedsComputing = 0"), 0);
+}
+
 // Every text the commands look up is in the English file: a missing one would show as "?".
 TEST_F(ExchangeTest, EveryTextOfTheFileCommandsIsInTheEnglishFile)
 {

@@ -4,13 +4,25 @@
 
 #include <ImportCommands.h>
 
+#include <FormulaPlugins.h>
+#include <modResult.h>
+
 #include <QCryptographicHash>
+#include <QProcess>
 
 namespace {
 
 const QString kOziFile = QStringLiteral(VX_REAL_WAYPOINTS_DIR "/waypoints_ozi.wpt");
 // The turnpoints of waypoints_ozi.wpt.
 constexpr int kOziTurnpoints = 5;
+
+class QuietProgress final : public Automation::IProgress {
+public:
+    void SetInfo(std::optional<double>, std::optional<QString>) override {}
+    void SetRange(double, double) override {}
+    void setRaiseErrorIfCanceled(bool) override {}
+    bool CancelPressed() const override { return false; }
+};
 
 class ImportTest : public FileCommandsFixture {
 protected:
@@ -49,8 +61,55 @@ protected:
                                       QDir::Files | QDir::Hidden);
     }
 
+    // A race due east along 46 degrees north: start (SS, 400 m), a turnpoint, goal (ES). One pilot
+    // in goal, three landed out along the line.
+    QString RaceLeague(const QString& name)
+    {
+        const QString path = NewCompetition(name);
+        Change(path, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                     "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, geoPk) "
+                     "VALUES (1, 'Start', 'Start', 'GEO', 46, 'N', 8, 'E', 243), "
+                     "(2, 'Bridge', 'Bridge', 'GEO', 46, 'N', 8.4, 'E', 243), "
+                     "(3, 'Goal', 'Goal', 'GEO', 46, 'N', 8.8, 'E', 243)");
+        Change(path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasSSOpen, "
+                     "tasSSClose, tasNeedsComputing) VALUES (1, 'Day 1', 46174, 'RACE', 'COMPUTE', 0.5, "
+                     "0.5416666666666666, -1)");
+        Change(path, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType, ttpCircle) VALUES "
+                     "(1, 1, 0, '0', 'SS', 0.4), (1, 2, 1, '1', NULL, NULL), (1, 3, 2, '2', 'ES', NULL)");
+        Change(path, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES "
+                     "(1, 'Anna', 'Berg', 1), (2, 'Jonas', 'Weiss', 2), (3, 'Lea', 'Moser', 3), (4, 'Tim', 'Kern', 4)");
+        Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resSSTime, resESTime, resTurnpointsReached) "
+                     "VALUES (1, 1, 'GOAL', 0.5, 0.5625, 2)");
+        Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resSSTime, resTurnpointsReached, "
+                     "resPositionType, resPositionLatitudeDecimal, resPositionLatitudeDirection, "
+                     "resPositionLongitudeDecimal, resPositionLongitudeDirection, geoPk) VALUES "
+                     "(2, 1, 'LO', 0.5, 1, 'GEO', 46, 'N', 8.7, 'E', 243), "
+                     "(3, 1, 'LO', 0.5, 1, 'GEO', 46, 'N', 8.5, 'E', 243), "
+                     "(4, 1, 'LO', 0.5, 0, 'GEO', 46, 'N', 8.2, 'E', 243)");
+        return path;
+    }
+
+    // The task's next list as the report run makes it: the task scored by the file's formula (GAP,
+    // from the application folder), which passes over a task not marked since its last scoring.
+    // The task's distance and the scores of its pilots in key order, as a list prints them.
+    static QString ScoreForList(const QString& path)
+    {
+        static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+        VXDatabase::CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        QuietProgress progress;
+        modResult::ScoreTask({formulas, *modMain::AppLanguage}, db, 1, QString(), true, progress);
+        db.CloseDB();
+        return Automation::CStr(
+            Read(path, "SELECT printf('%.1f km ', tasDistance) || (SELECT group_concat(s, '/') FROM "
+                                      "(SELECT CAST(ROUND(resScore) AS INTEGER) AS s FROM tblResult WHERE tasPk = 1 "
+                                      "ORDER BY pilPk)) FROM tblTask WHERE tasPk = 1"));
+    }
+
     QString m_source, m_sourceXml;
 };
+
 
 TEST_F(ImportTest, PilotsOfAnExportedDocumentArriveInTheTargetFile)
 {
@@ -59,7 +118,9 @@ TEST_F(ImportTest, PilotsOfAnExportedDocumentArriveInTheTargetFile)
     Commands::ImportPilots(target, m_sourceXml);
     EXPECT_EQ(Count(target, "tblPilot"), 3);
     EXPECT_EQ(Automation::CStr(Read(target, "SELECT pilLastName FROM tblPilot WHERE pilNumber = 12")), "Weiss");
-    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
+    // Only the end of the import is told.
+    EXPECT_EQ(MessagesOf("MessageImportDone").size(), 1);
+    EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_FALSE(m_cursor.m_busy);
     EXPECT_EQ(OpenProgressWindows(), 0);
 
@@ -75,7 +136,7 @@ TEST_F(ImportTest, PilotsOfAnExportedDocumentArriveInTheTargetFile)
         "LEFT JOIN tblNation AS n ON n.natPk = o.natPk");
     EXPECT_EQ(Automation::CStr(Read(catalogue, origins)), "Berg:-, Weiss:CHE Wallis, Moser:AUT Tirol");
     EXPECT_EQ(Count(catalogue, "tblOrigin"), 4) << "the template's, Bayern, Tirol and the new Wallis";
-    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
 }
 
 // The reader follows the extension of the file name alone: "XML" in any letter case is an XML
@@ -312,6 +373,7 @@ TEST_F(ImportTest, MenuEntriesShowTheirDialogsAndRunTheWorkersOnTheirPaths)
     EXPECT_EQ(Count(target, "tblPilot"), 3);
 
     m_turnpointDialog = DialogScript{false, kOziFile, target, 0};
+    TestProgram::Messages().clear();
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
     EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
     // The waypoint import's own question whether old waypoints are overwritten, nothing else.
@@ -365,3 +427,147 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
 }
 
 } // namespace
+
+// A waypoint file that moves the goal of a course further east, imported through File > Import
+// Turnpoint File: the next list of the task is scored on the new course, as a list of the task
+// marked by hand is.
+TEST_F(ImportTest, AWaypointFileMovingACourseTurnpointHasTheNextListScoredOnTheNewCourse)
+{
+    const QString league = RaceLeague(QStringLiteral("league.mdb"));
+    const QString before = ScoreForList(league);
+    const QString wpt = m_app + "/goal moved.wpt";
+    WriteText(wpt, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
+                   "1,Goal,46.000000,9.200000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+    TestProgram::SetAnswer(Automation::vbYes);
+    m_turnpointDialog = DialogScript{false, wpt, league, 0};
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    ASSERT_EQ(TestProgram::Messages(), QStringList({"Overwrite old waypoints"}));
+    const QString next = ScoreForList(league);
+
+    const QString marked = m_app + "/Data/marked.mdb";
+    ASSERT_TRUE(QFile::copy(league, marked));
+    Change(marked, "UPDATE tblTask SET tasNeedsComputing = -1");
+    EXPECT_EQ(next, ScoreForList(marked));
+    EXPECT_NE(next, before);
+    EXPECT_TRUE(before.startsWith("61.") && next.startsWith("92."))
+        << before.toStdString() << " / " << next.toStdString();
+}
+
+// The pilot import into a competition: a pilot of the file under the key of one of the document
+// is replaced, new pilots get their results; every task these change is marked for its next
+// list, and the end of the import says what was added and what replaced.
+TEST_F(ImportTest, APilotImportMarksTheTasksItChangesAndTellsWhatItAddedAndReplaced)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("target.mdb"), 2);
+    const Automation::Variant annasKey = Read(m_source, "SELECT pilPk FROM tblPilot WHERE pilNumber = 7");
+    Change(target,
+           "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (?1, 'Hans', 'Target', 99)",
+           {annasKey});
+    Change(target, "INSERT INTO tblResult (pilPk, tasPk, resScore, resPlace) SELECT ?1, tasPk, 500, 1 FROM tblTask",
+           {annasKey});
+    Change(target, "UPDATE tblTask SET tasNeedsComputing = 0, tasLastPilotFilter = ''");
+
+    Commands::ImportPilots(target, m_sourceXml);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing = 0"), 0);
+    EXPECT_EQ(Count(target, "tblResult"), 6);
+    EXPECT_EQ(Automation::CStr(Read(target, QStringLiteral("SELECT pilLastName FROM tblPilot WHERE pilPk = %1")
+                                                .arg(Automation::CLng(annasKey)))),
+              "Berg");
+    const QStringList told = MessagesOf("MessageImportDone");
+    ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_TRUE(told[0].contains(m_sourceXml) && told[0].contains(target)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Pilots: 2 added, 1 replaced.")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Turnpoints: 5 added; 0 kept")) << told[0].toStdString();
+
+    // The turnpoints of an exchange document whose keys the file holds are kept as they are,
+    // and the end of the import says so.
+    TestProgram::Messages().clear();
+    Commands::ImportTurnpoint(target, m_sourceXml);
+    const QStringList kept = MessagesOf("MessageImportDone");
+    ASSERT_EQ(kept.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(kept[0].contains("Turnpoints: 0 added; 5 kept")) << kept[0].toStdString();
+    EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
+}
+
+// Another copy of the program holds the target: each import is refused with the one message that
+// says so, and nothing of an import that did not run is offered afterwards, not even the log.
+TEST_F(ImportTest, AnImportRefusedBecauseAnotherCopyHoldsTheFileOffersNothingMore)
+{
+    MakeSource();
+    WriteText(modMain::ImportLogPath, "line 3: unknown nation");
+    const QString target = NewCompetition(QStringLiteral("held.mdb"));
+    QProcess holder;
+    holder.start(QStringLiteral(VX_DATABASE_HOLDER), {target});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_TRUE(holder.readLine().startsWith("open"));
+    const QByteArray before = Hash(target);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"pilots", [&] { Commands::ImportPilots(target, m_sourceXml); }},
+        {"turnpoints from XML", [&] { Commands::ImportTurnpoint(target, m_sourceXml); }},
+        {"waypoints", [&] { Commands::ImportTurnpoint(target, kOziFile); }},
+    };
+    TestProgram::SetAnswer(Automation::vbYes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram::Messages().clear();
+        c.run();
+        EXPECT_EQ(MessagesOf("MessageFileOpenElsewhere").size(), 1);
+        EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_TRUE(m_desktop.opened.isEmpty());
+        EXPECT_FALSE(m_cursor.m_busy);
+        EXPECT_EQ(OpenProgressWindows(), 0);
+    }
+    holder.write("quit\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(Hash(target), before);
+}
+
+// A path mistyped, or a file removed or protected after the dialog accepted it: the import tells
+// it in a plain message naming the file, never with the error box that offers to end the
+// program, and writes nothing.
+TEST_F(ImportTest, AMissingOrUnusableFileIsToldPlainly)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    const QString notes = m_app + "/notes.mdb";
+    WriteText(notes, "no database");
+    const QString missingTarget = m_app + "/Data/traget.mdb";
+    const QString missingWaypoints = m_app + "/waypionts.wpt";
+    const struct {
+        const char* what;
+        const char* message;
+        QString named;
+        std::function<void()> run;
+    } cases[] = {
+        {"pilots into a missing file", "MessageImportTargetUnopened", missingTarget,
+         [&] { Commands::ImportPilots(missingTarget, m_sourceXml); }},
+        {"turnpoints into a missing file", "MessageImportTargetUnopened", missingTarget,
+         [&] { Commands::ImportTurnpoint(missingTarget, kOziFile); }},
+        {"pilots into no database", "MessageNoVexalDatabase", notes,
+         [&] { Commands::ImportPilots(notes, m_sourceXml); }},
+        {"a missing waypoint file", "MessageImportFileUnreadable", missingWaypoints,
+         [&] { Commands::ImportTurnpoint(target, missingWaypoints); }},
+    };
+    const QByteArray before = Hash(target);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram::Messages().clear();
+        c.run();
+        const QStringList told = MessagesOf(c.message);
+        ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_TRUE(told[0].contains(c.named)) << told[0].toStdString();
+        EXPECT_EQ(TestProgram::EndRequests(), 0);
+        EXPECT_FALSE(m_cursor.m_busy);
+        EXPECT_EQ(OpenProgressWindows(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missingTarget));
+    EXPECT_EQ(Bytes(notes), "no database");
+    EXPECT_EQ(Hash(target), before);
+}

@@ -17,12 +17,14 @@
 #include <Automation/Error.h>
 #include <Automation/UserInterface.h>
 
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 CImportDialog::CImportDialog(const QString& windowName, const QString& sourceTitleKey, const QString& sourceFilterKey,
-                             const QString& targetQuestionKey, QWidget* parent)
+                             const QString& targetQuestionKey, bool intoExisting, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::ImportDialog>()), m_sourceTitleKey(sourceTitleKey),
-      m_sourceFilterKey(sourceFilterKey), m_targetQuestionKey(targetQuestionKey)
+      m_sourceFilterKey(sourceFilterKey), m_targetQuestionKey(targetQuestionKey), m_intoExisting(intoExisting)
 {
     setObjectName(windowName);
     ui->setupUi(this);
@@ -79,22 +81,36 @@ QString CImportDialog::Text(const QString& key) const
     return modMain::AppLanguage->LoadString(objectName(), key);
 }
 
+namespace {
+
+// True when the file can be opened for reading now: its permissions alone do not tell, since the
+// file system or an access list may still refuse it.
+bool Readable(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
 void CImportDialog::cmdOK_Click()
 {
     CLanguage& language = *modMain::AppLanguage;
     Automation::IMessageBox& box = modMain::AppMessageBox();
     const QString source = ui->txtImportPath->text();
     const QString target = ui->txtOutputPath->text();
-    if (!modTools::FileExists(source)) {
-        box.MsgBox(language.BuildMessage(QStringLiteral("MessageInvalidImportFile")), Automation::vbOKOnly);
-        ui->txtImportPath->setFocus();
-        return;
-    }
-    if (target.isEmpty()) {
-        box.MsgBox(language.BuildMessage(QStringLiteral("MessageOutputFileMissing")), Automation::vbOKOnly);
-        ui->txtOutputPath->setFocus();
-        return;
-    }
+    const auto refuse = [&](const QString& message, QLineEdit* field) {
+        box.MsgBox(message, Automation::vbOKOnly);
+        field->setFocus();
+    };
+    if (!modTools::FileExists(source))
+        return refuse(language.BuildMessage(QStringLiteral("MessageInvalidImportFile")), ui->txtImportPath);
+    if (!Readable(source))
+        return refuse(language.BuildMessage(QStringLiteral("MessageImportFileUnreadable"), source), ui->txtImportPath);
+    if (target.isEmpty())
+        return refuse(language.BuildMessage(QStringLiteral("MessageOutputFileMissing")), ui->txtOutputPath);
+    if (m_intoExisting && !modTools::FileExists(target))
+        return refuse(language.BuildMessage(QStringLiteral("MessageImportTargetMissing"), target), ui->txtOutputPath);
     if (modTools::FileExists(target) && !m_targetConfirmed) {
         const int answer = box.MsgBox(language.BuildMessage(m_targetQuestionKey, target),
                                       Automation::vbQuestion | Automation::vbYesNo);
@@ -149,19 +165,20 @@ void CImportDialog::cmdBrowseOutput_Click()
 
 ImportForm::ImportForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportForm"), QStringLiteral("strCompetitionImport"),
-                    QStringLiteral("strCompetitionImportSaveFilter"), QStringLiteral("MessageImportFileOverwrite"), parent)
+                    QStringLiteral("strCompetitionImportSaveFilter"), QStringLiteral("MessageImportFileOverwrite"),
+                    false, parent)
 {
 }
 
 ImportPilotForm::ImportPilotForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportPilotForm"), QStringLiteral("strImportPilot"),
-                    QStringLiteral("strImportPilotFilter"), QStringLiteral("MessageImportPilotsIntoFile"), parent)
+                    QStringLiteral("strImportPilotFilter"), QStringLiteral("MessageImportPilotsIntoFile"), true, parent)
 {
 }
 
 ImportTurnpointForm::ImportTurnpointForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportTurnpointForm"), QStringLiteral("strImportTurnpoint"),
-                    QStringLiteral("strImportTurnpointFilter"), QStringLiteral("MessageImportTurnpointsIntoFile"),
+                    QStringLiteral("strImportTurnpointFilter"), QStringLiteral("MessageImportTurnpointsIntoFile"), true,
                     parent)
 {
 }

@@ -5,6 +5,9 @@
 // in the title and filter of the source browse, and in the question asked about a target that
 // exists: the conversion replaces it, the pilot and turnpoint imports add to it.
 //
+// A source that cannot be read, and a target of the pilot and turnpoint imports that is no file
+// there (a name mistyped), are told at OK with the dialog left open, before any import starts.
+//
 // Every way out but OK is Cancel: the Cancel button, Escape and the window's close box, so no
 // import starts with empty paths. A target chosen through the save dialog, which asked about an
 // existing file itself, is not asked about again on OK; typing in the target box afterwards
@@ -43,9 +46,10 @@ public:
 protected:
     // windowName: the dialog's name (language section and saved state); the two keys of its
     // language section give the source browse's title and filter; targetQuestionKey is the
-    // message asked about a target file that exists.
+    // message asked about a target file that exists; intoExisting: the import adds to a file,
+    // which must exist, rather than making one.
     CImportDialog(const QString& windowName, const QString& sourceTitleKey, const QString& sourceFilterKey,
-                  const QString& targetQuestionKey, QWidget* parent);
+                  const QString& targetQuestionKey, bool intoExisting, QWidget* parent);
 
 private:
     void cmdOK_Click();
@@ -57,6 +61,7 @@ private:
     QString m_sourceTitleKey;
     QString m_sourceFilterKey;
     QString m_targetQuestionKey;
+    bool m_intoExisting = false;
     QString m_importPath;
     QString m_outputPath;
     bool m_canceled = true;

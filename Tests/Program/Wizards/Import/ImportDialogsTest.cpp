@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,14 +71,16 @@ struct DialogKind {
     const char* sourceFilterKey;
     // The question about a target that exists: the conversion replaces it, the imports add to it.
     const char* targetQuestion;
+    // The import adds to a file, which must exist.
+    bool intoExisting;
 };
 
 const DialogKind kDialogs[] = {
     {Kind::Database, "ImportForm", "strCompetitionImport", "strCompetitionImportSaveFilter",
-        "MessageImportFileOverwrite"},
-    {Kind::Pilot, "ImportPilotForm", "strImportPilot", "strImportPilotFilter", "MessageImportPilotsIntoFile"},
+        "MessageImportFileOverwrite", false},
+    {Kind::Pilot, "ImportPilotForm", "strImportPilot", "strImportPilotFilter", "MessageImportPilotsIntoFile", true},
     {Kind::Turnpoint, "ImportTurnpointForm", "strImportTurnpoint", "strImportTurnpointFilter",
-        "MessageImportTurnpointsIntoFile"},
+        "MessageImportTurnpointsIntoFile", true},
 };
 
 // Stands in a case table for the dialog's own question about an existing target.
@@ -176,6 +179,8 @@ TEST_F(ImportDialogsTest, OkChecksTheSourceThenTheTargetThenAsksAboutAnExistingT
         const char* message;
         Focus focus;
         bool accepted;
+        // The case of the dialogs that make their target, or of those that add to it; of all.
+        std::optional<bool> intoExisting = std::nullopt;
     };
     const QString missing = m_dir.filePath(QStringLiteral("missing.xml"));
     const QString fresh = m_dir.filePath(QStringLiteral("new.mdb"));
@@ -184,12 +189,16 @@ TEST_F(ImportDialogsTest, OkChecksTheSourceThenTheTargetThenAsksAboutAnExistingT
         {"missing source", missing, fresh, {}, "MessageInvalidImportFile", Source, false},
         {"a folder is no source", m_dir.path(), fresh, {}, "MessageInvalidImportFile", Source, false},
         {"empty target", m_source, QString(), {}, "MessageOutputFileMissing", Target, false},
-        {"new target", m_source, fresh, {}, nullptr, None, true},
+        {"new target", m_source, fresh, {}, nullptr, None, true, false},
+        // A target name mistyped: the import would fail on a file that is not there.
+        {"missing target", m_source, fresh, {}, "MessageImportTargetMissing", Target, false, true},
         {"existing target, No", m_source, m_existing, Automation::vbNo, kTargetQuestion, Target, false},
         {"existing target, Yes", m_source, m_existing, Automation::vbYes, kTargetQuestion, None, true},
     };
     for (const DialogKind& d : kDialogs) {
         for (const Case& c : cases) {
+            if (c.intoExisting && *c.intoExisting != d.intoExisting)
+                continue;
             SCOPED_TRACE(std::string(d.name) + ": " + c.what);
             m_box.shown.clear();
             m_box.styles.clear();
@@ -209,8 +218,10 @@ TEST_F(ImportDialogsTest, OkChecksTheSourceThenTheTargetThenAsksAboutAnExistingT
             if (c.message) {
                 ASSERT_EQ(m_box.shown.size(), 1);
                 const bool question = c.message == kTargetQuestion;
-                EXPECT_EQ(m_box.shown.constFirst(),
-                          question ? Message(d.targetQuestion, c.target) : Message(c.message));
+                const bool named = QLatin1String(c.message) == QLatin1String("MessageImportTargetMissing");
+                EXPECT_EQ(m_box.shown.constFirst(), question ? Message(d.targetQuestion, c.target)
+                                                    : named  ? Message(c.message, c.target)
+                                                             : Message(c.message));
                 EXPECT_EQ(m_box.styles.front(),
                           question ? Automation::vbQuestion | Automation::vbYesNo : Automation::vbOKOnly);
             } else {
@@ -279,8 +290,12 @@ TEST_F(ImportDialogsTest, OkKeepsThePathsForTheNextOpeningOfTheSameDialogAndCanc
     const auto targetOf = [this](const DialogKind& d) {
         return m_dir.filePath(QString::fromLatin1(d.name) + QStringLiteral(";=%.mdb"));
     };
-    for (const DialogKind& d : kDialogs)
+    // The pilot and turnpoint imports add to a file that is there.
+    for (const DialogKind& d : kDialogs) {
+        Touch(QFileInfo(targetOf(d)).fileName());
+        m_box.answers = {Automation::vbYes};
         ShowAnd(d.kind, [&](QDialog& window) { Enter(window, m_source, targetOf(d)); });
+    }
     for (const DialogKind& d : kDialogs) {
         SCOPED_TRACE(d.name);
         // Typed over and cancelled: the paths of the dialog's own last OK come back.
@@ -423,7 +438,8 @@ TEST_F(ImportDialogsTest, EveryTextTheDialogsShowIsInTheEnglishFile)
 }
 
 // An existing target means another thing to each: the conversion replaces the file, the pilot
-// and turnpoint imports add to it. Each question says what its own command does to the file.
+// and turnpoint imports add to it, and the pilot import replaces the records the file holds under
+// the keys of the document. Each question says what its own command does to the file.
 TEST_F(ImportDialogsTest, EachDialogAsksItsOwnQuestionAboutAnExistingTarget)
 {
     struct Expected {
@@ -432,7 +448,9 @@ TEST_F(ImportDialogsTest, EachDialogAsksItsOwnQuestionAboutAnExistingTarget)
     };
     const Expected expected[] = {
         {"replaces it", "added"},
-        {"pilots are added", "replace"},
+        {"a pilot, glider or manufacturer the database file holds under the key of one of the import file is "
+         "replaced",
+         "is lost"},
         {"turnpoints are added", "replace"},
     };
     QStringList asked;
