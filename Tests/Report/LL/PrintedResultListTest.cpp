@@ -367,7 +367,10 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
         EXPECT_TRUE(first.contains("Race to goal")) << "the task type's text, not its code";
         EXPECT_FALSE(first.contains("RACE"));
         const QString unit = QLatin1String(c.unit ? "mi" : "km");
-        EXPECT_TRUE(first.contains(QStringLiteral("Status %1 Start ES %1/h Dist.P Spd.P Dep.P Arr.P Total").arg(unit)))
+        // PWC scores no departure and no arrival: its list has no columns for them.
+        const bool leading = QLatin1String(c.layout) != QLatin1String("TaskResultPWC.lay");
+        EXPECT_TRUE(first.contains(QStringLiteral("Status %1 Start ES %1/h Dist.P Spd.P %2Total")
+                                       .arg(unit, leading ? QStringLiteral("Dep.P Arr.P ") : QString())))
             << first.toStdString();
         // Pilot 1 reached goal, pilot 5 landed out with a start time; the French are filtered out.
         for (const int pilot : {0, 4}) {
@@ -378,7 +381,9 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
             const QString times = pilot == 0 ? QStringLiteral("12:00:00 13:10:00 ") : QStringLiteral("12:00:00 ");
             EXPECT_TRUE(rest.contains(times)) << rest.toStdString();
             const QString expected = points(pilot, "resDistanceScore") + u' ' + points(pilot, "resSpeedScore") + u' '
-                                     + points(pilot, "resDepartureScore") + u' ' + points(pilot, "resArrivalScore") + u' '
+                                     + (leading ? points(pilot, "resDepartureScore") + u' '
+                                                      + points(pilot, "resArrivalScore") + u' '
+                                                : QString())
                                      + QString::number(qRound(stored(pilot, "resScore")));
             EXPECT_TRUE(rest.contains(expected)) << expected.toStdString() << " not in " << rest.toStdString();
         }
