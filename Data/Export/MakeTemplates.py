@@ -23,11 +23,11 @@ OVERFLOW = ("<!VXIF:ColumnHeader.Task%d=T%d>Only tasks T1 to T%d have a column h
 RULE = "T1, T2, ...: the tasks in the order of the task list above."
 # How the team scores were counted, for the head of a team list, and what a score in brackets is:
 # counted task by task, a member's result that did not count for his team.
-TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: the best <%=Report.TeamSize%> pilots of each "
-         "task count<!/VXIF><!/VXIF><!VXIF:Report.TeamResult=2><!VXIF:Report.TeamSize!=0>Teams: the best "
-         "<%=Report.TeamSize%> pilots over the competition count<!/VXIF><!/VXIF><!VXIF:Report.IsTeamResult=1>"
+TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: team size <%=Report.TeamSize%>, the best "
+         "pilots of each task count<!/VXIF><!/VXIF><!VXIF:Report.TeamResult=2><!VXIF:Report.TeamSize!=0>Teams: team size "
+         "<%=Report.TeamSize%>, the best pilots over the competition count<!/VXIF><!/VXIF><!VXIF:Report.IsTeamResult=1>"
          "<!VXIF:Report.TeamSize=0>Teams: every pilot counts<!/VXIF><!/VXIF>")
-BRACKETS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>A task score in brackets did not count for the "
+BRACKETS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>A task score in square brackets did not count for the "
             "team.<!/VXIF><!/VXIF>")
 
 TEXT = (
@@ -52,7 +52,7 @@ TEXT = (
     "<%=TeamCompetitionResult.Name%>\t" + each_task("\t") + "\t<%=Format(TeamCompetitionResult.Score,\"0\")%>\n"
     "<!/VXIF><!VXIF:Table.LineType=Result><%=PilotCompetitionResult.CompetitionPlace%>\t"
     "<%=PilotCompetitionResult.Number%>\t<%=PilotCompetitionResult.FirstName%> <%=PilotCompetitionResult.LastName%>\t"
-    "<%=PilotCompetitionResult.Nation%>" + each_task("\t<%=Format(PilotCompetitionResultPerTask#.Score,\"0;(0)\")%>")
+    "<%=PilotCompetitionResult.Nation%>" + each_task("\t<%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%>")
     + "\t<%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%>\n"
     "<!/VXIF><!/VXLOOP>\n"
     + RULE + "\n" + OVERFLOW.replace("<!/VXIF>", "\n<!/VXIF>") + BRACKETS.replace("team.<!/VXIF>", "team.\n<!/VXIF>") +
@@ -86,7 +86,7 @@ HTML = (
     "<!/VXIF><!VXIF:Table.LineType=Result><tr><td><%=PilotCompetitionResult.CompetitionPlace%></td>"
     "<td><%=PilotCompetitionResult.Number%></td><td><%=PilotCompetitionResult.FirstName%> "
     "<%=PilotCompetitionResult.LastName%></td><td><%=PilotCompetitionResult.Nation%></td>"
-    + each_task("<td><%=Format(PilotCompetitionResultPerTask#.Score,\"0;(0)\")%></td>")
+    + each_task("<td><%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%></td>")
     + "<td><%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%></td></tr>\n"
     "<!/VXIF><!/VXLOOP></table>\n"
     "<p>" + RULE + "</p>\n" + OVERFLOW.replace("Only", "<p>Only").replace("<!/VXIF>", "</p>\n<!/VXIF>")

@@ -351,7 +351,7 @@ def competition_result():
     total = [(20, "{PilotCompetitionResult.CompetitionScore|0}", "right")]
     # Counted task by task, a member's result that did not count for his team is stored negated
     # while the list is put out: it shows as his score in brackets, which the legend explains.
-    counted = [(10, "{PilotCompetitionResultPerTask%d.Score|0;(0)}" % i, "right", "ColumnHeader.Task%d != 0" % i)
+    counted = [(10, "{PilotCompetitionResultPerTask%d.Score|0;[0]}" % i, "right", "ColumnHeader.Task%d != 0" % i)
                for i in range(15, 0, -1)]
     rows.append(row(kind("Result") + " and Report.TeamResult = 1", pilot + counted + total))
     rows.append(row(kind("Result"), pilot + score_columns + total))
@@ -362,10 +362,10 @@ def competition_result():
     # task columns, that a competition of more than 15 tasks shows only its last 15, and how
     # the team scores were counted.
     more = "ColumnHeader.Task15 != 0 and ColumnHeader.Task15 != 1"
-    teams = {(1, True): "Team scores count the best {Report.TeamSize} pilots of each task; a task score in "
-                        "brackets did not count for the team.",
+    teams = {(1, True): "Team scores count the best pilots of each task; a task score in square brackets did not "
+                        "count for the team.",
              (1, False): "Team scores count every pilot of each task.",
-             (2, True): "Team scores count the team's best {Report.TeamSize} pilots over the competition.",
+             (2, True): "Team scores count the team's best pilots over the competition.",
              (2, False): "Team scores count every pilot of the team over the competition."}
     for team, limited in ((1, True), (1, False), (2, True), (2, False), (None, None)):
         for over in (True, False):
@@ -381,9 +381,9 @@ def competition_result():
     # A team list says in its head how many of each team's pilots count, and how.
     team_head = [
         text(70, 17.5, 110, 4, text_, size=7, condition=condition) for condition, text_ in (
-            ("Report.TeamResult = 1 and Report.TeamSize != 0", "Teams: the best {Report.TeamSize} pilots of each task count"),
+            ("Report.TeamResult = 1 and Report.TeamSize != 0", "Teams: team size {Report.TeamSize}, the best pilots of each task count"),
             ("Report.TeamResult = 2 and Report.TeamSize != 0",
-             "Teams: the best {Report.TeamSize} pilots over the competition count"),
+             "Teams: team size {Report.TeamSize}, the best pilots over the competition count"),
             ("Report.TeamResult != 0 and Report.TeamSize = 0", "Teams: every pilot counts"))]
     return layout("landscape", head(width, "{Report.Title}", scored=True) + "\n" + "\n".join(team_head) + "\n"
                   + foot(width, bottom) + "\n" + table)

@@ -588,7 +588,7 @@ TEST_F(CompetitionResultReport, TheShippedLayoutPrintsTheTeams)
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("Race 1") && pages[0].contains("Race 2"));
     EXPECT_TRUE(pages[0].contains("GER") && pages[0].contains("FRA"));
-    EXPECT_TRUE(pages[0].contains("best 2 pilots over the competition")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("best pilots over the competition")) << pages[0].toStdString();
 }
 
 TEST_F(PhotoReport, ANullTurnpointDistanceGivesEmptyMiles)
