@@ -1221,9 +1221,10 @@ TEST_F(GroupListTest, APerTaskTeamListShowsWhoDidNotCountAndLeavesTheFieldsScore
     EXPECT_NE(list.find("|Anna Alpha|DEU|Wing|900|[100]|[395]|1395|"), std::string::npos) << list;
     EXPECT_FALSE(QRegularExpression(QStringLiteral("\\|-\\d")).match(text).hasMatch()) << "a negated score printed";
 
-    EXPECT_EQ(Stored(false), stored) << "the team pass's marks were left in the file";
+    EXPECT_EQ(Stored(false).toStdString(), stored.toStdString()) << "the team pass's marks were left in the file";
     EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblResult WHERE resScore < 0")), 0);
-    EXPECT_EQ(Shown(), shown) << "the Results window shows the team pass's marks";
+    EXPECT_EQ(Shown().join('|').toStdString(), shown.join('|').toStdString())
+        << "the Results window shows the team pass's marks";
     EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblTeamScoring")), 2) << "the team table was not kept";
     EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblTask WHERE tasNeedsComputing <> 0")), 0);
 }
@@ -1249,7 +1250,7 @@ TEST_F(GroupListTest, ASahpaTaskWithoutLicenceGradesGetsNoListAndKeepsItsScores)
     EXPECT_EQ(m_windows->previews, before) << "a list was put out";
     EXPECT_FALSE(m_yes.shown.filter(QStringLiteral("SAHPA cannot score the task \"Day 3\"")).isEmpty())
         << m_yes.shown.join('|').toStdString();
-    EXPECT_EQ(Stored(), stored) << "the scores changed";
+    EXPECT_EQ(Stored().toStdString(), stored.toStdString()) << "the scores changed";
 }
 
 // The category and licence grade SAHPA gives each result line of its list are offered to the
