@@ -398,7 +398,8 @@ private:
     QString m_outputPath;
     bool m_useDefaultViewer = false;
     std::unique_ptr<ProgressForm> m_progress;
-    // Open from the scoring of a pilot group's list to the end of its output; never committed.
+    // Open from the scoring of a pilot group's list (or from the team pass of a list of teams
+    // counted task by task) to the end of its output; never committed.
     std::optional<Dao::Transaction> m_groupPass;
 };
 
