@@ -37,6 +37,9 @@ public:
         (void)resPk;
         return {};
     }
+    // Why the formula cannot score the task it computed last with the pilots it has (the message
+    // for the director); empty when the task was scored. A list is not put out for such a task.
+    virtual QString CannotScoreReason() const { return {}; }
     // Binds the calculator to the task: its row of the task table and this formula's settings
     // texts of the competition and of the task.
     virtual void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,

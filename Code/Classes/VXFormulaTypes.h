@@ -30,6 +30,12 @@ enum enumRound : int32_t {
     enumRoundTaskScoreTotal = 8,
 };
 
+// A formula that cannot score a task with the pilots it has raises the automation error base plus
+// this number, its description saying why; the program then puts out no list and keeps the scores.
+enum enumFormulaError : int32_t {
+    enumFormulaErrorCannotScoreTask = 1280,
+};
+
 // Named values of the last computed task; a report defines each as the variable "Formula."
 // followed by the key, typed by the value's type. The keys keep the order in which they were first
 // inserted, the formula's order, so that the designer and the exports list them as the formula

@@ -25,6 +25,14 @@ RULE = "T1, T2, ...: the tasks in the order of the task list above."
 # course) shows none.
 DISTANCE = ("<!VXIF:Task.Distance!=><!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km<!/VXIF>"
             "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> miles<!/VXIF><!/VXIF>")
+# How the team scores were counted, for the head of a team list, and what a score in brackets is:
+# counted task by task, a member's result that did not count for his team.
+TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: team size <%=Report.TeamSize%>, the best "
+         "pilots of each task count<!/VXIF><!/VXIF><!VXIF:Report.TeamResult=2><!VXIF:Report.TeamSize!=0>Teams: team size "
+         "<%=Report.TeamSize%>, the best pilots over the competition count<!/VXIF><!/VXIF><!VXIF:Report.IsTeamResult=1>"
+         "<!VXIF:Report.TeamSize=0>Teams: every pilot counts<!/VXIF><!/VXIF>")
+BRACKETS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>A task score in square brackets did not count for the "
+            "team.<!/VXIF><!/VXIF>")
 
 TEXT = (
     "<%=Competition.Name%>, <%=Competition.Location%>\n"
@@ -33,6 +41,7 @@ TEXT = (
     # The formula the competition was scored by, and the pilot filter of a list of a group.
     "<!VXIF:Report.Formula!=>Formula: <%=Report.Formula%>\n<!/VXIF>"
     "<!VXIF:Report.PilotFilter!=><%=Report.PilotFilter%>\n<!/VXIF>"
+    "<!VXIF:Report.IsTeamResult=1>" + TEAMS + "\n<!/VXIF>"
     "Tasks\n"
     "<!VXLOOP:Task><%=Task.NumberForPrinting%>\t<%=Task.Name%>\t<%=Format(Task.Date,\"yyyy-mm-dd\")%>\t"
     + DISTANCE + "\n"
@@ -46,10 +55,10 @@ TEXT = (
     "<%=TeamCompetitionResult.Name%>\t" + each_task("\t") + "\t<%=Format(TeamCompetitionResult.Score,\"0\")%>\n"
     "<!/VXIF><!VXIF:Table.LineType=Result><%=PilotCompetitionResult.CompetitionPlace%>\t"
     "<%=PilotCompetitionResult.Number%>\t<%=PilotCompetitionResult.FirstName%> <%=PilotCompetitionResult.LastName%>\t"
-    "<%=PilotCompetitionResult.Nation%>" + each_task("\t<%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%>")
+    "<%=PilotCompetitionResult.Nation%>" + each_task("\t<%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%>")
     + "\t<%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%>\n"
     "<!/VXIF><!/VXLOOP>\n"
-    + RULE + "\n" + OVERFLOW.replace("<!/VXIF>", "\n<!/VXIF>") +
+    + RULE + "\n" + OVERFLOW.replace("<!/VXIF>", "\n<!/VXIF>") + BRACKETS.replace("team.<!/VXIF>", "team.\n<!/VXIF>") +
     "<%=Report.Comment%>\n"
     "<%=Report.Status%>\n"
     "<!VXIF:Competition.MeetDirName!=>Meet director: <%=Competition.MeetDirName%>\n<!/VXIF>"
@@ -64,6 +73,7 @@ HTML = (
     "<h2><%=Report.Title%></h2>\n"
     "<!VXIF:Report.Formula!=><p>Formula: <%=Report.Formula%></p>\n<!/VXIF>"
     "<!VXIF:Report.PilotFilter!=><p><strong><%=Report.PilotFilter%></strong></p>\n<!/VXIF>"
+    "<!VXIF:Report.IsTeamResult=1><p>" + TEAMS + "</p>\n<!/VXIF>"
     "<table>\n<tr><th>Task</th><th>Name</th><th>Date</th><th>Distance</th></tr>\n"
     "<!VXLOOP:Task><tr><td><%=Task.NumberForPrinting%></td><td><%=Task.Name%></td>"
     "<td><%=Format(Task.Date,\"yyyy-mm-dd\")%></td><td>" + DISTANCE + "</td></tr>\n"
@@ -78,10 +88,11 @@ HTML = (
     "<!/VXIF><!VXIF:Table.LineType=Result><tr><td><%=PilotCompetitionResult.CompetitionPlace%></td>"
     "<td><%=PilotCompetitionResult.Number%></td><td><%=PilotCompetitionResult.FirstName%> "
     "<%=PilotCompetitionResult.LastName%></td><td><%=PilotCompetitionResult.Nation%></td>"
-    + each_task("<td><%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%></td>")
+    + each_task("<td><%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%></td>")
     + "<td><%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%></td></tr>\n"
     "<!/VXIF><!/VXLOOP></table>\n"
-    "<p>" + RULE + "</p>\n" + OVERFLOW.replace("Only", "<p>Only").replace("<!/VXIF>", "</p>\n<!/VXIF>") +
+    "<p>" + RULE + "</p>\n" + OVERFLOW.replace("Only", "<p>Only").replace("<!/VXIF>", "</p>\n<!/VXIF>")
+    + BRACKETS.replace("A task", "<p>A task").replace("team.<!/VXIF>", "team.</p>\n<!/VXIF>") +
     "<p><%=Report.Comment%></p>\n<p><%=Report.Status%></p>\n"
     "<!VXIF:Competition.MeetDirName!=><p>Meet director: <%=Competition.MeetDirName%></p>\n<!/VXIF>"
     "</body>\n</html>\n"

@@ -159,6 +159,10 @@ KINDS = {"count": ("0", ""), "distance": ("0.0", " km"), "speed": ("0.00", " km/
          "hours": ("0.00", " h"), "percent": ("0", " %"), "factor": ("0.000", ""), "points": ("0", ""),
          "time": ("hh:mm:ss", "")}
 MILES = {"distance": " mi", "speed": " mi/h"}
+# The values that only a pilot who reached the end of the speed section gives.
+NEEDS_ES = {"TopSpeed", "TopTime", "BestESTime", "BestTakeoffTimeWithESReached"}
+# The formulas that score no departure and no arrival: their lists have no columns for them.
+NO_LEADING = {"PWC", "SAHPA"}
 
 
 def statistics(formula, fields, width):
@@ -187,6 +191,21 @@ def statistics(formula, fields, width):
                                     condition=f"{page} and Formula.{key} != 1"))
             elif kind == "text":
                 objects.append(text(*box, "{Formula.%s}" % key, size=8, align="right", condition=page))
+            elif key in NEEDS_ES:
+                # A task where nobody reached the end of the speed section has no best time or
+                # speed: it shows "-" rather than a zero time or 0 km/h.
+                none = f"{page} and Formula.PilotsES = 0"
+                some = f"{page} and Formula.PilotsES != 0"
+                pattern, unit = KINDS[kind]
+                objects.append(text(*box, "-", size=8, align="right", condition=none))
+                if kind in MILES and key + "Miles" in fields:
+                    objects.append(text(*box, "{Formula.%s|%s}%s" % (key, pattern, unit), size=8, align="right",
+                                        condition=f"{some} and Report.DistanceUnit != 1"))
+                    objects.append(text(*box, "{Formula.%sMiles|%s}%s" % (key, pattern, MILES[kind]), size=8,
+                                        align="right", condition=f"{some} and Report.DistanceUnit = 1"))
+                else:
+                    objects.append(text(*box, "{Formula.%s|%s}%s" % (key, pattern, unit), size=8, align="right",
+                                        condition=some))
             elif kind in MILES and key + "Miles" in fields:
                 pattern, unit = KINDS[kind]
                 objects.append(text(*box, "{Formula.%s|%s}%s" % (key, pattern, unit), size=8, align="right",
@@ -226,15 +245,12 @@ def typed(condition, name_prefix, make):
 
 def pilot_classes(columns, header):
     """The result columns with the category and the licence grade after the name: the fields the
-    SAHPA formula gives each result line (the result's comment stays the director's). SAHPA
-    scores distance and speed only, so the departure and arrival points have no column; of their
-    room and what the name and a few others give up, the glider takes what the two new columns
-    leave, so the line keeps its width, "SERIAL" and "ADVANCED" stand whole and a glider's name
-    is not cut short."""
+    SAHPA formula gives each result line (the result's comment stays the director's). Of what the
+    name and a few others give up, the glider takes what the two new columns leave, so the line
+    keeps its width, "SERIAL" and "ADVANCED" stand whole and a glider's name is not cut short."""
     width = sum(column[0] for column in columns)
-    narrower = {0: 1, 3: 8, 4: 2, 10: 1, 15: 4}
-    resized = [(column[0] - narrower.get(i, 0),) + tuple(column[1:]) for i, column in enumerate(columns)
-               if i not in (13, 14)]
+    narrower = {0: 1, 3: 8, 4: 2, 10: 1, len(columns) - 1: 4}
+    resized = [(column[0] - narrower.get(i, 0),) + tuple(column[1:]) for i, column in enumerate(columns)]
     added = [(12, "Cat."), (15, "Grade")] if header else [(12, "{Formula.Category}"), (15, "{Formula.LicenceGrade}")]
     glider = resized[5]
     room = width - sum(column[0] for column in resized) - sum(column[0] for column in added)
@@ -272,21 +288,22 @@ def task_result(formula, fields):
     # Each pilot's line shows the points the formula gave for each part of the task beside the
     # total, and the start and end of the speed section where he has them (no time is stored as
     # none or as the zero time), so that a pilot can check his score.
-    points = [texts[k] for k in ("ColumnDistancePoints", "ColumnSpeedPoints", "ColumnDeparturePoints",
-                                 "ColumnArrivalPoints")]
+    parts = ["Distance", "Speed"] if formula in NO_LEADING else ["Distance", "Speed", "Departure", "Arrival"]
+    points = [texts["Column%sPoints" % part] for part in parts]
+    # The room of the columns a formula does not score goes to the glider.
+    glider = 22 + 9 * (4 - len(parts))
     # SAHPA lists each pilot's category and licence grade beside the name, as its formula reads them.
     classes = pilot_classes if formula == "SAHPA" else (lambda columns, header: columns)
     for unit in ("mi", "km"):
         rows.append(row(kind("ResultsHeader", unit), classes([
-            (8, "Pl.", "right"), (8, "No.", "right"), (2, ""), (36, "Name"), (9, "Nat."), (22, "Glider"),
+            (8, "Pl.", "right"), (8, "No.", "right"), (2, ""), (36, "Name"), (9, "Nat."), (glider, "Glider"),
             (10, "Status"), (11, unit, "right"), (12, "Start", "right"), (12, "ES", "right"),
             (10, unit + "/h", "right")] + [(9, p, "right") for p in points] + [(14, "Total", "right")], True),
             size=7, bold=True))
-    component = [(9, "{Result.%s|0.0}" % f, "right") for f in ("DistanceScore", "SpeedScore", "DepartureScore",
-                                                               "ArrivalScore")]
+    component = [(9, "{Result.%sScore|0.0}" % part, "right") for part in parts]
     for unit, distance, speed in (("mi", "DistanceMiles", "SpeedMiles"), ("km", "Distance", "Speed")):
         common = [(8, "{Result.Place}", "right"), (8, "{Result.PilotNumber}", "right"), (2, ""),
-                  (36, "{Result.FirstName} {Result.LastName}"), (9, "{Result.Nation}"), (22, "{Result.Glider}"),
+                  (36, "{Result.FirstName} {Result.LastName}"), (9, "{Result.Nation}"), (glider, "{Result.Glider}"),
                   (10, "{Result.Status}"), (11, "{Result.%s|0.0}" % distance, "right"),
                   (12, "{Result.SSTime|hh:mm:ss}", "right", "Result.SSTime != 0")]
         rows.append(row(kind("ResultsGoal", unit), classes(common + [
@@ -338,12 +355,18 @@ def competition_result():
                                            (30, "Glider")] + task_columns + [(20, "Total", "right")], bold=True))
     score_columns = [(10, "{PilotCompetitionResultPerTask%d.Score|0}" % i, "right", "ColumnHeader.Task%d != 0" % i)
                      for i in range(15, 0, -1)]
-    rows.append(row(kind("Result"), [
+    pilot = [
         (10, "{PilotCompetitionResult.CompetitionPlace}", "right", "PilotCompetitionResult.CompetitionPlace != 0"),
         (10, "{PilotCompetitionResult.Number}", "right"), (3, ""),
         (42, "{PilotCompetitionResult.FirstName} {PilotCompetitionResult.LastName}"),
-        (12, "{PilotCompetitionResult.Nation}"), (30, "{PilotCompetitionResult.Glider}")] + score_columns
-        + [(20, "{PilotCompetitionResult.CompetitionScore|0}", "right")]))
+        (12, "{PilotCompetitionResult.Nation}"), (30, "{PilotCompetitionResult.Glider}")]
+    total = [(20, "{PilotCompetitionResult.CompetitionScore|0}", "right")]
+    # Counted task by task, a member's result that did not count for his team is stored negated
+    # while the list is put out: it shows as his score in brackets, which the legend explains.
+    counted = [(10, "{PilotCompetitionResultPerTask%d.Score|0;[0]}" % i, "right", "ColumnHeader.Task%d != 0" % i)
+               for i in range(15, 0, -1)]
+    rows.append(row(kind("Result") + " and Report.TeamResult = 1", pilot + counted + total))
+    rows.append(row(kind("Result"), pilot + score_columns + total))
     rows.append(row(kind("TeamResult"), [(10, "{TeamCompetitionResult.Place}", "right"),
                                          (3, ""), (244, "{TeamCompetitionResult.Name}"),
                                          (20, "{TeamCompetitionResult.Score|0}", "right")], size=9, bold=True))
@@ -351,19 +374,31 @@ def competition_result():
     # task columns, that a competition of more than 15 tasks shows only its last 15, and how
     # the team scores were counted.
     more = "ColumnHeader.Task15 != 0 and ColumnHeader.Task15 != 1"
-    teams = {1: "Team scores count the best pilots of each task; negative task scores did not count.",
-             2: "Team scores count the team's best pilots over the competition."}
-    for team in (1, 2, None):
+    teams = {(1, True): "Team scores count the best pilots of each task; a task score in square brackets did not "
+                        "count for the team.",
+             (1, False): "Team scores count every pilot of each task.",
+             (2, True): "Team scores count the team's best pilots over the competition.",
+             (2, False): "Team scores count every pilot of the team over the competition."}
+    for team, limited in ((1, True), (1, False), (2, True), (2, False), (None, None)):
         for over in (True, False):
             condition = kind("Legend") + (f" and Report.TeamResult = {team}" if team else "") + (
+                (" and Report.TeamSize != 0" if limited else " and Report.TeamSize = 0") if team else "") + (
                 f" and {more}" if over else "")
             legend = "T: task number in the list of tasks above." + (
                 " Only the last 15 tasks have a column; the totals count every task." if over else "") + (
-                " " + teams[team] if team else "")
+                " " + teams[(team, limited)] if team else "")
             rows.append(row(condition, [(width, legend)], size=7))
     table = (f'  <table name="ResultTable" x="0" y="{SCORED_TOP}" width="{width}" height="{bottom - 8 - SCORED_TOP}">\n'
              + "\n".join(rows) + "\n  </table>")
-    return layout("landscape", head(width, "{Report.Title}", scored=True) + "\n" + foot(width, bottom) + "\n" + table)
+    # A team list says in its head how many of each team's pilots count, and how.
+    team_head = [
+        text(70, 17.5, 110, 4, text_, size=7, condition=condition) for condition, text_ in (
+            ("Report.TeamResult = 1 and Report.TeamSize != 0", "Teams: team size {Report.TeamSize}, the best pilots of each task count"),
+            ("Report.TeamResult = 2 and Report.TeamSize != 0",
+             "Teams: team size {Report.TeamSize}, the best pilots over the competition count"),
+            ("Report.TeamResult != 0 and Report.TeamSize = 0", "Teams: every pilot counts"))]
+    return layout("landscape", head(width, "{Report.Title}", scored=True) + "\n" + "\n".join(team_head) + "\n"
+                  + foot(width, bottom) + "\n" + table)
 
 
 def photo():

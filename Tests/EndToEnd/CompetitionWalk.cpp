@@ -861,11 +861,17 @@ QString HtmlText(QString html)
 
 } // namespace
 
+bool CompetitionWalk::ScoredBySahpa() const
+{
+    const QString formula = QString::number(m_competition->DatabaseObject()->CompetitionFormulaID());
+    return modMain::Formulas.Exists(formula)
+           && modMain::Formulas.Item(formula)->FormulaName().contains(QLatin1String("SAHPA"));
+}
+
 void CompetitionWalk::ExpectFormulaRemarks()
 {
-    // SAHPA scores by licence grades, which these pilots have none of; it says so and goes on.
-    const QString formula = QString::number(m_competition->DatabaseObject()->CompetitionFormulaID());
-    if (modMain::Formulas.Exists(formula) && modMain::Formulas.Item(formula)->FormulaName().contains(QLatin1String("SAHPA")))
+    // SAHPA scores by licence grades, which these pilots have none of; it says so.
+    if (ScoredBySahpa())
         m_script.Expect(QStringLiteral("QMessageBox"), [](QWidget* box) {
             if (!ModalScript::ClickButton(box, QStringLiteral("Yes")))
                 ModalScript::ClickButton(box, QStringLiteral("OK"));
@@ -909,14 +915,22 @@ QString CompetitionWalk::ScoreTask(int32_t task, const QString& pdfName)
         EXPECT_TRUE(Choose(form, "cboOutputTo", QStringLiteral("Preview")));
         Click(form, "cmdOK");
     });
-    if (Automation::CStr(Value(*m_competition, QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = %1")
-                                                   .arg(task))) != QLatin1String("DIRECT"))
+    const bool computed =
+        Automation::CStr(Value(*m_competition, QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = %1")
+                                                   .arg(task))) != QLatin1String("DIRECT");
+    if (computed)
         ExpectFormulaRemarks();
-    ExpectPreview(pdf);
+    // Without an Advanced or Sports pilot SAHPA cannot score the task: the list is not put out,
+    // and the message says why.
+    const bool refused = computed && ScoredBySahpa();
+    if (refused)
+        m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("SAHPA cannot score the task"));
+    else
+        ExpectPreview(pdf);
     m_competition->SelectNode(QStringLiteral("Result%1").arg(task));
     EXPECT_TRUE(m_program.Frame().findChild<QAction*>(QStringLiteral("mnuEditScoreTask"))->isEnabled());
     m_program.Frame().RunMenuCommand(QStringLiteral("mnuEditScoreTask"));
-    return pdf.isEmpty() ? QString() : PdfText(pdf);
+    return pdf.isEmpty() || refused ? QString() : PdfText(pdf);
 }
 
 QString CompetitionWalk::ScoreCompetition(int teams, const QString& pdfName)
@@ -1066,7 +1080,7 @@ void CompetitionWalk::ChangeFormulas()
             const QString pdf = ScoreTask(task, task == m_race ? QStringLiteral("Race %1.pdf").arg(QString(name).remove('/'))
                                                                : QString());
             ExpectNoFaults("scoring a task");
-            if (task == m_race)
+            if (task == m_race && !pdf.isEmpty())
                 ExpectReportMatchesFile(pdf, m_race, false);
             EXPECT_EQ(Count(*m_competition, QStringLiteral("tblResult WHERE tasPk = %1 AND (resPlace IS NULL OR resScore "
                                                            "IS NULL) AND resStatus NOT IN ('ABS', 'NYP')")

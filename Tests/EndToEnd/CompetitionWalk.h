@@ -103,6 +103,9 @@ protected:
     QString ScoreCompetition(int teams, const QString& pdfName);
     void ExpectPreview(const QString& pdf);
     void ExpectFormulaRemarks();
+    // Whether the competition is scored by SAHPA, which cannot score a task of these pilots: none
+    // of them has a licence grade.
+    bool ScoredBySahpa() const;
     QString PdfText(const QString& pdf);
     // The HTML export of a task's or the competition's results; its text.
     QString ExportHtml(bool competition, int32_t task, const QString& fileName);

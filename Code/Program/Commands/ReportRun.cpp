@@ -46,6 +46,7 @@ enum OutputTarget : int32_t { TargetPreview = 0, TargetPrint = 1, TargetExport =
 constexpr int32_t kNoPrinter = Automation::vbObjectError + enumReportErrorNoPrinter;
 constexpr int32_t kUserAbort = Automation::vbObjectError + enumReportErrorUserAbort;
 constexpr int32_t kOutputLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
+constexpr int32_t kCannotScore = Automation::vbObjectError + enumFormulaErrorCannotScoreTask;
 
 QWidget* MainWindow(CompetitionMDIForm& window)
 {
@@ -80,10 +81,10 @@ public:
                 Output();
         } catch (...) {
             CloseProgress();
-            EndGroupPass();
+            EndGroupPass(false);
             throw;
         }
-        EndGroupPass();
+        EndGroupPass(true);
     }
 
 private:
@@ -231,7 +232,8 @@ private:
         OpenProgress();
         m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
         BeginGroupPass();
-        modResult::ScoreTask(Services(), m_database, m_selectedTask, m_pilotFilter, m_scoreAllPilots, *m_progress);
+        modResult::ScoreTaskForList(Services(), m_database, m_selectedTask, m_pilotFilter, m_scoreAllPilots,
+                                    *m_progress);
         CloseProgress();
         if (!m_groupPass)
             RefillShownList(m_window);
@@ -254,7 +256,7 @@ private:
                                         *m_progress);
         else if (m_bestPilotsPerTask)
             modResult::ScoreTeamsPerTask(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
-                                         m_scoreAllPilots, *m_progress);
+                                         m_scoreAllPilots, *m_progress, [this] { BeginTeamPass(); });
         else
             modResult::ScoreTeams(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
                                   m_scoreAllPilots, *m_progress);
@@ -279,12 +281,28 @@ private:
             m_database.SetTaskRecomputingFlag(0);
     }
 
-    // Back to the field's results, shown at once in the window's list.
-    void EndGroupPass()
+    // Counted task by task, the results that did not count for their team are stored negated for
+    // the list to read; the field's scores are stored just before. Like a group's list, the team
+    // pass runs in a transaction that is rolled back once the list is out, so that no negated score
+    // stands in the Results window or in the file.
+    void BeginTeamPass()
+    {
+        if (!m_groupPass && m_teamSize > 0)
+            m_groupPass.emplace(m_database.DatabaseObject());
+    }
+
+    // Back to the field's results, shown at once in the window's list. The team table of a team
+    // list that was put out is the last team run's and stays.
+    void EndGroupPass(bool keepTeams)
     {
         if (!m_groupPass)
             return;
+        std::optional<modResult::TeamTable> teams;
+        if (keepTeams && !m_teamCriteria.isEmpty())
+            teams = modResult::ReadTeamTable(m_database);
         m_groupPass.reset();
+        if (teams)
+            modResult::WriteTeamTable(m_database, *teams);
         RefillShownList(m_window);
     }
 
@@ -380,7 +398,8 @@ private:
     QString m_outputPath;
     bool m_useDefaultViewer = false;
     std::unique_ptr<ProgressForm> m_progress;
-    // Open from the scoring of a pilot group's list to the end of its output; never committed.
+    // Open from the scoring of a pilot group's list (or from the team pass of a list of teams
+    // counted task by task) to the end of its output; never committed.
     std::optional<Dao::Transaction> m_groupPass;
 };
 
@@ -402,6 +421,10 @@ bool EndFailedRun(const Automation::Error& error)
         return true;
     case kUserAbort:
     case Automation::errCancelled:
+        return false;
+    case kCannotScore:
+        // The formula's own reason: nothing is wrong with the program, and the list is not put out.
+        modMain::AppMessageBox().MsgBox(error.Description(), Automation::vbExclamation | Automation::vbOKOnly);
         return false;
     default:
         modTools::ShowUnhandledError(error, QStringLiteral("Error in creating report"), kFunction, true);

@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -116,6 +117,12 @@ void ApplyDirectScores(Dao::Recordset& rsResults, IVXFormulaTaskResult& calculat
 void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress);
 
+// ScoreTask for the task's list. When the formula then says it cannot score the task with the
+// pilots it has, everything the run wrote is undone and the formula's reason raised as
+// vbObjectError + enumFormulaErrorCannotScoreTask: no list of such a task, and no score changed.
+void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
+                      const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress);
+
 // Scores the tasks of the task filter one by one (every task when it is empty, and the caller's
 // filter then names them all), sums each pilot's task scores and places into the pilot's
 // competition result and places the pilots.
@@ -137,9 +144,22 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
                 Automation::IProgress& progress);
 // The same with the best N results of each task counted; a result that did not count for its
 // team is stored negated and its task marked for recomputation, which restores it at the next run.
+// The negated scores are the mark the team lists read; beforeMarks is called after the
+// competition run and before the team pass, so that a caller that puts out a list can open there
+// the transaction it rolls back once the list is done, and the file keeps the field's scores.
 void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
                        const QString& pilotFilter, const QString& teamCriteria, int32_t teamSize, bool scoreAllPilots,
-                       Automation::IProgress& progress);
+                       Automation::IProgress& progress, const std::function<void()>& beforeMarks = {});
+
+// The rows of tblTeamScoring as they stand, every column, to be written back after a rollback:
+// the table is the last team run's, which the file keeps (its XML exchange carries it).
+struct TeamTable {
+    QStringList columns;
+    QList<QList<Automation::Variant>> rows;
+};
+TeamTable ReadTeamTable(VXDatabase::CDatabase& database);
+// tblTeamScoring emptied and given the rows kept.
+void WriteTeamTable(VXDatabase::CDatabase& database, const TeamTable& table);
 
 // tblTeamScoring emptied and given one row with score 0 per team of the pilots of the filter.
 void InitTeamScoring(VXDatabase::CDatabase& database, const QString& pilotFilter, const QString& teamCriteria);

@@ -143,4 +143,33 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
     }
 }
 
+void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
+                      const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
+{
+    const Dao::Database& db = database.DatabaseObject();
+    db.BeginTrans();
+    QString reason;
+    try {
+        ScoreTask(services, database, taskKey, pilotFilter, scoreAllPilots, progress);
+        reason = services.Formulas.Item(QString::number(database.CompetitionFormulaID()))
+                     ->TaskResultCalculator()
+                     ->CannotScoreReason();
+    } catch (...) {
+        // What the run finished before its error stays, as it would without this transaction.
+        try {
+            db.CommitTrans();
+        } catch (const Automation::Error& error) {
+            qWarning("ScoreTaskForList: the finished records could not be committed: %s", error.what());
+        }
+        throw;
+    }
+    if (reason.isEmpty()) {
+        db.CommitTrans();
+        return;
+    }
+    db.Rollback();
+    Automation::Raise(Automation::vbObjectError + enumFormulaErrorCannotScoreTask,
+                      QStringLiteral("Vexal.modResult.ScoreTask"), reason);
+}
+
 } // namespace modResult

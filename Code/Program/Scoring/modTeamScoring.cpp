@@ -243,7 +243,7 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
 
 void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
                        const QString& pilotFilter, const QString& teamCriteria, int32_t teamSize, bool scoreAllPilots,
-                       Automation::IProgress& progress)
+                       Automation::IProgress& progress, const std::function<void()>& beforeMarks)
 {
     try {
         const QString criterion = modScoringFilter::TeamCriterion(teamCriteria);
@@ -251,6 +251,8 @@ void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& d
         const int32_t n = teamSize < 0 ? 0 : teamSize;
         const std::shared_ptr<IVXFormulaCompResult> calculator = CompetitionCalculator(services, database);
         ScoreCompetition(services, database, taskFilter, filter, scoreAllPilots, progress);
+        if (beforeMarks)
+            beforeMarks();
 
         const Dao::Database& db = database.DatabaseObject();
         RecordsetPtr rsResults;
@@ -324,6 +326,40 @@ void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& d
     } catch (...) {
         Automation::RaiseAsOwnError(QStringLiteral("Vexal.modResult.ScoreTeamsPerTask"));
     }
+}
+
+TeamTable ReadTeamTable(VXDatabase::CDatabase& database)
+{
+    TeamTable table;
+    Dao::Recordset rs =
+        database.DatabaseObject().OpenRecordset(QStringLiteral("SELECT * FROM tblTeamScoring ORDER BY temPk"),
+                                                Dao::dbOpenSnapshot);
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        table.columns << rs.Fields(i).Name();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QList<Variant> row;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            row << rs.Fields(i).Value();
+        table.rows << row;
+    }
+    rs.Close();
+    return table;
+}
+
+void WriteTeamTable(VXDatabase::CDatabase& database, const TeamTable& table)
+{
+    const Dao::Database& db = database.DatabaseObject();
+    VXDatabase::WriteGroup group(db);
+    db.Execute(QStringLiteral("DELETE FROM tblTeamScoring"));
+    // The column names are the table's own, read from it; the values go in as parameters.
+    QStringList marks;
+    for (qsizetype i = 0; i < table.columns.size(); ++i)
+        marks << QLatin1Char('?') + QString::number(i + 1);
+    const QString sql = QStringLiteral("INSERT INTO tblTeamScoring (%1) VALUES (%2)")
+                            .arg(table.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    for (const QList<Variant>& row : table.rows)
+        db.Execute(sql, row);
+    group.Finish();
 }
 
 } // namespace modResult

@@ -49,6 +49,16 @@ CDictionary CContentCompetitionResult::VariablesDictionary()
     CDictionary variables = modReport::CompetitionVariables(m_database, *m_report);
     const bool team = !Block(QStringLiteral("Team")).isEmpty();
     variables.Add(QStringLiteral("Report.IsTeamResult"), team ? QStringLiteral("1") : QStringLiteral("0"));
+    // How the team scores were counted, as the printed list states them: "1" task by task, "2"
+    // over the competition ("0" without teams), and the pilots that count per team (0: all).
+    QString sizeText, method;
+    Block(QStringLiteral("Team"), &sizeText, &method);
+    variables.Add(QStringLiteral("Report.TeamResult"),
+                  team ? (method.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"))
+                       : QStringLiteral("0"));
+    variables.Add(QStringLiteral("Report.TeamSize"),
+                  team ? QString::number(static_cast<int32_t>(Automation::RoundHalfEven(Automation::Val(sizeText))))
+                       : QStringLiteral("0"));
     Dao::Recordset rs = OpenCounted(m_database, QStringLiteral("SELECT * FROM rptTask") + TaskClause());
     const int count = rs.RecordCount();
     rs.Close();
@@ -66,8 +76,8 @@ void CContentCompetitionResult::EvaluateLoop(const CConditionCollection& block, 
     }
     if (block.Name() != QLatin1String("Result"))
         return;
-    QString sizeText;
-    const QString criterion = Block(QStringLiteral("Team"), &sizeText);
+    QString sizeText, method;
+    const QString criterion = Block(QStringLiteral("Team"), &sizeText, &method);
     const QString pilotClause = PilotClause();
     if (criterion.isEmpty()) {
         EvaluatePilotResultLoop(block, engine, taskClause, pilotClause);
@@ -75,7 +85,12 @@ void CContentCompetitionResult::EvaluateLoop(const CConditionCollection& block, 
     }
     // Only a criterion of the scoring dialog forms teams; the members are found by its column.
     modScoringFilter::TeamCriterion(criterion);
-    const int32_t teamSize = static_cast<int32_t>(Automation::RoundHalfEven(Automation::Val(sizeText)));
+    // Counted task by task, the pilots who count change from task to task: every member is
+    // listed, as on the printed list, with the results that did not count marked in his columns.
+    // Counted over the competition, the first team-size pilots are those who counted.
+    const int32_t teamSize = method.trimmed() == QLatin1String("1")
+                                 ? 0
+                                 : static_cast<int32_t>(Automation::RoundHalfEven(Automation::Val(sizeText)));
     EvaluateTeamResultLoop(block, engine, taskClause, pilotClause, teamSize);
 }
 

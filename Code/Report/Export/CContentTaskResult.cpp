@@ -126,6 +126,19 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
     }
 }
 
+void CContentTaskResult::AddPilotFormulaKeys(CDictionary& fields, const Automation::Variant& resPk)
+{
+    if (!m_formula)
+        return;
+    const std::shared_ptr<IVXFormulaTaskResult> calculator = m_formula->TaskResultCalculator();
+    const QStringList keys = calculator->ResultFieldKeys();
+    if (keys.isEmpty())
+        return;
+    const ReportFieldDictionary values = calculator->ResultFields(Automation::CLng(resPk));
+    for (const QString& key : keys)
+        fields.Add(QStringLiteral("Formula.") + key, values.value(key));
+}
+
 void CContentTaskResult::EvaluateLoop(const CConditionCollection& block, CTextParser& engine)
 {
     const QString task = QString::number(TaskKey());
@@ -160,6 +173,7 @@ void CContentTaskResult::EvaluateLoop(const CConditionCollection& block, CTextPa
         CDictionary fields = keys.Fill(rs);
         if (results) {
             AddResultLineKeys(fields);
+            AddPilotFormulaKeys(fields, rs.Fields(QStringLiteral("resPk")).Value());
         } else if (turnpoints) {
             fields.Add(QStringLiteral("TaskTurnpoint.DistanceDiffMiles"),
                        modReport::Miles(FieldOrNull(fields, QStringLiteral("TaskTurnpoint.DistanceDiff"))));

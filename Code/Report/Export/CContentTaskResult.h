@@ -2,8 +2,9 @@
 // and report, the task's fields, its distance in miles, the numbers of penalty and comment lines
 // ("Report.Penalties", "Report.Comments") and the report fields of the formula's task-result
 // calculator, which still holds the task the report command scored just before.
-// Loops: "TaskTurnpoint", "Result" (with its line type "ResultGoal", "ResultLO" or "ResultNull"),
-// "ResultComment" and "ResultPenalty".
+// Loops: "TaskTurnpoint", "Result" (with its line type "ResultGoal", "ResultLO" or "ResultNull",
+// and, as the printed list has them, the calculator's fields of the line's pilot under "Formula.",
+// SAHPA's category and licence grade), "ResultComment" and "ResultPenalty".
 #pragma once
 
 #include "IVXReportContent.h"
@@ -27,6 +28,7 @@ private:
     };
     const LineTexts& Texts();
     void AddResultLineKeys(CDictionary& fields);
+    void AddPilotFormulaKeys(CDictionary& fields, const Automation::Variant& resPk);
 
     std::optional<LineTexts> m_texts;
     bool m_direct = false; // the task's scores were entered directly

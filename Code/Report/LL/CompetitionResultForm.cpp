@@ -68,6 +68,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     ll.StartVariables();
     DefineReportVariables(ll, database, m_report, m_reportDir, m_environment, m_competition);
     ll.DefineVariable(QStringLiteral("Report.TeamResult"), QStringLiteral("0"), kitTypeNumeric);
+    ll.DefineVariable(QStringLiteral("Report.TeamSize"), QStringLiteral("0"), kitTypeNumeric);
     for (int i = 1; i <= kColumns; ++i)
         ll.DefineVariable(QStringLiteral("ColumnHeader.Task%1").arg(i), QStringLiteral("0"), kitTypeNumeric);
     ll.StartFields();
@@ -98,6 +99,8 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     StartJob();
     DefineReportVariables(ll, database, m_report, m_reportDir, m_environment, m_competition);
     ll.DefineVariable(QStringLiteral("Report.TeamResult"), teamReport ? method : QStringLiteral("0"), kitTypeNumeric);
+    // The pilots that count for a team (0: every pilot), for the list's head and legend.
+    ll.DefineVariable(QStringLiteral("Report.TeamSize"), QString::number(teamReport ? teamSize : 0), kitTypeNumeric);
     NewPage();
     if (!m_report.Comment().isEmpty()) {
         SetLineType(QStringLiteral("Comment"));

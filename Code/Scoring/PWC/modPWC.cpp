@@ -103,13 +103,12 @@ QString ResultFields::PilotName() const
     return first + QLatin1Char(' ') + last;
 }
 
-void ResultFields::WriteScores(double distancePoints, double speedPoints, double departurePoints,
-                               double arrivalPoints, double total) const
+void ResultFields::WriteScores(double distancePoints, double speedPoints, double total) const
 {
     distanceScore.setValue(Variant(distancePoints));
     speedScore.setValue(Variant(speedPoints));
-    departureScore.setValue(Variant(departurePoints));
-    arrivalScore.setValue(Variant(arrivalPoints));
+    departureScore.setValue(Variant::Null());
+    arrivalScore.setValue(Variant::Null());
     score.setValue(Variant(total));
 }
 
@@ -215,7 +214,7 @@ void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, in
         rsResults.Edit();
         const QString status = row.Status();
         if (!IsLaunched(status)) {
-            row.WriteScores(0, 0, 0, 0, 0);
+            row.WriteScores(0, 0, 0);
             rsResults.Update();
             return;
         }
@@ -240,7 +239,7 @@ void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, in
         const double total = distancePoints + speedPoints;
         if (total > s.MaxScoreTotal)
             s.MaxScoreTotal = total;
-        row.WriteScores(distancePoints, speedPoints, 0, 0, modTools::RoundByKind(total, enumRoundTaskScoreTotal));
+        row.WriteScores(distancePoints, speedPoints, modTools::RoundByKind(total, enumRoundTaskScoreTotal));
         rsResults.Update();
     });
 }

@@ -73,7 +73,9 @@ struct ResultFields {
     double Speed() const;
     bool MinimumDistanceGiven() const;
     QString PilotName() const;
-    void WriteScores(double distance, double speed, double departure, double arrival, double total) const;
+    // The distance and speed points and the total. PWC and SAHPA score no departure or arrival:
+    // those two are cleared, so that no list shows another formula's points beside this total.
+    void WriteScores(double distance, double speed, double total) const;
 
     Dao::Field status, distance, reachedES, ssTime, esTime, time, speed, commentCompute, firstName, lastName;
     Dao::Field distanceScore, speedScore, departureScore, arrivalScore, score;

@@ -71,12 +71,24 @@ ReportFieldDictionary CTaskResult::ResultFields(int32_t resPk) const
     return fields;
 }
 
+QString CTaskResult::CannotScoreReason() const
+{
+    if (m_pilots.isEmpty() || modSAHPA::Validity().SAHPA_B > 0)
+        return QString();
+    return QStringLiteral("SAHPA cannot score the task \"%1\": none of its pilots has the licence grade ADVANCED or "
+                          "SPORTS (SAHPA_B is 0), so every pilot would score 0 points and share the first place. "
+                          "Give the pilots their licence grades, or score the task with another formula. No list is "
+                          "put out and no score is changed.")
+        .arg(m_taskName);
+}
+
 void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
                        const QString& strParamTask)
 {
     PWC::CTaskResult::Init(rsTask, strParamCompetition, strParamTask);
     modSAHPA::ResetSAHPAValues();
     m_pilots.clear();
+    m_taskName = rsTask && !rsTask->EOF_() ? modPWC::TextOf(rsTask->Fields(QStringLiteral("tasName"))) : QString();
 }
 
 modCrossReference::LookupContext CTaskResult::NewLookup() const

@@ -34,6 +34,8 @@ public:
     // cross-reference file gives them: the result list prints them, the result keeps its comment.
     QStringList ResultFieldKeys() const override;
     ReportFieldDictionary ResultFields(int32_t resPk) const override;
+    // Without an Advanced or Sports pilot the day's validity has nothing to count against.
+    QString CannotScoreReason() const override;
     // Also forgets the last task's SAHPA statistics and pilots.
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
               const QString& strParamTask) override;
@@ -58,6 +60,7 @@ private:
     void Report(const QStringList& remarks) const;
 
     std::shared_ptr<const UserInterface> m_ui;
+    QString m_taskName;
     QHash<int32_t, modSAHPA::PilotClass> m_pilots; // by resPk
     QString m_path = modCrossReference::CrossReferencePath();
 };

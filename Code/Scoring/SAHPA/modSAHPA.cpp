@@ -143,7 +143,7 @@ void ComputeSAHPAPilotScores(Dao::Recordset& rsResults)
         rsResults.Edit();
         const QString status = row.Status();
         if (!modPWC::IsLaunched(status)) {
-            row.WriteScores(0, 0, 0, 0, 0);
+            row.WriteScores(0, 0, 0);
         } else {
             const double t = row.Time();
             double rawSpeed = 0;
@@ -157,9 +157,7 @@ void ComputeSAHPAPilotScores(Dao::Recordset& rsResults)
             const double total = speedPoints + distancePoints;
             if (total > s.MaxScoreTotal)
                 s.MaxScoreTotal = total;
-            row.speedScore.setValue(Variant(speedPoints));
-            row.distanceScore.setValue(Variant(distancePoints));
-            row.score.setValue(Variant(modTools::RoundByKind(total, enumRoundTaskScoreTotal)));
+            row.WriteScores(distancePoints, speedPoints, modTools::RoundByKind(total, enumRoundTaskScoreTotal));
         }
         rsResults.Update();
     });

@@ -897,8 +897,9 @@ public:
         return texts;
     }
 
-    // Every score and place the file holds, of the tasks, the results and the pilots.
-    QString Stored() const
+    // Every score and place the file holds, of the tasks, the results and the pilots, and the
+    // team table unless asked without it.
+    QString Stored(bool withTeams = true) const
     {
         const auto rows = [this](const char* sql) {
             QStringList lines;
@@ -918,7 +919,9 @@ public:
                + rows("SELECT tasPk, pilPk, resScore, resPlace, resDistance FROM tblResult ORDER BY tasPk, pilPk")
                + QLatin1Char('\n')
                + rows("SELECT pilPk, pilCompetitionScore, pilCompetitionPlace FROM tblPilot ORDER BY pilPk")
-               + QLatin1Char('\n') + rows("SELECT temName, temScore, temPlace FROM tblTeamScoring ORDER BY temName");
+               + (withTeams ? QLatin1Char('\n') + rows("SELECT temName, temScore, temPlace FROM tblTeamScoring "
+                                                        "ORDER BY temName")
+                            : QString());
     }
 
     // The Results window's place and score of each pilot of the task shown, by last name.
@@ -977,6 +980,46 @@ public:
                 list->setCurrentItem(item, 0, QItemSelectionModel::Select);
             }
         }
+    }
+
+    // The pages of the last preview, the texts of each page joined by "|", one line a page.
+    std::string Previewed() const
+    {
+        QStringList pages;
+        for (const auto& page : m_windows->previewPages)
+            pages << page.Texts().join(QLatin1Char('|'));
+        return pages.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // From here on the competition is scored by SAHPA, which reads each pilot's category (his
+    // first attribute value) and licence grade (his second) through its cross-reference file in
+    // the application folder, the same file the printed-list tests write: pilot n gets the
+    // grade of grades[n - 1] (3 BASIC, 4 SPORTS, 5 ADVANCED). Every task needs computing.
+    bool UseSahpa(const std::vector<int>& grades)
+    {
+        if (!LoadedFormulas().Exists(QStringLiteral("6")))
+            return false;
+        m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("6")), QStringLiteral("6"));
+        const QByteArray content = "1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
+                                   "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n";
+        QFile file(QStringLiteral(VX_APP_DIR "/Data/avapk.csv"));
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != content) {
+            file.close();
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
+            file.write(content);
+        }
+        file.close();
+        Close(m_window);
+        Change(m_path, "UPDATE tblCompetition SET comFormulaID = 6, attPk2 = 2");
+        Change(m_path, "INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')");
+        Change(m_path, "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (3, 2, 'BASIC'), "
+                       "(4, 2, 'SPORTS'), (5, 2, 'ADVANCED')");
+        for (size_t i = 0; i < grades.size(); ++i)
+            Change(m_path, QStringLiteral("UPDATE tblPilot SET avaPk2 = %1 WHERE pilPk = %2").arg(grades[i]).arg(i + 1));
+        Change(m_path, "UPDATE tblTask SET tasNeedsComputing = -1");
+        m_window = Open(m_path);
+        modMain::SetAppMessageBox(&m_yes);
+        return m_window != nullptr;
     }
 
 protected:
@@ -1141,6 +1184,106 @@ TEST_F(GroupListTest, ASwitchOfAScoredTaskToScoresEnteredDirectlyAsksFirst)
         if (c.answer == Automation::vbNo)
             EXPECT_EQ(List(kRace), scored);
     }
+}
+
+// Counted task by task, the list marks the results that did not count for the team in square
+// brackets and says how many pilots count; the negated scores that mark them for the list stay
+// out of the file and the Results window, and the team table of the run stays.
+TEST_F(GroupListTest, APerTaskTeamListShowsWhoDidNotCountAndLeavesTheFieldsScores)
+{
+    List(ListChoice{0});
+    const QString stored = Stored(false);
+    ASSERT_TRUE(m_window->SelectNode(QStringLiteral("Result14")));
+    const QStringList shown = Shown();
+    Answers answers;
+    answers.On<ScoringForm>([](ScoringForm* form) {
+        for (const char* box : {"chkRegion", "chkNation", "chkSex", "chkFAIClass", "chkAttribute1"})
+            Control<QCheckBox>(form, box)->setChecked(false);
+        Control<QCheckBox>(form, "chkTeams")->setChecked(true);
+        auto* teams = Control<QComboBox>(form, "cboTeams");
+        teams->setCurrentIndex(teams->findData(1));
+        Control<QLineEdit>(form, "txtPilotsPerTeam")->setText(QStringLiteral("1"));
+        Control<QCheckBox>(form, "chkBestPilotsPerTask")->setChecked(true);
+        ChooseOutput(form, 0);
+        Click(form, "cmdOK");
+    });
+    const int before = m_windows->previews;
+    m_window->mnuReport_Click(kCompetitionResult);
+    EXPECT_EQ(answers.Left(), 0u);
+    ASSERT_EQ(m_windows->previews, before + 1) << "no list was shown";
+    const std::string list = Previewed();
+    EXPECT_NE(list.find("Teams: team size 1, the best pilots of each task count"), std::string::npos) << list;
+    EXPECT_NE(list.find("a task score in square brackets did not count for the team"), std::string::npos) << list;
+    // Each nation of two pilots has one result that did not count in each of the three tasks;
+    // Dora's 0 of the race is one of them, and a 0 is the same either way.
+    const QString text = QString::fromStdString(list);
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\|\\[\\d+\\]\\|"))), 5) << list;
+    EXPECT_NE(list.find("|Anna Alpha|DEU|Wing|900|[100]|[395]|1395|"), std::string::npos) << list;
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\|-\\d")).match(text).hasMatch()) << "a negated score printed";
+
+    EXPECT_EQ(Stored(false).toStdString(), stored.toStdString()) << "the team pass's marks were left in the file";
+    EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblResult WHERE resScore < 0")), 0);
+    EXPECT_EQ(Shown().join('|').toStdString(), shown.join('|').toStdString())
+        << "the Results window shows the team pass's marks";
+    EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblTeamScoring")), 2) << "the team table was not kept";
+    EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblTask WHERE tasNeedsComputing <> 0")), 0);
+}
+
+// SAHPA cannot score a task none of whose pilots has the licence grade ADVANCED or SPORTS: no list
+// is put out, the message says why, and the file keeps every score it had.
+TEST_F(GroupListTest, ASahpaTaskWithoutLicenceGradesGetsNoListAndKeepsItsScores)
+{
+    List(kRace);
+    if (!UseSahpa({3, 3, 3, 3}))
+        GTEST_SKIP() << "the SAHPA formula is not built";
+    const QString stored = Stored();
+    m_yes.shown.clear();
+    const int before = m_windows->previews;
+    Answers answers;
+    answers.On<ScoringForm>([](ScoringForm* form) {
+        ChooseTask(form, 14);
+        ChooseOutput(form, 0);
+        Click(form, "cmdOK");
+    });
+    m_window->mnuReport_Click(QStringLiteral("4"));
+    EXPECT_EQ(answers.Left(), 0u);
+    EXPECT_EQ(m_windows->previews, before) << "a list was put out";
+    EXPECT_FALSE(m_yes.shown.filter(QStringLiteral("SAHPA cannot score the task \"Day 3\"")).isEmpty())
+        << m_yes.shown.join('|').toStdString();
+    EXPECT_EQ(Stored().toStdString(), stored.toStdString()) << "the scores changed";
+}
+
+// The category and licence grade SAHPA gives each result line of its list are offered to the
+// export templates under the same names.
+TEST_F(GroupListTest, ASahpaExportTemplateHasEachPilotsCategoryAndGrade)
+{
+    if (!UseSahpa({5, 4, 3, 5}))
+        GTEST_SKIP() << "the SAHPA formula is not built";
+    const QString templatePath = Output("classes.txt");
+    {
+        QFile file(templatePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<!VXLOOP:Result><%=Result.LastName%> <%=Formula.Category%> <%=Formula.LicenceGrade%>\n<!/VXLOOP>");
+    }
+    const QString target = Output("classes-out.txt");
+    Answers answers;
+    answers
+        .On<ScoringForm>([](ScoringForm* form) {
+            ChooseTask(form, 14);
+            ChooseOutput(form, 2);
+            Click(form, "cmdOK");
+        })
+        .On<ReportOutputForm>(
+            [&](ReportOutputForm* form) { ChooseExportFiles(form, templatePath, target, false); });
+    m_window->mnuReport_Click(QStringLiteral("4"));
+    EXPECT_EQ(answers.Left(), 0u);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << m_yes.shown.join('|').toStdString();
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Alpha OP ADVANCED"), QStringLiteral("Beta SERIAL SPORTS"),
+                                  QStringLiteral("Delta SERIAL ADVANCED"), QStringLiteral("Gamma SERIAL BASIC")}))
+        << lines.join('|').toStdString();
 }
 
 } // namespace

@@ -243,6 +243,63 @@ TEST_F(ResultLists, TeamTotalsAndMembersStandUnderTheirHeadings)
     EXPECT_EQ(headerRow[2].value(htmlTotal), "600");
 }
 
+// Counted task by task, the team's best pilot changes from task to task: every member is listed,
+// as on the printed list, his results that did not count in square brackets, and the counted ones add
+// up to the team's total; the head says how the teams were counted.
+TEST_F(ResultLists, PerTaskTeamsListEveryMemberWithTheResultsThatDidNotCountInBrackets)
+{
+    BuildCompetition(1, true);
+    const auto entry = [] {
+        return Entry(QStringLiteral("CompetitionResult"), QStringLiteral("TaskList=;PilotFilter=;Team=natPk,1,1"));
+    };
+    const QString text = Export(entry(), ShippedTemplate(QStringLiteral("CompetitionResult.txt")), "teams.txt");
+    EXPECT_TRUE(text.contains(QStringLiteral("Teams: team size 1, the best pilots of each task count")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("A task score in square brackets did not count for the team."))) << text.toStdString();
+    const auto header = Rows(text, QStringLiteral("Place\t"));
+    ASSERT_EQ(header.size(), 1u) << text.toStdString();
+    const qsizetype total = header[0].indexOf(QStringLiteral("Total"));
+    const qsizetype t1 = header[0].indexOf(QStringLiteral("T1"));
+    struct Team {
+        const char* line;
+        std::vector<const char*> members;
+        int notCounted; // results with points that did not count: one pilot counts in each task
+    };
+    for (const Team& team : {Team{"\t\tIRL\t", {"\t1\tPat", "\t4\tBob Brown"}, 2},
+                             Team{"\t\tGER\t", {"\t2\tJ\u00fcrgen", "\t3\tAnn Smith", "\t5\tAl Absent"}, 2}}) {
+        SCOPED_TRACE(team.line);
+        std::vector<QStringList> teamRows;
+        for (const QString& line : text.split(u'\n'))
+            if (line.contains(QLatin1String(team.line)))
+                teamRows.push_back(line.split(u'\t'));
+        ASSERT_EQ(teamRows.size(), 1u) << text.toStdString();
+        double counted = 0;
+        int brackets = 0;
+        for (const char* member : team.members) {
+            std::vector<QStringList> rows;
+            for (const QString& line : text.split(u'\n'))
+                if (line.contains(QString::fromUtf8(member)))
+                    rows.push_back(line.split(u'\t'));
+            ASSERT_EQ(rows.size(), 1u) << member << " is missing from " << text.toStdString();
+            for (qsizetype column = t1; column < total; ++column) {
+                const QString cell = rows[0].value(column);
+                if (cell.startsWith(u'[') && cell.endsWith(u']'))
+                    ++brackets;
+                else
+                    counted += cell.toDouble();
+                EXPECT_FALSE(cell.startsWith(u'-')) << "an internal mark printed as a score: " << cell.toStdString();
+            }
+        }
+        EXPECT_EQ(counted, teamRows[0].value(total).toDouble()) << text.toStdString();
+        EXPECT_EQ(brackets, team.notCounted) << text.toStdString();
+    }
+
+    const QString html = Export(entry(), ShippedTemplate(QStringLiteral("CompetitionResult.htm")), "teams.htm");
+    for (const char* member : {"Pat", "Bob Brown", "J&uuml;rgen", "Ann Smith", "Al Absent"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(member))) << member << " is missing from " << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("A task score in square brackets did not count for the team.")));
+}
+
 TEST_F(ResultLists, TheHtmlTaskResultGivesEveryStatusAndLeavesOutAnEmptyTable)
 {
     BuildCompetition();

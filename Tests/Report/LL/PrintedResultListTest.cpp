@@ -520,6 +520,73 @@ TEST_F(PrintedLists, TheSahpaStatisticsPageShowsEveryDistanceInTheUnitSet)
     main.Settings()->SetDistanceUnit(0);
 }
 
+// A task scored by GAP and then by SAHPA: the SAHPA list shows only the parts SAHPA scored, none
+// of GAP's departure and arrival points, and every pilot's parts add up to his total.
+TEST_F(PrintedLists, ASahpaListAfterGapScoringShowsOnlyItsOwnPartsAndTheyAddUp)
+{
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    ASSERT_GT(Automation::CDbl(ResultValue(pilots[0], tasks[0], QStringLiteral("resArrivalScore"))), 0)
+        << "GAP scored arrival points";
+    if (!UseLoadedFormula(kSAHPA))
+        GTEST_SKIP() << "the SAHPA formula is not built";
+    GiveSahpaGrades();
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QStringList pages = PdfPages(Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultSAHPA.lay"),
+                                             QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]),
+                                             "sahpa-after-gap.pdf"));
+    ASSERT_FALSE(pages.isEmpty());
+    const QString first = pages[0];
+    EXPECT_TRUE(first.simplified().contains(QStringLiteral("Dist.P Spd.P Total"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("Dep.P"))) << first.toStdString();
+    const QRegularExpression tail(QStringLiteral("(\\d+\\.\\d) +(\\d+\\.\\d) +(\\d+) *$"));
+    int checked = 0;
+    for (size_t i = 0; i < pilots.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Variant penalty = ResultValue(pilots[i], tasks[0], QStringLiteral("resPenaltyValue"));
+        const QStringList lines = first.split(u'\n').filter(QStringLiteral("F%1 P%1 ").arg(i + 1));
+        ASSERT_EQ(lines.size(), 1) << first.toStdString();
+        const QRegularExpressionMatch parts = tail.match(lines[0]);
+        ASSERT_TRUE(parts.hasMatch()) << lines[0].toStdString();
+        EXPECT_TRUE(ResultValue(pilots[i], tasks[0], QStringLiteral("resDepartureScore")).IsNull());
+        EXPECT_TRUE(ResultValue(pilots[i], tasks[0], QStringLiteral("resArrivalScore")).IsNull());
+        if (!penalty.IsNull() && Automation::CDbl(penalty) != 0)
+            continue; // the total is after the penalty
+        EXPECT_NEAR(parts.captured(1).toDouble() + parts.captured(2).toDouble(), parts.captured(3).toDouble(), 0.51)
+            << lines[0].toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+}
+
+// A task where nobody reached the end of the speed section has no best time and no top speed:
+// its statistics page says so with "-", not with a zero time or 0 km/h.
+TEST_F(PrintedLists, ATaskWithoutAPilotAtTheEndOfTheSpeedSectionShowsNoBestTimes)
+{
+    const int32_t none = Race({{"LO", 40.0, "12:00:00", nullptr},
+                               {"LO", 25.0, "12:00:00", nullptr},
+                               {"LO", 12.0, "12:00:00", nullptr},
+                               {"LO", 2.0, nullptr, nullptr},
+                               {"DNF", {}, nullptr, nullptr},
+                               {"ABS", {}, nullptr, nullptr},
+                               {"LO", 5.0, nullptr, nullptr},
+                               {"LO", 6.0, nullptr, nullptr}});
+    for (const char* layout : {"TaskResultGAP.lay", "TaskResultPWC.lay"}) {
+        SCOPED_TRACE(layout);
+        if (QLatin1String(layout) == QLatin1String("TaskResultPWC.lay") && !UseLoadedFormula(2))
+            continue;
+        Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = -1"));
+        const QString page = StatisticsPage(none, QLatin1String(layout), "no-es.pdf");
+        ASSERT_FALSE(page.isEmpty());
+        for (const char* label : {"Top speed", "Fastest time", "First at end of speed section"})
+            EXPECT_TRUE(page.contains(QLatin1String(label) + QStringLiteral(" - "))) << label << " in "
+                                                                                   << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("00:00:00"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("0.00 km/h"))) << page.toStdString();
+    }
+}
+
 TEST_F(PrintedLists, TwelveTasksWithTeamsShowEveryTaskAndMoreSayWhichHaveAColumn)
 {
     while (tasks.size() < 12)
@@ -598,7 +665,10 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
         EXPECT_TRUE(first.contains("Race to goal")) << "the task type's text, not its code";
         EXPECT_FALSE(first.contains("RACE"));
         const QString unit = QLatin1String(c.unit ? "mi" : "km");
-        EXPECT_TRUE(first.contains(QStringLiteral("Status %1 Start ES %1/h Dist.P Spd.P Dep.P Arr.P Total").arg(unit)))
+        // PWC scores no departure and no arrival: its list has no columns for them.
+        const bool leading = QLatin1String(c.layout) != QLatin1String("TaskResultPWC.lay");
+        EXPECT_TRUE(first.contains(QStringLiteral("Status %1 Start ES %1/h Dist.P Spd.P %2Total")
+                                       .arg(unit, leading ? QStringLiteral("Dep.P Arr.P ") : QString())))
             << first.toStdString();
         // Pilot 1 reached goal, pilot 5 landed out with a start time; the French are filtered out.
         for (const int pilot : {0, 4}) {
@@ -609,7 +679,9 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
             const QString times = pilot == 0 ? QStringLiteral("12:00:00 13:10:00 ") : QStringLiteral("12:00:00 ");
             EXPECT_TRUE(rest.contains(times)) << rest.toStdString();
             const QString expected = points(pilot, "resDistanceScore") + u' ' + points(pilot, "resSpeedScore") + u' '
-                                     + points(pilot, "resDepartureScore") + u' ' + points(pilot, "resArrivalScore") + u' '
+                                     + (leading ? points(pilot, "resDepartureScore") + u' '
+                                                      + points(pilot, "resArrivalScore") + u' '
+                                                : QString())
                                      + QString::number(qRound(stored(pilot, "resScore")));
             EXPECT_TRUE(rest.contains(expected)) << expected.toStdString() << " not in " << rest.toStdString();
         }
