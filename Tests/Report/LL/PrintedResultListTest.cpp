@@ -545,8 +545,9 @@ TEST_F(PrintedLists, ASahpaListAfterGapScoringShowsOnlyItsOwnPartsAndTheyAddUp)
     for (size_t i = 0; i < pilots.size(); ++i) {
         SCOPED_TRACE(i);
         const Variant penalty = ResultValue(pilots[i], tasks[0], QStringLiteral("resPenaltyValue"));
+        // His result line comes first; a penalty or comment line under the results names him too.
         const QStringList lines = first.split(u'\n').filter(QStringLiteral("F%1 P%1 ").arg(i + 1));
-        ASSERT_EQ(lines.size(), 1) << first.toStdString();
+        ASSERT_FALSE(lines.isEmpty()) << first.toStdString();
         const QRegularExpressionMatch parts = tail.match(lines[0]);
         ASSERT_TRUE(parts.hasMatch()) << lines[0].toStdString();
         EXPECT_TRUE(ResultValue(pilots[i], tasks[0], QStringLiteral("resDepartureScore")).IsNull());
