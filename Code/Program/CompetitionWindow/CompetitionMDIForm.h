@@ -189,7 +189,6 @@ private:
     bool m_loaded = false;
     bool m_active = false;
     bool m_closing = false;
-    bool m_offRecentFiles = false;
     // The key event last seen, so that one key travelling up from a child to its parents is
     // handled once.
     const QEvent* m_lastKeyEvent = nullptr;
