@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ namespace {
 
 using Automation::Variant;
 
-constexpr int kNYP = 0, kDNF = 2, kLO = 3;
+constexpr int kNYP = 0, kDNF = 2, kLO = 3, kGOAL = 4;
 
 class FirstDayForms : public ::testing::Test {
 protected:
@@ -362,6 +363,133 @@ TEST_F(FirstDayForms, ARefusedResultKeepsWhatWasTypedAndStoresNothingElse)
         ExpectNoFaults(c.what);
         EXPECT_TRUE(StoredResult(*window, key).startsWith(QLatin1String(c.stored)))
             << StoredResult(*window, key).toStdString();
+    }
+}
+
+// What a stand-in GPS program hands in (goal, 13:05:00 to 14:10:30 in the speed run) is a change
+// of the result like typed entries: every way out of the form stores it, or asks and then stores
+// it, and the file holds it afterwards.
+TEST_F(FirstDayForms, AResultReadFromTheGpsProgramIsStoredOnEveryWayOut)
+{
+    const QString gps = m_program.Folder() + QStringLiteral("/gps");
+    ASSERT_TRUE(QDir().mkpath(gps));
+    QFile program(gps + QStringLiteral("/evaluate.sh"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\ncp \"$(dirname \"$0\")/answer\" \"$2\"\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile answer(gps + QStringLiteral("/answer"));
+    ASSERT_TRUE(answer.open(QIODevice::WriteOnly));
+    answer.write("resStatus=GOAL\r\nresTurnpointsReached=2\r\nresSSTime=13:05:00\r\nresESTime=14:10:30\r\n");
+    answer.close();
+    modMain::AppSettings->SaveGPSPath(program.fileName());
+    modMain::AppSettings->SetGPSTimeout(20000);
+    CompetitionMDIForm* window = OpenCompetition(ThreeTasks());
+    ASSERT_TRUE(window);
+
+    using Leave = std::function<void(QWidget* form)>;
+    const auto question = [this](const char* button) {
+        m_script.Expect(QStringLiteral("YesNoOptionalForm"), [button](QWidget* asked) { Click(asked, button); });
+    };
+    const struct Case {
+        const char* what;
+        int32_t key;
+        bool ask; // the save question is shown, not switched off
+        Leave leave;
+    } cases[] = {
+        {"\">\" saving without the question", 31, false, [](QWidget* form) { Click(form, "cmdNext"); }},
+        {"\"<\" answered Yes", 32, true,
+         [question](QWidget* form) {
+             question("cmdYes");
+             Click(form, "cmdPrev");
+         }},
+        {"OK", 31, true, [](QWidget* form) { Click(form, "cmdOK"); }},
+        {"\">\" answered Cancel, then the close box answered Yes", 31, true,
+         [this, question](QWidget* form) {
+             question("cmdCancel");
+             Click(form, "cmdNext");
+             Settle();
+             ASSERT_TRUE(form->isVisible());
+             EXPECT_EQ(Child<QComboBox>(form, "cboStatus")->currentIndex(), kGOAL) << "Cancel keeps what was read";
+             EXPECT_EQ(Child<QLineEdit>(form, "txtFinish")->text(), QStringLiteral("14:10:30"));
+             question("cmdYes");
+             form->close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetResult(*window, c.key);
+        modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), c.ask ? 1 : 0);
+        EditRecord(m_script, *window, QStringLiteral("Result3"), c.key, [&](QWidget* form) {
+            Click(form, "cmdGPS");
+            Settle();
+            EXPECT_EQ(Child<QLineEdit>(form, "txtStart")->text(), QStringLiteral("13:05:00"));
+            EXPECT_EQ(Child<QLineEdit>(form, "txtFinish")->text(), QStringLiteral("14:10:30"));
+            c.leave(form);
+            Settle();
+            EXPECT_EQ(m_script.Pending(), 0) << "the question";
+            if (form->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.what);
+        EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT resStatus || '|' || IFNULL(resTurnpointsReached, '-') || '|' || "
+                                                                "IFNULL(CAST(round(resSSTime * 86400) AS INTEGER), '-') || '|' || "
+                                                                "IFNULL(CAST(round(resESTime * 86400) AS INTEGER), '-') "
+                                                                "FROM tblResult WHERE resPk = %1")
+                                                     .arg(c.key)))
+                      .toStdString(),
+                  "GOAL|2|47100|51030");
+    }
+}
+
+// Every time box of the task form refuses a text that is no time of day, with the message the
+// other boxes give, the box focused, and the file unchanged; a time then typed is stored.
+TEST_F(FirstDayForms, ATaskTimeBoxRefusesWhatIsNoTimeOfDay)
+{
+    CompetitionMDIForm* window = OpenCompetition(ThreeTasks());
+    ASSERT_TRUE(window);
+    const struct Case {
+        const char* box;
+        const char* field;
+        const char* name; // the box's name in the message
+        const char* typed;
+        const char* mended;
+        int seconds; // the mended time stored
+    } cases[] = {
+        {"txtSSOpen", "tasSSOpen", "Start opens", "120000", "11:30:00", 41400},
+        {"txtSSClose", "tasSSClose", "Start closes", "31.12.2026", "13:30:00", 48600},
+        {"txtESClose", "tasESClose", "Goal closes", "1.1.2026 18:00:00", "18:30:00", 66600},
+        {"txtSSOpen", "tasSSOpen", "Start opens", "-0.5", "12:00:00", 43200},
+    };
+    const auto stored = [window](const char* field) {
+        return Automation::CStr(Value(*window, QStringLiteral("SELECT CAST(round(%1 * 86400) AS INTEGER) FROM tblTask "
+                                                             "WHERE tasPk = 3")
+                                                  .arg(QLatin1String(field))));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        const QString before = stored(c.field);
+        EditRecord(m_script, *window, QStringLiteral("Task"), 3, [&](QWidget* form) {
+            Type(form, c.box, QLatin1String(c.typed));
+            m_script.ExpectMessage(QStringLiteral("OK"),
+                                   QStringLiteral("The value of '%1' is not valid.").arg(QLatin1String(c.name)));
+            Click(form, "cmdOK");
+            Settle();
+            EXPECT_EQ(m_script.Pending(), 0) << "the message";
+            ASSERT_TRUE(form->isVisible());
+            EXPECT_EQ(form->focusWidget(), Child(form, c.box));
+            EXPECT_EQ(stored(c.field).toStdString(), before.toStdString()) << "nothing stored";
+            Type(form, c.box, QLatin1String(c.mended));
+            Click(form, "cmdOK");
+            Settle();
+            EXPECT_FALSE(form->isVisible()) << m_script.Describe(form).toStdString();
+            if (form->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.box);
+        EXPECT_EQ(stored(c.field).toStdString(), std::to_string(c.seconds));
     }
 }
 

@@ -311,10 +311,8 @@ void CompetitionMDIForm::Form_Load()
     m_layout = std::make_unique<CLayoutManager>();
     m_tree->RegisterFolderHotKeys();
     // While a file is open in a window it is not offered among the recent files.
-    if (frame) {
+    if (frame)
         frame->RecentFileList().RemoveEntry(m_database->Path());
-        m_offRecentFiles = true;
-    }
     modMain::AppLanguage->LoadResStrings(this);
     RunEventGate::ProcessEvents(nullptr);
     FillCompetitionValues();
@@ -339,9 +337,11 @@ void CompetitionMDIForm::Form_Load()
 
 void CompetitionMDIForm::UndoLoad()
 {
-    if (m_offRecentFiles && IMainWindow::Instance())
-        IMainWindow::Instance()->RecentFileList().AddEntry(m_database->Path());
-    m_offRecentFiles = false;
+    // A file that could not be shown stays off the recent files: on top it would be the one
+    // reopened at the next start, and fail there again before the main window shows. The load
+    // may have failed before it took the file off.
+    if (IMainWindow* frame = IMainWindow::Instance())
+        frame->RecentFileList().RemoveEntry(m_database->Path());
     m_loaded = false;
     m_lists->Clear();
     CloseDatabase();
@@ -763,7 +763,6 @@ void CompetitionMDIForm::Form_Unload()
     modMain::AppBusyCursor().SetBusy(true);
     if (frame)
         frame->RecentFileList().AddEntry(path);
-    m_offRecentFiles = false;
     if (modMain::AppSettings->GetCompressDBOnClose())
         CloseCompressing();
     if (frame)

@@ -189,7 +189,6 @@ private:
     bool m_loaded = false;
     bool m_active = false;
     bool m_closing = false;
-    bool m_offRecentFiles = false;
     // The director was told that this file is not compacted (it has several names).
     bool m_toldNotCompacted = false;
     // The key event last seen, so that one key travelling up from a child to its parents is

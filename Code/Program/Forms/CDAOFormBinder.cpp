@@ -184,6 +184,18 @@ bool ReadsAsDate(const QString& text)
     }
 }
 
+// A time box holds a time of day: a text read as a date ("120000" is that many days, "1.1.2020"
+// a day) or as a day and a time would be stored as such and shown as a date.
+bool ReadsAsTimeOfDay(const QString& text)
+{
+    try {
+        const double value = Automation::CDate(Variant(text)).value;
+        return value >= 0.0 && value < 1.0;
+    } catch (const Automation::Error&) {
+        return false;
+    }
+}
+
 // Values compared as values; a comparison with Null on one side is no difference.
 bool Differs(const Variant& a, const Variant& b)
 {
@@ -571,6 +583,7 @@ int32_t CDAOFormBinder::CheckTypesAndRequired(QWidget*& control)
             if (text.isEmpty())
                 continue;
             const bool valid = IsNumericType(field->DataType())           ? modTools::IsDecimalText(text)
+                               : block.conversion == QLatin1String("Time") ? ReadsAsTimeOfDay(text)
                                : field->DataType() == VXDatabase::dbDate ? ReadsAsDate(text)
                                                                          : true;
             if (!valid) {

@@ -630,7 +630,13 @@ void PilotResultForm::cmdGPS_Click()
     const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
     GpsOutputRules::Take(*copy, outcome.output);
     TakeGpsDatum(*copy);
+    // The fill makes what was read the form's own values, so the boxes no longer differ from the
+    // record: a read that changed the record is marked as a change, and every way out of the
+    // form saves it or asks, as it does for typed values.
+    const bool changed = !copy->IsEqual(*m_detail.DataObject());
     m_detail.DataObject()->Refill(*copy);
     m_detail.FormBinder()->Fill(m_detail.mode());
+    if (changed)
+        m_detail.FormBinder()->SetDirty();
     RefreshResultForm();
 }

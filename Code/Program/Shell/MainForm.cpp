@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "FileChooser.h"
 #include "FileIdentity.h"
+#include "HelpWindow.h"
 #include "ICompetitionWindow.h"
 #include "OptionsForm.h"
 #include "MainFormServices.h"
@@ -350,6 +351,10 @@ void MainForm::closeEvent(QCloseEvent* event)
     m_timStartup->stop();
     KeepPlace();
     modMain::NotifyLauncher();
+    // The help window stands beside the frame without a parent: left open, it would keep the
+    // program running after Quit with no main window to go back to.
+    if (HelpWindow* help = HelpWindow::Instance())
+        help->close();
     event->accept();
 }
 

@@ -184,6 +184,57 @@ TEST_F(OpeningTest, AnOpenFileIsOffTheRecentListAndBackOnTopAfterClosing)
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
 }
 
+// A file whose window fails to load leaves the recent files, wherever it stood, and is not put
+// on them when it was never there: the next start, which reopens the first of them, opens the
+// file that worked and shows no error.
+TEST_F(OpeningTest, AFileThatFailsToLoadLeavesTheRecentListAndIsNotReopenedAtStart)
+{
+    const QString other = NewCompetition("other.mdb");
+    const QString broken = NewCompetition("broken.mdb");
+    Change(broken, "DROP TABLE tblPilot");
+    const auto recent = [] {
+        QStringList entries;
+        for (int16_t i = 1; i <= CMRUList::EntryCount; ++i)
+            entries << modMain::AppSettings->GetMRU(i);
+        return entries;
+    };
+    const struct Case {
+        const char* what;
+        QStringList before;
+    } cases[] = {
+        {"first on the list", {broken, other}},
+        {"second on the list", {other, broken}},
+        {"never on the list", {other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int16_t i = 1; i <= CMRUList::EntryCount; ++i)
+            modMain::AppSettings->SaveMRU(i, c.before.value(i - 1));
+        Frame().RecentFileList().BuildMenu();
+        TestProgram::Messages().clear();
+        EXPECT_EQ(Open(broken), nullptr);
+        ASSERT_EQ(TestProgram::Messages().size(), 1);
+        EXPECT_TRUE(TestProgram::Messages().first().contains(QStringLiteral("Unable to load competition form")))
+            << TestProgram::Messages().first().toStdString();
+        EXPECT_EQ(recent().join(" | ").toStdString(), QStringList({other, "", "", ""}).join(" | ").toStdString());
+
+        // The next start, reopening the latest file as it does by default.
+        m_frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modMain::AppSettings->SaveShowForm("ReloadAtStart", 1);
+        TestProgram::Messages().clear();
+        m_frame = std::make_unique<MainForm>();
+        m_frame->show();
+        QTest::qWait(20);
+        EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join(" | ").toStdString();
+        const QList<ICompetitionWindow*> windows = Frame().CompetitionWindows();
+        ASSERT_EQ(windows.size(), 1);
+        EXPECT_EQ(windows.first()->DatabasePath().toStdString(), other.toStdString());
+        Close(dynamic_cast<CompetitionMDIForm*>(windows.first()));
+        modMain::AppSettings->SaveShowForm("ReloadAtStart", 0);
+    }
+}
+
 TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
 {
     modMain::AppSettings->SaveCompressDBOnClose(true);

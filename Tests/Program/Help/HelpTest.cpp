@@ -22,6 +22,7 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchResult>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -377,6 +378,46 @@ TEST_F(HelpInProgram, TheHelpMenuOpensTheTabsAndThePageOnUsingHelp)
     EXPECT_EQ(Help().CurrentPage(), Help().PageOf(QStringLiteral("usinghelp")));
     program.Frame().RunMenuCommand(QStringLiteral("mnuHelpSupport"));
     EXPECT_EQ(Help().CurrentPage(), Help().PageOf(QStringLiteral("1003")));
+}
+
+// File > Quit with the help window open ends the program, the help window with it: the real
+// program in a process of its own, offscreen, in a folder laid out like the build's, and a probe
+// plug-in of the test that opens the help and then chooses Quit.
+TEST(QuitWithHelp, QuitWithTheHelpWindowOpenEndsTheProcess)
+{
+    EndToEnd::Program folder;
+    // The program takes the folder it lies in as its application folder: a copy, not a link.
+    const QString binary = folder.Folder() + QStringLiteral("/vexal");
+    QFile::remove(binary);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/vexal"), binary));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(VX_PROBE_PLUGINS));
+    environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("quitprobe"));
+    QProcess vexal;
+    vexal.setProcessEnvironment(environment);
+    vexal.setProcessChannelMode(QProcess::MergedChannels);
+    vexal.start(binary, {});
+    ASSERT_TRUE(vexal.waitForStarted(10000));
+    QString said;
+    const bool quitChosen = QTest::qWaitFor(
+        [&] {
+            vexal.waitForReadyRead(100);
+            said += QString::fromLocal8Bit(vexal.readAll());
+            return said.contains(QStringLiteral("probe: quit chosen")) || vexal.state() == QProcess::NotRunning;
+        },
+        60000);
+    EXPECT_TRUE(quitChosen && said.contains(QStringLiteral("probe: help shown"))) << said.toStdString();
+    // Waiting on a process that has ended already answers false.
+    const bool ended = vexal.state() == QProcess::NotRunning || vexal.waitForFinished(10000);
+    said += QString::fromLocal8Bit(vexal.readAll());
+    if (!ended) {
+        vexal.kill();
+        vexal.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ended) << "the program still runs after Quit\n" << said.toStdString();
+    EXPECT_EQ(vexal.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vexal.exitCode(), 0) << said.toStdString();
 }
 
 } // namespace

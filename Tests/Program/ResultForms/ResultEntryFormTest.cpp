@@ -686,8 +686,11 @@ TEST_F(GpsExchangeTest, AnOutputWrittenAfterTheTimeOutIsReadByTheNextClick)
     Answer("resComment=Anna's flight\r\n");
     gps->click();
     ASSERT_TRUE(finished());
+    // What was read is a change of Anna's result: ">" stores it (here without the question).
+    modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), 0);
     Click(form.get(), "cmdNext");
     ASSERT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - Carl Dorn")));
+    EXPECT_EQ(Automation::CStr(Stored("resComment", 11)), QStringLiteral("After the time-out"));
     QFile::remove(m_folder + QStringLiteral("/answer"));
     QFile::remove(m_folder + QStringLiteral("/nap"));
     gps->click();
