@@ -19,6 +19,7 @@ public:
                 benchmark::BenchmarkName name = run.run_name;
                 name.min_time.clear();
                 times[name.str()] = run.GetAdjustedRealTime();
+                cpuTimes[name.str()] = run.GetAdjustedCPUTime();
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -28,5 +29,12 @@ public:
         const auto found = times.find(name);
         return found == times.end() ? 0.0 : found->second;
     }
+    // The processor time per iteration, for runs whose real time is mostly waiting for the disk.
+    double CpuTime(const std::string& name) const
+    {
+        const auto found = cpuTimes.find(name);
+        return found == cpuTimes.end() ? 0.0 : found->second;
+    }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
 };

@@ -1,6 +1,8 @@
 // The settings object and language texts a loaded module prepares once, from its own folder, on
 // its first use, and shares between the objects it makes. Asking for them before the module has
-// started raises the module's own error.
+// started raises the module's own error. A loaded module stays loaded while the program runs, so
+// each later start (a main object made anew, as after the user chose another language) takes the
+// language the settings now name; the objects already made read their texts from the same place.
 #pragma once
 
 #include "CLanguage.h"
@@ -21,11 +23,15 @@ public:
     }
 
     // Reads the settings of folder and the language file languageBase under section; later calls
-    // keep what the first one read.
+    // keep what the first one read but switch the texts to the language saved since.
     void Start(const QString& folder, const QString& section, QString languageBase)
     {
-        if (m_language)
+        if (m_language) {
+            const QString code = m_settings->GetLanguage();
+            if (code != m_language->Language())
+                m_language->setLanguage(code);
             return;
+        }
         auto settings = std::make_unique<CSettings>();
         auto language = std::make_unique<CLanguage>();
         settings->setPath(folder);

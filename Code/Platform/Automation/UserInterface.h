@@ -20,6 +20,9 @@ public:
     virtual void SetInfo(std::optional<double> percent = std::nullopt,
                          std::optional<QString> text = std::nullopt) = 0;
     virtual void SetRange(double low, double high) = 0;
+    // Shows the window, not modal, and lets pending window events through, so that Cancel can be
+    // clicked from then on. A progress without a window of its own has nothing to show.
+    virtual void Show() {}
     // True when created; false makes SetInfo return normally so that the caller polls
     // CancelPressed instead.
     virtual void setRaiseErrorIfCanceled(bool raise) = 0;

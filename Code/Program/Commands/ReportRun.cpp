@@ -224,8 +224,8 @@ private:
 
     modResult::ScoringServices Services() const { return {modMain::Formulas, *modMain::AppLanguage}; }
 
-    // A task is scored behind the busy pointer: its progress window is never shown, so it offers
-    // no Cancel.
+    // The task run shows the progress window with its Cancel when it computes the task; a task
+    // computed already is only placed again, too quickly for a window.
     void ScoreTaskResult()
     {
         SetBusy(true);

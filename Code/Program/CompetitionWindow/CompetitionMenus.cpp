@@ -110,12 +110,14 @@ void CompetitionMenus::FillReportMenu(const VXDatabase::CDatabase& database)
     modMain::TaskResultReportKey = plan.taskResultKey;
     modMain::CompetitionResultReportKey = plan.competitionResultKey;
 
-    const bool any = !plan.placed.isEmpty();
-    frame->WindowItems().mnuReports->menuAction()->setVisible(any);
-    frame->ToolbarButton(CommandIds::mnuReports)->setVisible(any);
-    frame->ToolbarButton(CommandIds::mnuSeparator3)->setVisible(any);
-    // A full menu keeps all fifty entries as they are, its last one included.
-    if (!plan.overflow) {
+    // A full menu (fifty entries placed, whether more would suit or not) keeps all fifty as they
+    // are, a separator at the end included, and the Reports menu, its button and the button's
+    // separator keep the visibility the window activated before gave them.
+    if (!plan.full) {
+        const bool any = !plan.placed.isEmpty();
+        frame->WindowItems().mnuReports->menuAction()->setVisible(any);
+        frame->ToolbarButton(CommandIds::mnuReports)->setVisible(any);
+        frame->ToolbarButton(CommandIds::mnuSeparator3)->setVisible(any);
         for (int i = position; i <= ReportMenuEntries; ++i)
             frame->mnuReport(i)->setVisible(false);
         if (any && plan.placed.last()->Name() == QLatin1String("-")) {

@@ -104,15 +104,15 @@ ReportMenuPlan PlanReportMenu(const CReportCollection* catalogue, int32_t formul
         const bool file = report->DBType() == 0 || int32_t(report->DBType()) == fileType;
         if (!formula || !file)
             continue;
-        if (plan.placed.size() == ReportMenuEntries) {
-            plan.overflow = true;
-            break;
-        }
         plan.placed << report;
         if (report->Content() == QLatin1String("TaskResult"))
             plan.taskResultKey = QString::number(report->ID());
         else if (report->Content() == QLatin1String("CompetitionResult"))
             plan.competitionResultKey = QString::number(report->ID());
+        if (plan.placed.size() == ReportMenuEntries) {
+            plan.full = true;
+            break;
+        }
     }
     return plan;
 }

@@ -64,10 +64,10 @@ QString ClipboardKindText(int16_t clipboardFormat);
 bool PasteOffered(const QString& clipboardText, int16_t clipboardFormat, const QString& ownPath);
 
 // The Reports menu of a window: the catalogue entries that suit the file's formula and type,
-// in the catalogue's order, at most 50; overflow when more suited.
+// in the catalogue's order, at most 50; full when the walk ended at the fiftieth.
 struct ReportMenuPlan {
     QList<std::shared_ptr<CReport>> placed;
-    bool overflow = false;
+    bool full = false;
     // The last task-result and competition-result entries placed, as the Score commands' keys.
     QString taskResultKey;
     QString competitionResultKey;

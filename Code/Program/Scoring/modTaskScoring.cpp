@@ -1,6 +1,7 @@
 // The scoring run of one task: skip or recompute, then placing, then the task's recomputation
 // mark. A run that ends early leaves the mark as it was, so the next run computes the task again
-// whenever this one would have.
+// whenever this one would have. A run the user cancels leaves the file as it found it: half a
+// task scored would show the pilots computed so far beside the old scores of the others.
 #include "modResult.h"
 
 #include "FlightCalculator.h"
@@ -9,7 +10,10 @@
 
 #include <WriteGroup.h>
 
+#include <QtGlobal>
+
 #include <memory>
+#include <optional>
 
 using Automation::CBool;
 using Automation::CStr;
@@ -30,6 +34,33 @@ void CheckTaskExists(VXDatabase::CDatabase& database, int32_t taskKey)
                               .arg(taskKey));
 }
 
+namespace {
+
+// Whether the error on its way out is the progress window's Cancel.
+bool CancelledNow()
+{
+    try {
+        throw;
+    } catch (const Automation::Error& error) {
+        return error.Number() == Automation::errCancelled;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The rows finished before a failure stay stored. The failure is what the caller must see, so
+// a commit failing here only rolls back (the transaction's own end) and is logged.
+void KeepFinishedWrites(Dao::Transaction& run)
+{
+    try {
+        run.Commit();
+    } catch (const Automation::Error& error) {
+        qWarning("ScoreTask: the results finished before the failure could not be kept: %s", error.what());
+    }
+}
+
+} // namespace
+
 void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
 {
@@ -40,6 +71,9 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
         RecordsetPtr rsTask;
         RecordsetPtr rsResults;
         RecordsetPtr rsPlaced;
+        // Around the run's writes; committed at the end and after a failure (what was finished
+        // stays, as one save after the other would have kept it), rolled back after a cancel.
+        std::optional<Dao::Transaction> run;
         try {
             CheckTaskExists(database, taskKey);
             rsTask = std::make_shared<Dao::Recordset>(
@@ -83,6 +117,7 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
             const bool skip = !needsComputing.IsNull() && !needsComputing.IsEmpty() && !CBool(needsComputing)
                               && lastFilter.IsString() && lastFilter.StringValue() == groupKey;
 
+            run.emplace(db);
             VXDatabase::WriteGroup group(db);
             if (skip) {
                 if (compute)
@@ -92,6 +127,7 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
                                                                     QStringLiteral("lblStatusComputeTask"))
                                            + QLatin1Char(' ')
                                            + TextOrEmpty(rsTask->Fields(QStringLiteral("tasName")).Value()));
+                progress.Show();
                 if (compute) {
                     CalcTaskDistances(database, *rsTask, *calculator);
                     const TaskCourse course = ReadTaskCourse(database, taskKey);
@@ -130,12 +166,15 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
             rsTask->Fields(QStringLiteral("tasLastPilotFilter")).setValue(Variant(groupKey));
             rsTask->Update();
             group.Finish();
+            run->Commit();
             rsResults->Close();
             rsTask->Close();
         } catch (...) {
             CloseIfOpen(rsPlaced);
             CloseIfOpen(rsResults);
             CloseIfOpen(rsTask);
+            if (run && !CancelledNow())
+                KeepFinishedWrites(*run);
             throw;
         }
     } catch (...) {

@@ -88,6 +88,12 @@ void ProgressForm::SetRange(double low, double high)
     m_rangeActive = true;
 }
 
+void ProgressForm::Show()
+{
+    show();
+    RunEventGate::ProcessEvents(this);
+}
+
 void ProgressForm::ResetRange()
 {
     m_rangeActive = false;

@@ -29,6 +29,7 @@ public:
     // after Cancel and while RaiseErrorIfCanceled, error 1.
     void SetInfo(std::optional<double> percent = std::nullopt, std::optional<QString> text = std::nullopt) override;
     void SetRange(double low, double high) override;
+    void Show() override;
     void ResetRange();
 
     // What the bar and the status line show, for the program's tests and logs.

@@ -81,6 +81,11 @@ std::optional<int32_t> KeyOf(const QString& text)
     return static_cast<int32_t>(key);
 }
 
+// The text between double quotes with each quote inside it doubled. This departs from the file's
+// original format, which wrote the text unchanged: an unchanged quote ends the field when it is
+// read back, so a value such as 'Tandem "A"' came back cut short and the rest of the line was
+// taken for the next fields. The reader takes a doubled quote as one, and a file of the original
+// format without quotes inside its texts reads as before.
 QString Quoted(const QString& text)
 {
     QString doubled = text;
@@ -194,6 +199,10 @@ QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
     QByteArray content;
     QStringList listed;
     while (!rs.EOF_()) {
+        // The key is written whole, as the 32-bit number the file stores. The file's original
+        // format cut it to 16 bits and stopped at the first key beyond 32767; the keys of a
+        // file that has been filled and emptied for some seasons pass that, and its pilots
+        // would have lost their category and grade. The lookups read 32-bit keys to match.
         const Variant keyValue = rs.Fields(0).Value();
         const int32_t key = Automation::CLng(keyValue);
         const Variant nameValue = rs.Fields(1).Value();

@@ -155,25 +155,45 @@ TEST_F(MenusTest, WithoutTheReportRunTheScoreCommandsStayDisabled)
 
 TEST_F(MenusTest, FullAndEmptyMenus)
 {
+    // The window opens with three suitable reports (the Reports menu shown) or none (hidden);
+    // then its menu is filled again, as after its competition was saved, from a catalogue with
+    // this many suitable reports, the fiftieth a separator.
     struct Case {
         const char* name;
+        int before;
         int suitable;
         bool shown;
         int entries;
     };
-    for (const Case& c : {Case{"sixty", 60, true, 50}, Case{"none", 0, false, 0}}) {
-        SCOPED_TRACE(c.name);
+    const Case cases[] = {
+        {"sixty after a shown menu", 3, 60, true, 50},
+        {"sixty after a hidden menu", 0, 60, false, 50},
+        {"fifty after a hidden menu", 0, 50, false, 50},
+        {"fifty after a shown menu", 3, 50, true, 50},
+        {"none after a shown menu", 3, 0, false, 0},
+    };
+    int file = 0;
+    const auto catalogue = [this](int suitable) {
         m_context->ReportCatalogue = std::make_shared<CReportCollection>();
         AddReport(1, "Other formula", 2);
-        for (int i = 1; i <= c.suitable; ++i)
+        for (int i = 1; i <= suitable; ++i)
             AddReport(100 + i, i == 50 ? "-" : "Report");
-        CompetitionMDIForm* window = Open(NewCompetition(QStringLiteral("%1.mdb").arg(c.name)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue(c.before);
+        CompetitionMDIForm* window = Open(NewCompetition(QStringLiteral("cup%1.mdb").arg(++file)));
         ASSERT_NE(window, nullptr);
+        ASSERT_EQ(ReportsShown(), c.before > 0);
+        catalogue(c.suitable);
+        window->FillReportMenu();
         EXPECT_EQ(ReportsShown(), c.shown);
         EXPECT_EQ(ShownReports().size(), c.entries);
         if (c.entries == 50) {
-            // The separator at the last position stays where more reports follow.
+            // A full menu keeps its last entry, a separator too, in the menu and the drop-down.
             EXPECT_TRUE(Frame().mnuReport(50)->isVisible());
+            EXPECT_TRUE(Frame().mnuReport(50)->isSeparator());
+            EXPECT_EQ(Frame().ReportsDropDown()->actions().size(), 50);
             EXPECT_TRUE(Frame().ReportsDropDown()->actions().last()->isVisible());
         }
         Close(window);

@@ -5,14 +5,19 @@
 
 #include "CLanguage.h"
 #include "CSettings.h"
+#include "IVXFormula.h"
+#include "IVXFormulaCompProperties.h"
 #include "modMain.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +56,30 @@ protected:
                 expected << file.right(3);
         }
         return expected.mid(0, 20);
+    }
+
+    // The title of the formula's competition settings dialog, which it takes from its language
+    // file; the dialog is cancelled as soon as it is up.
+    static QString SettingsCaption(IVXFormula& formula)
+    {
+        QString caption = QStringLiteral("(no dialog)");
+        QTimer poll;
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog) {
+                caption = dialog->windowTitle();
+                dialog->reject();
+            }
+            if (dialog || ++tries > 500)
+                poll.stop();
+        });
+        poll.start(10);
+        const std::shared_ptr<IVXFormulaCompProperties> form = formula.CompetitionPropertiesForm();
+        form->setFAIClass(1);
+        form->setFormulaParameter(formula.DefaultCompetitionParameter(1));
+        form->Show();
+        return caption;
     }
 
     QStringList Entries(MainForm& frame)
@@ -111,6 +140,37 @@ TEST_F(LanguageMenuTest, TheSwitchSavesTheCodeAndMakesThePluginsAnew)
         EXPECT_EQ(frame.mnuToolsLanguage(i)->isChecked(), frame.mnuToolsLanguage(i)->property("Tag") == "deu");
     EXPECT_EQ(modMain::Formulas.Count(), 1) << "the plug-ins were made anew";
     EXPECT_EQ(TestProgram::Messages(), QStringList{"Die Sprache ist neu."});
+}
+
+TEST_F(LanguageMenuTest, AFormulaMadeAnewAfterTheSwitchSpeaksTheNewLanguage)
+{
+    WriteLanguage("deu", "[Main]\nLanguage=Deutsch\n[Messages]\nMessageLanguageChanged=Die Sprache ist neu.\n");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/VXFormulaGAP.so"), m_app + "/VXFormulaGAP.so"));
+    // The formula's own German file: its English one with another title for the settings dialog.
+    QFile english(QStringLiteral(VX_APP_DIR "/VXLangGAP.eng"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const QByteArray texts = english.readAll();
+    ASSERT_TRUE(texts.contains("frmCaption=GAP Competition Properties"));
+    QFile german(m_app + "/VXLangGAP.deu");
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.write(QByteArray(texts).replace("frmCaption=GAP Competition Properties",
+                                           "frmCaption=GAP Wettbewerbseinstellungen"));
+    german.close();
+    ASSERT_TRUE(QFile::copy(english.fileName(), m_app + "/VXLangGAP.eng"));
+
+    MainForm frame;
+    modMain::LoadFormulaPlugins();
+    ASSERT_TRUE(modMain::Formulas.Exists("1"));
+    EXPECT_EQ(SettingsCaption(*modMain::Formulas.Item("1")), "GAP Competition Properties");
+
+    const QStringList codes = Entries(frame);
+    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+    ASSERT_TRUE(modMain::Formulas.Exists("1"));
+    EXPECT_EQ(SettingsCaption(*modMain::Formulas.Item("1")), "GAP Wettbewerbseinstellungen");
+
+    // And back: the module's texts follow every switch, not only the first.
+    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("eng")) + 1)->trigger();
+    EXPECT_EQ(SettingsCaption(*modMain::Formulas.Item("1")), "GAP Competition Properties");
 }
 
 TEST_F(LanguageMenuTest, APluginThatFailsLeavesTheOldOnesInPlace)

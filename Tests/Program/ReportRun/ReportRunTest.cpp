@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -195,9 +196,12 @@ public:
 
     size_t Left() const { return m_steps.size(); }
     int Answered() const { return m_answered; }
-    // Whether a progress window was ever visible, and with its Cancel button.
+    // Whether a progress window was ever visible, with its Cancel button, and modal.
     bool progressSeen = false;
     bool cancelSeen = false;
+    bool modalProgressSeen = false;
+    // For each status line a progress window showed, whether its Cancel was visible then.
+    QMap<QString, bool> cancelByStatus;
 
 private:
     void Tick()
@@ -205,6 +209,9 @@ private:
         if (ProgressForm* progress = Shown<ProgressForm>()) {
             progressSeen = true;
             cancelSeen = cancelSeen || progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->isVisible();
+            modalProgressSeen = modalProgressSeen || progress->isModal();
+            cancelByStatus[progress->StatusText()] |=
+                progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->isVisible();
         }
         if (m_busy || m_steps.empty())
             return;
@@ -352,7 +359,7 @@ protected:
 
 // ---- The roads to a report --------------------------------------------------------------------
 
-TEST_F(ReportRunTest, ATaskReportIsScoredBehindTheBusyPointerAndThenPreviewed)
+TEST_F(ReportRunTest, ATaskReportIsScoredUnderTheProgressWindowAndThenPreviewed)
 {
     Answers answers;
     answers.On<ScoringForm>([](ScoringForm* form) {
@@ -373,9 +380,59 @@ TEST_F(ReportRunTest, ATaskReportIsScoredBehindTheBusyPointerAndThenPreviewed)
     EXPECT_EQ(m_windows->previews, 1);
     EXPECT_EQ(m_windows->placedAtOutput, 4) << "the task was not scored before the preview";
     EXPECT_EQ(Automation::CLng(Value("SELECT pilPk FROM tblResult WHERE tasPk = 12 AND resPlace = 1")), 1);
-    EXPECT_FALSE(answers.progressSeen) << "a task is scored without a visible progress window";
+    EXPECT_TRUE(answers.progressSeen && answers.cancelSeen) << "the task is scored under the window with Cancel";
+    EXPECT_FALSE(answers.modalProgressSeen);
     EXPECT_GE(m_busy.turnedOn, 2) << "the pointer is busy while the dialog loads and while scoring";
     EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+}
+
+TEST_F(ReportRunTest, CancelWhileATaskIsScoredLeavesTheFileAsBeforeTheRun)
+{
+    const auto scoreTask = [](Answers& answers) {
+        return &answers.On<ScoringForm>([](ScoringForm* form) {
+            ChooseTask(form, 12);
+            ChooseOutput(form, 0);
+            Click(form, "cmdOK");
+        });
+    };
+    Answers first;
+    scoreTask(first);
+    Run(kTaskResultGAP, first);
+    ASSERT_EQ(m_windows->previews, 1);
+    // Bert's direct score is corrected, which marks the task; the director then stops the run.
+    m_window->DatabaseObject()->DatabaseObject().Execute(
+        QStringLiteral("UPDATE tblResult SET resDirectScore = 1000 WHERE pilPk = 2 AND tasPk = 12"));
+    m_window->DatabaseObject()->SetTaskRecomputingFlag(12);
+    const QString scores =
+        QStringLiteral("SELECT group_concat(CAST(resScore AS INTEGER) || '/' || resPlace, ' ') FROM "
+                       "(SELECT resScore, resPlace FROM tblResult WHERE tasPk = 12 ORDER BY pilPk)");
+    const Automation::Variant before = Value(scores);
+    ASSERT_EQ(Automation::CStr(before), QStringLiteral("900/1 300/4 500/3 800/2"));
+
+    Answers cancelled;
+    scoreTask(cancelled)->On<ProgressForm>([](ProgressForm* progress) { Click(progress, "cmdCancel"); });
+    Run(kTaskResultGAP, cancelled);
+    EXPECT_TRUE(cancelled.progressSeen && cancelled.cancelSeen);
+    EXPECT_EQ(m_windows->previews, 1) << "a cancelled run put its list out";
+    EXPECT_TRUE(m_box.shown.isEmpty() && m_box.errorBoxes.isEmpty()) << "a cancel ends quietly";
+
+    // Read back as the file holds it, through a connection of its own.
+    Dao::Database file = Dao::OpenDatabase(m_path);
+    const auto read = [&file](const QString& sql) {
+        Dao::Recordset rs = file.OpenRecordset(sql, Dao::dbOpenSnapshot);
+        const Automation::Variant value = rs.Fields(0).Value();
+        rs.Close();
+        return value;
+    };
+    EXPECT_EQ(Automation::CStr(read(scores)), Automation::CStr(before)) << "half a task scored";
+    EXPECT_TRUE(Automation::CBool(read(QStringLiteral("SELECT tasNeedsComputing FROM tblTask WHERE tasPk = 12"))))
+        << "the task is still to be scored";
+
+    // The next run scores it whole.
+    Answers again;
+    scoreTask(again);
+    Run(kTaskResultGAP, again);
+    EXPECT_EQ(Automation::CStr(Value(scores)), QStringLiteral("900/2 1000/1 500/4 800/3"));
 }
 
 TEST_F(ReportRunTest, ACompetitionReportWritesItsTeamBlockAndScoresTheChosenWay)
@@ -517,8 +574,10 @@ TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
     ASSERT_EQ(m_viewer.opened, QStringList{target});
     EXPECT_TRUE(m_viewer.contents.first().contains(QStringLiteral("Alpha"))) << "the viewer opened an unwritten file";
     EXPECT_EQ(m_windows->previews, 0);
-    EXPECT_TRUE(answers.progressSeen);
-    EXPECT_FALSE(answers.cancelSeen) << "an export cannot be stopped half-way";
+    const QString exporting = modMain::AppLanguage->LoadString(QStringLiteral("ProgressForm"),
+                                                               QStringLiteral("lblStatusExport"));
+    ASSERT_TRUE(answers.cancelByStatus.contains(exporting)) << "the export showed no progress window";
+    EXPECT_FALSE(answers.cancelByStatus.value(exporting)) << "an export cannot be stopped half-way";
     EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
 }
 
@@ -667,6 +726,15 @@ std::vector<WayOut> WaysOut()
               }).On<ProgressForm>([](ProgressForm* progress) { Click(progress, "cmdCancel"); });
          },
          nullptr, 2, nullptr, false, -1},
+        {"progress cancelled while the task is scored", kTaskResultGAP,
+         [](Answers& a, const QString&) {
+             a.On<ScoringForm>([](ScoringForm* form) {
+                  ChooseTask(form, 12);
+                  ChooseOutput(form, 0);
+                  Click(form, "cmdOK");
+              }).On<ProgressForm>([](ProgressForm* progress) { Click(progress, "cmdCancel"); });
+         },
+         nullptr, 2, nullptr, false, 0},
         {"an export of an unknown content", QStringLiteral("99"),
          [](Answers& a, const QString& output) {
              a.On<ReportOutputForm>([output](ReportOutputForm* form) {

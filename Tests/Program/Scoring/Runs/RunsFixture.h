@@ -32,8 +32,11 @@ public:
     void SetRange(double low, double high) override { ranges.append({low, high}); }
     void setRaiseErrorIfCanceled(bool raise) override { m_raise = raise; }
     bool CancelPressed() const override { return m_cancelled; }
+    void Show() override { shows.append(int(percents.size())); }
 
     QList<double> percents;
+    // For each Show, the number of percents reported before it.
+    QList<int> shows;
     QStringList texts;
     QList<QPair<double, double>> ranges;
     // The user presses Cancel just before the SetInfo with this percent (the first one) returns.

@@ -58,6 +58,12 @@ protected:
         progress.percents.clear();
         return percents;
     }
+    QList<int> Shows()
+    {
+        const QList<int> shows = progress.shows;
+        progress.shows.clear();
+        return shows;
+    }
 
     int32_t task = 0, a = 0, b = 0, c = 0;
 };
@@ -67,6 +73,7 @@ TEST_F(TaskScoring, ARunComputesPlacesAndClearsTheMark)
     ScoreTask(task);
     EXPECT_EQ(Calls(), (QStringList{"ComputeTask 3", "DoPlacing 3"}));
     EXPECT_EQ(Percents(), (QList<double>{20, 40, 60, 80, 100}));
+    EXPECT_EQ(Shows(), QList<int>{1}) << "the window shows once its first line is set";
     EXPECT_EQ(progress.texts, QStringList{QStringLiteral("Computing task Task %1").arg(task)});
     EXPECT_EQ(CDbl(TaskValue(task, QStringLiteral("tasDistance"))), 100.0);
     EXPECT_EQ(Score(a), 873.0);
@@ -100,6 +107,8 @@ TEST_F(TaskScoring, AnUnchangedTaskIsSkippedForTheSamePilotGroupOnly)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(run.filter)).arg(run.scoreAllPilots).toStdString());
         ScoreTask(task, QLatin1String(run.filter), run.scoreAllPilots);
         EXPECT_EQ(Calls(), run.calls);
+        // Only a run that computes shows the window; a skip is over too quickly for one.
+        EXPECT_EQ(Shows(), run.percents.size() > 1 ? QList<int>{1} : QList<int>());
         EXPECT_EQ(Percents(), run.percents);
         EXPECT_FALSE(Marked());
     }
@@ -231,26 +240,29 @@ TEST_F(TaskScoring, AnUnknownResultsTypeIsRefusedAndTheMarkKept)
     EXPECT_VB_ERROR(ScoreTask(task), modResult::enumErrorResultsType);
 }
 
-TEST_F(TaskScoring, CancelKeepsWhatWasSavedAndTheMark)
+TEST_F(TaskScoring, CancelLeavesTheFileAsBeforeTheRunAndTheTaskMarked)
 {
-    progress.cancelAtPercent = 60;
-    EXPECT_VB_ERROR(ScoreTask(task), Automation::errCancelled);
-    EXPECT_TRUE(Marked());
-    EXPECT_EQ(CDbl(ResultValue(b, task, QStringLiteral("resDistance"))), 50.0);
-    EXPECT_EQ(Score(b), 500.0);
-    EXPECT_TRUE(ResultValue(b, task, QStringLiteral("resPlace")).IsNull());
-
-    // Cancel at the very end: everything computed and placed, the task still marked.
-    RunsTest::RecordingProgress late;
-    late.cancelAtPercent = 100;
-    EXPECT_VB_ERROR(modResult::ScoreTask(Services(), Db(), task, QString(), true, late), Automation::errCancelled);
-    EXPECT_EQ(Place(b), 2);
-    EXPECT_TRUE(Marked());
+    // Scored once, then a pilot's landing moves: the task is marked and scored again.
+    ScoreTask(task);
+    SetResult(b, task, {{"resPositionEastings", Variant(60.0)}});
+    SetTask(task, {{"tasNeedsComputing", Variant(true)}});
+    for (const double at : {40.0, 60.0, 100.0}) {
+        SCOPED_TRACE(at);
+        RunsTest::RecordingProgress cancelling;
+        cancelling.cancelAtPercent = at;
+        EXPECT_VB_ERROR(modResult::ScoreTask(Services(), Db(), task, QString(), true, cancelling),
+                        Automation::errCancelled);
+        EXPECT_TRUE(Marked());
+        EXPECT_EQ(CDbl(ResultValue(b, task, QStringLiteral("resDistance"))), 50.0) << "half a task scored";
+        EXPECT_EQ(Score(b), 500.0);
+        EXPECT_EQ(Place(b), 2);
+    }
     // The run closed what it opened: the file closes and opens again.
     Reopen();
     RunsTest::RecordingProgress again;
     modResult::ScoreTask(Services(), Db(), task, QString(), true, again);
     EXPECT_FALSE(Marked());
+    EXPECT_EQ(CDbl(ResultValue(b, task, QStringLiteral("resDistance"))), 60.0);
 }
 
 TEST_F(TaskScoring, AFormulaFailureIsPassedOnUnchanged)
