@@ -212,7 +212,10 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
     QStringList unitPatterns;
     for (int i = 0; i < shown; ++i)
         unitPatterns << UnitPattern(m_fields.value(i));
-    const bool miles = WindowUnits::ShowsMiles();
+    // The record lists show the kilometres and km/h they store, whatever the distance unit of the
+    // settings (only the result form, the scoring dialog and the printed lists convert to miles);
+    // their headings name the unit.
+    const bool miles = false;
     if (std::any_of(unitPatterns.cbegin(), unitPatterns.cend(), [](const QString& p) { return !p.isEmpty(); }))
         WindowUnits::SetHeadings(m_listView, miles);
     QList<QTreeWidgetItem*> items;

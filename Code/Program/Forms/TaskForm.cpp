@@ -235,9 +235,9 @@ void TaskForm::FillTaskTurnpointList(int select)
     list->clear();
     const bool radii = m_detail.Database()->DBVersionFile() >= kFirstVersionWithRadius;
     const QString format = QStringLiteral("0.0");
-    // The legs and totals in the unit of the settings, as the printed task list shows them; the
-    // radius stays in the kilometres it is typed in.
-    const bool miles = WindowUnits::ShowsMiles();
+    // The legs and totals stay in the kilometres they are stored in, whatever the distance unit of
+    // the settings, and the headings say so; the radius is typed in kilometres too.
+    const bool miles = false;
     WindowUnits::SetHeadings(list, miles);
     QTreeWidgetItem* toSelect = nullptr;
     for (const CDataObjectPtr& member : *m_turnpoints) {

@@ -199,9 +199,9 @@ TEST_F(TaskFormTest, EnablingFollowsTheTurnpointCountThePositionTypeAndDirectSco
     Click(form.get(), "cmdCancel");
 }
 
-// The legs and totals follow the distance unit, as the printed task list shows them, and their
-// headings say which; the radius is typed in kilometres and stays so, saying km in both units.
-TEST_F(TaskFormTest, TheTurnpointListNamesItsUnitsAndShowsLegsInMilesWhenSet)
+// The legs, totals and radius are the kilometres stored and typed, whatever the distance unit, and
+// their headings say km in both units.
+TEST_F(TaskFormTest, TheTurnpointListNamesItsUnitsInEitherSetting)
 {
     const int key = StoredTask("Race", "RACE", "COMPUTE", {"SS", nullptr, nullptr, "ES"}, false);
     struct Case {
@@ -212,8 +212,8 @@ TEST_F(TaskFormTest, TheTurnpointListNamesItsUnitsAndShowsLegsInMilesWhenSet)
     };
     for (const Case& c : {Case{0, {"Leg km", "Total km", "Radius km"}, {"0.0", "10.0", "10.0", "10.0"},
                                {"0.0", "10.0", "20.0", "30.0"}},
-                          Case{1, {"Leg mi", "Total mi", "Radius km"}, {"0.0", "6.2", "6.2", "6.2"},
-                               {"0.0", "6.2", "12.4", "18.6"}}}) {
+                          Case{1, {"Leg km", "Total km", "Radius km"}, {"0.0", "10.0", "10.0", "10.0"},
+                               {"0.0", "10.0", "20.0", "30.0"}}}) {
         SCOPED_TRACE(c.unit);
         modMain::AppSettings->SetDistanceUnit(c.unit);
         auto form = Open<TaskForm>("Task", enumModeExisting, key);
