@@ -30,6 +30,17 @@ protected:
         return text;
     }
 
+    // A table's rows as the exchange document carries them: the template's umlauts spelled out.
+    static std::vector<Row> ExportedRows(const CDatabase& source, const DocumentTable& table)
+    {
+        std::vector<Row> rows = Rows(source, table.name, table.attributes);
+        for (Row& row : rows)
+            for (Variant& value : row)
+                if (value.IsString())
+                    value = Variant(Transliterated(value.StringValue()));
+        return rows;
+    }
+
     std::unique_ptr<CDatabase> m_db;
     ProgressDouble m_progress;
 };
@@ -47,11 +58,7 @@ TEST_F(DatabaseImport, ADatabaseComesBackTableByTable)
     EXPECT_EQ(m_progress.values,
         std::vector<double>({5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}));
     for (const DocumentTable& table : DocumentTables()) {
-        std::vector<Row> expected = Rows(*source, table.name, table.attributes);
-        for (Row& row : expected)
-            for (Variant& value : row)
-                if (value.IsString())
-                    value = Variant(Transliterated(value.StringValue()));
+        std::vector<Row> expected = ExportedRows(*source, table);
         if (table.name == QLatin1String("tblResult")) {
             // A new result row the document gives no latitude starts with 0, not Null.
             const qsizetype latitude = table.attributes.indexOf("resPositionLatitudeDecimal");
@@ -92,12 +99,7 @@ TEST_F(DatabaseImport, TheExportOfAWizardMadeCatalogueComesBackWhole)
     auto copy = NewFile("copy.mdb", enumFileCatalog);
     copy->ImportDBFromXML(path, nullptr);
     for (const DocumentTable& table : DocumentTables()) {
-        // The exchange document spells the template's umlauts out.
-        std::vector<Row> expected = Rows(*source, table.name, table.attributes);
-        for (Row& row : expected)
-            for (Variant& value : row)
-                if (value.IsString())
-                    value = Variant(Transliterated(value.StringValue()));
+        std::vector<Row> expected = ExportedRows(*source, table);
         const std::vector<Row> actual = Rows(*copy, table.name, table.attributes);
         ASSERT_EQ(actual.size(), expected.size()) << table.name.toStdString();
         for (size_t i = 0; i < actual.size(); ++i)
