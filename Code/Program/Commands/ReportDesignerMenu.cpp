@@ -93,18 +93,19 @@ void FillReportDesignerMenu(MainForm& frame)
     QMenu* dropDown = frame.DesignDropDown();
     dropDown->clear();
     int position = 1;
-    bool overflow = false;
+    bool full = false;
     if (modMain::ReportCatalogue) {
         for (const std::shared_ptr<CReport>& report : *modMain::ReportCatalogue) {
+            CompetitionWindow::PlaceReportEntry(frame.mnuReportDesign(position++), dropDown, *report);
             if (position > CompetitionWindow::ReportMenuEntries) {
-                overflow = true;
+                full = true;
                 break;
             }
-            CompetitionWindow::PlaceReportEntry(frame.mnuReportDesign(position++), dropDown, *report);
         }
     }
-    // A full menu keeps its fifty entries and the visibility they had.
-    if (overflow)
+    // The fill ends with the fiftieth entry, whether more follow or not: a full menu keeps the
+    // visibility its submenu and its last drop-down item had, a separator in place 50 too.
+    if (full)
         return;
     const bool any = position > 1;
     frame.mnuToolsReportDesigner()->menuAction()->setVisible(any);

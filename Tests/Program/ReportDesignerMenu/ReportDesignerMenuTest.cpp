@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, ReportDesignerMenuFill,
                                            FillCase{"three", 3, false, true, 3, 3, true},
                                            FillCase{"trailing_separator", 3, true, true, 3, 3, false},
                                            FillCase{"sixty", 60, false, true, 50, 50, true},
-                                           FillCase{"fifty_the_last_a_separator", 50, true, true, 50, 50, false}),
+                                           FillCase{"fifty_the_last_a_separator", 50, true, true, 50, 50, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ReportDesignerMenu, DesignsEveryShippedEntryOnTheTemplateWithTheEntrysNames)
