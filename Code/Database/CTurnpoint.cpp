@@ -3,6 +3,7 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "modImportFile.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -81,9 +82,7 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     rs.Fields("oriPk").setValue(origin);
     const HandlerResult saved = SaveRow(rs);
     if (!replaced.IsNull() && saved.IsKey()) {
-        db.Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = ?1 WHERE tasPk IN "
-                                  "(SELECT tasPk FROM tblTaskTurnpoint WHERE trnPk = ?2)"),
-                   {Variant(true), replaced});
+        modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), {Automation::CLng(replaced)});
         db.Execute(QStringLiteral("UPDATE tblTaskTurnpoint SET trnPk = ?1 WHERE trnPk = ?2"),
                    {Variant(saved.KeyOf()), replaced});
     }

@@ -58,6 +58,16 @@ protected:
         const QStringList faults = m_script.TakeFaults();
         EXPECT_TRUE(faults.isEmpty()) << step << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
     }
+    // OK on a form that must close with it; one left open is closed with Cancel, so that the
+    // test goes on to its next step.
+    void OkCloses(QWidget* form)
+    {
+        Click(form, "cmdOK");
+        Settle();
+        EXPECT_FALSE(form->isVisible()) << m_script.Describe(form).toStdString();
+        if (form->isVisible())
+            Click(form, "cmdCancel");
+    }
 
     static int32_t GapFormula()
     {
@@ -353,11 +363,7 @@ TEST_F(FirstDayForms, ARefusedResultKeepsWhatWasTypedAndStoresNothingElse)
                 EXPECT_EQ(StoredResult(*window, key), before) << "nothing stored";
             }
             c.mend(form);
-            Click(form, "cmdOK");
-            Settle();
-            EXPECT_FALSE(form->isVisible()) << m_script.Describe(form).toStdString();
-            if (form->isVisible())
-                Click(form, "cmdCancel");
+            OkCloses(form);
         });
         Settle();
         ExpectNoFaults(c.what);
@@ -481,11 +487,7 @@ TEST_F(FirstDayForms, ATaskTimeBoxRefusesWhatIsNoTimeOfDay)
             EXPECT_EQ(form->focusWidget(), Child(form, c.box));
             EXPECT_EQ(stored(c.field).toStdString(), before.toStdString()) << "nothing stored";
             Type(form, c.box, QLatin1String(c.mended));
-            Click(form, "cmdOK");
-            Settle();
-            EXPECT_FALSE(form->isVisible()) << m_script.Describe(form).toStdString();
-            if (form->isVisible())
-                Click(form, "cmdCancel");
+            OkCloses(form);
         });
         Settle();
         ExpectNoFaults(c.box);

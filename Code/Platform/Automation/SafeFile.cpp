@@ -211,6 +211,16 @@ QString FileBehindLinks(const QString& path)
     return (folder.isEmpty() ? file.absolutePath() : folder) + QLatin1Char('/') + file.fileName();
 }
 
+bool WriteProtected(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // The system lets root write any file, so a file without any write permission is refused by
+    // its mode as well.
+    struct stat status {};
+    return ::access(name.constData(), W_OK) != 0
+           || (::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
+}
+
 QString SafeFile::Refusal(const QString& path)
 {
     const QFileInfo info(path);
@@ -237,10 +247,8 @@ QString SafeFile::Refusal(const QString& path)
                 .arg(Native(path), Native(database));
     }
     // As the user sees it, and as QSaveFile has it: a file that may not be written is not
-    // replaced either, though its folder would allow it. The system lets root write any file,
-    // so a file without any write permission (made read-only) is refused by its mode as well.
-    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0
-        || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    // replaced either, though its folder would allow it.
+    if (WriteProtected(info.absoluteFilePath()))
         return QStringLiteral("'%1' is write-protected and is not replaced").arg(Native(path));
     return QString();
 }

@@ -59,6 +59,10 @@ private:
 // named behind, stale.
 QString FileBehindLinks(const QString& path);
 
+// Whether the existing file at path may not be written: the system refuses this process, or the
+// file has no write permission at all (made read-only), which binds a program run as root too.
+bool WriteProtected(const QString& path);
+
 // The bytes as the whole file at path, through a SafeFile; false with the reason in error.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error);
 

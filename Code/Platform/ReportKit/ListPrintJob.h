@@ -7,7 +7,6 @@
 // PrintLine (RemainingLines tells whether the page has room, EnableObject switches tables and
 // objects, SetBoxText moves the progress box), EndTable, End, and for a preview ShowPreview and
 // DeletePreviewFiles.
-
 //
 // BeginPage begins the first page and every further one; the page objects are drawn then, with
 // the variables of that moment. PrintLine prints into the first enabled table in layout order,

@@ -6,7 +6,6 @@
 #include <FileIdentity.h>
 #include <IListViewHost.h>
 #include <ProgressForm.h>
-#include <WindowUnits.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 
@@ -34,7 +33,6 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -42,8 +40,9 @@ namespace {
 // The drag threshold: the pointer must move more than this many twips from where it was pressed.
 constexpr int kDragThresholdTwips = 50;
 
-// The stored distances (km) and speeds (km/h) a list shows, each with the pattern of its kind: they
-// are shown in the unit of the settings, under headings that name it.
+// The stored distances (km) and speeds (km/h) a list shows, each with the pattern of its kind. They
+// stay in kilometres whatever the distance unit of the settings (only the result form, the scoring
+// dialog and the printed lists convert to miles), under headings that say km.
 QString UnitPattern(const QString& field)
 {
     if (field == QLatin1String("tasDistance") || field == QLatin1String("resDistance"))
@@ -212,12 +211,6 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
     QStringList unitPatterns;
     for (int i = 0; i < shown; ++i)
         unitPatterns << UnitPattern(m_fields.value(i));
-    // The record lists show the kilometres and km/h they store, whatever the distance unit of the
-    // settings (only the result form, the scoring dialog and the printed lists convert to miles);
-    // their headings name the unit.
-    const bool miles = false;
-    if (std::any_of(unitPatterns.cbegin(), unitPatterns.cend(), [](const QString& p) { return !p.isEmpty(); }))
-        WindowUnits::SetHeadings(m_listView, miles);
     QList<QTreeWidgetItem*> items;
     for (; !m_recordset.EOF_(); m_recordset.MoveNext()) {
         QStringList texts;
@@ -227,7 +220,7 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
         for (int i = 1; i < shown; ++i) {
             const Automation::Variant value = m_recordset.Fields(i).Value();
             texts << (unitPatterns[i].isEmpty() ? modTools::FormatDateOrEmpty(value)
-                                                : WindowUnits::ValueText(value, miles, unitPatterns[i]));
+                                                : modTools::FormatValueOrEmpty(value, unitPatterns[i]));
         }
         auto* item = new QTreeWidgetItem(texts);
         const int32_t key = Automation::CLng(m_recordset.Fields(0).Value());

@@ -10,7 +10,6 @@
 #include <modMain.h>
 #include <modResult.h>
 #include <modToolsGui.h>
-#include <WindowUnits.h>
 
 #include <CDatabase.h>
 #include <CIntelliCombo.h>
@@ -235,10 +234,6 @@ void TaskForm::FillTaskTurnpointList(int select)
     list->clear();
     const bool radii = m_detail.Database()->DBVersionFile() >= kFirstVersionWithRadius;
     const QString format = QStringLiteral("0.0");
-    // The legs and totals stay in the kilometres they are stored in, whatever the distance unit of
-    // the settings, and the headings say so; the radius is typed in kilometres too.
-    const bool miles = false;
-    WindowUnits::SetHeadings(list, miles);
     QTreeWidgetItem* toSelect = nullptr;
     for (const CDataObjectPtr& member : *m_turnpoints) {
         const auto field = [&](const char* name) { return member->Fields(QLatin1String(name))->Value(); };
@@ -250,8 +245,8 @@ void TaskForm::FillTaskTurnpointList(int select)
         const QString name = modTools::FormatValueOrEmpty(field("trnName"));
         item->setText(2, field("trnID").IsNull() ? name : Automation::CStr(field("trnID")) + QLatin1Char(' ') + name);
         item->setText(3, modTools::FormatValueOrEmpty(field("ttpTimeGateType")));
-        item->setText(4, WindowUnits::ValueText(field("ttpDistanceDiff"), miles, format));
-        item->setText(5, WindowUnits::ValueText(field("ttpDistanceTotal"), miles, format));
+        item->setText(4, modTools::FormatValueOrEmpty(field("ttpDistanceDiff"), format));
+        item->setText(5, modTools::FormatValueOrEmpty(field("ttpDistanceTotal"), format));
         if (radii)
             item->setText(6, modTools::FormatValueOrEmpty(field("ttpCircle"), format));
         for (int column : {4, 5, 6})

@@ -44,8 +44,7 @@ WriteTest TestOutputWritable(const QString& path, QString& why)
     const bool exists = ::stat(name.constData(), &status) == 0;
     // A file the user made read-only gets the program's own message for it, also where the
     // system would let the program write it (run as root).
-    if (exists && S_ISREG(status.st_mode)
-        && (::access(name.constData(), W_OK) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+    if (exists && S_ISREG(status.st_mode) && Automation::WriteProtected(path))
         return WriteRefused;
     // A folder fails the test as no refusal; the export then tells it.
     if (exists && S_ISDIR(status.st_mode))

@@ -9,7 +9,7 @@
 #include <CLanguage.h>
 #include <CSettings.h>
 #include <ListViewColumns.h>
-#include <WindowUnits.h>
+#include <modUnits.h>
 
 #include <Automation/Format.h>
 #include <Automation/Variant.h>
@@ -21,10 +21,12 @@ namespace ScoringDialogTools {
 
 void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool selectAll)
 {
-    // With miles set the distances are in miles, as the result lists print them, and the head
-    // says so.
-    const bool miles = WindowUnits::ShowsMiles();
-    WindowUnits::SetHeadings(list, miles);
+    // With miles set the distances are in miles, as the result lists print them, and the headings
+    // say so; the form's own texts name kilometres.
+    const bool miles = modMain::AppSettings && modMain::AppSettings->GetDistanceUnit() != 0;
+    if (miles && modMain::AppLanguage)
+        modMain::AppLanguage->LoadControlResString(list->window()->objectName(), list,
+                                                   QStringLiteral("lvwScoreTasksMiles"));
     Dao::Recordset rs = database.DatabaseObject().OpenRecordset(QStringLiteral("lvwTask"), Dao::dbOpenSnapshot);
     list->clear();
     while (!rs.EOF_()) {
@@ -36,8 +38,9 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
         item->setText(2, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasDate")).Value(),
                                                       QStringLiteral("Short Date")));
         item->setText(3, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasTaskType")).Value()));
-        item->setText(4, WindowUnits::ValueText(rs.Fields(QStringLiteral("tasDistance")).Value(), miles,
-                                                QStringLiteral("0.0")));
+        const Automation::Variant distance = rs.Fields(QStringLiteral("tasDistance")).Value();
+        item->setText(4, modTools::FormatValueOrEmpty(miles ? modTools::KilometresToMiles(distance) : distance,
+                                                      QStringLiteral("0.0")));
         item->setSelected(selectAll);
         rs.MoveNext();
     }

@@ -55,7 +55,7 @@ void KeepFinishedWrites(Dao::Transaction& run)
     try {
         run.Commit();
     } catch (const Automation::Error& error) {
-        qWarning("ScoreTask: the results finished before the failure could not be kept: %s", error.what());
+        qWarning("The results finished before the failure could not be kept: %s", error.what());
     }
 }
 
@@ -185,8 +185,7 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
 void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                       const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
 {
-    const Dao::Database& db = database.DatabaseObject();
-    db.BeginTrans();
+    Dao::Transaction list(database.DatabaseObject());
     QString reason;
     try {
         ScoreTask(services, database, taskKey, pilotFilter, scoreAllPilots, progress);
@@ -194,19 +193,15 @@ void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& da
                      ->TaskResultCalculator()
                      ->CannotScoreReason();
     } catch (...) {
-        // What the run finished before its error stays, as it would without this transaction.
-        try {
-            db.CommitTrans();
-        } catch (const Automation::Error& error) {
-            qWarning("ScoreTaskForList: the finished records could not be committed: %s", error.what());
-        }
+        // What the run kept after its error stays, as it would without this transaction.
+        KeepFinishedWrites(list);
         throw;
     }
     if (reason.isEmpty()) {
-        db.CommitTrans();
+        list.Commit();
         return;
     }
-    db.Rollback();
+    // The transaction's end undoes everything the run wrote.
     Automation::Raise(Automation::vbObjectError + enumFormulaErrorCannotScoreTask,
                       QStringLiteral("Vexal.modResult.ScoreTask"), reason);
 }

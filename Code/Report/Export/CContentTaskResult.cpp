@@ -8,6 +8,7 @@
 
 #include <CLanguage.h>
 #include <CSettings.h>
+#include <modResultLines.h>
 #include <modUnits.h>
 
 #include <Automation/Error.h>
@@ -55,10 +56,7 @@ CDictionary CContentTaskResult::VariablesDictionary()
                           QStringLiteral("The file holds no task %1.").arg(task));
     variables.Add(QStringLiteral("Task.DistanceMiles"),
                   modReport::Miles(FieldOrNull(variables, QStringLiteral("Task.Distance"))));
-    m_direct = modExportText::NullToText(FieldOrNull(variables, QStringLiteral("Task.ResultsType")))
-                   .trimmed()
-                   .compare(QLatin1String("DIRECT"), Qt::CaseInsensitive)
-               == 0;
+    m_direct = modTools::IsDirectResultsType(FieldOrNull(variables, QStringLiteral("Task.ResultsType")));
     // How many penalty and comment lines follow, so that a template can leave out the heading
     // of a table that stays empty: a loop inside a condition block is written regardless.
     const QString filter = PilotFilter();
@@ -116,12 +114,7 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
                modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.DistanceReal"))));
     fields.Add(QStringLiteral("Result.SpeedMiles"), modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.Speed"))));
     if (m_direct) {
-        // A score entered directly has no distance, time, speed or parts: its line shows none of
-        // them, neither the zeros nor what an earlier computation left in the row.
-        for (const char* key : {"Result.Distance", "Result.DistanceReal", "Result.Speed", "Result.Time",
-                                "Result.DistanceScore", "Result.SpeedScore", "Result.DepartureScore",
-                                "Result.ArrivalScore", "Result.DistanceMiles", "Result.DistanceRealMiles",
-                                "Result.SpeedMiles"})
+        for (const char* key : modTools::kComputedResultLineFields)
             fields.Set(QLatin1String(key), Automation::Variant(QString())); // a Null would show as 0
     }
 }

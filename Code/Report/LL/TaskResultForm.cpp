@@ -4,6 +4,7 @@
 #include "modLLTools.h"
 
 #include <modScoringFilter.h>
+#include <modResultLines.h>
 #include <modUnits.h>
 
 #include <Automation/Variant.h>
@@ -123,8 +124,7 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     DefineFormulaFields(false);
     ll.DefineVariable(QStringLiteral("Report.PageType"), QStringLiteral("ResultPage"), kitTypeText);
     const Variant resultsType = m_task->Fields(QStringLiteral("tasResultsType")).Value();
-    m_direct = !resultsType.IsNull()
-               && Automation::CStr(resultsType).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
+    m_direct = modTools::IsDirectResultsType(resultsType);
     NewPage();
     ll.EnableObject(QStringLiteral(":CommentTable"), false);
 
@@ -253,10 +253,7 @@ Variant TaskResultForm::PenaltyValue() const
 void TaskResultForm::ClearComputedValues()
 {
     // As empty texts: an empty number would still show as 0 through the layout's pattern.
-    for (const char* name : {"Result.Distance", "Result.DistanceReal", "Result.Speed", "Result.Time",
-                             "Result.DistanceScore", "Result.SpeedScore", "Result.DepartureScore",
-                             "Result.ArrivalScore", "Result.SpeedMiles", "Result.DistanceMiles",
-                             "Result.DistanceRealMiles"})
+    for (const char* name : modTools::kComputedResultLineFields)
         ll.DefineField(QLatin1String(name), QString(), kitTypeText);
 }
 

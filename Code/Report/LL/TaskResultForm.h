@@ -27,8 +27,7 @@ private:
     void Run(const Dao::Database& database, const std::shared_ptr<IVXFormula>& formula, CReport& report);
     void PrintResults();
     void PrintComments();
-    // A score entered directly has no distance, time, speed or parts: its line shows none of them,
-    // neither the zeros nor what an earlier computation left in the row.
+    // A score entered directly: its line shows none of the values only a computation gives.
     void ClearComputedValues();
     // The kinds of the lines the penalties and comments print, in order, the rows' lines taking
     // the kind of their part (or kind, before any part begins); leaves the comments at their first row.

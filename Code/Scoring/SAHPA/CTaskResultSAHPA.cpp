@@ -3,7 +3,9 @@
 
 #include "modSAHPA.h"
 
+#include <CLanguage.h>
 #include <Dao/Recordset.h>
+#include <modFormulaMain.h>
 #include <modResultFields.h>
 #include <modUnits.h>
 
@@ -75,11 +77,7 @@ QString CTaskResult::CannotScoreReason() const
 {
     if (m_pilots.isEmpty() || modSAHPA::Validity().SAHPA_B > 0)
         return QString();
-    return QStringLiteral("SAHPA cannot score the task \"%1\": none of its pilots has the licence grade ADVANCED or "
-                          "SPORTS (SAHPA_B is 0), so every pilot would score 0 points and share the first place. "
-                          "Give the pilots their licence grades, or score the task with another formula. No list is "
-                          "put out and no score is changed.")
-        .arg(m_taskName);
+    return modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCannotScoreTask"), m_taskName);
 }
 
 void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,

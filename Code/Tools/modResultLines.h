@@ -1,0 +1,27 @@
+// What the printed task list and the task export share about a result line: which task has
+// computed lines at all, and which of a line's values only a computation gives.
+#pragma once
+
+#include "Automation/Variant.h"
+
+#include <QString>
+
+#include <array>
+
+namespace modTools {
+
+// A task whose results type (tasResultsType) says its scores were entered directly.
+inline bool IsDirectResultsType(const Automation::Variant& resultsType)
+{
+    return !resultsType.IsNull() && !resultsType.IsEmpty()
+           && Automation::CStr(resultsType).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
+}
+
+// The values of a result line that only a computation gives: a score entered directly has none
+// of them, so its line shows none, neither zeros nor what an earlier computation left in the row.
+inline constexpr std::array<const char*, 11> kComputedResultLineFields = {
+    "Result.Distance",      "Result.DistanceReal",   "Result.Speed",         "Result.Time",
+    "Result.DistanceScore", "Result.SpeedScore",     "Result.DepartureScore", "Result.ArrivalScore",
+    "Result.DistanceMiles", "Result.DistanceRealMiles", "Result.SpeedMiles"};
+
+} // namespace modTools
