@@ -43,26 +43,31 @@ struct Exchange {
     bool writesResults = false;
 };
 
+// The text the query gives for the key, or the empty text when it finds no row.
+QString TextOf(VXDatabase::CDatabase& db, const QString& sql, int32_t key)
+{
+    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(sql, Dao::dbOpenSnapshot, {Automation::Variant(key)});
+    const QString text = rs.EOF_() ? QString() : Automation::CStr(rs.Fields(0).Value());
+    rs.Close();
+    return text;
+}
+
 // How the director is told of a pilot of a task-result document: by name when the file has him
 // (without a result in the task), else by the key the document gives him.
 QString PilotOfDocument(VXDatabase::CDatabase& db, int32_t key)
 {
-    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT TRIM(IFNULL(pilFirstName, '') || ' ' || IFNULL(pilLastName, '')) FROM tblPilot "
-                       "WHERE pilPk = ?1"),
-        Dao::dbOpenSnapshot, {Automation::Variant(key)});
-    const QString name = rs.EOF_() ? QString() : Automation::CStr(rs.Fields(0).Value());
-    rs.Close();
+    const QString name = TextOf(db,
+                                QStringLiteral("SELECT TRIM(IFNULL(pilFirstName, '') || ' ' || IFNULL(pilLastName, '')) "
+                                               "FROM tblPilot WHERE pilPk = ?1"),
+                                key);
     return name.isEmpty() ? QStringLiteral("ID %1").arg(key) : QStringLiteral("%1 (ID %2)").arg(name).arg(key);
 }
 
+// The task as the director knows it: its name, or its key when it has none.
 QString TaskName(VXDatabase::CDatabase& db, int32_t key)
 {
-    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(QStringLiteral("SELECT tasName FROM tblTask WHERE tasPk = ?1"),
-                                                          Dao::dbOpenSnapshot, {Automation::Variant(key)});
-    const QString name = rs.EOF_() ? QString() : Automation::CStr(rs.Fields(0).Value());
-    rs.Close();
-    return name;
+    const QString name = TextOf(db, QStringLiteral("SELECT IFNULL(tasName, '') FROM tblTask WHERE tasPk = ?1"), key);
+    return name.isEmpty() ? QStringLiteral("ID %1").arg(key) : name;
 }
 
 // What the import did: the results of the document's task it replaced, and those it passed
