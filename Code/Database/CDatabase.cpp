@@ -680,10 +680,11 @@ modImportXML::ImportCounts CDatabase::ImportTurnpointsFromXML(const QString& str
     }
 }
 
-void CDatabase::ImportTurnpointsFromWPT(const QString& strPath, IProgress* frmProgress, IMessageBox* frmMessage)
+modWaypoint::WaypointImport CDatabase::ImportTurnpointsFromWPT(const QString& strPath, IProgress* frmProgress,
+                                                               const modWaypoint::OverwriteQuestion& ask)
 {
     try {
-        modWaypoint::ImportTurnpointsFromWPT(*this, strPath, frmProgress, frmMessage);
+        return modWaypoint::ImportTurnpointsFromWPT(*this, strPath, frmProgress, ask);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTurnpointsFromWPT")));
     }

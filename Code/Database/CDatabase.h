@@ -11,6 +11,7 @@
 #include "EnumError.h"
 #include "modImportXML.h"
 #include "modTaskXML.h"
+#include "modWaypoint.h"
 
 #include <Automation/UserInterface.h>
 #include <Dao/Database.h>
@@ -131,9 +132,10 @@ public:
     // Both say what they added and changed in each table they read.
     modImportXML::ImportCounts ImportPilotsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
     modImportXML::ImportCounts ImportTurnpointsFromXML(const QString& strPath, Automation::IProgress* frmProgress);
-    // Asks frmMessage once whether existing waypoints are overwritten; without it they are not.
-    void ImportTurnpointsFromWPT(const QString& strPath, Automation::IProgress* frmProgress,
-                                 Automation::IMessageBox* frmMessage = nullptr);
+    // Asks once whether the turnpoints the file names are overwritten; without a question they
+    // are kept. Says what it added, overwrote and kept.
+    modWaypoint::WaypointImport ImportTurnpointsFromWPT(const QString& strPath, Automation::IProgress* frmProgress,
+                                                        const modWaypoint::OverwriteQuestion& ask = {});
 
     // The handler's answer unchanged (key, Null or refusal), for callers that act on refusals.
     HandlerResult AddDataObjectInternal(CDataObject& dobj, int32_t lOverwriteMode);

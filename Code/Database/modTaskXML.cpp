@@ -69,6 +69,25 @@ void PlainAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset
     writer.Attribute(name, modXMLExchange::PlainText(rs.Fields(QLatin1String(column)).Value()));
 }
 
+// A time of day of the documents. A stored 0 is no time (the end of the speed section of a pilot
+// who landed out, the start window of a free-distance task) and gives the empty text, as the
+// printed lists show none; every other value is written as a time, never as a bare date, which
+// a reader of the document would take for a date.
+QString TimeText(const Variant& value)
+{
+    if (value.IsNull() || CDbl(value) == 0)
+        return QString();
+    QString text = modTools::ValueToXMLText(value);
+    if (!text.contains(QLatin1Char(':')))
+        text += QStringLiteral(" 00:00:00");
+    return text;
+}
+
+void TimeAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)
+{
+    writer.Attribute(name, TimeText(rs.Fields(QLatin1String(column)).Value()));
+}
+
 QString Source(const char* member)
 {
     return ErrorSource(QStringLiteral("CDatabase"), QLatin1String(member));
@@ -259,6 +278,15 @@ void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLA
     }
 }
 
+bool HoldsTask(const Dao::Database& db, int32_t taskKey)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT 1 FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot,
+                                         {Variant(taskKey)});
+    const bool held = !rs.EOF_();
+    rs.Close();
+    return held;
+}
+
 bool IsDirectTask(const Dao::Database& db, int32_t taskKey)
 {
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = ?1"),
@@ -304,9 +332,9 @@ void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTas
     TextAttribute(writer, QStringLiteral("Date"), task, "tasDate");
     TextAttribute(writer, QStringLiteral("TaskType"), task, "tasTaskType");
     TextAttribute(writer, QStringLiteral("StartType"), task, "tasStartType");
-    TextAttribute(writer, QStringLiteral("SSOpen"), task, "tasSSOpen");
-    TextAttribute(writer, QStringLiteral("SSClose"), task, "tasSSClose");
-    TextAttribute(writer, QStringLiteral("ESClose"), task, "tasESClose");
+    TimeAttribute(writer, QStringLiteral("SSOpen"), task, "tasSSOpen");
+    TimeAttribute(writer, QStringLiteral("SSClose"), task, "tasSSClose");
+    TimeAttribute(writer, QStringLiteral("ESClose"), task, "tasESClose");
     writer.StartElement(QStringLiteral("Turnpoints"));
     Dao::Recordset turnpoints
         = db.OpenRecordset(QStringLiteral("SELECT * FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"),
@@ -356,8 +384,15 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     while (!rs.EOF_()) {
         writer.StartElement(QStringLiteral("Pilot"));
         writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
-        for (size_t i = 0; i < fields.size(); ++i)
-            modXMLExchange::SetAttributeFromField(writer, ResultAttributes()[qsizetype(i)], fields[i]);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QString& name = ResultAttributes()[qsizetype(i)];
+            if (fields[i].Type() != Dao::dbDate) {
+                modXMLExchange::SetAttributeFromField(writer, name, fields[i]);
+            } else if (const QString time = TimeText(fields[i].Value()); !time.isEmpty()) {
+                // A result without the time has no attribute of it, as one whose column is Null.
+                writer.Attribute(name, time);
+            }
+        }
         writer.EndElement();
         rs.MoveNext();
     }
@@ -412,6 +447,13 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         const XMLNode& pilots = FirstChild(document, task, QStringLiteral("Pilots"), source);
 
         const Dao::Database& db = objDatabase.DatabaseObject();
+        // The document belongs to another file: its pilots would all be passed over, and no
+        // result of any task is the one the document speaks of.
+        if (!HoldsTask(db, taskKey))
+            Raise(enumErrorImportXML, source,
+                  QStringLiteral("The document holds the results of the task with the ID %1, but this file holds no "
+                                 "task with that ID: it was written from another competition file.")
+                      .arg(taskKey));
         const CDataObjectPtr resultFields = objDatabase.CreateDataObject(QStringLiteral("doResult"));
         const bool directTask = IsDirectTask(db, taskKey);
         std::vector<PilotResult> results;
@@ -434,10 +476,12 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         Dao::Transaction transaction(db);
         const double n = double(results.size());
         int k = 0;
-        TaskResultImport done{taskKey, {}};
+        TaskResultImport done{taskKey, 0, {}};
         for (const PilotResult& result : results) {
             try {
-                if (!ImportPilotResult(objDatabase, result, taskKey))
+                if (ImportPilotResult(objDatabase, result, taskKey))
+                    ++done.replaced;
+                else
                     done.passedOver << result.pilot;
             } catch (...) {
                 modImportFile::RaiseAt(PilotName(*result.element));
@@ -445,6 +489,10 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
             modImportFile::SetInfo(frmProgress, k / n * 100.0, transaction);
             ++k;
         }
+        // The stored scores of the task are no longer those of its results; a document that
+        // changed no result leaves the task as it was.
+        if (done.replaced > 0)
+            objDatabase.SetTaskRecomputingFlag(taskKey);
         transaction.Commit();
         modXMLExchange::SetInfo(frmProgress, 100);
         return done;

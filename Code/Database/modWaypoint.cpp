@@ -5,12 +5,15 @@
 // a waypoint whose name or ID the table holds is that turnpoint, overwritten once the user has
 // agreed, never a second row.
 //
+// The whole file is read and every waypoint's values checked before the one question is asked,
+// so that the question names every turnpoint the file would overwrite and a file that is refused
+// asks nothing.
+//
 // Grid values are kept as every other stored UTM position of the system: kilometres, the easting
 // with its 500 km, the northing from the equator and so negative in the south.
 //
 // The import is one transaction: a line that fails leaves the table as it was before the file,
-// so the corrected file can be imported again. The user's No to the question is no failure:
-// what came before it is kept.
+// so the corrected file can be imported again.
 #include "modWaypoint.h"
 
 #include "CDatabase.h"
@@ -24,8 +27,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace Automation;
 
@@ -134,13 +140,30 @@ void Check(const char* column, double value, bool utm = false)
                                  Source());
 }
 
+std::pair<QString, QString> IDAndName(const Dao::Database& db, const Variant& key)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT IFNULL(trnID, ''), IFNULL(trnName, '') FROM tblTurnpoint WHERE trnPk = ?1"),
+                                         Dao::dbOpenSnapshot, {key});
+    std::pair<QString, QString> text{CStr(rs.Fields(0).Value()).trimmed(), CStr(rs.Fields(1).Value()).trimmed()};
+    rs.Close();
+    return text;
+}
+
 QString TurnpointText(const Dao::Database& db, const Variant& key)
 {
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT trnID, trnName FROM tblTurnpoint WHERE trnPk = ?1"),
-                                         Dao::dbOpenSnapshot, {key});
-    const QString text = QStringLiteral("%1 %2").arg(CStr(rs.Fields(0).Value()), CStr(rs.Fields(1).Value()));
-    rs.Close();
-    return text.trimmed();
+    const auto [id, name] = IDAndName(db, key);
+    return QStringLiteral("%1 %2").arg(id, name).trimmed();
+}
+
+// The turnpoint as the director knows it: its name, and its ID where that says something more.
+QString TurnpointName(const Dao::Database& db, const Variant& key)
+{
+    const auto [id, name] = IDAndName(db, key);
+    if (name.isEmpty())
+        return id;
+    if (id.isEmpty() || id.compare(name, Qt::CaseInsensitive) == 0)
+        return name;
+    return QStringLiteral("%1 (%2)").arg(name, id);
 }
 
 // The key of the turnpoint the waypoint stands for: the one holding its name as ID, else the
@@ -235,8 +258,8 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
     }
 }
 
-void ImportTurnpointsFromWPT(
-    CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress, IMessageBox* frmMessage)
+WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress,
+                                       const OverwriteQuestion& ask)
 {
     if (frmProgress)
         frmProgress->SetInfo(1);
@@ -264,8 +287,17 @@ void ImportTurnpointsFromWPT(
     parser.ParseOziHeader(line(3));
     parser.ParseOziHeader(line(4));
 
-    bool ask = true;
-    Dao::Transaction transaction(db);
+    struct Waypoint {
+        qsizetype line;
+        WaypointLine fields;
+        Variant turnpoint; // the turnpoint of the table it stands for, or Null
+    };
+    const auto at = [&](qsizetype i) {
+        return QStringLiteral("Line %1 of the waypoint file '%2'").arg(i + 1).arg(strPath);
+    };
+    std::vector<Waypoint> waypoints;
+    QSet<int32_t> named;
+    QStringList names;
     for (qsizetype i = 4; i < lines.size(); ++i) {
         // A blank line carries no waypoint: files of other programs end with one or part their
         // groups of waypoints by them, and refusing them would refuse a sound file.
@@ -274,41 +306,73 @@ void ImportTurnpointsFromWPT(
         try {
             modImportFile::CheckRecordCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
                                                  errInvalidProcedureCall, Source());
-            const WaypointLine waypoint = SplitLine(lines[i]);
-            const Variant key = ExistingTurnpoint(db, waypoint.fields[1]);
+            Waypoint waypoint{i, SplitLine(lines[i]), Variant::Null()};
+            waypoint.turnpoint = ExistingTurnpoint(db, waypoint.fields.fields[1]);
+            // Every value is put into a row that is never saved, so that a value the table
+            // refuses is met here.
+            rs.AddNew();
+            try {
+                WriteWaypointToTurnpoint(rs, datum, waypoint.fields);
+            } catch (...) {
+                rs.CancelUpdate();
+                throw;
+            }
+            rs.CancelUpdate();
+            if (!waypoint.turnpoint.IsNull() && !named.contains(CLng(waypoint.turnpoint))) {
+                named.insert(CLng(waypoint.turnpoint));
+                names << TurnpointName(db, waypoint.turnpoint);
+            }
+            waypoints.push_back(std::move(waypoint));
+        } catch (...) {
+            modImportFile::RaiseAt(at(i));
+        }
+    }
+
+    WaypointImport done;
+    Overwrite answer = Overwrite::Replace;
+    if (!named.isEmpty())
+        answer = ask ? ask(names) : Overwrite::Keep;
+    if (answer == Overwrite::Cancel) {
+        done.canceled = true;
+        return done;
+    }
+    Dao::Transaction transaction(db);
+    for (const Waypoint& waypoint : waypoints) {
+        if (!waypoint.turnpoint.IsNull() && answer == Overwrite::Keep)
+            continue;
+        try {
+            // A name the file holds twice: its later lines are the turnpoint its first one added.
+            const Variant key = waypoint.turnpoint.IsNull() ? ExistingTurnpoint(db, waypoint.fields.fields[1])
+                                                            : waypoint.turnpoint;
             if (key.IsNull()) {
                 rs.AddNew();
+                ++done.added;
             } else {
-                if (ask) {
-                    const int answer = frmMessage ? frmMessage->MsgBox(QStringLiteral("Overwrite old waypoints"),
-                                                                       vbYesNo, QStringLiteral("Information"))
-                                                  : vbNo;
-                    if (answer != vbYes) {
-                        transaction.Commit();
-                        return;
-                    }
-                    ask = false;
-                }
                 rs.FindFirst(modTools::SQLConditionNumber(QStringLiteral("trnPk"), key));
                 rs.Edit();
             }
             try {
-                WriteWaypointToTurnpoint(rs, datum, waypoint);
+                WriteWaypointToTurnpoint(rs, datum, waypoint.fields);
                 rs.Update();
             } catch (...) {
                 rs.CancelUpdate();
                 throw;
             }
-            // A turnpoint moved under a course changes the task's distance and every score.
-            if (!key.IsNull())
-                modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), {CLng(key)});
         } catch (...) {
-            modImportFile::RaiseAt(QStringLiteral("Line %1 of the waypoint file '%2'").arg(i + 1).arg(strPath));
+            modImportFile::RaiseAt(at(waypoint.line));
         }
+    }
+    if (answer == Overwrite::Replace) {
+        done.replaced = int32_t(named.size());
+        // A turnpoint moved under a course changes the task's distance and every score.
+        modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), named);
+    } else {
+        done.kept = int32_t(named.size());
     }
     transaction.Commit();
     if (frmProgress)
         frmProgress->SetInfo(100);
+    return done;
 }
 
 } // namespace VXDatabase::modWaypoint

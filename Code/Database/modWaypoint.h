@@ -1,6 +1,6 @@
 // The import of OziExplorer waypoint files into the turnpoint table: a waypoint whose name the
 // table holds neither as a name nor as an ID becomes a new turnpoint; one it holds overwrites
-// that turnpoint once the user has agreed.
+// that turnpoint once the user has agreed, in one question for the whole file.
 #pragma once
 
 #include <Automation/UserInterface.h>
@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
+#include <functional>
 
 namespace VXDatabase {
 class CDatabase;
@@ -36,9 +39,26 @@ struct WaypointLine {
 // metres from the equator, zone, altitude in metres); grid values are stored in kilometres.
 void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const WaypointLine& waypoint);
 
+// What the import does with the waypoints whose turnpoints the table holds already.
+enum class Overwrite { Replace, Keep, Cancel };
+
+// Asked once, after the whole file has been read and checked and before anything is written,
+// with the turnpoints the file would overwrite (each by its name, and its ID in brackets where
+// that differs), in the order of the file.
+using OverwriteQuestion = std::function<Overwrite(const QStringList& turnpoints)>;
+
+// What an import did: turnpoints added, turnpoints of the table overwritten, and turnpoints of
+// the table the file names that were kept as they were; canceled when nothing was written.
+struct WaypointImport {
+    int32_t added = 0;
+    int32_t replaced = 0;
+    int32_t kept = 0;
+    bool canceled = false;
+};
+
 // Reads the file (UTF-8 when valid, Windows-1252 otherwise) into the open database. Without a
-// message box a waypoint that exists ends the import, as the answer No would.
-void ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath, Automation::IProgress* frmProgress,
-    Automation::IMessageBox* frmMessage);
+// question the turnpoints the table holds are kept, as the answer Keep would.
+WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& strPath,
+                                       Automation::IProgress* frmProgress, const OverwriteQuestion& ask);
 
 } // namespace VXDatabase::modWaypoint

@@ -335,7 +335,8 @@ void CompetitionWalk::ImportWaypoints()
 
     MainForm& frame = m_program.Frame();
     ASSERT_NO_FATAL_FAILURE(
-        RunImport(m_script, frame, "mnuFileImportTurnpoint", "ImportTurnpointForm", wpt, m_catalogPath));
+        RunImport(m_script, frame, "mnuFileImportTurnpoint", "ImportTurnpointForm", wpt, m_catalogPath,
+                  QStringLiteral("Turnpoints: 11 added, 0 replaced, 0 kept as they were.")));
     ExpectNoFaults("the waypoint import");
 
     EXPECT_EQ(Count(*m_catalog, QStringLiteral("tblTurnpoint")), before + expected.size());

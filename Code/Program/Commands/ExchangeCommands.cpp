@@ -43,46 +43,69 @@ struct Exchange {
     bool writesResults = false;
 };
 
+// The text the query gives for the key, or the empty text when it finds no row.
+QString TextOf(VXDatabase::CDatabase& db, const QString& sql, int32_t key)
+{
+    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(sql, Dao::dbOpenSnapshot, {Automation::Variant(key)});
+    const QString text = rs.EOF_() ? QString() : Automation::CStr(rs.Fields(0).Value());
+    rs.Close();
+    return text;
+}
+
 // How the director is told of a pilot of a task-result document: by name when the file has him
 // (without a result in the task), else by the key the document gives him.
 QString PilotOfDocument(VXDatabase::CDatabase& db, int32_t key)
 {
-    Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT TRIM(IFNULL(pilFirstName, '') || ' ' || IFNULL(pilLastName, '')) FROM tblPilot "
-                       "WHERE pilPk = ?1"),
-        Dao::dbOpenSnapshot, {Automation::Variant(key)});
-    const QString name = rs.EOF_() ? QString() : Automation::CStr(rs.Fields(0).Value());
-    rs.Close();
+    const QString name = TextOf(db,
+                                QStringLiteral("SELECT TRIM(IFNULL(pilFirstName, '') || ' ' || IFNULL(pilLastName, '')) "
+                                               "FROM tblPilot WHERE pilPk = ?1"),
+                                key);
     return name.isEmpty() ? QStringLiteral("ID %1").arg(key) : QStringLiteral("%1 (ID %2)").arg(name).arg(key);
 }
 
-// The results of the document the import passed over, because the file holds no result of their
-// pilot in the task: each is written into the import log, and the director is told of them all.
-QString PassedOver(VXDatabase::CDatabase& db, const QString& path, const VXDatabase::modTaskXML::TaskResultImport& done)
+// The task as the director knows it: its name, or its key when it has none.
+QString TaskName(VXDatabase::CDatabase& db, int32_t key)
 {
+    const QString name = TextOf(db, QStringLiteral("SELECT IFNULL(tasName, '') FROM tblTask WHERE tasPk = ?1"), key);
+    return name.isEmpty() ? QStringLiteral("ID %1").arg(key) : name;
+}
+
+// What the import did: the results of the document's task it replaced, and those it passed
+// over because the file holds no result of their pilot in the task. Those are each written into
+// the import log, and the director is told of them all and of whether the log lists them.
+QString TaskResultsTold(VXDatabase::CDatabase& db, const QString& path,
+                        const VXDatabase::modTaskXML::TaskResultImport& done)
+{
+    CLanguage& language = *modMain::AppLanguage;
+    QString told = language.BuildMessage(QStringLiteral("MessageTaskResultsImported"), path,
+                                         TaskName(db, done.task), Automation::Variant(done.replaced));
     if (done.passedOver.isEmpty())
-        return QString();
+        return told;
     QStringList pilots;
+    QString unlogged;
     for (int32_t key : done.passedOver) {
         pilots << PilotOfDocument(db, key);
         // The results are in the file already: a log that cannot be written must not make the
-        // import look failed, and the message below names the pilots all the same.
+        // import look failed; the message says so instead.
+        if (!unlogged.isEmpty())
+            continue;
         try {
             modTools::AppendLogLine(modMain::ImportLogPath,
                                     QStringLiteral("Task results of '%1': the file holds no result of the pilot %2 "
                                                    "in the task %3; the pilot's result was not imported.")
                                         .arg(path, pilots.last())
                                         .arg(done.task));
-        } catch (const Automation::Error&) {
+        } catch (const Automation::Error& error) {
+            unlogged = Automation::ReadableErrorText(error.Description());
         }
     }
-    // A message box holds a few lines; the log holds every pilot.
-    constexpr qsizetype kNamed = 10;
-    QString named = pilots.mid(0, kNamed).join(QStringLiteral(", "));
-    if (pilots.size() > kNamed)
-        named += QStringLiteral(" ...");
-    return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskResultsPassedOver"),
-                                              Automation::Variant(int32_t(pilots.size())), named);
+    told += QLatin1Char(' ') + language.BuildMessage(QStringLiteral("MessageTaskResultsPassedOver"),
+                                                     Automation::Variant(int32_t(pilots.size())), FirstNames(pilots));
+    told += QLatin1Char(' ') + (unlogged.isEmpty() ? language.LoadString(QStringLiteral("Messages"),
+                                                                         QStringLiteral("MessageImportLogLists"))
+                                                   : language.BuildMessage(QStringLiteral("MessageImportLogUnwritten"),
+                                                                           unlogged));
+    return told;
 }
 
 // The version argument is one the writer does not read; the format is the XML exchange format.
@@ -104,7 +127,7 @@ const Exchange kExchanges[] = {
      }},
     {CommandIds::mnuFileImportTaskResult, false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
-         return PassedOver(db, path, db.ImportTaskResultFromXML(path, progress));
+         return TaskResultsTold(db, path, db.ImportTaskResultFromXML(path, progress));
      },
      true},
 };
@@ -174,16 +197,18 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
         CLanguage& language = *modMain::AppLanguage;
         const QString message =
             exchange.save ? language.BuildMessage(QStringLiteral("MessageXMLExport"), *path, UnfoldedChain(error))
-                          : language.BuildMessage(QStringLiteral("MessageXMLImport"), UnfoldedChain(error));
+                          : language.BuildMessage(QStringLiteral("MessageXMLImport"),
+                                                  // A document the import refused: its own words on
+                                                  // what is wrong with it, as the other imports say.
+                                                  error.Number() == VXDatabase::enumErrorImportXML
+                                                      ? Automation::ReadableErrorText(error.Description())
+                                                      : UnfoldedChain(error));
         modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation | Automation::vbOKOnly);
         return;
     }
-    if (exchange.writesResults) {
-        // Every task, not only the document's: the command does not read the document, and a
-        // task marked once too often only costs one recomputation at its next list.
-        database->SetTaskRecomputingFlag(0);
+    // The import has marked the task whose results it changed; the list shown follows them.
+    if (exchange.writesResults)
         RefillShownList(window);
-    }
     modMain::AppBusyCursor().SetBusy(false);
     progress.close();
     if (!told.isEmpty())

@@ -98,6 +98,32 @@ private:
     QString m_path;
 };
 
+// A file whose content an import refused as a whole, with the cause. The import is one
+// transaction, so nothing of the file was taken and the program is sound: the director gets the
+// plain warning, not the error box that offers to end the program.
+struct FileRefused {
+    Automation::Error error;
+};
+
+// Inside a catch block: the file that could not be read goes on as it is, to be told as
+// unreadable; any other failure of the import is a refusal of the file.
+[[noreturn]] void RefuseFile()
+{
+    const Automation::Error error = modTools::CurrentError();
+    if (error.Number() == Automation::errFileNotFound || error.Number() == Automation::errPathFileAccess)
+        throw error;
+    throw FileRefused{error};
+}
+
+void TellRefusal(const Automation::Error& error, const QString& importPath)
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportRefused"),
+                                                                       importPath,
+                                                                       Automation::ReadableErrorText(error.Description())),
+                                    Automation::vbExclamation);
+}
+
 // Ends a worker's failure: the pointer normal, then the warning its number calls for, or the
 // error box with the choice to resume.
 void TellFailure(const Automation::Error& error, const WorkerNames& names, const QString& importPath,
@@ -126,11 +152,13 @@ void TellFailure(const Automation::Error& error, const WorkerNames& names, const
         // The document, or the old file's record behind the conversion's scratch document, breaks a
         // rule of the file: its text names the record and the rule, and nothing was taken. The
         // program itself is sound, so the error box's choice to end it has no place here.
-        modMain::AppMessageBox().MsgBox(
-            modMain::AppLanguage->BuildMessage(
-                QLatin1String(conversion ? "MessageConversionRefused" : "MessageImportRefused"), importPath,
-                Automation::ReadableErrorText(error.Description())),
-            Automation::vbExclamation);
+        if (conversion)
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageConversionRefused"), importPath,
+                                                   Automation::ReadableErrorText(error.Description())),
+                Automation::vbExclamation);
+        else
+            TellRefusal(error, importPath);
     } else {
         modTools::ShowUnhandledError(error, QString::fromLatin1(names.title), QString::fromLatin1(names.source), true);
     }
@@ -162,6 +190,9 @@ void RunWorker(const WorkerNames& names, const QString& importPath, const QStrin
             modMain::AppBusyCursor().SetBusy(false);
             return;
         }
+    } catch (const FileRefused& refused) {
+        TellRefusal(refused.error, importPath);
+        return;
     } catch (...) {
         const Automation::Error error = modTools::CurrentError();
         TellFailure(error, names, importPath, targetPath, conversion);
@@ -181,6 +212,20 @@ void TellCounts(const QString& importPath, const QString& targetPath, const QStr
                                                                        importPath, targetPath,
                                                                        lines.join(QLatin1Char(' '))),
                                     Automation::vbInformation);
+}
+
+// The waypoint file's question before it overwrites turnpoints of the file: how many and which.
+VXDatabase::modWaypoint::Overwrite AskOverwrite(const QStringList& turnpoints)
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    const int answer = modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportWaypointsOverwrite"),
+                                           Automation::Variant(int32_t(turnpoints.size())), FirstNames(turnpoints)),
+        Automation::vbQuestion | Automation::vbYesNoCancel);
+    modMain::AppBusyCursor().SetBusy(true);
+    using VXDatabase::modWaypoint::Overwrite;
+    return answer == Automation::vbYes ? Overwrite::Replace : answer == Automation::vbNo ? Overwrite::Keep
+                                                                                         : Overwrite::Cancel;
 }
 
 QString CountLine(const char* key, const VXDatabase::modImportXML::TableCounts& counts)
@@ -300,9 +345,10 @@ void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
 }
 
 // An import into an existing file: the worker opens it, refuses one that another copy holds,
-// reads into it behind the progress window and closes it; report tells what it did.
+// reads into it behind the progress window and closes it; report tells what it did. The import
+// answers whether it ran: one the director cancelled wrote nothing and has nothing to tell.
 static void ImportInto(const WorkerNames& names, const QString& strDatabasePath, const QString& strImportPath,
-                       const std::function<void(VXDatabase::CDatabase&, Automation::IProgress*)>& import,
+                       const std::function<bool(VXDatabase::CDatabase&, Automation::IProgress*)>& import,
                        const std::function<void()>& report = {})
 {
     RunWorker(
@@ -316,9 +362,9 @@ static void ImportInto(const WorkerNames& names, const QString& strDatabasePath,
                 database.CloseDB();
                 return false;
             }
-            import(database, phase.Progress());
+            const bool ran = import(database, phase.Progress());
             database.CloseDB();
-            return true;
+            return ran;
         },
         report);
 }
@@ -330,6 +376,7 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
         kPilots, strDatabasePath, strImportPath,
         [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
             counts = database.ImportPilotsFromXML(strImportPath, progress);
+            return true;
         },
         [&] {
             TellCounts(strImportPath, strDatabasePath,
@@ -344,21 +391,40 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
 {
     const bool xml = IsXMLFile(strImportPath);
     VXDatabase::modImportXML::ImportCounts counts;
+    VXDatabase::modWaypoint::WaypointImport waypoints;
     ImportInto(
         kTurnpoints, strDatabasePath, strImportPath,
         [&](VXDatabase::CDatabase& database, Automation::IProgress* progress) {
-            if (xml)
+            if (xml) {
                 counts = database.ImportTurnpointsFromXML(strImportPath, progress);
-            else
-                database.ImportTurnpointsFromWPT(strImportPath, progress, &modMain::AppMessageBox());
+                return true;
+            }
+            try {
+                waypoints = database.ImportTurnpointsFromWPT(strImportPath, progress, &AskOverwrite);
+            } catch (...) {
+                RefuseFile();
+            }
+            // Cancel at the question: nothing was written, and nothing is told.
+            return !waypoints.canceled;
         },
         [&] {
-            // The waypoint file's import asks before it overwrites a turnpoint; the exchange
-            // document's keeps every turnpoint the file holds under its keys, which is told here.
-            if (xml)
-                TellCounts(strImportPath, strDatabasePath,
-                           {CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))});
+            TellCounts(strImportPath, strDatabasePath,
+                       {xml ? CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))
+                            : modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountWaypoints"),
+                                                                 Automation::Variant(waypoints.added),
+                                                                 Automation::Variant(waypoints.replaced),
+                                                                 Automation::Variant(waypoints.kept))});
         });
+}
+
+QString FirstNames(const QStringList& names)
+{
+    // A message box holds a few lines.
+    constexpr qsizetype kNamed = 10;
+    QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
+    if (names.size() > kNamed)
+        named += QStringLiteral(" ...");
+    return named;
 }
 
 } // namespace Commands

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class MainForm;
 
@@ -32,7 +33,11 @@ void mnuFileImportTurnpoint_Click(MainForm& frame);
 void ImportVexal4(const QString& strImportPath, const QString& strOutputPath);
 void ImportPilots(const QString& strDatabasePath, const QString& strImportPath);
 // An XML exchange file when the extension of the file name is "XML" in any letter case,
-// otherwise (another extension or none) a waypoint file.
+// otherwise (another extension or none) a waypoint file. A waypoint file is asked about once,
+// before anything is written, when it would overwrite turnpoints of the file.
 void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPath);
+
+// The names an import's message lists: the first ten, and " ..." when there are more.
+QString FirstNames(const QStringList& names);
 
 } // namespace Commands

@@ -1,5 +1,5 @@
 // Files made from the template for the exchange tests, doubles of the progress window and the
-// message box, a database filled with every record kind, and reading a table back for
+// waypoint import's question, a database filled with every record kind, and reading a table back for
 // comparison.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <Automation/UserInterface.h>
 #include <Dao/DaoErrors.h>
 #include <Automation/Variant.h>
+#include <modWaypoint.h>
 
 #include <QStringList>
 
@@ -32,24 +33,24 @@ public:
     QStringList texts;
 };
 
-// Answers with the scripted answers in turn and records what it was asked.
-class MessageBoxDouble : public Automation::IMessageBox {
+// The waypoint import's question: answers with the scripted answers in turn (Keep when none is
+// left) and records the turnpoints each question named.
+class OverwriteDouble {
 public:
-    int MsgBox(const QString& prompt, int style, const QString& title) override
+    VXDatabase::modWaypoint::OverwriteQuestion Question()
     {
-        prompts << prompt;
-        styles.push_back(style);
-        titles << title;
-        if (answers.empty())
-            return Automation::vbNo;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return [this](const QStringList& turnpoints) {
+            asked << turnpoints;
+            if (answers.empty())
+                return VXDatabase::modWaypoint::Overwrite::Keep;
+            const VXDatabase::modWaypoint::Overwrite answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
     }
 
-    std::deque<int> answers;
-    QStringList prompts, titles;
-    std::vector<int> styles;
+    std::deque<VXDatabase::modWaypoint::Overwrite> answers;
+    QList<QStringList> asked;
 };
 
 // The tables of the whole-database document as the format fixes them: attributes in order, and

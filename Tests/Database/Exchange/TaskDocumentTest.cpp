@@ -60,7 +60,8 @@ TEST_F(TaskDocument, TheTaskDocumentCarriesCompetitionPilotsTaskAndTurnpoints)
         R"(<Pilot ID="81" LastName="Mueller" FirstName="Anna" Number="7" Nation="CHE" Region="Graubuenden"/>)"
         R"(<Pilot ID="82" LastName="O'Neill" FirstName="Bob" Number="" Nation="" Region=""/></Pilots>)"
         R"(<Task ID="101" Name="Day 1" Date="15.07.2024" TaskType="RACE" StartType="AIR" SSOpen="12:30:00" )"
-        R"(SSClose="30.12.1899" ESClose="15.07.2024 18:45:30"><Turnpoints>)"
+        // A stored 0 is no time: written as nothing, never as the date of day 0.
+        R"(SSClose="" ESClose="15.07.2024 18:45:30"><Turnpoints>)"
         R"(<Turnpoint Number="1" ID="41" Name="Fiesch Start" TimeGateType="SS" PositionType="GEO" )"
         R"(LatitudeDirection="N" LatitudeDecimal="46.41" LongitudeDirection="E" LongitudeDecimal="8.137" )"
         R"(MapDate="WGS84" Eastings="" Northings=""/>)"
@@ -147,6 +148,7 @@ TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
     EXPECT_EQ(RowCount(*m_db, "tblResult"), 2);
     // The caller tells of the pilots passed over.
     EXPECT_EQ(done.task, 101);
+    EXPECT_EQ(done.replaced, 2);
     EXPECT_EQ(done.passedOver, QList<int32_t>({999}));
 }
 
@@ -187,6 +189,10 @@ TEST_F(TaskDocument, RefusedResultDocumentsChangeNothing)
             R"(<VEXALTaskResult><Task ID="101 OR 1=1"><Pilots>)" + first + "</Pilots></Task></VEXALTaskResult>",
             "The 'ID' of the element 'Task' is no whole number: '101 OR 1=1'."},
         {"a truncated document", document(R"(<Pilot ID="82" Sta)"), "Cannot read the document '*"},
+        {"a task the file does not hold",
+            R"(<VEXALTaskResult><Task ID="999"><Pilots>)" + first + "</Pilots></Task></VEXALTaskResult>",
+            "The document holds the results of the task with the ID 999, but this file holds no task with that ID: "
+            "it was written from another competition file."},
     };
     const QString source = QStringLiteral("VXDatabase.CDatabase.ImportTaskResultFromXML");
     for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 using namespace Automation;
 using namespace VXDatabase;
@@ -38,7 +40,10 @@ protected:
         return path;
     }
 
-    void Import(const QString& path) { m_db->ImportTurnpointsFromWPT(path, &m_progress, &m_box); }
+    modWaypoint::WaypointImport Import(const QString& path)
+    {
+        return m_db->ImportTurnpointsFromWPT(path, &m_progress, m_box.Question());
+    }
 
     // The position columns by name, in the order of the table's keys.
     std::vector<Row> Positions() const
@@ -53,7 +58,7 @@ protected:
 
     std::unique_ptr<CDatabase> m_db;
     ProgressDouble m_progress;
-    MessageBoxDouble m_box;
+    OverwriteDouble m_box;
 };
 
 struct Expected {
@@ -103,7 +108,7 @@ TEST_F(Waypoints, WGS84WaypointsBecomeGeographicTurnpoints)
     for (const char* file : {"Wgs84.wpt", "Wgs84Utf8.wpt"}) {
         SCOPED_TRACE(file);
         auto db = NewFile(QStringLiteral("%1.mdb").arg(file));
-        db->ImportTurnpointsFromWPT(DataFile(file), &m_progress, &m_box);
+        db->ImportTurnpointsFromWPT(DataFile(file), &m_progress, m_box.Question());
         m_db = std::move(db);
         const std::vector<Row> actual = Positions();
         ASSERT_EQ(actual.size(), expected.size());
@@ -120,7 +125,7 @@ TEST_F(Waypoints, WGS84WaypointsBecomeGeographicTurnpoints)
         EXPECT_EQ(m_progress.values, std::vector<double>({1, 100}));
         m_progress.values.clear();
     }
-    EXPECT_TRUE(m_box.prompts.isEmpty());
+    EXPECT_TRUE(m_box.asked.isEmpty());
 }
 
 TEST_F(Waypoints, UTMWaypointsKeepTheirGridValuesInKilometres)
@@ -156,18 +161,21 @@ TEST_F(Waypoints, ExistingWaypointsAreOverwrittenAfterOneQuestion)
     Import(DataFile("Wgs84.wpt"));
     Exec(*m_db, "UPDATE tblTurnpoint SET trnPositionAltitude = 999");
     const int before = RowCount(*m_db, "tblTurnpoint");
-    m_box.answers = {vbYes};
-    Import(DataFile("Wgs84.wpt"));
-    EXPECT_EQ(m_box.prompts, QStringList({"Overwrite old waypoints"}));
-    EXPECT_EQ(m_box.titles, QStringList({"Information"}));
-    EXPECT_EQ(m_box.styles, std::vector<int>({vbYesNo}));
+    m_box.answers = {modWaypoint::Overwrite::Replace};
+    const modWaypoint::WaypointImport done = Import(DataFile("Wgs84.wpt"));
+    // One question before anything is written, naming every turnpoint the file overwrites.
+    EXPECT_EQ(m_box.asked, QList<QStringList>({{"Fiesch", QString::fromUtf8("Kühboden"), QString::fromUtf8("Süd"),
+                                                 QString::fromUtf8("Équateur"), "Whole"}}));
+    EXPECT_EQ(std::tuple(done.added, done.replaced, done.kept, done.canceled), std::tuple(0, 5, 0, false));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), before);
     EXPECT_EQ(CLng(Value(*m_db, "SELECT MAX(trnPositionAltitude) FROM tblTurnpoint")), 2200);
     // The name is found whatever its letter case; a name twice in one file is one turnpoint.
-    m_box.prompts.clear();
-    m_box.answers = {vbYes};
-    Import(File("   1,FIESCH, 46.6, 8.3\r\n   2,New, 1.5, 2.5\r\n   3,new, 1.25, 2.5\r\n"));
-    EXPECT_EQ(m_box.prompts.size(), 1);
+    m_box.asked.clear();
+    m_box.answers = {modWaypoint::Overwrite::Replace};
+    const modWaypoint::WaypointImport twice =
+        Import(File("   1,FIESCH, 46.6, 8.3\r\n   2,New, 1.5, 2.5\r\n   3,new, 1.25, 2.5\r\n"));
+    EXPECT_EQ(m_box.asked, QList<QStringList>({{"Fiesch"}}));
+    EXPECT_EQ(std::tuple(twice.added, twice.replaced, twice.kept), std::tuple(1, 1, 0));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), before + 1);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 1")), 46.6);
     EXPECT_EQ(CStr(Value(*m_db, "SELECT trnName FROM tblTurnpoint WHERE trnPk = 1")), "FIESCH");
@@ -184,9 +192,9 @@ TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
     Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasNeedsComputing) VALUES (1, 'Fiesch', 0), (2, 'Kuehboden', 0), "
                 "(3, 'Elsewhere', 0)");
     Exec(*m_db, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) VALUES (1, 7, 0), (1, 9, 1), (2, 8, 0), (3, 9, 0)");
-    m_box.answers = {vbYes};
+    m_box.answers = {modWaypoint::Overwrite::Replace};
     Import(File("   1,Fiesch, 46.6, 8.3\r\n   2,Kuehboden, 46.5, 8.2\r\n"));
-    EXPECT_EQ(m_box.prompts, QStringList({"Overwrite old waypoints"}));
+    EXPECT_EQ(m_box.asked, QList<QStringList>({{"Fiesch", "Kuehboden"}}));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 3);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 8")), 46.5);
     EXPECT_EQ(Rows(*m_db, "tblTask", {"tasPk", "tasNeedsComputing"}),
@@ -201,9 +209,9 @@ TEST_F(Waypoints, AWaypointWhoseIDATurnpointHoldsIsThatTurnpoint)
 {
     Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES "
                 "(7, 'Startplatz Nord', 'bergneustadt', 'GEO')");
-    m_box.answers = {vbYes};
+    m_box.answers = {modWaypoint::Overwrite::Replace};
     Import(DataFile("Real/waypoints_ozi.wpt"));
-    EXPECT_EQ(m_box.prompts, QStringList({"Overwrite old waypoints"}));
+    EXPECT_EQ(m_box.asked, QList<QStringList>({{"Startplatz Nord (bergneustadt)"}}));
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint WHERE trnID = 'Bergneustadt'", {"trnPk", "trnName", "trnPositionLatitudeDecimal"}),
               std::vector<Row>({{Variant(7), Variant("Bergneustadt"), Variant(51.05195)}}));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 5);
@@ -211,7 +219,7 @@ TEST_F(Waypoints, AWaypointWhoseIDATurnpointHoldsIsThatTurnpoint)
     const QString file = FilePath("c.mdb");
     Exec(*m_db, "UPDATE tblTurnpoint SET trnID = 'RS' WHERE trnName = 'Red Square'");
     Exec(*m_db, "INSERT INTO tblTurnpoint (trnName, trnID) VALUES ('Kreml', 'Red Square')");
-    m_box.answers = {vbYes};
+    m_box.answers = {modWaypoint::Overwrite::Replace};
     ExpectRefusedUnchanged(*m_db, file, [&] { Import(DataFile("Real/waypoints_ozi.wpt")); },
                            enumErrorTurnpointIDExists,
                            "The waypoint 'Red Square' is named like the turnpoint 'RS Red Square', but the turnpoint "
@@ -239,7 +247,7 @@ TEST_F(Waypoints, BlankLinesAreSkipped)
         auto db = NewFile("blank.mdb");
         const QString path = FilePath("blank.wpt");
         WriteFile(path, blank + end);
-        db->ImportTurnpointsFromWPT(path, &m_progress, &m_box);
+        db->ImportTurnpointsFromWPT(path, &m_progress, m_box.Question());
         QStringList columns = kPosition;
         columns.prepend("trnPk");
         std::vector<Row> rows = Rows(*db, "tblTurnpoint", columns);
@@ -251,21 +259,47 @@ TEST_F(Waypoints, BlankLinesAreSkipped)
     }
 }
 
-TEST_F(Waypoints, NoAtTheFirstExistingWaypointEndsTheImport)
+// Keep (and no question at all) leaves the turnpoints the file names as they are and adds the
+// others, wherever they stand in the file; Cancel writes nothing.
+TEST_F(Waypoints, KeepAddsOnlyTheNewWaypointsAndCancelWritesNothing)
 {
     Import(File("   1,Fiesch, 46.5, 8.25\r\n"));
-    m_progress.values.clear();
-    for (MessageBoxDouble* box : {&m_box, static_cast<MessageBoxDouble*>(nullptr)}) {
-        m_box.answers = {vbNo};
-        const QString path = File("   1,Before, 46.1, 8.1\r\n   2,Fiesch, 47.5, 9.5\r\n   3,After, 46.2, 8.2\r\n");
-        m_db->ImportTurnpointsFromWPT(path, &m_progress, box);
-        EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal"}),
-            std::vector<Row>(
-                {{Variant(1), Variant("Fiesch"), Variant(46.5)}, {Variant(2), Variant("Before"), Variant(46.1)}}));
-        EXPECT_EQ(m_progress.values, std::vector<double>({1}));
+    const struct {
+        const char* what;
+        std::optional<modWaypoint::Overwrite> answer;
+        std::vector<Row> rows;
+        std::vector<double> progress;
+    } cases[] = {
+        {"Keep", modWaypoint::Overwrite::Keep,
+         {{Variant(1), Variant("Fiesch"), Variant(46.5)}, {Variant(2), Variant("Before"), Variant(46.1)},
+          {Variant(3), Variant("After"), Variant(46.2)}},
+         {1, 100}},
+        {"no question", std::nullopt,
+         {{Variant(1), Variant("Fiesch"), Variant(46.5)}, {Variant(2), Variant("Before"), Variant(46.1)},
+          {Variant(3), Variant("After"), Variant(46.2)}},
+         {1, 100}},
+        {"Cancel", modWaypoint::Overwrite::Cancel, {{Variant(1), Variant("Fiesch"), Variant(46.5)}}, {1}},
+    };
+    const QString path = File("   1,Before, 46.1, 8.1\r\n   2,Fiesch, 47.5, 9.5\r\n   3,After, 46.2, 8.2\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(*m_db, "DELETE FROM tblTurnpoint WHERE trnPk > 1");
+        Exec(*m_db, "DELETE FROM sqlite_sequence WHERE name = 'tblTurnpoint'");
         m_progress.values.clear();
+        m_box.asked.clear();
+        m_box.answers.clear();
+        if (c.answer)
+            m_box.answers = {*c.answer};
+        const modWaypoint::WaypointImport done =
+            m_db->ImportTurnpointsFromWPT(path, &m_progress, c.answer ? m_box.Question() : modWaypoint::OverwriteQuestion());
+        EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal"}), c.rows);
+        EXPECT_EQ(m_progress.values, c.progress);
+        EXPECT_EQ(m_box.asked.size(), c.answer ? 1 : 0);
+        EXPECT_EQ(done.canceled, c.answer == modWaypoint::Overwrite::Cancel);
+        EXPECT_EQ(done.added, done.canceled ? 0 : 2);
+        EXPECT_EQ(done.kept, done.canceled ? 0 : 1);
+        EXPECT_EQ(done.replaced, 0);
     }
-    EXPECT_EQ(m_box.prompts.size(), 1) << "without a message box nothing is asked";
 }
 
 TEST_F(Waypoints, AFileWithoutWaypointsChangesNothing)
@@ -326,12 +360,17 @@ TEST_F(Waypoints, FaultsEndTheImportAndChangeNothing)
         const QString file = FilePath(QStringLiteral("fault.mdb"));
         QFile::remove(file);
         auto db = NewFile(QStringLiteral("fault.mdb"));
-        ExpectRefusedUnchanged(*db, file, [&] { db->ImportTurnpointsFromWPT(c.path(), nullptr, &m_box); }, c.number,
-                               QString::fromUtf8(c.message));
-        EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 0);
+        // The file would overwrite it: a file that is refused asks nothing.
+        Exec(*db, "INSERT INTO tblTurnpoint (trnName, trnID) VALUES ('First', 'First')");
+        m_box.asked.clear();
+        m_box.answers = {modWaypoint::Overwrite::Replace};
+        ExpectRefusedUnchanged(*db, file, [&] { db->ImportTurnpointsFromWPT(c.path(), nullptr, m_box.Question()); },
+                               c.number, QString::fromUtf8(c.message));
+        EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 1);
+        EXPECT_TRUE(m_box.asked.isEmpty());
     }
     m_db->CloseDB();
-    EXPECT_VB_ERROR(m_db->ImportTurnpointsFromWPT(File(first), &m_progress, &m_box), Dao::errObjectInvalid);
+    EXPECT_VB_ERROR(m_db->ImportTurnpointsFromWPT(File(first), &m_progress, m_box.Question()), Dao::errObjectInvalid);
 }
 
 // A UTM file is held to the grid: a zone outside 1 to 60 and an easting no zone holds are refused.
@@ -425,7 +464,7 @@ TEST_F(Waypoints, RealOziFilesGiveTheirPositionsAndAltitudes)
 
     // A championship's waypoints against the same points as GPX.
     auto worlds = NewFile("worlds.mdb");
-    worlds->ImportTurnpointsFromWPT(DataFile("Real/hg1euro-hg5worlds-2026_OZI.wpt"), &m_progress, &m_box);
+    worlds->ImportTurnpointsFromWPT(DataFile("Real/hg1euro-hg5worlds-2026_OZI.wpt"), &m_progress, m_box.Question());
     QFile gpx(DataFile("Real/hg1euro-hg5worlds-2026_GPX.gpx"));
     ASSERT_TRUE(gpx.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&gpx);
@@ -460,7 +499,7 @@ TEST_F(Waypoints, RealOziFilesGiveTheirPositionsAndAltitudes)
 
     // Unknown altitudes (-777) are 0; the others are the file's feet in metres.
     auto mapsoft = NewFile("mapsoft.mdb");
-    mapsoft->ImportTurnpointsFromWPT(DataFile("Real/mapsoft2_ozi1.wpt"), &m_progress, &m_box);
+    mapsoft->ImportTurnpointsFromWPT(DataFile("Real/mapsoft2_ozi1.wpt"), &m_progress, m_box.Question());
     EXPECT_EQ(Rows(*mapsoft, "tblTurnpoint", {"trnPk", "trnName", "trnPositionAltitude", "trnPositionMapZone"}),
         std::vector<Row>({
             {Variant(1), Variant("AVTOST"), Variant(136), Variant(int16_t(38))},

@@ -5,6 +5,11 @@
 #include <SelectTaskForm.h>
 
 #include <QPushButton>
+#include <QXmlStreamReader>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 namespace {
 
@@ -153,10 +158,12 @@ TEST_F(ExchangeTest, ExportIntoAFolderThatCannotBeWrittenIsTold)
     EXPECT_EQ(OpenProgressWindows(), 0);
 }
 
-TEST_F(ExchangeTest, ImportOfADocumentThatIsNoTaskResultDocumentShowsTheChain)
+// A document the import refuses is told in the import's own words, and changes nothing: a
+// whole-database document (valid XML of another kind), a text that is no XML, and the results of
+// a task the file does not hold (written from another competition file), which names that task.
+TEST_F(ExchangeTest, DocumentsTheImportRefusesAreToldPlainlyAndChangeNothing)
 {
     ASSERT_NE(OpenCup(), nullptr);
-    // A whole-database document, valid XML but of another kind, and a text that is no XML.
     const QString database = m_app + "/Data/database.xml";
     VXDatabase::CDatabase db;
     db.setPath(m_cup);
@@ -165,20 +172,36 @@ TEST_F(ExchangeTest, ImportOfADocumentThatIsNoTaskResultDocumentShowsTheChain)
     db.CloseDB();
     const QString text = m_app + "/Data/notes.xml";
     WriteText(text, "these are no results");
+    const QString otherFile = m_app + "/Data/other results.xml";
+    WriteText(otherFile, R"(<VEXALTaskResult><Task ID="9"><Pilots><Pilot ID="1" Status="DNF"/><Pilot ID="2" )"
+                         R"(Status="ABS"/></Pilots></Task></VEXALTaskResult>)");
     const QByteArray cup = Bytes(m_cup);
 
-    for (const QString& path : {database, text}) {
-        SCOPED_TRACE(path.toStdString());
+    const struct {
+        QString path;
+        QString cause;
+    } cases[] = {
+        {database, "Unknown element 'VEXAL'"},
+        {text, "Cannot read the document '" + text + "': Start tag expected"},
+        {otherFile, "The document holds the results of the task with the ID 9, but this file holds no task with "
+                    "that ID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         TestProgram::Messages().clear();
-        ScriptedChooser::Answers().push_back(path);
+        ScriptedChooser::Answers().push_back(c.path);
         Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
         const QStringList told = MessagesOf("MessageXMLImport");
         ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
-        EXPECT_TRUE(told[0].contains("Number:\t540")) << told[0].toStdString();
-        EXPECT_TRUE(told[0].contains("ImportTaskResultFromXML")) << told[0].toStdString();
+        EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_TRUE(told[0].contains(c.cause)) << told[0].toStdString();
+        EXPECT_FALSE(told[0].contains("<Error/") || told[0].contains("Number:") ||
+                     told[0].contains("ImportTaskResultFromXML"))
+            << told[0].toStdString();
         EXPECT_FALSE(m_cursor.m_busy);
     }
     EXPECT_EQ(Bytes(m_cup), cup);
+    EXPECT_FALSE(QFileInfo::exists(modMain::ImportLogPath));
     EXPECT_EQ(OpenProgressWindows(), 0);
     EXPECT_FALSE(ScriptedChooser::Asked().first().save);
     EXPECT_EQ(ScriptedChooser::Asked().first().title, "Import Task Results");
@@ -186,14 +209,16 @@ TEST_F(ExchangeTest, ImportOfADocumentThatIsNoTaskResultDocumentShowsTheChain)
 
 // A task-result document names pilots the file has no result of in the task: one the file does
 // not have at all, one without a result row there. Their results are passed over, each is named
-// to the director and written into the import log; the others are imported as before.
+// to the director and written into the import log; the others are imported, and the end of the
+// import says how many. Only the document's task is marked for its next list.
 TEST_F(ExchangeTest, ResultsOfPilotsTheFileHasNoResultOfAreToldAndLogged)
 {
-    m_cup = NewCompetition(QStringLiteral("cup.mdb"), 1);
+    m_cup = NewCompetition(QStringLiteral("cup.mdb"), 2);
     AddPilot(m_cup, QStringLiteral("Anna"), QStringLiteral("Berg"), 7);
     AddPilot(m_cup, QStringLiteral("Jonas"), QStringLiteral("Weiss"), 12);
     Change(m_cup, QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus) SELECT pilPk, 1, 'NYP' FROM tblPilot "
                                  "WHERE pilNumber = 7"));
+    Change(m_cup, QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 0"));
     CompetitionMDIForm* window = Open(m_cup);
     ASSERT_NE(window, nullptr);
     const QString document = m_app + "/results.xml";
@@ -202,20 +227,139 @@ TEST_F(ExchangeTest, ResultsOfPilotsTheFileHasNoResultOfAreToldAndLogged)
     ScriptedChooser::Answers().push_back(document);
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
 
-    const QStringList told = MessagesOf("MessageTaskResultsPassedOver");
+    const QStringList told = MessagesOf("MessageTaskResultsImported");
     ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_TRUE(told[0].contains(" 2 pilot(s)")) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("ID 17, Jonas Weiss (ID 2)")) << told[0].toStdString();
+    EXPECT_EQ(told[0], "Imported from '" + document + "' into the task 'Task 1': 1 result(s) replaced. Not imported: "
+                       "the results of 2 pilot(s) of whom the file holds no result in the task: ID 17, Jonas Weiss "
+                       "(ID 2). The import log lists these pilots.");
     const QStringList logged = QString::fromUtf8(Bytes(modMain::ImportLogPath)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(logged.size(), 2) << logged.join("\n").toStdString();
     EXPECT_TRUE(logged[0].contains(document) && logged[0].contains("pilot ID 17 in the task 1"))
         << logged[0].toStdString();
     EXPECT_TRUE(logged[1].contains("pilot Jonas Weiss (ID 2)")) << logged[1].toStdString();
-    // Anna's result is in, in a task marked for its next list.
+    // Anna's result is in, in the one task marked for its next list.
     Close(window);
     EXPECT_EQ(Automation::CStr(Read(m_cup, "SELECT resStatus FROM tblResult WHERE pilPk = 1")), "DNF");
-    EXPECT_EQ(Count(m_cup, "tblTask WHERE tasNeedsComputing = 0"), 0);
+    EXPECT_EQ(Automation::CStr(Read(m_cup, "SELECT group_concat(tasPk || ':' || tasNeedsComputing) FROM "
+                                           "(SELECT * FROM tblTask ORDER BY tasPk)")),
+              "1:-1,2:0");
+}
+
+// Import.log in the place of a file the program must not write into, as root too: one made
+// read-only, a pipe (which would hold the import until something reads it) and a folder. The
+// results are imported, the log is left as it is, and the message says that it does not list
+// the pilots passed over, and why.
+TEST_F(ExchangeTest, AnImportLogThatCannotBeWrittenIsLeftAloneAndTold)
+{
+    m_cup = NewCompetition(QStringLiteral("cup.mdb"), 1);
+    AddPilot(m_cup, QStringLiteral("Anna"), QStringLiteral("Berg"), 7);
+    Change(m_cup, QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (1, 1, 'NYP')"));
+    CompetitionMDIForm* window = Open(m_cup);
+    ASSERT_NE(window, nullptr);
+    const QString document = m_app + "/results.xml";
+    WriteText(document, R"(<VEXALTaskResult><Task ID="1"><Pilots><Pilot ID="1" Status="DNF"/><Pilot ID="17" )"
+                        R"(Status="LO"/></Pilots></Task></VEXALTaskResult>)");
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* cause;
+    } cases[] = {
+        {"a read-only log",
+         [](const QString& path) {
+             WriteText(path, "kept\n");
+             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         "it is write-protected"},
+        {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "it is no regular file"},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, "it is no regular file"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_context->ImportLogPath = m_app + QStringLiteral("/Import%1.log").arg(++i);
+        c.make(modMain::ImportLogPath);
+        const QFileInfo before(modMain::ImportLogPath);
+        TestProgram::Messages().clear();
+        ScriptedChooser::Answers().push_back(document);
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+        ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        const QString told = TestProgram::Messages()[0];
+        EXPECT_TRUE(told.contains("1 result(s) replaced") && told.contains("ID 17")) << told.toStdString();
+        EXPECT_TRUE(told.contains("The import log does not list them, since it could not be written: The log '" +
+                                  modMain::ImportLogPath + "' cannot be written: " + QLatin1String(c.cause)))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("lists these pilots")) << told.toStdString();
+        const QFileInfo after(modMain::ImportLogPath);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.isFile(), before.isFile());
+    }
+    EXPECT_EQ(Bytes(m_app + "/Import1.log"), "kept\n");
+    Close(window);
+    EXPECT_EQ(Automation::CStr(Read(m_cup, "SELECT resStatus FROM tblResult WHERE pilPk = 1")), "DNF");
+}
+
+// A time the result or the task does not have (a stored 0: the end of the speed section of a
+// pilot who landed out, the start window of a free-distance task) is written as nothing, any
+// other as a time, never as a date; the result document read back changes no time.
+TEST_F(ExchangeTest, TaskDocumentsWriteTimesAsTimesAndNoTimeAsNothing)
+{
+    m_cup = NewCompetition(QStringLiteral("cup.mdb"), 1);
+    for (const char* last : {"Goal", "Landed", "Absent"})
+        AddPilot(m_cup, QStringLiteral("Pilot"), QLatin1String(last), 1);
+    Change(m_cup, QStringLiteral("UPDATE tblTask SET tasSSOpen = 0, tasSSClose = 0.5, tasESClose = 0.75"));
+    Change(m_cup, QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus, resSSTime, resESTime) VALUES "
+                                 "(1, 1, 'GOAL', 0.5, 0.5625), (2, 1, 'LO', 0.5, 0), (3, 1, 'ABS', NULL, NULL)"));
+    const QString times = QStringLiteral("SELECT group_concat(IFNULL(resSSTime, '-') || '/' || IFNULL(resESTime, '-'), "
+                                         "' ') FROM (SELECT * FROM tblResult ORDER BY pilPk)");
+    const QString stored = Automation::CStr(Read(m_cup, times));
+    CompetitionMDIForm* window = Open(m_cup);
+    ASSERT_NE(window, nullptr);
+
+    // The attributes of every element of the name in the exported document, in document order.
+    const auto exported = [&](const char* command, const char* element) {
+        const QString path = m_app + "/Data/" + QLatin1String(command) + ".xml";
+        ChooseTask(QStringLiteral("Task 1"));
+        ScriptedChooser::Answers().push_back(path);
+        Frame().RunMenuCommand(QString::fromLatin1(command));
+        QXmlStreamReader reader(Bytes(path));
+        QList<QXmlStreamAttributes> found;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String(element))
+                found << reader.attributes();
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        return found;
+    };
+    const QList<QXmlStreamAttributes> pilots = exported("mnuFileExportTaskResult", "Pilot");
+    const struct {
+        const char* attribute;
+        std::optional<QString> values[3]; // of pilots 1 to 3; nothing where the attribute is absent
+    } results[] = {
+        {"SSTime", {"12:00:00", "12:00:00", std::nullopt}},
+        {"ESTime", {"13:30:00", std::nullopt, std::nullopt}},
+    };
+    ASSERT_EQ(pilots.size(), 3);
+    for (const auto& r : results) {
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(QStringLiteral("%1 of pilot %2").arg(QLatin1String(r.attribute)).arg(p + 1).toStdString());
+            const QLatin1String name(r.attribute);
+            const std::optional<QString> written =
+                pilots[p].hasAttribute(name) ? std::optional(pilots[p].value(name).toString()) : std::nullopt;
+            EXPECT_EQ(written, r.values[p]);
+        }
+    }
+    const QList<QXmlStreamAttributes> task = exported("mnuFileExportTask", "Task");
+    ASSERT_EQ(task.size(), 1);
+    for (const auto& [attribute, value] : {std::pair{"SSOpen", ""}, {"SSClose", "12:00:00"}, {"ESClose", "18:00:00"}})
+        EXPECT_EQ(task[0].value(QLatin1String(attribute)).toString(), QLatin1String(value)) << attribute;
+
+    ScriptedChooser::Answers().push_back(m_app + "/Data/mnuFileExportTaskResult.xml");
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+    ASSERT_EQ(MessagesOf("MessageTaskResultsImported").size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    Close(window);
+    EXPECT_EQ(Automation::CStr(Read(m_cup, times)), stored);
 }
 
 // Every text the commands look up is in the English file: a missing one would show as "?".

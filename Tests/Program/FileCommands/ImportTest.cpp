@@ -376,8 +376,11 @@ TEST_F(ImportTest, MenuEntriesShowTheirDialogsAndRunTheWorkersOnTheirPaths)
     TestProgram::Messages().clear();
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
     EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
-    // The waypoint import's own question whether old waypoints are overwritten, nothing else.
-    EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    // The pilots brought the same turnpoints: the question whether they are overwritten, and the
+    // end of the import.
+    EXPECT_EQ(MessagesOf("MessageImportWaypointsOverwrite").size(), 1);
+    EXPECT_EQ(MessagesOf("MessageImportDone").size(), 1);
+    EXPECT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
 
     ImportDialogs::Registry::Register(ImportDialogs::Kind::Database,
                                       [this](QWidget*) { return std::make_unique<ImportDialogDouble>(m_databaseDialog); });
@@ -392,8 +395,10 @@ TEST_F(ImportTest, MenuEntriesShowTheirDialogsAndRunTheWorkersOnTheirPaths)
 }
 
 // A director's turnpoint holds as its ID the name of a waypoint of the file: File > Import
-// Turnpoint File asks the one question about old waypoints, No ends the import there, Yes makes
-// the waypoint that turnpoint; never is a second turnpoint of the ID stored.
+// Turnpoint File asks one question before it writes anything, naming the turnpoint it would
+// overwrite; Yes makes the waypoint that turnpoint, No keeps it and imports the other waypoints,
+// Cancel imports nothing. The end of the import says what it added, replaced and kept; never is
+// a second turnpoint of the ID stored.
 TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
 {
     struct Case {
@@ -401,10 +406,12 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
         int answer;
         int turnpoints;
         const char* heldBy; // name and latitude of the turnpoint holding the ID afterwards
+        const char* told;   // the end of the import, or nothing after Cancel
     };
     const Case cases[] = {
-        {"No", Automation::vbNo, 2, "Startplatz Nord 50.0"},
-        {"Yes", Automation::vbYes, kOziTurnpoints, "Bergneustadt 51.05195"},
+        {"Yes", Automation::vbYes, kOziTurnpoints, "Bergneustadt 51.05195", "Turnpoints: 4 added, 1 replaced, 0 kept"},
+        {"No", Automation::vbNo, kOziTurnpoints, "Startplatz Nord 50.0", "Turnpoints: 4 added, 0 replaced, 1 kept"},
+        {"Cancel", Automation::vbCancel, 1, "Startplatz Nord 50.0", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,7 +423,14 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
         TestProgram::SetAnswer(c.answer);
         m_turnpointDialog = DialogScript{false, kOziFile, target, 0};
         Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
-        EXPECT_EQ(TestProgram::Messages(), QStringList({"Overwrite old waypoints"}));
+        const QStringList& told = TestProgram::Messages();
+        ASSERT_EQ(told.size(), c.told ? 2 : 1) << told.join("\n").toStdString();
+        EXPECT_TRUE(told[0].startsWith("The file would replace 1 turnpoint(s) that the database file holds already: "
+                                       "Startplatz Nord (Bergneustadt). Yes replaces"))
+            << told[0].toStdString();
+        if (c.told) {
+            EXPECT_TRUE(told[1].contains(QLatin1String(c.told))) << told[1].toStdString();
+        }
         EXPECT_EQ(Count(target, "tblTurnpoint"), c.turnpoints);
         EXPECT_EQ(Count(target, "tblTurnpoint WHERE trnID = 'Bergneustadt'"), 1);
         EXPECT_EQ(Automation::CStr(Read(target, QStringLiteral("SELECT trnName || ' ' || trnPositionLatitudeDecimal "
@@ -424,6 +438,75 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
                   QLatin1String(c.heldBy));
     }
     TestProgram::SetAnswer(Automation::vbYes);
+}
+
+// The question names up to ten of the turnpoints a waypoint file would overwrite and counts them
+// all; a file that overwrites none asks nothing and ends with what it added.
+TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
+{
+    const QString target = NewCompetition(QStringLiteral("second day.mdb"));
+    QByteArray file = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
+    for (int i = 1; i <= 12; ++i)
+        file += QStringLiteral("%1,TP%2, 46.%1, 8.%1\r\n").arg(i).arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+    const QString wpt = m_app + "/day 2.wpt";
+    WriteText(wpt, file);
+    m_turnpointDialog = DialogScript{false, wpt, target, 0};
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[0].endsWith("Turnpoints: 12 added, 0 replaced, 0 kept as they were."))
+        << TestProgram::Messages()[0].toStdString();
+
+    TestProgram::Messages().clear();
+    TestProgram::SetAnswer(Automation::vbYes);
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    ASSERT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[0].startsWith(
+        "The file would replace 12 turnpoint(s) that the database file holds already: TP01, TP02, TP03, TP04, "
+        "TP05, TP06, TP07, TP08, TP09, TP10 .... Yes"))
+        << TestProgram::Messages()[0].toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("Turnpoints: 0 added, 12 replaced, 0 kept as they were."))
+        << TestProgram::Messages()[1].toStdString();
+    EXPECT_EQ(Count(target, "tblTurnpoint"), 12);
+}
+
+// A waypoint file whose content the import refuses once the dialog has accepted it: the plain
+// warning naming the file, the line and the cause, never the error box that offers to end the
+// program; nothing of it is written and nothing is asked.
+TEST_F(ImportTest, AWaypointFileRefusedAfterOKGetsThePlainWarning)
+{
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    Change(target, "INSERT INTO tblTurnpoint (trnName, trnID) VALUES ('First', 'First')");
+    const QByteArray head = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
+                            "1,First, 46.5, 8.25\r\n";
+    const struct {
+        const char* what;
+        QByteArray line;
+        const char* cause;
+    } cases[] = {
+        {"a DEL character", "2,Bad\x7f, 46.5, 8.25\r\n", "U+007f"},
+        {"a C1 character", "2,Bad\xc2\x85, 46.5, 8.25\r\n", "U+0085"},
+        {"a latitude that is no number", "2,Bad, 46.5N, 8.25\r\n", "The latitude '46.5N' of a waypoint is no number"},
+        {"a name too long for the table", "2," + QByteArray(60, 'x') + ", 46.5, 8.25\r\n", "trnName"},
+    };
+    const QByteArray before = Hash(target);
+    const QString wpt = m_app + "/broken.wpt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(wpt, head + c.line);
+        TestProgram::Messages().clear();
+        m_turnpointDialog = DialogScript{false, wpt, target, 0};
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+        const QStringList told = MessagesOf("MessageImportRefused");
+        ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_TRUE(told[0].contains(wpt) && told[0].contains("Line 6") && told[0].contains(QLatin1String(c.cause)))
+            << told[0].toStdString();
+        EXPECT_FALSE(told[0].contains("<Error/") || told[0].contains("Resume")) << told[0].toStdString();
+        EXPECT_EQ(Hash(target), before);
+        EXPECT_EQ(TestProgram::EndRequests(), 0);
+        EXPECT_FALSE(m_cursor.m_busy);
+        EXPECT_EQ(OpenProgressWindows(), 0);
+    }
 }
 
 } // namespace
@@ -441,7 +524,11 @@ TEST_F(ImportTest, AWaypointFileMovingACourseTurnpointHasTheNextListScoredOnTheN
     TestProgram::SetAnswer(Automation::vbYes);
     m_turnpointDialog = DialogScript{false, wpt, league, 0};
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
-    ASSERT_EQ(TestProgram::Messages(), QStringList({"Overwrite old waypoints"}));
+    ASSERT_EQ(MessagesOf("MessageImportWaypointsOverwrite").size(), 1)
+        << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[0].contains("holds already: Goal. Yes")) << TestProgram::Messages()[0].toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[1].contains("Turnpoints: 0 added, 1 replaced, 0 kept"))
+        << TestProgram::Messages()[1].toStdString();
     const QString next = ScoreForList(league);
 
     const QString marked = m_app + "/Data/marked.mdb";

@@ -1023,7 +1023,9 @@ public:
         file.close();
         SetFileChooser(std::make_unique<ChosenFile>(path));
         Item(QStringLiteral("mnuFileImportTaskResult"))->trigger();
-        EXPECT_TRUE(m_yes.shown.isEmpty()) << m_yes.shown.join('|').toStdString();
+        // The end of the import, and nothing else.
+        EXPECT_EQ(m_yes.shown, QStringList{"Imported from '" + path + "' into the task 'Day 3': 4 result(s) replaced."});
+        m_yes.shown.clear();
     }
 
     // A pilot's record saved with the fields changed, as the pilot form's OK saves it.
