@@ -3,6 +3,7 @@
 
 #include <Automation/Format.h>
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -100,27 +101,6 @@ Tag TagAt(QStringView text, qsizetype at)
     return tag;
 }
 
-// Whether the text holds a tag of the name of the other kind (a start tag for an end tag, an end
-// tag for a start tag), in any letter case as HTML writes its names.
-bool HasPartner(QStringView text, const Tag& tag)
-{
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
-        const Tag other = TagAt(text, at);
-        if (other.found && other.endTag != tag.endTag && other.name.compare(tag.name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-// A tag is markup where it is written as an element: self-closing, or with its end tag (or, for
-// an end tag, its start tag) in the text. A bracketed word of a text template ("Place <none>
-// Pilot") has none.
-bool IsElementTagAt(QStringView text, qsizetype at)
-{
-    const Tag tag = TagAt(text, at);
-    return tag.found && (tag.selfClosing || HasPartner(text, tag));
-}
-
 // The XML declaration ("<?xml version=...?>"), which only an XML document begins with.
 bool IsXmlDeclaration(QStringView text)
 {
@@ -178,7 +158,11 @@ bool IsHTMLTemplate(const QString& templatePath, const QString& templateText)
     // Markup makes a page: an element, a comment, a document type, a character reference, a
     // processing instruction. The export's own marks ("<%=", "<!VXLOOP") are none, and neither is
     // a "<" among a text template's words ("<5 km", "a<b", "<none>").
+    // A tag is markup where it is written as an element: self-closing, or with its end tag (or,
+    // for an end tag, its start tag) in the text, its name in any letter case as HTML writes
+    // them. A bracketed word of a text template ("Place <none> Pilot") has none.
     const QStringView text(templateText);
+    QSet<QString> startNames, endNames;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (text[at] == u'&') {
             if (IsReferenceAt(text, at))
@@ -190,8 +174,17 @@ bool IsHTMLTemplate(const QString& templatePath, const QString& templateText)
         const QStringView rest = text.mid(at);
         if (rest.startsWith(u"<!--") || rest.startsWith(u"<![CDATA[")
             || (rest.left(10).compare(QLatin1String("<!doctype "), Qt::CaseInsensitive) == 0)
-            || IsProcessingInstructionAt(text, at) || IsElementTagAt(text, at))
+            || IsProcessingInstructionAt(text, at))
             return true;
+        const Tag tag = TagAt(text, at);
+        if (!tag.found)
+            continue;
+        if (tag.selfClosing)
+            return true;
+        const QString name = tag.name.toString().toLower();
+        if ((tag.endTag ? startNames : endNames).contains(name))
+            return true;
+        (tag.endTag ? endNames : startNames).insert(name);
     }
     return false;
 }

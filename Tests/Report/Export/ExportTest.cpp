@@ -514,6 +514,39 @@ TEST_F(Exports, AWriteProtectedTargetIsLockedAndLeftUnchanged)
     EXPECT_EQ(QFileInfo(target).permissions() & QFile::WriteOwner, 0);
 }
 
+// The sponsor's picture goes beside the page that shows it: one that cannot be put there (a
+// write-protected picture of that name is in the way) ends the export with its cause and leaves
+// the old page, and a picture file that is gone is shown as none rather than as a broken one.
+TEST_F(Exports, ASponsorPictureThatCannotBePutBesideThePageFailsTheExportAndAMissingOneIsNone)
+{
+    BuildCompetition();
+    QDir().mkpath(OutPath(QStringLiteral("pictures")));
+    const QString picture = OutPath(QStringLiteral("pictures/logo.png"));
+    WriteText(picture, QStringLiteral("new logo"));
+    Execute(QStringLiteral("UPDATE tblCompetition SET comSponsorGraphic = ?1"), {Variant(picture)});
+    const QString page = Template(QStringLiteral(
+        "<!VXIF:Competition.SponsorGraphic!=><p><img src=\"<%=Competition.SponsorGraphic%>\"></p><!/VXIF><p>list</p>"));
+    const QString target = OutPath(QStringLiteral("result.htm"));
+    WriteText(target, QStringLiteral("old page"));
+    const QString inTheWay = OutPath(QStringLiteral("logo.png"));
+    WriteText(inTheWay, QStringLiteral("old logo"));
+    QFile::setPermissions(inTheWay, QFile::ReadOwner | QFile::ReadUser);
+    const auto [number, description] = Failure(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")),
+                                               page, target);
+    EXPECT_EQ(number, kGeneral);
+    EXPECT_TRUE(description.contains(QLatin1String("sponsor picture"))) << description.toStdString();
+    EXPECT_EQ(ReadText(target), QStringLiteral("old page"));
+    EXPECT_EQ(ReadText(inTheWay), QStringLiteral("old logo"));
+
+    QFile::setPermissions(inTheWay, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), page, target),
+              QStringLiteral("<p><img src=\"logo.png\"></p><p>list</p>"));
+    EXPECT_EQ(ReadText(inTheWay), QStringLiteral("new logo"));
+    QFile::remove(picture);
+    EXPECT_EQ(Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), page, target),
+              QStringLiteral("<p>list</p>"));
+}
+
 TEST_F(Exports, AFolderThatCannotBeWrittenIsLocked)
 {
     BuildCompetition();
