@@ -24,13 +24,18 @@ RULE = "T1, T2, ...: the tasks in the order of the task list above."
 # A task's distance in the unit of the settings; a task without one (scores entered directly, no
 # course) shows none.
 DISTANCE = ("<!VXIF:Task.Distance!=><!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km<!/VXIF>"
-            "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> miles<!/VXIF><!/VXIF>")
+            "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> mi<!/VXIF><!/VXIF>")
 # How the team scores were counted, for the head of a team list, and what a score in brackets is:
 # counted task by task, a member's result that did not count for his team.
 TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: team size <%=Report.TeamSize%>, the best "
          "pilots of each task count<!/VXIF><!/VXIF><!VXIF:Report.TeamResult=2><!VXIF:Report.TeamSize!=0>Teams: team size "
          "<%=Report.TeamSize%>, the best pilots over the competition count<!/VXIF><!/VXIF><!VXIF:Report.IsTeamResult=1>"
          "<!VXIF:Report.TeamSize=0>Teams: every pilot counts<!/VXIF><!/VXIF>")
+# A pilot's score in a task column. Counted task by task, a team member's result that did not
+# count is stored negated while the list is put out and shows in square brackets; anywhere else a
+# negative score is the score it is.
+SCORE = ("<!VXIF:Report.TeamResult=1><%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%><!/VXIF>"
+         "<!VXIF:Report.TeamResult!=1><%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%><!/VXIF>")
 BRACKETS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>A task score in square brackets did not count for the "
             "team.<!/VXIF><!/VXIF>")
 
@@ -55,7 +60,7 @@ TEXT = (
     "<%=TeamCompetitionResult.Name%>\t" + each_task("\t") + "\t<%=Format(TeamCompetitionResult.Score,\"0\")%>\n"
     "<!/VXIF><!VXIF:Table.LineType=Result><%=PilotCompetitionResult.CompetitionPlace%>\t"
     "<%=PilotCompetitionResult.Number%>\t<%=PilotCompetitionResult.FirstName%> <%=PilotCompetitionResult.LastName%>\t"
-    "<%=PilotCompetitionResult.Nation%>" + each_task("\t<%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%>")
+    "<%=PilotCompetitionResult.Nation%>" + each_task("\t" + SCORE)
     + "\t<%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%>\n"
     "<!/VXIF><!/VXLOOP>\n"
     + RULE + "\n" + OVERFLOW.replace("<!/VXIF>", "\n<!/VXIF>") + BRACKETS.replace("team.<!/VXIF>", "team.\n<!/VXIF>") +
@@ -88,7 +93,7 @@ HTML = (
     "<!/VXIF><!VXIF:Table.LineType=Result><tr><td><%=PilotCompetitionResult.CompetitionPlace%></td>"
     "<td><%=PilotCompetitionResult.Number%></td><td><%=PilotCompetitionResult.FirstName%> "
     "<%=PilotCompetitionResult.LastName%></td><td><%=PilotCompetitionResult.Nation%></td>"
-    + each_task("<td><%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%></td>")
+    + each_task("<td>" + SCORE + "</td>")
     + "<td><%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%></td></tr>\n"
     "<!/VXIF><!/VXLOOP></table>\n"
     "<p>" + RULE + "</p>\n" + OVERFLOW.replace("Only", "<p>Only").replace("<!/VXIF>", "</p>\n<!/VXIF>")

@@ -158,7 +158,9 @@ STATISTICS = [
 KINDS = {"count": ("0", ""), "distance": ("0.0", " km"), "speed": ("0.00", " km/h"),
          "hours": ("0.00", " h"), "percent": ("0", " %"), "factor": ("0.000", ""), "points": ("0", ""),
          "time": ("hh:mm:ss", "")}
-MILES = {"distance": " mi", "speed": " mi/h"}
+MILES = {"distance": " mi", "speed": " mph"}
+# The speed unit beside each distance unit, as every output spells it.
+SPEED_UNITS = {"km": "km/h", "mi": "mph"}
 # The values that only a pilot who reached the end of the speed section gives.
 NEEDS_ES = {"TopSpeed", "TopTime", "BestESTime", "BestTakeoffTimeWithESReached"}
 # The formulas that score no departure and no arrival: their lists have no columns for them.
@@ -298,7 +300,7 @@ def task_result(formula, fields):
         rows.append(row(kind("ResultsHeader", unit), classes([
             (8, "Pl.", "right"), (8, "No.", "right"), (2, ""), (36, "Name"), (9, "Nat."), (glider, "Glider"),
             (10, "Status"), (11, unit, "right"), (12, "Start", "right"), (12, "ES", "right"),
-            (10, unit + "/h", "right")] + [(9, p, "right") for p in points] + [(14, "Total", "right")], True),
+            (10, SPEED_UNITS[unit], "right")] + [(9, p, "right") for p in points] + [(14, "Total", "right")], True),
             size=7, bold=True))
     component = [(9, "{Result.%sScore|0.0}" % part, "right") for part in parts]
     for unit, distance, speed in (("mi", "DistanceMiles", "SpeedMiles"), ("km", "Distance", "Speed")):

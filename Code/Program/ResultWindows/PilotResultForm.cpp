@@ -435,16 +435,20 @@ void PilotResultForm::UpdatePreview()
     const auto withUnit = [](const QString& text, const QString& unit) {
         return text == QLatin1String("-") ? text : text + unit;
     };
-    const QString km = miles ? QStringLiteral(" miles") : QStringLiteral(" km");
+    const QString km = u' ' + modTools::DistanceUnitText(miles);
     m_ui->lblFormulaDistanceValue->setText(withUnit(
         m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resDistance"))->Value()) * factor, enumRoundPilotDistance), km));
-    const QString speed =
-        m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resSpeed"))->Value()) * factor, enumRoundPilotSpeed);
+    const Variant kmh = copy->Fields(QStringLiteral("resSpeed"))->Value();
+    const double shownSpeed =
+        miles ? number(modTools::SpeedInMiles(kmh, m_rsTask->Fields(QStringLiteral("tasSSDistance")).Value(),
+                                              copy->Fields(QStringLiteral("resTime"))->Value()))
+              : number(kmh);
+    const QString speed = m_calculator->FormatValue(shownSpeed, enumRoundPilotSpeed);
     if (speed == QLatin1String("-")) {
         m_ui->lblFormulaSpeedValue->setText(speed);
         m_ui->lblTaskSSDistance->setText(speed);
     } else {
-        m_ui->lblFormulaSpeedValue->setText(speed + (miles ? QStringLiteral(" mph") : QStringLiteral(" km/h")));
+        m_ui->lblFormulaSpeedValue->setText(speed + u' ' + modTools::SpeedUnitText(miles));
         m_ui->lblTaskSSDistance->setText(withUnit(
             m_calculator->FormatValue(number(m_rsTask->Fields(QStringLiteral("tasSSDistance")).Value()) * factor,
                                       enumRoundTaskDistance),

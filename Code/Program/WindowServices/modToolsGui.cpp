@@ -12,7 +12,10 @@
 #include <QGroupBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QStackedWidget>
 #include <QStyle>
@@ -24,12 +27,56 @@
 
 namespace modTools {
 
+namespace {
+
+std::function<bool(const QUrl&)>& DocumentOpener()
+{
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+// How long the desktop's opener is given to hand the document to its program and end.
+constexpr int kOpenerWaitMilliseconds = 5000;
+
+bool OpenWithDesktop(const QUrl& url)
+{
+    // The desktop service only starts the opener and reports that it started, even when the
+    // opener then finds no program for the file: the opener's own answer says whether it did.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(opener, {url.toLocalFile()});
+    if (!process->waitForStarted()) {
+        process->deleteLater();
+        return false;
+    }
+    if (!process->waitForFinished(kOpenerWaitMilliseconds)) {
+        // A viewer the opener runs itself (in a terminal, say) keeps it running: the document
+        // is shown. The process ends with the viewer, or is left to run past the program.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    process->deleteLater();
+    return opened;
+}
+
+} // namespace
+
+void SetDocumentOpener(std::function<bool(const QUrl&)> opener)
+{
+    DocumentOpener() = std::move(opener);
+}
+
 bool ShellOpenDocument(QWidget* owner, const QString& path)
 {
     Q_UNUSED(owner);
     if (path.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    return DocumentOpener() ? DocumentOpener()(url) : OpenWithDesktop(url);
 }
 
 void CopyTopLeft(const QWidget* source, QWidget* target)

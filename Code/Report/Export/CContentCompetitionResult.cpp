@@ -46,7 +46,7 @@ QString CContentCompetitionResult::PilotClause() const
 
 CDictionary CContentCompetitionResult::VariablesDictionary()
 {
-    CDictionary variables = modReport::CompetitionVariables(m_database, *m_report);
+    CDictionary variables = modReport::CompetitionVariables(m_database, *m_report, m_pictureTarget);
     const bool team = !Block(QStringLiteral("Team")).isEmpty();
     variables.Add(QStringLiteral("Report.IsTeamResult"), team ? QStringLiteral("1") : QStringLiteral("0"));
     // How the team scores were counted, as the printed list states them: "1" task by task, "2"
@@ -102,9 +102,7 @@ void CContentCompetitionResult::EvaluateTaskLoop(const CConditionCollection& blo
     const modReport::RecordKeys keys(rs, modReport::TableWord(sql));
     for (int count = 1; !rs.EOF_(); ++count, rs.MoveNext()) {
         CDictionary fields = keys.Fill(rs);
-        const Automation::Variant* distance = fields.Find(QStringLiteral("Task.Distance"));
-        fields.Add(QStringLiteral("Task.DistanceMiles"),
-                   modReport::Miles(distance ? *distance : Automation::Variant::Null()));
+        modReport::AddTaskDistance(fields);
         fields.Add(QStringLiteral("Task.NumberForPrinting"), QStringLiteral("T") + QString::number(count));
         EvaluateConditionCollection(block, engine, &fields);
     }

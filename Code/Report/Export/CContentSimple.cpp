@@ -8,7 +8,7 @@ namespace VXExport {
 
 CDictionary CContentSimple::VariablesDictionary()
 {
-    return modReport::CompetitionVariables(m_database, *m_report);
+    return modReport::CompetitionVariables(m_database, *m_report, m_pictureTarget);
 }
 
 void CContentSimple::EvaluateLoop(const CConditionCollection& block, CTextParser& engine)

@@ -40,7 +40,7 @@ const Automation::Variant& FieldOrNull(const CDictionary& fields, const QString&
 
 CDictionary CContentTaskResult::VariablesDictionary()
 {
-    CDictionary variables = modReport::CompetitionVariables(m_database, *m_report);
+    CDictionary variables = modReport::CompetitionVariables(m_database, *m_report, m_pictureTarget);
     if (m_report->Parameter().isEmpty())
         m_report->setParameter(QStringLiteral("TaskList=0;"));
     if (!m_formula)
@@ -54,20 +54,30 @@ CDictionary CContentTaskResult::VariablesDictionary()
     if (variables.Count() == before)
         Automation::Raise(3021, QStringLiteral("VXExport.CContentTaskResult.VariablesDictionary"),
                           QStringLiteral("The file holds no task %1.").arg(task));
-    variables.Add(QStringLiteral("Task.DistanceMiles"),
-                  modReport::Miles(FieldOrNull(variables, QStringLiteral("Task.Distance"))));
-    m_direct = modTools::IsDirectResultsType(FieldOrNull(variables, QStringLiteral("Task.ResultsType")));
-    // How many penalty and comment lines follow, so that a template can leave out the heading
-    // of a table that stays empty: a loop inside a condition block is written regardless.
+    modReport::AddTaskDistance(variables);
+    m_ssDistance = FieldOrNull(variables, QStringLiteral("Task.SSDistance"));
+    const Automation::Variant resultsType = FieldOrNull(variables, QStringLiteral("Task.ResultsType"));
+    m_direct = modTools::IsDirectResultsType(resultsType);
+    // How many turnpoint, penalty and comment lines follow, so that a template can leave out the
+    // heading of a table that stays empty: a loop inside a condition block is written regardless.
     const QString filter = PilotFilter();
     const QString rows = QStringLiteral("SELECT COUNT(*) FROM rptResultComment WHERE resPenaltyValue %1 AND tasPk = ")
                          + QString::number(task) + (filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter);
-    for (const auto& [name, test] : {std::pair{QStringLiteral("Report.Penalties"), QStringLiteral("<> 0")},
-                                     std::pair{QStringLiteral("Report.Comments"), QStringLiteral("= 0")}}) {
-        Dao::Recordset count = m_database.OpenRecordset(rows.arg(test), Dao::dbOpenSnapshot);
+    for (const auto& [name, sql] :
+         {std::pair{QStringLiteral("Report.Turnpoints"),
+                    QStringLiteral("SELECT COUNT(*) FROM rptTaskTurnpoint WHERE tasPk = ") + QString::number(task)},
+          std::pair{QStringLiteral("Report.Penalties"), rows.arg(QStringLiteral("<> 0"))},
+          std::pair{QStringLiteral("Report.Comments"), rows.arg(QStringLiteral("= 0"))}}) {
+        Dao::Recordset count = m_database.OpenRecordset(sql, Dao::dbOpenSnapshot);
         variables.Add(name, Automation::Variant(Automation::CLng(count.Fields(0).Value())));
         count.Close();
     }
+    // Whether the formula's statistics of the task (its validities, available points, best
+    // values) are this task's: scores entered directly are not computed, and the calculator then
+    // holds none or another task's; the printed list has no statistics page for them either.
+    const bool statistics = !resultsType.IsNull() && !resultsType.IsEmpty()
+                            && Automation::CStr(resultsType) != QLatin1String("I") && !m_direct;
+    variables.Add(QStringLiteral("Report.Statistics"), statistics ? QStringLiteral("1") : QStringLiteral("0"));
     const ReportFieldDictionary reportFields = calculator->ReportFields();
     for (auto it = reportFields.cbegin(); it != reportFields.cend(); ++it)
         variables.Add(QStringLiteral("Formula.") + it.key(), it.value());
@@ -98,12 +108,10 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
         if (CommentCode(FieldOrNull(fields, QStringLiteral("Result.CommentCompute"))) == 1) {
             const Automation::Variant& distance = FieldOrNull(fields, QStringLiteral("Result.Distance"));
             double value = distance.IsNull() || distance.IsEmpty() ? 0.0 : Automation::CDbl(distance);
-            QString unit = QStringLiteral(" km");
-            if (Texts().miles) {
+            if (Texts().miles)
                 value = modTools::KilometresToMiles(value);
-                unit = QStringLiteral(" miles");
-            }
-            commentText = Texts().minimumDistance + m_formula->FormatValue(value, enumRoundPilotDistance) + unit;
+            commentText = Texts().minimumDistance + m_formula->FormatValue(value, enumRoundPilotDistance) + u' '
+                          + modTools::DistanceUnitText(Texts().miles);
         }
         fields.Add(QStringLiteral("Result.CommentComputeString"), commentText);
     } else {
@@ -112,7 +120,16 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
     fields.Add(QStringLiteral("Result.DistanceMiles"), modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.Distance"))));
     fields.Add(QStringLiteral("Result.DistanceRealMiles"),
                modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.DistanceReal"))));
-    fields.Add(QStringLiteral("Result.SpeedMiles"), modReport::Miles(FieldOrNull(fields, QStringLiteral("Result.Speed"))));
+    fields.Add(QStringLiteral("Result.SpeedMiles"),
+               modTools::SpeedInMiles(FieldOrNull(fields, QStringLiteral("Result.Speed")), m_ssDistance,
+                                      FieldOrNull(fields, QStringLiteral("Result.Time"))));
+    // A time of day stored as 0 is none: a free-distance task's lines, a pilot who did not start.
+    // The printed list shows none for it, and neither does the export.
+    for (const char* key : {"Result.SSTime", "Result.ESTime"}) {
+        const Automation::Variant* time = fields.Find(QLatin1String(key));
+        if (time && time->HasNumber() && time->NumberValue() == 0)
+            fields.Set(QLatin1String(key), Automation::Variant(QString()));
+    }
     if (m_direct) {
         for (const char* key : modTools::kComputedResultLineFields)
             fields.Set(QLatin1String(key), Automation::Variant(QString())); // a Null would show as 0

@@ -1,6 +1,7 @@
 // The content of "TaskResult" entries: the result list of one task. Variables: the competition
-// and report, the task's fields, its distance in miles, the numbers of penalty and comment lines
-// ("Report.Penalties", "Report.Comments") and the report fields of the formula's task-result
+// and report, the task's fields, its distance in miles, the numbers of turnpoint, penalty and
+// comment lines ("Report.Turnpoints", "Report.Penalties", "Report.Comments"), whether the
+// formula's statistics are the task's ("Report.Statistics") and the report fields of the formula's task-result
 // calculator, which still holds the task the report command scored just before.
 // Loops: "TaskTurnpoint", "Result" (with its line type "ResultGoal", "ResultLO" or "ResultNull",
 // and, as the printed list has them, the calculator's fields of the line's pilot under "Formula.",
@@ -32,6 +33,7 @@ private:
 
     std::optional<LineTexts> m_texts;
     bool m_direct = false; // the task's scores were entered directly
+    Automation::Variant m_ssDistance; // the length of the task's speed section, km
 };
 
 } // namespace VXExport

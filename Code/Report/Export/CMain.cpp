@@ -30,7 +30,7 @@ const QString kSource = QStringLiteral("VXExport.CMain.ExportReport");
 // The runtime's "Permission denied", which the export reports as a locked target.
 constexpr int32_t errPermissionDenied = 70;
 
-std::unique_ptr<IVXReportContent> NewContent(const QString& content)
+std::unique_ptr<CReportContent> NewContent(const QString& content)
 {
     if (content == QLatin1String("Simple"))
         return std::make_unique<CContentSimple>();
@@ -102,13 +102,18 @@ void CMain::ExportReport(const Dao::Database& objDatabase, const std::shared_ptr
                          Automation::IProgress* frmProgress)
 {
     try {
-        std::unique_ptr<IVXReportContent> content = NewContent(objReport->Content());
+        std::unique_ptr<CReportContent> content = NewContent(objReport->Content());
         content->Init(objDatabase, ifcFormula, objReport, frmProgress);
         const QString templateText = ReadTemplate(strTemplatePath);
         // An HTML template is escaped whatever the target is called (a page named ".php" or
-        // ".txt" is still shown as HTML), and so is anything written to an HTML target.
-        modExportText::setHTMLMode(modExportText::IsHTMLTarget(strTargetPath)
-                                   || modExportText::IsHTMLTemplate(strTemplatePath, templateText));
+        // ".txt" is still shown as HTML), and so is anything written to an HTML target; an XML
+        // template keeps to what an XML reader takes.
+        const modExportText::Kind kind = modExportText::TemplateKind(strTemplatePath, templateText, strTargetPath);
+        modExportText::setMode(kind);
+        // A page that shows the sponsor's picture refers to it beside itself, where it is
+        // published with it; a text list names the stored file.
+        if (kind != modExportText::Kind::Text && templateText.contains(QLatin1String("Competition.SponsorGraphic")))
+            content->SetPictureTarget(strTargetPath);
         CheckTargetWritable(strTargetPath);
 
         // A database (the open competition typed as the target) or a device is refused whole.

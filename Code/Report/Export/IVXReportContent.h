@@ -45,6 +45,9 @@ public:
               Automation::IProgress* progress) override;
     void EvaluateConditionCollection(const CConditionCollection& block, CTextParser& engine,
                                      const CDictionary* fields) override;
+    // The page the sponsor's picture is put beside (see modReport::CompetitionVariables); empty
+    // for an export that shows no picture.
+    void SetPictureTarget(const QString& targetPath) { m_pictureTarget = targetPath; }
 
 protected:
     // The percent of a loop's count-th of total records (counted from 1).
@@ -66,6 +69,7 @@ protected:
     std::shared_ptr<IVXFormula> m_formula;
     std::shared_ptr<CReport> m_report;
     Automation::IProgress* m_progress = nullptr;
+    QString m_pictureTarget;
 };
 
 } // namespace VXExport

@@ -3,6 +3,7 @@
 
 #include <Automation/Format.h>
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,18 +13,18 @@ namespace VXExport::modExportText {
 
 namespace {
 
-bool htmlMode = false;
+Kind mode = Kind::Text;
 
 } // namespace
 
-void setHTMLMode(bool html)
+void setMode(Kind kind)
 {
-    htmlMode = html;
+    mode = kind;
 }
 
-bool HTMLMode()
+Kind Mode()
 {
-    return htmlMode;
+    return mode;
 }
 
 bool IsHTMLTarget(const QString& targetPath)
@@ -44,43 +45,75 @@ bool IsNameCharacter(QChar c)
     return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':' || c == u'.');
 }
 
-// A tag of markup at the "<" at: a start tag ("<name", its attributes, then ">" or "/>") or an
-// end tag ("</name>"). The name is any, a custom element's or an XML word's as well. A value
-// mark inside an attribute ("<a href="<%=Url%>">") belongs to the tag.
-bool IsTagAt(QStringView text, qsizetype at)
+// A tag at the "<" at: a start tag ("<name", its attributes, then ">" or "/>") or an end tag
+// ("</name>"). The name is any, a custom element's or an XML word's as well. A value mark inside
+// an attribute ("<a href="<%=Url%>">") belongs to the tag.
+struct Tag {
+    bool found = false;
+    bool endTag = false;
+    bool selfClosing = false;
+    QStringView name;
+};
+
+Tag TagAt(QStringView text, qsizetype at)
 {
+    Tag tag;
     const qsizetype size = text.size();
     qsizetype i = at + 1;
-    const bool endTag = i < size && text[i] == u'/';
-    if (endTag)
+    tag.endTag = i < size && text[i] == u'/';
+    if (tag.endTag)
         ++i;
     if (i >= size || !IsNameStart(text[i]))
-        return false;
+        return tag;
+    const qsizetype nameStart = i;
     while (i < size && IsNameCharacter(text[i]))
         ++i;
     if (i >= size)
-        return false;
-    if (text[i] == u'>')
-        return true;
-    if (text[i] == u'/')
-        return !endTag && i + 1 < size && text[i + 1] == u'>';
+        return tag;
+    tag.name = text.mid(nameStart, i - nameStart);
+    if (text[i] == u'>') {
+        tag.found = true;
+        return tag;
+    }
+    if (!tag.endTag && text[i] == u'/') {
+        tag.found = tag.selfClosing = i + 1 < size && text[i + 1] == u'>';
+        return tag;
+    }
     if (!text[i].isSpace())
-        return false;
+        return tag;
     while (i < size) {
-        if (text[i] == u'>')
-            return true;
+        if (text[i] == u'>') {
+            tag.found = true;
+            tag.selfClosing = !tag.endTag && text[i - 1] == u'/';
+            return tag;
+        }
         if (text[i] == u'<') {
             if (!text.mid(i).startsWith(u"<%="))
-                return false;
+                return tag;
             const qsizetype close = text.indexOf(u"%>", i);
             if (close < 0)
-                return false;
+                return tag;
             i = close + 2;
             continue;
         }
         ++i;
     }
-    return false;
+    return tag;
+}
+
+// The XML declaration ("<?xml version=...?>"), which only an XML document begins with.
+bool IsXmlDeclaration(QStringView text)
+{
+    return text.startsWith(u"<?xml") && text.size() > 5 && (text[5].isSpace() || text[5] == u'?');
+}
+
+// A processing instruction ("<?name ...?>"), the XML declaration aside: a page a server runs.
+bool IsProcessingInstructionAt(QStringView text, qsizetype at)
+{
+    const QStringView rest = text.mid(at);
+    if (!rest.startsWith(u"<?") || rest.size() < 3 || !IsNameStart(rest[2]) || IsXmlDeclaration(rest))
+        return false;
+    return rest.indexOf(u"?>", 2) >= 0;
 }
 
 // A letter or digit of a name (base 36), or a digit of a number in base 10 or 16.
@@ -122,10 +155,14 @@ bool IsHTMLTemplate(const QString& templatePath, const QString& templateText)
 {
     if (IsHTMLTarget(templatePath))
         return true;
-    // Any markup makes a page: a tag of any element, a comment, a document type, a character
-    // reference. The export's own marks ("<%=", "<!VXLOOP") are none, and neither is a "<" among
-    // a text template's words ("<5 km", "a<b").
+    // Markup makes a page: an element, a comment, a document type, a character reference, a
+    // processing instruction. The export's own marks ("<%=", "<!VXLOOP") are none, and neither is
+    // a "<" among a text template's words ("<5 km", "a<b", "<none>").
+    // A tag is markup where it is written as an element: self-closing, or with its end tag (or,
+    // for an end tag, its start tag) in the text, its name in any letter case as HTML writes
+    // them. A bracketed word of a text template ("Place <none> Pilot") has none.
     const QStringView text(templateText);
+    QSet<QString> startNames, endNames;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (text[at] == u'&') {
             if (IsReferenceAt(text, at))
@@ -137,10 +174,36 @@ bool IsHTMLTemplate(const QString& templatePath, const QString& templateText)
         const QStringView rest = text.mid(at);
         if (rest.startsWith(u"<!--") || rest.startsWith(u"<![CDATA[")
             || (rest.left(10).compare(QLatin1String("<!doctype "), Qt::CaseInsensitive) == 0)
-            || IsTagAt(text, at))
+            || IsProcessingInstructionAt(text, at))
             return true;
+        const Tag tag = TagAt(text, at);
+        if (!tag.found)
+            continue;
+        if (tag.selfClosing)
+            return true;
+        const QString name = tag.name.toString().toLower();
+        if ((tag.endTag ? startNames : endNames).contains(name))
+            return true;
+        (tag.endTag ? endNames : startNames).insert(name);
     }
     return false;
+}
+
+bool IsXMLTemplate(const QString& templatePath, const QString& templateText)
+{
+    QStringView text(templateText);
+    if (text.startsWith(u'\uFEFF'))
+        text = text.mid(1);
+    return IsXmlDeclaration(text) || templatePath.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+}
+
+Kind TemplateKind(const QString& templatePath, const QString& templateText, const QString& targetPath)
+{
+    if (IsXMLTemplate(templatePath, templateText))
+        return Kind::Xml;
+    if (IsHTMLTarget(targetPath) || IsHTMLTemplate(templatePath, templateText))
+        return Kind::Html;
+    return Kind::Text;
 }
 
 QString NullToText(const Automation::Variant& value)
@@ -150,10 +213,47 @@ QString NullToText(const Automation::Variant& value)
     return Automation::CStr(value);
 }
 
+namespace {
+
+// A character XML 1.0 admits in a document: no other control character than tab and line breaks,
+// no lone surrogate, and neither U+FFFE nor U+FFFF.
+bool IsXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The markup characters as references, and every letter beyond ASCII as its numeric reference,
+// which HTML and XML read alike whatever character set the page declares.
+QString EscapedMarkup(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const char32_t c : text.toUcs4()) {
+        switch (c) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        case u'\'': out += QLatin1String("&#39;"); break;
+        default:
+            if (!IsXmlCharacter(c))
+                break; // no reader takes it, and no viewer shows it
+            if (c < 0x80)
+                out += QChar(char16_t(c));
+            else
+                out += QStringLiteral("&#%1;").arg(uint(c));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QString HTMLText(const Automation::Variant& value)
 {
     QString text = NullToText(value);
-    if (!htmlMode) {
+    if (mode == Kind::Text) {
         // A text export is a line per record and a tab between columns; a name or comment typed
         // over several lines (or pasted with tabs) stays on its line and in its column. Editors
         // and viewers also end a line at a vertical tab, a form feed, the next-line control and
@@ -168,22 +268,11 @@ QString HTMLText(const Automation::Variant& value)
         }
         return text;
     }
+    // An empty cell of an HTML table keeps its borders with a space; XML has no such entity, and
+    // an empty value is empty there.
     if (text.trimmed().isEmpty())
-        return QStringLiteral("&nbsp;");
-    // The ampersand first, so that the entities written after it are not escaped again.
-    static const struct {
-        QChar character;
-        const char* entity;
-    } replacements[] = {
-        {u'&', "&amp;"},    {u'<', "&lt;"},     {u'>', "&gt;"},     {u'"', "&quot;"},
-        {u'\u00E4', "&auml;"}, {u'\u00C4', "&Auml;"}, {u'\u00F6', "&ouml;"}, {u'\u00D6', "&Ouml;"},
-        {u'\u00FC', "&uuml;"}, {u'\u00DC', "&Uuml;"}, {u'\u00DF', "&szlig;"},
-    };
-    for (const auto& r : replacements) {
-        if (text.contains(r.character))
-            text.replace(r.character, QLatin1String(r.entity));
-    }
-    return text;
+        return mode == Kind::Html ? QStringLiteral("&nbsp;") : QString();
+    return EscapedMarkup(text);
 }
 
 QString FormatText(const QString& format, const Automation::Variant& value)

@@ -1,6 +1,7 @@
-// The texts every exported value passes through. In HTML mode a value is escaped before it is
-// written, so a pilot name or a comment from a file can never put markup or script into a
-// published result page; the template's own text is written as it stands in both modes.
+// The texts every exported value passes through. In HTML and XML mode a value is escaped before
+// it is written, so a pilot name or a comment from a file can never put markup or script into a
+// published result page, nor make an XML document unreadable; the template's own text is
+// written as it stands in every mode.
 #pragma once
 
 #include <Automation/Variant.h>
@@ -9,21 +10,33 @@
 
 namespace VXExport::modExportText {
 
+// What a template writes, and so how its values are escaped.
+enum class Kind { Text, Html, Xml };
+
 // Set by every export before it writes anything; read by HTMLText.
-void setHTMLMode(bool html);
-bool HTMLMode();
+void setMode(Kind kind);
+Kind Mode();
 // Whether a target path is written as HTML: it ends in "htm" or "html" in any letter case.
 bool IsHTMLTarget(const QString& targetPath);
 // Whether a template is HTML, whatever the target it is written to is called: its own name ends
-// like an HTML target's, or its text holds markup (a tag of any element, a comment, a document
-// type, a character reference). A value put into such a page unescaped could carry script into
-// it.
+// like an HTML target's, or its text holds markup: an element (a tag written self-closing or
+// with its end tag in the text), a comment, a document type, a character reference, or a
+// processing instruction other than the XML declaration (a page a server runs, "<?php ...?>").
+// A value put into such a page unescaped could carry script into it.
 bool IsHTMLTemplate(const QString& templatePath, const QString& templateText);
+// Whether a template is an XML document: its text begins with the XML declaration ("<?xml",
+// after a byte-order mark if any), or its name ends in ".xml".
+bool IsXMLTemplate(const QString& templatePath, const QString& templateText);
+// The kind an export writes: XML for an XML template, HTML for an HTML template or target, else
+// text.
+Kind TemplateKind(const QString& templatePath, const QString& templateText, const QString& targetPath);
 
 // The empty text for Null (and Empty), else the value's text under the regional settings.
 QString NullToText(const Automation::Variant& value);
-// NullToText; in HTML mode a blank text becomes "&nbsp;", and any other has "&", "<", ">" and
-// '"' escaped, then the umlauts and sharp s written as their entities. In text mode each tab
+// NullToText; in HTML mode a blank text becomes "&nbsp;", in XML mode the empty text, and any
+// other has "&", "<", ">", '"' and "'" escaped and every character beyond ASCII written as its
+// numeric reference ("&#252;"), which HTML and XML read alike; a character no XML document may
+// hold (a control character other than tab and line breaks) is left out. In text mode each tab
 // and line break (CR LF as one; also a vertical tab, a form feed, U+0085, U+2028 and U+2029)
 // becomes a space.
 QString HTMLText(const Automation::Variant& value);

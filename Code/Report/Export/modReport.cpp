@@ -6,6 +6,14 @@
 #include <CSettings.h>
 #include <modUnits.h>
 
+#include <Automation/Error.h>
+#include <Automation/SafeFile.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
 namespace VXExport::modReport {
 
 namespace {
@@ -15,9 +23,46 @@ QString NamePart(const QString& name)
     return name.mid(3);
 }
 
+// The sponsor's picture beside the page: its file name as a relative URL, the picture copied
+// there unless it is there already. A picture that cannot be put there fails the export, which
+// would otherwise publish a page with a broken picture.
+Automation::Variant PictureBesidePage(const Automation::Variant& stored, const QString& pageTarget)
+{
+    if (stored.IsNull() || stored.IsEmpty())
+        return stored;
+    const QString source = Automation::CStr(stored);
+    const QFileInfo picture(source);
+    if (source.trimmed().isEmpty() || !picture.isFile())
+        return Automation::Variant(QString()); // nothing to show: the page shows no picture
+    const QString copy = QFileInfo(pageTarget).absoluteDir().filePath(picture.fileName());
+    const QFileInfo existing(copy);
+    const auto fail = [&](const QString& why) {
+        Automation::Raise(Automation::errPathFileAccess, QStringLiteral("VXExport.modReport.CompetitionVariables"),
+                          QStringLiteral("The sponsor picture '%1' could not be copied beside the page as '%2': %3")
+                              .arg(source, copy, why));
+    };
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(in.errorString());
+    const QByteArray bytes = in.readAll();
+    bool same = existing.exists() && existing.canonicalFilePath() == picture.canonicalFilePath();
+    if (!same && existing.isFile()) {
+        QFile there(copy);
+        same = there.open(QIODevice::ReadOnly) && there.readAll() == bytes;
+    }
+    if (!same) {
+        Automation::SafeFile target(copy);
+        if (!target.Open())
+            fail(target.ErrorString());
+        if (target.Device()->write(bytes) != bytes.size() || !target.Commit())
+            fail(target.ErrorString());
+    }
+    return Automation::Variant(QString::fromLatin1(QUrl::toPercentEncoding(picture.fileName())));
+}
+
 } // namespace
 
-CDictionary CompetitionVariables(const Dao::Database& database, const CReport& report)
+CDictionary CompetitionVariables(const Dao::Database& database, const CReport& report, const QString& pictureTarget)
 {
     CDictionary variables;
     Dao::Recordset rs = database.OpenRecordset(QStringLiteral("rptCompetition"), Dao::dbOpenSnapshot);
@@ -35,7 +80,8 @@ CDictionary CompetitionVariables(const Dao::Database& database, const CReport& r
     rs.Close();
     // The sponsor picture is a file, not a text to print: it comes after the competition's
     // texts, for an HTML template to show the picture itself.
-    variables.Add(QStringLiteral("Competition.SponsorGraphic"), graphic);
+    variables.Add(QStringLiteral("Competition.SponsorGraphic"),
+                  pictureTarget.isEmpty() ? graphic : PictureBesidePage(graphic, pictureTarget));
     variables.Add(QStringLiteral("Report.Title"), report.Title());
     variables.Add(QStringLiteral("Report.Subtitle"), report.Subtitle());
     variables.Add(QStringLiteral("Report.Comment"), report.Comment());
@@ -107,6 +153,18 @@ CDictionary RecordToDictionary(const Dao::Recordset& recordset, QString& tableWo
 Automation::Variant Miles(const Automation::Variant& kilometres)
 {
     return modTools::KilometresToMiles(kilometres);
+}
+
+void AddTaskDistance(CDictionary& fields)
+{
+    const QString key = QStringLiteral("Task.Distance");
+    const Automation::Variant* distance = fields.Find(key);
+    Automation::Variant value = distance ? *distance : Automation::Variant::Null();
+    if (value.HasNumber() && value.NumberValue() == 0)
+        value = Automation::Variant::Null();
+    if (distance)
+        fields.Set(key, value);
+    fields.Add(QStringLiteral("Task.DistanceMiles"), Miles(value));
 }
 
 } // namespace VXExport::modReport

@@ -18,10 +18,14 @@
 namespace VXExport::modReport {
 
 // "Competition." and each field of rptCompetition but comSponsorGraphic, then
-// "Competition.SponsorGraphic" (the picture file's path); "Report.Title",
+// "Competition.SponsorGraphic": the picture file's path as stored, or, given the page it is shown
+// on, the picture's file name (as a relative URL), the picture copied into the page's folder so
+// that the page and the picture are published together; empty when the picture file is gone.
+// "Report.Title",
 // "Report.Subtitle", "Report.Comment", "Report.Status"; the unit settings as "Report.UTMUnit",
 // "Report.DistanceUnit", "Report.AltitudeUnit", "Report.GeoFormat".
-CDictionary CompetitionVariables(const Dao::Database& database, const CReport& report);
+CDictionary CompetitionVariables(const Dao::Database& database, const CReport& report,
+                                 const QString& pictureTarget = QString());
 
 // The word after the first blank-separated "FROM" of the text; "Unknown" when the text holds
 // "FROM" but no such word; the whole text when it holds no "FROM" (a stored query's name).
@@ -50,5 +54,9 @@ CDictionary RecordToDictionary(const Dao::Recordset& recordset, QString& tableWo
 
 // Miles for kilometres, Null staying Null.
 Automation::Variant Miles(const Automation::Variant& kilometres);
+// A task's "Task.Distance" of 0 made Null, as a task without a course (a free distance, scores
+// entered directly) has none and a template shows none for it ("<!VXIF:Task.Distance!=>"); then
+// "Task.DistanceMiles" beside it.
+void AddTaskDistance(CDictionary& fields);
 
 } // namespace VXExport::modReport

@@ -197,9 +197,12 @@ void TaskResultForm::PrintResults()
         const QString kind = !reachedES.IsNull() && Automation::CBool(reachedES) ? QStringLiteral("ResultsGoal")
                                                                                  : QStringLiteral("ResultsNoGoal");
         SetLineType(kind);
+        DefineMiles(ll, QStringLiteral("Result.SpeedMiles"),
+                    modLLTools::RegionalNumber(NullToZero(modTools::SpeedInMiles(
+                        results.Fields(QStringLiteral("resSpeed")).Value(), m_task->Fields(QStringLiteral("tasSSDistance")).Value(),
+                        results.Fields(QStringLiteral("resTime")).Value()))));
         for (const auto& [name, column] :
-             {std::pair{QStringLiteral("Result.SpeedMiles"), QStringLiteral("resSpeed")},
-              std::pair{QStringLiteral("Result.DistanceMiles"), QStringLiteral("resDistance")},
+             {std::pair{QStringLiteral("Result.DistanceMiles"), QStringLiteral("resDistance")},
               std::pair{QStringLiteral("Result.DistanceRealMiles"), QStringLiteral("resDistanceReal")}})
             DefineMiles(ll, name,
                         modLLTools::RegionalNumber(modTools::KilometresToMiles(NullToZero(results.Fields(column).Value()))));

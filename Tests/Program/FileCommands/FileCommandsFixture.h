@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <modToolsGui.h>
 #include <QTimer>
 #include <QUrl>
 
@@ -153,6 +154,8 @@ protected:
         m_context->ImportLogPath = m_app + QStringLiteral("/Import.log");
         modMain::SetAppBusyCursor(&m_cursor);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "openUrl");
+        // The stand-in catches what the desktop service is asked, whatever opener the machine has.
+        modTools::SetDocumentOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     }
 
     void TearDown() override
@@ -160,6 +163,7 @@ protected:
         for (QTimer* timer : m_answerTimers)
             delete timer;
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        modTools::SetDocumentOpener({});
         WindowFixture::TearDown();
         modMain::SetAppBusyCursor(nullptr);
         for (const char* name : {"mnuFileExportDB", "mnuFileExportTask", "mnuFileExportTaskResult",

@@ -33,6 +33,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <modToolsGui.h>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -284,6 +287,8 @@ protected:
         modMain::SetAppMessageBox(&m_box);
         modMain::SetAppBusyCursor(&m_busy);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
+        // The stand-in catches what the desktop service is asked, whatever opener the machine has.
+        modTools::SetDocumentOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
         g_exports = 0;
         Commands::RegisterCommands();
 
@@ -306,6 +311,7 @@ protected:
     void TearDown() override
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        modTools::SetDocumentOpener({});
         modLLTools::SetKitWindows(nullptr);
         modMain::SetAppMessageBox(nullptr);
         modMain::SetAppBusyCursor(nullptr);
@@ -593,6 +599,41 @@ TEST_F(ReportRunTest, AViewerThatCannotOpenTheFileIsReportedWithItsPath)
     EXPECT_TRUE(QFileInfo(target).size() > 0) << "the export itself is written";
     ASSERT_EQ(m_box.shown, QStringList{Message("MessageSystemDefaultViewerError", target)});
     EXPECT_EQ(m_box.styles.front(), Automation::vbExclamation);
+}
+
+// The desktop's opener started for the file tells whether a program opened it: one that finds
+// none (xdg-open ends with 3) is told to the director; one that opens it is not.
+TEST_F(ReportRunTest, TheDesktopOpenerThatFindsNoViewerIsToldAndOneThatOpensIsNot)
+{
+    modTools::SetDocumentOpener({});
+    const QString bin = Output("bin");
+    QDir().mkpath(bin);
+    const QString opened = Output("opened.txt");
+    const QByteArray path = qgetenv("PATH");
+    for (const int code : {3, 0}) {
+        SCOPED_TRACE(code);
+        QFile script(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(opened).arg(code).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.toUtf8() + ':' + path);
+        m_box.shown.clear();
+        const QString target = Output("list.txt");
+        Answers answers;
+        answers.On<ReportOutputForm>(
+            [&](ReportOutputForm* form) { ChooseExportFiles(form, Template("PilotList.txt"), target, true); });
+        Run(kPilotList, answers);
+        qputenv("PATH", path);
+        QFile asked(opened);
+        ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the opener was not started";
+        EXPECT_EQ(QString::fromUtf8(asked.readAll()), target);
+        if (code == 0)
+            EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+        else
+            EXPECT_EQ(m_box.shown, QStringList{Message("MessageSystemDefaultViewerError", target)});
+        EXPECT_TRUE(m_viewer.opened.isEmpty()) << "the desktop service was asked instead of the opener";
+    }
 }
 
 TEST_F(ReportRunTest, TheScoreCommandsRunTheReportsTheWindowFound)

@@ -169,13 +169,17 @@ TEST_F(ResultEntryFormTest, AFinishedCompetitionOpensReadOnly)
 TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNotConvert)
 {
     Exec(QStringLiteral("UPDATE tblTask SET tasDistance = 80, tasSSDistance = 80 WHERE tasPk = 3"));
+    // 80 km in 1:30:04 are 53.2939 km/h, shown 53.29: in mph 33.12, where the shown km/h would give 33.11.
+    Exec(QStringLiteral("UPDATE tblResult SET resSSTime = 0.5, resESTime = 0.5 + 5404 / 86400.0 WHERE resPk = 11"));
     modMain::AppSettings->SetDistanceUnit(1);
     auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
     ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
-    // 80 km are 49.7 miles of 1.609344 km, as the printed lists show them (50.0 at 5 / 8).
-    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("49.7 miles"));
-    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("49.7 miles"));
+    // 80 km are 49.7 mi of 1.609344 km, as the printed lists show them (50.0 at 5 / 8), spelt as
+    // every list spells them.
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("49.7 mi"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("49.7 mi"));
     EXPECT_TRUE(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text().endsWith(QStringLiteral(" mph")));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text(), QStringLiteral("33.12 mph"));
     EXPECT_DOUBLE_EQ(Automation::CDbl(form->Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value()), 80)
         << "the record keeps kilometres";
 

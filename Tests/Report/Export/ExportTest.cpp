@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <atomic>
 #include <chrono>
@@ -145,7 +146,7 @@ TEST_F(Exports, MilesAreKilometresOverTheExactFactor)
                                 "<!VXLOOP:TaskTurnpoint><%=TaskTurnpoint.DistanceTotalMiles%>;<!/VXLOOP>")),
         QStringLiteral("miles.txt"));
     settings.SetDistanceUnit(0);
-    EXPECT_EQ(text, QStringLiteral("12.4274238447467;;Minimum distance: 3.1 miles;0;6.21371192237334;12.4274238447467;"));
+    EXPECT_EQ(text, QStringLiteral("12.4274238447467;;Minimum distance: 3.1 mi;0;6.21371192237334;12.4274238447467;"));
 }
 
 TEST_F(Exports, HtmlEscapesValuesButNotTheTemplate)
@@ -155,8 +156,8 @@ TEST_F(Exports, HtmlEscapesValuesButNotTheTemplate)
                                 Template(QStringLiteral("<p title=\"x\">&amp;<!VXLOOP:Result><%=Result.FirstName%> "
                                                         "<%=Result.LastName%>;<!/VXLOOP></p>")),
                                 QStringLiteral("names.HTML"));
-    EXPECT_EQ(text, QStringLiteral("<p title=\"x\">&amp;Pat &lt;b&gt;O'Neill &amp; &quot;Sons&quot;&lt;/b&gt;;"
-                                   "J&uuml;rgen J&auml;ger;Bob Brown;Ann Smith;Al Absent;</p>"));
+    EXPECT_EQ(text, QStringLiteral("<p title=\"x\">&amp;Pat &lt;b&gt;O&#39;Neill &amp; &quot;Sons&quot;&lt;/b&gt;;"
+                                   "J&#252;rgen J&#228;ger;Bob Brown;Ann Smith;Al Absent;</p>"));
 }
 
 // An HTML page is escaped by what it is, not by the name of the file it is written to: a
@@ -172,7 +173,7 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
                                   .arg(brown);
     const QString escaped[] = {QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;"),
                                QStringLiteral("&lt;img src=x onerror=alert(2)&gt;")};
-    const QString ampersand = QStringLiteral("&lt;b&gt;O'Neill &amp; &quot;Sons&quot;&lt;/b&gt;");
+    const QString ampersand = QStringLiteral("&lt;b&gt;O&#39;Neill &amp; &quot;Sons&quot;&lt;/b&gt;");
     // The shipped page, a page of the user's under a name of its own, and a fragment of a page
     // made of other elements, included by a server from a file of its own.
     const QString ownPage =
@@ -199,6 +200,62 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
         << text.toStdString();
 }
 
+// A template keeps its own kind, whatever its target is called: an XML document stays one an XML
+// reader takes (letters as numeric references, an empty value empty, every name read back as
+// typed), a text template with a bracketed word stays text, and a page a server runs is escaped.
+TEST_F(Exports, ATemplateKeepsItsOwnKind)
+{
+    BuildCompetition();
+    const QString parameter =
+        QStringLiteral("SELECT * FROM tblPilot WHERE pilPk IN (%1, %2) ORDER BY pilNumber").arg(oneill).arg(jaeger);
+    const QString oneillName = QStringLiteral("<b>O'Neill & \"Sons\"</b>");
+    const QString oneillEscaped = QStringLiteral("&lt;b&gt;O&#39;Neill &amp; &quot;Sons&quot;&lt;/b&gt;");
+    const struct {
+        const char* name;
+        const char* templateText; // empty: the shipped HTML pilot list
+        const char* target;
+        bool escaped;
+        const char* empty; // what the pilots' empty sponsor is written as
+    } cases[] = {
+        {"Xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pilots><!VXLOOP:Pilots><pilot last=\"<%=Pilot.LastName%>\" "
+         "first='<%=Pilot.FirstName%>'><sponsor><%=Pilot.Sponsor%></sponsor></pilot>\n<!/VXLOOP></pilots>\n",
+         "pilots.htm", true, "<sponsor></sponsor>"},
+        {"TextWithABracketedWord", "Place <none> Pilot\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>",
+         "pilots.txt", false, "||"},
+        {"ServerPage", "<?php include 'head.php'; ?>\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>",
+         "pilots.php", true, "|&nbsp;|"},
+        {"HtmlPage", "", "pilots.htm", true, "<td>&nbsp;</td>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString templatePath = *c.templateText ? Template(QString::fromUtf8(c.templateText))
+                                                     : ShippedTemplate(QStringLiteral("PilotList.htm"));
+        const QString text = Export(Entry(QStringLiteral("Simple"), parameter), templatePath, QLatin1String(c.target));
+        EXPECT_EQ(text.contains(oneillEscaped), c.escaped) << text.toStdString();
+        EXPECT_EQ(text.contains(oneillName), !c.escaped) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("J&#228;ger")), c.escaped) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("&auml;")) || text.contains(QLatin1String("&uuml;")));
+        EXPECT_EQ(text.count(QLatin1String(c.empty)), 2) << text.toStdString();
+        if (QLatin1String(c.name) != QLatin1String("Xml"))
+            continue;
+        EXPECT_FALSE(text.contains(QLatin1String("&nbsp;"))) << text.toStdString();
+        QXmlStreamReader xml(text);
+        QStringList read;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("pilots"))
+                continue;
+            read << xml.attributes().value(QLatin1String("first")).toString() + u' '
+                        + xml.attributes().value(QLatin1String("last")).toString();
+            while (xml.readNextStartElement())
+                read << xml.name().toString() + u'=' + xml.readElementText();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(read, (QStringList{QStringLiteral("Pat ") + oneillName, QStringLiteral("sponsor="),
+                                     QStringLiteral("J\u00fcrgen J\u00e4ger"), QStringLiteral("sponsor=")}));
+    }
+}
+
 // A name typed over two lines, or with a tab in it, stays on its line and in its column of a
 // text export; HTML has no such lines. Every character an editor or viewer breaks a line at is
 // such a line break.
@@ -220,7 +277,7 @@ TEST_F(Exports, ALineBreakInANameKeepsItsLineOfATextExport)
         EXPECT_FALSE(text.contains(breaks)) << int(breaks.unicode());
     const QString html = Export(Entry(QStringLiteral("Simple"), parameter), ShippedTemplate(QStringLiteral("PilotList.htm")),
                                 QStringLiteral("pilots.htm"));
-    EXPECT_TRUE(html.contains(QStringLiteral("Bob\r\nRobert\u2028Rob"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Bob\r\nRobert&#8232;Rob"))) << html.toStdString();
 }
 
 TEST_F(Exports, TeamsListAtMostTeamSizeMembers)
@@ -455,6 +512,39 @@ TEST_F(Exports, AWriteProtectedTargetIsLockedAndLeftUnchanged)
     EXPECT_EQ(number, kLocked);
     EXPECT_EQ(ReadText(target), QStringLiteral("old result"));
     EXPECT_EQ(QFileInfo(target).permissions() & QFile::WriteOwner, 0);
+}
+
+// The sponsor's picture goes beside the page that shows it: one that cannot be put there (a
+// write-protected picture of that name is in the way) ends the export with its cause and leaves
+// the old page, and a picture file that is gone is shown as none rather than as a broken one.
+TEST_F(Exports, ASponsorPictureThatCannotBePutBesideThePageFailsTheExportAndAMissingOneIsNone)
+{
+    BuildCompetition();
+    QDir().mkpath(OutPath(QStringLiteral("pictures")));
+    const QString picture = OutPath(QStringLiteral("pictures/logo.png"));
+    WriteText(picture, QStringLiteral("new logo"));
+    Execute(QStringLiteral("UPDATE tblCompetition SET comSponsorGraphic = ?1"), {Variant(picture)});
+    const QString page = Template(QStringLiteral(
+        "<!VXIF:Competition.SponsorGraphic!=><p><img src=\"<%=Competition.SponsorGraphic%>\"></p><!/VXIF><p>list</p>"));
+    const QString target = OutPath(QStringLiteral("result.htm"));
+    WriteText(target, QStringLiteral("old page"));
+    const QString inTheWay = OutPath(QStringLiteral("logo.png"));
+    WriteText(inTheWay, QStringLiteral("old logo"));
+    QFile::setPermissions(inTheWay, QFile::ReadOwner | QFile::ReadUser);
+    const auto [number, description] = Failure(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")),
+                                               page, target);
+    EXPECT_EQ(number, kGeneral);
+    EXPECT_TRUE(description.contains(QLatin1String("sponsor picture"))) << description.toStdString();
+    EXPECT_EQ(ReadText(target), QStringLiteral("old page"));
+    EXPECT_EQ(ReadText(inTheWay), QStringLiteral("old logo"));
+
+    QFile::setPermissions(inTheWay, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), page, target),
+              QStringLiteral("<p><img src=\"logo.png\"></p><p>list</p>"));
+    EXPECT_EQ(ReadText(inTheWay), QStringLiteral("new logo"));
+    QFile::remove(picture);
+    EXPECT_EQ(Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), page, target),
+              QStringLiteral("<p>list</p>"));
 }
 
 TEST_F(Exports, AFolderThatCannotBeWrittenIsLocked)

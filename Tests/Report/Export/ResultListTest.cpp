@@ -8,6 +8,7 @@
 #include <modExportMain.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -86,13 +87,24 @@ TEST_P(SponsorAndDirector, StandOnEveryResultList)
 {
     const DirectorCase& c = GetParam();
     BuildCompetition();
-    const QString picture = OutPath(QStringLiteral("sponsor.png"));
+    // The picture lies in a folder of the director's machine; the page refers to it beside
+    // itself, where it is copied, so that the two are published together.
+    QDir().mkpath(OutPath(QStringLiteral("My Pictures")));
+    const QString picture = OutPath(QStringLiteral("My Pictures/Alpine B\u00e4nk.png"));
+    const QByteArray bytes("\x89PNG\r\n\x1a\n sponsor", 16);
+    WriteText(picture, QString::fromLatin1(bytes));
     SetDirector(picture);
+    const QString beside = OutPath(QStringLiteral("Alpine B\u00e4nk.png"));
+    QFile::remove(beside);
     const QString text = c.competition ? CompetitionResult(QString::fromLatin1(c.templateFile))
                                        : TaskResult(QString::fromLatin1(c.templateFile));
     EXPECT_TRUE(text.contains(QLatin1String("Sponsor: Alpine Bank"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Meet director: Hans Meier"))) << text.toStdString();
-    EXPECT_EQ(text.contains(QStringLiteral("<img src=\"%1\"").arg(picture)), c.html) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("<img src=\"Alpine%20B%C3%A4nk.png\"")), c.html) << text.toStdString();
+    EXPECT_FALSE(text.contains(OutPath(QString()))) << "a path of the director's machine: " << text.toStdString();
+    EXPECT_EQ(QFileInfo::exists(beside), c.html);
+    if (c.html)
+        EXPECT_EQ(ReadText(beside), ReadText(picture));
     // The sponsor's head comes before the results, the director's line after them.
     EXPECT_LT(text.indexOf(QLatin1String("Alpine Bank")), text.indexOf(QLatin1String("Smith")));
     EXPECT_GT(text.indexOf(QLatin1String("Hans Meier")), text.lastIndexOf(QLatin1String("Smith")));
@@ -160,7 +172,7 @@ TEST_F(ResultLists, EveryShippedTemplateResolvesEveryNameForComputedAndDirectTas
                 EXPECT_FALSE(text.contains(QLatin1String("Unknown Token"))) << text.toStdString();
                 if (content == QLatin1String("Simple"))
                     continue;
-                const QString unitText = QLatin1String(unit ? " miles" : " km");
+                const QString unitText = QLatin1String(unit ? " mi" : " km");
                 // The direct task's heading or line ends with its date.
                 const QRegularExpressionMatch line =
                     QRegularExpression(QStringLiteral("T3 Direct Scores[^\\n]*2023-03-1[0-9][^\\n]*")).match(text);
@@ -178,6 +190,149 @@ TEST_F(ResultLists, EveryShippedTemplateResolvesEveryNameForComputedAndDirectTas
                 EXPECT_FALSE(line.captured(0).contains(unitText)) << line.captured(0).toStdString();
                 EXPECT_FALSE(line.captured(0).contains(QLatin1String("Task."))) << line.captured(0).toStdString();
             }
+        }
+    }
+}
+
+// An export shows what the result holds and nothing where it holds nothing, as the printed list
+// does: a start stored as 0 is no start, a task of no distance names none, a task without a course
+// has no turnpoint heading, and a negative task score is in square brackets only where a team
+// list means a result that did not count.
+struct ShownCase {
+    const char* name;
+    const char* templateFile;
+    bool competition;
+    std::vector<const char*> shown;
+    std::vector<const char*> notShown;
+};
+
+class WhatTheResultHolds : public ResultLists, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(WhatTheResultHolds, IsWhatTheExportShows)
+{
+    const ShownCase& c = GetParam();
+    BuildCompetition();
+    // Bob landed out without a start time (stored as 0); the second task has no distance; Ann's
+    // second task scored below nothing.
+    SetResult(brown, task1, {{"resSSTime", Variant(Automation::Date{0})}});
+    Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 0 WHERE tasPk = ?1"), {Variant(task2)});
+    SetResult(smith, task2, {{"resScore", Variant(-5.0)}});
+    const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"),
+                                   {{"tasName", Variant(QStringLiteral("Direct"))}});
+    SetResult(oneill, direct, {{"resStatus", Variant("LO")}, {"resDirectScore", Variant(500.0)}});
+    ScoreTask(direct);
+    const QString file = QString::fromLatin1(c.templateFile);
+    CSettings& settings = VXExport::modExportMain::AppSettings();
+    for (const int unit : {0, 1}) {
+        SCOPED_TRACE(unit ? "miles" : "km");
+        settings.SetDistanceUnit(unit);
+        QString text;
+        if (c.competition) {
+            text = Export(Entry(QStringLiteral("CompetitionResult"),
+                                QStringLiteral("TaskList=tasPk = %1 OR tasPk = %2;PilotFilter=;Team=,0,2").arg(task1).arg(task2)),
+                          ShippedTemplate(file), file);
+        } else {
+            const QString name = QLatin1String(c.name);
+            const int32_t task = name.contains(QLatin1String("Direct")) ? direct
+                                 : name.contains(QLatin1String("Distance")) ? task2 : task1;
+            text = Export(Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskList=%1;PilotFilter=;").arg(task)),
+                          ShippedTemplate(file), file);
+        }
+        settings.SetDistanceUnit(0);
+        for (const char* shown : c.shown)
+            EXPECT_TRUE(QRegularExpression(QString::fromUtf8(shown)).match(text).hasMatch()) << shown << "\n" << text.toStdString();
+        for (const char* notShown : c.notShown)
+            EXPECT_FALSE(QRegularExpression(QString::fromUtf8(notShown)).match(text).hasMatch())
+                << notShown << "\n" << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WhatTheResultHolds,
+    ::testing::Values(
+        // Bob's line: landed out, no start, no end of speed section.
+        ShownCase{"NoStartText", "TaskResult.txt", false, {"\tBob Brown\tIRL\t\tLO\t[0-9.]+\t\t"}, {"00:00:00"}},
+        ShownCase{"NoStartHtml", "TaskResult.htm", false, {"Bob Brown</td><td>IRL</td><td>&nbsp;</td><td>LO</td><td>[0-9.]+</td><td></td>"},
+                  {"00:00:00"}},
+        ShownCase{"NoDistanceText", "TaskResult.txt", false, {"\\(20[0-9-]+\\)\n"}, {", 0\\.0 (km|mi)", "miles"}},
+        ShownCase{"NoDistanceHtml", "TaskResult.htm", false, {"\\(20[0-9-]+\\)</p>"}, {", 0\\.0 (km|mi)", "miles"}},
+        ShownCase{"DirectText", "TaskResult.txt", false, {"Direct"}, {"Turnpoints", "Validities"}},
+        ShownCase{"DirectHtml", "TaskResult.htm", false, {"Direct"}, {"<th>Turnpoint</th>", "Validities"}},
+        // The competition lists: the task of no distance names none; Ann's -5 is a score.
+        ShownCase{"CompetitionText", "CompetitionResult.txt", true, {"\tAnn Smith\tGER\t[0-9]+\t-5\t", "T2\t[^\n]*\t\n"},
+                  {"\\[5\\]", "\\b0\\.0 (km|mi)", "square brackets"}},
+        ShownCase{"CompetitionHtml", "CompetitionResult.htm", true, {"Ann Smith</td><td>GER</td><td>[0-9]+</td><td>-5</td>"},
+                  {"\\[5\\]", "\\b0\\.0 (km|mi)", "square brackets"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The task lists state the formula's validities of the task, as the printed list's statistics
+// do; a task whose scores were entered directly has none of its own (the calculator holds another
+// task's) and states none.
+TEST_F(ResultLists, TaskResultsStateTheValiditiesOfTheirTask)
+{
+    BuildCompetition();
+    const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"));
+    SetResult(oneill, direct, {{"resStatus", Variant("LO")}, {"resDirectScore", Variant(500.0)}});
+    ScoreTask(direct);
+    struct Formula {
+        std::vector<std::pair<const char*, double>> fields;
+        const char* text;
+        const char* html;
+    };
+    for (const Formula& f :
+         {Formula{{{"CDistance", 0.91234}, {"CLaunch", 1.0}, {"CTime", 0.75}, {"CDayQuality", 0.684255}},
+                  "Validities: distance 0.912, launch 1.000, time 0.750, day quality 0.684\n",
+                  "<p>Validities: distance 0.912, launch 1.000, time 0.750, day quality 0.684</p>"},
+          Formula{{{"SAHPA_VALIDITY", 0.5}}, "Day validity 0.500\n", "<p>Day validity 0.500</p>"}}) {
+        Calculator().reportFields = {};
+        for (const auto& [key, value] : f.fields)
+            Calculator().reportFields.insert(QLatin1String(key), Variant(value));
+        for (const char* file : {"TaskResult.txt", "TaskResult.htm"}) {
+            SCOPED_TRACE(file);
+            const QString expected = QLatin1String(QLatin1String(file).endsWith(QLatin1String("htm")) ? f.html : f.text);
+            const QString scored = TaskResult(QLatin1String(file));
+            EXPECT_TRUE(scored.contains(expected)) << scored.toStdString();
+            const QString entered = Export(Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskList=%1;").arg(direct)),
+                                           ShippedTemplate(QLatin1String(file)), QLatin1String(file));
+            EXPECT_FALSE(entered.contains(QLatin1String("alidit"))) << entered.toStdString();
+        }
+    }
+    Calculator().reportFields = {};
+}
+
+// One spelling of each unit in every export: km and km/h, mi and mph. A speed in mph is the
+// flight's own, not the rounded km/h converted: 10 km in 59:59 are 10.002778 km/h, stored as
+// 10.00, and 6.2154 mph (the stored 10.00 would give 6.21).
+TEST_F(ResultLists, EveryExportSpellsItsUnitsAlikeAndConvertsTheFlightsOwnSpeed)
+{
+    BuildCompetition();
+    // As the scoring run stores the flight: its time, and its speed rounded as the formula shows it.
+    SetResult(oneill, task1, {{"resSSTime", RunsTest::Time("12:10:01")}, {"resTime", RunsTest::Time("00:59:59")},
+                              {"resSpeed", Variant(10.0)}});
+    CSettings& settings = VXExport::modExportMain::AppSettings();
+    const struct {
+        int unit;
+        std::vector<const char*> shown;
+        std::vector<const char*> notShown;
+    } units[] = {{0, {"Distance \\(km\\)", "Speed \\(km/h\\)", "20.0 km", "Minimum distance: 5 km"}, {" mi\\b", "mph", "miles"}},
+                 {1, {"Distance \\(mi\\)", "Speed \\(mph\\)", "12.4 mi", "Minimum distance: 3.1 mi\\b", "6.22"},
+                  {"km", "miles", "mi/h", "6.21\\b"}}};
+    for (const auto& u : units) {
+        for (const char* file : {"TaskResult.txt", "TaskResult.htm", "CompetitionResult.txt", "CompetitionResult.htm"}) {
+            SCOPED_TRACE(std::string(file) + (u.unit ? " in miles" : " in km"));
+            const bool competition = QLatin1String(file).startsWith(QLatin1String("Competition"));
+            settings.SetDistanceUnit(u.unit);
+            const QString text = competition ? CompetitionResult(QLatin1String(file)) : TaskResult(QLatin1String(file));
+            settings.SetDistanceUnit(0);
+            for (const char* shown : u.shown) {
+                if (competition && QLatin1String(shown) != QLatin1String(u.unit ? "12.4 mi" : "20.0 km"))
+                    continue; // the competition lists name only the tasks' distances
+                EXPECT_TRUE(QRegularExpression(QString::fromUtf8(shown)).match(text).hasMatch()) << shown << "\n"
+                                                                                                  << text.toStdString();
+            }
+            for (const char* notShown : u.notShown)
+                EXPECT_FALSE(QRegularExpression(QString::fromUtf8(notShown)).match(text).hasMatch())
+                    << notShown << "\n" << text.toStdString();
         }
     }
 }
@@ -295,7 +450,7 @@ TEST_F(ResultLists, PerTaskTeamsListEveryMemberWithTheResultsThatDidNotCountInBr
     }
 
     const QString html = Export(entry(), ShippedTemplate(QStringLiteral("CompetitionResult.htm")), "teams.htm");
-    for (const char* member : {"Pat", "Bob Brown", "J&uuml;rgen", "Ann Smith", "Al Absent"})
+    for (const char* member : {"Pat", "Bob Brown", "J&#252;rgen", "Ann Smith", "Al Absent"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(member))) << member << " is missing from " << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("A task score in square brackets did not count for the team.")));
 }
@@ -313,7 +468,7 @@ TEST_F(ResultLists, TheHtmlTaskResultGivesEveryStatusAndLeavesOutAnEmptyTable)
     QStringList statuses;
     for (auto row = header + 1; row != rows.end() && row->size() == header->size(); ++row)
         statuses << row->value(2).section(u' ', -1) + u'=' + row->value(status);
-    EXPECT_EQ(statuses, (QStringList{"&quot;Sons&quot;&lt;/b&gt;=GOAL", "J&auml;ger=GOAL", "Brown=LO", "Smith=LO", "Absent=ABS"}));
+    EXPECT_EQ(statuses, (QStringList{"&quot;Sons&quot;&lt;/b&gt;=GOAL", "J&#228;ger=GOAL", "Brown=LO", "Smith=LO", "Absent=ABS"}));
 
     const QString withPenalty = TaskResult(QStringLiteral("TaskResult.htm"));
     EXPECT_TRUE(withPenalty.contains(QLatin1String("<h3>Penalties</h3>")));
@@ -366,7 +521,7 @@ TEST_F(ResultLists, TaskResultsGiveEachPilotsPointsTimesAndPenaltyUnderTheirForm
             return r.value(0) == QLatin1String("Place");
         });
         ASSERT_NE(header, rows.end());
-        EXPECT_TRUE(header->contains(QLatin1String(c.unit ? "Distance (miles)" : "Distance (km)")))
+        EXPECT_TRUE(header->contains(QLatin1String(c.unit ? "Distance (mi)" : "Distance (km)")))
             << header->join(u'|').toStdString();
         const auto column = [&header](const char* name) { return header->indexOf(QLatin1String(name)); };
         const auto pilot = std::find_if(header + 1, rows.end(), [](const QStringList& r) {
@@ -381,7 +536,7 @@ TEST_F(ResultLists, TaskResultsGiveEachPilotsPointsTimesAndPenaltyUnderTheirForm
         const double km = Automation::CDbl(ResultValue(oneill, task1, QStringLiteral("resDistance")));
         const double kmh = Automation::CDbl(ResultValue(oneill, task1, QStringLiteral("resSpeed")));
         ASSERT_GT(kmh, 0);
-        EXPECT_EQ(pilot->value(column(c.unit ? "Distance (miles)" : "Distance (km)")),
+        EXPECT_EQ(pilot->value(column(c.unit ? "Distance (mi)" : "Distance (km)")),
                   QString::number(km * factor, 'f', 1));
         EXPECT_EQ(pilot->value(column(c.unit ? "Speed (mph)" : "Speed (km/h)")), QString::number(kmh * factor, 'f', 2));
         EXPECT_EQ(pilot->value(column("Distance points")), "512.3");

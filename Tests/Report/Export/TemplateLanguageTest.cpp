@@ -75,7 +75,7 @@ class TemplateLanguage : public ::testing::TestWithParam<Case> {};
 TEST_P(TemplateLanguage, WritesTheTemplate)
 {
     const Case& c = GetParam();
-    modExportText::setHTMLMode(false);
+    modExportText::setMode(modExportText::Kind::Text);
     if (c.error) {
         try {
             RunTemplate(c.templateText);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemplateLanguage, ::testing::ValuesIn(kCases),
 
 struct TextCase {
     const char* name;
-    bool html;
+    modExportText::Kind mode;
     Variant value;
     QString format;
     QString expected;
@@ -147,26 +147,36 @@ struct TextCase {
 
 class ValueTexts : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(ValueTexts, AreEscapedOnlyInHtmlMode)
+TEST_P(ValueTexts, AreEscapedOnlyInHtmlAndXmlMode)
 {
     const TextCase& c = GetParam();
-    modExportText::setHTMLMode(c.html);
+    modExportText::setMode(c.mode);
     EXPECT_EQ(modExportText::FormatText(c.format, c.value).toStdString(), c.expected.toStdString());
-    modExportText::setHTMLMode(false);
+    modExportText::setMode(modExportText::Kind::Text);
 }
 
+using modExportText::Kind;
+
 const TextCase kTexts[] = {
-    {"TextNull", false, Variant::Null(), {}, QString()},
-    {"TextMarkup", false, QStringLiteral("<b>O'Neill & \"Sons\"</b>"), {}, QStringLiteral("<b>O'Neill & \"Sons\"</b>")},
-    {"TextUmlaut", false, QStringLiteral("J\u00e4ger"), {}, QStringLiteral("J\u00e4ger")},
-    {"HtmlNull", true, Variant::Null(), {}, QStringLiteral("&nbsp;")},
-    {"HtmlBlanks", true, QStringLiteral("   "), {}, QStringLiteral("&nbsp;")},
-    {"HtmlMarkup", true, QStringLiteral("<b>O'Neill & \"Sons\"</b>"), {},
-     QStringLiteral("&lt;b&gt;O'Neill &amp; &quot;Sons&quot;&lt;/b&gt;")},
-    {"HtmlUmlauts", true, QStringLiteral("\u00e4\u00c4\u00f6\u00d6\u00fc\u00dc\u00df & \u00e9"), {},
-     QStringLiteral("&auml;&Auml;&ouml;&Ouml;&uuml;&Uuml;&szlig; &amp; \u00e9")},
-    {"HtmlFormattedNull", true, Variant::Null(), QStringLiteral("0.0"), QStringLiteral("0.0")},
-    {"HtmlBoolean", true, Variant(true), {}, QStringLiteral("True")},
+    {"TextNull", Kind::Text, Variant::Null(), {}, QString()},
+    {"TextMarkup", Kind::Text, QStringLiteral("<b>O'Neill & \"Sons\"</b>"), {}, QStringLiteral("<b>O'Neill & \"Sons\"</b>")},
+    {"TextUmlaut", Kind::Text, QStringLiteral("J\u00e4ger"), {}, QStringLiteral("J\u00e4ger")},
+    {"HtmlNull", Kind::Html, Variant::Null(), {}, QStringLiteral("&nbsp;")},
+    {"HtmlBlanks", Kind::Html, QStringLiteral("   "), {}, QStringLiteral("&nbsp;")},
+    {"HtmlMarkup", Kind::Html, QStringLiteral("<b>O'Neill & \"Sons\"</b>"), {},
+     QStringLiteral("&lt;b&gt;O&#39;Neill &amp; &quot;Sons&quot;&lt;/b&gt;")},
+    // Every letter beyond ASCII as its numeric reference, which HTML and XML read alike; a letter
+    // beyond the basic plane as one reference, not two halves.
+    {"HtmlLetters", Kind::Html, QStringLiteral("\u00e4\u00c4\u00f6\u00d6\u00fc\u00dc\u00df & \u00e9\u0160\U0001D11E"), {},
+     QStringLiteral("&#228;&#196;&#246;&#214;&#252;&#220;&#223; &amp; &#233;&#352;&#119070;")},
+    {"HtmlFormattedNull", Kind::Html, Variant::Null(), QStringLiteral("0.0"), QStringLiteral("0.0")},
+    {"HtmlBoolean", Kind::Html, Variant(true), {}, QStringLiteral("True")},
+    {"XmlNull", Kind::Xml, Variant::Null(), {}, QString()},
+    {"XmlBlanks", Kind::Xml, QStringLiteral("  "), {}, QString()},
+    {"XmlMarkup", Kind::Xml, QStringLiteral("<b>O'Neill & \"M\u00fcller\"</b>"), {},
+     QStringLiteral("&lt;b&gt;O&#39;Neill &amp; &quot;M&#252;ller&quot;&lt;/b&gt;")},
+    // A control character no XML document may hold is left out; tab and line breaks stay.
+    {"XmlControlCharacters", Kind::Xml, QStringLiteral("a\u0001b\u001Fc\td\ne\uFFFE"), {}, QStringLiteral("abc\td\ne")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValueTexts, ::testing::ValuesIn(kTexts),
@@ -180,40 +190,53 @@ TEST(HtmlTarget, IsChosenByTheEndingInAnyLetterCase)
         EXPECT_FALSE(modExportText::IsHTMLTarget(QString::fromLatin1(path))) << path;
 }
 
-// A template is HTML by its name or by any markup, whatever its elements are called; the
-// export's own marks and a "<" among the words of a text template are no markup.
-TEST(HtmlTemplate, IsKnownByItsNameOrItsMarkup)
+// A template keeps its own kind: XML by its declaration (or name), HTML by its name, its target or
+// its markup, whatever its elements are called; the export's own marks, a "<" among the words of
+// a text template and a bracketed word without an end tag are no markup; a processing instruction
+// of a page a server runs is.
+TEST(TemplateKinds, AreKnownByTheirDeclarationNameTargetOrMarkup)
 {
     const struct {
         const char* path;
         const char* text;
-        bool html;
+        const char* target;
+        Kind kind;
     } cases[] = {
-        {"Result.HTM", "plain words", true},
-        {"Result.tpl", "<html><body></body></html>", true},
-        {"Result.tpl", "<!DOCTYPE html>\n<%=Report.Title%>", true},
-        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR>", true},
-        {"Result.tpl", "<!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", true},
-        {"Result.tpl", "Name<br/>", true},
-        {"Result.txt", "<p class=\"x\">", true},
+        {"Result.HTM", "plain words", "out.txt", Kind::Html},
+        {"Result.tpl", "plain words", "out.html", Kind::Html},
+        {"Result.tpl", "<html><body></body></html>", "out.txt", Kind::Html},
+        {"Result.tpl", "<!DOCTYPE html>\n<%=Report.Title%>", "out", Kind::Html},
+        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR><td>x</TD></tr></table>", "out", Kind::Html},
+        {"Result.tpl", "<td><!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", "out", Kind::Html},
+        {"Result.tpl", "Name<br/>", "out", Kind::Html},
+        {"Result.tpl", "<pilot-card id=\"<%=Pilot.Number%>\" />", "out", Kind::Html},
+        {"Result.txt", "<p class=\"x\">a</p>", "out.txt", Kind::Html},
         {"Result.tpl", "<section>\n<header><%=Report.Title%></header>\n<dl><!VXLOOP:Result><dt><%=Result.Name%>"
-                       "<!/VXLOOP></dl>\n</section>", true},
-        {"Result.tpl", "<tablet>", true},
-        {"Result.tpl", "<x-ray units=km>", true},
-        {"Result.tpl", "<pilot-card/>", true},
-        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">", true},
-        {"Result.tpl", "Name</dt>", true},
-        {"Result.tpl", "<!-- results -->", true},
-        {"Result.tpl", "Place&nbsp;1", true},
-        {"Result.tpl", "1&#160;km &#x2013; 2", true},
+                       "<!/VXLOOP></dl>\n</section>", "out", Kind::Html},
+        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">x</a>", "out", Kind::Html},
+        {"Result.tpl", "<!-- results -->", "out", Kind::Html},
+        {"Result.tpl", "Place&nbsp;1", "out", Kind::Html},
+        {"Result.tpl", "1&#160;km &#x2013; 2", "out", Kind::Html},
+        {"Result.php", "<?php include 'head.php'; ?>\n<!VXLOOP:Result><%=Result.Name%>\n<!/VXLOOP>", "out.php", Kind::Html},
+        {"Result.tpl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results><!VXLOOP:Result><pilot/><!/VXLOOP></results>",
+         "out.htm", Kind::Xml},
+        {"Result.tpl", "\xEF\xBB\xBF<?xml version='1.0'?><r/>", "out.txt", Kind::Xml},
+        {"Result.XML", "<results></results>", "out", Kind::Xml},
+        {"Result.tpl", "<results><?xml-stylesheet href=\"a.css\"?></results>", "out", Kind::Html},
+        {"Result.txt", "Place <none> Pilot\n<!VXLOOP:Result><%=Result.Place%>\t<%=Result.Name%>\n<!/VXLOOP>", "out.txt",
+         Kind::Text},
+        {"Result.txt", "<TABLE border=1> <tablet> <x-ray units=km> Name</dt>", "out.txt", Kind::Text},
         {"Result.txt", "<%=Competition.Name%>\n<!VXLOOP:Result><%=Result.Name%>\t<!VXIF:Result.Score<5>low<!/VXIF>\n<!/VXLOOP>",
-         false},
-        {"Result.txt", "distance <5 km, a<b, b> a, a <b then, <! comment, R&D, & more, &#;, <>, </ >", false},
-        {"Result.txt", "", false},
+         "out.txt", Kind::Text},
+        {"Result.txt", "distance <5 km, a<b, b> a, a <b then, <! comment, R&D, & more, &#;, <>, </ >, <? a ?>, <?", "out.txt",
+         Kind::Text},
+        {"Result.txt", "", "out.txt", Kind::Text},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(modExportText::IsHTMLTemplate(QString::fromLatin1(c.path), QString::fromLatin1(c.text)), c.html)
-            << c.path << ": " << c.text;
+        EXPECT_EQ(modExportText::TemplateKind(QString::fromLatin1(c.path), QString::fromUtf8(c.text),
+                                              QString::fromLatin1(c.target)),
+                  c.kind)
+            << c.path << ": " << c.text << " to " << c.target;
 }
 
 } // namespace

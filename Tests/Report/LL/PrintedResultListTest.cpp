@@ -668,8 +668,9 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
         const QString unit = QLatin1String(c.unit ? "mi" : "km");
         // PWC scores no departure and no arrival: its list has no columns for them.
         const bool leading = QLatin1String(c.layout) != QLatin1String("TaskResultPWC.lay");
-        EXPECT_TRUE(first.contains(QStringLiteral("Status %1 Start ES %1/h Dist.P Spd.P %2Total")
-                                       .arg(unit, leading ? QStringLiteral("Dep.P Arr.P ") : QString())))
+        EXPECT_TRUE(first.contains(QStringLiteral("Status %1 Start ES %2 Dist.P Spd.P %3Total")
+                                       .arg(unit, QLatin1String(c.unit ? "mph" : "km/h"),
+                                            leading ? QStringLiteral("Dep.P Arr.P ") : QString())))
             << first.toStdString();
         // Pilot 1 reached goal, pilot 5 landed out with a start time; the French are filtered out.
         for (const int pilot : {0, 4}) {

@@ -335,6 +335,9 @@ TEST_F(TaskResultReport, TheShippedLayoutPrintsExactMilesAndTheStatistics)
     EXPECT_TRUE(pages[0].contains("Provisional results"));
     // Miles are kilometres × 0.621371 (1 mi = 1.609344 km), not 5 / 8: the 100 km task is 62.1 mi.
     EXPECT_TRUE(pages[0].contains("Race to goal, 62.1 mi")) << pages[0].toStdString();
+    // One spelling of each unit, as every list and export spells them.
+    EXPECT_TRUE(pages[0].simplified().contains(QLatin1String(" mi Start ES mph "))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QLatin1String("mi/h")) || pages[1].contains(QLatin1String("mi/h")));
     const QStringList lines = pages[0].split(u'\n');
     for (size_t i = 0; i < pilots.size(); ++i) {
         const QString name = QStringLiteral("F%1 P%1").arg(i + 1);
@@ -345,10 +348,16 @@ TEST_F(TaskResultReport, TheShippedLayoutPrintsExactMilesAndTheStatistics)
         const QString miles = QString::number(km * 0.621371, 'f', 1);
         EXPECT_TRUE(cells.contains(miles)) << name.toStdString() << ": " << miles.toStdString() << " in "
                                            << line->toStdString();
+        // A speed in mph is the flight's own, its section over its time, not the stored km/h
+        // (rounded to hundredths) converted.
         const Variant speed = ResultValue(pilots[i], tasks[0], QStringLiteral("resSpeed"));
-        if (!speed.IsNull() && Automation::CDbl(speed) > 0)
-            EXPECT_TRUE(cells.contains(QString::number(Automation::CDbl(speed) * 0.621371, 'f', 2)))
+        if (!speed.IsNull() && Automation::CDbl(speed) > 0) {
+            const double hours =
+                std::round(Automation::CDbl(ResultValue(pilots[i], tasks[0], QStringLiteral("resTime"))) * 86400) / 3600;
+            const double section = Automation::CDbl(TaskValue(tasks[0], QStringLiteral("tasSSDistance")));
+            EXPECT_TRUE(cells.contains(QString::number(section / hours / 1.609344, 'f', 2)))
                 << name.toStdString() << " " << line->toStdString();
+        }
     }
     EXPECT_TRUE(pages[0].contains("F1 P1"));
     EXPECT_TRUE(pages[0].contains("Penalties") && pages[0].contains("Airspace")) << "below the results they fit under";

@@ -96,7 +96,7 @@ TEST_F(CompetitionWindows, MilesShownAndKeptByAnUntouchedOk)
             QString written = EditCompetition(m.id, QString(), [&](QDialog* d) {
                 EXPECT_EQ(Text(d, "txtParameter_0"), QStringLiteral("6.2"));
                 EXPECT_EQ(Text(d, "txtParameter_1"), QStringLiteral("43.5"));
-                EXPECT_EQ(Child<QLabel>(d, "lblDistanceUnitNom")->text(), QStringLiteral("miles"));
+                EXPECT_EQ(Child<QLabel>(d, "lblDistanceUnitNom")->text(), QStringLiteral("mi"));
                 Click(d, "cmdOK");
             });
             EXPECT_EQ(written, QString::fromLatin1(m.defaultWritten)) << m.id << " unit " << unit;
@@ -314,7 +314,7 @@ TEST_F(CompetitionWindows, SahpaDialogShowsTheStoredMinimumDistanceAndWritesVers
                 EXPECT_EQ(Text(d, "txtParameter_0"), QString::fromLatin1(c.shown)) << c.stored << " unit " << c.unit;
                 EXPECT_EQ(Child<QLabel>(d, "lblVersion")->text(), QStringLiteral("Version 0.1.0"));
                 EXPECT_EQ(Child<QLabel>(d, "lblDistanceUnitMin")->text(),
-                          c.unit ? QStringLiteral("miles") : QStringLiteral("km"));
+                          c.unit ? QStringLiteral("mi") : QStringLiteral("km"));
                 EXPECT_EQ(MissingTexts(d), QStringList());
                 if (c.typed)
                     Type(d, "txtParameter_0", QString::fromLatin1(c.typed));

@@ -17,7 +17,7 @@ public:
     bool SpeedEnabled() const override { return true; }
     double MinimumDistance() const override { return minimumDistance; }
     double MaxPossibleScore() const override { return 1000; }
-    ReportFieldDictionary ReportFields() const override { return {}; }
+    ReportFieldDictionary ReportFields() const override { return reportFields; }
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
               const QString& strParamTask) override;
     QString FormatValue(double& d, enumRound e) const override { return QString::number(RoundValue(d, e)); }
@@ -31,6 +31,7 @@ public:
                           const std::shared_ptr<Dao::Recordset>& rsResults) override;
 
     double minimumDistance = 0;
+    ReportFieldDictionary reportFields; // the statistics of the task, none unless a test sets them
     bool failInComputeTask = false;
     bool failForeignInComputeTask = false; // with an exception of the standard library
     QStringList log; // "Init c|t", "ComputeTask 3", "ComputePreValues 3", "DoPlacing 2"
