@@ -92,7 +92,8 @@ TEST_F(CrossReference, EmptyFileAsksNothingAndMissingFileAsksOncePerRun)
     EXPECT_EQ(Lookup(2), QStringLiteral("---"));
     EXPECT_EQ(box.asked, 1);
     EXPECT_FALSE(made); // answered No
-    EXPECT_TRUE(box.lastPrompt.contains(QStringLiteral("Do you want to create an avapk.csv file")));
+    EXPECT_TRUE(box.lastPrompt.contains(QStringLiteral("Do you want to make it now")));
+    EXPECT_FALSE(box.lastPrompt.contains(QStringLiteral("tbl"))) << "a table's name";
 
     modCrossReference::LookupContext nextRun{path, &box};
     box.answer = Automation::vbYes;
