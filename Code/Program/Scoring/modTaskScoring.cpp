@@ -197,13 +197,15 @@ void RaiseCannotScore(const ScoringServices& services, const QStringList& reason
 {
     Automation::Raise(Automation::vbObjectError + enumFormulaErrorCannotScoreTask,
                       QStringLiteral("Vexal.modResult.ScoreTask"),
-                      reasons.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + services.Language.BuildMessage(messageKey));
+                      reasons.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n")
+                          + services.Language.BuildMessage(messageKey));
 }
 
 void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                       const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
 {
-    const QString reason = ScoreTaskUnlessUnscorable(services, database, taskKey, pilotFilter, scoreAllPilots, progress);
+    const QString reason =
+        ScoreTaskUnlessUnscorable(services, database, taskKey, pilotFilter, scoreAllPilots, progress);
     if (!reason.isEmpty())
         RaiseCannotScore(services, {reason}, QStringLiteral("MessageTaskNotScored"));
 }

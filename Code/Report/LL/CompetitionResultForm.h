@@ -1,8 +1,8 @@
 // The competition result report: the head comment, the chosen tasks, a header with up to 15 task
 // columns (column 1 the last task), then one line per pilot with the pilot's result in each task
 // column, or for a team report one block per team (an empty line, the team's line and the lines
-// of all its pilots, those who did not count marked in square brackets). The report reads the stored report queries only; the scoring run made the
-// results just before.
+// of all its pilots, those who did not count marked in square brackets). The report reads the
+// stored report queries only; the scoring run made the results just before.
 #pragma once
 
 #include "CReportForm.h"

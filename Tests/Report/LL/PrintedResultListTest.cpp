@@ -82,6 +82,14 @@ protected:
             names << it.next().captured(0);
         return names.join(QStringLiteral(", "));
     }
+    // The line of pilot n (first name Fn, last name Pn) in a list's text; empty when there is none.
+    static QString PilotLine(const QString& text, int n)
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^.* F%1 P%1 .*$").arg(n), QRegularExpression::MultilineOption)
+                .match(text);
+        return match.hasMatch() ? match.captured(0) : QString();
+    }
     // Every task needs computing, as after a change of the formula.
     void MarkAllTasks() { Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1")); }
     QString TaskResult(const QString& pdfName)
@@ -291,8 +299,9 @@ TEST_F(PrintedLists, ThePwcStatisticsGiveTheGoalFactorAndTheAvailablePoints)
 }
 
 // A task whose scores were entered directly prints its own data: its heading and its line of the
-// competition lists name no distance it does not have (neither a field's name nor the distance
-// of the task before it), and it has no statistics or diagram page, since nothing was computed.
+// competition lists say that its scores were entered and name no distance it does not have
+// (neither a field's name nor the distance of the task before it), and it has no statistics or
+// diagram page, since nothing was computed.
 TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
 {
     const int32_t direct = AddDirectTask();
@@ -306,8 +315,8 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
         Keep(windows->pdfFile, unit ? "TaskResult-direct-miles.pdf" : "TaskResult-direct.pdf");
         ASSERT_FALSE(pages.isEmpty());
         EXPECT_EQ(pages.size(), 1) << "the results alone: " << pages.join(u'\f').toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                                           "(^|\\n) *T3 Direct Scores, 12\\.12\\.2025, Race to goal, scores entered directly *\\n"))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\n) *T3 Direct Scores, 12\\.12\\.2025, Race to goal, "
+                                                      "scores entered directly *\\n"))
                         .match(pages[0])
                         .hasMatch())
             << pages[0].toStdString();
@@ -619,11 +628,6 @@ TEST_F(PrintedLists, TwelveTasksWithTeamsShowEveryTaskAndMoreSayWhichHaveAColumn
 // DNF pilot's 0 too), and a team whose members run onto the next page named again there.
 TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
 {
-    const auto line = [](const QString& all, int n) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^.* F%1 P%1 .*$").arg(n), QRegularExpression::MultilineOption).match(all);
-        return match.hasMatch() ? match.captured(0) : QString();
-    };
     // Over the competition: pilots 1, 3, 5, 7 are German, 2, 4, 6, 8 French; the best two of each count.
     ScoreTeams();
     QString all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
@@ -639,7 +643,7 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
             const int n = Automation::CLng(rs.Fields(0).Value());
             const QString total = Automation::Format(rs.Fields(1).Value(), QStringLiteral("0"));
             SCOPED_TRACE(n);
-            const QString printed = line(all, n);
+            const QString printed = PilotLine(all, n);
             ASSERT_FALSE(printed.isEmpty()) << "a member is missing: " << all.toStdString();
             EXPECT_TRUE(printed.trimmed().endsWith(rank <= 2 ? QLatin1Char(' ') + total : u'[' + total + u']'))
                 << printed.toStdString();
@@ -657,8 +661,8 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
               .join(u'\n');
     Keep(windows->pdfFile, "CompetitionResult-teams-per-task.pdf");
     for (const int n : {7, 8})
-        EXPECT_TRUE(QRegularExpression(QStringLiteral(" P%1 .*\\[0\\]").arg(n)).match(line(all, n)).hasMatch())
-            << line(all, n).toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(" P%1 .*\\[0\\]").arg(n)).match(PilotLine(all, n)).hasMatch())
+            << PilotLine(all, n).toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("-0"))) << all.toStdString();
 
     // Forty more German pilots: the German team runs onto the next page and is named there again,
@@ -669,8 +673,9 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
                                                      {"oriPk", Variant(gerOrigin)}});
     ScoreAll();
     ScoreTeams();
-    const QStringList pages = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                                             QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2"), "teams-long.pdf"));
+    const QStringList pages =
+        PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                       QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2"), "teams-long.pdf"));
     Keep(windows->pdfFile, "CompetitionResult-teams-long.pdf");
     ASSERT_GE(pages.size(), 2);
     const QRegularExpression team(QStringLiteral("^ *\\d+ +GER +\\d+ *$"), QRegularExpression::MultilineOption);
@@ -696,11 +701,10 @@ TEST_F(PrintedLists, AbsentAndDnfPilotsShowNoStartTime)
     const QString all = PdfPages(TaskResult("starts.pdf")).join(u'\n');
     Keep(windows->pdfFile, "TaskResultGAP-starts.pdf");
     for (const auto& [n, status] : {std::pair{7, "DNF"}, std::pair{8, "ABS"}}) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^.* F%1 P%1 .*$").arg(n), QRegularExpression::MultilineOption).match(all);
-        ASSERT_TRUE(match.hasMatch()) << all.toStdString();
-        EXPECT_TRUE(match.captured(0).contains(QLatin1String(status))) << match.captured(0).toStdString();
-        EXPECT_FALSE(match.captured(0).contains(QStringLiteral("12:00:00"))) << match.captured(0).toStdString();
+        const QString printed = PilotLine(all, n);
+        ASSERT_FALSE(printed.isEmpty()) << all.toStdString();
+        EXPECT_TRUE(printed.contains(QLatin1String(status))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("12:00:00"))) << printed.toStdString();
     }
     EXPECT_TRUE(QRegularExpression(QStringLiteral(" F3 P3 .* 12:00:00")).match(all).hasMatch()) << all.toStdString();
 }

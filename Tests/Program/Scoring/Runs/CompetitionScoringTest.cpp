@@ -90,8 +90,9 @@ TEST_F(CompetitionScoring, TasksTheFormulaCannotScoreStopTheRunAndChangeNothing)
         } catch (const Automation::Error& error) {
             EXPECT_EQ(error.Number(), Automation::vbObjectError + enumFormulaErrorCannotScoreTask);
             const QString text = error.Description();
-            EXPECT_EQ(text.count(QStringLiteral("The fake cannot score task %1.").arg(first)), 1) << text.toStdString();
-            EXPECT_EQ(text.count(QStringLiteral("The fake cannot score task %1.").arg(second)), 1) << text.toStdString();
+            for (const int32_t task : {first, second})
+                EXPECT_EQ(text.count(QStringLiteral("The fake cannot score task %1.").arg(task)), 1)
+                    << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("task %1.").arg(scorable))) << text.toStdString();
             EXPECT_TRUE(text.endsWith(Services().Language.BuildMessage(QStringLiteral("MessageCompetitionNotScored"))))
                 << text.toStdString();
