@@ -17,6 +17,16 @@ inline bool IsDirectResultsType(const Automation::Variant& resultsType)
            && Automation::CStr(resultsType).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
 }
 
+// An absent pilot (ABS) or one who did not fly (DNF): he has no start time, whatever his row holds.
+inline bool IsNotStarted(const Automation::Variant& status)
+{
+    if (status.IsNull() || status.IsEmpty())
+        return false;
+    const QString code = Automation::CStr(status).trimmed();
+    return code.compare(QLatin1String("ABS"), Qt::CaseInsensitive) == 0
+           || code.compare(QLatin1String("DNF"), Qt::CaseInsensitive) == 0;
+}
+
 // The values of a result line that only a computation gives: a score entered directly has none
 // of them, so its line shows none, neither zeros nor what an earlier computation left in the row.
 inline constexpr std::array<const char*, 11> kComputedResultLineFields = {

@@ -237,6 +237,10 @@ def task_types():
     raise SystemExit("VXLang.eng has no task type texts")
 
 
+# What heads a task whose scores were entered directly, in the task list and the competition list.
+SCORES_ENTERED = "scores entered directly"
+
+
 def typed(condition, name_prefix, make):
     """One line for each task type, its text in place of its code, and one for a type the list
     does not know, which shows the code."""
@@ -247,16 +251,21 @@ def typed(condition, name_prefix, make):
 
 def pilot_classes(columns, header):
     """The result columns with the category and the licence grade after the name: the fields the
-    SAHPA formula gives each result line (the result's comment stays the director's). Of what the
-    name and a few others give up, the glider takes what the two new columns leave, so the line
-    keeps its width, "SERIAL" and "ADVANCED" stand whole and a glider's name is not cut short."""
+    SAHPA formula gives each result line (the result's comment stays the director's). Each column
+    has the room its content takes: a name of two words and a company ("Anna Müller & Söhne")
+    stands whole, "SERIAL" and "ADVANCED" stand whole and a gap keeps the grade off the nation.
+    The glider takes what the others leave, so the line keeps its width."""
     width = sum(column[0] for column in columns)
-    narrower = {0: 1, 3: 8, 4: 2, 10: 1, len(columns) - 1: 4}
-    resized = [(column[0] - narrower.get(i, 0),) + tuple(column[1:]) for i, column in enumerate(columns)]
-    added = [(12, "Cat."), (15, "Grade")] if header else [(12, "{Formula.Category}"), (15, "{Formula.LicenceGrade}")]
+    # By the column's place in the list: place, number, gap, name, nation, glider, status,
+    # distance, start, end of speed section, speed, the points for distance and speed, total.
+    widths = {0: 6, 1: 7, 2: 2, 3: 37, 4: 8, 6: 10, 7: 8, 8: 12, 9: 12, 10: 9, 11: 9, 12: 9, 13: 8}
+    assert len(columns) == 14, "the SAHPA list has two parts of points"
+    resized = [(widths.get(i, column[0]),) + tuple(column[1:]) for i, column in enumerate(columns)]
+    added = [(11, "Cat."), (15, "Grade"), (2, "")] if header else \
+        [(11, "{Formula.Category}"), (15, "{Formula.LicenceGrade}"), (2, "")]
     glider = resized[5]
-    room = width - sum(column[0] for column in resized) - sum(column[0] for column in added)
-    resized[5] = (glider[0] + room,) + tuple(glider[1:])
+    room = width - sum(column[0] for i, column in enumerate(resized) if i != 5) - sum(c[0] for c in added)
+    resized[5] = (room,) + tuple(glider[1:])
     return resized[:4] + added + resized[4:]
 
 
@@ -274,8 +283,12 @@ def task_result(formula, fields):
         row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
         row(kind("Empty"), [(width, "")], height=3),
     ]
-    # A task without a distance (scores entered directly, no course) names none; then the miles
-    # lines: the first line definition whose condition holds prints.
+    # A task whose scores were entered directly says so and names no distance, nor does a task
+    # without one (no course); then the miles lines: the first line definition whose condition
+    # holds prints.
+    rows += typed(kind("Taskname") + " and Task.ScoresEntered = 1", "Task", lambda condition, label: row(
+        condition, [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s, %s" % (label, SCORES_ENTERED))], height=6,
+        size=10, bold=True))
     rows += typed(kind("Taskname") + " and Task.Distance = 0", "Task", lambda condition, label: row(
         condition, [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s" % label)], height=6, size=10, bold=True))
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
@@ -348,6 +361,10 @@ def competition_result():
     width, bottom = 277, 190
     rows = [row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
             row(kind("Empty"), [(width, "")], height=3)]
+    # A task whose scores were entered directly says so where a computed one gives its distance.
+    rows += typed(kind("Task") + " and Task.ScoresEntered = 1", "Task", lambda condition, label: row(condition, [
+        (10, "{Task.NumberForPrinting}.", "right"), (3, ""), (57, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
+        (45, label), (60, SCORES_ENTERED)]))
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
         rows += typed(kind("Task", unit), "Task", lambda condition, label, unit=unit, distance=distance: row(condition, [
             (10, "{Task.NumberForPrinting}.", "right"), (3, ""), (57, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
@@ -379,7 +396,8 @@ def competition_result():
     teams = {(1, True): "Team scores count the best pilots of each task; a task score in square brackets did not "
                         "count for the team.",
              (1, False): "Team scores count every pilot of each task.",
-             (2, True): "Team scores count the team's best pilots over the competition.",
+             (2, True): "Team scores count each team's best pilots over the competition; a total in square "
+                        "brackets did not count.",
              (2, False): "Team scores count every pilot of the team over the competition."}
     for team, limited in ((1, True), (1, False), (2, True), (2, False), (None, None)):
         for over in (True, False):

@@ -868,16 +868,6 @@ bool CompetitionWalk::ScoredBySahpa() const
            && modMain::Formulas.Item(formula)->FormulaName().contains(QLatin1String("SAHPA"));
 }
 
-void CompetitionWalk::ExpectFormulaRemarks()
-{
-    // SAHPA scores by licence grades, which these pilots have none of; it says so.
-    if (ScoredBySahpa())
-        m_script.Expect(QStringLiteral("QMessageBox"), [](QWidget* box) {
-            if (!ModalScript::ClickButton(box, QStringLiteral("Yes")))
-                ModalScript::ClickButton(box, QStringLiteral("OK"));
-        });
-}
-
 void CompetitionWalk::ExpectPreview(const QString& pdf)
 {
     m_script.Expect(QStringLiteral("ReportKit::PreviewWindow"), [this, pdf](QWidget* preview) {
@@ -918,10 +908,8 @@ QString CompetitionWalk::ScoreTask(int32_t task, const QString& pdfName)
     const bool computed =
         Automation::CStr(Value(*m_competition, QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = %1")
                                                    .arg(task))) != QLatin1String("DIRECT");
-    if (computed)
-        ExpectFormulaRemarks();
     // Without an Advanced or Sports pilot SAHPA cannot score the task: the list is not put out,
-    // and the message says why.
+    // and the one message says why.
     const bool refused = computed && ScoredBySahpa();
     if (refused)
         m_script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("SAHPA cannot score the task"));
@@ -949,8 +937,6 @@ QString CompetitionWalk::ScoreCompetition(int teams, const QString& pdfName)
         EXPECT_TRUE(Choose(form, "cboOutputTo", QStringLiteral("Preview")));
         Click(form, "cmdOK");
     });
-    for (int i = 0; i < 2; ++i)
-        ExpectFormulaRemarks();
     ExpectPreview(pdf);
     m_competition->SelectNode(QStringLiteral("Competition"));
     m_program.Frame().RunMenuCommand(QStringLiteral("mnuEditScoreCompetition"));

@@ -102,7 +102,6 @@ protected:
     // (1), over each task (2) or none (0); the preview's PDF text.
     QString ScoreCompetition(int teams, const QString& pdfName);
     void ExpectPreview(const QString& pdf);
-    void ExpectFormulaRemarks();
     // Whether the competition is scored by SAHPA, which cannot score a task of these pilots: none
     // of them has a licence grade.
     bool ScoredBySahpa() const;

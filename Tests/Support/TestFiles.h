@@ -19,3 +19,16 @@ inline void Put(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// The SAHPA formula reads each pilot's category (his first attribute value) and licence grade (his
+// second) through its cross-reference file in the application folder: the keys 1 and 2 are the
+// categories OP and SERIAL, 3, 4 and 5 the grades BASIC, SPORTS and ADVANCED. Every test that
+// scores by SAHPA writes these same lines, so that none changes what another reads.
+inline void PutSahpaCrossReference(const QString& appFolder)
+{
+    const QByteArray lines = "1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
+                             "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n";
+    const QString path = appFolder + QStringLiteral("/Data/avapk.csv");
+    if (Contents(path) != lines)
+        Put(path, lines);
+}

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 using Automation::CDbl;
 using Automation::CLng;
@@ -73,18 +74,31 @@ void ScoreCompetition(const ScoringServices& services, VXDatabase::CDatabase& da
             return services.Language.LoadString(QStringLiteral("ProgressForm"), QLatin1String(key));
         };
 
+        const Dao::Database& db = database.DatabaseObject();
         RecordsetPtr rsResults;
         RecordsetPtr rsPilots;
+        // Committed at the end and after a failure, as each task's own transaction is; rolled
+        // back when a task cannot be scored.
+        std::optional<Dao::Transaction> run(std::in_place, db);
         try {
             progress.SetInfo(0.0, text("lblStatusComputeCompetition"));
             const qsizetype n = keys.size();
+            QStringList reasons;
             for (qsizetype i = 1; i <= n; ++i) {
                 progress.SetRange(Automation::RoundHalfEven(double(i - 1) * 90 / double(n)),
                                   Automation::RoundHalfEven(double(i) * 90 / double(n)));
-                ScoreTask(services, database, keys[i - 1], filter, scoreAllPilots, progress);
+                const QString reason =
+                    ScoreTaskUnlessUnscorable(services, database, keys[i - 1], filter, scoreAllPilots, progress);
+                if (!reason.isEmpty())
+                    reasons << reason;
+            }
+            // A total with a task scored 0 for every pilot would rank the field by the other
+            // tasks without a word: no total is written, and the tasks scored are undone with it.
+            if (!reasons.isEmpty()) {
+                run.reset();
+                RaiseCannotScore(services, reasons, QStringLiteral("MessageCompetitionNotScored"));
             }
 
-            const Dao::Database& db = database.DatabaseObject();
             rsPilots = std::make_shared<Dao::Recordset>(
                 db.OpenRecordset(QStringLiteral("SELECT * FROM doPilotCompetitionResult ") + BuildWhereClause(filter)
                                      + QStringLiteral(" ORDER BY pilPk"),
@@ -93,6 +107,7 @@ void ScoreCompetition(const ScoringServices& services, VXDatabase::CDatabase& da
                 rsPilots->Close();
                 progress.SetRange(0, 100);
                 progress.SetInfo(100.0);
+                run->Commit();
                 return;
             }
             progress.SetRange(0, 100);
@@ -139,10 +154,14 @@ void ScoreCompetition(const ScoringServices& services, VXDatabase::CDatabase& da
             calculator->DoPlacing(rsPilots);
             progress.SetInfo(100.0);
             group.Finish();
+            run->Commit();
+            run.reset(); // a failing close below must not commit the caller's transaction
             rsPilots->Close();
         } catch (...) {
             CloseIfOpen(rsResults);
             CloseIfOpen(rsPilots);
+            if (run)
+                KeepFinishedWrites(*run);
             throw;
         }
     } catch (...) {

@@ -5,9 +5,12 @@
 // and show nothing of their own, so they run alike under a window and in the tests.
 //
 // The runs write each result as they go and group those writes in one transaction per task, so a
-// run does not pay a disk sync per row while every row finished before an error or a cancel stays
-// stored. Every run closes what it opened and raises the error it met unchanged; a cancel in the
-// progress window arrives as error 1 from its SetInfo.
+// run does not pay a disk sync per row. After an error every row finished before it stays stored;
+// a cancel in the progress window (error 1 from its SetInfo) undoes the task it stopped, whose
+// rows and mark stay as the run found them, and keeps the tasks finished before it. A task the
+// formula says it cannot score is undone as well, and the run raises the formula's reason (see
+// ScoreTaskForList and ScoreCompetition). Every run closes what it opened and raises the error it
+// met unchanged.
 #pragma once
 
 #include "modDistance.h"
@@ -119,13 +122,18 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
 
 // ScoreTask for the task's list. When the formula then says it cannot score the task with the
 // pilots it has, everything the run wrote is undone and the formula's reason raised as
-// vbObjectError + enumFormulaErrorCannotScoreTask: no list of such a task, and no score changed.
+// vbObjectError + enumFormulaErrorCannotScoreTask, with the message MessageTaskNotScored: no list
+// of such a task, and no score changed.
 void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                       const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress);
 
 // Scores the tasks of the task filter one by one (every task when it is empty, and the caller's
 // filter then names them all), sums each pilot's task scores and places into the pilot's
-// competition result and places the pilots.
+// competition result and places the pilots. When the formula cannot score one or more of the
+// tasks, every task is scored to find them all, then everything the run wrote is undone and the
+// reasons of all of them raised as one error as ScoreTaskForList raises it (with the message
+// MessageCompetitionNotScored): no total leans on a task scored 0 for every pilot, and the team
+// runs, which start with this run, stop there too.
 void ScoreCompetition(const ScoringServices& services, VXDatabase::CDatabase& database, QString& taskFilter,
                       const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress);
 
@@ -143,7 +151,8 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
                 const QString& pilotFilter, const QString& teamCriteria, int32_t teamSize, bool scoreAllPilots,
                 Automation::IProgress& progress);
 // The same with the best N results of each task counted; a result that did not count for its
-// team is stored negated and its task marked for recomputation, which restores it at the next run.
+// team is stored with its score and its place negated (the place marks a score of 0) and its task
+// marked for recomputation, which restores it at the next run.
 // The negated scores are the mark the team lists read; beforeMarks is called after the
 // competition run and before the team pass, so that a caller that puts out a list can open there
 // the transaction it rolls back once the list is done, and the file keeps the field's scores.
@@ -158,7 +167,8 @@ struct TeamTable {
     QList<QList<Automation::Variant>> rows;
 };
 TeamTable ReadTeamTable(VXDatabase::CDatabase& database);
-// tblTeamScoring emptied and given the rows kept.
+// tblTeamScoring emptied and given the rows kept, in one transaction: a failure part-way leaves the
+// table as it was.
 void WriteTeamTable(VXDatabase::CDatabase& database, const TeamTable& table);
 
 // tblTeamScoring emptied and given one row with score 0 per team of the pilots of the filter.

@@ -48,17 +48,6 @@ bool CancelledNow()
     }
 }
 
-// The rows finished before a failure stay stored. The failure is what the caller must see, so
-// a commit failing here only rolls back (the transaction's own end) and is logged.
-void KeepFinishedWrites(Dao::Transaction& run)
-{
-    try {
-        run.Commit();
-    } catch (const Automation::Error& error) {
-        qWarning("The results finished before the failure could not be kept: %s", error.what());
-    }
-}
-
 } // namespace
 
 void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
@@ -167,6 +156,7 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
             rsTask->Update();
             group.Finish();
             run->Commit();
+            run.reset(); // a failing close below must not commit the caller's transaction
             rsResults->Close();
             rsTask->Close();
         } catch (...) {
@@ -182,10 +172,10 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
     }
 }
 
-void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
-                      const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
+QString ScoreTaskUnlessUnscorable(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
+                                  const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
 {
-    Dao::Transaction list(database.DatabaseObject());
+    Dao::Transaction task(database.DatabaseObject());
     QString reason;
     try {
         ScoreTask(services, database, taskKey, pilotFilter, scoreAllPilots, progress);
@@ -194,16 +184,30 @@ void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& da
                      ->CannotScoreReason();
     } catch (...) {
         // What the run kept after its error stays, as it would without this transaction.
-        KeepFinishedWrites(list);
+        KeepFinishedWrites(task);
         throw;
     }
-    if (reason.isEmpty()) {
-        list.Commit();
-        return;
-    }
-    // The transaction's end undoes everything the run wrote.
+    if (reason.isEmpty())
+        task.Commit();
+    // Else the transaction's end undoes everything the run wrote.
+    return reason;
+}
+
+void RaiseCannotScore(const ScoringServices& services, const QStringList& reasons, const QString& messageKey)
+{
     Automation::Raise(Automation::vbObjectError + enumFormulaErrorCannotScoreTask,
-                      QStringLiteral("Vexal.modResult.ScoreTask"), reason);
+                      QStringLiteral("Vexal.modResult.ScoreTask"),
+                      reasons.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n")
+                          + services.Language.BuildMessage(messageKey));
+}
+
+void ScoreTaskForList(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
+                      const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
+{
+    const QString reason =
+        ScoreTaskUnlessUnscorable(services, database, taskKey, pilotFilter, scoreAllPilots, progress);
+    if (!reason.isEmpty())
+        RaiseCannotScore(services, {reason}, QStringLiteral("MessageTaskNotScored"));
 }
 
 } // namespace modResult

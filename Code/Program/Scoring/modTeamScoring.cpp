@@ -9,7 +9,8 @@
 //   pilots every time.
 // - In the per-task method a task is marked for recomputation before any of its results is
 //   negated; a negated result behind an unmarked task would be taken as a current score by the
-//   next run.
+//   next run. A result that did not count has its score and its place negated: the place marks
+//   it where the score is 0.
 // - A team's row is found by its where clause: two teams may share a name (two origins with one
 //   region), never a where clause.
 #include "modResult.h"
@@ -303,14 +304,18 @@ void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& d
                         continue;
                     ++rank;
                     const Variant s = score.Value();
+                    const Variant p = place.Value();
                     if (n == 0 || rank <= n) {
                         scoreSum += NumberOrZero(s);
-                        const Variant p = place.Value();
                         if (!IsMissing(p))
                             placeSum += CLng(p);
-                    } else if (!IsMissing(s)) {
+                    } else if (!IsMissing(s) || !IsMissing(p)) {
+                        // The place too: a score of 0 (an absent pilot) reads the same negated.
                         rsResults->Edit();
-                        score.setValue(Variant(-CDbl(s)));
+                        if (!IsMissing(s))
+                            score.setValue(Variant(-CDbl(s)));
+                        if (!IsMissing(p))
+                            place.setValue(Variant(-CLng(p)));
                         rsResults->Update();
                     }
                 }
@@ -349,7 +354,9 @@ TeamTable ReadTeamTable(VXDatabase::CDatabase& database)
 void WriteTeamTable(VXDatabase::CDatabase& database, const TeamTable& table)
 {
     const Dao::Database& db = database.DatabaseObject();
-    VXDatabase::WriteGroup group(db);
+    // All or nothing: a table cut by a failure part-way would rank the teams that were written
+    // as if they were all; rolled back, the table stays as it was.
+    Dao::Transaction write(db);
     db.Execute(QStringLiteral("DELETE FROM tblTeamScoring"));
     // The column names are the table's own, read from it; the values go in as parameters.
     QStringList marks;
@@ -359,7 +366,7 @@ void WriteTeamTable(VXDatabase::CDatabase& database, const TeamTable& table)
                             .arg(table.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     for (const QList<Variant>& row : table.rows)
         db.Execute(sql, row);
-    group.Finish();
+    write.Commit();
 }
 
 } // namespace modResult

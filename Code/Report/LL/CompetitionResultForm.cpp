@@ -5,8 +5,11 @@
 
 #include <modScoringFilter.h>
 
+#include <Automation/Format.h>
 #include <Automation/Variant.h>
 #include <ReportKit/KitTypes.h>
+
+#include <cmath>
 
 using Automation::Variant;
 using namespace ReportKit;
@@ -24,6 +27,19 @@ int32_t KeyOf(const Dao::Recordset& recordset, const QString& column)
 {
     const Variant value = recordset.Fields(column).Value();
     return value.IsNull() ? 0 : Automation::CLng(value);
+}
+
+double NumberOf(const Dao::Recordset& recordset, const QString& column)
+{
+    const Variant value = recordset.Fields(column).Value();
+    return value.IsNull() || value.IsEmpty() ? 0.0 : Automation::CDbl(value);
+}
+
+// A score that did not count for the team, as the list marks it: in square brackets, rounded as
+// the list rounds the scores that counted.
+QString UncountedScore(double score)
+{
+    return QLatin1Char('[') + Automation::Format(Variant(std::abs(score)), QStringLiteral("0")) + QLatin1Char(']');
 }
 
 } // namespace
@@ -64,6 +80,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     const QString pilotClause =
         pilotFilter.isEmpty() ? QString() : QStringLiteral(" WHERE (") + pilotFilter + QLatin1Char(')');
     const bool teamReport = !criterion.isEmpty();
+    m_perTaskTeams = teamReport && method == QLatin1String("1");
 
     ll.StartVariables();
     DefineReportVariables(ll, database, m_report, m_reportDir, m_environment, m_competition);
@@ -75,6 +92,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     ll.DefineField(QStringLiteral("Table.LineType"), QStringLiteral("Table.LineType"), kitTypeText);
     ll.DefineField(QStringLiteral("Task.NumberForPrinting"), QStringLiteral("Task.NumberForPrinting"), kitTypeNumeric);
     ll.DefineField(QStringLiteral("Task.DistanceMiles"), QStringLiteral("Task.DistanceMiles"), kitTypeNumeric);
+    ll.DefineField(QStringLiteral("Task.ScoresEntered"), QStringLiteral("0"), kitTypeNumeric);
     DefineFields(ll, database, m_pilots, kPilots + pilotClause);
     DefineFields(ll, database, m_tasks, kTasks + taskClause);
     DefineFields(ll, database, m_teams, kTeams);
@@ -118,6 +136,9 @@ void CompetitionResultForm::Run(const Dao::Database& database)
         // Defined on every line: a task without a distance must not show the one of the line before.
         ll.DefineField(QStringLiteral("Task.DistanceMiles"),
                        modLLTools::MilesText(m_tasks->Fields(QStringLiteral("tasDistance")).Value()), kitTypeNumeric);
+        ll.DefineField(QStringLiteral("Task.ScoresEntered"),
+                       modLLTools::ScoresEnteredText(m_tasks->Fields(QStringLiteral("tasResultsType")).Value()),
+                       kitTypeNumeric);
         PrintRepeated();
         m_tasks->MoveNext();
     }
@@ -150,27 +171,36 @@ void CompetitionResultForm::Run(const Dao::Database& database)
         m_teams->MoveFirst();
         const int n = m_teams->RecordCount();
         for (int i = 1; WithinPages() && !m_teams->EOF_(); ++i) {
+            // A team's line does not stand alone at the foot of a page, away from its pilots.
+            SetLineType(QStringLiteral("Result"));
+            if (ll.RemainingLines(QString()) < 3) {
+                NewPage();
+                PrintResultHeader();
+            }
             SetLineType(QStringLiteral("Empty"));
             PrintResultLine(QStringLiteral("Empty"));
             SetLineType(QStringLiteral("TeamResult"));
             DefineFields(ll, database, m_teams, kTeams);
             PrintResultLine(QStringLiteral("TeamResult"));
             SetLineType(QStringLiteral("Result"));
-            // The team's pilots in the order of the pilot query, which lists them by their
-            // competition place: over the competition, the first team-size pilots are those
-            // who counted.
+            // Every pilot of the team, in the order of the pilot query, which lists them by
+            // their competition place: over the competition, the first team-size pilots are
+            // those who counted, and the total of each other one stands in square brackets.
             const modScoringFilter::TeamClause& clause = clauses.at(static_cast<size_t>(i - 1));
             int k = 1;
             if (HasRows(m_pilots))
                 m_pilots->MoveFirst();
-            while (!m_pilots->EOF_() && WithinPages()
-                   && (method == QLatin1String("1") || teamSize == 0 || k <= teamSize)) {
+            while (!m_pilots->EOF_() && WithinPages()) {
                 if (KeyOf(*m_pilots, clause.column) == clause.key) {
                     DefineFields(ll, database, m_pilots, kPilots);
                     ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionPlace"), QStringLiteral("0"),
                                    kitTypeNumeric);
+                    if (!m_perTaskTeams && teamSize > 0 && k > teamSize)
+                        ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionScore"),
+                                       UncountedScore(NumberOf(*m_pilots, QStringLiteral("pilCompetitionScore"))),
+                                       kitTypeText);
                     FillTaskColumns();
-                    PrintResultLine(QStringLiteral("Result"));
+                    PrintResultLine(QStringLiteral("Result"), true);
                     Progress(percent(i, n));
                     ++k;
                 }
@@ -215,16 +245,31 @@ void CompetitionResultForm::FillTaskColumns()
         } else {
             m_taskResults->setBookmark(*row);
             DefineFields(ll, Dao::Database(), m_taskResults, kTaskResults, i);
+            // Counted task by task, the team pass stores the place of a result that did not
+            // count negated (its score too, which a score of 0 cannot show): the list marks it
+            // whatever the score, an absent pilot's 0 as well.
+            if (m_perTaskTeams && KeyOf(*m_taskResults, QStringLiteral("resPlace")) < 0) {
+                ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Score").arg(i),
+                               UncountedScore(NumberOf(*m_taskResults, QStringLiteral("resScore"))), kitTypeText);
+                ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Place").arg(i),
+                               QString::number(-KeyOf(*m_taskResults, QStringLiteral("resPlace"))), kitTypeNumeric);
+            }
         }
         m_tasks->MovePrevious();
     }
 }
 
-void CompetitionResultForm::PrintResultLine(const QString& kind)
+void CompetitionResultForm::PrintResultLine(const QString& kind, bool ofTeam)
 {
     if (ll.RemainingLines(QString()) == 0) {
         NewPage();
         PrintResultHeader();
+        // A team's pilots carried over to a new page come under their team's name again: the
+        // team's fields stay defined while its pilots are printed.
+        if (ofTeam) {
+            SetLineType(QStringLiteral("TeamResult"));
+            PrintChecked();
+        }
         SetLineType(kind);
     }
     PrintChecked();

@@ -1,8 +1,8 @@
 // The competition result report: the head comment, the chosen tasks, a header with up to 15 task
 // columns (column 1 the last task), then one line per pilot with the pilot's result in each task
 // column, or for a team report one block per team (an empty line, the team's line and the lines
-// of its pilots). The report reads the stored report queries only; the scoring run made the
-// results just before.
+// of all its pilots, those who did not count marked in square brackets). The report reads the
+// stored report queries only; the scoring run made the results just before.
 #pragma once
 
 #include "CReportForm.h"
@@ -29,7 +29,9 @@ public:
 private:
     void Run(const Dao::Database& database);
     void PrintResultHeader();
-    void PrintResultLine(const QString& kind);
+    // A line of the kind; on a new page under the header, and under the team's line again for a
+    // pilot of a team.
+    void PrintResultLine(const QString& kind, bool ofTeam = false);
     void FillTaskColumns();
     void IndexTaskResults();
     bool HasRows(const modReportData::RecordsetPtr& recordset) const;
@@ -37,4 +39,5 @@ private:
     modReportData::RecordsetPtr m_competition, m_pilots, m_tasks, m_teams, m_taskResults;
     // The task results by pilot and task key, so that a column finds its row at once.
     QHash<QPair<int32_t, int32_t>, Dao::Bookmark> m_resultRows;
+    bool m_perTaskTeams = false; // a team list counted task by task
 };

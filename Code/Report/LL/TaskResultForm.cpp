@@ -92,6 +92,7 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     DefineReportVariables(ll, database, report, m_reportDir, m_environment, m_competition);
     DefineVariables(ll, database, m_task, kTask + QStringLiteral(" WHERE tasPk = ") + taskKey);
     ll.DefineVariable(QStringLiteral("Task.DistanceMiles"), QStringLiteral("Task.DistanceMiles"), kitTypeNumeric);
+    ll.DefineVariable(QStringLiteral("Task.ScoresEntered"), QStringLiteral("0"), kitTypeNumeric);
     m_reportFields = m_calculator->ReportFields();
     DefineFormulaFields(true);
     ll.DefineVariable(QStringLiteral("Report.PageType"), QStringLiteral("ResultPage"), kitTypeText);
@@ -125,6 +126,7 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     ll.DefineVariable(QStringLiteral("Report.PageType"), QStringLiteral("ResultPage"), kitTypeText);
     const Variant resultsType = m_task->Fields(QStringLiteral("tasResultsType")).Value();
     m_direct = modTools::IsDirectResultsType(resultsType);
+    ll.DefineVariable(QStringLiteral("Task.ScoresEntered"), modLLTools::ScoresEnteredText(resultsType), kitTypeNumeric);
     NewPage();
     ll.EnableObject(QStringLiteral(":CommentTable"), false);
 
@@ -209,6 +211,10 @@ void TaskResultForm::PrintResults()
         DefinePilotFormulaFields(Automation::CLng(results.Fields(QStringLiteral("resPk")).Value()));
         if (m_direct)
             ClearComputedValues();
+        // A pilot who did not start has no start time, whatever the row kept (the task's opening
+        // of the start, typed for the whole field).
+        if (modTools::IsNotStarted(results.Fields(QStringLiteral("resStatus")).Value()))
+            ll.DefineField(QStringLiteral("Result.SSTime"), QString(), kitTypeText);
         if (ll.RemainingLines(QString()) == 0) {
             NewPage();
             SetLineType(QStringLiteral("ResultsHeader"));

@@ -3,6 +3,7 @@
 
 #include <CTagParser.h>
 #include <modScoringFilter.h>
+#include <modResultLines.h>
 #include <modUnits.h>
 
 #include <Automation/Variant.h>
@@ -114,6 +115,11 @@ QString MilesText(const Variant& kilometres)
     if (kilometres.IsNull() || kilometres.IsEmpty())
         return QString();
     return RegionalNumber(modTools::KilometresToMiles(Automation::CDbl(kilometres)));
+}
+
+QString ScoresEnteredText(const Variant& resultsType)
+{
+    return modTools::IsDirectResultsType(resultsType) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 void RaiseReportFailure(const Automation::Error& error, const QString& window, const QString& reportName)

@@ -41,6 +41,10 @@ QString RegionalNumber(double value);
 // Kilometres as miles, regional; empty for an empty or Null distance.
 QString MilesText(const Automation::Variant& kilometres);
 
+// "1" for a task whose scores were entered directly, "0" for a computed one: the value of the
+// lists' Task.ScoresEntered, by which a layout heads the task saying so.
+QString ScoresEnteredText(const Automation::Variant& resultsType);
+
 // Raises the error again as a report window does when a run fails: same number, the source
 // "VXReport." window ".DoReport", "Error when creating report 'name'." and the chain.
 [[noreturn]] void RaiseReportFailure(const Automation::Error& error, const QString& window,

@@ -69,11 +69,6 @@ QString ParameterToWrite(const QString& given, const ICompetitionPanel& panel)
     return !given.isEmpty() && now == panel.OpenedParameter() ? given : now;
 }
 
-bool HasNoSpeedSection(const QString& taskType)
-{
-    return taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
-}
-
 void CCompetitionProperties::Show()
 {
     const std::unique_ptr<ICompetitionWindow> form = NewWindow();

@@ -181,7 +181,4 @@ private:
     bool m_InputEnabled = false;
 };
 
-// "FREE" and "HEADING", exactly: tasks without a speed section.
-bool HasNoSpeedSection(const QString& taskType);
-
 } // namespace FormulaForms

@@ -19,11 +19,6 @@ namespace {
 
 const QString kSource = QStringLiteral("modTools.SplitCompetitionParameter");
 
-bool HasNoSpeedSection(const QString& taskType)
-{
-    return taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
-}
-
 // Reads competition items one at a time, so that each is stored before the next one can fail.
 class CompetitionItems {
 public:
@@ -115,6 +110,11 @@ double RoundToDecimals(double d, int decimals)
 }
 
 } // namespace
+
+bool HasNoSpeedSection(const QString& taskType)
+{
+    return taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
+}
 
 QString GetDefaultCompetitionParameter(const FormulaIdentity& formula, int32_t lFAIClass)
 {

@@ -44,6 +44,11 @@ struct ShortTaskParameter {
     int32_t ScoreSpeedFlag = 0;
 };
 
+// A free or a heading task ("FREE" and "HEADING", exactly) has no speed section: it is scored by
+// distance alone, its task settings and dialog have no speed part. Every other type, the empty one
+// too, has one. The one rule every formula and its windows ask.
+bool HasNoSpeedSection(const QString& taskType);
+
 QString GetDefaultCompetitionParameter(const FormulaIdentity& formula, int32_t lFAIClass);
 // "FREE" and "HEADING" are compared exactly; every other type, the empty one too, has a speed section.
 QString GetDefaultTaskParameter(const FormulaIdentity& formula, const QString& strTaskType);

@@ -32,7 +32,7 @@ public:
             ui.chkDeparture->setEnabled(false);
             ui.lblText4->setEnabled(false);
         }
-        if (FormulaForms::HasNoSpeedSection(taskType)) {
+        if (modTools::HasNoSpeedSection(taskType)) {
             for (QCheckBox* box : {ui.chkSpeed, ui.chkDeparture, ui.chkArrival}) {
                 box->setChecked(false);
                 box->setEnabled(false);

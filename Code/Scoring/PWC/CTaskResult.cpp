@@ -5,6 +5,7 @@
 
 #include <Dao/Recordset.h>
 #include <FormulaDiagram.h>
+#include <FormulaTools.h>
 #include <modPlacing.h>
 #include <modResultFields.h>
 #include <modTools.h>
@@ -150,7 +151,7 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
             m_competition);
         const QString taskType = modResultFields::TextOf(rsTask->Fields(QStringLiteral("tasTaskType")));
         modTools::SplitTaskParameter(strParamTask, taskType, m_task);
-        m_distanceOnly = modPWC::IsDistanceOnly(taskType);
+        m_distanceOnly = modTools::HasNoSpeedSection(taskType);
         // A run that ends before placing (a task without results) leaves no other task's pilots,
         // and one that computes nothing (scores entered directly) no other task's statistics.
         m_diagram.clear();

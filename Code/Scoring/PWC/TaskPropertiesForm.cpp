@@ -21,7 +21,7 @@ public:
         modTools::SplitTaskParameter(parameter, taskType, p);
         ui.chkDistance->setChecked(p.ScoreDistanceFlag == 1);
         ui.chkSpeed->setChecked(p.ScoreSpeedFlag == 1);
-        if (FormulaForms::HasNoSpeedSection(taskType)) {
+        if (modTools::HasNoSpeedSection(taskType)) {
             ui.chkSpeed->setChecked(false);
             ui.chkSpeed->setEnabled(false);
             ui.lblText3->setEnabled(false);

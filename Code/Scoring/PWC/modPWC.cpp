@@ -178,11 +178,6 @@ void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
     FinishCounts(s, rsResults);
 }
 
-bool IsDistanceOnly(const QString& taskType)
-{
-    return taskType == QLatin1String("FREE") || taskType == QLatin1String("HEADING");
-}
-
 double GoalFactor(const TaskStatistics& s)
 {
     return s.PilotsLaunched == 0 ? 0.0 : std::sqrt(static_cast<double>(s.PilotsGoal) / s.PilotsLaunched);
@@ -204,7 +199,8 @@ void ComputePWCPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults, in
 {
     TaskStatistics& s = g_statistics;
     const QString taskType = TextOf(rsTask.Fields(QStringLiteral("tasTaskType")));
-    const bool distanceOnly = IsDistanceOnly(taskType);
+    // A task without a speed section is scored by distance alone, 1000 points for the best distance.
+    const bool distanceOnly = modTools::HasNoSpeedSection(taskType);
     const double esClose = TimeOf(rsTask.Fields(QStringLiteral("tasESClose")));
     const double g = GoalFactor(s);
     const double topHours = Hours(s.TopTime);

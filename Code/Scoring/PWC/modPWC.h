@@ -43,8 +43,6 @@ struct TaskStatistics {
 // The module's one set of statistics.
 TaskStatistics& Statistics();
 
-// A free or a heading task is scored by distance alone, 1000 points for the best distance.
-bool IsDistanceOnly(const QString& taskType);
 // The goal factor g of a course task: the square root of the share of launched pilots in goal,
 // 0 when nobody launched.
 double GoalFactor(const TaskStatistics& s);

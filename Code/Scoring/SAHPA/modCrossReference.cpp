@@ -167,11 +167,10 @@ QString CrossReferencePath()
 
 QString MissingFileQuestion()
 {
-    return QStringLiteral("No avapk.csv File found. \n\r"
-                          " Do you want to create an avapk.csv file from the tblAttributeValue table now? \n\r"
-                          " You have to select the Catalog or Competition mdb file that has the correct LICENCE "
-                          "and CATEGORY info \n\r"
-                          " The code is not clever enough to figure which comp.mdb file you are using");
+    return QStringLiteral("SAHPA reads each pilot's licence grade and category from the file avapk.csv in the "
+                          "program's data folder, which was not found or cannot be read. Do you want to make it now "
+                          "from a competition or catalogue file whose pilots have their licence grade and category? "
+                          "You choose that file next.");
 }
 
 QString LookupAttributeValue(int32_t key, LookupContext& context)

@@ -116,10 +116,9 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     v.SAHPA_J = v.SAHPA_ADV_WD3 + v.SAHPA_SPO_WD3;
     v.SAHPA_K = v.SAHPA_ADV_BLW3K + v.SAHPA_SPO_BLW3K;
 
-    if (v.SAHPA_B <= 0) {
-        remarks << QStringLiteral("SAHPA_B is 0, no Advanced or Sports pilots ?");
+    // The runs ask the calculator why it cannot score such a task and tell the director once.
+    if (v.SAHPA_B <= 0)
         return;
-    }
     // Without a winner's distance or a task distance the day is not valid; the ratio would divide by 0.
     if (wd <= 0 || v.SAHPA_TASK_DISTANCE <= 0)
         return;

@@ -4,6 +4,7 @@
 // test windows, and exports go through the export module of the application folder, opened by a
 // stand-in viewer.
 #include "WindowFixture.h"
+#include "TestFiles.h"
 
 #include <RegisterCommands.h>
 #include <ReportRun.h>
@@ -1111,15 +1112,7 @@ public:
         if (!LoadedFormulas().Exists(QStringLiteral("6")))
             return false;
         m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("6")), QStringLiteral("6"));
-        const QByteArray content = "1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
-                                   "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n";
-        QFile file(QStringLiteral(VX_APP_DIR "/Data/avapk.csv"));
-        if (!file.open(QIODevice::ReadOnly) || file.readAll() != content) {
-            file.close();
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
-            file.write(content);
-        }
-        file.close();
+        PutSahpaCrossReference(QStringLiteral(VX_APP_DIR));
         Close(m_window);
         Change(m_path, "UPDATE tblCompetition SET comFormulaID = 6, attPk2 = 2");
         Change(m_path, "INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')");
@@ -1145,7 +1138,7 @@ TEST_F(GroupListTest, AGroupListLeavesTheFieldsScoresInTheFileAndInTheResultsWin
     // The group's lines: place, number, name, nation, glider, then status, km, start, the points
     // for distance, speed, departure and arrival and the score of the race, or the scores of the
     // three days and the total. Scored as a field of its own, Anna's
-    // 34.9 km are worth less without the men's flights.
+    // 34.9 km are worth less without the men's flights; Dora did not fly, so her line has no start.
     struct Case {
         const char* name;
         ListChoice list;
@@ -1153,9 +1146,9 @@ TEST_F(GroupListTest, AGroupListLeavesTheFieldsScoresInTheFileAndInTheResultsWin
     };
     const Case cases[] = {
         {"the race's women, scored as a field of their own", kRaceWomen,
-         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|12:00:00|237.9|0.0|0.0|0.0|238|2|4|Dora Delta|FRA|Wing|DNF|0.0|12:00:00|0.0|0.0|0.0|0.0|0\n"},
+         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|12:00:00|237.9|0.0|0.0|0.0|238|2|4|Dora Delta|FRA|Wing|DNF|0.0|0.0|0.0|0.0|0.0|0\n"},
         {"the race's women, placed among themselves", {14, {{"chkSex", "Female"}}, false},
-         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|12:00:00|395.1|0.0|0.0|0.0|395|2|4|Dora Delta|FRA|Wing|DNF|0.0|12:00:00|0.0|0.0|0.0|0.0|0\n"},
+         "|1|1|Anna Alpha|DEU|Wing|LO|34.9|12:00:00|395.1|0.0|0.0|0.0|395|2|4|Dora Delta|FRA|Wing|DNF|0.0|0.0|0.0|0.0|0.0|0\n"},
         {"the competition's women, scored as a field of their own", {0, {{"chkSex", "Female"}}},
          "|1|1|Anna Alpha|DEU|Wing|900|100|238|1238|2|4|Dora Delta|FRA|Wing|800|200|0|1000|T:"},
         {"the competition's Juniors, placed among themselves", {0, {{"chkAttribute1", "Junior"}}, false},
@@ -1326,9 +1319,10 @@ TEST_F(GroupListTest, APerTaskTeamListShowsWhoDidNotCountAndLeavesTheFieldsScore
     EXPECT_NE(list.find("Teams: team size 1, the best pilots of each task count"), std::string::npos) << list;
     EXPECT_NE(list.find("a task score in square brackets did not count for the team"), std::string::npos) << list;
     // Each nation of two pilots has one result that did not count in each of the three tasks;
-    // Dora's 0 of the race is one of them, and a 0 is the same either way.
+    // Dora's 0 of the race (she did not fly) is one of them, marked as the others are.
     const QString text = QString::fromStdString(list);
-    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\|\\[\\d+\\]\\|"))), 5) << list;
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\|\\[\\d+\\]\\|"))), 6) << list;
+    EXPECT_NE(list.find("|Dora Delta|FRA|Wing|800|[200]|[0]|1000|"), std::string::npos) << list;
     EXPECT_NE(list.find("|Anna Alpha|DEU|Wing|900|[100]|[395]|1395|"), std::string::npos) << list;
     EXPECT_FALSE(QRegularExpression(QStringLiteral("\\|-\\d")).match(text).hasMatch()) << "a negated score printed";
 
@@ -1340,28 +1334,57 @@ TEST_F(GroupListTest, APerTaskTeamListShowsWhoDidNotCountAndLeavesTheFieldsScore
     EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblTask WHERE tasNeedsComputing <> 0")), 0);
 }
 
-// SAHPA cannot score a task none of whose pilots has the licence grade ADVANCED or SPORTS: no list
-// is put out, the message says why, and the file keeps every score it had.
+// SAHPA cannot score a task none of whose pilots has the licence grade ADVANCED or SPORTS (here the
+// race; the two days of entered scores need none). The task list and the competition and team
+// lists ask it alike: no list is put out, one message names the task and says why in plain words,
+// and the file keeps every score and mark it had, the days scored in the same run too.
 TEST_F(GroupListTest, ASahpaTaskWithoutLicenceGradesGetsNoListAndKeepsItsScores)
 {
-    List(kRace);
+    struct Case {
+        const char* name;
+        QString report;
+        int teams; // 0: no team list; 1: the best pilot of each nation in the competition; 2: in each task
+        const char* after;
+    };
+    const Case cases[] = {
+        {"the task list", QStringLiteral("4"), 0, "No list is put out and no score is changed."},
+        {"the competition list", kCompetitionResult, 0, "choose only those in the scoring dialog"},
+        {"a team list of the competition", kCompetitionResult, 1, "choose only those in the scoring dialog"},
+        {"a team list counted task by task", kCompetitionResult, 2, "choose only those in the scoring dialog"},
+    };
+    List(ListChoice{0});
     if (!UseSahpa({3, 3, 3, 3}))
         GTEST_SKIP() << "the SAHPA formula is not built";
     const QString stored = Stored();
-    m_yes.shown.clear();
-    const int before = m_windows->previews;
-    Answers answers;
-    answers.On<ScoringForm>([](ScoringForm* form) {
-        ChooseTask(form, 14);
-        ChooseOutput(form, 0);
-        Click(form, "cmdOK");
-    });
-    m_window->mnuReport_Click(QStringLiteral("4"));
-    EXPECT_EQ(answers.Left(), 0u);
-    EXPECT_EQ(m_windows->previews, before) << "a list was put out";
-    EXPECT_FALSE(m_yes.shown.filter(QStringLiteral("SAHPA cannot score the task \"Day 3\"")).isEmpty())
-        << m_yes.shown.join('|').toStdString();
-    EXPECT_EQ(Stored().toStdString(), stored.toStdString()) << "the scores changed";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_yes.shown.clear();
+        const int before = m_windows->previews;
+        Answers answers;
+        answers.On<ScoringForm>([&c](ScoringForm* form) {
+            if (c.report == QLatin1String("4"))
+                ChooseTask(form, 14);
+            Control<QCheckBox>(form, "chkTeams")->setChecked(c.teams != 0);
+            if (c.teams != 0) {
+                auto* teams = Control<QComboBox>(form, "cboTeams");
+                teams->setCurrentIndex(teams->findData(1));
+                Control<QLineEdit>(form, "txtPilotsPerTeam")->setText(QStringLiteral("1"));
+                Control<QCheckBox>(form, "chkBestPilotsPerTask")->setChecked(c.teams == 2);
+            }
+            ChooseOutput(form, 0);
+            Click(form, "cmdOK");
+        });
+        m_window->mnuReport_Click(c.report);
+        EXPECT_EQ(answers.Left(), 0u);
+        EXPECT_EQ(m_windows->previews, before) << "a list was put out";
+        ASSERT_EQ(m_yes.shown.size(), 1) << m_yes.shown.join('|').toStdString();
+        const QString& message = m_yes.shown[0];
+        EXPECT_EQ(message.count(QStringLiteral("SAHPA cannot score the task \"Day 3\"")), 1) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.after))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("SAHPA_"))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Day 1"))) << "a task that was scored is named";
+        EXPECT_EQ(Stored().toStdString(), stored.toStdString()) << "the scores changed";
+    }
 }
 
 // The category and licence grade SAHPA gives each result line of its list are offered to the

@@ -3,7 +3,9 @@
 // labels with the rounded values of its own task on every print, the SAHPA list's pilot classes,
 // the rule for competitions of more tasks than columns, and the names the preview and its PDF carry.
 #include "ReportFixture.h"
+#include "TestFiles.h"
 
+#include <Automation/Format.h>
 #include <FormulaPlugins.h>
 #include <modResult.h>
 
@@ -35,14 +37,7 @@ protected:
         Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
                                "(1, 1, 'OP'), (2, 1, 'SERIAL'), (3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
         Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 1 + pilNumber % 2, avaPk2 = 3 + pilNumber % 3"));
-        const QByteArray content = "1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
-                                   "4,\"LICENCE\",\"SPORTS\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n";
-        QFile file(QStringLiteral(VX_APP_DIR "/Data/avapk.csv"));
-        if (file.open(QIODevice::ReadOnly) && file.readAll() == content)
-            return;
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
-        file.write(content);
+        PutSahpaCrossReference(QStringLiteral(VX_APP_DIR));
     }
     QString Print(const QString& content, const QString& layout, const QString& parameter, const QString& pdfName)
     {
@@ -86,6 +81,14 @@ protected:
         for (auto it = name.globalMatch(page); it.hasNext();)
             names << it.next().captured(0);
         return names.join(QStringLiteral(", "));
+    }
+    // The line of pilot n (first name Fn, last name Pn) in a list's text; empty when there is none.
+    static QString PilotLine(const QString& text, int n)
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^.* F%1 P%1 .*$").arg(n), QRegularExpression::MultilineOption)
+                .match(text);
+        return match.hasMatch() ? match.captured(0) : QString();
     }
     // Every task needs computing, as after a change of the formula.
     void MarkAllTasks() { Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1")); }
@@ -296,8 +299,9 @@ TEST_F(PrintedLists, ThePwcStatisticsGiveTheGoalFactorAndTheAvailablePoints)
 }
 
 // A task whose scores were entered directly prints its own data: its heading and its line of the
-// competition lists name no distance it does not have (neither a field's name nor the distance
-// of the task before it), and it has no statistics or diagram page, since nothing was computed.
+// competition lists say that its scores were entered and name no distance it does not have
+// (neither a field's name nor the distance of the task before it), and it has no statistics or
+// diagram page, since nothing was computed.
 TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
 {
     const int32_t direct = AddDirectTask();
@@ -311,7 +315,8 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
         Keep(windows->pdfFile, unit ? "TaskResult-direct-miles.pdf" : "TaskResult-direct.pdf");
         ASSERT_FALSE(pages.isEmpty());
         EXPECT_EQ(pages.size(), 1) << "the results alone: " << pages.join(u'\f').toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\n) *T3 Direct Scores, 12\\.12\\.2025, Race to goal *\\n"))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\n) *T3 Direct Scores, 12\\.12\\.2025, Race to goal, "
+                                                      "scores entered directly *\\n"))
                         .match(pages[0])
                         .hasMatch())
             << pages[0].toStdString();
@@ -335,7 +340,8 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
             Keep(windows->pdfFile, unit ? "CompetitionResult-direct-miles.pdf" : "CompetitionResult-direct.pdf");
             const QString distance = QStringLiteral("\\d+\\.\\d %1").arg(QLatin1String(unit ? "mi" : "km"));
             const QRegularExpressionMatch line =
-                QRegularExpression(QStringLiteral("3\\. +T3 Direct Scores +12\\.12\\.2025 +Race to goal(.*)"))
+                QRegularExpression(
+                    QStringLiteral("3\\. +T3 Direct Scores +12\\.12\\.2025 +Race to goal +scores entered directly(.*)"))
                     .match(all);
             ASSERT_TRUE(line.hasMatch()) << all.toStdString();
             EXPECT_EQ(line.captured(1).trimmed(), QString()) << all.toStdString();
@@ -470,8 +476,12 @@ TEST_F(PrintedLists, TheSahpaListPrintsCategoryAndGradeAndKeepsTheComments)
               Automation::CDbl(ResultValue(pilots[2], tasks[0], QStringLiteral("resDistanceScore"))))
         << "the penalty still counts";
 
-    // A glider's name as long as those of the field stands whole beside the pilot's classes.
+    // A glider's name as long as those of the field stands whole beside the pilot's classes, and
+    // so does a pilot's name of two words and a company.
     Execute(QStringLiteral("UPDATE tblGlider SET gliName = 'Ozone Enzo 3 ML' WHERE gliName = 'Wing'"));
+    const QString company = QStringLiteral("Anna-Lena Müller & ‹Söhne>");
+    Execute(QStringLiteral("UPDATE tblPilot SET pilFirstName = 'Anna-Lena', pilLastName = ?1 WHERE pilPk = ?2"),
+            {Variant(QStringLiteral("Müller & ‹Söhne>")), Variant(pilots[0])});
     const QString pdf = Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultSAHPA.lay"),
                               QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]), "sahpa.pdf");
     Keep(pdf, "TaskResultSAHPA.pdf");
@@ -480,9 +490,9 @@ TEST_F(PrintedLists, TheSahpaListPrintsCategoryAndGradeAndKeepsTheComments)
     // Pilot n: category OP for an even number, SERIAL for an odd one; grade by n modulo 3.
     const char* grades[] = {"BASIC", "SPORTS", "ADVANCED"};
     for (int n = 1; n <= 8; ++n) {
-        const QString line = QStringLiteral("F%1 P%1 +%2 +%3 +[A-Z]{3} +%4 ")
-                                 .arg(n)
-                                 .arg(QLatin1String(n % 2 ? "SERIAL" : "OP"), QLatin1String(grades[n % 3]),
+        const QString name = n == 1 ? QRegularExpression::escape(company) : QStringLiteral("F%1 P%1").arg(n);
+        const QString line = QStringLiteral("%1 +%2 +%3 +[A-Z]{3} +%4 ")
+                                 .arg(name, QLatin1String(n % 2 ? "SERIAL" : "OP"), QLatin1String(grades[n % 3]),
                                       QLatin1String(n <= 5 ? "Ozone Enzo 3 ML" : "Kite"));
         EXPECT_TRUE(QRegularExpression(line).match(pages[0]).hasMatch()) << line.toStdString() << " in "
                                                                          << pages[0].toStdString();
@@ -611,6 +621,92 @@ TEST_F(PrintedLists, TwelveTasksWithTeamsShowEveryTaskAndMoreSayWhichHaveAColumn
     all = PdfPages(CompetitionResult("sixteen.pdf")).join(u'\n');
     EXPECT_TRUE(QRegularExpression(QStringLiteral("T2 +T3 .*T16 +Total")).match(all).hasMatch()) << all.toStdString();
     EXPECT_TRUE(all.contains("Only the last 15 tasks have a column; the totals count every task.")) << all.toStdString();
+}
+
+// The team lists a captain reads: every member of each team, the members who did not count marked
+// in square brackets (over the competition their total, task by task each result, an absent or
+// DNF pilot's 0 too), and a team whose members run onto the next page named again there.
+TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
+{
+    // Over the competition: pilots 1, 3, 5, 7 are German, 2, 4, 6, 8 French; the best two of each count.
+    ScoreTeams();
+    QString all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                                 QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2"), "teams.pdf"))
+                      .join(u'\n');
+    Keep(windows->pdfFile, "CompetitionResult-teams.pdf");
+    for (const int32_t nation : {ger, fra}) {
+        Dao::Recordset rs = Db().DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT pilNumber, pilCompetitionScore FROM tblPilot JOIN tblOrigin USING (oriPk) "
+                           "WHERE natPk = ?1 ORDER BY pilCompetitionScore DESC, pilPk"),
+            Dao::dbOpenSnapshot, {Variant(nation)});
+        for (int rank = 1; !rs.EOF_(); rs.MoveNext(), ++rank) {
+            const int n = Automation::CLng(rs.Fields(0).Value());
+            const QString total = Automation::Format(rs.Fields(1).Value(), QStringLiteral("0"));
+            SCOPED_TRACE(n);
+            const QString printed = PilotLine(all, n);
+            ASSERT_FALSE(printed.isEmpty()) << "a member is missing: " << all.toStdString();
+            EXPECT_TRUE(printed.trimmed().endsWith(rank <= 2 ? QLatin1Char(' ') + total : u'[' + total + u']'))
+                << printed.toStdString();
+        }
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("a total in square brackets did not count"))) << all.toStdString();
+
+    // Task by task: in the first race pilot 7 did not fly (DNF) and pilot 8 was absent, each the
+    // last of his team; their 0 is marked as every other result that did not count.
+    QString taskFilter;
+    RunsTest::RecordingProgress progress;
+    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 2, true, progress);
+    all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                         QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,1"), "teams-per-task.pdf"))
+              .join(u'\n');
+    Keep(windows->pdfFile, "CompetitionResult-teams-per-task.pdf");
+    for (const int n : {7, 8})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(" P%1 .*\\[0\\]").arg(n)).match(PilotLine(all, n)).hasMatch())
+            << PilotLine(all, n).toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("-0"))) << all.toStdString();
+
+    // Forty more German pilots: the German team runs onto the next page and is named there again,
+    // under the header, before its pilots.
+    for (int i = 0; i < 40; ++i)
+        AddPilot(QStringLiteral("G%1").arg(i + 1), {{"pilNumber", Variant(int32_t(100 + i))},
+                                                     {"pilFirstName", Variant(QStringLiteral("H%1").arg(i + 1))},
+                                                     {"oriPk", Variant(gerOrigin)}});
+    ScoreAll();
+    ScoreTeams();
+    const QStringList pages =
+        PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                       QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2"), "teams-long.pdf"));
+    Keep(windows->pdfFile, "CompetitionResult-teams-long.pdf");
+    ASSERT_GE(pages.size(), 2);
+    const QRegularExpression team(QStringLiteral("^ *\\d+ +GER +\\d+ *$"), QRegularExpression::MultilineOption);
+    const QRegularExpression member(QStringLiteral("^ *\\d+ +H\\d+ G\\d+ "), QRegularExpression::MultilineOption);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QRegularExpressionMatch named = team.match(pages[page]);
+        ASSERT_TRUE(named.hasMatch()) << pages[page].toStdString();
+        const QRegularExpressionMatch first = member.match(pages[page]);
+        ASSERT_TRUE(first.hasMatch()) << pages[page].toStdString();
+        EXPECT_LT(named.capturedStart(), first.capturedStart()) << pages[page].toStdString();
+    }
+}
+
+// A pilot who did not start has no start time on his line, though the director typed the
+// field's opening of the start for him too.
+TEST_F(PrintedLists, AbsentAndDnfPilotsShowNoStartTime)
+{
+    for (const int i : {6, 7})
+        SetResult(pilots[i], tasks[0], {{"resSSTime", RunsTest::Time("12:00:00")}});
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString all = PdfPages(TaskResult("starts.pdf")).join(u'\n');
+    Keep(windows->pdfFile, "TaskResultGAP-starts.pdf");
+    for (const auto& [n, status] : {std::pair{7, "DNF"}, std::pair{8, "ABS"}}) {
+        const QString printed = PilotLine(all, n);
+        ASSERT_FALSE(printed.isEmpty()) << all.toStdString();
+        EXPECT_TRUE(printed.contains(QLatin1String(status))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("12:00:00"))) << printed.toStdString();
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(" F3 P3 .* 12:00:00")).match(all).hasMatch()) << all.toStdString();
 }
 
 // What a pilot checks his score by, in every formula's task list and in both units: the points

@@ -427,8 +427,9 @@ TEST_F(CompetitionResultReport, TeamBlocksFollowTheCountingMethod)
     Run(CompetitionEntry("natPk,2,2"));
     QStringList kinds = AllKinds(TableTexts(QStringLiteral("ResultTable")));
     kinds.removeAll("ResultHeader");
-    EXPECT_EQ(kinds.mid(3), (QStringList{"Empty", "TeamResult", "Result", "Result", "Empty", "TeamResult", "Result",
-                                         "Result", "Empty", "Legend"}));
+    // Every pilot of each team, those beyond the team size too.
+    EXPECT_EQ(kinds.mid(3), (QStringList{"Empty", "TeamResult", "Result", "Result", "Result", "Result", "Empty",
+                                         "TeamResult", "Result", "Result", "Result", "Result", "Empty", "Legend"}));
     for (const QStringList& page : TableTexts(QStringLiteral("ResultTable")))
         for (qsizetype i = 0; i + 1 < page.size(); i += 2)
             if (page.at(i) == "Result")

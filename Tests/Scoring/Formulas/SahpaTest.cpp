@@ -92,7 +92,8 @@ TEST_F(CrossReference, EmptyFileAsksNothingAndMissingFileAsksOncePerRun)
     EXPECT_EQ(Lookup(2), QStringLiteral("---"));
     EXPECT_EQ(box.asked, 1);
     EXPECT_FALSE(made); // answered No
-    EXPECT_TRUE(box.lastPrompt.contains(QStringLiteral("Do you want to create an avapk.csv file")));
+    EXPECT_TRUE(box.lastPrompt.contains(QStringLiteral("Do you want to make it now")));
+    EXPECT_FALSE(box.lastPrompt.contains(QStringLiteral("tbl"))) << "a table's name";
 
     modCrossReference::LookupContext nextRun{path, &box};
     box.answer = Automation::vbYes;
@@ -269,8 +270,9 @@ TEST_F(SahpaTask, GoalFactorBeyondOneAndAGradeNotInTheFile)
     EXPECT_TRUE(remarks.texts[0].contains(QStringLiteral("Cid Gamma")));
 }
 
-// No Advanced or Sports pilot: one remark after the pass, validity 0 and every score 0 rather than
-// a division by zero or the validity of the task before.
+// No Advanced or Sports pilot: validity 0 and every score 0 rather than a division by zero or the
+// validity of the task before, and no remark of the pass: the runs ask the calculator why it
+// cannot score the task and tell the director once, in plain words.
 TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
 {
     Score({{"A One", "LO", 50.0}}, {1}, 100);
@@ -282,7 +284,7 @@ TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
     EXPECT_EQ(Field(0, "resScore"), 0);
     EXPECT_EQ(Field(1, "resScore"), 0);
     EXPECT_EQ(Class(1), QStringLiteral("OP BASIC"));
-    EXPECT_EQ(remarks.texts, QStringList{QStringLiteral("SAHPA_B is 0, no Advanced or Sports pilots ?")});
+    EXPECT_TRUE(remarks.texts.isEmpty()) << remarks.texts.join('|').toStdString();
     EXPECT_EQ(box.asked, 0);
 }
 

@@ -148,7 +148,7 @@ protected:
         calculator->ComputeTask(rsTask, rsResults);
         EXPECT_TRUE(choice.Asked());
         EXPECT_EQ(Box().prompts.size(), 1);
-        EXPECT_TRUE(Box().prompts.value(0).contains(QLatin1String("Do you want to create an avapk.csv file")));
+        EXPECT_TRUE(Box().prompts.value(0).contains(QLatin1String("Do you want to make it now")));
         return keys;
     }
     // The pilot's category and grade as the calculator gives them to the result list.

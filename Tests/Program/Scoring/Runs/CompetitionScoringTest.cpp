@@ -5,6 +5,9 @@
 
 #include "VBAssert.h"
 
+#include <modScoringFilter.h>
+
+#include <functional>
 #include <vector>
 
 using Automation::CBool;
@@ -48,6 +51,59 @@ protected:
 
     std::vector<int32_t> pilots;
 };
+
+// A task the formula cannot score with the pilots it has stops the competition run before any
+// total: the run scores every task to find them all and raises one error with each reason once;
+// then everything it wrote is undone, the scores and marks of the task it could score too. The
+// team runs, which begin with it, stop alike.
+TEST_F(CompetitionScoring, TasksTheFormulaCannotScoreStopTheRunAndChangeNothing)
+{
+    Pilots(3);
+    const int32_t scorable = DirectTask({500, 400, 300});
+    const int32_t first = DirectTask({100, 200, 300});
+    const int32_t second = DirectTask({300, 200, 100});
+    Calculator().cannotScore = {first, second};
+    const auto stored = [this] {
+        return Automation::CStr(Stored(QStringLiteral(
+            "SELECT (SELECT group_concat(tasPk || ' ' || pilPk || ' ' || IFNULL(resScore, '-') || ' ' || "
+            "IFNULL(resPlace, '-'), '|') FROM (SELECT * FROM tblResult ORDER BY tasPk, pilPk)) || ' / ' || "
+            "(SELECT group_concat(tasNeedsComputing) FROM tblTask) || ' / ' || "
+            "(SELECT group_concat(IFNULL(pilCompetitionScore, '-')) FROM tblPilot)")));
+    };
+    const QString before = stored();
+    const std::function<void()> runs[] = {
+        [this] { ScoreCompetition(); },
+        [this] {
+            QString taskFilter;
+            modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 1, true, progress);
+        },
+        [this] {
+            QString taskFilter;
+            modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 1, true,
+                                         progress);
+        },
+    };
+    for (const auto& run : runs) {
+        try {
+            run();
+            ADD_FAILURE() << "the run scored tasks the formula cannot score";
+        } catch (const Automation::Error& error) {
+            EXPECT_EQ(error.Number(), Automation::vbObjectError + enumFormulaErrorCannotScoreTask);
+            const QString text = error.Description();
+            for (const int32_t task : {first, second})
+                EXPECT_EQ(text.count(QStringLiteral("The fake cannot score task %1.").arg(task)), 1)
+                    << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("task %1.").arg(scorable))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(Services().Language.BuildMessage(QStringLiteral("MessageCompetitionNotScored"))))
+                << text.toStdString();
+        }
+        EXPECT_EQ(stored().toStdString(), before.toStdString()) << "the run changed the file";
+    }
+
+    // Without them the same run scores the task it could.
+    ScoreCompetition(modScoringFilter::TaskFilterText({scorable}));
+    ExpectTotals({{500, 1, 1}, {400, 2, 2}, {300, 3, 3}});
+}
 
 TEST_F(CompetitionScoring, EqualScoresShareAPlaceOrAreSplitByTheirPlaces)
 {

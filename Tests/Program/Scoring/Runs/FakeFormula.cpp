@@ -60,6 +60,7 @@ void FakeTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const Q
 {
     // As the real formulas do: the task type is read from the task row, which must be there.
     rsTask->Fields(QStringLiteral("tasTaskType")).Value();
+    m_task = Automation::CLng(rsTask->Fields(QStringLiteral("tasPk")).Value());
     log.append(QStringLiteral("Init %1|%2").arg(strParamCompetition, strParamTask));
 }
 

@@ -29,12 +29,20 @@ public:
     void DrawReportDiagram(QString, QPainter*, QRect, int32_t) override {}
     void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                           const std::shared_ptr<Dao::Recordset>& rsResults) override;
+    QString CannotScoreReason() const override
+    {
+        return cannotScore.contains(m_task) ? QStringLiteral("The fake cannot score task %1.").arg(m_task) : QString();
+    }
 
     double minimumDistance = 0;
     ReportFieldDictionary reportFields; // the statistics of the task, none unless a test sets them
+    QList<int32_t> cannotScore; // the tasks (tasPk) it says it cannot score once bound to them
     bool failInComputeTask = false;
     bool failForeignInComputeTask = false; // with an exception of the standard library
     QStringList log; // "Init c|t", "ComputeTask 3", "ComputePreValues 3", "DoPlacing 2"
+
+private:
+    int32_t m_task = 0;
 };
 
 class FakeCompResult : public IVXFormulaCompResult {

@@ -4,6 +4,7 @@
 // runs promise about them: who is ahead, that penalties, totals, places and negated team results
 // follow the stored scores, rounded by the formula. A formula whose module is missing fails.
 #include "RunsFixture.h"
+#include "TestFiles.h"
 
 #include <FormulaPlugins.h>
 
@@ -41,9 +42,16 @@ protected:
         const int32_t fra = AddNation(QStringLiteral("FRA"));
         const int32_t gerOrigin = AddOrigin(Variant(QStringLiteral("Bavaria")), ger);
         const int32_t fraOrigin = AddOrigin(Variant(QStringLiteral("Savoie")), fra);
+        // SAHPA makes the day valid only through the licence grades of the pilots (the others
+        // read none): pilots 1, 4 and 7 are ADVANCED, 2, 5 and 8 SPORTS, 3 and 6 BASIC.
+        PutSahpaCrossReference(QStringLiteral(VX_APP_DIR));
+        Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')"));
+        Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
+                               "(3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
         for (int i = 0; i < 8; ++i)
-            pilots.push_back(
-                AddPilot(QStringLiteral("P%1").arg(i + 1), {{"oriPk", Variant(i % 2 ? fraOrigin : gerOrigin)}}));
+            pilots.push_back(AddPilot(QStringLiteral("P%1").arg(i + 1),
+                                      {{"oriPk", Variant(i % 2 ? fraOrigin : gerOrigin)},
+                                       {"avaPk2", Variant(int32_t(5 - i % 3))}}));
         race1 = Race({{"GOAL", {}, "12:00:00", "13:10:00"},
                       {"GOAL", {}, "12:05:00", "13:40:00"},
                       {"LO", 40.0, "12:00:00", nullptr},
@@ -122,11 +130,6 @@ protected:
         }
     }
 
-    // SAHPA makes the day valid only through the licence grades of the pilots, which it reads from
-    // a cross-reference file in the application's data folder; a test writes nothing there, so
-    // every SAHPA score is 0 and only the rules that hold for any scores are checked.
-    bool ScoresNeedLicenceGrades() const { return GetParam() == 6; }
-
     std::shared_ptr<IVXFormula> formula;
     std::vector<int32_t> pilots;
     int32_t race1 = 0, race2 = 0;
@@ -147,14 +150,12 @@ TEST_P(FormulaRuns, ATaskIsScoredMeasuredAndPlaced)
     EXPECT_GT(CDbl(ResultValue(pilots[0], race1, QStringLiteral("resSpeed"))), 0);
 
     const std::vector<double> s = Scores(race1);
-    if (!ScoresNeedLicenceGrades()) {
-        EXPECT_GT(s[0], s[1]); // faster in goal
-        EXPECT_GT(s[1], s[2]); // goal before landed out
-        EXPECT_GT(s[2], s[3]);
-        EXPECT_GT(s[3], s[4]);
-        EXPECT_GE(s[4], s[5]);
-        EXPECT_GT(s[0], 0);
-    }
+    EXPECT_GT(s[0], s[1]); // faster in goal
+    EXPECT_GT(s[1], s[2]); // goal before landed out
+    EXPECT_GT(s[2], s[3]);
+    EXPECT_GT(s[3], s[4]);
+    EXPECT_GE(s[4], s[5]);
+    EXPECT_GT(s[0], 0);
     ExpectPlacedByScore(race1);
 
     // Unchanged: the second run keeps every score and place.
@@ -234,7 +235,7 @@ TEST_P(FormulaRuns, TeamsPerTaskCountTheBestPilotOfEachNation)
                     ++counted;
                 }
             }
-            EXPECT_EQ(counted, ScoresNeedLicenceGrades() ? 0 : 1) << "one result counts, the others are negated";
+            EXPECT_EQ(counted, 1) << "one result counts, the others are negated";
             expected[nation ? QStringLiteral("FRA") : QStringLiteral("GER")] +=
                 formula->CompetitionResultCalculator()->RoundValue(top, enumRoundCompetitionScore);
         }

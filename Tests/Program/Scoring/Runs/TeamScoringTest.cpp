@@ -99,8 +99,9 @@ TEST_F(TeamScoring, PerTaskTheBestResultsOfEachTaskCountAndTheOthersAreNegated)
     const int32_t b = NationPilot(QStringLiteral("B"), ger);
     const int32_t c = NationPilot(QStringLiteral("C"), ger);
     const int32_t d = NationPilot(QStringLiteral("D"), fra);
-    const int32_t t1 = DirectTask({{a, 500}, {b, 400}, {c, 300}, {d, 450}}); // places A1 D2 B3 C4
-    const int32_t t2 = DirectTask({{a, 100}, {b, 200}, {c, 600}, {d, 50}});  // places C1 B2 A3 D4
+    const int32_t e = NationPilot(QStringLiteral("E"), ger); // absent in the first task
+    const int32_t t1 = DirectTask({{a, 500}, {b, 400}, {c, 300}, {d, 450}, {e, 0}}); // places A1 D2 B3 C4 E5
+    const int32_t t2 = DirectTask({{a, 100}, {b, 200}, {c, 600}, {d, 50}});          // places C1 B2 A3 D4
 
     TeamsPerTask(QStringLiteral("natPk"), 2);
     EXPECT_EQ(TeamRows(), (std::vector<TeamRow>{{Clause("natPk", ger), "GER", 900 + 800, 4 + 3, 1},
@@ -108,6 +109,11 @@ TEST_F(TeamScoring, PerTaskTheBestResultsOfEachTaskCountAndTheOthersAreNegated)
     EXPECT_EQ(Score(c, t1), -300.0);
     EXPECT_EQ(Score(a, t2), -100.0);
     EXPECT_EQ(Score(b, t1), 400.0);
+    // The places of the results that did not count are negated too, which marks a 0 as well.
+    EXPECT_EQ(CLng(ResultValue(c, t1, QStringLiteral("resPlace"))), -4);
+    EXPECT_EQ(Score(e, t1), 0.0);
+    EXPECT_EQ(CLng(ResultValue(e, t1, QStringLiteral("resPlace"))), -5);
+    EXPECT_EQ(CLng(ResultValue(b, t1, QStringLiteral("resPlace"))), 3);
     EXPECT_TRUE(Marked(t1));
     EXPECT_TRUE(Marked(t2));
     // The pilots' own totals were made before the negation.
@@ -115,6 +121,7 @@ TEST_F(TeamScoring, PerTaskTheBestResultsOfEachTaskCountAndTheOthersAreNegated)
 
     ScoreTask(t1);
     EXPECT_EQ(Score(c, t1), 300.0);
+    EXPECT_EQ(CLng(ResultValue(e, t1, QStringLiteral("resPlace"))), 5);
     // A later team run starts from restored scores, not from the negated ones.
     TeamsPerTask(QStringLiteral("natPk"), 2);
     EXPECT_EQ(TeamRows().front().score, 1700.0);
@@ -286,6 +293,31 @@ TEST_F(TeamScoring, AFailureWhileNegatingLeavesTheTaskMarked)
     EXPECT_THROW(TeamsPerTask(QStringLiteral("natPk"), 1), Automation::Error);
     EXPECT_TRUE(Marked(task));
     EXPECT_EQ(Score(b, task), 300.0);
+}
+
+// The team table a per-task team list writes back after its pass is written whole or not at all:
+// a row refused part-way leaves the table as it stood, not emptied and cut after the rows before.
+TEST_F(TeamScoring, TheTeamTableWrittenBackIsWrittenWholeOrNotAtAll)
+{
+    const int32_t ger = AddNation(QStringLiteral("GER"));
+    const int32_t fra = AddNation(QStringLiteral("FRA"));
+    const int32_t ita = AddNation(QStringLiteral("ITA"));
+    DirectTask({{NationPilot(QStringLiteral("A"), ger), 500}, {NationPilot(QStringLiteral("B"), fra), 300},
+                {NationPilot(QStringLiteral("C"), ita), 100}});
+    Teams(QStringLiteral("natPk"), 1);
+    const std::vector<TeamRow> before = TeamRows();
+    ASSERT_EQ(before.size(), 3u);
+    const modResult::TeamTable table = modResult::ReadTeamTable(Db());
+
+    Execute(QStringLiteral("CREATE TRIGGER refuseTeam BEFORE INSERT ON tblTeamScoring WHEN NEW.temName = 'FRA' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(modResult::WriteTeamTable(Db(), table), Automation::Error);
+    EXPECT_EQ(TeamRows(), before);
+
+    Execute(QStringLiteral("DROP TRIGGER refuseTeam"));
+    Execute(QStringLiteral("DELETE FROM tblTeamScoring"));
+    modResult::WriteTeamTable(Db(), table);
+    EXPECT_EQ(TeamRows(), before);
 }
 
 TEST_F(TeamScoring, TeamNamesThatCannotBeRead)
