@@ -427,10 +427,13 @@ TEST_F(FirstDayForms, AResultReadFromTheGpsProgramIsStoredOnEveryWayOut)
         ResetResult(*window, c.key);
         modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), c.ask ? 1 : 0);
         EditRecord(m_script, *window, QStringLiteral("Result3"), c.key, [&](QWidget* form) {
+            // Typed just before the click: the program gives no comment, so the typed one stays.
+            Type(form, "txtComment", QStringLiteral("Thermal at the church"));
             Click(form, "cmdGPS");
             Settle();
             EXPECT_EQ(Child<QLineEdit>(form, "txtStart")->text(), QStringLiteral("13:05:00"));
             EXPECT_EQ(Child<QLineEdit>(form, "txtFinish")->text(), QStringLiteral("14:10:30"));
+            EXPECT_EQ(Child<QPlainTextEdit>(form, "txtComment")->toPlainText(), QStringLiteral("Thermal at the church"));
             c.leave(form);
             Settle();
             EXPECT_EQ(m_script.Pending(), 0) << "the question";
@@ -441,11 +444,11 @@ TEST_F(FirstDayForms, AResultReadFromTheGpsProgramIsStoredOnEveryWayOut)
         ExpectNoFaults(c.what);
         EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT resStatus || '|' || IFNULL(resTurnpointsReached, '-') || '|' || "
                                                                 "IFNULL(CAST(round(resSSTime * 86400) AS INTEGER), '-') || '|' || "
-                                                                "IFNULL(CAST(round(resESTime * 86400) AS INTEGER), '-') "
-                                                                "FROM tblResult WHERE resPk = %1")
+                                                                "IFNULL(CAST(round(resESTime * 86400) AS INTEGER), '-') || '|' || "
+                                                                "IFNULL(resComment, '-') FROM tblResult WHERE resPk = %1")
                                                      .arg(c.key)))
                       .toStdString(),
-                  "GOAL|2|47100|51030");
+                  "GOAL|2|47100|51030|Thermal at the church");
     }
 }
 
