@@ -27,6 +27,10 @@ public:
     virtual int32_t CheckTypesAndRequired() = 0;
     virtual QString CheckErrorText() const = 0;
     virtual bool Modified() const = 0;
+    // The datum and UTM zone of the position last saved become the defaults of the next position
+    // typed. The form calls it once the record is stored, never after a save into a copy (a
+    // preview); a result's landing is never a default.
+    virtual void TakeAsDefaults() = 0;
     virtual void Unload() = 0;
 };
 

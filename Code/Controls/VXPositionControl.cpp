@@ -457,7 +457,9 @@ void VXPositionControl::FillMapDates(const QString& strName)
     const Dao::Field keyField = rs.Fields(QStringLiteral("gedPk"));
     QStringList names;
     QList<int32_t> keys;
-    int selected = 0;
+    // A name the file does not hold (a position stored without a datum) selects none: the first
+    // datum of the list would put the position on a datum it was never given.
+    int selected = -1;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const Variant name = nameField.Value();
         const QString text = name.IsNull() ? QString() : Automation::CStr(name);
@@ -495,6 +497,11 @@ void VXPositionControl::FillMapDates(const QString& strName)
     // Selecting also puts the datum's name over a text typed into an editable list.
     for (QComboBox* list : lists)
         list->setCurrentIndex(selected < list->count() ? selected : -1);
+    // An editable list keeps a typed text over an index of -1; it shows no datum either.
+    for (QComboBox* list : selected < 0 ? lists : QList<QComboBox*>()) {
+        if (list->isEditable())
+            list->clearEditText();
+    }
 }
 
 void VXPositionControl::OnCoordinateChanged(QLineEdit* box)

@@ -132,6 +132,7 @@ public:
     void Fill(VXDatabase::CDataObject& dobj, const QString& strShorten) override;
     bool Modified() const override;
     void Save(VXDatabase::CDataObject& dobj, const QString& strShorten) override;
+    void TakeAsDefaults() override;
     int32_t CheckTypesAndRequired() override;
     static QString PositionTypeEnumToString(int32_t l);
     static int32_t PositionTypeStringToEnum(const QString& str);
@@ -276,6 +277,10 @@ private:
     bool m_snapshotPending = true;
     std::array<CIntelliListCombo*, 3> m_mapDateSearch{};
     QList<CIntelliText*> m_selectOnFocus;
+
+    // The datum and zone of the last Save, for TakeAsDefaults; empty where the position gave none.
+    QString m_savedDatum;
+    QString m_savedZone;
 
     std::array<AxisShown, 2> m_axisShown;
     QHash<const QLineEdit*, BoxShown> m_boxShown;

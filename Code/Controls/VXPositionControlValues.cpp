@@ -327,6 +327,8 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
 {
     const QString p = strShorten.left(3);
     const FieldNames& names = NamesOfFields(p);
+    m_savedDatum.clear();
+    m_savedZone.clear();
     for (const QString* name : {&names.eastings, &names.northings, &names.mapZone})
         SetField(dobj, *name, Variant::Null());
     for (const auto& axis : names.axis) {
@@ -346,9 +348,9 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
         SaveCoordinate(dobj, p, enumDirectionLatitude);
         SaveCoordinate(dobj, p, enumDirectionLongitude);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitude%1").arg(FrameIndex())));
-        // The default datum and zone are the director's choice in the options: a save (or a
-        // preview, which saves into a copy) of a position read in another datum or zone must
-        // not make that the default of every later position.
+        // Only a position that was entered names a datum; one left blank keeps the default.
+        if (const Variant datum = FieldValue(dobj, QStringLiteral("gedName")); !datum.IsNull())
+            m_savedDatum = Automation::CStr(datum);
         break;
     }
     case enumPositionTypeUTM:
@@ -356,6 +358,10 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
     case enumPositionTypeABM:
         SavePlane(dobj, p);
         SaveAltitude(dobj, p, Box(QStringLiteral("txtAltitudePlane")));
+        if (m_positionType == enumPositionTypeUTM) {
+            if (const Variant zone = FieldValue(dobj, names.mapZone); !zone.IsNull())
+                m_savedZone = Automation::CStr(zone);
+        }
         break;
     case enumPositionTypeCirceled:
         if (m_mode == enumModeTurnpoint)
@@ -371,6 +377,18 @@ void VXPositionControl::Save(CDataObject& dobj, const QString& strShorten)
         break;
     default: break;
     }
+}
+
+void VXPositionControl::TakeAsDefaults()
+{
+    // A landing is where a pilot came down, not where the director goes on typing positions.
+    if (m_mode == enumModeResult)
+        return;
+    CSettings& settings = VXControls::Settings();
+    if (!m_savedDatum.isEmpty())
+        settings.SetDefaultGeoDate(m_savedDatum);
+    if (!m_savedZone.isEmpty())
+        settings.SetDefaultMapZone(m_savedZone);
 }
 
 void VXPositionControl::SaveCoordinate(CDataObject& dobj, const QString& p, int32_t direction)

@@ -447,6 +447,21 @@ private:
     Raise(enumErrorImportXML, UpdateSource(), text);
 }
 
+// The FAI classes a glider can be of: 1 flexible wing, 2 rigid wing, 3 paraglider. Another
+// class would be shown and scored as none of them.
+void CheckGliderClass(const XMLNode& row)
+{
+    for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
+        if (attribute.name.compare(QLatin1String("gliFAIClass"), Qt::CaseInsensitive) != 0 || attribute.value.isEmpty())
+            continue;
+        const std::optional<int32_t> value = WholeNumber(attribute.value);
+        if (!value || *value < 1 || *value > 3)
+            Refuse(QStringLiteral("%1: the glider class '%2' is none the program knows (1 flexible wing, 2 rigid "
+                                  "wing, 3 paraglider).")
+                       .arg(ElementName(QStringLiteral("tblGlider"), row), attribute.value));
+    }
+}
+
 // Every row of the table in the document: its first attribute the table's key, holding a whole
 // number, and every attribute a column of the table.
 void CheckRows(const Dao::Database& db, const XMLDocument& document, const QString& table)
@@ -499,6 +514,8 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                        .arg(kLargestKey));
         if (competition && *keyValue != 1)
             Refuse(QStringLiteral("%1: a file holds one competition row, with key 1.").arg(ElementName(table, row)));
+        if (table == QLatin1String("tblGlider"))
+            CheckGliderClass(row);
         bool utm = false;
         QString latitudeDirection, longitudeDirection;
         for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {

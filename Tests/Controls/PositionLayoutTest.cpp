@@ -191,10 +191,11 @@ TEST_F(PositionLayout, DatumListsAndMapDate)
     EXPECT_VB_ERROR(control.setMapDate(QStringLiteral("WGS84")), 382);
     EXPECT_EQ(control.MapDate(), QStringLiteral("Zz Local"));
 
+    // A default the file does not hold selects none: the list's first datum is nobody's choice.
     m_settings.SetDefaultGeoDate(QStringLiteral("no such datum"));
     control.Clear();
-    EXPECT_EQ(List("cboMapDate2")->currentIndex(), 0);
-    EXPECT_EQ(control.MapDate(), QStringLiteral("Adindan"));
+    EXPECT_EQ(List("cboMapDate2")->currentIndex(), -1);
+    EXPECT_EQ(control.MapDate(), QString());
 
     // Typing into a datum list searches it.
     List("cboMapDate2")->setFocus();

@@ -165,7 +165,7 @@ CompetitionMDIForm* CompetitionWalk::NewFile(const QString& name, bool catalog)
 
 namespace {
 
-// The wizard page that must come next, its caption ("New Catalog 2/3") checked, and what the
+// The wizard page that must come next, its caption ("New Catalogue 2/3") checked, and what the
 // user does on it.
 void ExpectPage(ModalScript& script, const char* page, const QString& caption, std::function<void(QWidget*)> fill)
 {
@@ -207,7 +207,7 @@ CompetitionMDIForm* CompetitionWalk::RunNewCommand(const char* step, const QStri
 
 void CompetitionWalk::MakeCatalog()
 {
-    const QString stem = QStringLiteral("New Catalog %1/3");
+    const QString stem = QStringLiteral("New Catalogue %1/3");
     ChooseNewFileKind(m_script, true);
     ExpectPage(m_script, "WizardCatalogStartForm", stem.arg(1), [](QWidget* page) {
         Type(page, "txtName", QStringLiteral("Alpine Club"));

@@ -427,10 +427,13 @@ TEST_F(FirstDayForms, AResultReadFromTheGpsProgramIsStoredOnEveryWayOut)
         ResetResult(*window, c.key);
         modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), c.ask ? 1 : 0);
         EditRecord(m_script, *window, QStringLiteral("Result3"), c.key, [&](QWidget* form) {
+            // Typed just before the click: the program gives no comment, so the typed one stays.
+            Type(form, "txtComment", QStringLiteral("Thermal at the church"));
             Click(form, "cmdGPS");
             Settle();
             EXPECT_EQ(Child<QLineEdit>(form, "txtStart")->text(), QStringLiteral("13:05:00"));
             EXPECT_EQ(Child<QLineEdit>(form, "txtFinish")->text(), QStringLiteral("14:10:30"));
+            EXPECT_EQ(Child<QPlainTextEdit>(form, "txtComment")->toPlainText(), QStringLiteral("Thermal at the church"));
             c.leave(form);
             Settle();
             EXPECT_EQ(m_script.Pending(), 0) << "the question";
@@ -441,11 +444,11 @@ TEST_F(FirstDayForms, AResultReadFromTheGpsProgramIsStoredOnEveryWayOut)
         ExpectNoFaults(c.what);
         EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT resStatus || '|' || IFNULL(resTurnpointsReached, '-') || '|' || "
                                                                 "IFNULL(CAST(round(resSSTime * 86400) AS INTEGER), '-') || '|' || "
-                                                                "IFNULL(CAST(round(resESTime * 86400) AS INTEGER), '-') "
-                                                                "FROM tblResult WHERE resPk = %1")
+                                                                "IFNULL(CAST(round(resESTime * 86400) AS INTEGER), '-') || '|' || "
+                                                                "IFNULL(resComment, '-') FROM tblResult WHERE resPk = %1")
                                                      .arg(c.key)))
                       .toStdString(),
-                  "GOAL|2|47100|51030");
+                  "GOAL|2|47100|51030|Thermal at the church");
     }
 }
 
@@ -646,6 +649,127 @@ TEST_F(FirstDayForms, NextKeepsTheRegionWithItsNationsList)
               QStringLiteral("Moser Tirol, Hofer Salzburg"));
 }
 
+// A nation chosen gives the pilot or the turnpoint no region: the region box stays empty until
+// one is chosen or typed, and what is typed over a completion replaces it, so that the file gets
+// only the origins the director typed.
+TEST_F(FirstDayForms, ANationChosenLeavesTheRegionToTheDirector)
+{
+    CompetitionMDIForm* window = OpenCompetition(
+        {QStringLiteral("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (902, 40, 'Salzburg')")});
+    ASSERT_TRUE(window);
+    const struct {
+        const char* topic;
+        std::function<void(QWidget*)> fill;
+        const char* typed;  // keys typed into the empty region box, one after another
+        const char* region; // what the box then shows and the file stores
+    } cases[] = {
+        {"Pilot",
+         [](QWidget* form) {
+             Type(form, "cboLastName", QStringLiteral("Moser"));
+             Type(form, "cboFirstName", QStringLiteral("Eva"));
+             Type(form, "txtNumber", QStringLiteral("5"));
+             EXPECT_TRUE(Choose(form, "cboSex", QStringLiteral("Female")));
+         },
+         "Vorarlberg", "Vorarlberg"},
+        // "S" completes to Salzburg with its rest selected; "t" replaces the rest.
+        {"Turnpoint",
+         [](QWidget* form) {
+             Type(form, "txtID", QStringLiteral("C03"));
+             Type(form, "txtName", QStringLiteral("Col"));
+             QWidget* position = Child(form, "ctrlPosition");
+             EXPECT_TRUE(Choose(position, "cboPositionType", QStringLiteral("Geographic")));
+             TypeGeoDms(position, {47, 30, 0, 'N'}, {12, 10, 0, 'E'}, 1500);
+         },
+         "Steiermark", "Steiermark"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.topic);
+        AddRecord(m_script, *window, QLatin1String(c.topic), [&c, window](QWidget* form) {
+            c.fill(form);
+            EXPECT_TRUE(Choose(form, "cboNation", QStringLiteral("AUT")));
+            auto* region = Child<QComboBox>(form, "cboRegion");
+            EXPECT_EQ(region->count(), Count(*window, QStringLiteral("tblOrigin WHERE natPk = 40")))
+                << "the regions of Austria to choose from";
+            EXPECT_EQ(region->currentIndex(), -1);
+            EXPECT_EQ(region->currentText(), QString()) << "no region before one is chosen";
+            region->setFocus();
+            QTest::keyClicks(region->lineEdit(), QLatin1String(c.typed));
+            EXPECT_EQ(region->currentText(), QLatin1String(c.region));
+            Click(form, "cmdOK");
+        });
+        Settle();
+        ExpectNoFaults(c.topic);
+    }
+    EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT group_concat(oriRegion, ', ') FROM "
+                                                            "(SELECT oriRegion FROM tblOrigin WHERE natPk = 40 "
+                                                            "ORDER BY oriPk)"))),
+              QStringLiteral("Tirol, Salzburg, Vorarlberg, Steiermark"));
+    EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT o.oriRegion FROM tblPilot p JOIN tblOrigin o ON "
+                                                            "o.oriPk = p.oriPk WHERE pilNumber = 5"))),
+              QStringLiteral("Vorarlberg"));
+    EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT o.oriRegion FROM tblTurnpoint t JOIN tblOrigin o "
+                                                            "ON o.oriPk = t.oriPk WHERE trnID = 'C03'"))),
+              QStringLiteral("Steiermark"));
+}
+
+// A list shows none of its entries for a stored Null or a value it does not offer, and a save
+// that leaves the list untouched stores the value as it was.
+TEST_F(FirstDayForms, AListShowsNothingForAValueItDoesNotOfferAndASaveKeepsIt)
+{
+    CompetitionMDIForm* window = OpenCompetition(
+        {QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 0, resPositionType = 'GEO', "
+                        "geoPk = NULL, resPositionLatitudeDecimal = 47.9, resPositionLatitudeDirection = 'N', "
+                        "resPositionLongitudeDecimal = 12.4, resPositionLongitudeDirection = 'E', "
+                        "resPenaltyType = NULL WHERE resPk = 12"),
+         QStringLiteral("UPDATE tblTurnpoint SET geoPk = NULL WHERE trnPk = 2"),
+         QStringLiteral("INSERT INTO tblManufacturer (manPk, manName) VALUES (70, 'Wills')"),
+         QStringLiteral("INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (80, 'Rigid', 5, 70)")});
+    ASSERT_TRUE(window);
+    const struct {
+        const char* what;
+        const char* topic;
+        int32_t key;
+        QStringList lists; // the lists that must show nothing, "ctrlPosition/" for the position's
+        const char* touched; // a box typed into, so that OK saves
+        const char* answer;  // a question OK asks first, answered Yes
+        const char* stored;  // a query of what the file holds after the save
+        const char* expected;
+    } cases[] = {
+        {"a landing imported without a map datum", "Result1", 12,
+         {"ctrlPosition/cboMapDate0", "ctrlPosition/cboMapDate1", "ctrlPosition/cboMapDate2", "cboPenaltyType"},
+         "txtComment", "names no map datum",
+         "SELECT IFNULL(geoPk, '-') || IFNULL(resPenaltyType, '-') || resComment FROM tblResult WHERE resPk = 12",
+         "--Typed"},
+        {"a turnpoint imported without a map datum", "Turnpoint", 2,
+         {"ctrlPosition/cboMapDate0", "ctrlPosition/cboMapDate1", "ctrlPosition/cboMapDate2"}, "txtName", nullptr,
+         "SELECT IFNULL(geoPk, '-') || trnName FROM tblTurnpoint WHERE trnPk = 2", "-Typed"},
+        {"a glider of a class the list does not offer", "Glider", 80, {"cboFAIClass"}, "txtModel", nullptr,
+         "SELECT gliFAIClass || gliName FROM tblGlider WHERE gliPk = 80", "5Typed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditRecord(m_script, *window, QLatin1String(c.topic), c.key, [this, &c](QWidget* form) {
+            for (const QString& path : c.lists) {
+                QWidget* parent = path.contains(QLatin1Char('/')) ? Child(form, "ctrlPosition") : form;
+                auto* list = Child<QComboBox>(parent, path.section(QLatin1Char('/'), -1).toLatin1().constData());
+                ASSERT_TRUE(list) << path.toStdString();
+                EXPECT_EQ(list->currentIndex(), -1) << path.toStdString();
+                EXPECT_EQ(list->currentText(), QString()) << path.toStdString();
+            }
+            Type(form, c.touched, QStringLiteral("Typed"));
+            if (c.answer)
+                m_script.ExpectMessage(QStringLiteral("Yes"), QLatin1String(c.answer));
+            Click(form, "cmdOK");
+            Settle();
+            if (form->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.what);
+        EXPECT_EQ(Automation::CStr(Read(*window, QLatin1String(c.stored))), QLatin1String(c.expected));
+    }
+}
+
 // ---- Typed work and the close box ---------------------------------------------------------------
 
 TEST_F(FirstDayForms, TheCloseBoxOfAChangedFormAsksTheSaveQuestion)
@@ -743,7 +867,7 @@ TEST_F(FirstDayForms, TheCompetitionWizardAsksBeforeCancelThrowsFilledPagesAway)
 
 // ---- The UTM zone and the default datum --------------------------------------------------------
 
-TEST_F(FirstDayForms, AZoneBeyond60IsRefusedAndNoSaveChangesTheDefaults)
+TEST_F(FirstDayForms, AZoneBeyond60IsRefusedAndOnlyASavedTurnpointChangesTheDefaults)
 {
     // The landings of the file: one in Adindan, shown and saved again as it is.
     CompetitionMDIForm* window = OpenCompetition(
@@ -810,6 +934,46 @@ TEST_F(FirstDayForms, AZoneBeyond60IsRefusedAndNoSaveChangesTheDefaults)
         ExpectNoFaults("the options");
         EXPECT_EQ(settings.GetDefaultMapZone(), c.accepted ? QString::fromLatin1(c.zone) : QString());
     }
+
+    // A turnpoint saved hands its zone and its datum on to the next position typed: thirty
+    // turnpoints of zone 32 need the zone typed once.
+    AddRecord(m_script, *window, QStringLiteral("Turnpoint"), [](QWidget* form) {
+        Type(form, "txtID", QStringLiteral("U01"));
+        Type(form, "txtName", QStringLiteral("Ridge"));
+        QWidget* position = Child(form, "ctrlPosition");
+        EXPECT_TRUE(Choose(position, "cboPositionType", QStringLiteral("UTM")));
+        TypeUtm(position, 301.0, 5262.0, 32, 1200);
+        Click(form, "cmdOK");
+    });
+    Settle();
+    ExpectNoFaults("a UTM turnpoint");
+    EXPECT_EQ(settings.GetDefaultMapZone(), QStringLiteral("32"));
+    AddRecord(m_script, *window, QStringLiteral("Turnpoint"), [](QWidget* form) {
+        Type(form, "txtID", QStringLiteral("U02"));
+        Type(form, "txtName", QStringLiteral("Saddle"));
+        QWidget* position = Child(form, "ctrlPosition");
+        EXPECT_TRUE(Choose(position, "cboPositionType", QStringLiteral("UTM")));
+        EXPECT_EQ(Child<QLineEdit>(position, "txtMapZone")->text(), QStringLiteral("32"));
+        Type(position, "txtEastings", QStringLiteral("302.000"));
+        Type(position, "txtNorthings", QStringLiteral("5263.000"));
+        Type(position, "txtAltitudePlane", QStringLiteral("1300"));
+        Click(form, "cmdOK");
+    });
+    Settle();
+    ExpectNoFaults("a second UTM turnpoint");
+    EXPECT_EQ(Automation::CLng(Read(*window, QStringLiteral("SELECT trnPositionMapZone FROM tblTurnpoint WHERE trnID = 'U02'"))), 32);
+    AddRecord(m_script, *window, QStringLiteral("Turnpoint"), [](QWidget* form) {
+        Type(form, "txtID", QStringLiteral("G01"));
+        Type(form, "txtName", QStringLiteral("Old map"));
+        QWidget* position = Child(form, "ctrlPosition");
+        EXPECT_TRUE(Choose(position, "cboPositionType", QStringLiteral("Geographic")));
+        TypeGeoDms(position, {47, 30, 0, 'N'}, {12, 10, 0, 'E'}, 1500);
+        EXPECT_TRUE(Choose(position, "cboMapDate2", QStringLiteral("Adindan")));
+        Click(form, "cmdOK");
+    });
+    Settle();
+    ExpectNoFaults("a turnpoint in Adindan");
+    EXPECT_EQ(settings.GetDefaultGeoDate(), QStringLiteral("Adindan"));
 }
 
 // ---- The options of a fresh installation -----------------------------------------------------------

@@ -42,7 +42,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
+#include <algorithm>
 #include <functional>
 
 using namespace CompetitionWindow;
@@ -246,6 +248,7 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         } else {
             show();
         }
+        FitTreeToEntries();
         // A window opened while the main window is not the active one (the latest file
         // reopened at start-up) gets no activation from the workspace, yet the menus are its.
         IMainWindow* frame = IMainWindow::Instance();
@@ -721,6 +724,26 @@ void CompetitionMDIForm::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_layout)
         Shell::Guard(kSource + QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+}
+
+void CompetitionMDIForm::FitTreeToEntries()
+{
+    // Each entry whole ("T3 Nobody Goes (16.12.2026)"): the column as wide as its widest entry,
+    // with a scroll bar where the tree is narrower, and the tree widened to it as far as the
+    // window leaves room for the lists.
+    QTreeWidget* tree = ui->tvwMain;
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->resizeColumnToContents(0);
+    const int needed = tree->columnWidth(0) + 2 * tree->frameWidth()
+                       + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    // A tree the director made narrower than it starts keeps that width: the scroll bar reaches
+    // the rest of an entry.
+    constexpr int kStartingBarLeft = 2600; // twips, the bar's place until the director moves it
+    if (needed <= tree->width() || m_panel->SplitterLeft() < kStartingBarLeft)
+        return;
+    const int wanted = Twips::FromPixels(tree->x() + needed);
+    m_panel->PlaceSplitter(std::max(m_panel->SplitterLeft(), SplitterBarLeft(wanted, Twips::FromPixels(width()))));
 }
 
 void CompetitionMDIForm::Form_Resize()

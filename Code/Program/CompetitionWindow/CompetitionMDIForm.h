@@ -152,6 +152,7 @@ private:
     void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
     void Form_KeyUp(int keyCode, Qt::KeyboardModifiers shift);
     void Form_Resize();
+    void FitTreeToEntries();
     void Form_Unload();
     void CloseCompressing();
     void UndoLoad();

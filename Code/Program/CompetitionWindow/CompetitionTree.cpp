@@ -150,10 +150,8 @@ void CompetitionTree::BuildResults(const VXDatabase::CDatabase& database)
     const QSignalBlocker quiet(m_view);
     for (int row = 1; !rs.EOF_(); rs.MoveNext(), ++row) {
         const QString key = QStringLiteral("Result") + QString::number(Automation::CLng(rs.Fields(0).Value()));
-        AddNode(QStringLiteral("Result"), key,
-                ShortDate(rs.Fields(QStringLiteral("tasDate")).Value()) + QStringLiteral(": ") +
-                    Automation::CStr(rs.Fields(QStringLiteral("tasName")).Value()),
-                QStringLiteral("Folder"), QStringLiteral("OpenFolder"));
+        // Named as the result frame and the result forms name the task.
+        AddNode(QStringLiteral("Result"), key, TaskCaption(rs), QStringLiteral("Folder"), QStringLiteral("OpenFolder"));
         if (row <= 9)
             m_hotKeys.insert(Qt::Key_0 + row, key);
     }

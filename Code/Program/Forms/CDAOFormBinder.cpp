@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,6 +100,30 @@ int ItemData(const QComboBox* combo, int index)
     return combo->itemData(index).toInt();
 }
 
+// Whether the list's selection changed since the binder last filled it (by the director or by
+// the form's own code).
+constexpr char kChangedSinceFill[] = "vxChangedSinceFill";
+
+bool ChangedSinceFill(const QComboBox* combo)
+{
+    return combo->property(kChangedSinceFill).toBool();
+}
+
+// Marks the list unchanged and has every later change of its selection mark it; the watch is
+// the list's own, so it ends with the list.
+void WatchChoice(QComboBox* combo)
+{
+    constexpr char kWatched[] = "vxChoiceWatched";
+    if (!combo->property(kWatched).toBool()) {
+        combo->setProperty(kWatched, true);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                         [combo] { combo->setProperty(kChangedSinceFill, true); });
+    }
+    combo->setProperty(kChangedSinceFill, false);
+}
+
+// A value no entry carries selects nothing: the first entry would show, and a save store, a
+// value the record never held.
 void SelectByItemData(QComboBox* combo, int value)
 {
     for (int i = 0; i < combo->count(); ++i)
@@ -106,6 +131,7 @@ void SelectByItemData(QComboBox* combo, int value)
             combo->setCurrentIndex(i);
             return;
         }
+    combo->setCurrentIndex(-1);
 }
 
 bool IsNumericType(int32_t type)
@@ -403,25 +429,29 @@ void CDAOFormBinder::FillControl(QWidget* control, int32_t mode)
             else if (!text.isEmpty())
                 SelectByItemData(combo, text.at(0).unicode());
         } else if (conv == QLatin1String("IntFromIndex")) {
-            if (isNull)
-                combo->setCurrentIndex(-1);
-            else if (Automation::CLng(value) < combo->count())
-                combo->setCurrentIndex(Automation::CLng(value));
+            const int32_t index = isNull ? -1 : Automation::CLng(value);
+            combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
         } else if (conv == QLatin1String("StringFromIndex")) {
-            if (isNull) {
-                combo->setCurrentIndex(-1);
-            } else {
-                QString texts[6];
-                if (StringList(m_tagParser, TagOf(control), texts)) {
-                    const QString text = Automation::CStr(value);
-                    for (int i = 0; i < 6; ++i)
-                        if (texts[i] == text)
-                            combo->setCurrentIndex(i);
-                }
+            int shown = -1;
+            QString texts[6];
+            if (!isNull && StringList(m_tagParser, TagOf(control), texts)) {
+                const QString text = Automation::CStr(value);
+                for (int i = 0; i < 6 && shown < 0; ++i)
+                    if (texts[i] == text && i < combo->count())
+                        shown = i;
             }
+            combo->setCurrentIndex(shown);
         } else {
             SetText(control, isNull ? QString() : Automation::CStr(value));
+            break;
         }
+        // A list that shows nothing for the stored value (Null, or one it does not offer) saves
+        // that value again while it is untouched: a box nobody chose in changes nothing.
+        if (combo->currentIndex() < 0)
+            m_unshown.insert(combo, value);
+        else
+            m_unshown.remove(combo);
+        WatchChoice(combo);
         break;
     }
     case Kind::Other:
@@ -483,7 +513,10 @@ void CDAOFormBinder::SaveControl(QWidget* control, CDataObject* dobj)
     case Kind::ComboBox: {
         auto* combo = static_cast<QComboBox*>(control);
         const int index = combo->currentIndex();
-        if (conv == QLatin1String("Ref")) {
+        if (const auto unshown = m_unshown.constFind(combo); index < 0 && unshown != m_unshown.constEnd()
+                                                             && !ChangedSinceFill(combo) && conv != QLatin1String("RefText")) {
+            field->setValue(*unshown);
+        } else if (conv == QLatin1String("Ref")) {
             field->setValue(index < 0 ? Variant::Null() : Variant(int32_t(ItemData(combo, index))));
         } else if (conv == QLatin1String("IntFromItemData")) {
             field->setValue(index < 0 ? Variant(int16_t(0)) : Variant(int32_t(ItemData(combo, index))));
@@ -507,6 +540,42 @@ void CDAOFormBinder::SaveControl(QWidget* control, CDataObject* dobj)
     case Kind::Other:
         break;
     }
+}
+
+void CDAOFormBinder::TakePositionDefaults()
+{
+    for (QWidget* control : Controls(m_form)) {
+        DataBlock block;
+        if (KindOf(control) == Kind::Position && ReadDataBlock(control, block))
+            dynamic_cast<IVXPositionControl*>(control)->TakeAsDefaults();
+    }
+}
+
+QWidget* CDAOFormBinder::ControlOfField(const QString& field) const
+{
+    for (QWidget* control : Controls(m_form)) {
+        DataBlock block;
+        if (!ReadDataBlock(control, block))
+            continue;
+        if (block.field == field)
+            return control;
+        if (KindOf(control) == Kind::Position
+            && (field.startsWith(block.field.left(3) + QStringLiteral("Position")) || field == QLatin1String("geoPk")
+                || field == QLatin1String("gedName")))
+            return control;
+    }
+    return nullptr;
+}
+
+void CDAOFormBinder::FillFields(const QStringList& fields, int32_t mode)
+{
+    QList<QWidget*> shown;
+    for (const QString& field : fields) {
+        if (QWidget* control = ControlOfField(field); control && !shown.contains(control))
+            shown << control;
+    }
+    for (QWidget* control : shown)
+        FillControl(control, mode);
 }
 
 void CDAOFormBinder::RefreshDataList(QComboBox* combo)
@@ -555,6 +624,11 @@ void CDAOFormBinder::RefreshDataList(QComboBox* combo)
     }
     if (!filterField.isEmpty())
         rows.Close();
+    // The first entry added is selected by the list itself; a refilled list shows nothing until
+    // a value is chosen or filled in (a nation chosen must not give the pilot its first region).
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->clearEditText();
     FitDropDownToEntries(combo);
 }
 
@@ -716,6 +790,8 @@ bool CDAOFormBinder::ControlModified(QWidget* control, const DataBlock& block)
     case Kind::ComboBox: {
         auto* combo = static_cast<QComboBox*>(control);
         const int index = combo->currentIndex();
+        if (index < 0 && m_unshown.contains(combo) && !ChangedSinceFill(combo) && conv != QLatin1String("RefText"))
+            return false; // nothing chosen over a value the list does not show
         if (conv == QLatin1String("Ref")) {
             if (isNull)
                 return index != -1;

@@ -60,6 +60,15 @@ public:
     void SaveControl(QWidget* control, VXDatabase::CDataObject* dobj = nullptr);
 
     void RefreshDataList(QComboBox* combo);
+    // Once the record is stored: the positions of the form hand their datum and zone on as the
+    // defaults of the next position (IVXPositionControl::TakeAsDefaults).
+    void TakePositionDefaults();
+    // The bound control that shows the field: the control whose Tag names it, or the position
+    // control for a field of its position (the prefix's "Position" fields and the datum); none
+    // for a field no control shows.
+    QWidget* ControlOfField(const QString& field) const;
+    // Fills only the controls that show one of the fields, as FillControl does.
+    void FillFields(const QStringList& fields, int32_t mode);
     // enumBinderCheck; on a failure control is set to the failing control.
     int32_t CheckTypesAndRequired(QWidget*& control);
     void SetFormFieldSizes();
@@ -89,4 +98,7 @@ private:
     CTagParser m_tagParser;
     bool m_dirty = false;
     bool m_filling = false;
+    // The stored values of the lists that show none of their entries for them (Null, or a value
+    // no entry carries), by list, as the last fill read them.
+    QHash<const QComboBox*, Automation::Variant> m_unshown;
 };

@@ -319,6 +319,7 @@ CDetailForm::SaveResult CDetailForm::Save()
     // The record is stored: from here a failure is reported, and the form closes.
     try {
         Busy busy;
+        m_binder->TakePositionDefaults();
         if (m_parentForm)
             m_parentForm->RefreshListView(m_topic, m_primaryKey);
         if (m_mode == 0) {

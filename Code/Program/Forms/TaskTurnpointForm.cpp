@@ -10,6 +10,7 @@
 #include <CDatabase.h>
 #include <CIntelliCombo.h>
 #include <CLanguage.h>
+#include <CSettings.h>
 #include <VXPositionControl.h>
 
 #include <Automation/RegionalSettings.h>
@@ -109,6 +110,8 @@ bool TaskTurnpointForm::FormLoad()
     modMain::AppLanguage->LoadResStrings(this);
     VXPositionControl* position = Position();
     position->setDatabase(m_database->DatabaseObject());
+    // The turnpoint is shown as every other position is, in the format of the options.
+    position->setPositionFormat(modMain::AppSettings->GetWGS84InputFormat());
     position->setMode(enumModeTask);
     position->setAltitude(true);
     m_ui->dblDistance->setEnabled(false);

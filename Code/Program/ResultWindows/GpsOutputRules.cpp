@@ -242,16 +242,26 @@ void Take(CDataObject& record, const QString& output)
     const QList<std::pair<QString, QString>> values = NamedValues(record, output);
     QString text;
     for (const auto& [name, value] : values) {
-        if (!KeyFields().contains(name))
+        if (!KeyFields().contains(name) && !value.isEmpty())
             text += name + QLatin1Char('=') + value + QStringLiteral("\r\n");
     }
     record.FromString(text);
-    // The files write Null as nothing after the "="; read back as a number it would be 0, a
-    // zone or turnpoint the record never had.
+    // The files write Null as nothing after the "="; it is no text to read as a value (a time or
+    // a number read from it would be 0, a zone or turnpoint the record never had).
     for (const auto& [name, value] : values) {
         if (!KeyFields().contains(name) && value.isEmpty())
             record.Fields(name)->setValue(Variant::Null());
     }
+}
+
+QStringList GivenFields(const CDataObject& record, const QString& output)
+{
+    QStringList fields;
+    for (const auto& [name, value] : NamedValues(record, output)) {
+        if (!KeyFields().contains(name))
+            fields << name;
+    }
+    return fields;
 }
 
 Fault Check(const CDataObject& record, const QString& output, const Offer& offer)
@@ -272,7 +282,7 @@ Fault Check(const CDataObject& record, const QString& output, const Offer& offer
             try {
                 record.Clone()->FromString(name + QLatin1Char('=') + value);
             } catch (const Automation::Error&) {
-                return {name, error.Description()};
+                return {name, QStringLiteral("it is no value the field can hold")};
             }
         }
         throw;

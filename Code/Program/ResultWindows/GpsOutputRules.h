@@ -49,8 +49,12 @@ const QStringList& KeyFields();
 bool SameResult(const VXDatabase::CDataObject& record, const QString& text);
 
 // Takes the output into the record as its text form reads it: each field's first line, the key
-// fields left out, an empty value as Null.
+// fields left out, an empty value as Null (the program hands back a Null as the input wrote it).
 void Take(VXDatabase::CDataObject& record, const QString& output);
+
+// The fields of the record the output gives a value for (an empty one included), the key fields
+// left out: the form shows these anew and keeps what was typed into the others.
+QStringList GivenFields(const VXDatabase::CDataObject& record, const QString& output);
 
 // The first value of the output (the lines "name=value" that name a field of the record, as the
 // record's text form reads them) that cannot be taken, or an empty fault. Values are checked

@@ -449,10 +449,12 @@ void PilotResultForm::UpdatePreview()
         m_ui->lblTaskSSDistance->setText(speed);
     } else {
         m_ui->lblFormulaSpeedValue->setText(speed + u' ' + modTools::SpeedUnitText(miles));
-        m_ui->lblTaskSSDistance->setText(withUnit(
-            m_calculator->FormatValue(number(m_rsTask->Fields(QStringLiteral("tasSSDistance")).Value()) * factor,
-                                      enumRoundTaskDistance),
-            km));
+        // The length the speed was flown over, named as such beside the speed.
+        m_ui->lblTaskSSDistance->setText(
+            language.LoadString(objectName(), QStringLiteral("lblTaskSSLength")) + QLatin1Char(' ')
+            + withUnit(m_calculator->FormatValue(number(m_rsTask->Fields(QStringLiteral("tasSSDistance")).Value()) * factor,
+                                                 enumRoundTaskDistance),
+                       km));
     }
     m_ui->lblFormulaTimeValue->setText(withUnit(
         m_calculator->FormatValue(number(copy->Fields(QStringLiteral("resTime"))->Value()), enumRoundPilotTime),
@@ -617,6 +619,16 @@ void PilotResultForm::TakeGpsDatum(VXDatabase::CDataObject& record) const
     datum.Close();
 }
 
+QString PilotResultForm::GpsFieldCaption(const QString& field) const
+{
+    // The box the director knows the value by, beside the name the program wrote.
+    QWidget* control = m_detail.FormBinder() ? m_detail.FormBinder()->ControlOfField(field) : nullptr;
+    const QString name = control ? modMain::AppLanguage->LoadControlName(objectName(), control->objectName()) : QString();
+    const QString quoted = QLatin1Char('\'') + field + QLatin1Char('\'');
+    return name.isEmpty() || name == QLatin1String("?") ? quoted
+                                                        : QLatin1Char('\'') + name + QStringLiteral("' (") + field + QLatin1Char(')');
+}
+
 void PilotResultForm::cmdGPS_Click()
 {
     const PilotResultRules::GpsExchange exchange(modMain::AppFolder, modMain::AppSettings->GetGPSPath(),
@@ -624,7 +636,9 @@ void PilotResultForm::cmdGPS_Click()
     const PilotResultRules::GpsExchange::Outcome outcome =
         exchange.Run(*m_detail.DataObject(), [this] { return GpsOffer(); }, modMain::AppBusyCursor());
     if (!outcome.taken) {
-        const QStringList& args = outcome.arguments;
+        QStringList args = outcome.arguments;
+        if (outcome.message == QLatin1String("MessageGPSOutputInvalidValue") && !args.isEmpty())
+            args[0] = GpsFieldCaption(args[0]);
         const auto arg = [&args](int i) -> std::optional<Variant> {
             return i < args.size() ? std::optional<Variant>(Variant(args.at(i))) : std::nullopt;
         };
@@ -639,7 +653,12 @@ void PilotResultForm::cmdGPS_Click()
     // form saves it or asks, as it does for typed values.
     const bool changed = !copy->IsEqual(*m_detail.DataObject());
     m_detail.DataObject()->Refill(*copy);
-    m_detail.FormBinder()->Fill(m_detail.mode());
+    // Only the boxes of what the program gave: a penalty or a comment typed before the click
+    // is the director's and stays.
+    QStringList given = GpsOutputRules::GivenFields(*copy, outcome.output);
+    if (given.contains(QLatin1String("resStatus")))
+        given << QStringLiteral("resTurnpointsReached"); // the reached list follows the status
+    m_detail.FormBinder()->FillFields(given, m_detail.mode());
     if (changed)
         m_detail.FormBinder()->SetDirty();
     RefreshResultForm();

@@ -56,6 +56,9 @@ public:
     // The datum of a record taken from the GPS program: its name for its key, the default one
     // when the program named none.
     void TakeGpsDatum(VXDatabase::CDataObject& record) const;
+    // How a refusal of the GPS output names a field: the box's name with the field's name in the
+    // program's file, quoted.
+    QString GpsFieldCaption(const QString& field) const;
 
 protected:
     bool FormLoad() override;

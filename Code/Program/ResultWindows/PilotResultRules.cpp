@@ -111,7 +111,10 @@ QString DatumQuestion(int32_t landingType, const QString& taskPositionType, bool
                       const QString& landingDatum, const std::function<QString()>& reachedTurnpointDatum)
 {
     // A UTM plane is always on WGS84; a geographic landing on another datum than the turnpoint it
-    // is measured from would be compared across datums.
+    // is measured from would be compared across datums. One stored without a datum (read from
+    // another program) is said as such: the form gives it none the director did not choose.
+    if (landingType == enumPositionTypeGeo && landingDatum.isEmpty())
+        return QStringLiteral("MessageResultNoMapDate");
     if (landingType == enumPositionTypeGeo && taskPositionType == kGEO && turnpointChosen
         && reachedTurnpointDatum() != landingDatum)
         return QStringLiteral("MessageResultDifferentMapDates");

@@ -70,7 +70,7 @@ enum TimeFault { TimesOK, StartTimeNeeded, FinishTimeNeeded, StartAfterFinish };
 TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flightTimeNeeded, bool commonStart);
 
 // The question to ask before a landing is stored whose datum is not the one of the course it is
-// measured against, or an empty text. The landing type is an enumPositionType; the datum of the
+// measured against or that names no datum, or an empty text. The landing type is an enumPositionType; the datum of the
 // turnpoint reached is read only when the rule needs it.
 QString DatumQuestion(int32_t landingType, const QString& taskPositionType, bool turnpointChosen,
                       const QString& landingDatum, const std::function<QString()>& reachedTurnpointDatum);

@@ -15,7 +15,11 @@
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
 
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace ScoringDialogTools {
 
@@ -68,6 +72,20 @@ void ApplyColumnWidths(QTreeWidget* list)
     QString sort;
     modMain::AppSettings->GetListViewSettings(columns, &sort);
     list->setColumnHidden(0, true);
+}
+
+void ShowAllColumns(QTreeWidget* list)
+{
+    int needed = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (list->isColumnHidden(column))
+            continue;
+        modTools::WidenColumnToFit(list, column);
+        needed += list->columnWidth(column);
+    }
+    if (const QScreen* screen = list->screen())
+        needed = std::min(needed, screen->availableGeometry().width() * 9 / 10);
+    list->setMinimumWidth(std::max(list->minimumWidth(), needed));
 }
 
 void SaveColumnWidths(const QTreeWidget* list)

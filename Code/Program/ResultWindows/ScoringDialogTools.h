@@ -26,6 +26,9 @@ int32_t CurrentTaskKey(const QTreeWidget* list);
 // The stored column widths; the first column, the task key, is hidden.
 void ApplyColumnWidths(QTreeWidget* list);
 void SaveColumnWidths(const QTreeWidget* list);
+// Widens every shown column to its heading and its texts, and the list to its columns (as far
+// as the screen allows): no column of a task is cut or hidden behind a scroll bar.
+void ShowAllColumns(QTreeWidget* list);
 // The file name of the database's path, which the dialogs' saved states are kept under.
 QString DatabaseFileName(const VXDatabase::CDatabase& database);
 // The language message of the key in the program's message box.

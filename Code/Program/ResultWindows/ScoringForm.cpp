@@ -159,6 +159,7 @@ void ScoringForm::Form_Load()
         setWindowTitle(modMain::AppLanguage->LoadString(objectName(), QStringLiteral("frmCaptionCompetition")));
     }
     ScoringDialogTools::FillTaskList(ui->lvwScoreTasks, *m_database, m_mode != 1);
+    ScoringDialogTools::ShowAllColumns(ui->lvwScoreTasks);
     FillAttributeFilters();
     FillNationList();
     FillReportStringLists();

@@ -56,6 +56,7 @@ void SelectTaskForm::Form_Load()
     ui->lvwScoreTasks->setSelectionMode(QAbstractItemView::SingleSelection);
     m_selectedTask = 0;
     ScoringDialogTools::FillTaskList(ui->lvwScoreTasks, *m_database, false);
+    ScoringDialogTools::ShowAllColumns(ui->lvwScoreTasks);
     if (m_showOutput) {
         if (ui->cboOutputTo->count() > 0)
             ui->cboOutputTo->setCurrentIndex(0);

@@ -405,6 +405,10 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
             "the field 'tasTopSpeed' with the value '1e99999999999999999999'"},
         {"a whole number beyond 16 bits", R"(<tblTurnpoint trnPk="53" trnName="B" trnPositionMapZone="70000"/>)",
             "the field 'trnPositionMapZone' with the value '70000'"},
+        {"a glider class no list offers", R"(<tblGlider gliPk="60" gliName="Rigid" gliFAIClass="5"/>)",
+            "The element 'tblGlider' with key '60' (line 1): the glider class '5' is none the program knows"},
+        {"a glider class that is no number", R"(<tblGlider gliPk="61" gliName="Odd" gliFAIClass="two"/>)",
+            "The element 'tblGlider' with key '61' (line 1): the glider class 'two' is none the program knows"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

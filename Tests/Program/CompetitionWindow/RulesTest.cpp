@@ -90,7 +90,7 @@ TEST(CompetitionWindowRules, AFolderCaptionNamesItsHotKeyBeforeItsClosingBracket
         const char* caption;
         int key;
     };
-    const Case cases[] = {{"Pilots (P)", Qt::Key_P}, {"Catalog (K)", Qt::Key_K}, {"(T)", Qt::Key_T},
+    const Case cases[] = {{"Pilots (P)", Qt::Key_P}, {"Catalogue (K)", Qt::Key_K}, {"(T)", Qt::Key_T},
                           {"Pilots", 0},             {"Pilots (P) ", 0},       {")", 0},
                           {"", 0}};
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <Automation/Format.h>
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -61,7 +62,7 @@ TEST_F(TreeTest, TwelveTasksHaveTwelveResultNodesAndNineDigitHotKeys)
     for (int i = 1; i <= 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(results->child(i - 1)->data(0, Qt::UserRole).toString(), QStringLiteral("Result%1").arg(i));
-        EXPECT_EQ(results->child(i - 1)->text(0), Date(i) + ": Task " + QString::number(i));
+        EXPECT_EQ(results->child(i - 1)->text(0), QStringLiteral("Task %1 (%2)").arg(i).arg(Date(i)));
         EXPECT_EQ(window->HotKeys().value(Qt::Key_0 + i), i <= 9 ? QStringLiteral("Result%1").arg(i) : QString());
     }
     QTreeWidget* list = Child<QTreeWidget>(window, "lvwResult");
@@ -76,6 +77,22 @@ TEST_F(TreeTest, TwelveTasksHaveTwelveResultNodesAndNineDigitHotKeys)
     EXPECT_EQ(TestProgram::Messages().join('|').toStdString(), "");
 }
 
+// A long task name is shown whole: the tree is widened to its entry where the window has room.
+TEST_F(TreeTest, AnEntryGetsTheRoomItsTextTakes)
+{
+    const QString path = NewCompetition("cup.mdb", 3);
+    Change(path, "UPDATE tblTask SET tasName = 'T3 Nobody Goes Home Before The Sun Sets' WHERE tasName = 'Task 3'");
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    QTreeWidget* tree = Child<QTreeWidget>(window, "tvwMain");
+    QTreeWidgetItem* entry = window->Node("Result3");
+    ASSERT_TRUE(entry);
+    const QRect shown = tree->visualItemRect(entry);
+    const int textRight = shown.left() + tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(entry->text(0));
+    EXPECT_GE(tree->columnWidth(0), textRight - tree->header()->sectionViewportPosition(0)) << "the column is not cut";
+    EXPECT_LE(textRight, tree->viewport()->width()) << "the tree shows the whole entry";
+}
+
 TEST_F(TreeTest, HoldingCtrlShowsTheHotKeyCaptionsOnce)
 {
     CompetitionMDIForm* window = Open(NewCompetition("cup.mdb", 12));
@@ -87,7 +104,7 @@ TEST_F(TreeTest, HoldingCtrlShowsTheHotKeyCaptionsOnce)
     EXPECT_EQ(NodeText(window, "Result"), QStringLiteral("Results"));
     EXPECT_EQ(NodeText(window, "Result1"), QStringLiteral("Task 1 (%1) (1)").arg(Date(1)));
     EXPECT_EQ(NodeText(window, "Result9"), QStringLiteral("Task 9 (%1) (9)").arg(Date(9)));
-    EXPECT_EQ(NodeText(window, "Result10"), Date(10) + ": Task 10");
+    EXPECT_EQ(NodeText(window, "Result10"), QStringLiteral("Task 10 (%1)").arg(Date(10)));
     // A repeating Ctrl refreshes nothing: a caption changed meanwhile stays.
     window->Node("Pilot")->setText(0, "marker");
     QTest::keyPress(tree, Qt::Key_Control, Qt::ControlModifier);
@@ -96,7 +113,7 @@ TEST_F(TreeTest, HoldingCtrlShowsTheHotKeyCaptionsOnce)
     EXPECT_FALSE(window->CtrlKey());
     EXPECT_EQ(NodeText(window, "Pilot"), QStringLiteral("Pilots"));
     EXPECT_EQ(NodeText(window, "Result1"), QStringLiteral("Task 1 (%1)").arg(Date(1)));
-    EXPECT_EQ(NodeText(window, "Result12"), Date(12) + ": Task 12");
+    EXPECT_EQ(NodeText(window, "Result12"), QStringLiteral("Task 12 (%1)").arg(Date(12)));
 }
 
 TEST_F(TreeTest, SwitchingWindowsWhileCtrlIsHeldRestoresTheCaptions)

@@ -125,7 +125,7 @@ TEST_F(NewTest, ChooserShowsItsTextsAndItsHelp)
     FileNewForm form(&Frame());
     form.Form_Load();
     EXPECT_EQ(form.windowTitle(), "Select Type of Database");
-    EXPECT_EQ(form.findChild<QRadioButton*>(QStringLiteral("optCatalog"))->text(), "C&atalog");
+    EXPECT_EQ(form.findChild<QRadioButton*>(QStringLiteral("optCatalog"))->text(), "C&atalogue");
     EXPECT_EQ(form.FileType(), 0);
     Click(form, "cmdHelp");
     EXPECT_EQ(TestProgram::HelpShown(), QList<int>{5800});

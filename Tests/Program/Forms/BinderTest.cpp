@@ -143,18 +143,18 @@ TEST_F(BinderTest, FillShowsEachKindOfControl)
             "off"},
         {"IntFromItemData", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData", ThreeItems), "tasPilotsTotal",
             Variant(30), "2|c"},
-        {"IntFromItemData not listed keeps selection",
+        {"IntFromItemData not listed shows nothing",
             Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromItemData",
                 [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(1); }),
-            "tasPilotsTotal", Variant(99), "1|b"},
+            "tasPilotsTotal", Variant(99), "-1|"},
         {"AsciiFromItemData", Make<QComboBox>("Data=doTask,tasName,AsciiFromItemData", ThreeItems), "tasName",
             Variant("Ax"), "1|b"},
         {"IntFromIndex", Make<QComboBox>("Data=doTask,tasPilotsTotal,IntFromIndex", ThreeItems), "tasPilotsTotal",
             Variant(2), "2|c"},
-        {"IntFromIndex beyond the list keeps selection",
+        {"IntFromIndex beyond the list shows nothing",
             Make<QComboBox>(
                 "Data=doTask,tasPilotsTotal,IntFromIndex", [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(0); }),
-            "tasPilotsTotal", Variant(3), "0|a"},
+            "tasPilotsTotal", Variant(3), "-1|"},
         {"IntFromIndex of Null clears",
             Make<QComboBox>(
                 "Data=doTask,tasPilotsTotal,IntFromIndex", [](QComboBox* c) { ThreeItems(c), c->setCurrentIndex(0); }),
@@ -203,10 +203,14 @@ TEST_F(BinderTest, RefListsComeFromTheirRecordsetAndSelectByKey)
     EXPECT_EQ(combo->currentData().toInt(), 276);
     EXPECT_TRUE(combo->currentText().startsWith(QLatin1String("DEU ")));
 
-    // A key not in the list keeps the selection; Null clears it and saves Null.
+    // A key not in the list selects nothing, and a save of the untouched list keeps the key;
+    // Null clears it and saves Null.
     m_origin->Fields("natPk")->setValue(Variant(9999));
     m_binder.Fill(1);
-    EXPECT_EQ(combo->currentData().toInt(), 276);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_FALSE(m_binder.FieldModified());
+    m_binder.Save();
+    EXPECT_EQ(m_origin->Fields("natPk")->Value(), Variant(9999));
     m_origin->Fields("natPk")->setValue(Variant::Null());
     m_binder.Fill(1);
     EXPECT_EQ(combo->currentIndex(), -1);

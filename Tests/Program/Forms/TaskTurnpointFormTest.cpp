@@ -8,7 +8,11 @@
 #include <TaskTurnpointForm.h>
 #include <VXPositionControl.h>
 
+#include <CSettings.h>
+#include <modMain.h>
+
 #include <QGroupBox>
+#include <QLineEdit>
 
 using Automation::Variant;
 using VXDatabase::CDataObjectCollectionPtr;
@@ -250,3 +254,33 @@ TEST_F(TaskTurnpointFormTest, ModifiedTellsWhetherOkChangedTheMember)
 }
 
 } // namespace
+
+// The catalogue turnpoint is shown in the format of the options, as every other position is.
+TEST_F(TaskTurnpointFormTest, TheTurnpointIsShownInTheFormatOfTheOptions)
+{
+    const int32_t kept = modMain::AppSettings->GetWGS84InputFormat();
+    const struct {
+        int32_t format;
+        const char* boxes[3];
+        const char* texts[3];
+    } cases[] = {
+        {0, {"txtLatitude0Degree", nullptr, nullptr}, {"46.089932", nullptr, nullptr}},
+        {1, {"txtLatitude1Degree", "txtLatitude1Minute", nullptr}, {"46", "05.396", nullptr}},
+        {2, {"txtLatitude2Degree", "txtLatitude2Minute", "txtLatitude2Second"}, {"46", "05", "23.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        modMain::AppSettings->SetWGS84InputFormat(c.format);
+        CDataObjectCollectionPtr course = Course({Member(m_tp[0])});
+        auto editor = Editor(course, 0, nullptr);
+        ASSERT_TRUE(m_loaded);
+        Choose(editor.get(), "B2");
+        QWidget* position = editor->findChild<QWidget*>(QStringLiteral("ctrlPosition"));
+        ASSERT_TRUE(position);
+        EXPECT_TRUE(position->findChild<QWidget*>(QStringLiteral("fraGeo%1").arg(c.format))->isVisible());
+        for (int i = 0; i < 3 && c.boxes[i]; ++i)
+            EXPECT_EQ(position->findChild<QLineEdit*>(QLatin1String(c.boxes[i]))->text(), QLatin1String(c.texts[i]))
+                << c.boxes[i];
+    }
+    modMain::AppSettings->SetWGS84InputFormat(kept);
+}

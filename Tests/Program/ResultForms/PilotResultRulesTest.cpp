@@ -165,6 +165,8 @@ TEST(PilotResultRules, ALandingOnAnotherDatumThanItsCourseIsQuestioned)
         {enumPositionTypeUTM, "UTM", true, "", "CH1903", "", false},
         {enumPositionTypeAbsolute, "GEO", true, "", "CH1903", "", false},
         {enumPositionTypeCirceled, "GEO", true, "CH1903", "WGS84", "", false},
+        {enumPositionTypeGeo, "GEO", true, "", "WGS84", "MessageResultNoMapDate", false},
+        {enumPositionTypeGeo, "UTM", false, "", "", "MessageResultNoMapDate", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "landing " << c.landing << " on " << c.landingDatum << ", task " << c.task

@@ -177,7 +177,8 @@ TEST_F(ResultEntryFormTest, ThePreviewShowsMilesAndKeepsItsValuesWhenATimeDoesNo
     // 80 km are 49.7 mi of 1.609344 km, as the printed lists show them (50.0 at 5 / 8), spelt as
     // every list spells them.
     EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaDistanceValue")->text(), QStringLiteral("49.7 mi"));
-    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("49.7 mi"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblTaskSSDistance")->text(), QStringLiteral("SS length 49.7 mi"))
+        << "the length beside the speed says what it is";
     EXPECT_TRUE(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text().endsWith(QStringLiteral(" mph")));
     EXPECT_EQ(Child<QLabel>(form.get(), "lblFormulaSpeedValue")->text(), QStringLiteral("33.12 mph"));
     EXPECT_DOUBLE_EQ(Automation::CDbl(form->Detail().DataObject()->Fields(QStringLiteral("resDistance"))->Value()), 80)
@@ -477,7 +478,13 @@ TEST_F(GpsExchangeTest, OnlyTheWrittenFieldsChangeAndTheKeysStay)
     ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
     auto* gps = Child<QPushButton>(form.get(), "cmdGPS");
     ASSERT_FALSE(gps->isHidden()) << "a program is set";
+    // Typed just before the click, into boxes the program gives nothing for.
+    auto* penalty = Child<QLineEdit>(form.get(), "txtPenaltyValue");
+    penalty->setText(QStringLiteral("15"));
+    Child<QComboBox>(form.get(), "cboPenaltyType")->setCurrentIndex(1);
     gps->click();
+    EXPECT_EQ(penalty->text(), QStringLiteral("15")) << "what was typed stays";
+    EXPECT_EQ(Child<QComboBox>(form.get(), "cboPenaltyType")->currentIndex(), 1);
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/input-seen"))) << "the program got the input path";
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("GPSInput.ini")))) << "the input stays";
@@ -499,7 +506,7 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
     gps->click();
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.shown.at(0), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"),
-                                                                         Automation::Variant(QStringLiteral("resTurnpointsReached")),
+                                                                         Automation::Variant(QStringLiteral("'Reached' (resTurnpointsReached)")),
                                                                          Automation::Variant(QStringLiteral("it is no number"))));
     EXPECT_EQ(comment->toPlainText(), QString()) << "nothing is taken over";
 
@@ -542,18 +549,22 @@ TEST_F(GpsExchangeTest, AnOutputTheBoxesWouldRefuseChangesNothing)
     struct Case {
         QByteArray output;
         const char* field;
+        const char* box; // as the form names it
     };
     const Case cases[] = {
-        {"resComment=Zone\r\nresPositionType=UTM\r\nresPositionMapZone=0\r\n", "resPositionMapZone"},
-        {"resComment=Zone\r\nresPositionType=UTM\r\nresPositionMapZone=99\r\n", "resPositionMapZone"},
-        {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLatitudeDirection=Q\r\n", "resPositionLatitudeDirection"},
-        {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLongitudeDirection=Z\r\n", "resPositionLongitudeDirection"},
-        {"resComment=Bonus\r\nresPenaltyType=0\r\nresPenaltyValue=-50\r\n", "resPenaltyValue"},
-        {"resComment=Huge\r\nresPenaltyValue=1e300\r\n", "resPenaltyValue"},
-        {"resComment=Far\r\nresTurnpointsReached=1e10\r\n", "resTurnpointsReached"},
-        {"resStatus=LO\r\n", "resStatus"},
-        {"resComment=Ring\x07the bell\r\n", "resComment"},
-        {"resComment=Late\r\nresESTime=31.12.2020 12:00:00\r\n", "resESTime"},
+        {"resComment=Zone\r\nresPositionType=UTM\r\nresPositionMapZone=0\r\n", "resPositionMapZone", "Landing Point"},
+        {"resComment=Zone\r\nresPositionType=UTM\r\nresPositionMapZone=99\r\n", "resPositionMapZone", "Landing Point"},
+        {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLatitudeDirection=Q\r\n", "resPositionLatitudeDirection",
+         "Landing Point"},
+        {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLongitudeDirection=Z\r\n",
+         "resPositionLongitudeDirection", "Landing Point"},
+        {"resComment=Bonus\r\nresPenaltyType=0\r\nresPenaltyValue=-50\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
+        {"resComment=Huge\r\nresPenaltyValue=1e300\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
+        {"resComment=Far\r\nresTurnpointsReached=1e10\r\n", "resTurnpointsReached", "Reached"},
+        {"resStatus=LO\r\n", "resStatus", "Status"},
+        {"resComment=Ring\x07the bell\r\n", "resComment", "Comment"},
+        {"resComment=Late\r\nresESTime=31.12.2020 12:00:00\r\n", "resESTime", "End of Speed Section"},
+        {"resComment=Start\r\nresSSTime=12:61\r\n", "resSSTime", "Start SS"},
     };
     auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
     ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
@@ -564,10 +575,12 @@ TEST_F(GpsExchangeTest, AnOutputTheBoxesWouldRefuseChangesNothing)
         Answer(c.output);
         Child<QPushButton>(form.get(), "cmdGPS")->click();
         ASSERT_EQ(m_messages.shown.size(), 1);
+        const QString named = QStringLiteral("'%1' (%2)").arg(QLatin1String(c.box), QLatin1String(c.field));
         EXPECT_TRUE(m_messages.shown.at(0).startsWith(
-            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"), Automation::Variant(QLatin1String(c.field)))
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"), Automation::Variant(named))
                 .section(QStringLiteral("%s"), 0, 0)))
             << m_messages.shown.at(0).toStdString();
+        EXPECT_FALSE(m_messages.shown.at(0).contains(QStringLiteral("Subscript"))) << m_messages.shown.at(0).toStdString();
         EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
         EXPECT_EQ(Child<QComboBox>(form.get(), "cboStatus")->currentIndex(), PilotResultForm::StatusGOAL);
@@ -625,16 +638,23 @@ TEST_F(GpsExchangeTest, AnInputThatCannotBeWrittenIsSaidAndTheProgramNotRun)
     EXPECT_EQ(Child<QPlainTextEdit>(form.get(), "txtComment")->toPlainText(), QString());
 }
 
-// The program may hand back what it was given: the empty values of the input stay empty.
+// The program may hand back what it was given: the empty values of the input stay empty, the
+// times of a result not yet processed among them.
 TEST_F(GpsExchangeTest, AnEchoedInputChangesNothing)
 {
-    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
-    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
-    const QString before = form->Detail().DataObject()->ToString();
-    Answer(before.toUtf8());
-    Child<QPushButton>(form.get(), "cmdGPS")->click();
-    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
+    Exec(QStringLiteral("UPDATE tblResult SET resSSTime = NULL, resESTime = NULL, resPenaltyType = NULL, "
+                        "resPenaltyValue = NULL WHERE resPk = 12"));
+    for (int key : {11, 12}) {
+        SCOPED_TRACE(key);
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, key);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        const QString before = form->Detail().DataObject()->ToString();
+        Answer(before.toUtf8());
+        Child<QPushButton>(form.get(), "cmdGPS")->click();
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
+        m_messages.shown.clear();
+    }
 }
 
 // A time-out of 0 waits for the program however long it takes.

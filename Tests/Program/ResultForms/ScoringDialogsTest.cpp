@@ -8,7 +8,9 @@
 
 #include <FileChooser.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,17 +107,22 @@ TEST_F(ScoringDialogsTest, CompetitionModeJoinsTheSelectedTasksAndTheCheckedFilt
 
 // A long task name is what tells two tasks of a day apart: neither task list cuts it short at the
 // width its settings give the column.
-TEST_F(ScoringDialogsTest, BothTaskListsShowALongTaskNameWhole)
+TEST_F(ScoringDialogsTest, BothTaskListsShowEveryColumnWhole)
 {
     AddTasks();
     const QString name = QStringLiteral("Task 4 (Fiesch - Grimsel - Brig and back, stopped at 15:20)");
-    Exec(QStringLiteral("UPDATE tblTask SET tasName = '") + name + QStringLiteral("' WHERE tasPk = 7"));
+    Exec(QStringLiteral("UPDATE tblTask SET tasName = '") + name + QStringLiteral("', tasTaskType = 'SPEEDRUN' WHERE tasPk = 7"));
     auto scoring = OpenScoring(1);
     auto select = OpenSelect(true);
+    QApplication::processEvents();
     for (QWidget* dialog : {static_cast<QWidget*>(scoring.get()), static_cast<QWidget*>(select.get())}) {
         SCOPED_TRACE(dialog->metaObject()->className());
         auto* tasks = Child<QTreeWidget>(dialog, "lvwScoreTasks");
         EXPECT_GE(tasks->columnWidth(1), tasks->fontMetrics().horizontalAdvance(name));
+        EXPECT_GE(tasks->columnWidth(3), tasks->fontMetrics().horizontalAdvance(QStringLiteral("SPEEDRUN")));
+        // The last column ends inside the list: none is hidden behind a scroll bar.
+        const int last = tasks->columnCount() - 1;
+        EXPECT_LE(tasks->header()->sectionViewportPosition(last) + tasks->columnWidth(last), tasks->viewport()->width());
     }
 }
 
