@@ -1,5 +1,6 @@
 #include "HandlerTools.h"
 
+#include "CDatabase.h"
 #include "modValues.h"
 
 using Automation::CLng;
@@ -24,42 +25,54 @@ bool IsAnotherRow(const Variant& found, EnumUpdate mode, const Variant& own)
     return mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own);
 }
 
-std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Variant& found,
-                                          const std::function<void()>& remove)
+std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Variant& found, SaveTarget& target)
 {
     if (lOverwriteMode == enumOverwriteRaiseError)
         return HandlerResult::Error(enumInternalErrorRecordsetExists);
     if (lOverwriteMode == enumOverwriteReturnPk)
         return HandlerResult::Key(CLng(found));
-    if (lOverwriteMode == enumOverwriteForce)
-        remove();
+    if (lOverwriteMode == enumOverwriteForce) {
+        if (target.mode != enumUpdateNew)
+            return HandlerResult::Error(enumInternalErrorRecordsetExists);
+        target = SaveTarget(enumUpdateModify, found);
+        target.forced = true;
+    }
     return std::nullopt;
 }
 
-std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Variant& found,
-                                          const Dao::Database& db, const QString& table, const QString& keyName)
-{
-    return ResolveClash(lOverwriteMode, found, [&] {
-        db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + keyName
-                       + QStringLiteral("=?1"),
-                   {found});
-    });
-}
-
-Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName, EnumUpdate mode,
-                             const Variant& own)
+Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName,
+                             SaveTarget& target)
 {
     Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
+    if (target.mode == enumUpdateModify) {
         rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyName
                                   + QStringLiteral("=?1"),
-                              Dao::dbOpenDynaset, {own});
+                              Dao::dbOpenDynaset, {target.key});
+        if (target.forced && !rs.EOF_())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                target.before << rs.Fields(i).Value();
         rs.Edit();
     } else {
         rs = db.OpenRecordset(table, Dao::dbOpenDynaset);
         rs.AddNew();
     }
     return rs;
+}
+
+void MarkOverwritten(CDatabase& database, const QString& table, const QString& keyName, const SaveTarget& target)
+{
+    if (!target.forced)
+        return;
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyName + QStringLiteral("=?1"),
+        Dao::dbOpenSnapshot, {target.key});
+    QList<Variant> after;
+    if (!rs.EOF_())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            after << rs.Fields(i).Value();
+    rs.Close();
+    if (after != target.before)
+        database.MarkTasksFedBy(table, {CLng(target.key)});
 }
 
 HandlerResult SaveRow(Dao::Recordset& rs)

@@ -301,7 +301,7 @@ void ImportTurnpointsFromWPT(
             }
             // A turnpoint moved under a course changes the task's distance and every score.
             if (!key.IsNull())
-                modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), {CLng(key)});
+                objDatabase.MarkTasksFedBy(QStringLiteral("tblTurnpoint"), {CLng(key)});
         } catch (...) {
             modImportFile::RaiseAt(QStringLiteral("Line %1 of the waypoint file '%2'").arg(i + 1).arg(strPath));
         }

@@ -173,8 +173,9 @@ void RunWorker(const WorkerNames& names, const QString& importPath, const QStrin
     OfferImportLog(importPath);
 }
 
-// The end of an import into an existing file: what it added to the file and what it found there
-// under the keys of the document, one line for each kind of record it reads.
+// The end of an import into an existing file: what it added to the file, what it found there,
+// and how much of both it took under another key than the document's, one line for each kind of
+// record it reads.
 void TellCounts(const QString& importPath, const QString& targetPath, const QStringList& lines)
 {
     modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportDone"),
@@ -186,7 +187,8 @@ void TellCounts(const QString& importPath, const QString& targetPath, const QStr
 QString CountLine(const char* key, const VXDatabase::modImportXML::TableCounts& counts)
 {
     return modMain::AppLanguage->BuildMessage(QLatin1String(key), Automation::Variant(int32_t(counts.added)),
-                                              Automation::Variant(int32_t(counts.changed)));
+                                              Automation::Variant(int32_t(counts.changed)),
+                                              Automation::Variant(int32_t(counts.rekeyed)));
 }
 
 // An import writes into its file; one that another copy of the program has open is only read
@@ -354,7 +356,7 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
         },
         [&] {
             // The waypoint file's import asks before it overwrites a turnpoint; the exchange
-            // document's keeps every turnpoint the file holds under its keys, which is told here.
+            // document's keeps every turnpoint the file holds already, which is told here.
             if (xml)
                 TellCounts(strImportPath, strDatabasePath,
                            {CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))});

@@ -120,20 +120,21 @@ TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
 {
     Exec(*m_db,
         "INSERT INTO tblPilot (pilPk, pilLastName, pilBirthday, avaPk1, avaPk2, pilNumber) "
-        "VALUES (5, 'Old', 30000, 1, 2, 9)");
+        "VALUES (5, 'Ott', 30000, 1, 2, 9)");
     Exec(*m_db,
         "INSERT INTO tblTurnpoint (trnPk, trnName, trnPositionLatitudeDecimal, oriPk) VALUES "
         "(7, 'Kept', 46.5, 1), (8, 'Also kept', 47, 1)");
     Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasDistance) VALUES (9, 'Day', 50)");
+    // The same pilot and turnpoints (their names, letter case aside), under their keys.
     m_db->ImportDBFromXML(
-        Document(R"(<tblPilot pilPk="5" pilLastName="New" avaPk1="3" pilNumber=""/>)"
-                 R"(<tblTurnpoint trnPk="7" trnName="Changed" trnPositionLatitudeDecimal="1" oriPk="4"/>)"
-                 R"(<tblTurnpoint trnPk="8" trnName="Changed" oriPk=""/>)"
+        Document(R"(<tblPilot pilPk="5" pilLastName="OTT" avaPk1="3" pilNumber=""/>)"
+                 R"(<tblTurnpoint trnPk="7" trnName="Kept" trnPositionLatitudeDecimal="1" oriPk="4"/>)"
+                 R"(<tblTurnpoint trnPk="8" trnName="also kept" oriPk=""/>)"
                  R"(<tblTask tasPk="9" tasName="Day 1" tasDistance=""/>)"),
         nullptr);
     // Left out for Null: the birthday and the second attribute value are cleared.
     EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilLastName", "pilBirthday", "avaPk1", "avaPk2", "pilNumber"}),
-        std::vector<Row>({{Variant("New"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
+        std::vector<Row>({{Variant("OTT"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
     // A turnpoint keeps its name and position and takes only a non-empty origin.
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "oriPk"}),
         std::vector<Row>({{Variant(7), Variant("Kept"), Variant(46.5), Variant(4)},
