@@ -335,6 +335,13 @@ public:
         m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
         ReadRows();
         KeyMap& taken = m_maps[m_table];
+        // A record the file must take under another key gets one that neither the file nor a
+        // later row of the document holds, so that no other row of the document loses its own.
+        int32_t nextKey = 0;
+        for (auto held = m_rows.constBegin(); held != m_rows.constEnd(); ++held)
+            nextKey = std::max(nextKey, held.key());
+        for (const XMLNode* row : rows)
+            nextKey = std::max(nextKey, *WholeNumber(row->attributes.front().value));
         Keys keys;
         for (const XMLNode* row : rows) {
             const int32_t key = *WholeNumber(row->attributes.front().value);
@@ -349,10 +356,10 @@ public:
                     into = key;
                 }
                 if (!into) {
-                    // A key the file gives another record is left to the file to choose.
-                    const bool ownKey = !m_rows.contains(key);
-                    if (ownKey)
+                    if (!m_rows.contains(key))
                         m_rs.AddNew(Variant(key));
+                    else if (nextKey < kLargestKey)
+                        m_rs.AddNew(Variant(++nextKey));
                     else
                         m_rs.AddNew();
                     AddRow(*row);
