@@ -15,7 +15,6 @@
 // are, and the records take this file's keys for them.
 #include "modImportXML.h"
 
-#include "CCompetition.h"
 #include "CDatabase.h"
 #include "CRecordHandler.h"
 #include "EnumError.h"
@@ -1056,10 +1055,6 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
                                  UpdateDBFromXML(objDatabase, document, table, ownKeys ? &origins : nullptr, maps));
         });
     }
-    // The slots of a pilot name the attributes this file names: the values he holds for them,
-    // whatever slots the other file kept them in (a catalogue's pilots hold none).
-    if (kind == ImportKind::Pilots)
-        AsUpdateStep([&] { objDatabase.CompetitionHandler().LoadPilotAttributeValues(); });
     finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);

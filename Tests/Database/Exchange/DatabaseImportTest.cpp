@@ -108,6 +108,41 @@ TEST_F(DatabaseImport, TheExportOfAWizardMadeCatalogueComesBackWhole)
     }
 }
 
+// The file holds Anna Berg, born 1 January 1980, ID AUT-1, under key 5. A row of the pilot
+// import under that key is the same pilot only by her names (letter case aside), and by her
+// birthday and ID where both hold one; anyone else is taken under a new key, and Anna stays.
+TEST_F(DatabaseImport, APilotUnderAKeyOfTheFileIsTheSamePersonOnlyByNameBirthdayAndID)
+{
+    struct Case {
+        const char* name;
+        const char* row;
+        bool same;
+    };
+    const Case cases[] = {
+        {"her names", R"(pilFirstName="Anna" pilLastName="Berg")", true},
+        {"her names in capitals, her birthday", R"(pilFirstName="ANNA" pilLastName="berg" pilBirthday="01.01.1980")",
+         true},
+        {"her names and ID", R"(pilFirstName="Anna" pilLastName="Berg" pilIDGlobal="aut-1")", true},
+        {"another last name", R"(pilFirstName="Anna" pilLastName="Huber")", false},
+        {"another first name", R"(pilFirstName="Urs" pilLastName="Berg")", false},
+        {"another birthday", R"(pilFirstName="Anna" pilLastName="Berg" pilBirthday="02.01.1980")", false},
+        {"another ID", R"(pilFirstName="Anna" pilLastName="Berg" pilIDGlobal="AUT-2")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(*m_db, "DELETE FROM tblPilot");
+        Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilBirthday, pilIDGlobal, pilNumber) "
+                    "VALUES (5, 'Anna', 'Berg', 29221, 'AUT-1', 3)");
+        const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(
+            Document(R"(<tblPilot pilPk="5" pilNumber="12" )" + QByteArray(c.row) + "/>"), nullptr);
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilot")), c.same ? 1 : 2);
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT pilNumber FROM tblPilot WHERE pilPk = 5")), c.same ? 12 : 3);
+        EXPECT_EQ(CStr(Value(*m_db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 5")).toLower(), "berg");
+        EXPECT_EQ(counts.Of("tblPilot").changed, c.same ? 1 : 0);
+        EXPECT_EQ(counts.Of("tblPilot").rekeyed, c.same ? 0 : 1);
+    }
+}
+
 TEST_F(DatabaseImport, ACatalogueKeepsItsKind)
 {
     auto catalog = NewFile("catalog.mdb", enumFileCatalog);

@@ -49,6 +49,16 @@ protected:
         ASSERT_EQ(Count(m_source, "tblTurnpoint"), kOziTurnpoints);
     }
 
+    // The file's exchange document, as File > Export Database writes it.
+    static void Export(const QString& path, const QString& document)
+    {
+        VXDatabase::CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        db.ExportDB(document, 0, 1, nullptr);
+        db.CloseDB();
+    }
+
     static QByteArray Hash(const QString& path)
     {
         return QCryptographicHash::hash(Bytes(path), QCryptographicHash::Sha256);
@@ -467,11 +477,7 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     Change(m_source, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Ozone')");
     Change(m_source, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (1, 'Rush 5', 1, 1)");
     Change(m_source, "UPDATE tblPilot SET gliPk = 1 WHERE pilNumber = 7");
-    VXDatabase::CDatabase exporter;
-    exporter.setPath(m_source);
-    exporter.OpenDB();
-    exporter.ExportDB(m_sourceXml, 0, 1, nullptr);
-    exporter.CloseDB();
+    Export(m_source, m_sourceXml);
 
     const QString target = NewCompetition(QStringLiteral("target.mdb"), 2);
     Change(target, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Advance')");
@@ -531,11 +537,7 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
 
     // The file's own export read back: every record is its own, under its own key.
     const QString own = m_app + "/target export.xml";
-    VXDatabase::CDatabase db;
-    db.setPath(target);
-    db.OpenDB();
-    db.ExportDB(own, 0, 1, nullptr);
-    db.CloseDB();
+    Export(target, own);
     const QString before = Automation::CStr(Read(target, pilots));
     TestProgram::Messages().clear();
     Commands::ImportPilots(target, own);
