@@ -8,6 +8,20 @@ using Automation::Variant;
 
 namespace VXDatabase {
 
+namespace {
+
+// Every column of the row the recordset stands on; none when it stands on no row.
+QList<Variant> RowValues(const Dao::Recordset& rs)
+{
+    QList<Variant> values;
+    if (!rs.EOF_())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            values << rs.Fields(i).Value();
+    return values;
+}
+
+} // namespace
+
 Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
 {
     Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, params);
@@ -48,9 +62,8 @@ Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, cons
         rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyName
                                   + QStringLiteral("=?1"),
                               Dao::dbOpenDynaset, {target.key});
-        if (target.forced && !rs.EOF_())
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                target.before << rs.Fields(i).Value();
+        if (target.forced)
+            target.before = RowValues(rs);
         rs.Edit();
     } else {
         rs = db.OpenRecordset(table, Dao::dbOpenDynaset);
@@ -66,10 +79,7 @@ void MarkOverwritten(CDatabase& database, const QString& table, const QString& k
     Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyName + QStringLiteral("=?1"),
         Dao::dbOpenSnapshot, {target.key});
-    QList<Variant> after;
-    if (!rs.EOF_())
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            after << rs.Fields(i).Value();
+    const QList<Variant> after = RowValues(rs);
     rs.Close();
     if (after != target.before)
         database.MarkTasksFedBy(table, {CLng(target.key)});

@@ -18,6 +18,7 @@
 #include "CDatabase.h"
 #include "CRecordHandler.h"
 #include "EnumError.h"
+#include "HandlerTools.h"
 #include "modImportFile.h"
 #include "modXMLExchange.h"
 
@@ -259,15 +260,10 @@ const char* ReferredTable(const QString& table, const QString& column)
     return nullptr;
 }
 
-bool IsBlankValue(const Variant& value)
-{
-    return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
-}
-
 // A value as the identity compares it: texts folded, numbers and dates as numbers.
 QString Folded(const Variant& value)
 {
-    if (IsBlankValue(value))
+    if (IsBlank(value))
         return QString();
     if (value.IsString())
         return value.StringValue().toCaseFolded();
@@ -278,9 +274,9 @@ bool Agrees(Agree agree, const Variant& document, const Variant& file)
 {
     switch (agree) {
     case Agree::Always: return Folded(document) == Folded(file);
-    case Agree::WhereBoth: return IsBlankValue(document) || IsBlankValue(file) || Folded(document) == Folded(file);
+    case Agree::WhereBoth: return IsBlank(document) || IsBlank(file) || Folded(document) == Folded(file);
     case Agree::DayWhereBoth:
-        return IsBlankValue(document) || IsBlankValue(file)
+        return IsBlank(document) || IsBlank(file)
             || std::trunc(CDbl(document)) == std::trunc(CDbl(file));
     }
     return false;
