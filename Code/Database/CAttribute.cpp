@@ -62,12 +62,12 @@ HandlerResult CAttribute::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     const Variant found = FirstKey(
         db, QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName IS ?1 ORDER BY attPk"), {SearchText(name)});
     const Variant own = dobj.Item(1)->Value();
+    SaveTarget target{mode, own};
     if (IsAnotherRow(found, mode, own))
-        if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblAttribute"),
-                                             QStringLiteral("attPk")))
+        if (const auto answer = ResolveClash(lOverwriteMode, found, target))
             return *answer;
 
-    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttribute"), QStringLiteral("attPk"), mode, own);
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttribute"), QStringLiteral("attPk"), target);
     rs.Fields("attName").setValue(name);
     const HandlerResult saved = SaveRow(rs);
     // New pilots take the competition's attribute names from the cached record; a renamed (or

@@ -33,16 +33,16 @@ HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     const Variant name = dobj.Fields("attName")->Value();
     const Variant text = dobj.Fields("avaValue")->Value();
+    SaveTarget target{mode, dobj.Item(1)->Value()};
     Variant attribute = FirstKey(
         db, QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName IS ?1 ORDER BY attPk"), {SearchText(name)});
     if (!attribute.IsNull()) {
         const Variant found = FirstKey(
             db, QStringLiteral("SELECT avaPk FROM tblAttributeValue WHERE avaValue IS ?1 AND attPk=?2 ORDER BY avaPk"),
             {SearchText(text), attribute});
-        // Forced, the clashing value row alone goes: slots and pilot rows that hold its key keep it.
-        if (IsAnotherRow(found, mode, dobj.Item(1)->Value()))
-            if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblAttributeValue"),
-                                                 QStringLiteral("avaPk")))
+        // Forced, the value row found is written: the slots and pilot rows that hold its key keep it.
+        if (IsAnotherRow(found, mode, target.key))
+            if (const auto answer = ResolveClash(lOverwriteMode, found, target))
                 return *answer;
     } else {
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset);
@@ -54,8 +54,7 @@ HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
         rs.Close();
     }
 
-    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttributeValue"), QStringLiteral("avaPk"), mode,
-                                      dobj.Item(1)->Value());
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttributeValue"), QStringLiteral("avaPk"), target);
     rs.Fields("avaValue").setValue(text);
     rs.Fields("attPk").setValue(attribute);
     return SaveRow(rs);

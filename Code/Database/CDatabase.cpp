@@ -869,6 +869,32 @@ void CDatabase::SetTaskRecomputingFlag(int32_t pkTask)
     }
 }
 
+void CDatabase::MarkTasksFedBy(const QString& table, const QSet<int32_t>& keys)
+{
+    // The tasks a row of each table feeds, the row's key in ?2.
+    static const struct {
+        const char* table;
+        const char* tasks;
+    } kFeeds[] = {
+        {"tblTurnpoint", "SELECT tasPk FROM tblTaskTurnpoint WHERE trnPk = ?2"},
+        {"tblPilot", "SELECT tasPk FROM tblResult WHERE pilPk = ?2"},
+        {"tblPilotAttribute", "SELECT r.tasPk FROM tblResult AS r JOIN tblPilotAttribute AS a ON a.pilPk = r.pilPk "
+                              "WHERE a.patPk = ?2"},
+        {"tblGlider", "SELECT r.tasPk FROM tblResult AS r JOIN tblPilot AS p ON p.pilPk = r.pilPk WHERE p.gliPk = ?2"},
+        {"tblManufacturer", "SELECT r.tasPk FROM tblResult AS r JOIN tblPilot AS p ON p.pilPk = r.pilPk "
+                            "JOIN tblGlider AS g ON g.gliPk = p.gliPk WHERE g.manPk = ?2"},
+        {"tblOrigin", "SELECT r.tasPk FROM tblResult AS r JOIN tblPilot AS p ON p.pilPk = r.pilPk WHERE p.oriPk = ?2"},
+    };
+    for (const auto& feed : kFeeds) {
+        if (table != QLatin1String(feed.table))
+            continue;
+        const QString sql = QStringLiteral("UPDATE tblTask SET tasNeedsComputing = ?1 WHERE tasPk IN (")
+                            + QLatin1String(feed.tasks) + QLatin1Char(')');
+        for (int32_t key : keys)
+            m_db.Execute(sql, {Variant(true), Variant(key)});
+    }
+}
+
 CDataObjectCollectionPtr CDatabase::CreateDataObjectCollection(const QString& strType)
 {
     return GetDataObjectCollection(strType, 0);

@@ -17,6 +17,7 @@
 #include <Dao/Database.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,11 @@ public:
     void AssignStartTimeToPilots(int32_t pkTask, Automation::Date timStart);
     // Marks the task, or every task for 0, to be recomputed before its results are used.
     void SetTaskRecomputingFlag(int32_t pkTask);
+    // Marks every task whose scores or lists the table's rows with these keys feed: the tasks
+    // whose course passes a turnpoint, and those with results of a pilot, of the pilot of a
+    // pilot attribute row, of the pilots of a glider, of a manufacturer's gliders or of an
+    // origin. Rows of other tables feed no task. The one rule for every writer of those rows.
+    void MarkTasksFedBy(const QString& table, const QSet<int32_t>& keys);
 
     CDataObjectCollectionPtr CreateDataObjectCollection(const QString& strType);
     CDataObjectCollectionPtr GetDataObjectCollection(const QString& strType, int32_t lPk,

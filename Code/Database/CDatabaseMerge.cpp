@@ -169,8 +169,9 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                 }
             }
             // An add without a key (a record it refers to is missing) skips the record; the merge
-            // goes on with the next one.
-            if (result.IsKey() && strDO == QLatin1String("doPilot") && m_fileType == enumFileCatalog) {
+            // goes on with the next one. A pilot taken brings every attribute he holds, not only
+            // those of this file's four slots: an attribute or value this file lacks is made.
+            if (result.IsKey() && strDO == QLatin1String("doPilot")) {
                 const CDataObjectCollectionPtr attributes =
                     source.GetDataObjectCollection(QStringLiteral("docPilotAttribute"), aPk[i]);
                 attributes->setSelectorValue(result.KeyOf());

@@ -25,12 +25,12 @@ HandlerResult CGeoDate::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwrite
     const Variant found = FirstKey(
         db, QStringLiteral("SELECT gedPk FROM tblGeoDate WHERE gedName IS ?1 ORDER BY gedPk"), {SearchText(name)});
     const Variant own = dobj.Item(1)->Value();
+    SaveTarget target{mode, own};
     if (IsAnotherRow(found, mode, own))
-        if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblGeoDate"),
-                                             QStringLiteral("gedPk")))
+        if (const auto answer = ResolveClash(lOverwriteMode, found, target))
             return *answer;
 
-    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblGeoDate"), QStringLiteral("gedPk"), mode, own);
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblGeoDate"), QStringLiteral("gedPk"), target);
     rs.Fields("gedName").setValue(name);
     return SaveRow(rs);
 }

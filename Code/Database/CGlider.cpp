@@ -9,11 +9,6 @@ using namespace Automation;
 
 namespace VXDatabase {
 
-namespace {
-
-// An Empty field searches for the empty text, as the text condition reads it.
-} // namespace
-
 HandlerResult CGlider::Delete(int32_t lPk, bool)
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
@@ -37,6 +32,7 @@ HandlerResult CGlider::Delete(int32_t lPk, bool)
 HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode lOverwriteMode)
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    SaveTarget target{mode, dobj.Item(1)->Value()};
     Variant manufacturer =
         FirstKey(db, QStringLiteral("SELECT manPk FROM tblManufacturer WHERE manName IS ?1 ORDER BY manPk"),
                  {SearchText(dobj.Fields("manName")->Value())});
@@ -45,9 +41,8 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
         const Variant found =
             FirstKey(db, QStringLiteral("SELECT gliPk FROM tblGlider WHERE gliName IS ?1 AND manPk=?2 ORDER BY gliPk"),
                      {SearchText(dobj.Fields("gliName")->Value()), manufacturer});
-        if (IsAnotherRow(found, mode, dobj.Item(1)->Value()))
-            if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblGlider"),
-                                                 QStringLiteral("gliPk")))
+        if (IsAnotherRow(found, mode, target.key))
+            if (const auto answer = ResolveClash(lOverwriteMode, found, target))
                 return *answer;
     } else {
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblManufacturer"), Dao::dbOpenDynaset);
@@ -59,13 +54,14 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
         rs.Close();
     }
 
-    Dao::Recordset rs =
-        OpenRowToSave(db, QStringLiteral("tblGlider"), QStringLiteral("gliPk"), mode, dobj.Item(1)->Value());
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblGlider"), QStringLiteral("gliPk"), target);
     for (const char* name : {"gliName", "gliFAIClass"})
         if (dobj.HasField(name))
             rs.Fields(name).setValue(dobj.Fields(name)->Value());
     rs.Fields("manPk").setValue(manufacturer);
-    return SaveRow(rs);
+    const HandlerResult saved = SaveRow(rs);
+    MarkOverwritten(*m_objCDatabase, QStringLiteral("tblGlider"), QStringLiteral("gliPk"), target);
+    return saved;
 }
 
 } // namespace VXDatabase

@@ -33,6 +33,7 @@ HandlerResult COrigin::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
     }
 
     const Variant own = dobj.Item(1)->Value();
+    SaveTarget target{mode, own};
     // The region's name and its short form are each unique within the nation; after a forced
     // overwrite by name the short form is not searched again.
     const struct {
@@ -51,18 +52,19 @@ HandlerResult COrigin::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
                                        {nation->Value(), SearchText(dobj.Fields(search.column)->Value())});
         if (!IsAnotherRow(found, mode, own))
             continue;
-        if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblOrigin"),
-                                             QStringLiteral("oriPk")))
+        if (const auto answer = ResolveClash(lOverwriteMode, found, target))
             return *answer;
-        if (lOverwriteMode == enumOverwriteForce)
+        if (target.forced)
             break;
     }
 
-    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblOrigin"), QStringLiteral("oriPk"), mode, own);
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblOrigin"), QStringLiteral("oriPk"), target);
     for (const char* name : {"oriRegion", "oriRegionShort", "natPk"})
         if (dobj.HasField(name))
             rs.Fields(name).setValue(dobj.Fields(name)->Value());
-    return SaveRow(rs);
+    const HandlerResult saved = SaveRow(rs);
+    MarkOverwritten(*m_objCDatabase, QStringLiteral("tblOrigin"), QStringLiteral("oriPk"), target);
+    return saved;
 }
 
 } // namespace VXDatabase

@@ -90,16 +90,18 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     const Variant own = dobj.Item(1)->Value();
     const Variant exclude = mode == enumUpdateModify ? own : Variant::Null();
 
-    // Forced, the pilot goes with his results and attribute rows; should a later check refuse,
-    // the refusal rolls this deletion back with everything else.
+    // Forced, the pilot found takes the record's values under his own key and keeps his results
+    // and attribute rows; the number and identifier are then his own to keep.
+    SaveTarget target{mode, own};
     if (const int32_t duplicate = FindDuplicatePilot(dobj, exclude))
-        if (const auto answer = ResolveClash(lOverwriteMode, Variant(duplicate), [&] { Delete(duplicate, true); }))
+        if (const auto answer = ResolveClash(lOverwriteMode, Variant(duplicate), target))
             return *answer;
-    if (const int32_t holder = FindDuplicatePilotNumber(dobj, exclude)) {
+    const Variant written = target.mode == enumUpdateModify ? target.key : Variant::Null();
+    if (const int32_t holder = FindDuplicatePilotNumber(dobj, written)) {
         m_objCDatabase->setLastDuplicatedPk(holder);
         return HandlerResult::Error(enumInternalErrorPilotSignExists);
     }
-    if (const int32_t holder = FindDuplicatePilotID(dobj, exclude)) {
+    if (const int32_t holder = FindDuplicatePilotID(dobj, written)) {
         m_objCDatabase->setLastDuplicatedPk(holder);
         return HandlerResult::Error(enumInternalErrorPilotIDExists);
     }
@@ -128,8 +130,9 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     for (int slot = 1; slot <= 4; ++slot)
         slotValues[slot - 1] = ResolveAttributeValue(dobj, slot);
 
-    const QList<Variant> factsBefore = mode == enumUpdateModify ? GroupFacts(db, own) : QList<Variant>();
-    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblPilot"), QStringLiteral("pilPk"), mode, own);
+    const QList<Variant> factsBefore =
+        target.mode == enumUpdateModify ? GroupFacts(db, target.key) : QList<Variant>();
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblPilot"), QStringLiteral("pilPk"), target);
     dobj.SaveToDAORecordset(rs);
     rs.Fields("gliPk").setValue(glider);
     rs.Fields("oriPk").setValue(origin);
@@ -143,7 +146,7 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
 
     UpdatePilotAttributes(key, slotValues);
 
-    if (mode != enumUpdateModify) {
+    if (target.mode != enumUpdateModify) {
         // The speed section of a race starts for everyone when the start window opens. The
         // type is compared exactly: only "RACE" is a race.
         db.Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resSSTime) "

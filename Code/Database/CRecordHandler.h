@@ -12,6 +12,8 @@ namespace VXDatabase {
 class CDatabase;
 
 enum EnumUpdate : int32_t { enumUpdateNew = 1, enumUpdateModify = 2 };
+// When another row holds the record's natural key: Force writes the record into that row, which
+// keeps its key and whatever refers to it; RaiseError refuses; ReturnPk answers that row's key.
 enum EnumOverwriteMode : int32_t { enumOverwriteForce = 1, enumOverwriteRaiseError = 2, enumOverwriteReturnPk = 3 };
 
 // What a handler's Update or Delete returns: the key of the row written or found, Null (no row

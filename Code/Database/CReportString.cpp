@@ -24,12 +24,12 @@ HandlerResult CReportString::Update(EnumUpdate mode, CDataObject& dobj, EnumOver
         QStringLiteral("SELECT rstPk FROM tblReportString WHERE rstCategory IS ?1 AND rstText IS ?2 ORDER BY rstPk"),
         {SearchText(dobj.Fields("rstCategory")->Value()), SearchText(dobj.Fields("rstText")->Value())});
     const Variant own = dobj.Item(1)->Value();
+    SaveTarget target{mode, own};
     if (IsAnotherRow(found, mode, own))
-        if (const auto answer = ResolveClash(lOverwriteMode, found, db, QStringLiteral("tblReportString"),
-                                             QStringLiteral("rstPk")))
+        if (const auto answer = ResolveClash(lOverwriteMode, found, target))
             return *answer;
 
-    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblReportString"), QStringLiteral("rstPk"), mode, own);
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblReportString"), QStringLiteral("rstPk"), target);
     rs.Fields("rstCategory").setValue(dobj.Fields("rstCategory")->Value());
     rs.Fields("rstText").setValue(dobj.Fields("rstText")->Value());
     return SaveRow(rs);

@@ -3,7 +3,6 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
-#include "modImportFile.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -45,23 +44,20 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
         QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName IS ?1 AND oriPk IS ?2 AND trnPositionType IS ?3 "
                        "ORDER BY trnPk"),
         {SearchText(dobj.Fields("trnName")->Value()), origin, SearchText(dobj.Fields("trnPositionType")->Value())});
-    // The turnpoint a forced overwrite replaces: the courses that used it go over to its successor.
-    Variant replaced = Variant::Null();
-    if (IsAnotherRow(duplicate, mode, own)) {
-        if (const auto answer = ResolveClash(lOverwriteMode, duplicate, db, QStringLiteral("tblTurnpoint"),
-                                             QStringLiteral("trnPk")))
+    // Forced, the turnpoint found takes the record's values under its own key: the courses that
+    // pass it keep it, and are scored anew where it moved.
+    SaveTarget target{mode, own};
+    if (IsAnotherRow(duplicate, mode, own))
+        if (const auto answer = ResolveClash(lOverwriteMode, duplicate, target))
             return *answer;
-        if (lOverwriteMode == enumOverwriteForce)
-            replaced = duplicate;
-    }
 
-    // Also after a forced overwrite: the replaced turnpoint is gone by now, so a holder of the
-    // identifier found here is a second turnpoint, and the refusal restores the replaced one.
+    // Also after a forced overwrite: a holder of the identifier other than the turnpoint written
+    // is a second turnpoint, and the save is refused.
     const Variant identifier = dobj.Fields("trnID")->Value();
     if (!IsBlank(identifier)) {
         const Variant holder = FirstKey(
             db, QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnID IS ?1 ORDER BY trnPk"), {identifier});
-        if (IsAnotherRow(holder, mode, own)) {
+        if (IsAnotherRow(holder, target.mode, target.key)) {
             m_objCDatabase->setLastDuplicatedPk(CLng(holder));
             return HandlerResult::Error(enumInternalErrorTurnpointIDExists);
         }
@@ -76,16 +72,12 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
                             .KeyOf());
     }
 
-    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblTurnpoint"), QStringLiteral("trnPk"), mode, own);
+    Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblTurnpoint"), QStringLiteral("trnPk"), target);
     dobj.SaveToDAORecordset(rs);
     rs.Fields("geoPk").setValue(datum);
     rs.Fields("oriPk").setValue(origin);
     const HandlerResult saved = SaveRow(rs);
-    if (!replaced.IsNull() && saved.IsKey()) {
-        modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), {Automation::CLng(replaced)});
-        db.Execute(QStringLiteral("UPDATE tblTaskTurnpoint SET trnPk = ?1 WHERE trnPk = ?2"),
-                   {Variant(saved.KeyOf()), replaced});
-    }
+    MarkOverwritten(*m_objCDatabase, QStringLiteral("tblTurnpoint"), QStringLiteral("trnPk"), target);
     return saved;
 }
 

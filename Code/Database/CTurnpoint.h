@@ -1,6 +1,6 @@
 // The turnpoint record of the file's turnpoint catalogue. A turnpoint is found by its name,
 // origin and position type; its identifier is unique in the file on its own, under every
-// overwrite mode, so a forced overwrite replaces the turnpoint of the same name but never
+// overwrite mode, so a forced overwrite changes the turnpoint of the same name in place but never
 // stores a second holder of an identifier. Origin and map datum are found or added by name.
 #pragma once
 

@@ -1,11 +1,26 @@
 #include "HandlerTools.h"
 
+#include "CDatabase.h"
 #include "modValues.h"
 
 using Automation::CLng;
 using Automation::Variant;
 
 namespace VXDatabase {
+
+namespace {
+
+// Every column of the row the recordset stands on; none when it stands on no row.
+QList<Variant> RowValues(const Dao::Recordset& rs)
+{
+    QList<Variant> values;
+    if (!rs.EOF_())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            values << rs.Fields(i).Value();
+    return values;
+}
+
+} // namespace
 
 Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
 {
@@ -24,42 +39,50 @@ bool IsAnotherRow(const Variant& found, EnumUpdate mode, const Variant& own)
     return mode == enumUpdateModify && !own.IsNull() && !modTools::IsEqualVariant(found, own);
 }
 
-std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Variant& found,
-                                          const std::function<void()>& remove)
+std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Variant& found, SaveTarget& target)
 {
     if (lOverwriteMode == enumOverwriteRaiseError)
         return HandlerResult::Error(enumInternalErrorRecordsetExists);
     if (lOverwriteMode == enumOverwriteReturnPk)
         return HandlerResult::Key(CLng(found));
-    if (lOverwriteMode == enumOverwriteForce)
-        remove();
+    if (lOverwriteMode == enumOverwriteForce) {
+        if (target.mode != enumUpdateNew)
+            return HandlerResult::Error(enumInternalErrorRecordsetExists);
+        target = SaveTarget(enumUpdateModify, found);
+        target.forced = true;
+    }
     return std::nullopt;
 }
 
-std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Variant& found,
-                                          const Dao::Database& db, const QString& table, const QString& keyName)
-{
-    return ResolveClash(lOverwriteMode, found, [&] {
-        db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + keyName
-                       + QStringLiteral("=?1"),
-                   {found});
-    });
-}
-
-Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName, EnumUpdate mode,
-                             const Variant& own)
+Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName,
+                             SaveTarget& target)
 {
     Dao::Recordset rs;
-    if (mode == enumUpdateModify) {
+    if (target.mode == enumUpdateModify) {
         rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyName
                                   + QStringLiteral("=?1"),
-                              Dao::dbOpenDynaset, {own});
+                              Dao::dbOpenDynaset, {target.key});
+        if (target.forced)
+            target.before = RowValues(rs);
         rs.Edit();
     } else {
         rs = db.OpenRecordset(table, Dao::dbOpenDynaset);
         rs.AddNew();
     }
     return rs;
+}
+
+void MarkOverwritten(CDatabase& database, const QString& table, const QString& keyName, const SaveTarget& target)
+{
+    if (!target.forced)
+        return;
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyName + QStringLiteral("=?1"),
+        Dao::dbOpenSnapshot, {target.key});
+    const QList<Variant> after = RowValues(rs);
+    rs.Close();
+    if (after != target.before)
+        database.MarkTasksFedBy(table, {CLng(target.key)});
 }
 
 HandlerResult SaveRow(Dao::Recordset& rs)

@@ -12,7 +12,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace VXDatabase {
@@ -37,19 +36,32 @@ Automation::Variant FirstKey(const Dao::Database& db, const QString& sql, const 
 // without a key clashes with none).
 bool IsAnotherRow(const Automation::Variant& found, EnumUpdate mode, const Automation::Variant& own);
 
-// How a save answers a clash with the row found: refused (enumOverwriteRaiseError), that row's
-// key (enumOverwriteReturnPk), or, forced, the row removed and the save goes on (nothing).
-// Should a later step refuse, the caller's transaction brings the removed row back.
-std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Automation::Variant& found,
-                                          const std::function<void()>& remove);
-// The same, the row removed by its key from its table.
-std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Automation::Variant& found,
-                                          const Dao::Database& db, const QString& table, const QString& keyName);
+// The row a save writes: the record's own row (mode enumUpdateModify, key) or a new one
+// (enumUpdateNew). A forced overwrite turns it into the row found, remembered as it was.
+struct SaveTarget {
+    SaveTarget(EnumUpdate saveMode, const Automation::Variant& saveKey) : mode(saveMode), key(saveKey) {}
+    EnumUpdate mode;
+    Automation::Variant key;
+    bool forced = false;
+    QList<Automation::Variant> before; // the overwritten row's values, read by OpenRowToSave
+};
 
-// The row a save writes: the record's own row, ready to edit, for a change (a key no row has
-// fails with no current record: a change never appends); a new row for an add.
-Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName, EnumUpdate mode,
-                             const Automation::Variant& own);
+// How a save answers a clash with the row found: refused (enumOverwriteRaiseError), that row's
+// key (enumOverwriteReturnPk), or, forced, the save writes into the row found: it keeps its key
+// and everything that refers to it (a pilot's results, a turnpoint's courses, the pilots of a
+// glider or an origin), and the record's values replace the stored ones. Only a new record is
+// forced onto a row: a change onto another row's natural key is refused as under
+// enumOverwriteRaiseError, since two records, each with what refers to it, cannot become one.
+std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, const Automation::Variant& found,
+                                          SaveTarget& target);
+
+// The row a save writes, ready to edit for a change (a key no row has fails with no current
+// record: a change never appends), a new row for an add.
+Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName,
+                             SaveTarget& target);
+// After the save of a forced overwrite: the tasks the row feeds are to be scored anew when the
+// save changed it.
+void MarkOverwritten(CDatabase& database, const QString& table, const QString& keyName, const SaveTarget& target);
 // Saves the row being written, closes the recordset and answers the row's key (its first column).
 HandlerResult SaveRow(Dao::Recordset& rs);
 

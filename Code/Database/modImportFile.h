@@ -51,11 +51,6 @@ bool IsUTM(QStringView positionType);
 // allowed.
 std::optional<int32_t> WholeNumber(QStringView text);
 
-// Marks for scoring every task whose scores the table's rows with these keys feed: the tasks
-// whose course passes a turnpoint, and those with results of a pilot, of the pilots of a pilot
-// attribute, of a glider or of a manufacturer's gliders. Rows of other tables feed no score.
-void MarkTasksOf(const Dao::Database& db, const QString& table, const QSet<int32_t>& keys);
-
 // Reports progress. The user's Cancel, raised by the progress window, keeps what the import
 // finished before it, as a cancel always has: finish (the rows a file's rules need) runs, the
 // import's transaction is committed and the cancel goes on to the caller. Any other failure

@@ -18,6 +18,7 @@
 #include "CDatabase.h"
 #include "CRecordHandler.h"
 #include "EnumError.h"
+#include "HandlerTools.h"
 #include "modImportFile.h"
 #include "modXMLExchange.h"
 
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -193,12 +195,100 @@ struct Column {
     int type = 0;
 };
 
+// The document's key of a row and the file's key it was taken under, by table.
+using KeyMap = QHash<int32_t, int32_t>;
+using KeyMaps = QHash<QString, KeyMap>;
+
+// What makes a row of the document the same record as a row of the file. Between two files a
+// key names anything: a pilot, glider, manufacturer, turnpoint or attribute is the same only
+// when these fields agree. A field of kind Always must agree (letter case aside, no value
+// only with no value); one of kind WhereBoth only where both rows hold a value; a Day is a
+// date compared by its calendar day where both hold one.
+enum class Agree { Always, WhereBoth, DayWhereBoth };
+struct IdentityField {
+    const char* column;
+    Agree agree;
+};
+struct Identity {
+    const char* table;
+    std::vector<IdentityField> fields;
+};
+
+const Identity* IdentityOf(const QString& table)
+{
+    static const Identity identities[] = {
+        {"tblAttribute", {{"attName", Agree::Always}}},
+        {"tblAttributeValue", {{"attPk", Agree::Always}, {"avaValue", Agree::Always}}},
+        {"tblTurnpoint", {{"trnName", Agree::Always}, {"trnID", Agree::WhereBoth}}},
+        {"tblManufacturer", {{"manName", Agree::Always}}},
+        {"tblGlider", {{"manPk", Agree::Always}, {"gliName", Agree::Always}}},
+        {"tblPilot",
+         {{"pilLastName", Agree::Always},
+          {"pilFirstName", Agree::Always},
+          {"pilIDGlobal", Agree::WhereBoth},
+          {"pilBirthday", Agree::DayWhereBoth}}},
+        {"tblPilotAttribute", {{"pilPk", Agree::Always}, {"avaPk", Agree::Always}}},
+    };
+    for (const Identity& identity : identities)
+        if (table == QLatin1String(identity.table))
+            return &identity;
+    return nullptr;
+}
+
+// The columns that hold a key of a table matched by identity: the document's key is written
+// as the key the file took that row under.
+const char* ReferredTable(const QString& table, const QString& column)
+{
+    static const struct {
+        const char* table;
+        const char* column;
+        const char* referred;
+    } references[] = {
+        {"tblAttributeValue", "attPk", "tblAttribute"},   {"tblGlider", "manPk", "tblManufacturer"},
+        {"tblPilot", "gliPk", "tblGlider"},               {"tblPilot", "avaPk1", "tblAttributeValue"},
+        {"tblPilot", "avaPk2", "tblAttributeValue"},      {"tblPilot", "avaPk3", "tblAttributeValue"},
+        {"tblPilot", "avaPk4", "tblAttributeValue"},      {"tblPilotAttribute", "pilPk", "tblPilot"},
+        {"tblPilotAttribute", "avaPk", "tblAttributeValue"}, {"tblCompetition", "attPk1", "tblAttribute"},
+        {"tblCompetition", "attPk2", "tblAttribute"},     {"tblCompetition", "attPk3", "tblAttribute"},
+        {"tblCompetition", "attPk4", "tblAttribute"},     {"tblResult", "pilPk", "tblPilot"},
+        {"tblTaskTurnpoint", "trnPk", "tblTurnpoint"},
+    };
+    for (const auto& reference : references)
+        if (table == QLatin1String(reference.table)
+            && column.compare(QLatin1String(reference.column), Qt::CaseInsensitive) == 0)
+            return reference.referred;
+    return nullptr;
+}
+
+// A value as the identity compares it: texts folded, numbers and dates as numbers.
+QString Folded(const Variant& value)
+{
+    if (IsBlank(value))
+        return QString();
+    if (value.IsString())
+        return value.StringValue().toCaseFolded();
+    return QString::number(CDbl(value), 'g', 17);
+}
+
+bool Agrees(Agree agree, const Variant& document, const Variant& file)
+{
+    switch (agree) {
+    case Agree::Always: return Folded(document) == Folded(file);
+    case Agree::WhereBoth: return IsBlank(document) || IsBlank(file) || Folded(document) == Folded(file);
+    case Agree::DayWhereBoth:
+        return IsBlank(document) || IsBlank(file)
+            || std::trunc(CDbl(document)) == std::trunc(CDbl(file));
+    }
+    return false;
+}
+
 // Where one attribute of a row goes, and by which rule.
 struct Target {
     Column* column = nullptr;
     bool decimal = false; // read as a decimal number in a new row
     bool origin = false;  // the one column of an existing turnpoint that is written; matched anew
     bool taskDistance = false;
+    const KeyMap* referred = nullptr; // the keys the file took the rows of the table it names under
 };
 
 // One table of the file and the rows of the document for it. A row the document adds is added
@@ -208,9 +298,12 @@ class TableWriter {
 public:
     // origins: the file's origin for each origin key of the document, when the rows' origin
     // keys are to be read through it rather than written as they stand.
+    // maps: the keys the file took the document's rows under, read for the columns that refer
+    // to a table matched by identity and, for such a table, filled.
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
-                const QHash<int32_t, Variant>* origins)
-        : m_db(db), m_table(table), m_keyName(keyName), m_origins(origins)
+                const QHash<int32_t, Variant>* origins, KeyMaps& maps)
+        : m_db(db), m_table(table), m_keyName(keyName), m_origins(origins), m_maps(maps),
+          m_identity(IdentityOf(table))
     {
     }
     ~TableWriter()
@@ -225,35 +318,65 @@ public:
         }
     }
 
-    // The keys of the rows added, and of the rows the file held before and the document changed.
+    // The keys of the rows added, and of the rows the file held before and the document changed;
+    // how many of both the file took under another key than the document's.
     struct Keys {
         QSet<int32_t> added, changed;
+        int rekeyed = 0;
     };
 
     Keys Write(const std::vector<const XMLNode*>& rows)
     {
         m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
         ReadRows();
+        KeyMap& taken = m_maps[m_table];
+        // A record the file must take under another key gets one that neither the file nor a
+        // later row of the document holds, so that no other row of the document loses its own.
+        int32_t nextKey = 0;
+        for (auto held = m_rows.constBegin(); held != m_rows.constEnd(); ++held)
+            nextKey = std::max(nextKey, held.key());
+        for (const XMLNode* row : rows)
+            nextKey = std::max(nextKey, *WholeNumber(row->attributes.front().value));
         Keys keys;
         for (const XMLNode* row : rows) {
             const int32_t key = *WholeNumber(row->attributes.front().value);
-            // The first element of a key the file did not hold adds the row; any later one
-            // changes it.
-            const auto found = m_rows.constFind(key);
             try {
-                if (found == m_rows.constEnd()) {
-                    m_rs.AddNew(Variant(key));
+                // The first element of a key the file did not hold adds the row; any later one
+                // changes it. A table matched by identity takes the row the same record holds.
+                std::optional<int32_t> into;
+                if (m_identity) {
+                    const auto earlier = taken.constFind(key);
+                    into = earlier != taken.constEnd() ? std::optional<int32_t>(*earlier) : SameRecord(*row, key);
+                } else if (m_rows.contains(key)) {
+                    into = key;
+                }
+                if (!into) {
+                    if (!m_rows.contains(key))
+                        m_rs.AddNew(Variant(key));
+                    else if (nextKey < kLargestKey)
+                        m_rs.AddNew(Variant(++nextKey));
+                    else
+                        m_rs.AddNew();
                     AddRow(*row);
                     m_rs.Update();
-                    m_rows.insert(key, m_rs.LastModified());
-                    keys.added.insert(key);
+                    m_rs.setBookmark(m_rs.LastModified());
+                    const int32_t added = CLng(m_rs.Fields(m_keyName).Value());
+                    m_rows.insert(added, m_rs.Bookmark());
+                    keys.added.insert(added);
+                    into = added;
                 } else {
-                    m_rs.setBookmark(*found);
+                    m_rs.setBookmark(m_rows.value(*into));
                     m_rs.Edit();
                     ChangeRow(*row);
                     m_rs.Update();
-                    if (!keys.added.contains(key))
-                        keys.changed.insert(key);
+                    if (!keys.added.contains(*into))
+                        keys.changed.insert(*into);
+                }
+                if (m_identity && !taken.contains(key)) {
+                    taken.insert(key, *into);
+                    m_claimed.insert(*into);
+                    if (*into != key)
+                        ++keys.rekeyed;
                 }
             } catch (...) {
                 modImportFile::RaiseAt(ElementName(m_table, *row));
@@ -266,10 +389,91 @@ private:
     void ReadRows()
     {
         const Dao::Field key = m_rs.Fields(m_keyName);
+        std::vector<Dao::Field> fields;
+        if (m_identity)
+            for (const IdentityField& field : m_identity->fields)
+                fields.push_back(m_rs.Fields(QLatin1String(field.column)));
         while (!m_rs.EOF_()) {
-            m_rows.insert(CLng(key.Value()), m_rs.Bookmark());
+            const int32_t rowKey = CLng(key.Value());
+            m_rows.insert(rowKey, m_rs.Bookmark());
+            if (m_identity) {
+                QList<Variant> values;
+                for (const Dao::Field& field : fields)
+                    values << field.Value();
+                m_byName[FirstFields(values)] << rowKey;
+                m_identities.insert(rowKey, values);
+            }
             m_rs.MoveNext();
         }
+    }
+
+    // The fields that must always agree, as one text to look rows up by.
+    QString FirstFields(const QList<Variant>& values) const
+    {
+        QStringList parts;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (m_identity->fields[i].agree == Agree::Always)
+                parts << Folded(values[i]);
+        return parts.join(QChar(0x1f));
+    }
+
+    // The document row's identity fields as the file would store them: a key through the keys
+    // the file took its table's rows under, any other text as its column converts it. A text the
+    // column refuses is left to the write, which names it.
+    QList<Variant> DocumentIdentity(const XMLNode& row)
+    {
+        QList<Variant> values;
+        for (const IdentityField& field : m_identity->fields) {
+            const modXMLExchange::XMLAttribute* attribute = nullptr;
+            for (const modXMLExchange::XMLAttribute& candidate : row.attributes)
+                if (candidate.name.compare(QLatin1String(field.column), Qt::CaseInsensitive) == 0)
+                    attribute = &candidate;
+            Variant value = Variant::Null();
+            if (attribute && !attribute->value.isEmpty()) {
+                if (const char* referred = ReferredTable(m_table, QLatin1String(field.column))) {
+                    const std::optional<int32_t> key = WholeNumber(attribute->value);
+                    value = key ? Variant(m_maps.value(QLatin1String(referred)).value(*key, *key))
+                                : Variant(attribute->value.toString());
+                } else if (field.agree == Agree::DayWhereBoth) {
+                    Column& column = ColumnOf(QLatin1String(field.column));
+                    try {
+                        m_rs.AddNew();
+                        SetText(column, attribute->value);
+                        value = column.field.Value();
+                    } catch (const Error&) {
+                        value = Variant::Null();
+                    }
+                    m_rs.CancelUpdate();
+                } else {
+                    value = Variant(attribute->value.toString());
+                }
+            }
+            values << value;
+        }
+        return values;
+    }
+
+    bool Matches(const QList<Variant>& document, int32_t fileKey) const
+    {
+        const QList<Variant>& file = m_identities[fileKey];
+        for (qsizetype i = 0; i < document.size(); ++i)
+            if (!Agrees(m_identity->fields[i].agree, document[i], file[i]))
+                return false;
+        return true;
+    }
+
+    // The file's row of the record the document's row holds, which no other row of the document
+    // has taken: the row under the document's key when it is the same record, else the first
+    // the same record holds under another key. None: the record is new to the file.
+    std::optional<int32_t> SameRecord(const XMLNode& row, int32_t key)
+    {
+        const QList<Variant> identity = DocumentIdentity(row);
+        if (m_identities.contains(key) && !m_claimed.contains(key) && Matches(identity, key))
+            return key;
+        for (int32_t candidate : m_byName.value(FirstFields(identity)))
+            if (!m_claimed.contains(candidate) && Matches(identity, candidate))
+                return candidate;
+        return std::nullopt;
     }
 
     Column& ColumnOf(const QString& name)
@@ -300,6 +504,8 @@ private:
             target.decimal = DecimalNames().contains(attribute.name);
             target.origin = attribute.name.compare(QLatin1String("oriPk"), Qt::CaseInsensitive) == 0;
             target.taskDistance = attribute.name.compare(QLatin1String("tasDistance"), Qt::CaseInsensitive) == 0;
+            if (const char* referred = ReferredTable(m_table, attribute.name))
+                target.referred = &m_maps[QLatin1String(referred)];
             m_shape.push_back(target);
         }
         return m_shape;
@@ -348,6 +554,19 @@ private:
         column.field.setValue(Variant(plain ? *plain : modTools::ParseDecimal(text.toString())));
     }
 
+    // A key of a row the file took under another key is written as that key; true when written.
+    static bool SetReferred(const Target& target, QStringView text)
+    {
+        if (!target.referred || text.isEmpty())
+            return false;
+        const std::optional<int32_t> key = WholeNumber(text);
+        const auto taken = key ? target.referred->constFind(*key) : target.referred->constEnd();
+        if (taken == target.referred->constEnd())
+            return false;
+        target.column->field.setValue(Variant(*taken));
+        return true;
+    }
+
     // This file's origin for the document's origin key; Null where the file has none for it.
     Variant MatchedOrigin(QStringView text) const
     {
@@ -366,6 +585,8 @@ private:
             const QStringView text = row.attributes[i].value;
             const Target& target = shape[i];
             try {
+                if (SetReferred(target, text))
+                    continue;
                 if (turnpoint) {
                     if (target.origin && !text.isEmpty()) {
                         // An origin this file cannot match leaves the turnpoint's own.
@@ -414,6 +635,8 @@ private:
             const QStringView text = row.attributes[i].value;
             const Target& target = shape[i];
             try {
+                if (SetReferred(target, text))
+                    continue;
                 if (m_origins && target.origin) {
                     if (!text.isEmpty())
                         target.column->field.setValue(MatchedOrigin(text));
@@ -434,6 +657,11 @@ private:
     QString m_table;
     QString m_keyName;
     const QHash<int32_t, Variant>* m_origins;
+    KeyMaps& m_maps;
+    const Identity* m_identity;
+    QHash<int32_t, QList<Variant>> m_identities; // the identity fields of the rows the file held
+    QHash<QString, QList<int32_t>> m_byName;       // those rows by the fields that always agree
+    QSet<int32_t> m_claimed;                       // rows a row of the document was taken into
     Dao::Recordset m_rs;
     std::map<QString, Column> m_columns; // by name as written; stable for the shapes below
     std::vector<QString> m_shapeNames;
@@ -745,8 +973,8 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
 // (its course, its pilots' results) are marked for scoring, so that the next list is not made
 // of the scores the old row gave; a row the document adds feeds only the document's own tasks,
 // whose marks it brings along.
-TableCounts UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document, const QString& table,
-                            const QHash<int32_t, Variant>* origins)
+TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document, const QString& table,
+                            const QHash<int32_t, Variant>* origins, KeyMaps& maps)
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
@@ -755,11 +983,11 @@ TableCounts UpdateDBFromXML(const Dao::Database& db, const XMLDocument& document
     if (rows.empty())
         return {};
     const TableWriter::Keys keys =
-        TableWriter(db, table, modXMLExchange::DatabaseTable(table)->KeyName(),
-                    RefersToOrigins(table) ? origins : nullptr)
+        TableWriter(objDatabase.DatabaseObject(), table, modXMLExchange::DatabaseTable(table)->KeyName(),
+                    RefersToOrigins(table) ? origins : nullptr, maps)
             .Write(rows);
-    modImportFile::MarkTasksOf(db, table, keys.changed);
-    return {int(keys.added.size()), int(keys.changed.size())};
+    objDatabase.MarkTasksFedBy(table, keys.changed);
+    return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed};
 }
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's
@@ -831,11 +1059,13 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     if (ownKeys)
         AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps); });
     ImportCounts counts;
+    KeyMaps maps;
     for (const TableStep& step : steps) {
         modImportFile::SetInfo(frmProgress, step.progress, transaction, finish);
         const QString table = QLatin1String(step.table);
         AsUpdateStep([&] {
-            counts.tables.insert(table, UpdateDBFromXML(db, document, table, ownKeys ? &origins : nullptr));
+            counts.tables.insert(table,
+                                 UpdateDBFromXML(objDatabase, document, table, ownKeys ? &origins : nullptr, maps));
         });
     }
     finish();

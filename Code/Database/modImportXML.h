@@ -1,6 +1,7 @@
 // The readers of the whole-database exchange document: all of its tables, the pilots with the
-// records they refer to, or the turnpoints alone, read into the open file row by row, each row
-// found by its key and changed, or added under that key.
+// records they refer to, or the turnpoints alone, read into the open file row by row. A row is
+// changed where the file holds the same record, or added, under the document's key when the
+// file gives it to no other record.
 #pragma once
 
 #include <Automation/UserInterface.h>
@@ -16,12 +17,17 @@ namespace VXDatabase::modImportXML {
 
 enum class ImportKind { Database, Pilots, Turnpoints };
 
-// What an import did to one table: the rows it added under keys the file did not hold, and the
-// rows the file held under a key of the document and the document changed (a turnpoint of the
-// file keeps its name and position and takes only the origin).
+// What an import did to one table: the rows it added, the rows of the file it changed (a
+// turnpoint of the file keeps its name and position and takes only the origin), and how many
+// of both the file holds under another key than the document's. Pilots, gliders,
+// manufacturers, turnpoints and attributes with their values are matched by who or what they
+// are, never by key alone: a key of the document under which the file holds another record
+// gives the row another key (the same record's, found by its names, or a new one), and what
+// refers to it follows it.
 struct TableCounts {
     int added = 0;
     int changed = 0;
+    int rekeyed = 0;
 };
 
 struct ImportCounts {

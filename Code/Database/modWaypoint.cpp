@@ -365,7 +365,7 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
     if (answer == Overwrite::Replace) {
         done.replaced = int32_t(named.size());
         // A turnpoint moved under a course changes the task's distance and every score.
-        modImportFile::MarkTasksOf(db, QStringLiteral("tblTurnpoint"), named);
+        objDatabase.MarkTasksFedBy(QStringLiteral("tblTurnpoint"), named);
     } else {
         done.kept = int32_t(named.size());
     }

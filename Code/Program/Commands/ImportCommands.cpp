@@ -204,8 +204,9 @@ void RunWorker(const WorkerNames& names, const QString& importPath, const QStrin
     OfferImportLog(importPath);
 }
 
-// The end of an import into an existing file: what it added to the file and what it found there
-// under the keys of the document, one line for each kind of record it reads.
+// The end of an import into an existing file: what it added to the file, what it found there,
+// and how much of both it took under another key than the document's, one line for each kind of
+// record it reads.
 void TellCounts(const QString& importPath, const QString& targetPath, const QStringList& lines)
 {
     modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportDone"),
@@ -231,7 +232,8 @@ VXDatabase::modWaypoint::Overwrite AskOverwrite(const QStringList& turnpoints)
 QString CountLine(const char* key, const VXDatabase::modImportXML::TableCounts& counts)
 {
     return modMain::AppLanguage->BuildMessage(QLatin1String(key), Automation::Variant(int32_t(counts.added)),
-                                              Automation::Variant(int32_t(counts.changed)));
+                                              Automation::Variant(int32_t(counts.changed)),
+                                              Automation::Variant(int32_t(counts.rekeyed)));
 }
 
 // An import writes into its file; one that another copy of the program has open is only read

@@ -108,6 +108,41 @@ TEST_F(DatabaseImport, TheExportOfAWizardMadeCatalogueComesBackWhole)
     }
 }
 
+// The file holds Anna Berg, born 1 January 1980, ID AUT-1, under key 5. A row of the pilot
+// import under that key is the same pilot only by her names (letter case aside), and by her
+// birthday and ID where both hold one; anyone else is taken under a new key, and Anna stays.
+TEST_F(DatabaseImport, APilotUnderAKeyOfTheFileIsTheSamePersonOnlyByNameBirthdayAndID)
+{
+    struct Case {
+        const char* name;
+        const char* row;
+        bool same;
+    };
+    const Case cases[] = {
+        {"her names", R"(pilFirstName="Anna" pilLastName="Berg")", true},
+        {"her names in capitals, her birthday", R"(pilFirstName="ANNA" pilLastName="berg" pilBirthday="01.01.1980")",
+         true},
+        {"her names and ID", R"(pilFirstName="Anna" pilLastName="Berg" pilIDGlobal="aut-1")", true},
+        {"another last name", R"(pilFirstName="Anna" pilLastName="Huber")", false},
+        {"another first name", R"(pilFirstName="Urs" pilLastName="Berg")", false},
+        {"another birthday", R"(pilFirstName="Anna" pilLastName="Berg" pilBirthday="02.01.1980")", false},
+        {"another ID", R"(pilFirstName="Anna" pilLastName="Berg" pilIDGlobal="AUT-2")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(*m_db, "DELETE FROM tblPilot");
+        Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilBirthday, pilIDGlobal, pilNumber) "
+                    "VALUES (5, 'Anna', 'Berg', 29221, 'AUT-1', 3)");
+        const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(
+            Document(R"(<tblPilot pilPk="5" pilNumber="12" )" + QByteArray(c.row) + "/>"), nullptr);
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilot")), c.same ? 1 : 2);
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT pilNumber FROM tblPilot WHERE pilPk = 5")), c.same ? 12 : 3);
+        EXPECT_EQ(CStr(Value(*m_db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 5")).toLower(), "berg");
+        EXPECT_EQ(counts.Of("tblPilot").changed, c.same ? 1 : 0);
+        EXPECT_EQ(counts.Of("tblPilot").rekeyed, c.same ? 0 : 1);
+    }
+}
+
 TEST_F(DatabaseImport, ACatalogueKeepsItsKind)
 {
     auto catalog = NewFile("catalog.mdb", enumFileCatalog);
@@ -120,20 +155,21 @@ TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
 {
     Exec(*m_db,
         "INSERT INTO tblPilot (pilPk, pilLastName, pilBirthday, avaPk1, avaPk2, pilNumber) "
-        "VALUES (5, 'Old', 30000, 1, 2, 9)");
+        "VALUES (5, 'Ott', 30000, 1, 2, 9)");
     Exec(*m_db,
         "INSERT INTO tblTurnpoint (trnPk, trnName, trnPositionLatitudeDecimal, oriPk) VALUES "
         "(7, 'Kept', 46.5, 1), (8, 'Also kept', 47, 1)");
     Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasDistance) VALUES (9, 'Day', 50)");
+    // The same pilot and turnpoints (their names, letter case aside), under their keys.
     m_db->ImportDBFromXML(
-        Document(R"(<tblPilot pilPk="5" pilLastName="New" avaPk1="3" pilNumber=""/>)"
-                 R"(<tblTurnpoint trnPk="7" trnName="Changed" trnPositionLatitudeDecimal="1" oriPk="4"/>)"
-                 R"(<tblTurnpoint trnPk="8" trnName="Changed" oriPk=""/>)"
+        Document(R"(<tblPilot pilPk="5" pilLastName="OTT" avaPk1="3" pilNumber=""/>)"
+                 R"(<tblTurnpoint trnPk="7" trnName="Kept" trnPositionLatitudeDecimal="1" oriPk="4"/>)"
+                 R"(<tblTurnpoint trnPk="8" trnName="also kept" oriPk=""/>)"
                  R"(<tblTask tasPk="9" tasName="Day 1" tasDistance=""/>)"),
         nullptr);
     // Left out for Null: the birthday and the second attribute value are cleared.
     EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilLastName", "pilBirthday", "avaPk1", "avaPk2", "pilNumber"}),
-        std::vector<Row>({{Variant("New"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
+        std::vector<Row>({{Variant("OTT"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
     // A turnpoint keeps its name and position and takes only a non-empty origin.
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "oriPk"}),
         std::vector<Row>({{Variant(7), Variant("Kept"), Variant(46.5), Variant(4)},

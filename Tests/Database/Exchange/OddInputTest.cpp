@@ -108,8 +108,10 @@ TEST_F(OddInput, DelAndTheC1ControlsAreRefusedOnEveryWayIn)
                              .toStdString());
             path.import(*m_db, in, text.toUtf8());
             EXPECT_EQ(CStr(Value(*m_db, QLatin1String(path.stored))), text);
-            // An existing turnpoint would keep its name in the next import.
+            // The next import's record of another name under the same key would be another pilot
+            // or turnpoint, taken under a new key.
             Exec(*m_db, "DELETE FROM tblTurnpoint WHERE trnPk NOT IN (41, 42)");
+            Exec(*m_db, "DELETE FROM tblPilot WHERE pilPk = 5");
         }
     }
 }

@@ -80,10 +80,18 @@ TEST_F(FindOrAdd, OverwriteModesOnTheNaturalKey)
         EXPECT_EQ(m_db->AddDataObject(*make(sameName), enumOverwriteReturnPk), first);
         EXPECT_EQ(Count(kind.table), rows);
 
-        const int32_t forced = m_db->AddDataObject(*make(name), enumOverwriteForce);
-        EXPECT_NE(forced, first);
-        EXPECT_FALSE(exists(first));
+        // Forced, the stored record takes the values under its own key, so that whatever refers
+        // to it keeps it: here the name in its new spelling.
+        CDataObjectPtr respelled = make(sameName);
+        const int32_t forced = m_db->AddDataObject(*respelled, enumOverwriteForce);
+        EXPECT_EQ(forced, first);
         EXPECT_EQ(Count(kind.table), rows);
+        const CDataObjectPtr written = m_db->GetDataObject(kind.type, forced);
+        for (int f = 2; f <= respelled->Count(); ++f)
+            if (!respelled->Item(f)->Value().IsNull() && respelled->Item(f)->Value().IsString())
+                EXPECT_EQ(CStr(written->Fields(respelled->Item(f)->Name())->Value()),
+                          CStr(respelled->Item(f)->Value()))
+                    << respelled->Item(f)->Name().toStdString();
 
         // A modify that keeps its natural key is no conflict with itself.
         CDataObjectPtr stored = m_db->GetDataObject(kind.type, forced);
@@ -98,8 +106,11 @@ TEST_F(FindOrAdd, OverwriteModesOnTheNaturalKey)
         EXPECT_EQ(updateRefused.Description(), QStringLiteral("Cannot update data object '") + kind.type + "'");
         EXPECT_EQ(m_db->UpdateDataObject(*renamed, enumOverwriteReturnPk), forced);
         EXPECT_TRUE(exists(forced));
-        EXPECT_EQ(m_db->UpdateDataObject(*renamed, enumOverwriteForce), other);
-        EXPECT_FALSE(exists(forced));
+        // Two records, each with what refers to it, never become one: a forced change onto
+        // another record's natural key is refused like an unforced one.
+        EXPECT_EQ(Raised([&] { m_db->UpdateDataObject(*renamed, enumOverwriteForce); }).Number(),
+                  enumErrorRecordsetExists);
+        EXPECT_TRUE(exists(forced));
         EXPECT_TRUE(exists(other));
     }
 }

@@ -84,12 +84,14 @@ TEST_F(Pilots, OverwriteModesOfANamesDuplicate)
     EXPECT_EQ(AddPilot({}, enumOverwriteReturnPk), stored);
     EXPECT_EQ(Snapshot(), before);
 
-    // Forced: the duplicate goes with its results, so the new pilot may take its number.
-    const int32_t forced = AddPilot({{"pilNumber", Long(7)}}, enumOverwriteForce);
-    EXPECT_NE(forced, stored);
+    // Forced: the duplicate takes the values under his own key and keeps his result; his own
+    // number is no clash.
+    m_db->DatabaseObject().Execute("UPDATE tblResult SET resStatus = 'GOAL', resScore = 761");
+    const int32_t forced = AddPilot({{"pilNumber", Long(7)}, {"pilSponsor", "Sky's"}}, enumOverwriteForce);
+    EXPECT_EQ(forced, stored);
     EXPECT_EQ(Count("tblPilot"), 1);
-    EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(stored)}), 0);
-    EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(forced)}), 1);
+    EXPECT_EQ(Count("tblResult", "pilPk=?1 AND resStatus='GOAL' AND resScore=761", {Long(stored)}), 1);
+    EXPECT_EQ(CStr(Scalar("SELECT pilSponsor FROM tblPilot WHERE pilPk=?1", {Long(stored)})), "Sky's");
 }
 
 TEST_F(Pilots, NumberAndIdentifierAreUniqueUnderEveryMode)
@@ -141,29 +143,19 @@ TEST_F(Pilots, AForcedOverwriteRefusedLaterLeavesBothPilots)
     EXPECT_EQ(Count("tblPilot", "pilPk=?1", {Long(duplicate)}), 1);
 }
 
-// The same on a change: a pilot renamed under forced overwrite onto another pilot's names, whose
-// number a third pilot holds. The forced deletion of the namesake, his results included, is
-// rolled back with the refusal, and the renamed pilot keeps his old name.
-TEST_F(Pilots, AForcedUpdateRefusedLaterIsRolledBack)
+// A change onto another pilot's names is refused, forced or not: the two pilots, each with his
+// results, never become one, and nothing of either is lost.
+TEST_F(Pilots, AForcedChangeOntoAnotherPilotsNamesIsRefused)
 {
     AddTask("Day 1", "FREE");
     const int32_t namesake = AddPilot({});
-    const int32_t holder = AddPilot({{"pilLastName", "Coll"}, {"pilNumber", Long(3)}});
     const int32_t renamed = AddPilot({{"pilLastName", "Dorn"}, {"pilNumber", Long(4)}});
     const QString before = Snapshot();
     CDataObjectPtr pilot = m_db->GetDataObject("doPilot", renamed);
     pilot->Fields("pilLastName")->setValue(Variant("Berg"));
-    pilot->Fields("pilNumber")->setValue(Long(3));
-    EXPECT_VB_ERROR(m_db->UpdateDataObject(*pilot, enumOverwriteForce), enumErrorPilotSignExists);
-    EXPECT_EQ(m_db->LastDuplicatedPk(), holder);
+    EXPECT_VB_ERROR(m_db->UpdateDataObject(*pilot, enumOverwriteForce), enumErrorRecordsetExists);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(namesake)}), 1);
-
-    // Without the clash of the number the same change replaces the namesake.
-    pilot->Fields("pilNumber")->setValue(Long(4));
-    EXPECT_EQ(m_db->UpdateDataObject(*pilot, enumOverwriteForce), renamed);
-    EXPECT_EQ(Count("tblPilot", "pilPk=?1", {Long(namesake)}), 0);
-    EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(namesake)}), 0);
 }
 
 TEST_F(Pilots, AModifyKeepingItsKeysIsNoDuplicate)

@@ -90,9 +90,9 @@ TEST_F(Turnpoints, TheIdentifierIsUniqueUnderEveryMode)
     EXPECT_EQ(m_db->LastDuplicatedPk(), other);
     EXPECT_EQ(Rows(), before);
 
-    // Forced over the holder of the identifier itself: replaced.
+    // Forced over the holder of the identifier itself: overwritten under its key.
     const int32_t replaced = AddTurnpoint({{"trnID", "G01"}}, enumOverwriteForce);
-    EXPECT_NE(replaced, holder);
+    EXPECT_EQ(replaced, holder);
     EXPECT_EQ(Count("tblTurnpoint", "trnID='G01'"), 1);
 
     // A modify that keeps its identifier, and turnpoints without identifier, never conflict.
@@ -119,8 +119,8 @@ TEST_F(Turnpoints, OriginAndMapDatumByName)
 }
 
 // A course never loses one of its points: a turnpoint that a course uses is not deleted, even
-// when references are to go with it, and one replaced by a forced overwrite hands its courses
-// to its successor, whose tasks are then to be scored anew.
+// when references are to go with it, and one overwritten keeps its key and its courses, whose
+// tasks are then to be scored anew where it changed.
 TEST_F(Turnpoints, ACourseKeepsItsTurnpoints)
 {
     const int32_t turnpoint = AddTurnpoint({{"trnID", "G01"}});
@@ -138,8 +138,11 @@ TEST_F(Turnpoints, ACourseKeepsItsTurnpoints)
     EXPECT_EQ(Count("tblTaskTurnpoint", "trnPk=?1", {Long(turnpoint)}), 3);
 
     m_db->DatabaseObject().Execute("UPDATE tblTask SET tasNeedsComputing = 0");
+    // Overwritten with the same values: no course changes, no task is marked.
+    EXPECT_EQ(AddTurnpoint({{"trnID", "G01"}}, enumOverwriteForce), turnpoint);
+    EXPECT_EQ(Count("tblTask", "tasNeedsComputing"), 0);
     const int32_t successor = AddTurnpoint({{"trnID", "G01"}, {"trnPositionAltitude", Long(2100)}}, enumOverwriteForce);
-    EXPECT_NE(successor, turnpoint);
+    EXPECT_EQ(successor, turnpoint);
     EXPECT_EQ(Count("tblTaskTurnpoint", "trnPk=?1", {Long(successor)}), 3);
     EXPECT_EQ(Count("tblTask", "tasNeedsComputing"), 2);
 

@@ -49,6 +49,16 @@ protected:
         ASSERT_EQ(Count(m_source, "tblTurnpoint"), kOziTurnpoints);
     }
 
+    // The file's exchange document, as File > Export Database writes it.
+    static void Export(const QString& path, const QString& document)
+    {
+        VXDatabase::CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        db.ExportDB(document, 0, 1, nullptr);
+        db.CloseDB();
+    }
+
     static QByteArray Hash(const QString& path)
     {
         return QCryptographicHash::hash(Bytes(path), QCryptographicHash::Sha256);
@@ -540,42 +550,88 @@ TEST_F(ImportTest, AWaypointFileMovingACourseTurnpointHasTheNextListScoredOnTheN
         << before.toStdString() << " / " << next.toStdString();
 }
 
-// The pilot import into a competition: a pilot of the file under the key of one of the document
-// is replaced, new pilots get their results; every task these change is marked for its next
-// list, and the end of the import says what was added and what replaced.
-TEST_F(ImportTest, APilotImportMarksTheTasksItChangesAndTellsWhatItAddedAndReplaced)
+// File > Import Pilot File into a competition whose keys name other people: the federation's
+// list gives its first pilot the key of the competition's winner. No pilot takes another one's
+// place or results: the winner keeps his name, his results and his glider; the newcomer is added
+// under a new key with a glider of his own; the pilot the file holds under another key is
+// updated there and keeps his results; a course keeps its turnpoint. The end of the import says
+// how many were taken under another key, and the file's own export read back changes no key.
+TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
 {
     MakeSource();
-    const QString target = NewCompetition(QStringLiteral("target.mdb"), 2);
     const Automation::Variant annasKey = Read(m_source, "SELECT pilPk FROM tblPilot WHERE pilNumber = 7");
+    const Automation::Variant firstPoint = Read(m_source, "SELECT MIN(trnPk) FROM tblTurnpoint");
+    Change(m_source, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Ozone')");
+    Change(m_source, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (1, 'Rush 5', 1, 1)");
+    Change(m_source, "UPDATE tblPilot SET gliPk = 1 WHERE pilNumber = 7");
+    Export(m_source, m_sourceXml);
+
+    const QString target = NewCompetition(QStringLiteral("target.mdb"), 2);
+    Change(target, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Advance')");
+    Change(target, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (1, 'Sigma', 1, 1)");
     Change(target,
-           "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (?1, 'Hans', 'Target', 99)",
+           "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, gliPk) VALUES (?1, 'Hans', 'Target', "
+           "99, 1), (40, 'Jonas', 'Weiss', 5, NULL)",
            {annasKey});
-    Change(target, "INSERT INTO tblResult (pilPk, tasPk, resScore, resPlace) SELECT ?1, tasPk, 500, 1 FROM tblTask",
+    Change(target, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resScore) SELECT ?1, tasPk, 'GOAL', 991 FROM tblTask",
            {annasKey});
+    Change(target, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resScore) SELECT 40, tasPk, 'LO', 300 FROM tblTask");
+    Change(target, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal) "
+                   "VALUES (?1, 'Home field', 'HF', 'GEO', 50)",
+           {firstPoint});
+    Change(target, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) VALUES (1, ?1, 0)", {firstPoint});
     Change(target, "UPDATE tblTask SET tasNeedsComputing = 0, tasLastPilotFilter = ''");
 
-    Commands::ImportPilots(target, m_sourceXml);
-    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing = 0"), 0);
-    EXPECT_EQ(Count(target, "tblResult"), 6);
+    const QString pilots = QStringLiteral(
+        "SELECT group_concat(x, ', ') FROM (SELECT p.pilFirstName || ' ' || p.pilLastName || ' ' || p.pilNumber || ' ' "
+        "|| IFNULL(g.gliName, '-') || ' ' || (SELECT r.resStatus || ':' || IFNULL(CAST(r.resScore AS INTEGER), '-') "
+        "FROM tblResult AS r WHERE r.pilPk = p.pilPk AND r.tasPk = 1) || '/' || (SELECT r.resStatus || ':' || "
+        "IFNULL(CAST(r.resScore AS INTEGER), '-') FROM tblResult AS r WHERE r.pilPk = p.pilPk AND r.tasPk = 2) AS x "
+        "FROM tblPilot AS p LEFT JOIN tblGlider AS g ON g.gliPk = p.gliPk ORDER BY p.pilLastName)");
+    m_pilotDialog = DialogScript{false, m_sourceXml, target, 0};
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportPilot"));
+    EXPECT_EQ(Automation::CStr(Read(target, pilots)),
+              "Anna Berg 7 Rush 5 NYP:-/NYP:-, Lea Moser 31 - NYP:-/NYP:-, Hans Target 99 Sigma GOAL:991/GOAL:991, "
+              "Jonas Weiss 12 - LO:300/LO:300");
     EXPECT_EQ(Automation::CStr(Read(target, QStringLiteral("SELECT pilLastName FROM tblPilot WHERE pilPk = %1")
                                                 .arg(Automation::CLng(annasKey)))),
-              "Berg");
+              "Target");
+    EXPECT_EQ(Automation::CLng(Read(target, "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Weiss'")), 40);
+    // The course still passes the file's own turnpoint; the document's went in under a new key.
+    EXPECT_EQ(Automation::CStr(Read(target, "SELECT t.trnName FROM tblTaskTurnpoint AS c JOIN tblTurnpoint AS t "
+                                            "ON t.trnPk = c.trnPk")),
+              "Home field");
+    EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints + 1);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing = 0"), 0);
     const QStringList told = MessagesOf("MessageImportDone");
     ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_EQ(TestProgram::Messages().size(), 1);
     EXPECT_TRUE(told[0].contains(m_sourceXml) && told[0].contains(target)) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("Pilots: 2 added, 1 replaced.")) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("Turnpoints: 5 added; 0 kept")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Pilots: 2 added, 1 updated; 2 of them under another key than in the import file."))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Gliders: 1 added, 0 updated; 1 of them under another key")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Turnpoints: 5 added; 0 kept as the file holds them; 1 of them under another key"))
+        << told[0].toStdString();
 
-    // The turnpoints of an exchange document whose keys the file holds are kept as they are,
-    // and the end of the import says so.
+    // The turnpoints again: the file holds each, one under another key than the document's.
     TestProgram::Messages().clear();
     Commands::ImportTurnpoint(target, m_sourceXml);
     const QStringList kept = MessagesOf("MessageImportDone");
     ASSERT_EQ(kept.size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_TRUE(kept[0].contains("Turnpoints: 0 added; 5 kept")) << kept[0].toStdString();
-    EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints);
+    EXPECT_TRUE(kept[0].contains("Turnpoints: 0 added; 5 kept as the file holds them; 1 of them under another key"))
+        << kept[0].toStdString();
+    EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints + 1);
+
+    // The file's own export read back: every record is its own, under its own key.
+    const QString own = m_app + "/target export.xml";
+    Export(target, own);
+    const QString before = Automation::CStr(Read(target, pilots));
+    TestProgram::Messages().clear();
+    Commands::ImportPilots(target, own);
+    EXPECT_EQ(Automation::CStr(Read(target, pilots)), before);
+    const QStringList again = MessagesOf("MessageImportDone");
+    ASSERT_EQ(again.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(again[0].contains("Pilots: 0 added, 4 updated; 0 of them under another key")) << again[0].toStdString();
 }
 
 // Another copy of the program holds the target: each import is refused with the one message that

@@ -302,4 +302,107 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
                                              "Csi \u009B31mRed"));
 }
 
+// A record pasted over one the target holds, answered Yes or Yes to all, is changed in place:
+// it keeps its key and everything that refers to it, takes the pasted values, and the tasks
+// whose results that changes are marked for their next list.
+TEST_F(ClipboardCommandsTest, AnOverwriteChangesTheRecordInPlaceAndKeepsWhatRefersToIt)
+{
+    struct Case {
+        const char* name;
+        const char* node;
+        QList<int> copied;   // keys in the source
+        const char* button;  // the answer to the overwrite question
+        const char* kept;    // the target's rows, read back after the paste
+        const char* keptSql;
+        int markedTasks;
+    };
+    // Urs Brunner (7 in the target, 1 in the source) won task 1 with 761 points and scored 715
+    // in task 2; Ben Cole (8, 2) was 2nd. The source holds Urs's corrected glider. The course of
+    // task 1 passes Goal (4 in the target, 1 in the source), which the source puts further east.
+    const QString pilots = "SELECT p.pilPk || ' ' || p.pilLastName || ' ' || IFNULL(g.gliName, '-') || ' ' || "
+                           "(SELECT r.resStatus || ':' || CAST(r.resScore AS INTEGER) FROM tblResult AS r "
+                           "WHERE r.pilPk = p.pilPk AND r.tasPk = 1) || '/' || "
+                           "(SELECT r.resStatus || ':' || CAST(r.resScore AS INTEGER) FROM tblResult AS r "
+                           "WHERE r.pilPk = p.pilPk AND r.tasPk = 2) "
+                           "FROM tblPilot AS p LEFT JOIN tblGlider AS g ON g.gliPk = p.gliPk ORDER BY p.pilPk";
+    const Case cases[] = {
+        {"a pilot, Yes", "Pilot", {1}, "cmdYes", "7 Brunner Rush 5 GOAL:761/DS:715, 8 Cole - LO:500/DS:600",
+         "", 2},
+        {"two pilots, Yes to all", "Pilot", {1, 2}, "cmdYesAll",
+         "7 Brunner Rush 5 GOAL:761/DS:715, 8 Cole - LO:500/DS:600", "", 2},
+        {"a turnpoint of a course, Yes", "Turnpoint", {1}, "cmdYes", "4 Goal 9.2 1",
+         "SELECT t.trnPk || ' ' || t.trnName || ' ' || t.trnPositionLongitudeDecimal || ' ' || "
+         "(SELECT COUNT(*) FROM tblTaskTurnpoint AS c WHERE c.trnPk = t.trnPk) FROM tblTurnpoint AS t",
+         1},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++i;
+        const QString source = NewCompetition(QStringLiteral("source%1.mdb").arg(i));
+        Change(source, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Ozone')");
+        Change(source, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (1, 'Rush 5', 1, 1)");
+        Change(source, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, gliPk) VALUES "
+                       "(1, 'Urs', 'Brunner', 7, 1), (2, 'Ben', 'Cole', 8, NULL)");
+        Change(source, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, "
+                       "trnPositionLatitudeDecimal, trnPositionLongitudeDecimal) VALUES (1, 'Goal', 'G', 'GEO', 46, 9.2)");
+        const QString target = NewCompetition(QStringLiteral("target%1.mdb").arg(i), 2);
+        Change(target, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES "
+                       "(7, 'Urs', 'Brunner', 7), (8, 'Ben', 'Cole', 8)");
+        Change(target, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resScore) VALUES (7, 1, 'GOAL', 761), "
+                       "(7, 2, 'DS', 715), (8, 1, 'LO', 500), (8, 2, 'DS', 600)");
+        Change(target, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, "
+                       "trnPositionLatitudeDecimal, trnPositionLongitudeDecimal) VALUES (4, 'Goal', 'G', 'GEO', 46, 8.8)");
+        Change(target, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) VALUES (1, 4, 0)");
+        Change(target, "UPDATE tblTask SET tasNeedsComputing = 0");
+
+        CompetitionMDIForm* from = Open(source);
+        CompetitionMDIForm* into = Open(target);
+        ASSERT_TRUE(from && into);
+        CopyFrom(from, c.node, c.copied);
+        int asked = 0;
+        WhenAsked("AskOverwriteForm", [&](QWidget* question) {
+            ++asked;
+            question->findChild<QPushButton*>(QLatin1String(c.button))->click();
+        });
+        Show(into, c.node);
+        Item("mnuEditPaste")->trigger();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Column(target, c.keptSql[0] ? QString::fromLatin1(c.keptSql) : pilots).join(", ").toStdString(),
+                  c.kept);
+        EXPECT_EQ(Column(target, "SELECT COUNT(*) FROM tblTask WHERE tasNeedsComputing <> 0").join(""),
+                  QString::number(c.markedTasks));
+        EXPECT_TRUE(m_box.prompts.isEmpty()) << qPrintable(m_box.prompts.join('\n'));
+        EXPECT_FALSE(m_pointer.busy);
+        Close(from);
+        Close(into);
+    }
+}
+
+// A pilot brings every attribute he holds, also into a competition whose slots name none of
+// them: the attribute and its values are made in the target where it lacks them.
+TEST_F(ClipboardCommandsTest, PastedPilotsBringTheirAttributesIntoANewCompetition)
+{
+    const QString source = WithPilots("source.mdb", {"Anna Berg", "Ben Cole", "Carl Dorn", "Dora Eck"});
+    Change(source, "INSERT INTO tblAttribute (attPk, attName) VALUES (3, 'Glider class')");
+    Change(source, "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (5, 3, 'Sport'), (6, 3, 'Open')");
+    Change(source, "INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (1, 5), (2, 6), (3, 5), (4, 6)");
+    const QString target = NewCompetition("new.mdb", 1);
+    Change(target, "INSERT INTO tblAttribute (attName) VALUES ('Club')");
+    CompetitionMDIForm* from = Open(source);
+    CompetitionMDIForm* into = Open(target);
+    ASSERT_TRUE(from && into);
+    CopyFrom(from, "Pilot", {1, 2, 3, 4});
+    Show(into, "Pilot");
+    Item("mnuEditPaste")->trigger();
+    EXPECT_EQ(Column(target, "SELECT p.pilLastName || ' ' || a.attName || ' ' || v.avaValue FROM tblPilot AS p "
+                             "JOIN tblPilotAttribute AS pa ON pa.pilPk = p.pilPk "
+                             "JOIN tblAttributeValue AS v ON v.avaPk = pa.avaPk "
+                             "JOIN tblAttribute AS a ON a.attPk = v.attPk ORDER BY p.pilLastName"),
+              QStringList({"Berg Glider class Sport", "Cole Glider class Open", "Dorn Glider class Sport",
+                           "Eck Glider class Open"}));
+    EXPECT_EQ(Column(target, "SELECT COUNT(*) FROM tblAttributeValue").join(""), "2");
+    EXPECT_TRUE(m_box.prompts.isEmpty()) << qPrintable(m_box.prompts.join('\n'));
+}
+
 } // namespace

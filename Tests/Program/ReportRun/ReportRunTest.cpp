@@ -377,8 +377,14 @@ TEST_F(ReportRunTest, ATaskReportIsScoredUnderTheProgressWindowAndThenPreviewed)
         ChooseOutput(form, 0);
         Click(form, "cmdOK");
     });
+    // The title was kept from an earlier run: the dialog's forced save keeps its row and key.
+    m_window->DatabaseObject()->DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblReportString (rstPk, rstCategory, rstText) VALUES (77, 'TITLE', 'Day 1 result')"));
     Run(kTaskResultGAP, answers);
 
+    EXPECT_EQ(Automation::CStr(Value("SELECT group_concat(rstPk) FROM tblReportString WHERE rstText = 'Day 1 result'")),
+              "77");
+    EXPECT_EQ(Automation::CLng(Value("SELECT COUNT(*) FROM tblReportString WHERE rstText = 'Provisional'")), 1);
     const auto entry = Entry(kTaskResultGAP);
     EXPECT_EQ(entry->Parameter(), QStringLiteral("TaskList=12;PilotFilter=;"));
     EXPECT_EQ(entry->Title(), QStringLiteral("Day 1 result"));
@@ -1237,6 +1243,53 @@ TEST_F(GroupListTest, AListAfterAnEditIsTheListOfTheFileScoredAfresh)
         EXPECT_EQ(after, fresh);
         EXPECT_EQ(List(e.list), after) << "a second print is another";
     }
+}
+
+// Anna, the best woman, pasted from the club's file with her glider corrected and the overwrite
+// question answered Yes: the competition list printed next shows her with the new glider and
+// every score and place she had; no result went to anyone else or was lost.
+TEST_F(GroupListTest, APilotPastedOverHerselfKeepsHerResultsInTheNextCompetitionList)
+{
+    const std::string before = List(ListChoice{0});
+    const QString club = NewCompetition(QStringLiteral("club.mdb"));
+    Change(club, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES "
+                 "(5, (SELECT natPk FROM tblNation WHERE natCode3 = 'DEU'), 'Bavaria')");
+    Change(club, "INSERT INTO tblManufacturer (manPk, manName) VALUES (3, 'Aero')");
+    Change(club, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (3, 'Wing 2', 1, 3)");
+    Change(club, "INSERT INTO tblAttribute (attPk, attName) VALUES (4, 'Age')");
+    Change(club, "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (6, 4, 'Junior')");
+    Change(club, "INSERT INTO tblPilot (pilPk, pilNumber, pilFirstName, pilLastName, pilSex, oriPk, gliPk) VALUES "
+                 "(9, 1, 'Anna', 'Alpha', 1, 5, 3)");
+    Change(club, "INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (9, 6)");
+    CompetitionMDIForm* from = Open(club);
+    ASSERT_TRUE(from);
+    SelectRecords(from, QStringLiteral("Pilot"), {9});
+    from->mnuEditCopy_Click();
+    Close(from);
+    QCoreApplication::processEvents();
+
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits("AskOverwriteForm")) {
+            answer.stop();
+            asked = true;
+            modal->findChild<QPushButton*>(QStringLiteral("cmdYes"))->click();
+        }
+    });
+    answer.start();
+    SelectRecords(m_window, QStringLiteral("Pilot"), {});
+    m_window->mnuEditPaste_Click();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Automation::CStr(Value("SELECT group_concat(pilPk) FROM tblPilot WHERE pilLastName = 'Alpha'")), "1");
+
+    std::string expected = before;
+    const std::string old = "|Anna Alpha|DEU|Wing|";
+    ASSERT_NE(expected.find(old), std::string::npos) << before;
+    expected.replace(expected.find(old), old.size(), "|Anna Alpha|DEU|Wing 2|");
+    EXPECT_EQ(List(ListChoice{0}), expected);
 }
 
 TEST_F(GroupListTest, TheResultsWindowShowsAnImportedTaskResultAtOnce)

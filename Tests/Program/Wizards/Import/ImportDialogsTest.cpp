@@ -438,8 +438,9 @@ TEST_F(ImportDialogsTest, EveryTextTheDialogsShowIsInTheEnglishFile)
 }
 
 // An existing target means another thing to each: the conversion replaces the file, the pilot
-// and turnpoint imports add to it, and the pilot import replaces the records the file holds under
-// the keys of the document. Each question says what its own command does to the file.
+// and turnpoint imports add to it, and the pilot import updates the records the file holds
+// already without giving anyone's place to another. Each question says what its own command does
+// to the file, whole: the pilot import's used to be cut short.
 TEST_F(ImportDialogsTest, EachDialogAsksItsOwnQuestionAboutAnExistingTarget)
 {
     struct Expected {
@@ -448,9 +449,7 @@ TEST_F(ImportDialogsTest, EachDialogAsksItsOwnQuestionAboutAnExistingTarget)
     };
     const Expected expected[] = {
         {"replaces it", "added"},
-        {"a pilot, glider or manufacturer the database file holds under the key of one of the import file is "
-         "replaced",
-         "is lost"},
+        {"no pilot takes another one's place or results. Do you want to go on?", "replaced"},
         {"turnpoints are added", "replace"},
     };
     QStringList asked;
