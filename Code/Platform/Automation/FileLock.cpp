@@ -108,9 +108,10 @@ bool ParseRecord(const QByteArray& content, Holder& holder)
     return number && holder.pid > 0;
 }
 
+// Read inside the brackets of a message, so it has none of its own.
 QString HolderText(const Holder& holder)
 {
-    return QStringLiteral("host %1, process %2 (%3)").arg(holder.host).arg(holder.pid).arg(holder.program);
+    return QStringLiteral("host %1, process %2 of %3").arg(holder.host).arg(holder.pid).arg(holder.program);
 }
 
 QByteArray OwnRecord()

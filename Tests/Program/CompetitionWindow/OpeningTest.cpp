@@ -247,11 +247,12 @@ TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
     EXPECT_EQ(Open(path), nullptr);
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
-    const QString owner = QStringLiteral("host %1, process %2 (").arg(QSysInfo::machineHostName()).arg(other.processId());
+    const QString owner = QStringLiteral("host %1, process %2 of ").arg(QSysInfo::machineHostName()).arg(other.processId());
     const QString shape = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), path, QStringLiteral("@"));
     const QString message = TestProgram::Messages().first();
     EXPECT_TRUE(message.startsWith(shape.section('@', 0, 0) + owner) && message.endsWith(shape.section('@', 1)))
         << message.toStdString();
+    EXPECT_FALSE(message.contains(QLatin1String("))"))) << "brackets inside brackets: " << message.toStdString();
     // The other copy goes on saving into its file; once it is gone, the file opens here.
     SaveAndQuit(other);
     if (HasFatalFailure())
