@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,15 +36,10 @@ QByteArray Encoded(const QString& path)
 }
 
 // One name for one file however it is reached (a link, a relative path), also for a file that
-// does not exist yet.
+// does not exist yet: the one a write to path would make.
 QString CanonicalName(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QDir(info.absolutePath()).canonicalPath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    return FileBehindLinks(path);
 }
 
 QString InodeKey(const struct stat& info)

@@ -193,6 +193,17 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
             CloseDatabase();
             return OpenOutcome::Release;
         }
+        // A file the director may not write is said at once, not at the first save; a file the
+        // compaction would take from its owner or that is write-protected is never compacted.
+        if (m_database->ReadOnlyHere()) {
+            pointerNormal();
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageFileReadOnly"), strPath), Automation::vbExclamation);
+        } else if (const QString why = m_database->ReplaceRefusal();
+                   !why.isEmpty() && modMain::AppSettings->GetCompressDBOnClose()) {
+            pointerNormal();
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageCompressRefused"), strPath, why),
+                       Automation::vbInformation);
+        }
         if (m_database->DBVersionFile() <= kLastRefusedVersion) {
             box.MsgBox(language.BuildMessage(QStringLiteral("MessageOpenFileFailure")), Automation::vbOKOnly);
             pointerNormal();
@@ -805,6 +816,16 @@ void CompetitionMDIForm::CompressDatabase()
                                             Automation::vbInformation);
             if (m_closing)
                 modMain::AppBusyCursor().SetBusy(true);
+        }
+        return;
+    }
+    // Told when the file opened; File > Compress tells it again.
+    if (const QString why = m_database->ReplaceRefusal(); !why.isEmpty()) {
+        if (!m_closing) {
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"), m_database->Path(), why),
+                Automation::vbExclamation);
         }
         return;
     }
