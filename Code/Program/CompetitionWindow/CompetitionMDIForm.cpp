@@ -219,11 +219,17 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         }
     } catch (const Automation::Error& error) {
         pointerNormal();
+        // A file that cannot be opened (damaged, no database, gone) leaves the recent files as
+        // one that fails to load does: on top it would be reopened, and fail, at every start.
+        // The program itself is sound, so the director is told and nothing ends it.
+        if (IMainWindow* frame = IMainWindow::Instance())
+            frame->RecentFileList().RemoveEntry(strPath);
         if (error.Number() == VXDatabase::enumErrorFileNoVexalMDB)
             box.MsgBox(language.BuildMessage(QStringLiteral("MessageNoVexalDatabase"), strPath), Automation::vbExclamation);
         else
-            modTools::ShowUnhandledError(error, QStringLiteral("Unable to open DB"), kSource + QStringLiteral("SetDatabase"),
-                                         true);
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageCannotOpenFile"), strPath,
+                                             Automation::ReadableErrorText(error.Description())),
+                       Automation::vbExclamation);
         CloseDatabase();
         return OpenOutcome::Release;
     }
