@@ -7,6 +7,7 @@
 #include <Profile/Profile.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QSet>
@@ -80,12 +81,15 @@ bool Oversized(const QString& file)
     QMutexLocker locker(&state.lock);
     if (!oversized) {
         if (!state.told.isEmpty())
-            state.told.remove(file);
+            state.told.remove(QFileInfo(file).canonicalFilePath());
         return false;
     }
-    if (state.told.contains(file))
+    // One file, however it is named: the program reads it from its folder as started, the
+    // report plug-in from its own folder with the links resolved.
+    const QString name = QFileInfo(file).canonicalFilePath();
+    if (state.told.contains(name))
         return true;
-    state.told.insert(file);
+    state.told.insert(name);
     const SettingsBound::OversizeReport report = state.report;
     locker.unlock();
     if (report)

@@ -234,8 +234,12 @@ TEST_F(SettingsFile, AFileBeyondTheBoundIsToldOnceAndNeitherReadNorWritten)
         ~Reset() { SettingsBound::setOversizeReport(nullptr); }
     } reset;
     SettingsBound::setOversizeReport([&](const QString& file, qint64 bytes) { told << file + ": " + QString::number(bytes); });
+    // Another reader reaches the same file through a linked folder, as the report plug-in
+    // reaches it from its own folder: still one file, told once.
+    QTemporaryDir aside;
+    ASSERT_TRUE(QFile::link(m_dir.path(), aside.filePath("app")));
     CSettings other;
-    other.setPath(m_dir.path());
+    other.setPath(aside.filePath("app"));
     EXPECT_EQ(settings.GetLanguage(), "eng");
     EXPECT_EQ(settings.GetSplitterLeft(), 2600);
     EXPECT_EQ(settings.GetFormState("frmHuge"), "");
