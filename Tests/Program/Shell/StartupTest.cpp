@@ -267,6 +267,30 @@ TEST_F(StartupFolder, ALanguageFileCutInHalfIsRefusedWithWhatItLacks)
     EXPECT_TRUE(message.contains("[Messages]") == !text.left(text.size() / 2).contains("[Messages]"));
 }
 
+// A chosen language file the start cannot use ended every start, and reinstalling did not help
+// while the settings named it: the start names it and goes on in the shipped English.
+TEST_F(StartupFolder, AChosenLanguageFileThatCannotBeUsedIsNamedAndTheStartGoesOnInEnglish)
+{
+    PlaceReportModule();
+    {
+        QFile file(m_dir.filePath("VXLang.deu"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\nLanguage=Deutsch\n[MainForm]\nfrmCaption=Vexal\n");
+        QFile settings(m_dir.filePath("Vexal.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nLanguage=deu\n");
+    }
+    Start();
+    ASSERT_NE(modMain::AppMainForm, nullptr) << doubles.box.prompts.join(" | ").toStdString();
+    ASSERT_EQ(doubles.box.prompts.size(), 1);
+    const QString& message = doubles.box.prompts[0];
+    EXPECT_TRUE(message.startsWith("The language file " + m_dir.filePath("VXLang.deu") + " cannot be used: it is incomplete"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("starts in English")) << message.toStdString();
+    EXPECT_EQ(modMain::AppLanguage->File(), m_dir.filePath("VXLang.eng"));
+    EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
+}
+
 // A file with every section but half its keys started with "?" in menu items and no word:
 // start-up names the file, how many of the program's texts it lacks and the first of them, and
 // the program starts. The shipped file lacks none of them.
