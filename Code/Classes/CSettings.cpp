@@ -263,7 +263,7 @@ void CSettings::SaveShowForm(const QString& strForm, int32_t lValue)
 
 int32_t CSettings::GetShowForm(const QString& strForm) const
 {
-    return ReadNumber(QStringLiteral("ShowForm"), strForm, 1);
+    return ReadNumber(QStringLiteral("ShowForm"), strForm, 1, 0, 1);
 }
 
 void CSettings::SetFirstStart(bool b)
@@ -313,7 +313,7 @@ void CSettings::SetUTMUnit(int32_t l)
 
 int32_t CSettings::GetUTMUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0, 0, 1);
 }
 
 void CSettings::SetDistanceUnit(int32_t l)
@@ -321,9 +321,14 @@ void CSettings::SetDistanceUnit(int32_t l)
     WriteNumber(kCoordinates, QStringLiteral("DistanceUnit"), l);
 }
 
+bool CSettings::DistanceInMiles() const
+{
+    return GetDistanceUnit() == 1;
+}
+
 int32_t CSettings::GetDistanceUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0, 0, 1);
 }
 
 void CSettings::SetAltitudeUnit(int32_t l)
@@ -333,7 +338,7 @@ void CSettings::SetAltitudeUnit(int32_t l)
 
 int32_t CSettings::GetAltitudeUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0, 0, 1);
 }
 
 void CSettings::SetDefaultGeoDate(const QString& str)

@@ -182,6 +182,15 @@ TEST_F(SettingsFile, ChoicesOutsideTheirListReadAsTheirDefault)
         {"General", "DigitsLongitude", "9", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 2},
         {"GPS", "Timeout", "-5", [](const CSettings& s) { return s.GetGPSTimeout(); }, 60000},
         {"GPS", "Timeout", "0", [](const CSettings& s) { return s.GetGPSTimeout(); }, 0},
+        // The settings of two states: any other number is the default, whoever asks.
+        {"Coordinates", "DistanceUnit", "2", [](const CSettings& s) { return s.GetDistanceUnit(); }, 0},
+        {"Coordinates", "DistanceUnit", "2", [](const CSettings& s) { return int32_t(s.DistanceInMiles()); }, 0},
+        {"Coordinates", "DistanceUnit", "-1", [](const CSettings& s) { return s.GetDistanceUnit(); }, 0},
+        {"Coordinates", "DistanceUnit", "1", [](const CSettings& s) { return int32_t(s.DistanceInMiles()); }, 1},
+        {"Coordinates", "AltitudeUnit", "7", [](const CSettings& s) { return s.GetAltitudeUnit(); }, 0},
+        {"Coordinates", "UTMUnit", "3", [](const CSettings& s) { return s.GetUTMUnit(); }, 0},
+        {"ShowForm", "ReloadAtStart", "2", [](const CSettings& s) { return s.GetShowForm("ReloadAtStart"); }, 1},
+        {"ShowForm", "ReloadAtStart", "0", [](const CSettings& s) { return s.GetShowForm("ReloadAtStart"); }, 0},
     };
     for (const Case& c : cases) {
         Store(c.section, c.key, c.stored);
