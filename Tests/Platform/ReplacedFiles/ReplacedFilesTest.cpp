@@ -223,39 +223,62 @@ QStringList LeftoversUnder(const QDir& root)
     return left;
 }
 
-TEST_P(ReplacedFiles, ThroughEachShapeOfLinkTheFileTheSystemReachesIsWrittenAndTheLinksStay)
+// Each link shape laid anew for the file name, to a file and (where asked) to no file yet:
+// check(target, exists) with where the writer is sent, the file the system reaches and the
+// decoy (empty where the shape has none).
+struct LinkedTarget {
+    QDir root;
+    QString path;
+    QString real;
+    QString decoy;
+};
+
+template <typename Check>
+void ForEachLinkedTarget(const QString& name, bool alsoToNoFile, Check check)
 {
-    const QString name = QString::fromLatin1(GetParam().fileName);
     for (const LinkShape& shape : kLinkShapes) {
         for (const bool exists : {true, false}) {
+            if (!exists && !alsoToNoFile)
+                continue;
             SCOPED_TRACE(std::string(shape.name) + (exists ? ", to a file" : ", to no file yet"));
             QTemporaryDir folder;
             const QDir root(folder.path());
             shape.lay(root, name);
-            if (HasFatalFailure())
+            if (::testing::Test::HasFatalFailure())
                 return;
-            const QString real = root.filePath(QString::fromLatin1(shape.where).arg(name));
-            const QString decoy = *shape.decoy ? root.filePath(QString::fromLatin1(shape.decoy).arg(name)) : QString();
-            if (exists) {
-                Put(real, "old");
-                ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
-            }
-            if (!decoy.isEmpty())
-                Put(decoy, "another file");
-            const QStringList links = Links(root);
-            QString error;
-            ASSERT_TRUE(Write(root.filePath(QString::fromLatin1(shape.path).arg(name)), error)) << error.toStdString();
-            EXPECT_EQ(Links(root), links) << "a link became a file of its own";
-            ASSERT_TRUE(QFileInfo(real).isFile());
-            EXPECT_NE(Contents(real), QByteArray("old"));
-            EXPECT_FALSE(Contents(real).isEmpty());
-            if (exists)
-                EXPECT_EQ(QFileInfo(real).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
-            if (!decoy.isEmpty())
-                EXPECT_EQ(Contents(decoy), QByteArray("another file"));
-            EXPECT_EQ(LeftoversUnder(root), QStringList());
+            const LinkedTarget target{
+                root, root.filePath(QString::fromLatin1(shape.path).arg(name)),
+                root.filePath(QString::fromLatin1(shape.where).arg(name)),
+                *shape.decoy ? root.filePath(QString::fromLatin1(shape.decoy).arg(name)) : QString()};
+            check(target, exists);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
     }
+}
+
+TEST_P(ReplacedFiles, ThroughEachShapeOfLinkTheFileTheSystemReachesIsWrittenAndTheLinksStay)
+{
+    ForEachLinkedTarget(QString::fromLatin1(GetParam().fileName), true, [&](const LinkedTarget& t, bool exists) {
+        if (exists) {
+            Put(t.real, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(t.real).constData(), 0640), 0);
+        }
+        if (!t.decoy.isEmpty())
+            Put(t.decoy, "another file");
+        const QStringList links = Links(t.root);
+        QString error;
+        ASSERT_TRUE(Write(t.path, error)) << error.toStdString();
+        EXPECT_EQ(Links(t.root), links) << "a link became a file of its own";
+        ASSERT_TRUE(QFileInfo(t.real).isFile());
+        EXPECT_NE(Contents(t.real), QByteArray("old"));
+        EXPECT_FALSE(Contents(t.real).isEmpty());
+        if (exists)
+            EXPECT_EQ(QFileInfo(t.real).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+        if (!t.decoy.isEmpty())
+            EXPECT_EQ(Contents(t.decoy), QByteArray("another file"));
+        EXPECT_EQ(LeftoversUnder(t.root), QStringList());
+    });
 }
 
 TEST_P(ReplacedFiles, AFileOfAnotherUserKeepsItsOwner)
@@ -350,35 +373,22 @@ QString CompetitionMark(const QString& path)
 
 TEST_P(DatabaseWriters, ThroughEachShapeOfLinkTheFileTheSystemReachesIsWrittenAndTheLinksStay)
 {
-    const QString name = QStringLiteral("cup.mdb");
-    for (const LinkShape& shape : kLinkShapes) {
-        for (const bool exists : {true, false}) {
-            if (!exists && GetParam().needsFile)
-                continue;
-            SCOPED_TRACE(std::string(shape.name) + (exists ? ", to a file" : ", to no file yet"));
-            QTemporaryDir folder;
-            const QDir root(folder.path());
-            shape.lay(root, name);
-            if (HasFatalFailure())
-                return;
-            const QString real = root.filePath(QString::fromLatin1(shape.where).arg(name));
-            const QString decoy = *shape.decoy ? root.filePath(QString::fromLatin1(shape.decoy).arg(name)) : QString();
-            if (exists)
-                MarkedCompetition(real, QStringLiteral("old"));
-            if (!decoy.isEmpty())
-                MarkedCompetition(decoy, QStringLiteral("another file"));
-            const QStringList links = Links(root);
-            const QString error = Write(root.filePath(QString::fromLatin1(shape.path).arg(name)));
-            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-            EXPECT_EQ(Links(root), links) << "a link became a file of its own";
-            ASSERT_TRUE(QFileInfo(real).isFile());
-            // Compress keeps the content, the others put a new competition in.
-            EXPECT_EQ(CompetitionMark(real) == QLatin1String("old"), GetParam().needsFile);
-            if (!decoy.isEmpty())
-                EXPECT_EQ(CompetitionMark(decoy), QStringLiteral("another file"));
-            EXPECT_EQ(LeftoversUnder(root), QStringList());
-        }
-    }
+    ForEachLinkedTarget(QStringLiteral("cup.mdb"), !GetParam().needsFile, [&](const LinkedTarget& t, bool exists) {
+        if (exists)
+            MarkedCompetition(t.real, QStringLiteral("old"));
+        if (!t.decoy.isEmpty())
+            MarkedCompetition(t.decoy, QStringLiteral("another file"));
+        const QStringList links = Links(t.root);
+        const QString error = Write(t.path);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(Links(t.root), links) << "a link became a file of its own";
+        ASSERT_TRUE(QFileInfo(t.real).isFile());
+        // Compress keeps the content, the others put a new competition in.
+        EXPECT_EQ(CompetitionMark(t.real) == QLatin1String("old"), GetParam().needsFile);
+        if (!t.decoy.isEmpty())
+            EXPECT_EQ(CompetitionMark(t.decoy), QStringLiteral("another file"));
+        EXPECT_EQ(LeftoversUnder(t.root), QStringList());
+    });
 }
 
 TEST_P(DatabaseWriters, AFileMadeReadOnlyIsRefusedAndLeftAsItWas)
