@@ -144,6 +144,8 @@ public:
 TEST_F(StartupFolder, WithoutFormulaPluginsStartsAndFixesEveryPath)
 {
     PlaceReportModule();
+    // The count is the process's: earlier tests of the binary may have told the launcher.
+    const int notices = modMain::LauncherNoticeCount();
     Start();
     EXPECT_TRUE(doubles.box.prompts.isEmpty()) << doubles.box.prompts.value(0).toStdString();
     ASSERT_TRUE(modMain::AppMainForm);
@@ -172,7 +174,7 @@ TEST_F(StartupFolder, WithoutFormulaPluginsStartsAndFixesEveryPath)
     for (const auto& [got, expected] : paths)
         EXPECT_EQ(got, expected);
     EXPECT_EQ(modMain::AppLanguage->Language(), "eng"); // the settings' default language
-    EXPECT_EQ(modMain::LauncherNoticeCount(), 0);
+    EXPECT_EQ(modMain::LauncherNoticeCount(), notices);
 }
 
 TEST_F(StartupFolder, NineNegativeClipboardNumbersOfSevenCharacters)
