@@ -26,14 +26,19 @@ public:
     // keep what the first one read but switch the texts to the language saved since.
     void Start(const QString& folder, const QString& section, QString languageBase)
     {
-        if (m_language) {
+        if (m_language && folder == m_folder && languageBase == m_languageBase) {
             const QString code = m_settings->GetLanguage();
             if (code != m_language->Language())
                 m_language->setLanguage(code);
             return;
         }
-        auto settings = std::make_unique<CSettings>();
-        auto language = std::make_unique<CLanguage>();
+        // The first start, or a start from another folder (the program's folder made anew, as
+        // a test of each program folder does): that folder's settings and texts are read, in
+        // the same objects, which the objects already made keep reading from.
+        m_folder = folder;
+        m_languageBase = languageBase;
+        auto settings = m_settings ? std::move(m_settings) : std::make_unique<CSettings>();
+        auto language = m_language ? std::move(m_language) : std::make_unique<CLanguage>();
         settings->setPath(folder);
         language->Init(section, settings->GetLanguage(), languageBase);
         m_settings = std::move(settings);
@@ -62,4 +67,6 @@ private:
     QString m_notStartedText;
     std::unique_ptr<CSettings> m_settings;
     std::unique_ptr<CLanguage> m_language;
+    QString m_folder;       // as the start was given them
+    QString m_languageBase;
 };

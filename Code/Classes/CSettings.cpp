@@ -7,6 +7,7 @@
 #include <Profile/Profile.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QSet>
@@ -80,12 +81,15 @@ bool Oversized(const QString& file)
     QMutexLocker locker(&state.lock);
     if (!oversized) {
         if (!state.told.isEmpty())
-            state.told.remove(file);
+            state.told.remove(QFileInfo(file).canonicalFilePath());
         return false;
     }
-    if (state.told.contains(file))
+    // One file, however it is named: the program reads it from its folder as started, the
+    // report plug-in from its own folder with the links resolved.
+    const QString name = QFileInfo(file).canonicalFilePath();
+    if (state.told.contains(name))
         return true;
-    state.told.insert(file);
+    state.told.insert(name);
     const SettingsBound::OversizeReport report = state.report;
     locker.unlock();
     if (report)
@@ -259,7 +263,7 @@ void CSettings::SaveShowForm(const QString& strForm, int32_t lValue)
 
 int32_t CSettings::GetShowForm(const QString& strForm) const
 {
-    return ReadNumber(QStringLiteral("ShowForm"), strForm, 1);
+    return ReadNumber(QStringLiteral("ShowForm"), strForm, 1, 0, 1);
 }
 
 void CSettings::SetFirstStart(bool b)
@@ -309,7 +313,7 @@ void CSettings::SetUTMUnit(int32_t l)
 
 int32_t CSettings::GetUTMUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("UTMUnit"), 0, 0, 1);
 }
 
 void CSettings::SetDistanceUnit(int32_t l)
@@ -317,9 +321,14 @@ void CSettings::SetDistanceUnit(int32_t l)
     WriteNumber(kCoordinates, QStringLiteral("DistanceUnit"), l);
 }
 
+bool CSettings::DistanceInMiles() const
+{
+    return GetDistanceUnit() == 1;
+}
+
 int32_t CSettings::GetDistanceUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("DistanceUnit"), 0, 0, 1);
 }
 
 void CSettings::SetAltitudeUnit(int32_t l)
@@ -329,7 +338,7 @@ void CSettings::SetAltitudeUnit(int32_t l)
 
 int32_t CSettings::GetAltitudeUnit() const
 {
-    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0);
+    return ReadNumber(kCoordinates, QStringLiteral("AltitudeUnit"), 0, 0, 1);
 }
 
 void CSettings::SetDefaultGeoDate(const QString& str)

@@ -49,6 +49,8 @@ public:
     int32_t GetUTMUnit() const;
     void SetDistanceUnit(int32_t l);
     int32_t GetDistanceUnit() const;
+    // Whether distances are shown in miles: the one question every window, list and export asks.
+    bool DistanceInMiles() const;
     void SetAltitudeUnit(int32_t l);
     int32_t GetAltitudeUnit() const;
     void SetDefaultGeoDate(const QString& str);

@@ -300,7 +300,7 @@ QString VXPositionControl::FormatPlaneValue(double km) const
 
 QString VXPositionControl::FormatDistanceValue(double km) const
 {
-    if (VXControls::Settings().GetDistanceUnit() == 1)
+    if (VXControls::Settings().DistanceInMiles())
         km = modTools::KilometresToMiles(km);
     return Text(Variant(km), "0.000");
 }
@@ -514,7 +514,7 @@ double VXPositionControl::PlaneToKilometres(const QString& text) const
 double VXPositionControl::DistanceToKilometres(const QString& text)
 {
     double value = TextToDouble(text);
-    if (VXControls::Settings().GetDistanceUnit() == 1)
+    if (VXControls::Settings().DistanceInMiles())
         value = modTools::MilesToKilometres(value);
     return RoundTo(value, 3);
 }

@@ -36,6 +36,7 @@
 #include <map>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Automation;
 
@@ -226,6 +227,14 @@ void RefuseHeldElsewhere(const Automation::FileLock& lock, const QString& path, 
               QStringLiteral("The file '%1' is open in another copy of the program (%2)").arg(path, lock.Owner()));
 }
 
+// Raises number with the writers' own refusal when the file at path may not be replaced: it is
+// write-protected, or a new file could not keep its owner.
+void RefuseReplacing(const QString& path, int32_t number, const QString& member)
+{
+    if (const QString why = Automation::ReplaceRefusal(path); !why.isEmpty())
+        Raise(number, ErrorSource(kClass, member), why);
+}
+
 } // namespace
 
 struct CDatabase::Handlers {
@@ -359,6 +368,7 @@ void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, in
         RefuseHeldElsewhere(target, strFile, enumErrorCreate, member);
         // Through a link the new file takes the place of the file the link names.
         const QString file = Automation::FileBehindLinks(strFile);
+        RefuseReplacing(strFile, enumErrorCreate, member);
         scratch = UniqueSibling(file, QStringLiteral(".new-"));
         const QString source = QDir(strTemplateDir).filePath(TemplateFileName);
         if (!QFile::copy(source, scratch))
@@ -379,6 +389,10 @@ void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, in
             transaction.Commit();
             db.Close();
         }
+        // A file it replaces passes on its permissions and owner.
+        if (!Automation::KeepAttributes(scratch, file))
+            Raise(enumErrorCreate, ErrorSource(kClass, member),
+                  QStringLiteral("'%1' is not replaced: the new file cannot keep its owner").arg(strFile));
         QString why;
         if (!ReplaceFile(scratch, file, why))
             Raise(enumErrorCreate, ErrorSource(kClass, member), why);
@@ -401,8 +415,8 @@ void CDatabase::OpenDB()
                 // Beside the file itself, and beside a link to it, where older runs made them.
                 const QString file = Automation::FileBehindLinks(m_path);
                 RemoveLeftovers(file);
-                if (QFileInfo(m_path).absoluteFilePath() != file)
-                    RemoveLeftovers(m_path);
+                if (const QString link = Automation::NameInRealFolder(m_path); link != file)
+                    RemoveLeftovers(link);
             }
             m_db = Dao::OpenDatabase(m_path);
         }
@@ -458,23 +472,25 @@ void CDatabase::Compress()
         // renamed over the link, it would leave that file stale and unlocked, open to a second
         // copy of the program under its own name.
         const QString file = Automation::FileBehindLinks(m_path);
+        // Nor is a file the director may not write replaced, nor one that would change owner.
+        RefuseReplacing(m_path, enumErrorCompress, member);
         const bool wasOpen = m_open;
         if (wasOpen)
             CloseDB();
         // A compacted copy left by an earlier failure may be the only copy of the data: it is
         // never deleted here, and without the database itself nothing is compacted.
-        const QString leftover = m_path + QStringLiteral("_compressed");
+        const QString leftover = Automation::NameInRealFolder(m_path) + QStringLiteral("_compressed");
         if (!QFileInfo::exists(m_path) && QFileInfo::exists(leftover))
             Raise(enumErrorCompress, ErrorSource(kClass, member),
                   QStringLiteral("The database is missing and '") + leftover + QStringLiteral("' holds a copy"));
         const QString compacted = UniqueSibling(file, QStringLiteral(".compact-"));
         try {
             Dao::CompactDatabase(file, compacted);
-            // The engine makes its copy with the default permissions; the file keeps its own
-            // (a file shared by a group stays writable for the group).
-            struct stat before {};
-            if (::stat(QFile::encodeName(file).constData(), &before) == 0)
-                ::chmod(QFile::encodeName(compacted).constData(), before.st_mode & 07777);
+            // The engine makes its copy with the default permissions and this user as its
+            // owner; the file keeps its own (a file shared by a group stays the group's).
+            if (!Automation::KeepAttributes(compacted, file))
+                Raise(enumErrorCompress, ErrorSource(kClass, member),
+                      QStringLiteral("'%1' is not replaced: the compacted copy cannot keep its owner").arg(m_path));
             QString why;
             if (!ReplaceFile(compacted, file, why))
                 Raise(enumErrorCompress, ErrorSource(kClass, member), why);
@@ -495,12 +511,17 @@ void CDatabase::Rename(const QString& strFile)
     try {
         const Automation::FileLock target(strFile);
         RefuseHeldElsewhere(target, strFile, enumErrorRename, QStringLiteral("Rename"));
+        RefuseReplacing(strFile, enumErrorRename, QStringLiteral("Rename"));
         const bool wasOpen = m_open;
         if (wasOpen)
             CloseDB();
         // Through a link the file takes the place of the file the link names.
         const QString file = Automation::FileBehindLinks(strFile);
         if (file != Automation::FileBehindLinks(m_path)) {
+            // A file it replaces passes on its permissions and owner, as with every writer.
+            if (!Automation::KeepAttributes(m_path, file))
+                Raise(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")),
+                      QStringLiteral("'%1' is not replaced: the file cannot keep its owner").arg(strFile));
             QString why;
             if (!ReplaceFile(m_path, file, why))
                 Raise(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")), why);
@@ -512,6 +533,16 @@ void CDatabase::Rename(const QString& strFile)
         RaiseFailure(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")),
                      QStringLiteral("Cannot rename '") + strFile + QLatin1Char('\''));
     }
+}
+
+QString CDatabase::ReplaceRefusal() const
+{
+    return Automation::ReplaceRefusal(m_path);
+}
+
+bool CDatabase::ReadOnlyHere() const
+{
+    return ::access(QFile::encodeName(Automation::FileBehindLinks(m_path)).constData(), W_OK) != 0;
 }
 
 int32_t CDatabase::FileNameCount() const

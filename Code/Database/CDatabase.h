@@ -160,6 +160,11 @@ public:
     // While open: who holds the file when another copy of the program has it open (this object
     // then only reads it, and Create and Rename onto it are refused); empty when it is ours.
     QString LockOwner() const { return m_open ? m_db.LockOwner() : QString(); }
+    // Why Compress and the compaction at close refuse the file (the writers' own words: it is
+    // write-protected, or a new file could not keep its owner); empty when they may replace it.
+    QString ReplaceRefusal() const;
+    // Whether the system lets this process read the file but not write it.
+    bool ReadOnlyHere() const;
 
 private:
     struct Handlers;

@@ -112,36 +112,65 @@ TEST(ShippedLanguageFile, NamesItsLanguage)
     EXPECT_EQ(language.LoadString("Main", "Language"), "English");
 }
 
+// Every shipped language file, the program's and the formula plug-ins', line by line: the
+// section a line stands in (lower case, empty for a section line itself), and its key and value
+// (key empty for a section line).
+struct ShippedLine {
+    QString file;
+    int number = 0;
+    QString line;
+    QString section;
+    QString key;
+    QString value;
+};
+
+std::vector<ShippedLine> ShippedLines()
+{
+    std::vector<ShippedLine> lines;
+    const QStringList files = QDir(QStringLiteral(VX_APP_DIR)).entryList({"VXLang*.*"}, QDir::Files);
+    EXPECT_GE(files.size(), 6) << "the program's file and the five formulas'";
+    for (const QString& name : files) {
+        QFile file(QStringLiteral(VX_APP_DIR "/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
+        QString section;
+        int number = 0;
+        while (!file.atEnd()) {
+            ShippedLine line{name, ++number, QString::fromUtf8(file.readLine()).trimmed(), {}, {}, {}};
+            if (line.line.startsWith('[') && line.line.endsWith(']')) {
+                section = line.line.mid(1, line.line.size() - 2).toLower();
+                line.section = section;
+                lines.push_back(line);
+            } else if (const qsizetype eq = line.line.indexOf('='); eq > 0 && !line.line.startsWith(';')) {
+                line.section = section;
+                line.key = line.line.left(eq).trimmed().toLower();
+                line.value = line.line.mid(eq + 1).trimmed();
+                lines.push_back(line);
+            }
+        }
+    }
+    return lines;
+}
+
 // The profile reader takes the first section of a name and the first key of a section, so a
 // section or key written twice into a shipped file hides its second copy without a word: the
 // texts of a window added later would read as "?" or as another window's.
 TEST(ShippedLanguageFile, HoldsEachSectionAndKeyOnce)
 {
-    const QStringList files = QDir(QStringLiteral(VX_APP_DIR)).entryList({"VXLang*.*"}, QDir::Files);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
-        QFile file(QStringLiteral(VX_APP_DIR "/") + name);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
-        QSet<QString> sections;
-        QSet<QString> keys;
-        QString section;
-        int lineNumber = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            ++lineNumber;
-            if (line.startsWith('[') && line.endsWith(']')) {
-                section = line.mid(1, line.size() - 2).toLower();
-                EXPECT_FALSE(sections.contains(section)) << name.toStdString() << ":" << lineNumber << " " << line.toStdString();
-                sections.insert(section);
-                keys.clear();
-            } else if (const qsizetype eq = line.indexOf('='); eq > 0 && !line.startsWith(';')) {
-                const QString key = line.left(eq).trimmed().toLower();
-                EXPECT_FALSE(keys.contains(key)) << name.toStdString() << ":" << lineNumber << " [" << section.toStdString()
-                                                 << "] " << key.toStdString();
-                keys.insert(key);
-            }
-        }
+    QSet<QString> seen; // file, section and key
+    for (const ShippedLine& line : ShippedLines()) {
+        const QString id = line.file + QLatin1Char('|') + line.section + QLatin1Char('|') + line.key;
+        EXPECT_FALSE(seen.contains(id)) << line.file.toStdString() << ":" << line.number << " " << line.line.toStdString();
+        seen.insert(id);
     }
+}
+
+// The reader of a text takes at most 255 characters of it: a longer value is shown cut, and a
+// question loses its question.
+TEST(ShippedLanguageFile, HoldsEveryValueWithin255Characters)
+{
+    for (const ShippedLine& line : ShippedLines())
+        EXPECT_LE(line.value.size(), 255) << line.file.toStdString() << ":" << line.number << " ["
+                                          << line.section.toStdString() << "] " << line.key.toStdString();
 }
 
 } // namespace

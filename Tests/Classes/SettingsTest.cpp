@@ -182,6 +182,15 @@ TEST_F(SettingsFile, ChoicesOutsideTheirListReadAsTheirDefault)
         {"General", "DigitsLongitude", "9", [](const CSettings& s) { return s.GetDigitsLongitude(); }, 2},
         {"GPS", "Timeout", "-5", [](const CSettings& s) { return s.GetGPSTimeout(); }, 60000},
         {"GPS", "Timeout", "0", [](const CSettings& s) { return s.GetGPSTimeout(); }, 0},
+        // The settings of two states: any other number is the default, whoever asks.
+        {"Coordinates", "DistanceUnit", "2", [](const CSettings& s) { return s.GetDistanceUnit(); }, 0},
+        {"Coordinates", "DistanceUnit", "2", [](const CSettings& s) { return int32_t(s.DistanceInMiles()); }, 0},
+        {"Coordinates", "DistanceUnit", "-1", [](const CSettings& s) { return s.GetDistanceUnit(); }, 0},
+        {"Coordinates", "DistanceUnit", "1", [](const CSettings& s) { return int32_t(s.DistanceInMiles()); }, 1},
+        {"Coordinates", "AltitudeUnit", "7", [](const CSettings& s) { return s.GetAltitudeUnit(); }, 0},
+        {"Coordinates", "UTMUnit", "3", [](const CSettings& s) { return s.GetUTMUnit(); }, 0},
+        {"ShowForm", "ReloadAtStart", "2", [](const CSettings& s) { return s.GetShowForm("ReloadAtStart"); }, 1},
+        {"ShowForm", "ReloadAtStart", "0", [](const CSettings& s) { return s.GetShowForm("ReloadAtStart"); }, 0},
     };
     for (const Case& c : cases) {
         Store(c.section, c.key, c.stored);
@@ -234,8 +243,12 @@ TEST_F(SettingsFile, AFileBeyondTheBoundIsToldOnceAndNeitherReadNorWritten)
         ~Reset() { SettingsBound::setOversizeReport(nullptr); }
     } reset;
     SettingsBound::setOversizeReport([&](const QString& file, qint64 bytes) { told << file + ": " + QString::number(bytes); });
+    // Another reader reaches the same file through a linked folder, as the report plug-in
+    // reaches it from its own folder: still one file, told once.
+    QTemporaryDir aside;
+    ASSERT_TRUE(QFile::link(m_dir.path(), aside.filePath("app")));
     CSettings other;
-    other.setPath(m_dir.path());
+    other.setPath(aside.filePath("app"));
     EXPECT_EQ(settings.GetLanguage(), "eng");
     EXPECT_EQ(settings.GetSplitterLeft(), 2600);
     EXPECT_EQ(settings.GetFormState("frmHuge"), "");

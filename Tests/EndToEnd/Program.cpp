@@ -36,10 +36,12 @@ void LayOut(const QString& from, const QString& to)
         const QString relative = QDir(from).relativeFilePath(source);
         const QString target = to + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(target).path());
-        if (source.endsWith(QLatin1String(".so")) || QFileInfo(source).isExecutable())
+        // A link's permissions are those of the build's own file: they are never changed here.
+        if (source.endsWith(QLatin1String(".so")) || QFileInfo(source).isExecutable()) {
             QFile::link(source, target);
-        else
-            QFile::copy(source, target);
+            continue;
+        }
+        QFile::copy(source, target);
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
     }
     for (const char* folder : {"Data", "Output", "Reports/Templates"})

@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,15 +36,10 @@ QByteArray Encoded(const QString& path)
 }
 
 // One name for one file however it is reached (a link, a relative path), also for a file that
-// does not exist yet.
+// does not exist yet: the one a write to path would make.
 QString CanonicalName(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QDir(info.absolutePath()).canonicalPath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    return FileBehindLinks(path);
 }
 
 QString InodeKey(const struct stat& info)
@@ -108,9 +105,10 @@ bool ParseRecord(const QByteArray& content, Holder& holder)
     return number && holder.pid > 0;
 }
 
+// Read inside the brackets of a message, so it has none of its own.
 QString HolderText(const Holder& holder)
 {
-    return QStringLiteral("host %1, process %2 (%3)").arg(holder.host).arg(holder.pid).arg(holder.program);
+    return QStringLiteral("host %1, process %2 of %3").arg(holder.host).arg(holder.pid).arg(holder.program);
 }
 
 QByteArray OwnRecord()

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <dirent.h>
@@ -194,21 +195,79 @@ SafeFile::~SafeFile()
         ::close(m_held);
 }
 
+namespace {
+
+// The system's own name for an existing file or folder, links and ".." resolved as it resolves
+// them; empty when there is none.
+QByteArray RealName(const QByteArray& name)
+{
+    char* real = ::realpath(name.constData(), nullptr);
+    if (!real)
+        return QByteArray();
+    QByteArray result(real);
+    std::free(real);
+    return result;
+}
+
+// A link's target as stored, not as QFileInfo shows it: that joins a relative target to the
+// link's folder as it was named and removes ".." by the text, which inside a linked folder
+// reaches another file than the system does.
+QByteArray LinkText(const QByteArray& name)
+{
+    QByteArray target(4096, Qt::Uninitialized);
+    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    if (length < 0)
+        return QByteArray();
+    target.truncate(qsizetype(length));
+    return target;
+}
+
+// name, absolute, with its folder as the system reaches it and its last part as it is (a link
+// stays the link); empty when its folder does not exist.
+QByteArray InRealFolder(const QByteArray& name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray leaf = name.mid(slash + 1);
+    const QByteArray folder = RealName(slash == 0 ? QByteArray("/") : name.left(slash));
+    if (folder.isEmpty() || leaf.isEmpty() || leaf == "." || leaf == "..")
+        return QByteArray();
+    return (folder == "/" ? QByteArray() : folder) + '/' + leaf;
+}
+
+QByteArray Absolute(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return name.startsWith('/') ? name : QFile::encodeName(QDir::currentPath()) + '/' + name;
+}
+
+} // namespace
+
+QString NameInRealFolder(const QString& path)
+{
+    const QByteArray name = Absolute(path);
+    const QByteArray real = InRealFolder(name);
+    return real.isEmpty() ? QDir::cleanPath(QFile::decodeName(name)) : QFile::decodeName(real);
+}
+
 QString FileBehindLinks(const QString& path)
 {
-    QString name = QFileInfo(path).absoluteFilePath();
-    // As many links as the system follows itself before it gives up (ELOOP).
+    QByteArray name = Absolute(path);
+    // As many links as the system follows itself before it gives up (ELOOP); a name still a
+    // link after that is returned as it is, and refused as naming no file.
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo link(name);
-        if (!link.isSymLink())
-            break;
-        name = link.symLinkTarget();
+        if (const QByteArray real = RealName(name); !real.isEmpty())
+            return QFile::decodeName(real);
+        // No file at the end of name: a file not made yet, or a link to one.
+        const QByteArray here = InRealFolder(name);
+        if (here.isEmpty())
+            return QDir::cleanPath(QFile::decodeName(name));
+        const QByteArray target = LinkText(here);
+        if (target.isEmpty())
+            return QFile::decodeName(here);
+        // A relative target starts from the real folder of its link.
+        name = target.startsWith('/') ? target : here.left(here.lastIndexOf('/') + 1) + target;
     }
-    const QFileInfo file(name);
-    if (file.exists())
-        return file.canonicalFilePath();
-    const QString folder = QDir(file.absolutePath()).canonicalPath();
-    return (folder.isEmpty() ? file.absolutePath() : folder) + QLatin1Char('/') + file.fileName();
+    return QFile::decodeName(name);
 }
 
 bool WriteProtected(const QString& path)
@@ -221,36 +280,66 @@ bool WriteProtected(const QString& path)
            || (::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
 }
 
+QString ReplaceRefusal(const QString& path)
+{
+    const QString file = FileBehindLinks(path);
+    struct stat status {};
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+        return QString();
+    // As the user sees it, and as QSaveFile has it: a file that may not be written is not
+    // replaced either, though its folder would allow it.
+    if (WriteProtected(file))
+        return QStringLiteral("'%1' is write-protected and is not replaced").arg(Native(path));
+    // A new file under the name belongs to whoever made it; only the administrator can give it
+    // the owner of the old one.
+    if (status.st_uid != ::geteuid() && ::geteuid() != 0)
+        return QStringLiteral("'%1' belongs to another user and is not replaced").arg(Native(path));
+    return QString();
+}
+
+bool KeepAttributes(const QString& made, const QString& old)
+{
+    struct stat before {}, now {};
+    const QByteArray name = QFile::encodeName(made);
+    if (::stat(QFile::encodeName(FileBehindLinks(old)).constData(), &before) != 0)
+        return true;
+    if (::stat(name.constData(), &now) != 0 || ::chmod(name.constData(), before.st_mode & 07777) != 0)
+        return false;
+    if (now.st_uid == before.st_uid && now.st_gid == before.st_gid)
+        return true;
+    // The group may be one this user no longer belongs to; the owner is what must be kept.
+    if (::chown(name.constData(), before.st_uid, before.st_gid) == 0)
+        return true;
+    return now.st_uid == before.st_uid;
+}
+
 QString SafeFile::Refusal(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // Every check on the file the write would replace, as the system reaches it.
+    const QString file = FileBehindLinks(path);
+    struct stat status {};
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0) {
         // A new file replaces nothing, also when a link names it; links that lead round in a
         // circle name no file at all.
-        if (QFileInfo(FileBehindLinks(path)).isSymLink())
+        if ((errno == ENOENT || errno == ELOOP) && QFileInfo(file).isSymLink())
             return QStringLiteral("'%1' is a symbolic link that names no file and is not replaced").arg(Native(path));
-        return QString();
-    }
-    struct stat status {};
-    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        if (errno == ENOENT)
+            return QString();
         return QStringLiteral("'%1' cannot be examined: %2").arg(Native(path), SystemError(errno));
+    }
     if (!S_ISREG(status.st_mode))
         return QStringLiteral("'%1' is no regular file (a device, a pipe or a folder) and is not replaced")
             .arg(Native(path));
-    if (IsDatabase(path))
+    if (IsDatabase(file))
         return QStringLiteral("'%1' is a database file and is not replaced").arg(Native(path));
     // The record of who holds a database: replaced, it would name nobody while the file is open.
-    if (const QString name = info.canonicalFilePath(); name.endsWith(QLatin1String(".lock"))) {
-        const QString database = name.chopped(5);
+    if (file.endsWith(QLatin1String(".lock"))) {
+        const QString database = file.chopped(5);
         if (QFileInfo(database).isFile() && IsDatabase(database))
             return QStringLiteral("'%1' is the lock file of the database '%2' and is not replaced")
                 .arg(Native(path), Native(database));
     }
-    // As the user sees it, and as QSaveFile has it: a file that may not be written is not
-    // replaced either, though its folder would allow it.
-    if (WriteProtected(info.absoluteFilePath()))
-        return QStringLiteral("'%1' is write-protected and is not replaced").arg(Native(path));
-    return QString();
+    return ReplaceRefusal(path);
 }
 
 bool SafeFile::Fail(const QString& why)
@@ -297,12 +386,15 @@ bool SafeFile::Commit()
         return Fail(m_error.isEmpty() ? QStringLiteral("'%1' was not opened for writing").arg(Native(m_path)) : m_error);
     struct stat old {};
     const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &old) == 0;
-    // The new file keeps the permissions of the one it replaces.
+    // The new file keeps the permissions of the one it replaces, and its owner (below).
     const bool ok = m_device->Finish(old.st_mode & 07777, replaces);
     const int number = m_device->Errno();
     m_device.reset();
     if (!ok)
         return Fail(QStringLiteral("'%1' could not be written: %2").arg(Native(m_path), SystemError(number)));
+    if (replaces && !KeepAttributes(m_temp, m_target))
+        return Fail(QStringLiteral("'%1' is not replaced: the new file could not keep the owner of the old one (%2)")
+                        .arg(Native(m_path), SystemError(errno)));
     // Checked again: the target may have been put there while the file was written.
     if (const QString refusal = Refusal(m_target); !refusal.isEmpty())
         return Fail(refusal);

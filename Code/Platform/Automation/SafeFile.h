@@ -7,7 +7,8 @@
 // to one, is refused, and so is a database file (one this program has open, or any file that
 // holds an SQLite database), which a report or document written over it would destroy, and so is
 // a database's lock file and a file made read-only (no write permission at all, which binds even
-// a program run as root). A link keeps being a link: the file it names is replaced, or made
+// a program run as root), and a file of another user, whose owner a new file could not keep.
+// The new file keeps the permissions, owner and group of the one it replaces. A link keeps being a link: the file it names is replaced, or made
 // when it does not exist yet. What a write killed part-way left beside its target is removed by
 // the next write to it.
 #pragma once
@@ -53,15 +54,31 @@ private:
     bool m_committed = false;
 };
 
-// The file a write to path replaces or makes: path with every symbolic link on it followed, also
-// when the last link names a file that does not exist yet. Writing in its place keeps the links;
-// renaming a new file over a link would turn it into a file of its own and leave the file it
-// named behind, stale.
+// The file a write to path replaces or makes, as the system reaches it: the canonical path of an
+// existing file; for a link to a file not made yet, each relative target joined to the real
+// folder of its link (never ".." removed by the text, which inside a linked folder leads
+// elsewhere), link after link up to the system's own bound. Every writer, the compaction and
+// the lock of a database ask this one function. Writing in its place keeps the links; renaming
+// a new file over a link would turn it into a file of its own and leave the file it named
+// behind, stale.
 QString FileBehindLinks(const QString& path);
+
+// path with its folder as the system reaches it and its last part kept: where a link itself
+// stands, for what older runs left beside it.
+QString NameInRealFolder(const QString& path);
 
 // Whether the existing file at path may not be written: the system refuses this process, or the
 // file has no write permission at all (made read-only), which binds a program run as root too.
 bool WriteProtected(const QString& path);
+
+// Why the existing file at path may not be replaced by a new file under its name, empty when it
+// may (or when there is none): it is write-protected (see above), or it belongs to another user
+// and this process, not the administrator, could not give the new file that owner.
+QString ReplaceRefusal(const QString& path);
+
+// Gives the file made to replace old the permissions, owner and group of the file old names;
+// false when it cannot keep them (the owner above all). True when old does not exist.
+bool KeepAttributes(const QString& made, const QString& old);
 
 // The bytes as the whole file at path, through a SafeFile; false with the reason in error.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error);

@@ -55,6 +55,9 @@ std::shared_ptr<Module> Module::Load(const QString& path)
         dlclose(handle);
         CantCreate(text.isEmpty() ? absolute + QStringLiteral(": no ") + QLatin1String(CreateObjectSymbol) : text);
     }
+    if (void* loaded = dlsym(handle, LoadedFromSymbol))
+        reinterpret_cast<void (*)(const char*)>(loaded)(QFile::encodeName(absolute).constData());
+    dlerror();
     return std::shared_ptr<Module>(new Module(handle, reinterpret_cast<CreateObjectFunction>(symbol), absolute));
 }
 
@@ -106,8 +109,25 @@ QString ModuleFolder(const void* address)
     return QFileInfo(file).absolutePath();
 }
 
+namespace {
+
+QString& LoadedPath()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+void SetLoadedPath(const char* path)
+{
+    LoadedPath() = QFile::decodeName(path);
+}
+
 QString ThisModuleFolder()
 {
+    if (const QString& loaded = LoadedPath(); !loaded.isEmpty())
+        return QFileInfo(loaded).absolutePath();
     return ModuleFolder(reinterpret_cast<const void*>(&ThisModuleFolder));
 }
 

@@ -43,8 +43,15 @@ private:
 // The folder of the executable or shared object that holds the address (dladdr).
 QString ModuleFolder(const void* address);
 // The folder of the module that calls it: every module links its own copy of this library, so
-// the copy answers for the module it is part of.
+// the copy answers for the module it is part of. For a plug-in it is the folder of the path the
+// program loaded it through last: the system keeps one copy of a module reached through several
+// links (program folders that link the same build) and names it by the first path.
 QString ThisModuleFolder();
+// What Module::Load tells a plug-in it loaded (the exported function of the macro in
+// ObjectFactory.h calls it).
+void SetLoadedPath(const char* path);
+// The name of that exported function.
+inline constexpr char LoadedFromSymbol[] = "VXModuleLoadedFrom";
 // The application folder: the folder of the running program.
 QString ApplicationFolder();
 

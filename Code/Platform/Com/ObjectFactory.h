@@ -9,6 +9,8 @@
 // function, and two plug-ins may both name their main class "CMain".
 #pragma once
 
+#include "Module.h"
+
 #include "Object.h"
 
 #include <QString>
@@ -44,4 +46,8 @@ IObject* CreateRegisteredObject(const char* className);
     extern "C" __attribute__((visibility("default"))) Com::IObject* VXCreateObject(const char* className) \
     {                                                                                              \
         return Com::CreateRegisteredObject(className);                                            \
+    }                                                                                              \
+    extern "C" __attribute__((visibility("default"))) void VXModuleLoadedFrom(const char* path)   \
+    {                                                                                              \
+        Com::SetLoadedPath(path);                                                                  \
     }

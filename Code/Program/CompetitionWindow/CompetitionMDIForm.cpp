@@ -195,6 +195,17 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
             CloseDatabase();
             return OpenOutcome::Release;
         }
+        // A file the director may not write is said at once, not at the first save; a file the
+        // compaction would take from its owner or that is write-protected is never compacted.
+        if (m_database->ReadOnlyHere()) {
+            pointerNormal();
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageFileReadOnly"), strPath), Automation::vbExclamation);
+        } else if (const QString why = m_database->ReplaceRefusal();
+                   !why.isEmpty() && modMain::AppSettings->GetCompressDBOnClose()) {
+            pointerNormal();
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageCompressRefused"), strPath, why),
+                       Automation::vbInformation);
+        }
         if (m_database->DBVersionFile() <= kLastRefusedVersion) {
             box.MsgBox(language.BuildMessage(QStringLiteral("MessageOpenFileFailure")), Automation::vbOKOnly);
             pointerNormal();
@@ -210,11 +221,17 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         }
     } catch (const Automation::Error& error) {
         pointerNormal();
+        // A file that cannot be opened (damaged, no database, gone) leaves the recent files as
+        // one that fails to load does: on top it would be reopened, and fail, at every start.
+        // The program itself is sound, so the director is told and nothing ends it.
+        if (IMainWindow* frame = IMainWindow::Instance())
+            frame->RecentFileList().RemoveEntry(strPath);
         if (error.Number() == VXDatabase::enumErrorFileNoVexalMDB)
             box.MsgBox(language.BuildMessage(QStringLiteral("MessageNoVexalDatabase"), strPath), Automation::vbExclamation);
         else
-            modTools::ShowUnhandledError(error, QStringLiteral("Unable to open DB"), kSource + QStringLiteral("SetDatabase"),
-                                         true);
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageCannotOpenFile"), strPath,
+                                             Automation::ReadableErrorText(error.Description())),
+                       Automation::vbExclamation);
         CloseDatabase();
         return OpenOutcome::Release;
     }
@@ -828,6 +845,16 @@ void CompetitionMDIForm::CompressDatabase()
                                             Automation::vbInformation);
             if (m_closing)
                 modMain::AppBusyCursor().SetBusy(true);
+        }
+        return;
+    }
+    // Told when the file opened; File > Compress tells it again.
+    if (const QString why = m_database->ReplaceRefusal(); !why.isEmpty()) {
+        if (!m_closing) {
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"), m_database->Path(), why),
+                Automation::vbExclamation);
         }
         return;
     }

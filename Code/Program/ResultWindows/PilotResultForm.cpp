@@ -429,7 +429,7 @@ void PilotResultForm::UpdatePreview()
     const int32_t code = comment.IsNull() ? 0 : Automation::CLng(comment);
     m_ui->lblFormulaComment->setText(code >= 1 && code <= 4 ? language.BuildMessage(QLatin1String(remarks[code]))
                                                             : QString());
-    const bool miles = modMain::AppSettings->GetDistanceUnit() != 0;
+    const bool miles = modMain::AppSettings->DistanceInMiles();
     const double factor = miles ? modTools::KilometresToMiles(1.0) : 1.0;
     const auto number = [](const Variant& v) { return v.IsNull() ? 0.0 : Automation::CDbl(v); };
     const auto withUnit = [](const QString& text, const QString& unit) {

@@ -27,7 +27,7 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
 {
     // With miles set the distances are in miles, as the result lists print them, and the headings
     // say so; the form's own texts name kilometres.
-    const bool miles = modMain::AppSettings && modMain::AppSettings->GetDistanceUnit() != 0;
+    const bool miles = modMain::AppSettings && modMain::AppSettings->DistanceInMiles();
     if (miles && modMain::AppLanguage)
         modMain::AppLanguage->LoadControlResString(list->window()->objectName(), list,
                                                    QStringLiteral("lvwScoreTasksMiles"));

@@ -17,6 +17,7 @@
 #include "Automation/Error.h"
 #include "Automation/UserInterface.h"
 #include "CLanguage.h"
+#include "StartupTexts.h"
 #include "CSettings.h"
 #include "Profile/Profile.h"
 #include "modTools.h"
@@ -821,8 +822,21 @@ void MainForm::FillReportDesignerMenu()
 void MainForm::mnuToolsLanguage_Click(int index)
 {
     QAction* entry = mnuToolsLanguage(index);
+    const QString code = entry->property(TagProperty).toString();
+    // The file is checked as the start-up checks it, before anything switches: a file the start
+    // would refuse is refused here, and the program goes on in the language it has.
+    CLanguage chosen;
+    QString base = modMain::AppFolder + QStringLiteral("/VXLang");
+    chosen.Init(QStringLiteral("Vexal "), code, base);
+    if (const QString problem = modMain::LanguageFileProblem(chosen); !problem.isEmpty()) {
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageLanguageRefused"), chosen.File(), problem),
+            Automation::vbExclamation);
+        CheckLanguageMenu();
+        return;
+    }
     CSettings& settings = *modMain::AppSettings;
-    settings.SaveLanguage(entry->property(TagProperty).toString());
+    settings.SaveLanguage(code);
     modMain::AppLanguage->setLanguage(settings.GetLanguage());
     CheckLanguageMenu();
     // The new plug-ins are made aside and replace the old ones only when all were made, so a
@@ -831,4 +845,5 @@ void MainForm::mnuToolsLanguage_Click(int index)
         return;
     modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageLanguageChanged")),
                                     Automation::vbInformation);
+    modMain::WarnOfMissingLanguageKeys();
 }

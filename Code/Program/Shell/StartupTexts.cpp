@@ -4,11 +4,14 @@
 
 #include "modMain.h"
 
+#include <CLanguage.h>
 #include <LanguageChecks.h>
 
 #include "Automation/UserInterface.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace modMain {
 
@@ -35,9 +38,9 @@ void TellOfLanguageFile(const QString& messageId, const QString& english, const 
 // The sections and keys of the language file the program ships, built into the program so that
 // a file cut short or translated from an older version is measured against what this version
 // reads.
-LanguageChecks::SectionKeys ShippedKeys()
+LanguageChecks::SectionKeys ShippedKeys(const QString& path = QStringLiteral(":/ShippedLanguage/VXLang.eng"))
 {
-    QFile file(QStringLiteral(":/ShippedLanguage/VXLang.eng"));
+    QFile file(path);
     LanguageChecks::SectionKeys sections;
     if (!file.open(QIODevice::ReadOnly))
         return sections;
@@ -52,6 +55,29 @@ LanguageChecks::SectionKeys ShippedKeys()
 }
 
 } // namespace
+
+QString LanguageFileProblem(const CLanguage& language)
+{
+    // Without its texts every menu reads "?" and no message can say anything.
+    if (!QFileInfo(language.File()).isFile())
+        return QStringLiteral("is missing");
+    if (language.LoadString(QStringLiteral("MainForm"), QStringLiteral("frmCaption")) == QLatin1String("?"))
+        return QStringLiteral("is broken: it holds none of the program's texts");
+    // A file cut short (a copy that broke off, a translation of an older version) passes the
+    // check of the main window's texts, and then a command whose window finds no texts does
+    // nothing.
+    const QStringList missing = LanguageChecks::MissingSections(language, LanguageSections());
+    if (missing.isEmpty())
+        return QString();
+    constexpr qsizetype named = 6;
+    QString list = QLatin1Char('[') + missing.mid(0, named).join(QStringLiteral("], [")) + QLatin1Char(']');
+    if (missing.size() > named)
+        list += QStringLiteral(" and %1 more").arg(missing.size() - named);
+    return QStringLiteral("is incomplete: it lacks %1 of the %2 sections of the program's texts (%3)")
+        .arg(missing.size())
+        .arg(LanguageSections().size())
+        .arg(list);
+}
 
 void WarnOfMissingTexts()
 {
@@ -69,9 +95,11 @@ QStringList MissingLanguageKeys()
     return LanguageChecks::MissingKeys(*AppLanguage, ShippedKeys());
 }
 
-void WarnOfMissingLanguageKeys()
+namespace {
+
+// Says which of the keys a language file lacks, when it lacks any.
+void TellMissingKeys(const QString& file, const QStringList& missing)
 {
-    const QStringList missing = MissingLanguageKeys();
     if (missing.isEmpty())
         return;
     // The keys named, each section once: "[MainForm] mnuEdit, mnuHelpIndex, [Messages] ...".
@@ -90,7 +118,28 @@ void WarnOfMissingLanguageKeys()
     TellOfLanguageFile(QStringLiteral("MessageLanguageKeysMissing"),
                        QStringLiteral("The language file %s lacks %s of the program's texts (%s); the program shows "
                                       "\"?\" in their place. Reinstall the program or choose another language."),
-                       {AppLanguage->File(), QString::number(missing.size()), list});
+                       {file, QString::number(missing.size()), list});
+}
+
+} // namespace
+
+void WarnOfMissingLanguageKeys()
+{
+    TellMissingKeys(AppLanguage->File(), MissingLanguageKeys());
+    // Each formula plug-in reads a file of its own in the chosen language, measured against
+    // the English one the program ships beside it.
+    const QFileInfo program(AppLanguage->File());
+    const QString code = program.suffix();
+    if (code == QLatin1String("eng"))
+        return;
+    const QDir folder = program.absoluteDir();
+    for (const QString& english : folder.entryList({QStringLiteral("VXLang?*.eng")}, QDir::Files, QDir::Name)) {
+        QString base = folder.filePath(english);
+        CLanguage plugin;
+        plugin.Init(QStringLiteral("Vexal "), code, base);
+        if (plugin.File() != folder.filePath(english))
+            TellMissingKeys(plugin.File(), LanguageChecks::MissingKeys(plugin, ShippedKeys(folder.filePath(english))));
+    }
 }
 
 const QStringList& LanguageSections()

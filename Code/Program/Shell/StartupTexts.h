@@ -4,11 +4,17 @@
 
 #include <QStringList>
 
+class CLanguage;
+
 namespace modMain {
 
 // The sections of the language file that the program, the position control and the export
 // plug-in read: start-up refuses a file that lacks one.
 const QStringList& LanguageSections();
+// Why the language's file cannot be used, as the end of "The language file ... ": it is missing,
+// holds none of the program's texts, or lacks a section; empty when it can. Start-up and the
+// language menu ask it alike.
+QString LanguageFileProblem(const CLanguage& language);
 // Makes a window or message that finds no text of its own in a language file say so in the
 // program's message box, once for each.
 void WarnOfMissingTexts();

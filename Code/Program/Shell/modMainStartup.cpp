@@ -42,24 +42,28 @@ void DerivePaths()
     OutputFolder = AppFolder + QStringLiteral("/Output");
 }
 
-// A file cut short (a copy that broke off, a translation of an older version) passes the check
-// of the main window's texts, and then a command whose window finds no texts does nothing.
-void CheckLanguageSections()
+// The language chosen in the settings, or the shipped English where the chosen file cannot be
+// used: a start never ends on a language file the director picked. Only a broken English file
+// fails the start.
+void ChooseLanguage()
 {
-    const QStringList missing = LanguageChecks::MissingSections(*AppLanguage, LanguageSections());
-    if (missing.isEmpty())
+    QString base = LanguageFileBase;
+    AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
+    QString problem = LanguageFileProblem(*AppLanguage);
+    if (problem.isEmpty())
         return;
-    constexpr qsizetype named = 6;
-    QString list = QLatin1Char('[') + missing.mid(0, named).join(QStringLiteral("], [")) + QLatin1Char(']');
-    if (missing.size() > named)
-        list += QStringLiteral(" and %1 more").arg(missing.size() - named);
-    Automation::Raise(53, kSource,
-                      QStringLiteral("The language file %1 is incomplete: it lacks %2 of the %3 sections of the "
-                                     "program's texts (%4); reinstall the program.")
-                          .arg(AppLanguage->File())
-                          .arg(missing.size())
-                          .arg(LanguageSections().size())
-                          .arg(list));
+    const QString chosen = AppLanguage->File();
+    if (chosen != LanguageFileBase + QStringLiteral(".eng")) {
+        AppLanguage->setLanguage(QStringLiteral("eng"));
+        if (LanguageFileProblem(*AppLanguage).isEmpty()) {
+            AppSettings->SaveLanguage(QStringLiteral("eng"));
+            AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageLanguageStartsInEnglish"), chosen, problem),
+                                   Automation::vbExclamation);
+            return;
+        }
+        problem = LanguageFileProblem(*AppLanguage);
+    }
+    Automation::Raise(53, kSource, QStringLiteral("The language file %1 %2; reinstall the program.").arg(AppLanguage->File(), problem));
 }
 
 } // namespace
@@ -85,18 +89,7 @@ void Main(const QStringList& arguments, const QString& programFolder)
             Automation::Raise(76, kSource, QStringLiteral("Path not found: %1").arg(AppFolder));
         DerivePaths();
         AppSettings->setPath(AppFolder);
-        QString base = LanguageFileBase;
-        AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
-        // Without its texts every menu reads "?" and no message can say anything.
-        if (!QFileInfo(AppLanguage->File()).isFile())
-            Automation::Raise(53, kSource,
-                              QStringLiteral("The language file %1 is missing; reinstall the program.").arg(AppLanguage->File()));
-        if (AppLanguage->LoadString(QStringLiteral("MainForm"), QStringLiteral("frmCaption")) == QLatin1String("?"))
-            Automation::Raise(53, kSource,
-                              QStringLiteral("The language file %1 is broken: it holds none of the program's texts; "
-                                             "reinstall the program.")
-                                  .arg(AppLanguage->File()));
-        CheckLanguageSections();
+        ChooseLanguage();
         WarnOfMissingLanguageKeys();
         WarnOfSettingsFailures();
         WarnOfMissingTexts();

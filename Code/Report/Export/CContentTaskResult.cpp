@@ -90,7 +90,7 @@ const CContentTaskResult::LineTexts& CContentTaskResult::Texts()
         const CLanguage& language = modExportMain::AppLanguage();
         m_texts = LineTexts{language.LoadString(kSection, QStringLiteral("MessageResultOutOfTime")),
                             language.LoadString(kSection, QStringLiteral("MessageResultMinimumDistanceSet")),
-                            modExportMain::AppSettings().GetDistanceUnit() != 0};
+                            modExportMain::AppSettings().DistanceInMiles()};
     }
     return *m_texts;
 }

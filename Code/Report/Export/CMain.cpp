@@ -62,31 +62,13 @@ QString ReadTemplate(const QString& path)
                       QStringLiteral("Permission denied: '%1' cannot be written (%2)").arg(path, why));
 }
 
-// Write-protected as the user sees it: not writable for this process, or without any write
-// permission at all (which even an administrator's export must respect).
-bool WriteProtected(const QFileInfo& info)
+// A target whose folder does not exist is no locked target: it is told as missing. Whether the
+// file may be replaced is the rule every writer follows (SafeFile), on the file a link names.
+void CheckTargetFolder(const QString& path)
 {
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !info.isWritable() || !(info.permissions() & anyWrite);
-}
-
-// An existing target that cannot be written, or a folder no file can be made in, is refused
-// before anything is written.
-void CheckTargetWritable(const QString& path)
-{
-    const QFileInfo target(path);
-    if (target.exists()) {
-        if (target.isDir())
-            TargetLocked(path, QStringLiteral("it is a folder"));
-        if (WriteProtected(target))
-            TargetLocked(path, QStringLiteral("the file is write-protected"));
-    }
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.isDir())
+    if (!QFileInfo(QFileInfo(Automation::FileBehindLinks(path)).path()).isDir())
         Automation::Raise(Automation::errPathFileAccess, QStringLiteral("VXExport.CMain.WriteTarget"),
                           QStringLiteral("The folder of '%1' does not exist.").arg(path));
-    if (WriteProtected(folder))
-        TargetLocked(path, QStringLiteral("its folder is write-protected"));
 }
 
 } // namespace
@@ -114,9 +96,10 @@ void CMain::ExportReport(const Dao::Database& objDatabase, const std::shared_ptr
         // published with it; a text list names the stored file.
         if (kind != modExportText::Kind::Text && templateText.contains(QLatin1String("Competition.SponsorGraphic")))
             content->SetPictureTarget(strTargetPath);
-        CheckTargetWritable(strTargetPath);
+        CheckTargetFolder(strTargetPath);
 
-        // A database (the open competition typed as the target) or a device is refused whole.
+        // A database (the open competition typed as the target), a device, a folder or a
+        // write-protected file is refused whole.
         Automation::SafeFile target(strTargetPath);
         if (!target.Open())
             TargetLocked(strTargetPath, target.ErrorString());

@@ -79,7 +79,7 @@ DiagramTexts ModuleDiagramTexts()
         if (!loaded.isEmpty())
             *text = loaded;
     }
-    texts.miles = modMain::AppSettings().GetDistanceUnit() == 1;
+    texts.miles = modMain::AppSettings().DistanceInMiles();
     return texts;
 }
 

@@ -38,7 +38,7 @@ bool IsNumber(const QString& text, NumericTest test)
 
 bool ShowsMiles()
 {
-    return modMain::AppSettings().GetDistanceUnit() != 0;
+    return modMain::AppSettings().DistanceInMiles();
 }
 
 void PrepareDialog(QDialog* dialog)

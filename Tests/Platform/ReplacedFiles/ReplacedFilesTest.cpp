@@ -1,7 +1,9 @@
 // The writers that put a new file in the place of the old one, each on the same targets: a file
 // made read-only (mode 0444) is refused, also when the program runs as root, whom the system
-// lets write it; a file reached through a symbolic link is written where the link points and
-// the link stays, also when the file it names does not exist yet.
+// lets write it; a file of another user keeps its owner; a file reached through a symbolic link
+// is written where the system follows the link and the link stays, also when the file it names
+// does not exist yet. The database's own writers (Create, Rename, Compress) stand on the same
+// targets in a table of their own.
 #include <CDatabase.h>
 #include <CSettings.h>
 #include <ReportKit/KitTypes.h>
@@ -145,35 +147,283 @@ TEST_P(ReplacedFiles, AFileMadeReadOnlyIsRefusedAndLeftAsItWas)
     EXPECT_EQ(Leftovers(), QStringList());
 }
 
-TEST_P(ReplacedFiles, ThroughALinkTheFileItNamesIsWrittenAndTheLinkStays)
+// The ways a director's folder reaches a file through links. Each is laid in an empty folder
+// for the file name; where reaches the file the system writes, and decoy the file a program
+// would write that joined a relative target to the link's folder as named and removed ".." by
+// the text.
+struct LinkShape {
+    const char* name;
+    const char* path;  // what the writer is given
+    const char* where; // the file the system reaches
+    const char* decoy; // empty: none
+    void (*lay)(const QDir& root, const QString& name);
+};
+
+void MakeFolders(const QDir& root)
 {
-    // A link to a file, and a link to a file not made yet.
-    for (const bool exists : {true, false}) {
-        SCOPED_TRACE(exists ? "to a file" : "to no file yet");
-        QTemporaryDir elsewhere;
-        const QString real = QDir(elsewhere.path()).filePath(QString::fromLatin1(GetParam().fileName));
-        if (exists) {
-            Put(real, "old");
-            ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(root.mkpath(QStringLiteral("deep/a/sub")) && root.mkpath(QStringLiteral("deep/b")) &&
+                root.mkpath(QStringLiteral("b")) && root.mkpath(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("deep/a"), root.filePath(QStringLiteral("dirlink"))));
+}
+
+const LinkShape kLinkShapes[] = {
+    {"AbsoluteTarget", "%1", "elsewhere/%1", "",
+     [](const QDir& root, const QString& name) {
+         MakeFolders(root);
+         ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("elsewhere/") + name), root.filePath(name)));
+     }},
+    {"RelativeTargetClimbingInsideALinkedFolder", "dirlink/sub/%1", "deep/b/%1", "b/%1",
+     [](const QDir& root, const QString& name) {
+         MakeFolders(root);
+         ASSERT_EQ(::symlink(QFile::encodeName(QStringLiteral("../../b/") + name).constData(),
+                             QFile::encodeName(root.filePath(QStringLiteral("deep/a/sub/") + name)).constData()),
+                   0);
+     }},
+    {"LinkToALinkThroughALinkedFolder", "%1", "deep/b/%1", "b/%1",
+     [](const QDir& root, const QString& name) {
+         MakeFolders(root);
+         ASSERT_EQ(::symlink(QFile::encodeName(QStringLiteral("../../b/") + name).constData(),
+                             QFile::encodeName(root.filePath(QStringLiteral("deep/a/sub/") + name)).constData()),
+                   0);
+         ASSERT_TRUE(QFile::link(QStringLiteral("dirlink/sub/") + name, root.filePath(name)));
+     }},
+};
+
+QString LinkText(const QString& link)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(target, length));
+}
+
+// Every name under root that is a link, for checking that each stays one.
+QStringList Links(const QDir& root)
+{
+    QStringList links;
+    for (const QString& name : {QStringLiteral("dirlink"), QStringLiteral("deep/a/sub"), QStringLiteral(".")}) {
+        const QDir folder(root.filePath(name));
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (entry.isSymLink())
+                links << root.relativeFilePath(entry.absoluteFilePath()) + QStringLiteral(" -> ") + LinkText(entry.filePath());
+    }
+    links.sort();
+    return links;
+}
+
+// Names of what writes left beside their targets anywhere under root.
+QStringList LeftoversUnder(const QDir& root)
+{
+    QStringList left;
+    for (const QString& folder : {QStringLiteral("."), QStringLiteral("deep/a/sub"), QStringLiteral("deep/b"),
+                                  QStringLiteral("b"), QStringLiteral("elsewhere")})
+        for (const QString& name : QDir(root.filePath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (name.contains(QLatin1String(".saving-")) || name.contains(QLatin1String(".new-")) ||
+                name.contains(QLatin1String(".compact-")))
+                left << folder + QLatin1Char('/') + name;
+    return left;
+}
+
+// Each link shape laid anew for the file name, to a file and (where asked) to no file yet:
+// check(target, exists) with where the writer is sent, the file the system reaches and the
+// decoy (empty where the shape has none).
+struct LinkedTarget {
+    QDir root;
+    QString path;
+    QString real;
+    QString decoy;
+};
+
+template <typename Check>
+void ForEachLinkedTarget(const QString& name, bool alsoToNoFile, Check check)
+{
+    for (const LinkShape& shape : kLinkShapes) {
+        for (const bool exists : {true, false}) {
+            if (!exists && !alsoToNoFile)
+                continue;
+            SCOPED_TRACE(std::string(shape.name) + (exists ? ", to a file" : ", to no file yet"));
+            QTemporaryDir folder;
+            const QDir root(folder.path());
+            shape.lay(root, name);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            const LinkedTarget target{
+                root, root.filePath(QString::fromLatin1(shape.path).arg(name)),
+                root.filePath(QString::fromLatin1(shape.where).arg(name)),
+                *shape.decoy ? root.filePath(QString::fromLatin1(shape.decoy).arg(name)) : QString()};
+            check(target, exists);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
-        const QString link = Target();
-        QFile::remove(link);
-        ASSERT_TRUE(QFile::link(real, link));
-        QString error;
-        ASSERT_TRUE(Write(link, error)) << error.toStdString();
-        EXPECT_TRUE(IsLink(link)) << "the link became a file of its own";
-        EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
-        ASSERT_TRUE(QFileInfo(real).isFile());
-        EXPECT_NE(Contents(real), QByteArray("old"));
-        EXPECT_FALSE(Contents(real).isEmpty());
-        if (exists)
-            EXPECT_EQ(QFileInfo(real).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
-        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QFileInfo(real).fileName()));
-        EXPECT_EQ(Leftovers(), QStringList());
     }
 }
 
+TEST_P(ReplacedFiles, ThroughEachShapeOfLinkTheFileTheSystemReachesIsWrittenAndTheLinksStay)
+{
+    ForEachLinkedTarget(QString::fromLatin1(GetParam().fileName), true, [&](const LinkedTarget& t, bool exists) {
+        if (exists) {
+            Put(t.real, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(t.real).constData(), 0640), 0);
+        }
+        if (!t.decoy.isEmpty())
+            Put(t.decoy, "another file");
+        const QStringList links = Links(t.root);
+        QString error;
+        ASSERT_TRUE(Write(t.path, error)) << error.toStdString();
+        EXPECT_EQ(Links(t.root), links) << "a link became a file of its own";
+        ASSERT_TRUE(QFileInfo(t.real).isFile());
+        EXPECT_NE(Contents(t.real), QByteArray("old"));
+        EXPECT_FALSE(Contents(t.real).isEmpty());
+        if (exists)
+            EXPECT_EQ(QFileInfo(t.real).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+        if (!t.decoy.isEmpty())
+            EXPECT_EQ(Contents(t.decoy), QByteArray("another file"));
+        EXPECT_EQ(LeftoversUnder(t.root), QStringList());
+    });
+}
+
+TEST_P(ReplacedFiles, AFileOfAnotherUserKeepsItsOwner)
+{
+    const QString path = Target();
+    Put(path, "theirs");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    if (::geteuid() != 0) {
+        // Only the administrator can make a file of another user; anyone else is refused by the
+        // system or by the rule that a new file could not keep the owner.
+        GTEST_SKIP() << "needs to run as root to make a file of another user";
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    QString error;
+    ASSERT_TRUE(Write(path, error)) << error.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_NE(Contents(path), QByteArray("theirs"));
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 0777, 0664u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, ReplacedFiles, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The database's writers: each puts a whole database file at path (Compress the one opened
+// there, which must exist).
+struct DatabaseWriter {
+    const char* name;
+    bool needsFile;
+    void (*write)(const QString& path, const QString& scratch);
+};
+
+void NewCompetitionFile(const QString& path)
+{
+    VXDatabase::CDatabase db;
+    db.Create(path, QStringLiteral(VX_APP_DIR "/Templates"), VXDatabase::enumFileCompetition);
+}
+
+const DatabaseWriter kDatabaseWriters[] = {
+    {"Create", false, [](const QString& path, const QString&) { NewCompetitionFile(path); }},
+    {"Rename", false,
+     [](const QString& path, const QString& scratch) {
+         VXDatabase::CDatabase db;
+         db.Create(scratch, QStringLiteral(VX_APP_DIR "/Templates"), VXDatabase::enumFileCompetition);
+         db.OpenDB();
+         db.Rename(path);
+         db.CloseDB();
+     }},
+    {"Compress", true,
+     [](const QString& path, const QString&) {
+         VXDatabase::CDatabase db;
+         db.setPath(path);
+         db.OpenDB();
+         db.Compress();
+         db.CloseDB();
+     }},
+};
+
+class DatabaseWriters : public ::testing::TestWithParam<DatabaseWriter> {
+protected:
+    // What the writer raised, empty when it succeeded.
+    QString Write(const QString& path)
+    {
+        QString error;
+        Catching(error, [&] { GetParam().write(path, QDir(m_scratch.path()).filePath(QStringLiteral("new.mdb"))); });
+        return error;
+    }
+    QTemporaryDir m_scratch;
+};
+
+// An existing database's bytes with a mark of its own, to tell it from any other.
+void MarkedCompetition(const QString& path, const QString& mark)
+{
+    NewCompetitionFile(path);
+    Dao::Database db = Dao::OpenDatabase(path);
+    db.Execute(QStringLiteral("UPDATE tblCompetition SET comName = '%1'").arg(mark));
+    db.Close();
+}
+
+QString CompetitionMark(const QString& path)
+{
+    Dao::Database db = Dao::OpenDatabase(path);
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT comName FROM tblCompetition"), Dao::dbOpenSnapshot);
+    const Automation::Variant value = rs.EOF_() ? Automation::Variant::Null() : rs.Fields(0).Value();
+    const QString mark = value.IsNull() ? QString() : Automation::CStr(value);
+    rs.Close();
+    db.Close();
+    return mark;
+}
+
+TEST_P(DatabaseWriters, ThroughEachShapeOfLinkTheFileTheSystemReachesIsWrittenAndTheLinksStay)
+{
+    ForEachLinkedTarget(QStringLiteral("cup.mdb"), !GetParam().needsFile, [&](const LinkedTarget& t, bool exists) {
+        if (exists)
+            MarkedCompetition(t.real, QStringLiteral("old"));
+        if (!t.decoy.isEmpty())
+            MarkedCompetition(t.decoy, QStringLiteral("another file"));
+        const QStringList links = Links(t.root);
+        const QString error = Write(t.path);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(Links(t.root), links) << "a link became a file of its own";
+        ASSERT_TRUE(QFileInfo(t.real).isFile());
+        // Compress keeps the content, the others put a new competition in.
+        EXPECT_EQ(CompetitionMark(t.real) == QLatin1String("old"), GetParam().needsFile);
+        if (!t.decoy.isEmpty())
+            EXPECT_EQ(CompetitionMark(t.decoy), QStringLiteral("another file"));
+        EXPECT_EQ(LeftoversUnder(t.root), QStringList());
+    });
+}
+
+TEST_P(DatabaseWriters, AFileMadeReadOnlyIsRefusedAndLeftAsItWas)
+{
+    const QString path = QDir(m_scratch.path()).filePath(QStringLiteral("cup.mdb"));
+    MarkedCompetition(path, QStringLiteral("old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QByteArray before = Contents(path);
+    const QString error = Write(path);
+    EXPECT_TRUE(error.contains(QStringLiteral("'%1' is write-protected and is not replaced").arg(path)))
+        << (::geteuid() == 0 ? "run as root: " : "") << error.toStdString();
+    EXPECT_EQ(Contents(path), before);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+}
+
+TEST_P(DatabaseWriters, AFileOfAnotherUserKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to run as root to make a file of another user";
+    const QString path = QDir(m_scratch.path()).filePath(QStringLiteral("cup.mdb"));
+    MarkedCompetition(path, QStringLiteral("old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const QString error = Write(path);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 0777, 0664u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, DatabaseWriters, ::testing::ValuesIn(kDatabaseWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "CMRUList.h"
 #include "FullDisk.h"
+#include "TestFiles.h"
 
 #include <QProcess>
 #include <QSysInfo>
@@ -184,19 +185,45 @@ TEST_F(OpeningTest, AnOpenFileIsOffTheRecentListAndBackOnTopAfterClosing)
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
 }
 
-// A file whose window fails to load leaves the recent files, wherever it stood, and is not put
-// on them when it was never there: the next start, which reopens the first of them, opens the
-// file that worked and shows no error.
-TEST_F(OpeningTest, AFileThatFailsToLoadLeavesTheRecentListAndIsNotReopenedAtStart)
+// A file that fails to open or whose window fails to load leaves the recent files, wherever it
+// stood, and is not put on them when it was never there: the next start, which reopens the
+// first of them, opens the file that worked and shows no error. No answer to its message ends
+// the program.
+TEST_F(OpeningTest, AFileThatFailsToOpenOrLoadLeavesTheRecentListAndIsNotReopenedAtStart)
 {
     const QString other = NewCompetition("other.mdb");
-    const QString broken = NewCompetition("broken.mdb");
-    Change(broken, "DROP TABLE tblPilot");
+    const QString competition = NewCompetition("source.mdb");
+    const QString broken = m_app + "/Data/broken.mdb";
     const auto recent = [] {
         QStringList entries;
         for (int16_t i = 1; i <= CMRUList::EntryCount; ++i)
             entries << modMain::AppSettings->GetMRU(i);
         return entries;
+    };
+    const struct Kind {
+        const char* what;
+        void (*make)(const QString& path, const QString& competition);
+        const char* told; // a part of the message
+        bool errorBox;    // the program's error box, whose No ends the program
+    } kinds[] = {
+        {"a window that fails to load",
+         [](const QString& path, const QString& competition) {
+             QFile::copy(competition, path);
+             Change(path, "DROP TABLE tblPilot");
+         },
+         "Unable to load competition form", true},
+        {"a damaged database",
+         [](const QString& path, const QString& competition) {
+             QFile::copy(competition, path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(file.size() / 2);
+             file.write(QByteArray(8192, '\x5a'));
+         },
+         "It is taken off the list of recent files.", false},
+        {"a file that is no database",
+         [](const QString& path, const QString&) { Put(path, "These are the meet director's notes.\n"); },
+         "is no competition or catalogue file", false},
     };
     const struct Case {
         const char* what;
@@ -206,33 +233,73 @@ TEST_F(OpeningTest, AFileThatFailsToLoadLeavesTheRecentListAndIsNotReopenedAtSta
         {"second on the list", {other, broken}},
         {"never on the list", {other}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (int16_t i = 1; i <= CMRUList::EntryCount; ++i)
-            modMain::AppSettings->SaveMRU(i, c.before.value(i - 1));
-        Frame().RecentFileList().BuildMenu();
-        TestProgram::Messages().clear();
-        EXPECT_EQ(Open(broken), nullptr);
-        ASSERT_EQ(TestProgram::Messages().size(), 1);
-        EXPECT_TRUE(TestProgram::Messages().first().contains(QStringLiteral("Unable to load competition form")))
-            << TestProgram::Messages().first().toStdString();
-        EXPECT_EQ(recent().join(" | ").toStdString(), QStringList({other, "", "", ""}).join(" | ").toStdString());
+    for (const Kind& kind : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + c.what);
+            QFile::remove(broken);
+            kind.make(broken, competition);
+            for (int16_t i = 1; i <= CMRUList::EntryCount; ++i)
+                modMain::AppSettings->SaveMRU(i, c.before.value(i - 1));
+            Frame().RecentFileList().BuildMenu();
+            TestProgram::Messages().clear();
+            TestProgram::SetAnswer(kind.errorBox ? Automation::vbYes : Automation::vbNo);
+            const int ends = TestProgram::EndRequests();
+            EXPECT_EQ(Open(broken), nullptr);
+            ASSERT_EQ(TestProgram::Messages().size(), 1);
+            EXPECT_TRUE(TestProgram::Messages().first().contains(QString::fromUtf8(kind.told)))
+                << TestProgram::Messages().first().toStdString();
+            EXPECT_EQ(TestProgram::EndRequests(), ends) << "the answer No ended the program";
+            EXPECT_EQ(recent().join(" | ").toStdString(), QStringList({other, "", "", ""}).join(" | ").toStdString());
 
-        // The next start, reopening the latest file as it does by default.
-        m_frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modMain::AppSettings->SaveShowForm("ReloadAtStart", 1);
-        TestProgram::Messages().clear();
-        m_frame = std::make_unique<MainForm>();
-        m_frame->show();
-        QTest::qWait(20);
-        EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join(" | ").toStdString();
-        const QList<ICompetitionWindow*> windows = Frame().CompetitionWindows();
-        ASSERT_EQ(windows.size(), 1);
-        EXPECT_EQ(windows.first()->DatabasePath().toStdString(), other.toStdString());
-        Close(dynamic_cast<CompetitionMDIForm*>(windows.first()));
-        modMain::AppSettings->SaveShowForm("ReloadAtStart", 0);
+            // The next start, reopening the latest file as it does by default.
+            m_frame.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            modMain::AppSettings->SaveShowForm("ReloadAtStart", 1);
+            TestProgram::Messages().clear();
+            m_frame = std::make_unique<MainForm>();
+            m_frame->show();
+            QTest::qWait(20);
+            EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join(" | ").toStdString();
+            const QList<ICompetitionWindow*> windows = Frame().CompetitionWindows();
+            ASSERT_EQ(windows.size(), 1);
+            EXPECT_EQ(windows.first()->DatabasePath().toStdString(), other.toStdString());
+            Close(dynamic_cast<CompetitionMDIForm*>(windows.first()));
+            modMain::AppSettings->SaveShowForm("ReloadAtStart", 0);
+        }
     }
+}
+
+// A file the director may not write is said when it opens, and neither the close nor File >
+// Compress replaces it: as root the system would let the program write it, its mode does not.
+TEST_F(OpeningTest, AWriteProtectedFileIsToldWhenItOpensAndNeverCompacted)
+{
+    modMain::AppSettings->SaveCompressDBOnClose(true);
+    const QString path = NewCompetition("protected.mdb");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    TestProgram::Messages().clear();
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    const QString told = ::geteuid() == 0
+                             ? modMain::AppLanguage->BuildMessage(
+                                   QStringLiteral("MessageCompressRefused"), path,
+                                   QStringLiteral("'%1' is write-protected and is not replaced").arg(path))
+                             : modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileReadOnly"), path);
+    EXPECT_EQ(TestProgram::Messages().first(), told);
+    TestProgram::Messages().clear();
+    Item("mnuFileCompress")->trigger();
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_TRUE(TestProgram::Messages().first().contains(QLatin1String("is write-protected and is not replaced")))
+        << TestProgram::Messages().first().toStdString();
+    TestProgram::Messages().clear();
+    Close(window);
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join(" | ").toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode & 0777, 0444u);
 }
 
 TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
@@ -247,11 +314,12 @@ TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
     EXPECT_EQ(Open(path), nullptr);
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
-    const QString owner = QStringLiteral("host %1, process %2 (").arg(QSysInfo::machineHostName()).arg(other.processId());
+    const QString owner = QStringLiteral("host %1, process %2 of ").arg(QSysInfo::machineHostName()).arg(other.processId());
     const QString shape = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), path, QStringLiteral("@"));
     const QString message = TestProgram::Messages().first();
     EXPECT_TRUE(message.startsWith(shape.section('@', 0, 0) + owner) && message.endsWith(shape.section('@', 1)))
         << message.toStdString();
+    EXPECT_FALSE(message.contains(QLatin1String("))"))) << "brackets inside brackets: " << message.toStdString();
     // The other copy goes on saving into its file; once it is gone, the file opens here.
     SaveAndQuit(other);
     if (HasFatalFailure())

@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kOziFile = QStringLiteral(VX_REAL_WAYPOINTS_DIR "/waypoints_ozi.wpt");
@@ -308,6 +310,19 @@ TEST_F(ImportTest, WarningsNameTheFileThatIsNoDatabaseAndTheTargetThatCannotBeCr
     EXPECT_FALSE(told[0].contains(m_source));
     EXPECT_EQ(TestProgram::Messages().size(), 1);
     EXPECT_FALSE(m_cursor.m_busy);
+
+    // A target made read-only is refused and keeps its content and its mode, also as root.
+    TestProgram::Messages().clear();
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    Commands::ImportVexal4(m_source, target);
+    told = MessagesOf("MessageImportFileLocked");
+    ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains(target));
+    EXPECT_EQ(Hash(target), targetBefore);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(ImportTest, ConversionIntoAFileOpenInAWindowIsRefused)

@@ -42,6 +42,20 @@ protected:
         file.write(text.toUtf8());
     }
 
+    // A whole language file: the shipped English one under another name, with a message of its
+    // own for the switch.
+    void WriteWholeLanguage(const QString& code, const QString& name, const QString& changed)
+    {
+        QFile english(QStringLiteral(VX_APP_DIR "/VXLang.eng"));
+        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(english.readAll());
+        text.replace(QStringLiteral("\nLanguage=English\n"), "\nLanguage=" + name + "\n");
+        const qsizetype at = text.indexOf(QStringLiteral("\nMessageLanguageChanged="));
+        ASSERT_GE(at, 0);
+        text.replace(at, text.indexOf('\n', at + 1) - at, "\nMessageLanguageChanged=" + changed);
+        WriteLanguage(code, text);
+    }
+
     void CopyModule(const char* module, const QString& name)
     {
         ASSERT_TRUE(QFile::copy(QStringLiteral(VX_FORMULA_MODULE_DIR "/") + module + ".so", m_app + "/" + name));
@@ -127,7 +141,7 @@ TEST_F(LanguageMenuTest, TwentyEntriesAtMost)
 
 TEST_F(LanguageMenuTest, TheSwitchSavesTheCodeAndMakesThePluginsAnew)
 {
-    WriteLanguage("deu", "[Main]\nLanguage=Deutsch\n[Messages]\nMessageLanguageChanged=Die Sprache ist neu.\n");
+    WriteWholeLanguage("deu", "Deutsch", "Die Sprache ist neu.");
     CopyModule("FakeFormula7", "VXFormulaSeven.so");
     MainForm frame;
     ASSERT_EQ(modMain::Formulas.Count(), 0);
@@ -144,7 +158,7 @@ TEST_F(LanguageMenuTest, TheSwitchSavesTheCodeAndMakesThePluginsAnew)
 
 TEST_F(LanguageMenuTest, AFormulaMadeAnewAfterTheSwitchSpeaksTheNewLanguage)
 {
-    WriteLanguage("deu", "[Main]\nLanguage=Deutsch\n[Messages]\nMessageLanguageChanged=Die Sprache ist neu.\n");
+    WriteWholeLanguage("deu", "Deutsch", "Die Sprache ist neu.");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/VXFormulaGAP.so"), m_app + "/VXFormulaGAP.so"));
     // The formula's own German file: its English one with another title for the settings dialog.
     QFile english(QStringLiteral(VX_APP_DIR "/VXLangGAP.eng"));
@@ -173,9 +187,57 @@ TEST_F(LanguageMenuTest, AFormulaMadeAnewAfterTheSwitchSpeaksTheNewLanguage)
     EXPECT_EQ(SettingsCaption(*modMain::Formulas.Item("1")), "GAP Competition Properties");
 }
 
+// A file the start-up would refuse (it lacks sections of the program's texts) is refused by the
+// switch too, before anything switches: the next start is not the one that fails.
+TEST_F(LanguageMenuTest, AFileTheStartWouldRefuseIsRefusedBeforeTheSwitch)
+{
+    WriteLanguage("deu", "[Main]\nLanguage=Deutsch\n[MainForm]\nfrmCaption=Vexal\n");
+    CopyModule("FakeFormula7", "VXFormulaSeven.so");
+    modMain::LoadFormulaPlugins();
+    const auto before = modMain::Formulas.Item(1);
+    MainForm frame;
+    const QStringList codes = Entries(frame);
+    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+
+    EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
+    EXPECT_EQ(modMain::AppLanguage->Language(), "eng");
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(frame.mnuToolsLanguage(i)->isChecked(), frame.mnuToolsLanguage(i)->property("Tag") == "eng");
+    EXPECT_EQ(modMain::Formulas.Item(1), before) << "the plug-ins were made anew";
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    const QString& message = TestProgram::Messages().constFirst();
+    EXPECT_TRUE(message.startsWith("The language file " + m_app + "/VXLang.deu cannot be used: it is incomplete"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("The language stays as it is")) << message.toStdString();
+}
+
+// The switch measures the new file's keys, and those of the formulas' files in that language,
+// against the shipped ones, as the start-up does.
+TEST_F(LanguageMenuTest, TheSwitchNamesTheKeysTheNewFilesLack)
+{
+    WriteWholeLanguage("deu", "Deutsch", "Die Sprache ist neu.");
+    QFile english(QStringLiteral(VX_APP_DIR "/VXLangGAP.eng"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const QByteArray texts = english.readAll();
+    ASSERT_TRUE(texts.contains("\nfrmCaption=GAP Competition Properties\n"));
+    ASSERT_TRUE(QFile::copy(english.fileName(), m_app + "/VXLangGAP.eng"));
+    QFile german(m_app + "/VXLangGAP.deu");
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.write(QByteArray(texts).replace("\nfrmCaption=GAP Competition Properties\n", "\n"));
+    german.close();
+    MainForm frame;
+    const QStringList codes = Entries(frame);
+    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+
+    ASSERT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join(" | ").toStdString();
+    EXPECT_EQ(TestProgram::Messages().constFirst(), "Die Sprache ist neu.");
+    const QString& told = TestProgram::Messages().constLast();
+    EXPECT_TRUE(told.contains(m_app + "/VXLangGAP.deu") && told.contains("frmCaption")) << told.toStdString();
+}
+
 TEST_F(LanguageMenuTest, APluginThatFailsLeavesTheOldOnesInPlace)
 {
-    WriteLanguage("deu", "[Main]\nLanguage=Deutsch\n");
+    WriteWholeLanguage("deu", "Deutsch", "Die Sprache ist neu.");
     CopyModule("FakeFormula7", "VXFormulaSeven.so");
     modMain::LoadFormulaPlugins();
     ASSERT_EQ(modMain::Formulas.Count(), 1);

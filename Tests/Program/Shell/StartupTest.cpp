@@ -144,6 +144,8 @@ public:
 TEST_F(StartupFolder, WithoutFormulaPluginsStartsAndFixesEveryPath)
 {
     PlaceReportModule();
+    // The count is the process's: earlier tests of the binary may have told the launcher.
+    const int notices = modMain::LauncherNoticeCount();
     Start();
     EXPECT_TRUE(doubles.box.prompts.isEmpty()) << doubles.box.prompts.value(0).toStdString();
     ASSERT_TRUE(modMain::AppMainForm);
@@ -172,7 +174,7 @@ TEST_F(StartupFolder, WithoutFormulaPluginsStartsAndFixesEveryPath)
     for (const auto& [got, expected] : paths)
         EXPECT_EQ(got, expected);
     EXPECT_EQ(modMain::AppLanguage->Language(), "eng"); // the settings' default language
-    EXPECT_EQ(modMain::LauncherNoticeCount(), 0);
+    EXPECT_EQ(modMain::LauncherNoticeCount(), notices);
 }
 
 TEST_F(StartupFolder, NineNegativeClipboardNumbersOfSevenCharacters)
@@ -265,6 +267,30 @@ TEST_F(StartupFolder, ALanguageFileCutInHalfIsRefusedWithWhatItLacks)
     EXPECT_TRUE(message.contains("The language file " + path + " is incomplete: it lacks ")) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(firstLost))) << firstLost.toStdString() << "\n" << message.toStdString();
     EXPECT_TRUE(message.contains("[Messages]") == !text.left(text.size() / 2).contains("[Messages]"));
+}
+
+// A chosen language file the start cannot use ended every start, and reinstalling did not help
+// while the settings named it: the start names it and goes on in the shipped English.
+TEST_F(StartupFolder, AChosenLanguageFileThatCannotBeUsedIsNamedAndTheStartGoesOnInEnglish)
+{
+    PlaceReportModule();
+    {
+        QFile file(m_dir.filePath("VXLang.deu"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\nLanguage=Deutsch\n[MainForm]\nfrmCaption=Vexal\n");
+        QFile settings(m_dir.filePath("Vexal.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nLanguage=deu\n");
+    }
+    Start();
+    ASSERT_NE(modMain::AppMainForm, nullptr) << doubles.box.prompts.join(" | ").toStdString();
+    ASSERT_EQ(doubles.box.prompts.size(), 1);
+    const QString& message = doubles.box.prompts[0];
+    EXPECT_TRUE(message.startsWith("The language file " + m_dir.filePath("VXLang.deu") + " cannot be used: it is incomplete"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("starts in English")) << message.toStdString();
+    EXPECT_EQ(modMain::AppLanguage->File(), m_dir.filePath("VXLang.eng"));
+    EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
 }
 
 // A file with every section but half its keys started with "?" in menu items and no word:

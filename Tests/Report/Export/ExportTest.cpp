@@ -549,6 +549,9 @@ TEST_F(Exports, ASponsorPictureThatCannotBePutBesideThePageFailsTheExportAndAMis
 
 TEST_F(Exports, AFolderThatCannotBeWrittenIsLocked)
 {
+    // The system lets the administrator make a file in any folder, and so the export does.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "run as root: the system lets it write the folder";
     BuildCompetition();
     const QString folder = OutPath(QStringLiteral("closed"));
     QDir().mkpath(folder);
@@ -558,6 +561,25 @@ TEST_F(Exports, AFolderThatCannotBeWrittenIsLocked)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(number, kLocked);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/r.txt")));
+}
+
+TEST_F(Exports, ALinkInAReadOnlyFolderWritesTheFileItNames)
+{
+    // The file a link names is what every writer replaces; the folder the link stands in is
+    // not written.
+    BuildCompetition();
+    const QString folder = OutPath(QStringLiteral("links"));
+    const QString real = OutPath(QStringLiteral("result.txt"));
+    QDir().mkpath(folder);
+    WriteText(real, QStringLiteral("old result"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../result.txt"), folder + QStringLiteral("/r.txt")));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+    const QString written =
+        Export(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(QStringLiteral("new")), folder + QStringLiteral("/r.txt"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(written, QStringLiteral("new"));
+    EXPECT_EQ(ReadText(real), QStringLiteral("new"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/r.txt")).isSymLink());
 }
 
 TEST_F(Exports, AMissingTemplateIsTheGeneralError)

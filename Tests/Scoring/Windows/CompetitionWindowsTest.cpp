@@ -86,11 +86,19 @@ TEST_F(CompetitionWindows, GapFamilyOpensItsDefaultAndOkWritesIt)
     }
 }
 
-// Miles for any unit but 0, at 1.609344 km to the mile: the stored kilometres come back exactly
-// from an untouched OK, and a changed box is read in miles.
+// Miles for the unit 1, at 1.609344 km to the mile: the stored kilometres come back exactly
+// from an untouched OK, and a changed box is read in miles. A hand-edited unit of 2 is no unit
+// and reads as the default, kilometres, as in every other window and list.
 TEST_F(CompetitionWindows, MilesShownAndKeptByAnUntouchedOk)
 {
-    for (int unit : {1, 2}) {
+    SetDistanceUnit(2);
+    ASSERT_TRUE(Formula(kGapFamily[0].id));
+    EditCompetition(kGapFamily[0].id, QString(), [&](QDialog* d) {
+        EXPECT_EQ(Text(d, "txtParameter_0"), QStringLiteral("10.0"));
+        EXPECT_EQ(Child<QLabel>(d, "lblDistanceUnitNom")->text(), QStringLiteral("km"));
+        Click(d, "cmdOK");
+    });
+    for (int unit : {1}) {
         SetDistanceUnit(unit);
         for (const GapModule& m : kGapFamily) {
             QString written = EditCompetition(m.id, QString(), [&](QDialog* d) {
