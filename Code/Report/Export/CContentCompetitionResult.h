@@ -1,7 +1,8 @@
 // The content of "CompetitionResult" entries: the standings over the selected tasks, of the
 // pilots or of the teams with their members. Variables: the competition and report,
 // "Report.IsTeamResult" and the column headers "ColumnHeader.Task1" ... ("T1", ...). Loops: "Task"
-// (the selected tasks) and "Result" (pilot lines, or team lines each followed by its members),
+// (the selected tasks) and "Result" (pilot lines, or team lines each followed by all its members,
+// what did not count for the team in square brackets),
 // each pilot line carrying its score and status in every selected task, numbered as the task loop.
 #pragma once
 
