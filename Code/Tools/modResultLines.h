@@ -2,11 +2,13 @@
 // computed lines at all, and which of a line's values only a computation gives.
 #pragma once
 
+#include "Automation/Format.h"
 #include "Automation/Variant.h"
 
 #include <QString>
 
 #include <array>
+#include <cmath>
 
 namespace modTools {
 
@@ -25,6 +27,14 @@ inline bool IsNotStarted(const Automation::Variant& status)
     const QString code = Automation::CStr(status).trimmed();
     return code.compare(QLatin1String("ABS"), Qt::CaseInsensitive) == 0
            || code.compare(QLatin1String("DNF"), Qt::CaseInsensitive) == 0;
+}
+
+// A team member's score that did not count for his team, as the team lists and their exports
+// write it: in square brackets, rounded as the scores that counted ("[0]" for an absent pilot).
+inline QString UncountedTeamScore(double score)
+{
+    return QLatin1Char('[') + Automation::Format(Automation::Variant(std::abs(score)), QStringLiteral("0"))
+           + QLatin1Char(']');
 }
 
 // The values of a result line that only a computation gives: a score entered directly has none

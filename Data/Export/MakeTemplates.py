@@ -36,8 +36,11 @@ TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: team size 
 # negative score is the score it is.
 SCORE = ("<!VXIF:Report.TeamResult=1><%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%><!/VXIF>"
          "<!VXIF:Report.TeamResult!=1><%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%><!/VXIF>")
+# Counted over the competition, every member is listed too: the total of a member who did not
+# count stands in brackets.
 BRACKETS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>A task score in square brackets did not count for the "
-            "team.<!/VXIF><!/VXIF>")
+            "team.<!/VXIF><!/VXIF><!VXIF:Report.TeamResult=2><!VXIF:Report.TeamSize!=0>A total in square brackets did "
+            "not count for the team.<!/VXIF><!/VXIF>")
 
 TEXT = (
     "<%=Competition.Name%>, <%=Competition.Location%>\n"
@@ -97,7 +100,8 @@ HTML = (
     + "<td><%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%></td></tr>\n"
     "<!/VXIF><!/VXLOOP></table>\n"
     "<p>" + RULE + "</p>\n" + OVERFLOW.replace("Only", "<p>Only").replace("<!/VXIF>", "</p>\n<!/VXIF>")
-    + BRACKETS.replace("A task", "<p>A task").replace("team.<!/VXIF>", "team.</p>\n<!/VXIF>") +
+    + BRACKETS.replace("A task", "<p>A task").replace("A total", "<p>A total")
+    .replace("team.<!/VXIF>", "team.</p>\n<!/VXIF>") +
     "<p><%=Report.Comment%></p>\n<p><%=Report.Status%></p>\n"
     "<!VXIF:Competition.MeetDirName!=><p>Meet director: <%=Competition.MeetDirName%></p>\n<!/VXIF>"
     "</body>\n</html>\n"

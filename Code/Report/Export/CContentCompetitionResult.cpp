@@ -4,6 +4,7 @@
 #include "CCondition.h"
 #include "modReport.h"
 
+#include <modResultLines.h>
 #include <modScoringFilter.h>
 
 #include <Automation/Error.h>
@@ -13,6 +14,7 @@ namespace VXExport {
 namespace {
 
 const QString kPlace = QStringLiteral("PilotCompetitionResult.CompetitionPlace");
+const QString kScore = QStringLiteral("PilotCompetitionResult.CompetitionScore");
 
 Dao::Recordset OpenCounted(const Dao::Database& database, const QString& sql)
 {
@@ -28,6 +30,11 @@ int32_t KeyOf(const Dao::Recordset& rs, const QString& field)
 {
     const Automation::Variant value = rs.Fields(field).Value();
     return value.IsNull() || value.IsEmpty() ? 0 : Automation::CLng(value);
+}
+
+double NumberOf(const Automation::Variant& value)
+{
+    return value.IsNull() || value.IsEmpty() ? 0.0 : Automation::CDbl(value);
 }
 
 } // namespace
@@ -85,13 +92,14 @@ void CContentCompetitionResult::EvaluateLoop(const CConditionCollection& block, 
     }
     // Only a criterion of the scoring dialog forms teams; the members are found by its column.
     modScoringFilter::TeamCriterion(criterion);
-    // Counted task by task, the pilots who count change from task to task: every member is
-    // listed, as on the printed list, with the results that did not count marked in his columns.
-    // Counted over the competition, the first team-size pilots are those who counted.
-    const int32_t teamSize = method.trimmed() == QLatin1String("1")
-                                 ? 0
-                                 : static_cast<int32_t>(Automation::RoundHalfEven(Automation::Val(sizeText)));
-    EvaluateTeamResultLoop(block, engine, taskClause, pilotClause, teamSize);
+    // Every member is listed, as on the printed list. Counted task by task, the pilots who count
+    // change from task to task: the results that did not count are marked in his columns. Counted
+    // over the competition, the first team-size pilots are those who counted, and the total of
+    // each other one is marked.
+    const bool perTaskTeams = method.trimmed() == QLatin1String("1");
+    const int32_t teamSize =
+        perTaskTeams ? 0 : static_cast<int32_t>(Automation::RoundHalfEven(Automation::Val(sizeText)));
+    EvaluateTeamResultLoop(block, engine, taskClause, pilotClause, teamSize, perTaskTeams);
 }
 
 void CContentCompetitionResult::EvaluateTaskLoop(const CConditionCollection& block, CTextParser& engine,
@@ -124,20 +132,27 @@ CContentCompetitionResult::PerTask CContentCompetitionResult::ReadPerTask(const 
         const QPair<int32_t, int32_t> key{KeyOf(rows, QStringLiteral("pilPk")), KeyOf(rows, QStringLiteral("tasPk"))};
         if (!perTask.rows.contains(key))
             perTask.rows.insert(key, TaskScore{rows.Fields(QStringLiteral("resScore")).Value(),
-                                               rows.Fields(QStringLiteral("resStatus")).Value()});
+                                               rows.Fields(QStringLiteral("resStatus")).Value(),
+                                               KeyOf(rows, QStringLiteral("resPlace"))});
     }
     rows.Close();
     return perTask;
 }
 
-void CContentCompetitionResult::AddPerTaskKeys(CDictionary& fields, int32_t pilot, const PerTask& perTask) const
+void CContentCompetitionResult::AddPerTaskKeys(CDictionary& fields, int32_t pilot, const PerTask& perTask,
+                                               bool markUncounted) const
 {
     for (qsizetype j = 0; j < perTask.tasks.size(); ++j) {
         const QString prefix = QStringLiteral("PilotCompetitionResultPerTask") + QString::number(j + 1);
         const auto row = perTask.rows.constFind({pilot, perTask.tasks[j]});
         // A pilot without a row for a task shows that column empty, never another row's values.
         const bool found = row != perTask.rows.cend();
-        fields.Add(prefix + QStringLiteral(".Score"), found ? row->score : Automation::Variant::Null());
+        // The team pass stores the place of a result that did not count negated (its score too,
+        // which a score of 0 cannot show): marked whatever the score, an absent pilot's 0 as well.
+        const bool uncounted = found && markUncounted && row->place < 0;
+        fields.Add(prefix + QStringLiteral(".Score"),
+                   uncounted ? Automation::Variant(modTools::UncountedTeamScore(NumberOf(row->score)))
+                             : found ? row->score : Automation::Variant::Null());
         fields.Add(prefix + QStringLiteral(".Status"), found ? row->status : Automation::Variant::Null());
     }
 }
@@ -162,7 +177,7 @@ void CContentCompetitionResult::EvaluatePilotResultLoop(const CConditionCollecti
 
 void CContentCompetitionResult::EvaluateTeamResultLoop(const CConditionCollection& block, CTextParser& engine,
                                                        const QString& taskClause, const QString& pilotClause,
-                                                       int32_t teamSize)
+                                                       int32_t teamSize, bool perTaskTeams)
 {
     const QString teamSql = QStringLiteral("SELECT * FROM rptTeamCompetitionResult");
     const QString pilotSql = QStringLiteral("SELECT * FROM rptPilotCompetitionResult") + pilotClause;
@@ -185,13 +200,16 @@ void CContentCompetitionResult::EvaluateTeamResultLoop(const CConditionCollectio
         int member = 1;
         if (pilots.EOF_() && pilots.BOF())
             continue;
-        for (pilots.MoveFirst(); !pilots.EOF_() && (teamSize == 0 || member <= teamSize); pilots.MoveNext()) {
+        for (pilots.MoveFirst(); !pilots.EOF_(); pilots.MoveNext()) {
             if (KeyOf(pilots, team.column) != team.key || pilots.Fields(team.column).Value().IsNull())
                 continue;
             CDictionary fields = pilotKeys.Fill(pilots, static_cast<int>(perTask.tasks.size()) * 2 + 1);
-            AddPerTaskKeys(fields, KeyOf(pilots, QStringLiteral("pilPk")), perTask);
+            AddPerTaskKeys(fields, KeyOf(pilots, QStringLiteral("pilPk")), perTask, perTaskTeams);
             fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("Result"));
             fields.Set(kPlace, QString());
+            if (teamSize > 0 && member > teamSize)
+                fields.Set(kScore, modTools::UncountedTeamScore(
+                                       NumberOf(pilots.Fields(QStringLiteral("pilCompetitionScore")).Value())));
             EvaluateConditionCollection(block, engine, &fields);
             ++member;
         }

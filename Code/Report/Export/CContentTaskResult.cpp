@@ -130,6 +130,10 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
         if (time && time->HasNumber() && time->NumberValue() == 0)
             fields.Set(QLatin1String(key), Automation::Variant(QString()));
     }
+    // A pilot who did not start has no start time, whatever the row kept (the task's opening of
+    // the start, typed for the whole field): the printed list shows none either.
+    if (modTools::IsNotStarted(FieldOrNull(fields, QStringLiteral("Result.Status"))))
+        fields.Set(QStringLiteral("Result.SSTime"), Automation::Variant(QString()));
     if (m_direct) {
         for (const char* key : modTools::kComputedResultLineFields)
             fields.Set(QLatin1String(key), Automation::Variant(QString())); // a Null would show as 0

@@ -3,13 +3,11 @@
 
 #include "modLLTools.h"
 
+#include <modResultLines.h>
 #include <modScoringFilter.h>
 
-#include <Automation/Format.h>
 #include <Automation/Variant.h>
 #include <ReportKit/KitTypes.h>
-
-#include <cmath>
 
 using Automation::Variant;
 using namespace ReportKit;
@@ -33,13 +31,6 @@ double NumberOf(const Dao::Recordset& recordset, const QString& column)
 {
     const Variant value = recordset.Fields(column).Value();
     return value.IsNull() || value.IsEmpty() ? 0.0 : Automation::CDbl(value);
-}
-
-// A score that did not count for the team, as the list marks it: in square brackets, rounded as
-// the list rounds the scores that counted.
-QString UncountedScore(double score)
-{
-    return QLatin1Char('[') + Automation::Format(Variant(std::abs(score)), QStringLiteral("0")) + QLatin1Char(']');
 }
 
 } // namespace
@@ -197,7 +188,8 @@ void CompetitionResultForm::Run(const Dao::Database& database)
                                    kitTypeNumeric);
                     if (!m_perTaskTeams && teamSize > 0 && k > teamSize)
                         ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionScore"),
-                                       UncountedScore(NumberOf(*m_pilots, QStringLiteral("pilCompetitionScore"))),
+                                       modTools::UncountedTeamScore(
+                                           NumberOf(*m_pilots, QStringLiteral("pilCompetitionScore"))),
                                        kitTypeText);
                     FillTaskColumns();
                     PrintResultLine(QStringLiteral("Result"), true);
@@ -250,7 +242,8 @@ void CompetitionResultForm::FillTaskColumns()
             // whatever the score, an absent pilot's 0 as well.
             if (m_perTaskTeams && KeyOf(*m_taskResults, QStringLiteral("resPlace")) < 0) {
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Score").arg(i),
-                               UncountedScore(NumberOf(*m_taskResults, QStringLiteral("resScore"))), kitTypeText);
+                               modTools::UncountedTeamScore(NumberOf(*m_taskResults, QStringLiteral("resScore"))),
+                               kitTypeText);
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Place").arg(i),
                                QString::number(-KeyOf(*m_taskResults, QStringLiteral("resPlace"))), kitTypeNumeric);
             }

@@ -4,6 +4,7 @@
 #include "modFormulaMain.h"
 
 #include <modTools.h>
+#include <modUnits.h>
 
 using Automation::Variant;
 
@@ -53,6 +54,15 @@ bool HasField(const Dao::Recordset& rs, const QString& name)
         if (rs.Fields(i).Name() == name)
             return true;
     return false;
+}
+
+double TopSpeedInMiles(double kilometresPerHour, const Dao::Recordset& rsTask, double time)
+{
+    const Automation::Variant section = HasField(rsTask, QStringLiteral("tasSSDistance"))
+                                            ? rsTask.Fields(QStringLiteral("tasSSDistance")).Value()
+                                            : Automation::Variant::Null();
+    return Automation::CDbl(modTools::SpeedInMiles(Automation::Variant(kilometresPerHour), section,
+                                                   Automation::Variant(Automation::Date{time})));
 }
 
 double RoundTaskScore(double d)

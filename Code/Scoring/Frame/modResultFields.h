@@ -28,6 +28,10 @@ bool IsLaunched(const QString& status);
 bool HasField(const Dao::Recordset& rs, const QString& name);
 // A component score rounded as task scores are.
 double RoundTaskScore(double d);
+// The top speed of a task (km/h, as the results store it) in mph, taken again from the task's
+// speed section and the flight time as a pilot's own line converts it, so that the statistics and
+// the line of the pilot with that speed show the same mph.
+double TopSpeedInMiles(double kilometresPerHour, const Dao::Recordset& rsTask, double time);
 
 // "<module>.<object>.<member>", the source of an error a formula module raises.
 QString ErrorSource(const FormulaIdentity& formula, const char* object, const char* member);

@@ -128,7 +128,7 @@ ReportFieldDictionary CTaskResult::ReportFields() const
             Variant(v.PilotsWithSpeedScore),
             Variant(v.TopSpeed),
             Variant(v.TopDistance),
-            Variant(miles(v.TopSpeed)),
+            Variant(v.TopSpeedMiles),
             Variant(miles(v.TopDistance)),
             time(v.TopTime),
             time(v.BestESTime),

@@ -249,6 +249,7 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
 
     v.PilotsTotal = rsResults.RecordCount();
     v.AverageDistancePilotsLaunched = v.PilotsLaunched == 0 ? 0.0 : v.SumAllDistances / v.PilotsLaunched;
+    v.TopSpeedMiles = modResultFields::TopSpeedInMiles(v.TopSpeed, rsTask, v.TopTime);
 
     if (v.PilotsPresentAtStart != 0) {
         const double x = static_cast<double>(v.PilotsLaunched) / v.PilotsPresentAtStart;

@@ -42,6 +42,7 @@ struct GapTaskValues {
     int32_t PilotsMinimumDistanceAssigned = 0;
     int32_t PilotsWithSpeedScore = 0; // launched with a flight time below the speed limit
     double TopSpeed = 0;    // the speed of the shortest time, not the highest speed
+    double TopSpeedMiles = 0; // that speed in mph, from the speed section and the time
     double TopDistance = 0;
     double TopTime = 0;     // times are day fractions; 0 is no time
     double BestESTime = 0;

@@ -104,7 +104,7 @@ ReportFieldDictionary CTaskResult::ReportFields() const
             Variant(s.PilotsMinimumDistanceAssigned),
             Variant(s.TopSpeed),
             Variant(s.TopDistance),
-            Variant(miles(s.TopSpeed)),
+            Variant(s.TopSpeedMiles),
             Variant(miles(s.TopDistance)),
             time(s.TopTime),
             time(s.BestESTime),

@@ -170,12 +170,12 @@ void FinishCounts(TaskStatistics& s, Dao::Recordset& rsResults)
 
 void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance)
 {
-    (void)rsTask;
     ResetPWCValues();
     TaskStatistics& s = g_statistics;
     const ResultFields row(rsResults);
     ForEachRow(rsResults, [&] { CountRow(s, row, row.Status(), row.Distance(), MinimumDistance); });
     FinishCounts(s, rsResults);
+    s.TopSpeedMiles = modResultFields::TopSpeedInMiles(s.TopSpeed, rsTask, s.TopTime);
 }
 
 double GoalFactor(const TaskStatistics& s)

@@ -280,24 +280,30 @@ TEST_F(Exports, ALineBreakInANameKeepsItsLineOfATextExport)
     EXPECT_TRUE(html.contains(QStringLiteral("Bob\r\nRobert&#8232;Rob"))) << html.toStdString();
 }
 
-TEST_F(Exports, TeamsListAtMostTeamSizeMembers)
+// Counted over the competition, a team lists every member, as the printed list does: the first
+// team-size pilots counted, the total of each other one stands in square brackets.
+TEST_F(Exports, TeamsListEveryMemberWithTheTotalsThatDidNotCountInBrackets)
 {
     const QString tpl = QStringLiteral("<%=ColumnHeader.Task1%><%=ColumnHeader.Task2%>\n<!VXLOOP:Task>"
                                        "<%=Task.NumberForPrinting%>\n<!/VXLOOP><!VXLOOP:Result>"
                                        "<%=Table.LineType%> <%=TeamCompetitionResult.Name%>"
                                        "<!VXIF:Table.LineType=Result><%=PilotCompetitionResult.LastName%> "
-                                       "[<%=PilotCompetitionResult.CompetitionPlace%>]<!/VXIF>\n<!/VXLOOP>");
+                                       "[<%=PilotCompetitionResult.CompetitionPlace%>] "
+                                       "<%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%><!/VXIF>\n<!/VXLOOP>");
     BuildCompetition(1);
     const QString text = Export(Entry(QStringLiteral("CompetitionResult"), CompetitionParameter("natPk", 1)),
                                 Template(tpl), QStringLiteral("teams.txt"));
     EXPECT_EQ(text.count(QLatin1String("TeamResult ")), 2) << text.toStdString();
-    EXPECT_EQ(text.count(QLatin1String("\nResult ")), 2) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QLatin1String("T1T2\nT1\nT2\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("[]"))) << "member lines show no competition place";
+    EXPECT_EQ(text.count(QLatin1String("\nResult ")), 5) << text.toStdString();
+    for (const char* line : {"</b> [] 600\n", "Brown [] [160]\n", "J\u00e4ger [] 600\n", "Smith [] [70]\n", "Absent [] [0]\n"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
 
     const QString all = Export(Entry(QStringLiteral("CompetitionResult"), CompetitionParameter("natPk", 0)),
                                Template(tpl), QStringLiteral("teams-all.txt"));
     EXPECT_EQ(all.count(QLatin1String("\nResult ")), 5) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("] ["))) << "every pilot counts: no total in brackets";
 }
 
 TEST_F(Exports, APilotWithoutATaskRowGetsAnEmptyScoreAndStatus)

@@ -195,7 +195,7 @@ TEST_F(ResultLists, EveryShippedTemplateResolvesEveryNameForComputedAndDirectTas
 }
 
 // An export shows what the result holds and nothing where it holds nothing, as the printed list
-// does: a start stored as 0 is no start, a task of no distance names none, a task without a course
+// does: a start stored as 0 is no start, an absent pilot shows none, a task of no distance names none, a task without a course
 // has no turnpoint heading, and a negative task score is in square brackets only where a team
 // list means a result that did not count.
 struct ShownCase {
@@ -215,6 +215,8 @@ TEST_P(WhatTheResultHolds, IsWhatTheExportShows)
     // Bob landed out without a start time (stored as 0); the second task has no distance; Ann's
     // second task scored below nothing.
     SetResult(brown, task1, {{"resSSTime", Variant(Automation::Date{0})}});
+    // Al did not start, but his row kept the opening of the start typed for the whole field.
+    SetResult(absent, task1, {{"resSSTime", RunsTest::Time("12:00:00")}});
     Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 0 WHERE tasPk = ?1"), {Variant(task2)});
     SetResult(smith, task2, {{"resScore", Variant(-5.0)}});
     const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"),
@@ -250,10 +252,13 @@ TEST_P(WhatTheResultHolds, IsWhatTheExportShows)
 INSTANTIATE_TEST_SUITE_P(
     Fields, WhatTheResultHolds,
     ::testing::Values(
-        // Bob's line: landed out, no start, no end of speed section.
-        ShownCase{"NoStartText", "TaskResult.txt", false, {"\tBob Brown\tIRL\t\tLO\t[0-9.]+\t\t"}, {"00:00:00"}},
-        ShownCase{"NoStartHtml", "TaskResult.htm", false, {"Bob Brown</td><td>IRL</td><td>&nbsp;</td><td>LO</td><td>[0-9.]+</td><td></td>"},
-                  {"00:00:00"}},
+        // Bob's and Al's lines: Bob landed out, no start, no end of speed section; Al did not start.
+        ShownCase{"NoStartText", "TaskResult.txt", false, {"\tBob Brown\tIRL\t\tLO\t[0-9.]+\t\t", "\tAl Absent\tGER\t\tABS\t[0-9.]+\t\t"},
+                  {"00:00:00", "12:00:00"}},
+        ShownCase{"NoStartHtml", "TaskResult.htm", false,
+                  {"Bob Brown</td><td>IRL</td><td>&nbsp;</td><td>LO</td><td>[0-9.]+</td><td></td>",
+                   "Al Absent</td><td>GER</td><td>&nbsp;</td><td>ABS</td><td>[0-9.]+</td><td></td>"},
+                  {"00:00:00", "12:00:00"}},
         ShownCase{"NoDistanceText", "TaskResult.txt", false, {"\\(20[0-9-]+\\)\n"}, {", 0\\.0 (km|mi)", "miles"}},
         ShownCase{"NoDistanceHtml", "TaskResult.htm", false, {"\\(20[0-9-]+\\)</p>"}, {", 0\\.0 (km|mi)", "miles"}},
         ShownCase{"DirectText", "TaskResult.txt", false, {"Direct"}, {"Turnpoints", "Validities"}},
@@ -384,6 +389,11 @@ TEST_F(ResultLists, TeamTotalsAndMembersStandUnderTheirHeadings)
     EXPECT_EQ(members[0].value(header[0].indexOf(QStringLiteral("Nation"))), "IRL");
     EXPECT_EQ(members[0].value(header[0].indexOf(QStringLiteral("T2"))), "80");
     EXPECT_EQ(members[0].value(total), "160");
+    // Team size 2: Al, GER's third, did not count; he is listed, his total in brackets, as printed.
+    const auto third = Rows(text, QStringLiteral("\t5\tAl Absent"));
+    ASSERT_EQ(third.size(), 1u) << text.toStdString();
+    EXPECT_EQ(third[0].value(total), "[0]");
+    EXPECT_TRUE(text.contains(QStringLiteral("A total in square brackets did not count for the team."))) << text.toStdString();
 
     const auto html = HtmlRows(CompetitionResult(QStringLiteral("CompetitionResult.htm"), true));
     const auto headerRow = std::find_if(html.begin(), html.end(), [](const QStringList& r) {
@@ -396,11 +406,16 @@ TEST_F(ResultLists, TeamTotalsAndMembersStandUnderTheirHeadings)
     EXPECT_EQ(team.value(htmlTotal), "760") << team.join('|').toStdString();
     EXPECT_EQ(headerRow[2].size(), headerRow->size());
     EXPECT_EQ(headerRow[2].value(htmlTotal), "600");
+    const auto absentRow = std::find_if(html.begin(), html.end(), [](const QStringList& r) {
+        return r.value(2) == QLatin1String("Al Absent");
+    });
+    ASSERT_NE(absentRow, html.end());
+    EXPECT_EQ(absentRow->value(htmlTotal), "[0]");
 }
 
 // Counted task by task, the team's best pilot changes from task to task: every member is listed,
-// as on the printed list, his results that did not count in square brackets, and the counted ones add
-// up to the team's total; the head says how the teams were counted.
+// as on the printed list, his results that did not count in square brackets (an absent member's 0
+// too), and the counted ones add up to the team's total; the head says how the teams were counted.
 TEST_F(ResultLists, PerTaskTeamsListEveryMemberWithTheResultsThatDidNotCountInBrackets)
 {
     BuildCompetition(1, true);
@@ -418,10 +433,10 @@ TEST_F(ResultLists, PerTaskTeamsListEveryMemberWithTheResultsThatDidNotCountInBr
     struct Team {
         const char* line;
         std::vector<const char*> members;
-        int notCounted; // results with points that did not count: one pilot counts in each task
+        int notCounted; // results that did not count: one pilot counts in each task
     };
     for (const Team& team : {Team{"\t\tIRL\t", {"\t1\tPat", "\t4\tBob Brown"}, 2},
-                             Team{"\t\tGER\t", {"\t2\tJ\u00fcrgen", "\t3\tAnn Smith", "\t5\tAl Absent"}, 2}}) {
+                             Team{"\t\tGER\t", {"\t2\tJ\u00fcrgen", "\t3\tAnn Smith", "\t5\tAl Absent"}, 4}}) {
         SCOPED_TRACE(team.line);
         std::vector<QStringList> teamRows;
         for (const QString& line : text.split(u'\n'))
@@ -452,6 +467,10 @@ TEST_F(ResultLists, PerTaskTeamsListEveryMemberWithTheResultsThatDidNotCountInBr
     const QString html = Export(entry(), ShippedTemplate(QStringLiteral("CompetitionResult.htm")), "teams.htm");
     for (const char* member : {"Pat", "Bob Brown", "J&#252;rgen", "Ann Smith", "Al Absent"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(member))) << member << " is missing from " << html.toStdString();
+    // Al was absent in both tasks: his 0 did not count either, as "[0]" and not a plain 0.
+    EXPECT_TRUE(text.contains(QStringLiteral("\t5\tAl Absent\tGER\t[0]\t[0]\t0\n"))) << text.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Al Absent</td><td>GER</td><td>[0]</td><td>[0]</td><td>0</td>")))
+        << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("A task score in square brackets did not count for the team.")));
 }
 

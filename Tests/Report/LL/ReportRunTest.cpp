@@ -339,6 +339,7 @@ TEST_F(TaskResultReport, TheShippedLayoutPrintsExactMilesAndTheStatistics)
     EXPECT_TRUE(pages[0].simplified().contains(QLatin1String(" mi Start ES mph "))) << pages[0].toStdString();
     EXPECT_FALSE(pages[0].contains(QLatin1String("mi/h")) || pages[1].contains(QLatin1String("mi/h")));
     const QStringList lines = pages[0].split(u'\n');
+    double topTime = 0; // the shortest time of a pilot with a speed: the top speed's
     for (size_t i = 0; i < pilots.size(); ++i) {
         const QString name = QStringLiteral("F%1 P%1").arg(i + 1);
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(name); });
@@ -357,8 +358,17 @@ TEST_F(TaskResultReport, TheShippedLayoutPrintsExactMilesAndTheStatistics)
             const double section = Automation::CDbl(TaskValue(tasks[0], QStringLiteral("tasSSDistance")));
             EXPECT_TRUE(cells.contains(QString::number(section / hours / 1.609344, 'f', 2)))
                 << name.toStdString() << " " << line->toStdString();
+            if (topTime == 0 || hours < topTime)
+                topTime = hours;
         }
     }
+    // The statistics' top speed in mph is that of the pilot's line, the flight's own as well.
+    ASSERT_GT(topTime, 0) << "somebody flew the speed section";
+    const QString topMph =
+        QString::number(Automation::CDbl(TaskValue(tasks[0], QStringLiteral("tasSSDistance"))) / topTime / 1.609344, 'f', 2);
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Top speed\\s+") + QRegularExpression::escape(topMph)
+                                                     + QStringLiteral(" mph"))))
+        << topMph.toStdString() << "\n" << pages[1].toStdString();
     EXPECT_TRUE(pages[0].contains("F1 P1"));
     EXPECT_TRUE(pages[0].contains("Penalties") && pages[0].contains("Airspace")) << "below the results they fit under";
     EXPECT_TRUE(pages[1].contains("Pilots in the task")) << pages[1].toStdString();

@@ -328,6 +328,36 @@ TEST(FormulaModules, AnUnchangedTaskReportsTheValuesOfItsScoring)
     }
 }
 
+// The top speed in mph is the flight's own, as the pilot's line converts it: 10 km of speed
+// section in 59:59 are 10.002778 km/h, stored rounded as 10.00, and 6.2154 mph; the stored 10.00
+// converted would give 6.2137, a hundredth off on the statistics page and in the export. A speed
+// that does not agree with the section (typed in by hand) is converted as it is.
+TEST(FormulaModules, TheTopSpeedInMilesIsTheFlightsOwn)
+{
+    const std::vector<Result> field = {{"Ann Alpha", "GOAL", 20.0, true, "12:00:00", "12:59:59", "00:59:59", 10.0},
+                                       {"Ben Beta", "LO", 8.0, false}};
+    struct Case {
+        double section; // km
+        double mph;
+    };
+    for (const int id : {1, 2, 3, 13}) {
+        const std::shared_ptr<IVXFormula> formula = Formula(id);
+        if (!formula)
+            continue;
+        const QString competition = formula->DefaultCompetitionParameter(1);
+        const QString course = formula->DefaultTaskParameter(QStringLiteral("RACE"));
+        ScoredTask task(id, field, competition, course);
+        for (const Case c : {Case{10.0, 10.0 * 3600 / 3599 / 1.609344}, Case{30.0, 10.0 / 1.609344}}) {
+            task.file.Execute(QStringLiteral("UPDATE tblTask SET tasSSDistance = ?1"), {Variant(c.section)});
+            const std::shared_ptr<Dao::Recordset> rsTask = task.file.Task(task.tasPk);
+            task.calculator->Init(rsTask, competition, course);
+            task.calculator->ComputePreValues(rsTask, task.file.Results(task.tasPk));
+            EXPECT_EQ(task.Statistic("TopSpeed"), 10.0) << id;
+            EXPECT_NEAR(task.Statistic("TopSpeedMiles"), c.mph, kTolerance) << id << " section " << c.section;
+        }
+    }
+}
+
 // The report fields come in the order the formula groups them, the order of its list of keys.
 TEST(FormulaModules, ReportFieldsKeepTheFormulasOrder)
 {
