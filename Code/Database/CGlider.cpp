@@ -50,7 +50,8 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
                                                  QStringLiteral("gliPk")))
                 return *answer;
     } else {
-        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblManufacturer"), Dao::dbOpenDynaset);
+        Dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("tblManufacturer"), Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
         rs.AddNew();
         rs.Fields("manName").setValue(dobj.Fields("manName")->Value());
         rs.Update();

@@ -56,7 +56,8 @@ Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, cons
                               Dao::dbOpenDynaset, {own});
         rs.Edit();
     } else {
-        rs = db.OpenRecordset(table, Dao::dbOpenDynaset);
+        // Append-only: a new row needs none of the table's rows read.
+        rs = db.OpenRecordset(table, Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
         rs.AddNew();
     }
     return rs;
