@@ -162,6 +162,10 @@ CREATE TABLE tblPilot (
     pilCompetitionPlace INTEGER,
     pilTaskPlaceSum INTEGER
 );
+-- The searches of every pilot's save; a file made without them gets them when it is opened.
+CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName);
+CREATE INDEX idxPilotNumber ON tblPilot (pilNumber);
+CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal);
 
 CREATE TABLE tblPilotAttribute (
     patPk INTEGER PRIMARY KEY AUTOINCREMENT,
