@@ -1,8 +1,8 @@
 // The pilot import of 40 pilots as a director runs it: File > Import Pilots, the two paths typed
 // into its window, OK, Yes to adding to the existing file and OK to the count at the end, into
-// a competition of 200 pilots and 8 tasks that is open in the program's window. Beside it, the
-// same document read by a direct call of the data store into a copy of the file. Prints both
-// times; the target is the import through the window under 1 s.
+// a competition of 200 pilots and 8 tasks that is open in the program's window with its pilots'
+// list shown. Beside it, the same document read by a direct call of the data store into a copy
+// of the file. Prints both times; the target is the import through the window under 1 s.
 #include "Driver.h"
 #include "ModalScript.h"
 #include "Program.h"
@@ -28,7 +28,7 @@ using namespace EndToEnd;
 
 namespace {
 
-const int kHeld = qEnvironmentVariableIntValue("HELD") ? qEnvironmentVariableIntValue("HELD") : 200;
+constexpr int kHeld = 200;
 constexpr int kImported = 40;
 constexpr int kTasks = 8;
 
@@ -111,9 +111,13 @@ void ThroughTheWindow(benchmark::State& state)
         state.SkipWithError("the competition did not open");
         return;
     }
-    const Dao::Database data = window->DatabaseObject()->DatabaseObject();
-    window->SelectNode(QStringLiteral("Pilot"), true);
+    // The pilots' list shown, as a director who imports pilots looks at it.
+    if (!window->SelectNode(QStringLiteral("Pilot"), true)) {
+        state.SkipWithError("the pilots' list is not in the tree");
+        return;
+    }
     Settle();
+    const Dao::Database data = window->DatabaseObject()->DatabaseObject();
     const QString told = QStringLiteral("Pilots: %1 added, 0 replaced.").arg(kImported);
     for (auto _ : state) {
         g_script->Expect(QStringLiteral("ImportPilotForm"), [&files](QWidget* form) {
