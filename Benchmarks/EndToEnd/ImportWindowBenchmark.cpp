@@ -12,6 +12,7 @@
 
 #include <CDatabase.h>
 
+#include "ProgramBenchmarkMain.h"
 #include "TimesReporter.h"
 
 #include <QApplication>
@@ -168,26 +169,12 @@ BENCHMARK(DirectCall)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    EndToEnd::Program program;
-    if (!program.Start()) {
-        std::fprintf(stderr, "The program did not start.\n");
-        return 1;
-    }
-    ModalScript script;
-    g_program = &program;
-    g_script = &script;
-    benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double window = reporter.Time("ThroughTheWindow/iterations:5/real_time");
-    const double direct = reporter.Time("DirectCall/iterations:5/real_time");
-    if (window > 0)
-        std::printf("\nThe import of %d pilots into a competition of %d: through its window %.0f ms (target under "
-                    "1000 ms: %s), by a direct call %.0f ms\n",
-                    kImported, kHeld, window, window < 1000 ? "met" : "missed", direct);
-    program.Quit();
-    return 0;
+    return RunProgramBenchmarks(argc, argv, g_program, g_script, [](const TimesReporter& reporter) {
+        const double window = reporter.Time("ThroughTheWindow/iterations:5/real_time");
+        const double direct = reporter.Time("DirectCall/iterations:5/real_time");
+        if (window > 0)
+            std::printf("\nThe import of %d pilots into a competition of %d: through its window %.0f ms (target under "
+                        "1000 ms: %s), by a direct call %.0f ms\n",
+                        kImported, kHeld, window, window < 1000 ? "met" : "missed", direct);
+    });
 }
