@@ -147,14 +147,17 @@ void CheckIntegrity(Dao::Database& db, const QString& path)
     }
 }
 
-// The indexes of the searches every pilot's save runs (a pilot of the same names, number or
-// global identifier): without them each save reads the whole table, and a merge or an import
-// of many pilots takes time with the square of their number. The template holds them; a file
-// made before gets them when it is opened. Only searches change: no row, key or version does.
+// The indexes of the searches every save of a pilot or a turnpoint runs (a pilot of the same
+// names, number or global identifier; a turnpoint of the same name or identifier): without them
+// each save reads the whole table, and a merge or an import of many records takes time with the
+// square of their number. The template holds them; a file made before gets them when it is
+// opened. Only searches change: no row, key or version does.
 const std::pair<const char*, const char*> kSearchIndexes[] = {
     {"idxPilotName", "CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName)"},
     {"idxPilotNumber", "CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)"},
     {"idxPilotIDGlobal", "CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal)"},
+    {"idxTurnpointName", "CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName)"},
+    {"idxTurnpointID", "CREATE INDEX idxTurnpointID ON tblTurnpoint (trnID)"},
 };
 
 // Adds the search indexes the file lacks. A file this copy may not write (another copy holds
@@ -165,9 +168,8 @@ void AddSearchIndexes(const Dao::Database& db)
     if (!db.LockOwner().isEmpty())
         return;
     QStringList held;
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'tblPilot'"),
-        Dao::dbOpenSnapshot);
+    Dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), Dao::dbOpenSnapshot);
     for (; !rs.EOF_(); rs.MoveNext())
         held << CStr(rs.Fields(0).Value());
     rs.Close();

@@ -73,6 +73,9 @@ CREATE TABLE tblTurnpoint (
     trnPositionLongitudeMinute DOUBLE,
     trnPositionLongitudeSecond DOUBLE
 );
+-- The searches of every turnpoint's save; a file made without them gets them when it is opened.
+CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName);
+CREATE INDEX idxTurnpointID ON tblTurnpoint (trnID);
 
 CREATE TABLE tblManufacturer (
     manPk INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -24,16 +24,17 @@ TEST_F(DatabaseFile, CreateGivesTheRequestedKindAndVersion)
     EXPECT_EQ(catalog->CompetitionObject()->Fields("comDateTo")->Value(), Variant(Today()));
 }
 
-// A file made before the pilot searches had their indexes gets them, as the template has them,
-// the first time it is opened; its rows, kind and version stay, and a file that has them is not
-// written to when it is opened.
-TEST_F(DatabaseFile, AFileWithoutThePilotSearchIndexesGetsThemWhenOpened)
+// A file made before the pilot and turnpoint searches had their indexes gets them, as the
+// template has them, the first time it is opened; its rows, kind and version stay, and a file
+// that has them is not written to when it is opened.
+TEST_F(DatabaseFile, AFileWithoutTheSearchIndexesGetsThemWhenOpened)
 {
     const QString path = FilePath("older.mdb");
     const auto indexes = [&path] {
         Dao::Database raw = Dao::OpenDatabase(path);
         Dao::Recordset rs = raw.OpenRecordset(
-            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'tblPilot' ORDER BY name"),
+            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('tblPilot', "
+                           "'tblTurnpoint') ORDER BY name"),
             Dao::dbOpenSnapshot);
         QStringList sql;
         for (; !rs.EOF_(); rs.MoveNext())
@@ -52,10 +53,11 @@ TEST_F(DatabaseFile, AFileWithoutThePilotSearchIndexesGetsThemWhenOpened)
     const QString rows = TableDump(*db);
     db->CloseDB();
     const QStringList fromTemplate = indexes();
-    ASSERT_EQ(fromTemplate.size(), 3);
+    ASSERT_EQ(fromTemplate.size(), 5);
     {
         Dao::Database raw = Dao::OpenDatabase(path);
-        for (const char* index : {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal"})
+        for (const char* index :
+             {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal", "idxTurnpointName", "idxTurnpointID"})
             raw.Execute(QStringLiteral("DROP INDEX ") + QLatin1String(index));
         raw.Close();
     }
