@@ -18,6 +18,7 @@
 #include <modResult.h>
 
 #include "BenchmarkFiles.h"
+#include "ProgramBenchmarkMain.h"
 #include "TimesReporter.h"
 
 #include <QApplication>
@@ -286,25 +287,12 @@ BENCHMARK(DirectCalls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    EndToEnd::Program program;
-    if (!program.Start()) {
-        std::fprintf(stderr, "The program did not start.\n");
-        return 1;
-    }
-    ModalScript script;
-    g_program = &program;
-    g_script = &script;
-    benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double windows = reporter.Time("ThroughWindows/iterations:1/real_time");
-    const double direct = reporter.Time("DirectCalls/iterations:1/real_time");
-    if (windows > 0 && direct > 0)
-        std::printf("Steps 2 to 4, %d pilots, %d tasks: windows %.1f s, direct calls %.1f s, ratio %.2f (target 1.5)\n",
-                    kPilots, kTasks, windows, direct, windows / direct);
-    program.Quit();
-    return 0;
+    return RunProgramBenchmarks(argc, argv, g_program, g_script, [](const TimesReporter& reporter) {
+        const double windows = reporter.Time("ThroughWindows/iterations:1/real_time");
+        const double direct = reporter.Time("DirectCalls/iterations:1/real_time");
+        if (windows > 0 && direct > 0)
+            std::printf(
+                "Steps 2 to 4, %d pilots, %d tasks: windows %.1f s, direct calls %.1f s, ratio %.2f (target 1.5)\n",
+                kPilots, kTasks, windows, direct, windows / direct);
+    });
 }

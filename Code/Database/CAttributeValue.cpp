@@ -45,7 +45,7 @@ HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
             if (const auto answer = ResolveClash(lOverwriteMode, found, target))
                 return *answer;
     } else {
-        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset);
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
         rs.AddNew();
         rs.Fields("attName").setValue(name);
         rs.Update();

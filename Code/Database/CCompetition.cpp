@@ -135,7 +135,7 @@ Variant CCompetition::FindOrAddAttribute(const CDataObject& dobj, int slot)
         return key;
     }
     found.Close();
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset);
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
     rs.AddNew();
     rs.Fields("attName").setValue(name);
     rs.Update();

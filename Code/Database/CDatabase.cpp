@@ -148,6 +148,47 @@ void CheckIntegrity(Dao::Database& db, const QString& path)
     }
 }
 
+// The indexes of the searches every save of a pilot or a turnpoint runs (a pilot of the same
+// names, number or global identifier; a turnpoint of the same name or identifier): without them
+// each save reads the whole table, and a merge or an import of many records takes time with the
+// square of their number. The template holds them; a file made before gets them when it is
+// opened. Only searches change: no row, key or version does.
+const std::pair<const char*, const char*> kSearchIndexes[] = {
+    {"idxPilotName", "CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName)"},
+    {"idxPilotNumber", "CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)"},
+    {"idxPilotIDGlobal", "CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal)"},
+    {"idxTurnpointName", "CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName)"},
+    {"idxTurnpointID", "CREATE INDEX idxTurnpointID ON tblTurnpoint (trnID)"},
+};
+
+// Adds the search indexes the file lacks. A file this copy may not write (another copy holds
+// it, or it is write-protected) is searched without them, as before: an index is never worth
+// refusing a file for.
+void AddSearchIndexes(const Dao::Database& db)
+{
+    if (!db.LockOwner().isEmpty())
+        return;
+    QStringList held;
+    Dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext())
+        held << CStr(rs.Fields(0).Value());
+    rs.Close();
+    QStringList missing;
+    for (const auto& [name, sql] : kSearchIndexes)
+        if (!held.contains(QLatin1String(name), Qt::CaseInsensitive))
+            missing << QLatin1String(sql);
+    if (missing.isEmpty())
+        return;
+    try {
+        Dao::Transaction transaction(db);
+        for (const QString& sql : std::as_const(missing))
+            db.Execute(sql);
+        transaction.Commit();
+    } catch (const Error&) {
+    }
+}
+
 // Replaces target with source in one step; when they lie on different file systems the file is
 // first copied beside the target, so the target is still only replaced by a complete file.
 bool ReplaceFile(const QString& source, const QString& target, QString& why)
@@ -421,6 +462,7 @@ void CDatabase::OpenDB()
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
+        AddSearchIndexes(m_db);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);

@@ -45,7 +45,8 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
             if (const auto answer = ResolveClash(lOverwriteMode, found, target))
                 return *answer;
     } else {
-        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblManufacturer"), Dao::dbOpenDynaset);
+        Dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("tblManufacturer"), Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
         rs.AddNew();
         rs.Fields("manName").setValue(dobj.Fields("manName")->Value());
         rs.Update();

@@ -29,7 +29,7 @@ HandlerResult CPilotAttribute::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
         rs.Edit();
     } else {
         // A new row needs no key of its own: new members of a pilot's attribute list carry none.
-        rs = db.OpenRecordset(QStringLiteral("tblPilotAttribute"), Dao::dbOpenDynaset);
+        rs = db.OpenRecordset(QStringLiteral("tblPilotAttribute"), Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
         rs.AddNew();
     }
     rs.Fields("pilPk").setValue(dobj.Fields("pilPk")->Value());

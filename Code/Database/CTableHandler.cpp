@@ -27,7 +27,8 @@ HandlerResult CTableHandler::Delete(int32_t lPk, bool)
 
 HandlerResult CTableHandler::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode)
 {
-    Dao::Recordset rs = m_objCDatabase->DatabaseObject().OpenRecordset(m_table, Dao::dbOpenDynaset);
+    Dao::Recordset rs = m_objCDatabase->DatabaseObject().OpenRecordset(
+        m_table, Dao::dbOpenDynaset, {}, mode == enumUpdateModify ? Dao::dbOptionNone : Dao::dbAppendOnly);
     if (mode == enumUpdateModify) {
         // Modify never appends: a key that no row has fails with no current record.
         rs.FindFirst(modTools::SQLConditionNumber(rs.Fields(0).Name(), dobj.Item(1)->Value()));

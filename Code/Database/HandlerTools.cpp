@@ -66,7 +66,8 @@ Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, cons
             target.before = RowValues(rs);
         rs.Edit();
     } else {
-        rs = db.OpenRecordset(table, Dao::dbOpenDynaset);
+        // Append-only: a new row needs none of the table's rows read.
+        rs = db.OpenRecordset(table, Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
         rs.AddNew();
     }
     return rs;

@@ -705,6 +705,15 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
     }
     const bool competition = table == QLatin1String("tblCompetition");
     std::vector<QString> checked; // the names of the last row found sound
+    // What each attribute of a row with those names is, found once for the rows that repeat them.
+    enum class Role { Other, PositionType, LatitudeDirection, LongitudeDirection };
+    struct Attribute {
+        Role role = Role::Other;
+        bool position = false; // a part of a position, whose number is checked
+        bool latitude = false;
+        bool part = false;     // the decimal value or the degrees, which a hemisphere signs
+    };
+    std::vector<Attribute> shape;
     for (int index : document.ElementsByTagName(table)) {
         const XMLNode& row = document.Node(index);
         if (row.attributes.empty())
@@ -730,6 +739,22 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                         QStringLiteral("The column '%1' is given twice in a row of '%2'.").arg(attribute.name, table));
                 seen.insert(column);
             }
+            shape.clear();
+            for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
+                const QString& name = attribute.name;
+                Attribute what;
+                if (name.endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive))
+                    what.role = Role::PositionType;
+                else if (name.endsWith(QLatin1String("LatitudeDirection"), Qt::CaseInsensitive))
+                    what.role = Role::LatitudeDirection;
+                else if (name.endsWith(QLatin1String("LongitudeDirection"), Qt::CaseInsensitive))
+                    what.role = Role::LongitudeDirection;
+                what.position = name.contains(QLatin1String("Position"), Qt::CaseInsensitive);
+                what.latitude = name.contains(QLatin1String("Latitude"), Qt::CaseInsensitive);
+                what.part = name.endsWith(QLatin1String("Decimal"), Qt::CaseInsensitive)
+                    || name.endsWith(QLatin1String("Degree"), Qt::CaseInsensitive);
+                shape.push_back(what);
+            }
         }
         const std::optional<int32_t> keyValue = WholeNumber(key.value);
         if (!keyValue)
@@ -745,22 +770,23 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
         if (table == QLatin1String("tblGlider"))
             CheckGliderClass(row);
         bool utm = false;
-        QString latitudeDirection, longitudeDirection;
-        for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-            if (attribute.name.endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive))
-                utm = modImportFile::IsUTM(attribute.value);
-            else if (attribute.name.endsWith(QLatin1String("LatitudeDirection"), Qt::CaseInsensitive))
-                latitudeDirection = attribute.value.toString().trimmed();
-            else if (attribute.name.endsWith(QLatin1String("LongitudeDirection"), Qt::CaseInsensitive))
-                longitudeDirection = attribute.value.toString().trimmed();
+        QStringView latitudeDirection, longitudeDirection;
+        for (size_t i = 0; i < row.attributes.size(); ++i) {
+            const QStringView value = row.attributes[i].value;
+            switch (shape[i].role) {
+            case Role::PositionType: utm = modImportFile::IsUTM(value); break;
+            case Role::LatitudeDirection: latitudeDirection = value.trimmed(); break;
+            case Role::LongitudeDirection: longitudeDirection = value.trimmed(); break;
+            case Role::Other: break;
+            }
         }
-        for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
+        for (size_t i = 0; i < row.attributes.size(); ++i) {
+            const modXMLExchange::XMLAttribute& attribute = row.attributes[i];
             // The row is named only for a fault: most documents have many rows and none.
             if (Clipboard::FirstForeignCharacter(attribute.value, true) >= 0)
                 modImportFile::CheckRecordCharacters(attribute.value, attribute.name, ElementName(table, row),
                                                      enumErrorImportXML, UpdateSource());
-            if (attribute.value.isEmpty()
-                || !attribute.name.contains(QLatin1String("Position"), Qt::CaseInsensitive))
+            if (attribute.value.isEmpty() || !shape[i].position)
                 continue;
             const QString text = attribute.value.toString();
             // A value that is no number at all is refused by its column when it is written.
@@ -773,13 +799,10 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
             // The file keeps a position's size and its hemisphere apart: a negative value beside a
             // hemisphere is no place on earth.
             if (number && *number < 0) {
-                const bool latitude = attribute.name.contains(QLatin1String("Latitude"), Qt::CaseInsensitive);
-                const QString& direction = latitude ? latitudeDirection : longitudeDirection;
-                const bool part = attribute.name.endsWith(QLatin1String("Decimal"), Qt::CaseInsensitive)
-                    || attribute.name.endsWith(QLatin1String("Degree"), Qt::CaseInsensitive);
-                if (part && !direction.isEmpty())
+                const QStringView direction = shape[i].latitude ? latitudeDirection : longitudeDirection;
+                if (shape[i].part && !direction.isEmpty())
                     Refuse(QStringLiteral("%1: the field '%2' holds %3, a negative value beside the hemisphere '%4'.")
-                               .arg(ElementName(table, row), attribute.name, text, direction));
+                               .arg(ElementName(table, row), attribute.name, text, direction.toString()));
             }
         }
         if (same)

@@ -73,6 +73,9 @@ CREATE TABLE tblTurnpoint (
     trnPositionLongitudeMinute DOUBLE,
     trnPositionLongitudeSecond DOUBLE
 );
+-- The searches of every turnpoint's save; a file made without them gets them when it is opened.
+CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName);
+CREATE INDEX idxTurnpointID ON tblTurnpoint (trnID);
 
 CREATE TABLE tblManufacturer (
     manPk INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -162,6 +165,10 @@ CREATE TABLE tblPilot (
     pilCompetitionPlace INTEGER,
     pilTaskPlaceSum INTEGER
 );
+-- The searches of every pilot's save; a file made without them gets them when it is opened.
+CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName);
+CREATE INDEX idxPilotNumber ON tblPilot (pilNumber);
+CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal);
 
 CREATE TABLE tblPilotAttribute (
     patPk INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -14,6 +14,15 @@ enum RecordsetTypeEnum : int {
     dbOpenSnapshot = 4,
 };
 
+// Options of OpenRecordset, with the old engine's numbers.
+enum RecordsetOptionEnum : int {
+    dbOptionNone = 0,
+    // A dynaset that adds rows and reads none of the rows its source held: it shows only the
+    // rows added through it, so opening it and adding to it cost the same however long the
+    // table is.
+    dbAppendOnly = 8,
+};
+
 // The type of a field as its declared column type names it. 0 stands for a computed column,
 // whose values keep the kind SQLite gives them.
 enum DataTypeEnum : int {

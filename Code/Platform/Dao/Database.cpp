@@ -69,11 +69,14 @@ void Database::Close()
 }
 
 Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
-                                  const QList<Automation::Variant>& params) const
+                                  const QList<Automation::Variant>& params, RecordsetOptionEnum options) const
 {
     Internal::Connection& connection = Open();
     if (type != dbOpenDefault && type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
         RaiseDao(errInvalidArgument, kObject, QStringLiteral("Invalid argument: recordset type %1.").arg(int(type)));
+    if (options != dbOptionNone && (options != dbAppendOnly || type != dbOpenDynaset))
+        RaiseDao(errInvalidArgument, kObject,
+                 QStringLiteral("Invalid argument: option %1 (only a dynaset opens append-only).").arg(int(options)));
 
     Internal::RowSource rowSource;
     for (const Automation::Variant& value : params)
@@ -127,6 +130,7 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
         rowSource.type = type == dbOpenDefault ? dbOpenDynaset : type;
         break;
     }
+    rowSource.appendOnly = options == dbAppendOnly;
     auto core = std::make_shared<Internal::RecordsetCore>(m_connection, std::move(rowSource));
     core->Open(Internal::SqlContext::Statement);
     return Recordset(std::move(core));

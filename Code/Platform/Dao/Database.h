@@ -37,8 +37,11 @@ public:
     // A table (table type by default), a stored query (dynaset by default; one with parameters
     // is opened through its QueryDef) or a SELECT of SQLite's dialect. Values that come from a
     // user, a file or a record go into params, bound to the ?1, ?2 ... of the SQL text.
+    // options: dbAppendOnly for a dynaset that only adds rows (errInvalidArgument with another
+    // type).
     Recordset OpenRecordset(const QString& source, RecordsetTypeEnum type = dbOpenDefault,
-                            const QList<Automation::Variant>& params = {}) const;
+                            const QList<Automation::Variant>& params = {},
+                            RecordsetOptionEnum options = dbOptionNone) const;
     // One statement that returns no rows (DELETE FROM ..., UPDATE ...), params as above.
     void Execute(const QString& sql, const QList<Automation::Variant>& params = {}) const;
     // Rows changed by the last Execute.

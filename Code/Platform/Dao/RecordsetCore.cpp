@@ -67,6 +67,8 @@ void RecordsetCore::Open(SqlContext context)
     BindParams(m_statement);
     Analyse();
     m_conn->Register(this);
+    // The statement gave the columns; its rows are not wanted.
+    m_sourceDone = m_rowSource.appendOnly;
     const int first = NextAlive(-1);
     if (first >= 0)
         Land(first);
@@ -141,7 +143,7 @@ void RecordsetCore::Requery()
     CheckAlive();
     DropEdit();
     sqlite3_reset(m_statement);
-    m_sourceDone = false;
+    m_sourceDone = m_rowSource.appendOnly;
     ForgetRows();
     m_pos = -1;
     m_bof = m_eof = true;

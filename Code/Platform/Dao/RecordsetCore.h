@@ -50,6 +50,7 @@ struct RowSource {
     int hiddenColumns = 0;    // leading columns that are no fields (the rowid of a table without key)
     QString hiddenTable;      // the table whose rowid the hidden column holds
     RecordsetTypeEnum type = dbOpenDynaset;
+    bool appendOnly = false;  // the source's rows are never read: only rows added show
 };
 
 // The key of one row: up to four rowid keys, one per table whose key the SELECT returns.

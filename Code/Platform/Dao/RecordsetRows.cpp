@@ -263,7 +263,7 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
 bool RecordsetCore::HoldsSourceRows()
 {
     CheckAlive();
-    if (!RereadsRows() || m_addedAlive > 0)
+    if (!RereadsRows() || m_addedAlive > 0 || m_rowSource.appendOnly)
         return false;
     // With their values while there is room for them, as DrainForWrite reads them.
     while (FetchNext(m_values.HasRoom())) {

@@ -37,6 +37,16 @@ int CompareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
     const unsigned char* endA = pa + lengthA;
     const unsigned char* endB = pb + lengthB;
     while (pa < endA && pb < endB) {
+        // ASCII, most of every name, folds to its lower case and nothing else.
+        if (*pa < 0x80 && *pb < 0x80) {
+            const unsigned char ca = *pa >= 'A' && *pa <= 'Z' ? *pa + ('a' - 'A') : *pa;
+            const unsigned char cb = *pb >= 'A' && *pb <= 'Z' ? *pb + ('a' - 'A') : *pb;
+            ++pa;
+            ++pb;
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+            continue;
+        }
         const char32_t ca = QChar::toCaseFolded(NextCodePoint(pa, endA));
         const char32_t cb = QChar::toCaseFolded(NextCodePoint(pb, endB));
         if (ca != cb)

@@ -24,6 +24,58 @@ TEST_F(DatabaseFile, CreateGivesTheRequestedKindAndVersion)
     EXPECT_EQ(catalog->CompetitionObject()->Fields("comDateTo")->Value(), Variant(Today()));
 }
 
+// A file made before the pilot and turnpoint searches had their indexes gets them, as the
+// template has them, the first time it is opened; its rows, kind and version stay, and a file
+// that has them is not written to when it is opened.
+TEST_F(DatabaseFile, AFileWithoutTheSearchIndexesGetsThemWhenOpened)
+{
+    const QString path = FilePath("older.mdb");
+    const auto indexes = [&path] {
+        Dao::Database raw = Dao::OpenDatabase(path);
+        Dao::Recordset rs = raw.OpenRecordset(
+            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('tblPilot', "
+                           "'tblTurnpoint') ORDER BY name"),
+            Dao::dbOpenSnapshot);
+        QStringList sql;
+        for (; !rs.EOF_(); rs.MoveNext())
+            sql << CStr(rs.Fields(0).Value());
+        rs.Close();
+        raw.Close();
+        return sql;
+    };
+    auto db = NewFile("older.mdb");
+    for (const char* name : {"Berg", "Moser"}) {
+        CDataObjectPtr pilot = db->CreateDataObject(QStringLiteral("doPilot"));
+        pilot->Fields("pilFirstName")->setValue(Variant("Anna"));
+        pilot->Fields("pilLastName")->setValue(Variant(name));
+        db->AddDataObject(*pilot, enumOverwriteRaiseError);
+    }
+    const QString rows = TableDump(*db);
+    db->CloseDB();
+    const QStringList fromTemplate = indexes();
+    ASSERT_EQ(fromTemplate.size(), 5);
+    {
+        Dao::Database raw = Dao::OpenDatabase(path);
+        for (const char* index :
+             {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal", "idxTurnpointName", "idxTurnpointID"})
+            raw.Execute(QStringLiteral("DROP INDEX ") + QLatin1String(index));
+        raw.Close();
+    }
+    ASSERT_TRUE(indexes().isEmpty());
+
+    db->OpenDB();
+    EXPECT_EQ(TableDump(*db), rows);
+    EXPECT_EQ(db->FileType(), enumFileCompetition);
+    EXPECT_EQ(db->DBVersionFile(), 600);
+    db->CloseDB();
+    EXPECT_EQ(indexes(), fromTemplate);
+
+    const QByteArray bytes = Contents(path);
+    db->OpenDB();
+    db->CloseDB();
+    EXPECT_TRUE(Contents(path) == bytes);
+}
+
 TEST_F(DatabaseFile, CreateReplacesAFileOnlyWhenItSucceeds)
 {
     const QString path = FilePath("old.mdb");

@@ -1,5 +1,5 @@
-// The database object: opening files, statements with bound values, nested transactions,
-// stored queries with parameters, and compaction.
+// The database object: opening files, the comparison of texts, statements with bound values,
+// nested transactions, stored queries with parameters, and compaction.
 #include "DaoTestSupport.h"
 
 #include <QFile>
@@ -30,6 +30,31 @@ protected:
         rs.Update();
     }
 };
+
+// Texts compare by their case-folded letters, one after the other: ASCII and every other letter
+// alike, and ASCII letters as their lower case (so "Z" comes after "_", as "z" does).
+TEST_F(DatabaseTest, TextsCompareByTheirFoldedLetters)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order; // of a against b
+    };
+    const Case cases[] = {
+        {"Anna", "aNNA", 0},   {"O'Neill", "o'neill", 0}, {"b", "A", 1},          {"Z", "_", 1},
+        {"abc", "abcd", -1},   {"Berg", "berg Anna", -1}, {"ÉLAN", "élan", 0},    {"MÜLLER", "müller", 0},
+        {"Ærø", "ærø", 0},     {"Ω", "ω", 0},             {"Zürich", "zurich", 1}, {"a", "é", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT CASE WHEN ?1 = ?2 COLLATE NOCASE THEN 0 "
+                                                         "WHEN ?1 < ?2 COLLATE NOCASE THEN -1 ELSE 1 END"),
+                                          dbOpenSnapshot,
+                                          {Variant(QString::fromUtf8(c.a)), Variant(QString::fromUtf8(c.b))});
+        EXPECT_EQ(Automation::CLng(rs.Fields(0).Value()), c.order);
+        rs.Close();
+    }
+}
 
 TEST_F(DatabaseTest, OpeningNeverCreatesAndRefusesWhatIsNoDatabase)
 {

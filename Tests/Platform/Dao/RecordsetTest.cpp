@@ -310,6 +310,37 @@ TEST_F(RecordsetTest, AddNewShowsDefaultsAndKeepsTheCursor)
     EXPECT_EQ(Stored("tblPerson", "perPk", 6, "perName"), Variant("Cleo"));
 }
 
+// Append-only, a dynaset holds none of the table's rows: only the ones added through it, with
+// the table's defaults and the keys the database gives them.
+TEST_F(RecordsetTest, AppendOnlyDynasetShowsOnlyTheRowsItAdds)
+{
+    Recordset rs = m_db.OpenRecordset(QStringLiteral("tblPerson"), dbOpenDynaset, {}, dbAppendOnly);
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(0).Value(); }), errNoCurrentRecord);
+    rs.FindFirst(QStringLiteral("perPk = 1"));
+    EXPECT_TRUE(rs.NoMatch());
+    for (const char* name : {"Dora", "Emil"}) {
+        rs.AddNew();
+        rs.Fields(QStringLiteral("perName")).setValue(Variant(name));
+        rs.Update();
+    }
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(Key(rs), 7);
+    EXPECT_EQ(rs.Fields(QStringLiteral("perStatus")).Value(), Variant("NYP"));
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.MoveFirst();
+    EXPECT_EQ(Keys(rs), (std::vector<int>{6, 7}));
+    rs.Requery();
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(Stored("tblPerson", "perPk", 6, "perName"), Variant("Dora"));
+    EXPECT_EQ(ErrorOf([&] { m_db.OpenRecordset(QStringLiteral("tblPerson"), dbOpenSnapshot, {}, dbAppendOnly); }),
+              errInvalidArgument);
+    EXPECT_EQ(ErrorOf([&] { m_db.OpenRecordset(QStringLiteral("tblPerson"), dbOpenTable, {}, dbAppendOnly); }),
+              errInvalidArgument);
+}
+
 TEST_F(RecordsetTest, EditUpdateAndCancel)
 {
     Recordset rs = m_db.OpenRecordset(QStringLiteral("tblPerson"), dbOpenDynaset);

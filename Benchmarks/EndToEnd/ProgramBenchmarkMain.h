@@ -1,0 +1,45 @@
+// The main function of the benchmarks that drive the program through its windows: the offscreen
+// platform unless another is chosen, the program started as a director starts it, the script
+// that answers its modal windows, the benchmarks, and then the comparison the benchmark prints
+// from their times.
+#pragma once
+
+#include "ModalScript.h"
+#include "Program.h"
+
+#include "TimesReporter.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace EndToEnd {
+
+// program and script point to the running program and its script while the benchmarks run.
+template <typename Compare>
+int RunProgramBenchmarks(int argc, char** argv, Program*& program, ModalScript*& script, Compare compare)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Program running;
+    if (!running.Start()) {
+        std::fprintf(stderr, "The program did not start.\n");
+        return 1;
+    }
+    ModalScript answers;
+    program = &running;
+    script = &answers;
+    benchmark::Initialize(&argc, argv);
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    compare(reporter);
+    running.Quit();
+    program = nullptr;
+    script = nullptr;
+    return 0;
+}
+
+} // namespace EndToEnd
