@@ -8,7 +8,9 @@
 #include <Automation/Variant.h>
 #include <Dao/Database.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -22,10 +24,11 @@ QString Folder()
 }
 
 // A competition of the first installed formula with the sample's four pilots, three tasks and
-// the first task's results.
-QString Competition(Gallery::Sample& sample, const QString& name)
+// the first task's results; each picture's copy in a folder of its own, under the sample's name.
+QString Competition(Gallery::Sample& sample, const QString& picture)
 {
-    const QString path = Folder() + QLatin1Char('/') + name;
+    QDir(Folder()).mkpath(picture);
+    const QString path = Folder() + QLatin1Char('/') + picture + QLatin1Char('/') + QFileInfo(sample.competitionPath).fileName();
     QFile::remove(path);
     QFile::copy(sample.competitionPath, path);
     Dao::Database db = Dao::OpenDatabase(path);
@@ -51,16 +54,16 @@ std::unique_ptr<QWidget> Window(const QString& path, const QString& node)
 }
 
 const Gallery::Registration summary(QStringLiteral("CompetitionMDIForm"), [](Gallery::Sample& s) {
-    return Window(Competition(s, "summary.mdb"), "Competition");
+    return Window(Competition(s, "summary"), "Competition");
 });
 const Gallery::Registration pilots(QStringLiteral("CompetitionMDIForm-pilots"), [](Gallery::Sample& s) {
-    return Window(Competition(s, "pilots.mdb"), "Pilot");
+    return Window(Competition(s, "pilots"), "Pilot");
 });
 const Gallery::Registration results(QStringLiteral("CompetitionMDIForm-results"), [](Gallery::Sample& s) {
-    return Window(Competition(s, "results.mdb"), "Result1");
+    return Window(Competition(s, "results"), "Result1");
 });
 const Gallery::Registration catalog(QStringLiteral("CompetitionMDIForm-catalog"), [](Gallery::Sample&) {
-    const QString path = Folder() + QStringLiteral("/catalog.mdb");
+    const QString path = Folder() + QStringLiteral("/Swiss Turnpoints.mdb");
     VXDatabase::CDatabase db;
     db.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCatalog);
     db.OpenDB();

@@ -12,9 +12,21 @@
 
 #include "Com/ObjectFactory.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -31,6 +43,92 @@ std::map<QString, PicturesMaker>& Windows()
     return windows;
 }
 
+// The texts the window shows: its title, and what its labels, buttons, boxes and lists hold.
+QStringList ShownTexts(const QWidget& window)
+{
+    QStringList texts{window.windowTitle()};
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        else if (const auto* line = qobject_cast<const QLineEdit*>(w))
+            texts << line->text();
+        else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+            texts << plain->toPlainText();
+        else if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+            texts << rich->toPlainText();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        else if (const auto* tree = qobject_cast<const QTreeWidget*>(w))
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+                for (int c = 0; c < (*it)->columnCount(); ++c)
+                    texts << (*it)->text(c);
+        else if (const auto* list = qobject_cast<const QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+        else if (const auto* table = qobject_cast<const QTableWidget*>(w))
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = table->item(r, c))
+                        texts << item->text();
+        if (w->isWindow())
+            texts << w->windowTitle();
+    }
+    return texts;
+}
+
+// The files of the gallery's run lie in temporary folders; a picture shows them where a director
+// keeps his files. Every text the window shows that names one of them names that file in the
+// director's folder instead (only the text shown changes, nothing the window holds or does).
+void ShowDirectorsFolder(QWidget& window)
+{
+    static const QRegularExpression runFolder(QRegularExpression::escape(QDir::tempPath())
+                                              + QStringLiteral("/(?:[^/\\s]+/)+"));
+    const QString director = QStringLiteral("/home/director/Competitions/");
+    const auto shown = [&](const QString& text) {
+        QString mapped = text;
+        return mapped.replace(runFolder, director);
+    };
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* w : widgets) {
+        const QSignalBlocker quiet(w);
+        if (!w->windowTitle().isEmpty())
+            w->setWindowTitle(shown(w->windowTitle()));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(shown(label->text()));
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(shown(button->text()));
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->setText(shown(line->text()));
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            plain->setPlainText(shown(plain->toPlainText()));
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                combo->setItemText(i, shown(combo->itemText(i)));
+        else if (auto* tree = qobject_cast<QTreeWidget*>(w))
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                for (int c = 0; c < (*it)->columnCount(); ++c)
+                    (*it)->setText(c, shown((*it)->text(c)));
+    }
+}
+
+// A picture of the help shows the names a director would see: never the gallery's own
+// temporary folders or the build's folder, which a window would show only of this run.
+QString RunOwnPathShown(const QWidget& window)
+{
+    const QStringList ownFolders{QDir::tempPath() + QLatin1Char('/'), QStringLiteral(VX_APP_DIR)};
+    for (const QString& text : ShownTexts(window))
+        for (const QString& folder : ownFolders)
+            if (text.contains(folder))
+                return text;
+    return {};
+}
+
 // Shows the window, lets it settle and writes its picture; false after telling why not.
 bool WritePicture(QWidget& window, const QString& file)
 {
@@ -38,6 +136,12 @@ bool WritePicture(QWidget& window, const QString& file)
     // Two turns of the event loop: layouts settle, then everything is painted.
     QApplication::processEvents();
     QApplication::processEvents();
+    ShowDirectorsFolder(window);
+    QApplication::processEvents();
+    if (const QString shown = RunOwnPathShown(window); !shown.isEmpty()) {
+        std::fprintf(stderr, "%s shows a path of the gallery's run: %s\n", qPrintable(file), qPrintable(shown));
+        return false;
+    }
     if (!window.grab().save(file)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
         return false;
@@ -133,7 +237,7 @@ int main(int argc, char* argv[])
     try {
         Gallery::SetUpProgramValues();
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Sample Competition.mdb"));
+        const QString path = folder.filePath(QStringLiteral("Alpine Open 2026.mdb"));
         VXDatabase::CDatabase database;
         database.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
         database.OpenDB();

@@ -6,6 +6,8 @@
 #include "ProgramServices.h"
 #include "modMain.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -38,7 +40,8 @@ const Gallery::Registration deleteFailed(QStringLiteral("MessageBox-MessageCanno
 });
 
 const Gallery::Registration pasteFailed(QStringLiteral("MessageBox-MessagePasteFailed"), [](Gallery::Sample& sample) {
-    return Box(Message("MessagePasteFailed", sample.competitionPath + QStringLiteral(".old"),
+    return Box(Message("MessagePasteFailed",
+                       QFileInfo(sample.competitionPath).dir().filePath(QStringLiteral("Alpine Open 2025.mdb")),
                        modMain::AppLanguage->BuildMessage(QStringLiteral("MessagePasteSourceMissing"))),
                Automation::vbExclamation | Automation::vbOKOnly);
 });

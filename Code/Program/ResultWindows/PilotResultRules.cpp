@@ -65,7 +65,7 @@ int TargetedIndex(int index, int count, int status, bool headingTask)
 QStringList AllowedPositionTypes(const QString& taskPositionType, bool freeTask)
 {
     QStringList allowed;
-    for (const QString& type : {kGEO, kUTM, kSWG, kABM, kCIR, kABS}) {
+    for (const QLatin1StringView type : {kGEO, kUTM, kSWG, kABM, kCIR, kABS}) {
         if (IsPositionTypeAllowed(type, taskPositionType, freeTask))
             allowed << type;
     }

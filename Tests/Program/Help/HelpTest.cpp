@@ -6,6 +6,7 @@
 #include "Program.h"
 
 #include "CompetitionMDIForm.h"
+#include "Import/CImportDialog.h"
 #include "HelpWindow.h"
 #include "MainForm.h"
 #include "modErrorBox.h"
@@ -19,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHelpEngine>
+#include <QLineEdit>
 #include <QHelpSearchEngine>
 #include <QHelpSearchResult>
 #include <QMessageBox>
@@ -33,6 +35,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -192,6 +197,30 @@ TEST_F(HelpFileTest, AControlsOwnNumberWinsOverItsWindowsAndAWindowWithoutOneIsF
     modHelp::ShowHelpOf(other);
     EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("contents")));
     EXPECT_TRUE(help->MissingTopicLine().isEmpty()) << "no topic is not a missing one";
+}
+
+TEST_F(HelpFileTest, F1InEachImportDialogOpensItsOwnSectionOfTheImportsPage)
+{
+    modHelp::InstallHelpKey();
+    const struct {
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char* section;
+    } cases[] = {
+        {[] { return std::make_unique<ImportForm>(); }, "convert"},
+        {[] { return std::make_unique<ImportPilotForm>(); }, "pilots"},
+        {[] { return std::make_unique<ImportTurnpointForm>(); }, "turnpoints"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        std::unique_ptr<QDialog> dialog = c.make();
+        dialog->show();
+        auto* source = dialog->findChild<QLineEdit*>(QStringLiteral("txtImportPath"));
+        ASSERT_NE(source, nullptr);
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_F1);
+        EXPECT_EQ(help->CurrentPage().fileName().toStdString(), "imports.html");
+        EXPECT_EQ(help->CurrentPage().fragment().toStdString(), c.section);
+    }
 }
 
 TEST(HelpFileMissing, AHelpFileThatIsNotInstalledIsSaidOnce)

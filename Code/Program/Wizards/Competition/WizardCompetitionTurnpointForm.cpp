@@ -79,7 +79,9 @@ void WizardCompetitionTurnpointForm::Form_Load()
     ListViewColumns columns(m_ui->lvwTurnpoints);
     QString sort = m_ui->cboSort->currentText();
     modMain::AppSettings->GetListViewSettings(columns, &sort);
-    m_ui->cboSort->setCurrentIndex(-1);
+    // The list opens in the query's own order, by identifier: the box names that order, so it
+    // never stands empty over a sorted list.
+    m_ui->cboSort->setCurrentIndex(0);
     FillTurnpointList(kSource);
     ShowSelection();
     // No events are let through here: the window's own loop starts right after, and a click
@@ -176,8 +178,7 @@ void WizardCompetitionTurnpointForm::cmdCancel_Click()
 
 void WizardCompetitionTurnpointForm::txtSearch_Change()
 {
-    // Before a sort order is chosen the list stands in the query's order, by identifier, and
-    // the search looks at the identifier as the first entry does.
+    // The list stands in identifier order until another entry is chosen (the box opens on it).
     const int entry = m_ui->cboSort->currentIndex();
     const QStringList fields = SortFields(entry < 0 ? 0 : entry);
     QString text = m_ui->txtSearch->text();

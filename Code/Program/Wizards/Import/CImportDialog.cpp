@@ -22,19 +22,19 @@
 #include <QPushButton>
 
 CImportDialog::CImportDialog(const QString& windowName, const QString& sourceTitleKey, const QString& sourceFilterKey,
-                             const QString& targetQuestionKey, bool intoExisting, QWidget* parent)
+                             const QString& targetQuestionKey, bool intoExisting, int helpContext, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::ImportDialog>()), m_sourceTitleKey(sourceTitleKey),
       m_sourceFilterKey(sourceFilterKey), m_targetQuestionKey(targetQuestionKey), m_intoExisting(intoExisting)
 {
     setObjectName(windowName);
     ui->setupUi(this);
-    setProperty(modHelp::HelpContextProperty, HelpContext);
+    setProperty(modHelp::HelpContextProperty, helpContext);
     const QString source = QStringLiteral("Vexal.") + windowName + u'.';
     connect(ui->cmdOK, &QPushButton::clicked, this,
             [this, source] { modTools::Guarded(source + QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); }); });
     connect(ui->cmdCancel, &QPushButton::clicked, this, &CImportDialog::reject);
-    connect(ui->cmdHelp, &QPushButton::clicked, this, [source] {
-        modTools::Guarded(source + QStringLiteral("cmdHelp_Click"), [] { Shell::ShowHelp(HelpContext); });
+    connect(ui->cmdHelp, &QPushButton::clicked, this, [source, helpContext] {
+        modTools::Guarded(source + QStringLiteral("cmdHelp_Click"), [helpContext] { Shell::ShowHelp(helpContext); });
     });
     // A browse command that fails (the file dialog could not be shown) ends quietly and leaves
     // the box as it was: the user can still type the path.
@@ -166,20 +166,21 @@ void CImportDialog::cmdBrowseOutput_Click()
 ImportForm::ImportForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportForm"), QStringLiteral("strCompetitionImport"),
                     QStringLiteral("strCompetitionImportSaveFilter"), QStringLiteral("MessageImportFileOverwrite"),
-                    false, parent)
+                    false, HelpContextConvert, parent)
 {
 }
 
 ImportPilotForm::ImportPilotForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportPilotForm"), QStringLiteral("strImportPilot"),
-                    QStringLiteral("strImportPilotFilter"), QStringLiteral("MessageImportPilotsIntoFile"), true, parent)
+                    QStringLiteral("strImportPilotFilter"), QStringLiteral("MessageImportPilotsIntoFile"), true,
+                    HelpContextPilots, parent)
 {
 }
 
 ImportTurnpointForm::ImportTurnpointForm(QWidget* parent)
     : CImportDialog(QStringLiteral("ImportTurnpointForm"), QStringLiteral("strImportTurnpoint"),
                     QStringLiteral("strImportTurnpointFilter"), QStringLiteral("MessageImportTurnpointsIntoFile"), true,
-                    parent)
+                    HelpContextTurnpoints, parent)
 {
 }
 

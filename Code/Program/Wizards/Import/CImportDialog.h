@@ -28,7 +28,10 @@ class ImportDialog;
 class CImportDialog : public QDialog, public IImportDialog {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 5950;
+    // Each dialog's Help button and F1 open its own section of the imports page.
+    static constexpr int HelpContextConvert = 5951;
+    static constexpr int HelpContextPilots = 5952;
+    static constexpr int HelpContextTurnpoints = 5953;
 
     ~CImportDialog() override;
 
@@ -47,9 +50,9 @@ protected:
     // windowName: the dialog's name (language section and saved state); the two keys of its
     // language section give the source browse's title and filter; targetQuestionKey is the
     // message asked about a target file that exists; intoExisting: the import adds to a file,
-    // which must exist, rather than making one.
+    // which must exist, rather than making one; helpContext: the dialog's section of the help.
     CImportDialog(const QString& windowName, const QString& sourceTitleKey, const QString& sourceFilterKey,
-                  const QString& targetQuestionKey, bool intoExisting, QWidget* parent);
+                  const QString& targetQuestionKey, bool intoExisting, int helpContext, QWidget* parent);
 
 private:
     void cmdOK_Click();

@@ -76,6 +76,7 @@ TEST_F(TurnpointPickerTest, TheListHandedInIsMarkedAndOKHandsItBackInListOrder)
         QTreeWidget* list = List(p);
         EXPECT_EQ(list->topLevelItemCount(), 10);
         EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral(" E1")) << "the query's own order, by ID";
+        EXPECT_EQ(Find<QComboBox>(p, "cboSort")->currentText(), QStringLiteral("ID")) << "the box names that order";
         EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::UserRole).toString(),
                   QStringLiteral("K") + list->topLevelItem(0)->text(0));
         EXPECT_TRUE(list->isColumnHidden(0)) << "the key column";
@@ -131,7 +132,7 @@ TEST_F(TurnpointPickerTest, EachWayOfClosingHandsBackItsList)
 TEST_F(TurnpointPickerTest, TheSearchTakesEachPartLiterally)
 {
     struct Case {
-        int sortEntry; // -1 for none chosen
+        int sortEntry; // -1: the order the picker opens in
         QString text;
         const char* found; // the name marked; nullptr when the marks stay as they were
     };

@@ -73,14 +73,17 @@ struct DialogKind {
     const char* targetQuestion;
     // The import adds to a file, which must exist.
     bool intoExisting;
+    // The dialog's own section of the imports page.
+    int helpContext;
 };
 
 const DialogKind kDialogs[] = {
     {Kind::Database, "ImportForm", "strCompetitionImport", "strCompetitionImportSaveFilter",
-        "MessageImportFileOverwrite", false},
-    {Kind::Pilot, "ImportPilotForm", "strImportPilot", "strImportPilotFilter", "MessageImportPilotsIntoFile", true},
+        "MessageImportFileOverwrite", false, CImportDialog::HelpContextConvert},
+    {Kind::Pilot, "ImportPilotForm", "strImportPilot", "strImportPilotFilter", "MessageImportPilotsIntoFile", true,
+        CImportDialog::HelpContextPilots},
     {Kind::Turnpoint, "ImportTurnpointForm", "strImportTurnpoint", "strImportTurnpointFilter",
-        "MessageImportTurnpointsIntoFile", true},
+        "MessageImportTurnpointsIntoFile", true, CImportDialog::HelpContextTurnpoints},
 };
 
 // Stands in a case table for the dialog's own question about an existing target.
@@ -409,11 +412,11 @@ TEST_F(ImportDialogsTest, ABrowseChoiceFillsItsBoxAndHelpOpensTheDialogsHelpPage
             source = Text(window, "txtImportPath")->text();
             target = Text(window, "txtOutputPath")->text();
             Box(window, "cmdHelp")->click();
-            EXPECT_EQ(CImportDialog::HelpContext, window.property("HelpContextID").toInt());
+            EXPECT_EQ(d.helpContext, window.property("HelpContextID").toInt());
         });
         EXPECT_EQ(source, QStringLiteral("/chosen/source.xml"));
         EXPECT_EQ(target, QStringLiteral("/chosen/target.mdb"));
-        EXPECT_EQ(m_helpContexts, QList<int>{5950});
+        EXPECT_EQ(m_helpContexts, QList<int>{d.helpContext});
     }
 }
 
