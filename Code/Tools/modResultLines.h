@@ -19,6 +19,14 @@ inline bool IsDirectResultsType(const Automation::Variant& resultsType)
            && Automation::CStr(resultsType).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
 }
 
+// A task that has no distance to show: one of length 0 (a free-distance task without a course)
+// or one whose scores were entered directly, for which no distance was flown to a score. The
+// lists, the exports and the windows show nothing for it, never "0.0".
+inline bool IsNoTaskDistance(const Automation::Variant& distance, bool direct)
+{
+    return direct || distance.IsNull() || distance.IsEmpty() || (distance.HasNumber() && distance.NumberValue() == 0);
+}
+
 // An absent pilot (ABS) or one who did not fly (DNF): he has no start time, whatever his row holds.
 inline bool IsNotStarted(const Automation::Variant& status)
 {
@@ -30,11 +38,20 @@ inline bool IsNotStarted(const Automation::Variant& status)
 }
 
 // A team member's score that did not count for his team, as the team lists and their exports
-// write it: in square brackets, rounded as the scores that counted ("[0]" for an absent pilot).
+// write it: in square brackets, rounded as the scores that counted ("[0]" for an absent pilot),
+// a negative score keeping its sign. Only these brackets mark a score that did not count: a
+// counted score below 0 is written as it is.
 inline QString UncountedTeamScore(double score)
 {
-    return QLatin1Char('[') + Automation::Format(Automation::Variant(std::abs(score)), QStringLiteral("0"))
+    return QLatin1Char('[') + Automation::Format(Automation::Variant(score == 0 ? 0.0 : score), QStringLiteral("0"))
            + QLatin1Char(']');
+}
+
+// The score of a task result the per-task team pass marked as not counted: it stores the score
+// negated (with the place), so the result's own score is the stored one turned back.
+inline double UncountedTaskScore(double stored)
+{
+    return -stored;
 }
 
 // The values of a result line that only a computation gives: a score entered directly has none

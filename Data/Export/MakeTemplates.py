@@ -24,7 +24,8 @@ RULE = "T1, T2, ...: the tasks in the order of the task list above."
 # A task's distance in the unit of the settings; a task without one (scores entered directly, no
 # course) shows none.
 DISTANCE = ("<!VXIF:Task.Distance!=><!VXIF:Report.DistanceUnit=0><%=Format(Task.Distance,\"0.0\")%> km<!/VXIF>"
-            "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> mi<!/VXIF><!/VXIF>")
+            "<!VXIF:Report.DistanceUnit!=0><%=Format(Task.DistanceMiles,\"0.0\")%> mi<!/VXIF><!/VXIF>"
+            "<!VXIF:Task.ScoresEntered=1>scores entered directly<!/VXIF>")
 # How the team scores were counted, for the head of a team list, and what a score in brackets is:
 # counted task by task, a member's result that did not count for his team.
 TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: team size <%=Report.TeamSize%>, the best "
@@ -32,10 +33,8 @@ TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: team size 
          "<%=Report.TeamSize%>, the best pilots over the competition count<!/VXIF><!/VXIF><!VXIF:Report.IsTeamResult=1>"
          "<!VXIF:Report.TeamSize=0>Teams: every pilot counts<!/VXIF><!/VXIF>")
 # A pilot's score in a task column. Counted task by task, a team member's result that did not
-# count is stored negated while the list is put out and shows in square brackets; anywhere else a
-# negative score is the score it is.
-SCORE = ("<!VXIF:Report.TeamResult=1><%=Format(PilotCompetitionResultPerTask#.Score,\"0;[0]\")%><!/VXIF>"
-         "<!VXIF:Report.TeamResult!=1><%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%><!/VXIF>")
+# count comes in square brackets from the export itself; a negative score is the score it is.
+SCORE = "<%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%>"
 # Counted over the competition, every member is listed too: the total of a member who did not
 # count stands in brackets.
 BRACKETS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>A task score in square brackets did not count for the "

@@ -380,11 +380,9 @@ def competition_result():
         (42, "{PilotCompetitionResult.FirstName} {PilotCompetitionResult.LastName}"),
         (12, "{PilotCompetitionResult.Nation}"), (30, "{PilotCompetitionResult.Glider}")]
     total = [(20, "{PilotCompetitionResult.CompetitionScore|0}", "right")]
-    # Counted task by task, a member's result that did not count for his team is stored negated
-    # while the list is put out: it shows as his score in brackets, which the legend explains.
-    counted = [(10, "{PilotCompetitionResultPerTask%d.Score|0;[0]}" % i, "right", "ColumnHeader.Task%d != 0" % i)
-               for i in range(15, 0, -1)]
-    rows.append(row(kind("Result") + " and Report.TeamResult = 1", pilot + counted + total))
+    # Counted task by task, a member's result that did not count for his team comes as his score
+    # in brackets from the report itself, which the legend explains; a negative score that
+    # counted is written as it is.
     rows.append(row(kind("Result"), pilot + score_columns + total))
     rows.append(row(kind("TeamResult"), [(10, "{TeamCompetitionResult.Place}", "right"),
                                          (3, ""), (244, "{TeamCompetitionResult.Name}"),

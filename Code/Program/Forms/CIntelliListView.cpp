@@ -22,6 +22,7 @@
 #include <Dao/Database.h>
 
 #include <modTools.h>
+#include <modResultLines.h>
 
 #include <QApplication>
 #include <QDrag>
@@ -209,8 +210,11 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
     // Headings beyond the query's fields stay empty.
     const int shown = std::min(m_listView->columnCount(), fieldCount);
     QStringList unitPatterns;
-    for (int i = 0; i < shown; ++i)
+    QList<bool> taskDistance;
+    for (int i = 0; i < shown; ++i) {
         unitPatterns << UnitPattern(m_fields.value(i));
+        taskDistance << (m_fields.value(i) == QLatin1String("tasDistance"));
+    }
     QList<QTreeWidgetItem*> items;
     for (; !m_recordset.EOF_(); m_recordset.MoveNext()) {
         QStringList texts;
@@ -219,8 +223,13 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
                                          : QString());
         for (int i = 1; i < shown; ++i) {
             const Automation::Variant value = m_recordset.Fields(i).Value();
-            texts << (unitPatterns[i].isEmpty() ? modTools::FormatDateOrEmpty(value)
-                                                : modTools::FormatValueOrEmpty(value, unitPatterns[i]));
+            // A task of no length (a free distance without a course) shows no distance, as the
+            // result lists and exports show none for it.
+            if (taskDistance[i] && modTools::IsNoTaskDistance(value, false))
+                texts << QString();
+            else
+                texts << (unitPatterns[i].isEmpty() ? modTools::FormatDateOrEmpty(value)
+                                                    : modTools::FormatValueOrEmpty(value, unitPatterns[i]));
         }
         auto* item = new QTreeWidgetItem(texts);
         const int32_t key = Automation::CLng(m_recordset.Fields(0).Value());

@@ -9,6 +9,7 @@
 #include <CLanguage.h>
 #include <CSettings.h>
 #include <ListViewColumns.h>
+#include <modResultLines.h>
 #include <modUnits.h>
 
 #include <Automation/Format.h>
@@ -42,9 +43,13 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
         item->setText(2, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasDate")).Value(),
                                                       QStringLiteral("Short Date")));
         item->setText(3, modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("tasTaskType")).Value()));
+        // A task of no length (a free distance without a course) shows no distance, as the
+        // result lists and exports show none for it.
         const Automation::Variant distance = rs.Fields(QStringLiteral("tasDistance")).Value();
-        item->setText(4, modTools::FormatValueOrEmpty(miles ? modTools::KilometresToMiles(distance) : distance,
-                                                      QStringLiteral("0.0")));
+        item->setText(4, modTools::IsNoTaskDistance(distance, false)
+                             ? QString()
+                             : modTools::FormatValueOrEmpty(miles ? modTools::KilometresToMiles(distance) : distance,
+                                                            QStringLiteral("0.0")));
         item->setSelected(selectAll);
         rs.MoveNext();
     }

@@ -151,7 +151,8 @@ void CContentCompetitionResult::AddPerTaskKeys(CDictionary& fields, int32_t pilo
         // which a score of 0 cannot show): marked whatever the score, an absent pilot's 0 as well.
         const bool uncounted = found && markUncounted && row->place < 0;
         fields.Add(prefix + QStringLiteral(".Score"),
-                   uncounted ? Automation::Variant(modTools::UncountedTeamScore(NumberOf(row->score)))
+                   uncounted ? Automation::Variant(modTools::UncountedTeamScore(
+                                   modTools::UncountedTaskScore(NumberOf(row->score))))
                              : found ? row->score : Automation::Variant::Null());
         fields.Add(prefix + QStringLiteral(".Status"), found ? row->status : Automation::Variant::Null());
     }

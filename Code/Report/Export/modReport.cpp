@@ -4,6 +4,7 @@
 #include "modExportMain.h"
 
 #include <CSettings.h>
+#include <modResultLines.h>
 #include <modUnits.h>
 
 #include <Automation/Error.h>
@@ -160,11 +161,14 @@ void AddTaskDistance(CDictionary& fields)
     const QString key = QStringLiteral("Task.Distance");
     const Automation::Variant* distance = fields.Find(key);
     Automation::Variant value = distance ? *distance : Automation::Variant::Null();
-    if (value.HasNumber() && value.NumberValue() == 0)
+    const Automation::Variant* resultsType = fields.Find(QStringLiteral("Task.ResultsType"));
+    const bool direct = resultsType && modTools::IsDirectResultsType(*resultsType);
+    if (modTools::IsNoTaskDistance(value, direct))
         value = Automation::Variant::Null();
     if (distance)
         fields.Set(key, value);
     fields.Add(QStringLiteral("Task.DistanceMiles"), Miles(value));
+    fields.Add(QStringLiteral("Task.ScoresEntered"), direct ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace VXExport::modReport

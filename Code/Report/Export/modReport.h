@@ -54,9 +54,10 @@ CDictionary RecordToDictionary(const Dao::Recordset& recordset, QString& tableWo
 
 // Miles for kilometres, Null staying Null.
 Automation::Variant Miles(const Automation::Variant& kilometres);
-// A task's "Task.Distance" of 0 made Null, as a task without a course (a free distance, scores
-// entered directly) has none and a template shows none for it ("<!VXIF:Task.Distance!=>"); then
-// "Task.DistanceMiles" beside it.
+// A task's "Task.Distance" made Null where the task has none to show (a length of 0, scores
+// entered directly), as the printed lists show none and a template shows none for it
+// ("<!VXIF:Task.Distance!=>"); then "Task.DistanceMiles" beside it, and "Task.ScoresEntered"
+// ("1" for scores entered directly, else "0") by which a template says so as the printed lists do.
 void AddTaskDistance(CDictionary& fields);
 
 } // namespace VXExport::modReport

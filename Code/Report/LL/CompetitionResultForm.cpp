@@ -242,7 +242,8 @@ void CompetitionResultForm::FillTaskColumns()
             // whatever the score, an absent pilot's 0 as well.
             if (m_perTaskTeams && KeyOf(*m_taskResults, QStringLiteral("resPlace")) < 0) {
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Score").arg(i),
-                               modTools::UncountedTeamScore(NumberOf(*m_taskResults, QStringLiteral("resScore"))),
+                               modTools::UncountedTeamScore(modTools::UncountedTaskScore(
+                                   NumberOf(*m_taskResults, QStringLiteral("resScore")))),
                                kitTypeText);
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Place").arg(i),
                                QString::number(-KeyOf(*m_taskResults, QStringLiteral("resPlace"))), kitTypeNumeric);

@@ -305,6 +305,9 @@ TEST_F(PaneTest, TheTaskAndResultListsNameTheirUnitInEitherSetting)
 {
     const QString path = NewCompetition("cup.mdb", 1);
     Change(path, "UPDATE tblTask SET tasDistance = 176.9");
+    // A free distance without a course, the last task: no length, so no distance to show.
+    Change(path, "INSERT INTO tblTask (tasName, tasDate, tasTaskType, tasResultsType, tasDistance) "
+                 "VALUES ('Free', 73000, 'FREE', 'COMPUTE', 0)");
     Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName, pilNumber) VALUES ('Anna', 'Berg', 7)");
     Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDistance, resSpeed, resScore, resPlace) "
                  "VALUES (1, 1, 'GOAL', 54.5, 52.72, 812, 1)");
@@ -325,9 +328,10 @@ TEST_F(PaneTest, TheTaskAndResultListsNameTheirUnitInEitherSetting)
         ASSERT_NE(window, nullptr);
         window->SelectNode("Task");
         QTreeWidget* tasks = Child<QTreeWidget>(window, "lvwTask");
-        ASSERT_EQ(tasks->topLevelItemCount(), 1);
+        ASSERT_EQ(tasks->topLevelItemCount(), 2);
         EXPECT_EQ(tasks->headerItem()->text(4), c.taskHeading);
         EXPECT_EQ(tasks->topLevelItem(0)->text(4), c.taskDistance);
+        EXPECT_EQ(tasks->topLevelItem(1)->text(4), QString());
 
         window->SelectNode("Result1");
         QTreeWidget* results = Child<QTreeWidget>(window, "lvwResult");

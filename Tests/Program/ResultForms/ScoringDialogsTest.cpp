@@ -263,6 +263,8 @@ TEST_F(ScoringDialogsTest, TheTaskListsNameTheirUnitAndShowMilesWhenSet)
             ASSERT_GT(tasks->topLevelItemCount(), 0) << dialog->objectName().toStdString();
             EXPECT_EQ(tasks->headerItem()->text(4), QLatin1String(c.heading)) << dialog->objectName().toStdString();
             EXPECT_EQ(tasks->topLevelItem(0)->text(4), QLatin1String(c.distance)) << dialog->objectName().toStdString();
+            // The free distance of no length has no distance to show, as the lists and exports show none.
+            EXPECT_EQ(tasks->topLevelItem(1)->text(4), QString()) << dialog->objectName().toStdString();
         }
     }
     modMain::AppSettings->SetDistanceUnit(0);

@@ -220,9 +220,13 @@ TEST_P(WhatTheResultHolds, IsWhatTheExportShows)
     Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 0 WHERE tasPk = ?1"), {Variant(task2)});
     SetResult(smith, task2, {{"resScore", Variant(-5.0)}});
     const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"),
-                                   {{"tasName", Variant(QStringLiteral("Direct"))}});
+                                   {{"tasName", Variant(QStringLiteral("Direct"))},
+                                    {"tasDate", Variant(Automation::Date{45002})}});
     SetResult(oneill, direct, {{"resStatus", Variant("LO")}, {"resDirectScore", Variant(500.0)}});
     ScoreTask(direct);
+    // Its course was typed before the scores were entered: a directly scored task still names no
+    // distance, as the printed lists say only that its scores were entered.
+    Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 30 WHERE tasPk = ?1"), {Variant(direct)});
     const QString file = QString::fromLatin1(c.templateFile);
     CSettings& settings = VXExport::modExportMain::AppSettings();
     for (const int unit : {0, 1}) {
@@ -231,7 +235,10 @@ TEST_P(WhatTheResultHolds, IsWhatTheExportShows)
         QString text;
         if (c.competition) {
             text = Export(Entry(QStringLiteral("CompetitionResult"),
-                                QStringLiteral("TaskList=tasPk = %1 OR tasPk = %2;PilotFilter=;Team=,0,2").arg(task1).arg(task2)),
+                                QStringLiteral("TaskList=tasPk = %1 OR tasPk = %2 OR tasPk = %3;PilotFilter=;Team=,0,2")
+                                    .arg(task1)
+                                    .arg(task2)
+                                    .arg(direct)),
                           ShippedTemplate(file), file);
         } else {
             const QString name = QLatin1String(c.name);
@@ -261,13 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"00:00:00", "12:00:00"}},
         ShownCase{"NoDistanceText", "TaskResult.txt", false, {"\\(20[0-9-]+\\)\n"}, {", 0\\.0 (km|mi)", "miles"}},
         ShownCase{"NoDistanceHtml", "TaskResult.htm", false, {"\\(20[0-9-]+\\)</p>"}, {", 0\\.0 (km|mi)", "miles"}},
-        ShownCase{"DirectText", "TaskResult.txt", false, {"Direct"}, {"Turnpoints", "Validities"}},
-        ShownCase{"DirectHtml", "TaskResult.htm", false, {"Direct"}, {"<th>Turnpoint</th>", "Validities"}},
+        ShownCase{"DirectText", "TaskResult.txt", false, {"\nDirect \\([^\n]*\\), scores entered directly\n"},
+                  {"Turnpoints", "Validities", "30\\.0", "18\\.6"}},
+        ShownCase{"DirectHtml", "TaskResult.htm", false, {"<p>Direct \\([^<]*\\), scores entered directly</p>"},
+                  {"<th>Turnpoint</th>", "Validities", "30\\.0", "18\\.6"}},
         // The competition lists: the task of no distance names none; Ann's -5 is a score.
-        ShownCase{"CompetitionText", "CompetitionResult.txt", true, {"\tAnn Smith\tGER\t[0-9]+\t-5\t", "T2\t[^\n]*\t\n"},
-                  {"\\[5\\]", "\\b0\\.0 (km|mi)", "square brackets"}},
-        ShownCase{"CompetitionHtml", "CompetitionResult.htm", true, {"Ann Smith</td><td>GER</td><td>[0-9]+</td><td>-5</td>"},
-                  {"\\[5\\]", "\\b0\\.0 (km|mi)", "square brackets"}}),
+        ShownCase{"CompetitionText", "CompetitionResult.txt", true, {"\tAnn Smith\tGER\t[0-9]+\t-5\t", "T2\t[^\n]*\t\n",
+                                                                        "\nT3\tDirect\t[^\n]*\tscores entered directly\n"},
+                  {"\\[5\\]", "\\b0\\.0 (km|mi)", "square brackets", "30\\.0", "18\\.6"}},
+        ShownCase{"CompetitionHtml", "CompetitionResult.htm", true, {"Ann Smith</td><td>GER</td><td>[0-9]+</td><td>-5</td>",
+                                                                         "<td>Direct</td><td>[^<]*</td><td>scores entered directly</td>"},
+                  {"\\[5\\]", "\\b0\\.0 (km|mi)", "square brackets", "30\\.0", "18\\.6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The task lists state the formula's validities of the task, as the printed list's statistics
@@ -472,6 +483,65 @@ TEST_F(ResultLists, PerTaskTeamsListEveryMemberWithTheResultsThatDidNotCountInBr
     EXPECT_TRUE(html.contains(QStringLiteral("Al Absent</td><td>GER</td><td>[0]</td><td>[0]</td><td>0</td>")))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("A task score in square brackets did not count for the team.")));
+}
+
+// A task score below 0 (a penalty larger than the points) is a score like any other: counted, it
+// stands as it is and adds to its team; not counted, it stands in brackets with its sign. Only the
+// brackets say a result did not count.
+TEST_F(ResultLists, ANegativeTaskScoreKeepsItsSignAndOnlyAnUncountedOneIsBracketed)
+{
+    BuildCompetition();
+    // In the first task the Germans are Jürgen, Al (absent, 0) and Ann (-30): Ann does not count.
+    // The Irish are Pat and Bob (-20): both count.
+    SetResult(smith, task1, {{"resScore", Variant(-30.0)}});
+    SetResult(brown, task1, {{"resScore", Variant(-20.0)}});
+    QString none;
+    modResult::ScoreTeamsPerTask(Services(), Db(), none, QString(), QStringLiteral("natPk"), 2, true, progress);
+    const auto entry = [] {
+        return Entry(QStringLiteral("CompetitionResult"), QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,1"));
+    };
+    struct Case {
+        const char* templateFile;
+        bool html;
+    };
+    for (const Case& c : {Case{"CompetitionResult.txt", false}, Case{"CompetitionResult.htm", true}}) {
+        SCOPED_TRACE(c.templateFile);
+        const QString out = Export(entry(), ShippedTemplate(QLatin1String(c.templateFile)), c.templateFile);
+        const std::vector<QStringList> rows = c.html ? HtmlRows(out) : Rows(out, QString());
+        const auto rowOf = [&](const QString& name) {
+            for (const QStringList& row : rows)
+                if (row.contains(name))
+                    return row;
+            return QStringList();
+        };
+        const auto header = std::find_if(rows.begin(), rows.end(),
+                                         [](const QStringList& row) { return row.value(0) == QLatin1String("Place"); });
+        ASSERT_NE(header, rows.end()) << out.toStdString();
+        const qsizetype t1 = header->indexOf(QStringLiteral("T1"));
+        const QString ann = QStringLiteral("Ann Smith"), bob = QStringLiteral("Bob Brown");
+        EXPECT_EQ(rowOf(ann).value(t1), QStringLiteral("[-30]")) << out.toStdString();
+        EXPECT_EQ(rowOf(bob).value(t1), QStringLiteral("-20")) << out.toStdString();
+        EXPECT_EQ(rowOf(QStringLiteral("Al Absent")).value(t1),
+                  QStringLiteral("0")) << out.toStdString();
+        // Each team's total is the sum of its members' scores that counted, the negative one too.
+        const qsizetype total = header->indexOf(QStringLiteral("Total"));
+        for (const char* nation : {"IRL", "GER"}) {
+            SCOPED_TRACE(nation);
+            double counted = 0;
+            QString teamTotal;
+            for (const QStringList& row : rows) {
+                if (row.value(2) == QLatin1String(nation))
+                    teamTotal = row.value(total);
+                if (row.value(3) != QLatin1String(nation))
+                    continue;
+                for (qsizetype column = t1; column < total; ++column)
+                    if (!row.value(column).startsWith(u'['))
+                        counted += row.value(column).toDouble();
+            }
+            ASSERT_FALSE(teamTotal.isEmpty()) << out.toStdString();
+            EXPECT_EQ(teamTotal.toDouble(), counted) << out.toStdString();
+        }
+    }
 }
 
 TEST_F(ResultLists, TheHtmlTaskResultGivesEveryStatusAndLeavesOutAnEmptyTable)

@@ -690,6 +690,33 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
     }
 }
 
+// A task score below 0 (a penalty larger than the points) is a score like any other, counted
+// task by task: counted, it stands as it is; not counted, in brackets with its sign.
+TEST_F(PrintedLists, ANegativeTaskScoreKeepsItsSignAndOnlyAnUncountedOneIsBracketed)
+{
+    // The first race, three of each team counting: the Germans 1, 3, 7 (DNF, 0) count and 5 (-30)
+    // does not; the French 2, 8 (absent, 0) and 4 (-20) count and 6 (-25) does not.
+    for (const auto& [index, score] : {std::pair{4, -30.0}, std::pair{3, -20.0}, std::pair{5, -25.0}})
+        SetResult(pilots[size_t(index)], tasks[0], {{"resScore", Variant(score)}});
+    QString taskFilter;
+    RunsTest::RecordingProgress progress;
+    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 3, true, progress);
+    const QString all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                                       QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,1"), "negative.pdf"))
+                            .join(u'\n');
+    // The two races' scores and the total end each line.
+    struct Case {
+        int pilot;
+        const char* firstRace;
+    };
+    for (const Case& c : {Case{5, "[-30]"}, Case{4, "-20"}, Case{6, "[-25]"}}) {
+        SCOPED_TRACE(c.pilot);
+        const QStringList cells = PilotLine(all, c.pilot).simplified().split(u' ');
+        ASSERT_GE(cells.size(), 3) << all.toStdString();
+        EXPECT_EQ(cells[cells.size() - 3], QLatin1String(c.firstRace)) << PilotLine(all, c.pilot).toStdString();
+    }
+}
+
 // A pilot who did not start has no start time on his line, though the director typed the
 // field's opening of the start for him too.
 TEST_F(PrintedLists, AbsentAndDnfPilotsShowNoStartTime)
