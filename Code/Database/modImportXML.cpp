@@ -320,8 +320,10 @@ public:
 
     // The keys of the rows added, and of the rows the file held before and the document changed;
     // how many of both the file took under another key than the document's.
+    // The rows of the file the document held as they stand, unchanged, are counted apart, so an
+    // import read again tells that it changed nothing and marks no task.
     struct Keys {
-        QSet<int32_t> added, changed;
+        QSet<int32_t> added, changed, unchanged;
         int rekeyed = 0;
     };
 
@@ -366,11 +368,16 @@ public:
                     into = added;
                 } else {
                     m_rs.setBookmark(m_rows.value(*into));
+                    const QList<Variant> before = RowValues();
                     m_rs.Edit();
                     ChangeRow(*row);
-                    m_rs.Update();
+                    const bool same = RowValues() == before;
+                    if (same)
+                        m_rs.CancelUpdate();
+                    else
+                        m_rs.Update();
                     if (!keys.added.contains(*into))
-                        keys.changed.insert(*into);
+                        (same ? keys.unchanged : keys.changed).insert(*into);
                 }
                 if (m_identity && !taken.contains(key)) {
                     taken.insert(key, *into);
@@ -382,10 +389,20 @@ public:
                 modImportFile::RaiseAt(ElementName(m_table, *row));
             }
         }
+        keys.unchanged.subtract(keys.changed);
         return keys;
     }
 
 private:
+    // Every column of the row the recordset stands on, as the edit would write it.
+    QList<Variant> RowValues() const
+    {
+        QList<Variant> values;
+        for (int i = 0; i < m_rs.FieldCount(); ++i)
+            values << m_rs.Fields(i).Value();
+        return values;
+    }
+
     void ReadRows()
     {
         const Dao::Field key = m_rs.Fields(m_keyName);
@@ -1010,7 +1027,7 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
                     RefersToOrigins(table) ? origins : nullptr, maps)
             .Write(rows);
     objDatabase.MarkTasksFedBy(table, keys.changed);
-    return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed};
+    return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed, int(keys.unchanged.size())};
 }
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's

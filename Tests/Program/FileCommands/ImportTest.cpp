@@ -622,11 +622,30 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_EQ(TestProgram::Messages().size(), 1);
     EXPECT_TRUE(told[0].contains(m_sourceXml) && told[0].contains(target)) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("Pilots: 2 added, 1 updated; 2 of them under another key than in the import file."))
+    EXPECT_TRUE(told[0].contains(
+        "Pilots: 2 added, 1 updated, 0 unchanged; 2 of them under another key than in the import file."))
         << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("Gliders: 1 added, 0 updated; 1 of them under another key")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Gliders: 1 added, 0 updated, 0 unchanged; 1 of them under another key"))
+        << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("Turnpoints: 5 added; 0 kept as the file holds them; 1 of them under another key"))
         << told[0].toStdString();
+
+    // The same document again: every record is found where the first import put it, nothing is
+    // written and no task is marked.
+    Change(target, "UPDATE tblTask SET tasNeedsComputing = 0");
+    const QString first = Automation::CStr(Read(target, pilots));
+    TestProgram::Messages().clear();
+    Commands::ImportPilots(target, m_sourceXml);
+    EXPECT_EQ(Automation::CStr(Read(target, pilots)), first);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
+    const QStringList same = MessagesOf("MessageImportDone");
+    ASSERT_EQ(same.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(same[0].contains("Pilots: 0 added, 0 updated, 3 unchanged; 2 of them under another key"))
+        << same[0].toStdString();
+    EXPECT_TRUE(same[0].contains("Gliders: 0 added, 0 updated, 1 unchanged; 1 of them under another key"))
+        << same[0].toStdString();
+    EXPECT_TRUE(same[0].contains("Turnpoints: 0 added; 5 kept as the file holds them; 1 of them under another key"))
+        << same[0].toStdString();
 
     // The turnpoints again: the file holds each, one under another key than the document's.
     TestProgram::Messages().clear();
@@ -646,7 +665,9 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     EXPECT_EQ(Automation::CStr(Read(target, pilots)), before);
     const QStringList again = MessagesOf("MessageImportDone");
     ASSERT_EQ(again.size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_TRUE(again[0].contains("Pilots: 0 added, 4 updated; 0 of them under another key")) << again[0].toStdString();
+    EXPECT_TRUE(again[0].contains("Pilots: 0 added, 0 updated, 4 unchanged; 0 of them under another key"))
+        << again[0].toStdString();
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
 }
 
 // Another copy of the program holds the target: each import is refused with the one message that
