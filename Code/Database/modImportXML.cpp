@@ -692,19 +692,12 @@ private:
     Raise(enumErrorImportXML, UpdateSource(), text);
 }
 
-// The FAI classes a glider can be of: 1 flexible wing, 2 rigid wing, 3 paraglider. Another
-// class would be shown and scored as none of them.
 void CheckGliderClass(const XMLNode& row)
 {
-    for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-        if (attribute.name.compare(QLatin1String("gliFAIClass"), Qt::CaseInsensitive) != 0 || attribute.value.isEmpty())
-            continue;
-        const std::optional<int32_t> value = WholeNumber(attribute.value);
-        if (!value || *value < 1 || *value > 3)
-            Refuse(QStringLiteral("%1: the glider class '%2' is none the program knows (1 flexible wing, 2 rigid "
-                                  "wing, 3 paraglider).")
-                       .arg(ElementName(QStringLiteral("tblGlider"), row), attribute.value));
-    }
+    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+        if (attribute.name.compare(QLatin1String("gliFAIClass"), Qt::CaseInsensitive) == 0)
+            modImportFile::CheckGliderClass(attribute.value, ElementName(QStringLiteral("tblGlider"), row),
+                                            enumErrorImportXML, UpdateSource());
 }
 
 // Every row of the table in the document: its first attribute the table's key, holding a whole

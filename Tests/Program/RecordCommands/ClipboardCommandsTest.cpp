@@ -302,6 +302,48 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
                                              "Csi \u009B31mRed"));
 }
 
+// A glider of a class no list of the program offers (written by another program) is refused by
+// the paste, naming it and its class, as the exchange import refuses it; the target takes none.
+TEST_F(ClipboardCommandsTest, AGliderOfAClassTheProgramDoesNotKnowIsNotPasted)
+{
+    const QString source = NewCompetition("source.mdb");
+    Change(source, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Ozone')");
+    Change(source, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (1, 'Rush', 5, 1), "
+                   "(2, 'Zeno', 0, 1), (3, 'Delta', 1.5, 1), (4, 'Swift', 2, 1)");
+    const QString target = NewCompetition("target.mdb");
+    CompetitionMDIForm* from = Open(source);
+    CompetitionMDIForm* into = Open(target);
+    ASSERT_TRUE(from && into);
+    const struct {
+        int key;
+        const char* refusal; // the cause the warning gives; none: pasted
+        const char* gliders;
+    } cases[] = {
+        {1, "Ozone Rush: the glider class '5' is none the program knows", ""},
+        {2, "Ozone Zeno: the glider class '0' is none the program knows", ""},
+        {3, "Ozone Delta: the glider class '1.5' is none the program knows", ""},
+        {4, nullptr, "Swift 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        m_box.prompts.clear();
+        CopyFrom(from, "Glider", {c.key});
+        Show(into, "Glider");
+        Item("mnuEditPaste")->trigger();
+        EXPECT_EQ(Column(target, "SELECT gliName || ' ' || gliFAIClass FROM tblGlider").join(", ").toStdString(),
+                  c.gliders);
+        if (!c.refusal) {
+            EXPECT_TRUE(m_box.prompts.isEmpty()) << qPrintable(m_box.prompts.join('\n'));
+            continue;
+        }
+        ASSERT_EQ(m_box.prompts.size(), 1);
+        EXPECT_TRUE(m_box.prompts[0].startsWith(Message("MessagePasteFailed", source, c.refusal)))
+            << qPrintable(m_box.prompts[0]);
+    }
+    Close(from);
+    Close(into);
+}
+
 // A record pasted over one the target holds, answered Yes or Yes to all, is changed in place:
 // it keeps its key and everything that refers to it, takes the pasted values, and the tasks
 // whose results that changes are marked for their next list.
