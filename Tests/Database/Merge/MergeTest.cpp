@@ -39,6 +39,15 @@ protected:
         return out;
     }
 
+    // The target file as the snapshot holds it, opened.
+    void OpenTargetAsIn(const QString& snapshot, CDatabase& target)
+    {
+        QFile::remove(FilePath("target.mdb"));
+        ASSERT_TRUE(QFile::copy(snapshot, FilePath("target.mdb")));
+        target.setPath(FilePath("target.mdb"));
+        target.OpenDB();
+    }
+
     const QStringList messages{"number %s %s", "id %s %s", "turnpoint %s %s"};
     std::unique_ptr<CDatabase> m_source, m_target;
 };
@@ -72,11 +81,8 @@ TEST_F(Merge, AnswersOfTheOverwriteQuestion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(FilePath("target.mdb"));
-        ASSERT_TRUE(QFile::copy(snapshot, FilePath("target.mdb")));
         CDatabase target;
-        target.setPath(FilePath("target.mdb"));
-        target.OpenDB();
+        ASSERT_NO_FATAL_FAILURE(OpenTargetAsIn(snapshot, target));
         FakeAskOverwrite ask(c.answers);
         FakeProgress progress;
         EXPECT_EQ(target.InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, &progress,
@@ -209,11 +215,8 @@ TEST_F(Merge, AThousandPilotsMergedFindTheOnesAddedBeforeThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(FilePath("target.mdb"));
-        ASSERT_TRUE(QFile::copy(snapshot, FilePath("target.mdb")));
         CDatabase target;
-        target.setPath(FilePath("target.mdb"));
-        target.OpenDB();
+        ASSERT_NO_FATAL_FAILURE(OpenTargetAsIn(snapshot, target));
         FakeAskOverwrite ask(c.answers);
         FakeMessageBox box;
         target.InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, nullptr, c.window ? &ask : nullptr,
