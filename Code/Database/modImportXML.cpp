@@ -368,10 +368,10 @@ public:
                     into = added;
                 } else {
                     m_rs.setBookmark(m_rows.value(*into));
-                    const QList<Variant> before = RowValues();
+                    const QList<Variant> before = RowValues(m_rs);
                     m_rs.Edit();
                     ChangeRow(*row);
-                    const bool same = RowValues() == before;
+                    const bool same = RowValues(m_rs) == before;
                     if (same)
                         m_rs.CancelUpdate();
                     else
@@ -394,14 +394,6 @@ public:
     }
 
 private:
-    // Every column of the row the recordset stands on, as the edit would write it.
-    QList<Variant> RowValues() const
-    {
-        QList<Variant> values;
-        for (int i = 0; i < m_rs.FieldCount(); ++i)
-            values << m_rs.Fields(i).Value();
-        return values;
-    }
 
     void ReadRows()
     {

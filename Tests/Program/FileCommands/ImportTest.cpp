@@ -466,10 +466,11 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
 }
 
 // The question names up to ten of the turnpoints a waypoint file would overwrite and counts them
-// all; a file that overwrites none asks nothing and ends with what it added.
+// all; a file that overwrites none asks nothing and ends with what it added, and the same file
+// again replaces none of the turnpoints it gives as they stand.
 TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
 {
-    const QString target = NewCompetition(QStringLiteral("second day.mdb"));
+    const QString target = NewCompetition(QStringLiteral("second day.mdb"), 1);
     QByteArray file = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
     for (int i = 1; i <= 12; ++i)
         file += QStringLiteral("%1,TP%2, 46.%1, 8.%1\r\n").arg(i).arg(i, 2, 10, QLatin1Char('0')).toLatin1();
@@ -481,6 +482,10 @@ TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
     EXPECT_TRUE(TestProgram::Messages()[0].endsWith("Turnpoints: 12 added, 0 replaced, 0 kept as they were."))
         << TestProgram::Messages()[0].toStdString();
 
+    // The same file again, answered Yes: every turnpoint is found as its line gives it, so none is
+    // written and the course's task keeps its scores.
+    Change(target, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) SELECT 1, MIN(trnPk), 0 FROM tblTurnpoint");
+    Change(target, "UPDATE tblTask SET tasNeedsComputing = 0");
     TestProgram::Messages().clear();
     TestProgram::SetAnswer(Automation::vbYes);
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
@@ -489,9 +494,10 @@ TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
         "The file would replace 12 turnpoint(s) that the database file holds already: TP01, TP02, TP03, TP04, "
         "TP05, TP06, TP07, TP08, TP09, TP10 .... Yes"))
         << TestProgram::Messages()[0].toStdString();
-    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("Turnpoints: 0 added, 12 replaced, 0 kept as they were."))
+    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("Turnpoints: 0 added, 0 replaced, 12 kept as they were."))
         << TestProgram::Messages()[1].toStdString();
     EXPECT_EQ(Count(target, "tblTurnpoint"), 12);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
 }
 
 // A waypoint file whose content the import refuses once the dialog has accepted it: the plain
