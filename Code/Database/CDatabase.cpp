@@ -164,9 +164,10 @@ const std::pair<const char*, const char*> kSearchIndexes[] = {
 // Adds the search indexes the file lacks. A file this copy may not write (another copy holds
 // it, or it is write-protected) is searched without them, as before: an index is never worth
 // refusing a file for.
-void AddSearchIndexes(const Dao::Database& db)
+void AddSearchIndexes(const Dao::Database& db, const QString& path)
 {
-    if (!db.LockOwner().isEmpty())
+    // The system lets root write a file whose mode forbids it; the director protected it all the same.
+    if (!db.LockOwner().isEmpty() || Automation::WriteProtected(Automation::FileBehindLinks(path)))
         return;
     QStringList held;
     Dao::Recordset rs =
@@ -462,7 +463,7 @@ void CDatabase::OpenDB()
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
-        AddSearchIndexes(m_db);
+        AddSearchIndexes(m_db, m_path);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);

@@ -126,6 +126,11 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                                                          ErrorSource(QStringLiteral("CDatabase"),
                                                                      QStringLiteral("InsertDataObjectsFrom")));
             }
+            if (strDO == QLatin1String("doGlider") && !dobj->Fields("gliFAIClass")->Value().IsNull())
+                modImportFile::CheckGliderClass(CStr(dobj->Fields("gliFAIClass")->Value()),
+                                                DataObjectDisplayName(*dobj), enumErrorAddDataObject,
+                                                ErrorSource(QStringLiteral("CDatabase"),
+                                                            QStringLiteral("InsertDataObjectsFrom")));
             if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
                 CompetitionHandler().LoadPilotAttributeValue(*dobj, source);
 

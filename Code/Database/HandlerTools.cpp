@@ -8,9 +8,6 @@ using Automation::Variant;
 
 namespace VXDatabase {
 
-namespace {
-
-// Every column of the row the recordset stands on; none when it stands on no row.
 QList<Variant> RowValues(const Dao::Recordset& rs)
 {
     QList<Variant> values;
@@ -19,8 +16,6 @@ QList<Variant> RowValues(const Dao::Recordset& rs)
             values << rs.Fields(i).Value();
     return values;
 }
-
-} // namespace
 
 Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Variant>& params)
 {

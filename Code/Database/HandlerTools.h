@@ -28,6 +28,10 @@ inline bool IsBlank(const Automation::Variant& value)
     return value.IsNull() || value.IsEmpty() || (value.IsString() && value.StringValue().isEmpty());
 }
 
+// Every column of the row the recordset stands on, as an edit would write it while one is under
+// way; none when it stands on no row.
+QList<Automation::Variant> RowValues(const Dao::Recordset& rs);
+
 // The first column of the first row of the statement, or Null when it yields no row.
 Automation::Variant FirstKey(const Dao::Database& db, const QString& sql, const QList<Automation::Variant>& params);
 

@@ -81,6 +81,17 @@ void CheckRecordCharacters(QStringView text, const QString& field, const QString
                   .arg(at + 1));
 }
 
+void CheckGliderClass(QStringView text, const QString& where, int32_t number, const QString& source)
+{
+    bool whole = false;
+    const int value = text.trimmed().toInt(&whole);
+    if (!text.isEmpty() && (!whole || value < 1 || value > 3))
+        Raise(number, source,
+              QStringLiteral("%1: the glider class '%2' is none the program knows (1 flexible wing, 2 rigid wing, 3 "
+                             "paraglider).")
+                  .arg(where, text));
+}
+
 bool IsUTM(QStringView positionType)
 {
     return positionType.trimmed() == QLatin1String("UTM");

@@ -35,6 +35,11 @@ QByteArray ReadImportFile(const QString& path, int32_t number, const QString& so
 void CheckRecordCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                            const QString& source);
 
+// Raises number with source when text, a glider's FAI class from outside, is none of the classes a
+// glider can be of (1 flexible wing, 2 rigid wing, 3 paraglider), naming where. Another class
+// would be shown and scored as none of them. The empty text is no class and passes.
+void CheckGliderClass(QStringView text, const QString& where, int32_t number, const QString& source);
+
 // Why a value of a position column cannot be, or the empty text when it can: a latitude beyond
 // 90 degrees, a longitude beyond 180, degrees, minutes or seconds beyond their range; and, when
 // the row's position is of type "UTM" (utm), a zone outside 1 to 60, an easting or northing

@@ -320,8 +320,10 @@ public:
 
     // The keys of the rows added, and of the rows the file held before and the document changed;
     // how many of both the file took under another key than the document's.
+    // The rows of the file the document held as they stand, unchanged, are counted apart, so an
+    // import read again tells that it changed nothing and marks no task.
     struct Keys {
-        QSet<int32_t> added, changed;
+        QSet<int32_t> added, changed, unchanged;
         int rekeyed = 0;
     };
 
@@ -366,11 +368,16 @@ public:
                     into = added;
                 } else {
                     m_rs.setBookmark(m_rows.value(*into));
+                    const QList<Variant> before = RowValues(m_rs);
                     m_rs.Edit();
                     ChangeRow(*row);
-                    m_rs.Update();
+                    const bool same = RowValues(m_rs) == before;
+                    if (same)
+                        m_rs.CancelUpdate();
+                    else
+                        m_rs.Update();
                     if (!keys.added.contains(*into))
-                        keys.changed.insert(*into);
+                        (same ? keys.unchanged : keys.changed).insert(*into);
                 }
                 if (m_identity && !taken.contains(key)) {
                     taken.insert(key, *into);
@@ -382,10 +389,12 @@ public:
                 modImportFile::RaiseAt(ElementName(m_table, *row));
             }
         }
+        keys.unchanged.subtract(keys.changed);
         return keys;
     }
 
 private:
+
     void ReadRows()
     {
         const Dao::Field key = m_rs.Fields(m_keyName);
@@ -675,19 +684,12 @@ private:
     Raise(enumErrorImportXML, UpdateSource(), text);
 }
 
-// The FAI classes a glider can be of: 1 flexible wing, 2 rigid wing, 3 paraglider. Another
-// class would be shown and scored as none of them.
 void CheckGliderClass(const XMLNode& row)
 {
-    for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-        if (attribute.name.compare(QLatin1String("gliFAIClass"), Qt::CaseInsensitive) != 0 || attribute.value.isEmpty())
-            continue;
-        const std::optional<int32_t> value = WholeNumber(attribute.value);
-        if (!value || *value < 1 || *value > 3)
-            Refuse(QStringLiteral("%1: the glider class '%2' is none the program knows (1 flexible wing, 2 rigid "
-                                  "wing, 3 paraglider).")
-                       .arg(ElementName(QStringLiteral("tblGlider"), row), attribute.value));
-    }
+    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+        if (attribute.name.compare(QLatin1String("gliFAIClass"), Qt::CaseInsensitive) == 0)
+            modImportFile::CheckGliderClass(attribute.value, ElementName(QStringLiteral("tblGlider"), row),
+                                            enumErrorImportXML, UpdateSource());
 }
 
 // Every row of the table in the document: its first attribute the table's key, holding a whole
@@ -1010,7 +1012,7 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
                     RefersToOrigins(table) ? origins : nullptr, maps)
             .Write(rows);
     objDatabase.MarkTasksFedBy(table, keys.changed);
-    return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed};
+    return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed, int(keys.unchanged.size())};
 }
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's

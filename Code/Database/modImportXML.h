@@ -18,8 +18,9 @@ namespace VXDatabase::modImportXML {
 enum class ImportKind { Database, Pilots, Turnpoints };
 
 // What an import did to one table: the rows it added, the rows of the file it changed (a
-// turnpoint of the file keeps its name and position and takes only the origin), and how many
-// of both the file holds under another key than the document's. Pilots, gliders,
+// turnpoint of the file keeps its name and position and takes only the origin), how many
+// of both the file holds under another key than the document's, and the rows of the file the
+// document holds as they stand. Pilots, gliders,
 // manufacturers, turnpoints and attributes with their values are matched by who or what they
 // are, never by key alone: a key of the document under which the file holds another record
 // gives the row another key (the same record's, found by its names, or a new one), and what
@@ -28,6 +29,7 @@ struct TableCounts {
     int added = 0;
     int changed = 0;
     int rekeyed = 0;
+    int unchanged = 0;
 };
 
 struct ImportCounts {

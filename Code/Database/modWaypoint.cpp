@@ -18,6 +18,7 @@
 
 #include "CDatabase.h"
 #include "EnumError.h"
+#include "HandlerTools.h"
 #include "modImportFile.h"
 #include "modUTM.h"
 #include "modValues.h"
@@ -337,6 +338,7 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
         return done;
     }
     Dao::Transaction transaction(db);
+    QSet<int32_t> changed; // the turnpoints the file held that a line changed
     for (const Waypoint& waypoint : waypoints) {
         if (!waypoint.turnpoint.IsNull() && answer == Overwrite::Keep)
             continue;
@@ -344,16 +346,25 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
             // A name the file holds twice: its later lines are the turnpoint its first one added.
             const Variant key = waypoint.turnpoint.IsNull() ? ExistingTurnpoint(db, waypoint.fields.fields[1])
                                                             : waypoint.turnpoint;
+            QList<Variant> before;
             if (key.IsNull()) {
                 rs.AddNew();
                 ++done.added;
             } else {
                 rs.FindFirst(modTools::SQLConditionNumber(QStringLiteral("trnPk"), key));
+                before = RowValues(rs);
                 rs.Edit();
             }
             try {
                 WriteWaypointToTurnpoint(rs, datum, waypoint.fields);
-                rs.Update();
+                // A turnpoint the line gives as it stands is left alone: its courses keep their scores.
+                if (!key.IsNull() && RowValues(rs) == before) {
+                    rs.CancelUpdate();
+                } else {
+                    rs.Update();
+                    if (!key.IsNull())
+                        changed.insert(CLng(key));
+                }
             } catch (...) {
                 rs.CancelUpdate();
                 throw;
@@ -363,9 +374,11 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
         }
     }
     if (answer == Overwrite::Replace) {
-        done.replaced = int32_t(named.size());
+        changed.intersect(named);
+        done.replaced = int32_t(changed.size());
+        done.kept = int32_t(named.size() - changed.size());
         // A turnpoint moved under a course changes the task's distance and every score.
-        objDatabase.MarkTasksFedBy(QStringLiteral("tblTurnpoint"), named);
+        objDatabase.MarkTasksFedBy(QStringLiteral("tblTurnpoint"), changed);
     } else {
         done.kept = int32_t(named.size());
     }

@@ -286,7 +286,8 @@ void CompetitionWalk::ExportAndImportXml()
     ASSERT_TRUE(pilots);
     ASSERT_NO_FATAL_FAILURE(
         RunImport(m_script, frame, "mnuFileImportPilot", "ImportPilotForm", document, pilots->DatabasePath(),
-                  QStringLiteral("Pilots: 12 added, 0 updated; 0 of them under another key than in the import file.")));
+                  QStringLiteral("Pilots: 12 added, 0 updated, 0 unchanged; 0 of them under another key than in "
+                                 "the import file.")));
     ExpectNoFaults("the pilot import");
     ExpectTablesEqual(original, pilots->DatabaseObject()->DatabaseObject(),
                       {"tblAttribute", "tblAttributeValue", "tblTurnpoint", "tblManufacturer", "tblGlider", "tblPilot",

@@ -231,8 +231,19 @@ VXDatabase::modWaypoint::Overwrite AskOverwrite(const QStringList& turnpoints)
 
 QString CountLine(const char* key, const VXDatabase::modImportXML::TableCounts& counts)
 {
+    const QString found = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountFound"),
+                                                             Automation::Variant(int32_t(counts.changed)),
+                                                             Automation::Variant(int32_t(counts.unchanged)));
     return modMain::AppLanguage->BuildMessage(QLatin1String(key), Automation::Variant(int32_t(counts.added)),
-                                              Automation::Variant(int32_t(counts.changed)),
+                                              Automation::Variant(found), Automation::Variant(int32_t(counts.rekeyed)));
+}
+
+// A turnpoint the file holds keeps its name and position whatever the document says of it.
+QString TurnpointLine(const VXDatabase::modImportXML::TableCounts& counts)
+{
+    return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountTurnpoints"),
+                                              Automation::Variant(int32_t(counts.added)),
+                                              Automation::Variant(int32_t(counts.changed + counts.unchanged)),
                                               Automation::Variant(int32_t(counts.rekeyed)));
 }
 
@@ -385,7 +396,7 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
                        {CountLine("MessageImportCountPilots", counts.Of("tblPilot")),
                         CountLine("MessageImportCountGliders", counts.Of("tblGlider")),
                         CountLine("MessageImportCountManufacturers", counts.Of("tblManufacturer")),
-                        CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))});
+                        TurnpointLine(counts.Of("tblTurnpoint"))});
         });
 }
 
@@ -411,7 +422,7 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
         },
         [&] {
             TellCounts(strImportPath, strDatabasePath,
-                       {xml ? CountLine("MessageImportCountTurnpoints", counts.Of("tblTurnpoint"))
+                       {xml ? TurnpointLine(counts.Of("tblTurnpoint"))
                             : modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountWaypoints"),
                                                                  Automation::Variant(waypoints.added),
                                                                  Automation::Variant(waypoints.replaced),

@@ -11,6 +11,7 @@
 #include <QSysInfo>
 #include <QProcess>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,3 +264,64 @@ TEST_F(SecondCopy, AFileReachedByASecondNameIsHeldAsByItsFirst)
 }
 
 } // namespace
+
+// A file made before the search indexes, opened by a copy that may not write it (the file is
+// write-protected, or another copy holds it): it opens as it did, searched without the indexes,
+// and not one byte of it changes.
+TEST_F(SecondCopy, AFileThisCopyMayNotWriteOpensWithoutTheSearchIndexes)
+{
+    const QString path = FilePath(QStringLiteral("older.mdb"));
+    const QStringList dropped = {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal", "idxTurnpointName",
+                                 "idxTurnpointID"};
+    const auto searchIndexes = [&] {
+        Dao::Database raw = Dao::OpenDatabase(path);
+        Dao::Recordset rs = raw.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = "
+                                                             "'index' AND tbl_name IN ('tblPilot', 'tblTurnpoint')"),
+                                              Dao::dbOpenSnapshot);
+        const int count = Automation::CLng(rs.Fields(0).Value());
+        rs.Close();
+        raw.Close();
+        return count;
+    };
+    // Past the program's lock, as a file made before the indexes would be.
+    const auto dropIndexes = [&] {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        for (const QString& index : dropped)
+            EXPECT_EQ(sqlite3_exec(raw, ("DROP INDEX " + index.toUtf8()).constData(), nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        sqlite3_close(raw);
+    };
+    const struct {
+        const char* name;
+        bool protect;
+    } cases[] = {{"write-protected", true}, {"held by another copy", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        NewFile(QStringLiteral("older.mdb"))->CloseDB();
+        std::unique_ptr<OtherCopy> holder;
+        if (c.protect) {
+            dropIndexes();
+            ::chmod(QFile::encodeName(path).constData(), 0444);
+        } else {
+            // The holder opened the file first; the indexes went after, as if it were older.
+            holder = std::make_unique<OtherCopy>(path);
+            ASSERT_EQ(holder->Opened(), QStringLiteral("open"));
+            dropIndexes();
+        }
+        ASSERT_EQ(searchIndexes(), 0);
+        const QByteArray bytes = Contents(path);
+
+        CDatabase db;
+        db.setPath(path);
+        EXPECT_NO_THROW(db.OpenDB());
+        EXPECT_EQ(db.FileType(), enumFileCompetition);
+        db.CloseDB();
+        EXPECT_EQ(searchIndexes(), 0);
+        EXPECT_TRUE(Contents(path) == bytes);
+        if (holder)
+            holder->Quit();
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+    }
+}

@@ -39,6 +39,15 @@ protected:
         return out;
     }
 
+    // The target file as the snapshot holds it, opened.
+    void OpenTargetAsIn(const QString& snapshot, CDatabase& target)
+    {
+        QFile::remove(FilePath("target.mdb"));
+        ASSERT_TRUE(QFile::copy(snapshot, FilePath("target.mdb")));
+        target.setPath(FilePath("target.mdb"));
+        target.OpenDB();
+    }
+
     const QStringList messages{"number %s %s", "id %s %s", "turnpoint %s %s"};
     std::unique_ptr<CDatabase> m_source, m_target;
 };
@@ -72,11 +81,8 @@ TEST_F(Merge, AnswersOfTheOverwriteQuestion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(FilePath("target.mdb"));
-        ASSERT_TRUE(QFile::copy(snapshot, FilePath("target.mdb")));
         CDatabase target;
-        target.setPath(FilePath("target.mdb"));
-        target.OpenDB();
+        ASSERT_NO_FATAL_FAILURE(OpenTargetAsIn(snapshot, target));
         FakeAskOverwrite ask(c.answers);
         FakeProgress progress;
         EXPECT_EQ(target.InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, &progress,
@@ -167,6 +173,66 @@ TEST_F(Merge, APilotIntoACatalogueBringsItsAttributeRows)
         "SELECT attName, avaValue FROM doPilotAttribute", Dao::dbOpenSnapshot);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(CStr(rs.Fields(0).Value()) + "=" + CStr(rs.Fields(1).Value()), "Club=Falcons");
+}
+
+// A thousand pilots, each added to the target as a new row without its table being read: every
+// later save still finds what the merge added before it. A pilot of the same names later in the
+// source is the one already taken, whatever the answer; the same source merged again adds no one.
+TEST_F(Merge, AThousandPilotsMergedFindTheOnesAddedBeforeThem)
+{
+    const Dao::Database& source = m_source->DatabaseObject();
+    source.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                   "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, pilSponsor) "
+                   "SELECT i, 'First' || i, 'Last' || i, i, 'old' FROM n");
+    source.Execute("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, pilSponsor) VALUES "
+                   "(1001, 'First5', 'Last5', 2000, 'new'), (1002, 'First999', 'Last999', 2001, 'new')");
+    QList<int32_t> keys;
+    for (int32_t key = 1; key <= 1002; ++key)
+        keys << key;
+    m_target->CloseDB();
+    const QString snapshot = FilePath("target-before.mdb");
+    ASSERT_TRUE(QFile::copy(FilePath("target.mdb"), snapshot));
+    const auto pilot = [](CDatabase& db, const char* last) {
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+            "SELECT pilPk || ' ' || pilNumber || ' ' || pilSponsor FROM tblPilot WHERE pilLastName = ?1",
+            Dao::dbOpenSnapshot, {Variant(last)});
+        QStringList rows;
+        for (; !rs.EOF_(); rs.MoveNext())
+            rows << CStr(rs.Fields(0).Value());
+        return rows.join(", ");
+    };
+
+    const struct {
+        const char* what;
+        bool window;
+        std::vector<int> answers;
+        QStringList asked;
+        const char *fifth, *last;
+    } cases[] = {
+        {"no window", false, {}, {}, "5 5 old", "999 999 old"},
+        {"no to all", true, {IAskOverwrite::AnswerNoAll}, {"First5 Last5"}, "5 5 old", "999 999 old"},
+        {"yes to all", true, {IAskOverwrite::AnswerYesAll}, {"First5 Last5"}, "5 2000 new", "999 2001 new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDatabase target;
+        ASSERT_NO_FATAL_FAILURE(OpenTargetAsIn(snapshot, target));
+        FakeAskOverwrite ask(c.answers);
+        FakeMessageBox box;
+        target.InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, nullptr, c.window ? &ask : nullptr,
+                                     messages, &box);
+        EXPECT_EQ(ask.asked, c.asked);
+        EXPECT_TRUE(box.shown.isEmpty()) << box.shown.join('\n').toStdString();
+        EXPECT_EQ(RowCount(target, "tblPilot"), 1000);
+        EXPECT_EQ(pilot(target, "Last5"), c.fifth);
+        EXPECT_EQ(pilot(target, "Last999"), c.last);
+
+        FakeAskOverwrite again({IAskOverwrite::AnswerNoAll});
+        target.InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), keys, nullptr, &again, messages, &box);
+        EXPECT_EQ(again.asked, QStringList{"First1 Last1"});
+        EXPECT_EQ(RowCount(target, "tblPilot"), 1000);
+        target.CloseDB();
+    }
 }
 
 TEST_F(Merge, AMissingSourceFailsWithTheOpenError)

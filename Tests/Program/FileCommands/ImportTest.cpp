@@ -466,10 +466,11 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
 }
 
 // The question names up to ten of the turnpoints a waypoint file would overwrite and counts them
-// all; a file that overwrites none asks nothing and ends with what it added.
+// all; a file that overwrites none asks nothing and ends with what it added, and the same file
+// again replaces none of the turnpoints it gives as they stand.
 TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
 {
-    const QString target = NewCompetition(QStringLiteral("second day.mdb"));
+    const QString target = NewCompetition(QStringLiteral("second day.mdb"), 1);
     QByteArray file = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
     for (int i = 1; i <= 12; ++i)
         file += QStringLiteral("%1,TP%2, 46.%1, 8.%1\r\n").arg(i).arg(i, 2, 10, QLatin1Char('0')).toLatin1();
@@ -481,6 +482,10 @@ TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
     EXPECT_TRUE(TestProgram::Messages()[0].endsWith("Turnpoints: 12 added, 0 replaced, 0 kept as they were."))
         << TestProgram::Messages()[0].toStdString();
 
+    // The same file again, answered Yes: every turnpoint is found as its line gives it, so none is
+    // written and the course's task keeps its scores.
+    Change(target, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) SELECT 1, MIN(trnPk), 0 FROM tblTurnpoint");
+    Change(target, "UPDATE tblTask SET tasNeedsComputing = 0");
     TestProgram::Messages().clear();
     TestProgram::SetAnswer(Automation::vbYes);
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
@@ -489,9 +494,10 @@ TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
         "The file would replace 12 turnpoint(s) that the database file holds already: TP01, TP02, TP03, TP04, "
         "TP05, TP06, TP07, TP08, TP09, TP10 .... Yes"))
         << TestProgram::Messages()[0].toStdString();
-    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("Turnpoints: 0 added, 12 replaced, 0 kept as they were."))
+    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("Turnpoints: 0 added, 0 replaced, 12 kept as they were."))
         << TestProgram::Messages()[1].toStdString();
     EXPECT_EQ(Count(target, "tblTurnpoint"), 12);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
 }
 
 // A waypoint file whose content the import refuses once the dialog has accepted it: the plain
@@ -622,11 +628,30 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_EQ(TestProgram::Messages().size(), 1);
     EXPECT_TRUE(told[0].contains(m_sourceXml) && told[0].contains(target)) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("Pilots: 2 added, 1 updated; 2 of them under another key than in the import file."))
+    EXPECT_TRUE(told[0].contains(
+        "Pilots: 2 added, 1 updated, 0 unchanged; 2 of them under another key than in the import file."))
         << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("Gliders: 1 added, 0 updated; 1 of them under another key")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Gliders: 1 added, 0 updated, 0 unchanged; 1 of them under another key"))
+        << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("Turnpoints: 5 added; 0 kept as the file holds them; 1 of them under another key"))
         << told[0].toStdString();
+
+    // The same document again: every record is found where the first import put it, nothing is
+    // written and no task is marked.
+    Change(target, "UPDATE tblTask SET tasNeedsComputing = 0");
+    const QString first = Automation::CStr(Read(target, pilots));
+    TestProgram::Messages().clear();
+    Commands::ImportPilots(target, m_sourceXml);
+    EXPECT_EQ(Automation::CStr(Read(target, pilots)), first);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
+    const QStringList same = MessagesOf("MessageImportDone");
+    ASSERT_EQ(same.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(same[0].contains("Pilots: 0 added, 0 updated, 3 unchanged; 2 of them under another key"))
+        << same[0].toStdString();
+    EXPECT_TRUE(same[0].contains("Gliders: 0 added, 0 updated, 1 unchanged; 1 of them under another key"))
+        << same[0].toStdString();
+    EXPECT_TRUE(same[0].contains("Turnpoints: 0 added; 5 kept as the file holds them; 1 of them under another key"))
+        << same[0].toStdString();
 
     // The turnpoints again: the file holds each, one under another key than the document's.
     TestProgram::Messages().clear();
@@ -646,7 +671,9 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     EXPECT_EQ(Automation::CStr(Read(target, pilots)), before);
     const QStringList again = MessagesOf("MessageImportDone");
     ASSERT_EQ(again.size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_TRUE(again[0].contains("Pilots: 0 added, 4 updated; 0 of them under another key")) << again[0].toStdString();
+    EXPECT_TRUE(again[0].contains("Pilots: 0 added, 0 updated, 4 unchanged; 0 of them under another key"))
+        << again[0].toStdString();
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
 }
 
 // Another copy of the program holds the target: each import is refused with the one message that

@@ -302,6 +302,48 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
                                              "Csi \u009B31mRed"));
 }
 
+// A glider of a class no list of the program offers (written by another program) is refused by
+// the paste, naming it and its class, as the exchange import refuses it; the target takes none.
+TEST_F(ClipboardCommandsTest, AGliderOfAClassTheProgramDoesNotKnowIsNotPasted)
+{
+    const QString source = NewCompetition("source.mdb");
+    Change(source, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Ozone')");
+    Change(source, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (1, 'Rush', 5, 1), "
+                   "(2, 'Zeno', 0, 1), (3, 'Delta', 1.5, 1), (4, 'Swift', 2, 1)");
+    const QString target = NewCompetition("target.mdb");
+    CompetitionMDIForm* from = Open(source);
+    CompetitionMDIForm* into = Open(target);
+    ASSERT_TRUE(from && into);
+    const struct {
+        int key;
+        const char* refusal; // the cause the warning gives; none: pasted
+        const char* gliders;
+    } cases[] = {
+        {1, "Ozone Rush: the glider class '5' is none the program knows", ""},
+        {2, "Ozone Zeno: the glider class '0' is none the program knows", ""},
+        {3, "Ozone Delta: the glider class '1.5' is none the program knows", ""},
+        {4, nullptr, "Swift 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        m_box.prompts.clear();
+        CopyFrom(from, "Glider", {c.key});
+        Show(into, "Glider");
+        Item("mnuEditPaste")->trigger();
+        EXPECT_EQ(Column(target, "SELECT gliName || ' ' || gliFAIClass FROM tblGlider").join(", ").toStdString(),
+                  c.gliders);
+        if (!c.refusal) {
+            EXPECT_TRUE(m_box.prompts.isEmpty()) << qPrintable(m_box.prompts.join('\n'));
+            continue;
+        }
+        ASSERT_EQ(m_box.prompts.size(), 1);
+        EXPECT_TRUE(m_box.prompts[0].startsWith(Message("MessagePasteFailed", source, c.refusal)))
+            << qPrintable(m_box.prompts[0]);
+    }
+    Close(from);
+    Close(into);
+}
+
 // A record pasted over one the target holds, answered Yes or Yes to all, is changed in place:
 // it keeps its key and everything that refers to it, takes the pasted values, and the tasks
 // whose results that changes are marked for their next list.
@@ -315,6 +357,9 @@ TEST_F(ClipboardCommandsTest, AnOverwriteChangesTheRecordInPlaceAndKeepsWhatRefe
         const char* kept;    // the target's rows, read back after the paste
         const char* keptSql;
         int markedTasks;
+        const char* sourceRows = ""; // statements of the case's own, each ending in ';'
+        const char* targetRows = "";
+        int questions = 1;
     };
     // Urs Brunner (7 in the target, 1 in the source) won task 1 with 761 points and scored 715
     // in task 2; Ben Cole (8, 2) was 2nd. The source holds Urs's corrected glider. The course of
@@ -334,6 +379,38 @@ TEST_F(ClipboardCommandsTest, AnOverwriteChangesTheRecordInPlaceAndKeepsWhatRefe
          "SELECT t.trnPk || ' ' || t.trnName || ' ' || t.trnPositionLongitudeDecimal || ' ' || "
          "(SELECT COUNT(*) FROM tblTaskTurnpoint AS c WHERE c.trnPk = t.trnPk) FROM tblTurnpoint AS t",
          1},
+        // Cole flies the target's Rush 5 (key 5), filed there of class 3; the source's is of class 1.
+        // A glider the target holds is kept as it is there, without a question.
+        {"a glider its pilot flies", "Glider", {1}, "cmdYes", "5 Rush 5 3 Cole",
+         "SELECT g.gliPk || ' ' || g.gliName || ' ' || g.gliFAIClass || ' ' || (SELECT group_concat(p.pilLastName) "
+         "FROM tblPilot AS p WHERE p.gliPk = g.gliPk) FROM tblGlider AS g",
+         0, "",
+         "INSERT INTO tblManufacturer (manPk, manName) VALUES (3, 'Ozone');"
+         "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (5, 'Rush 5', 3, 3);"
+         "UPDATE tblPilot SET gliPk = 5 WHERE pilPk = 8;", 0},
+        // Brunner comes from the target's Tirol (key 9), short "TI" there and "T" in the source.
+        {"an origin of a pilot, Yes to all", "Origin", {7}, "cmdYesAll", "9 Tirol T Brunner",
+         "SELECT o.oriPk || ' ' || o.oriRegion || ' ' || o.oriRegionShort || ' ' || (SELECT group_concat(p.pilLastName) "
+         "FROM tblPilot AS p WHERE p.oriPk = o.oriPk) FROM tblOrigin AS o WHERE o.oriRegion = 'Tirol'",
+         2, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES (7, 40, 'Tirol', 'T');",
+         "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES (9, 40, 'Tirol', 'TI');"
+         "UPDATE tblPilot SET oriPk = 9 WHERE pilPk = 7;"},
+        // Cole holds the target's value "Flyers" (key 3) of the attribute "Club"; the value the
+        // target holds is kept, without a question.
+        {"an attribute value a pilot holds", "AttributeValue", {5}, "cmdYes", "3 Club Flyers Cole",
+         "SELECT v.avaPk || ' ' || a.attName || ' ' || v.avaValue || ' ' || (SELECT group_concat(p.pilLastName) FROM "
+         "tblPilotAttribute AS pa JOIN tblPilot AS p ON p.pilPk = pa.pilPk WHERE pa.avaPk = v.avaPk) "
+         "FROM tblAttributeValue AS v JOIN tblAttribute AS a ON a.attPk = v.attPk",
+         0,
+         "INSERT INTO tblAttribute (attPk, attName) VALUES (4, 'Club');"
+         "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (5, 4, 'Flyers');",
+         "INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'Club');"
+         "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (3, 2, 'Flyers');"
+         "INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (8, 3);", 0},
+    };
+    const auto run = [](const QString& path, const char* statements) {
+        for (const QString& statement : QString::fromLatin1(statements).split(';', Qt::SkipEmptyParts))
+            Change(path, statement);
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -354,6 +431,8 @@ TEST_F(ClipboardCommandsTest, AnOverwriteChangesTheRecordInPlaceAndKeepsWhatRefe
         Change(target, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, "
                        "trnPositionLatitudeDecimal, trnPositionLongitudeDecimal) VALUES (4, 'Goal', 'G', 'GEO', 46, 8.8)");
         Change(target, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) VALUES (1, 4, 0)");
+        run(source, c.sourceRows);
+        run(target, c.targetRows);
         Change(target, "UPDATE tblTask SET tasNeedsComputing = 0");
 
         CompetitionMDIForm* from = Open(source);
@@ -367,7 +446,7 @@ TEST_F(ClipboardCommandsTest, AnOverwriteChangesTheRecordInPlaceAndKeepsWhatRefe
         });
         Show(into, c.node);
         Item("mnuEditPaste")->trigger();
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(asked, c.questions);
         EXPECT_EQ(Column(target, c.keptSql[0] ? QString::fromLatin1(c.keptSql) : pilots).join(", ").toStdString(),
                   c.kept);
         EXPECT_EQ(Column(target, "SELECT COUNT(*) FROM tblTask WHERE tasNeedsComputing <> 0").join(""),
