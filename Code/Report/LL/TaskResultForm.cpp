@@ -192,6 +192,8 @@ void TaskResultForm::PrintResults()
         results.MoveFirst();
     }
     const int count = results.RecordCount();
+    // The speed section every pilot's mph is taken again from: the task's, one for the list.
+    const Variant ssDistance = m_task->Fields(QStringLiteral("tasSSDistance")).Value();
     int i = 1;
     while (!results.EOF_() && WithinPages()) {
         DefineFields(ll, none, m_results, kResults);
@@ -201,7 +203,7 @@ void TaskResultForm::PrintResults()
         SetLineType(kind);
         DefineMiles(ll, QStringLiteral("Result.SpeedMiles"),
                     modLLTools::RegionalNumber(NullToZero(modTools::SpeedInMiles(
-                        results.Fields(QStringLiteral("resSpeed")).Value(), m_task->Fields(QStringLiteral("tasSSDistance")).Value(),
+                        results.Fields(QStringLiteral("resSpeed")).Value(), ssDistance,
                         results.Fields(QStringLiteral("resTime")).Value()))));
         for (const auto& [name, column] :
              {std::pair{QStringLiteral("Result.DistanceMiles"), QStringLiteral("resDistance")},
