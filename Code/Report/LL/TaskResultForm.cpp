@@ -161,7 +161,7 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     // The statistics and diagram pages. Scores entered directly are not computed: the formula
     // has no statistics of the task to show (its calculator holds none, or another task's), so
     // neither page is printed.
-    const bool hasStatistics = !resultsType.IsNull() && Automation::CStr(resultsType) != QLatin1String("I") && !m_direct;
+    const bool hasStatistics = modTools::HasTaskStatistics(resultsType);
     for (const auto& [variable, page] :
          {std::pair{QStringLiteral("Formula.PilotsTotal"), QStringLiteral("StatisticsPage")},
           std::pair{QStringLiteral("Formula.Diagram"), QStringLiteral("DiagramPage")}}) {
