@@ -234,10 +234,12 @@ QString EscapedMarkup(const QString& text)
         // A surrogate pair is one character; a lone surrogate reads as the replacement character.
         char32_t c = text[i].unicode();
         if (QChar::isSurrogate(c)) {
-            if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
-                c = QChar::surrogateToUcs4(text[i], text[++i]);
-            else
+            if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            } else {
                 c = QChar::ReplacementCharacter;
+            }
         }
         switch (c) {
         case u'&': out += QLatin1String("&amp;"); break;
