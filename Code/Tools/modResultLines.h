@@ -19,6 +19,16 @@ inline bool IsDirectResultsType(const Automation::Variant& resultsType)
            && Automation::CStr(resultsType).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether the formula's statistics of a task (its validities, available points, best values) are
+// that task's own: the task has a results type other than "I" and its scores were computed. Scores
+// entered directly are not, and the calculator then holds none or another task's; neither the
+// printed list nor the export shows statistics for them.
+inline bool HasTaskStatistics(const Automation::Variant& resultsType)
+{
+    return !resultsType.IsNull() && !resultsType.IsEmpty() && Automation::CStr(resultsType) != QLatin1String("I")
+           && !IsDirectResultsType(resultsType);
+}
+
 // A task that has no distance to show: one of length 0 (a free-distance task without a course)
 // or one whose scores were entered directly, for which no distance was flown to a score. The
 // lists, the exports and the windows show nothing for it, never "0.0".

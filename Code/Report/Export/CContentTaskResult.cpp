@@ -72,12 +72,9 @@ CDictionary CContentTaskResult::VariablesDictionary()
         variables.Add(name, Automation::Variant(Automation::CLng(count.Fields(0).Value())));
         count.Close();
     }
-    // Whether the formula's statistics of the task (its validities, available points, best
-    // values) are this task's: scores entered directly are not computed, and the calculator then
-    // holds none or another task's; the printed list has no statistics page for them either.
-    const bool statistics = !resultsType.IsNull() && !resultsType.IsEmpty()
-                            && Automation::CStr(resultsType) != QLatin1String("I") && !m_direct;
-    variables.Add(QStringLiteral("Report.Statistics"), statistics ? QStringLiteral("1") : QStringLiteral("0"));
+    // Whether the formula's statistics of the task are this task's, as the printed list asks.
+    variables.Add(QStringLiteral("Report.Statistics"),
+                  modTools::HasTaskStatistics(resultsType) ? QStringLiteral("1") : QStringLiteral("0"));
     const ReportFieldDictionary reportFields = calculator->ReportFields();
     for (auto it = reportFields.cbegin(); it != reportFields.cend(); ++it)
         variables.Add(QStringLiteral("Formula.") + it.key(), it.value());

@@ -229,7 +229,18 @@ QString EscapedMarkup(const QString& text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 4);
-    for (const char32_t c : text.toUcs4()) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        // A surrogate pair is one character; a lone surrogate reads as the replacement character.
+        char32_t c = text[i].unicode();
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            } else {
+                c = QChar::ReplacementCharacter;
+            }
+        }
         switch (c) {
         case u'&': out += QLatin1String("&amp;"); break;
         case u'<': out += QLatin1String("&lt;"); break;
@@ -242,7 +253,7 @@ QString EscapedMarkup(const QString& text)
             if (c < 0x80)
                 out += QChar(char16_t(c));
             else
-                out += QStringLiteral("&#%1;").arg(uint(c));
+                out += QLatin1String("&#") + QString::number(uint(c)) + QLatin1Char(';');
         }
     }
     return out;

@@ -27,12 +27,6 @@ int32_t KeyOf(const Dao::Recordset& recordset, const QString& column)
     return value.IsNull() ? 0 : Automation::CLng(value);
 }
 
-double NumberOf(const Dao::Recordset& recordset, const QString& column)
-{
-    const Variant value = recordset.Fields(column).Value();
-    return value.IsNull() || value.IsEmpty() ? 0.0 : Automation::CDbl(value);
-}
-
 } // namespace
 
 void CompetitionResultForm::DoReport(const Dao::Database& objDatabase, const std::shared_ptr<IVXFormula>&)
@@ -189,7 +183,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
                     if (!m_perTaskTeams && teamSize > 0 && k > teamSize)
                         ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionScore"),
                                        modTools::UncountedTeamScore(
-                                           NumberOf(*m_pilots, QStringLiteral("pilCompetitionScore"))),
+                                           NullToZero(m_pilots->Fields(QStringLiteral("pilCompetitionScore")).Value())),
                                        kitTypeText);
                     FillTaskColumns();
                     PrintResultLine(QStringLiteral("Result"), true);
@@ -243,7 +237,7 @@ void CompetitionResultForm::FillTaskColumns()
             if (m_perTaskTeams && KeyOf(*m_taskResults, QStringLiteral("resPlace")) < 0) {
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Score").arg(i),
                                modTools::UncountedTeamScore(modTools::UncountedTaskScore(
-                                   NumberOf(*m_taskResults, QStringLiteral("resScore")))),
+                                   NullToZero(m_taskResults->Fields(QStringLiteral("resScore")).Value()))),
                                kitTypeText);
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Place").arg(i),
                                QString::number(-KeyOf(*m_taskResults, QStringLiteral("resPlace"))), kitTypeNumeric);

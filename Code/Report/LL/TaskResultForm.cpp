@@ -161,7 +161,7 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     // The statistics and diagram pages. Scores entered directly are not computed: the formula
     // has no statistics of the task to show (its calculator holds none, or another task's), so
     // neither page is printed.
-    const bool hasStatistics = !resultsType.IsNull() && Automation::CStr(resultsType) != QLatin1String("I") && !m_direct;
+    const bool hasStatistics = modTools::HasTaskStatistics(resultsType);
     for (const auto& [variable, page] :
          {std::pair{QStringLiteral("Formula.PilotsTotal"), QStringLiteral("StatisticsPage")},
           std::pair{QStringLiteral("Formula.Diagram"), QStringLiteral("DiagramPage")}}) {
@@ -192,6 +192,8 @@ void TaskResultForm::PrintResults()
         results.MoveFirst();
     }
     const int count = results.RecordCount();
+    // The speed section every pilot's mph is taken again from: the task's, one for the list.
+    const Variant ssDistance = m_task->Fields(QStringLiteral("tasSSDistance")).Value();
     int i = 1;
     while (!results.EOF_() && WithinPages()) {
         DefineFields(ll, none, m_results, kResults);
@@ -201,7 +203,7 @@ void TaskResultForm::PrintResults()
         SetLineType(kind);
         DefineMiles(ll, QStringLiteral("Result.SpeedMiles"),
                     modLLTools::RegionalNumber(NullToZero(modTools::SpeedInMiles(
-                        results.Fields(QStringLiteral("resSpeed")).Value(), m_task->Fields(QStringLiteral("tasSSDistance")).Value(),
+                        results.Fields(QStringLiteral("resSpeed")).Value(), ssDistance,
                         results.Fields(QStringLiteral("resTime")).Value()))));
         for (const auto& [name, column] :
              {std::pair{QStringLiteral("Result.DistanceMiles"), QStringLiteral("resDistance")},

@@ -169,6 +169,9 @@ const TextCase kTexts[] = {
     // beyond the basic plane as one reference, not two halves.
     {"HtmlLetters", Kind::Html, QStringLiteral("\u00e4\u00c4\u00f6\u00d6\u00fc\u00dc\u00df & \u00e9\u0160\U0001D11E"), {},
      QStringLiteral("&#228;&#196;&#246;&#214;&#252;&#220;&#223; &amp; &#233;&#352;&#119070;")},
+    // Half of a pair alone is no character: it reads as the replacement character.
+    {"HtmlLoneSurrogates", Kind::Html, QString(QChar(0xD800)) + u'a' + QChar(0xDC00), {},
+     QStringLiteral("&#65533;a&#65533;")},
     {"HtmlFormattedNull", Kind::Html, Variant::Null(), QStringLiteral("0.0"), QStringLiteral("0.0")},
     {"HtmlBoolean", Kind::Html, Variant(true), {}, QStringLiteral("True")},
     {"XmlNull", Kind::Xml, Variant::Null(), {}, QString()},
