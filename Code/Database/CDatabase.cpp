@@ -166,9 +166,6 @@ const std::pair<const char*, const char*> kSearchIndexes[] = {
 // refusing a file for.
 void AddSearchIndexes(const Dao::Database& db, const QString& path)
 {
-    // The system lets root write a file whose mode forbids it; the director protected it all the same.
-    if (!db.LockOwner().isEmpty() || Automation::WriteProtected(Automation::FileBehindLinks(path)))
-        return;
     QStringList held;
     Dao::Recordset rs =
         db.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), Dao::dbOpenSnapshot);
@@ -179,7 +176,11 @@ void AddSearchIndexes(const Dao::Database& db, const QString& path)
     for (const auto& [name, sql] : kSearchIndexes)
         if (!held.contains(QLatin1String(name), Qt::CaseInsensitive))
             missing << QLatin1String(sql);
+    // A file that has them all, as most do, is not examined on the disk at every open.
     if (missing.isEmpty())
+        return;
+    // The system lets root write a file whose mode forbids it; the director protected it all the same.
+    if (!db.LockOwner().isEmpty() || Automation::WriteProtected(Automation::FileBehindLinks(path)))
         return;
     try {
         Dao::Transaction transaction(db);
