@@ -43,90 +43,74 @@ std::map<QString, PicturesMaker>& Windows()
     return windows;
 }
 
-// The texts the window shows: its title, and what its labels, buttons, boxes and lists hold.
-QStringList ShownTexts(const QWidget& window)
-{
-    QStringList texts{window.windowTitle()};
-    for (const QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&window))
-            continue;
-        if (const auto* label = qobject_cast<const QLabel*>(w))
-            texts << label->text();
-        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-            texts << button->text();
-        else if (const auto* line = qobject_cast<const QLineEdit*>(w))
-            texts << line->text();
-        else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-            texts << plain->toPlainText();
-        else if (const auto* rich = qobject_cast<const QTextEdit*>(w))
-            texts << rich->toPlainText();
-        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
-            for (int i = 0; i < combo->count(); ++i)
-                texts << combo->itemText(i);
-        else if (const auto* tree = qobject_cast<const QTreeWidget*>(w))
-            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
-                for (int c = 0; c < (*it)->columnCount(); ++c)
-                    texts << (*it)->text(c);
-        else if (const auto* list = qobject_cast<const QListWidget*>(w))
-            for (int i = 0; i < list->count(); ++i)
-                texts << list->item(i)->text();
-        else if (const auto* table = qobject_cast<const QTableWidget*>(w))
-            for (int r = 0; r < table->rowCount(); ++r)
-                for (int c = 0; c < table->columnCount(); ++c)
-                    if (const QTableWidgetItem* item = table->item(r, c))
-                        texts << item->text();
-        if (w->isWindow())
-            texts << w->windowTitle();
-    }
-    return texts;
-}
-
 // The files of the gallery's run lie in temporary folders; a picture shows them where a director
-// keeps his files. Every text the window shows that names one of them names that file in the
+// keeps his files. Every text of the window that names one of them names that file in the
 // director's folder instead (only the text shown changes, nothing the window holds or does).
-void ShowDirectorsFolder(QWidget& window)
+// A picture of the help shows the names a director would see: the answer is the first text the
+// window shows that still names the gallery's own temporary folders or the build's folder, which
+// a window would show only of this run; empty when none does.
+QString ShowDirectorsFolder(QWidget& window)
 {
     static const QRegularExpression runFolder(QRegularExpression::escape(QDir::tempPath())
                                               + QStringLiteral("/(?:[^/\\s]+/)+"));
     const QString director = QStringLiteral("/home/director/Competitions/");
-    const auto shown = [&](const QString& text) {
-        QString mapped = text;
-        return mapped.replace(runFolder, director);
-    };
+    const QStringList ownFolders{QDir::tempPath() + QLatin1Char('/'), QStringLiteral(VX_APP_DIR)};
+    QString runOwn;
     QList<QWidget*> widgets = window.findChildren<QWidget*>();
     widgets.prepend(&window);
     for (QWidget* w : widgets) {
         const QSignalBlocker quiet(w);
+        const bool visible = w == &window || w->isVisibleTo(&window);
+        // The text as the picture shows it: the director's folder in place of a run folder where
+        // set puts the new text in (it answers false where the text stays as it is).
+        const auto shown = [&](const QString& text, bool checked, const auto& set) {
+            QString mapped = text;
+            if (mapped.replace(runFolder, director) == text || !set(mapped))
+                mapped = text;
+            if (checked && visible && runOwn.isEmpty())
+                for (const QString& folder : ownFolders)
+                    if (mapped.contains(folder))
+                        runOwn = mapped;
+        };
+        const auto kept = [](const QString&) { return false; };
         if (!w->windowTitle().isEmpty())
-            w->setWindowTitle(shown(w->windowTitle()));
+            shown(w->windowTitle(), w == &window || w->isWindow(), [w](const QString& t) {
+                w->setWindowTitle(t);
+                return true;
+            });
         if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(shown(label->text()));
+            shown(label->text(), true, [label](const QString& t) { label->setText(t); return true; });
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            button->setText(shown(button->text()));
+            shown(button->text(), true, [button](const QString& t) { button->setText(t); return true; });
         else if (auto* line = qobject_cast<QLineEdit*>(w))
-            line->setText(shown(line->text()));
+            shown(line->text(), true, [line](const QString& t) { line->setText(t); return true; });
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-            plain->setPlainText(shown(plain->toPlainText()));
+            shown(plain->toPlainText(), true, [plain](const QString& t) { plain->setPlainText(t); return true; });
+        else if (auto* rich = qobject_cast<QTextEdit*>(w))
+            shown(rich->toPlainText(), true, kept); // its formatting is kept
         else if (auto* combo = qobject_cast<QComboBox*>(w))
             for (int i = 0; i < combo->count(); ++i)
-                combo->setItemText(i, shown(combo->itemText(i)));
+                shown(combo->itemText(i), true, [combo, i](const QString& t) {
+                    combo->setItemText(i, t);
+                    return true;
+                });
         else if (auto* tree = qobject_cast<QTreeWidget*>(w))
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
                 for (int c = 0; c < (*it)->columnCount(); ++c)
-                    (*it)->setText(c, shown((*it)->text(c)));
+                    shown((*it)->text(c), true, [item = *it, c](const QString& t) {
+                        item->setText(c, t);
+                        return true;
+                    });
+        else if (auto* list = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                shown(list->item(i)->text(), true, kept);
+        else if (auto* table = qobject_cast<QTableWidget*>(w))
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = table->item(r, c))
+                        shown(item->text(), true, kept);
     }
-}
-
-// A picture of the help shows the names a director would see: never the gallery's own
-// temporary folders or the build's folder, which a window would show only of this run.
-QString RunOwnPathShown(const QWidget& window)
-{
-    const QStringList ownFolders{QDir::tempPath() + QLatin1Char('/'), QStringLiteral(VX_APP_DIR)};
-    for (const QString& text : ShownTexts(window))
-        for (const QString& folder : ownFolders)
-            if (text.contains(folder))
-                return text;
-    return {};
+    return runOwn;
 }
 
 // Shows the window, lets it settle and writes its picture; false after telling why not.
@@ -136,10 +120,10 @@ bool WritePicture(QWidget& window, const QString& file)
     // Two turns of the event loop: layouts settle, then everything is painted.
     QApplication::processEvents();
     QApplication::processEvents();
-    ShowDirectorsFolder(window);
+    const QString runOwn = ShowDirectorsFolder(window);
     QApplication::processEvents();
-    if (const QString shown = RunOwnPathShown(window); !shown.isEmpty()) {
-        std::fprintf(stderr, "%s shows a path of the gallery's run: %s\n", qPrintable(file), qPrintable(shown));
+    if (!runOwn.isEmpty()) {
+        std::fprintf(stderr, "%s shows a path of the gallery's run: %s\n", qPrintable(file), qPrintable(runOwn));
         return false;
     }
     if (!window.grab().save(file)) {

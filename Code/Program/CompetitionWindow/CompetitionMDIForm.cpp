@@ -34,6 +34,7 @@
 #include <Dao/Database.h>
 
 #include <modTools.h>
+#include <modToolsGui.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,7 +43,6 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
 
 #include <algorithm>
 #include <functional>
@@ -752,8 +752,7 @@ void CompetitionMDIForm::FitTreeToEntries()
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree->resizeColumnToContents(0);
-    const int needed = tree->columnWidth(0) + 2 * tree->frameWidth()
-                       + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    const int needed = modTools::WidthForColumns(tree);
     // A tree the director made narrower than it starts keeps that width: the scroll bar reaches
     // the rest of an entry.
     constexpr int kStartingBarLeft = 2600; // twips, the bar's place until the director moves it

@@ -17,7 +17,6 @@
 #include <Dao/Recordset.h>
 
 #include <QScreen>
-#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -81,13 +80,10 @@ void ApplyColumnWidths(QTreeWidget* list)
 
 void ShowAllColumns(QTreeWidget* list)
 {
-    int needed = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    for (int column = 0; column < list->columnCount(); ++column) {
-        if (list->isColumnHidden(column))
-            continue;
-        modTools::WidenColumnToFit(list, column);
-        needed += list->columnWidth(column);
-    }
+    for (int column = 0; column < list->columnCount(); ++column)
+        if (!list->isColumnHidden(column))
+            modTools::WidenColumnToFit(list, column);
+    int needed = modTools::WidthForColumns(list);
     if (const QScreen* screen = list->screen())
         needed = std::min(needed, screen->availableGeometry().width() * 9 / 10);
     list->setMinimumWidth(std::max(list->minimumWidth(), needed));

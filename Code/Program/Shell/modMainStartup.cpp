@@ -55,13 +55,14 @@ void ChooseLanguage()
     const QString chosen = AppLanguage->File();
     if (chosen != LanguageFileBase + QStringLiteral(".eng")) {
         AppLanguage->setLanguage(QStringLiteral("eng"));
-        if (LanguageFileProblem(*AppLanguage).isEmpty()) {
+        const QString english = LanguageFileProblem(*AppLanguage);
+        if (english.isEmpty()) {
             AppSettings->SaveLanguage(QStringLiteral("eng"));
             AppMessageBox().MsgBox(AppLanguage->BuildMessage(QStringLiteral("MessageLanguageStartsInEnglish"), chosen, problem),
                                    Automation::vbExclamation);
             return;
         }
-        problem = LanguageFileProblem(*AppLanguage);
+        problem = english;
     }
     Automation::Raise(53, kSource, QStringLiteral("The language file %1 %2; reinstall the program.").arg(AppLanguage->File(), problem));
 }

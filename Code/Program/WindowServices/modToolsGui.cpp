@@ -140,4 +140,13 @@ void WidenColumnToFit(QTreeWidget* list, int column)
         list->setColumnWidth(column, given);
 }
 
+int WidthForColumns(const QTreeWidget* list)
+{
+    int width = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    for (int column = 0; column < list->columnCount(); ++column)
+        if (!list->isColumnHidden(column))
+            width += list->columnWidth(column);
+    return width;
+}
+
 } // namespace modTools

@@ -49,5 +49,8 @@ bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* f
 // Widens a list column that is too narrow for its longest text, so that no name ends in "..."
 // at the width the settings gave it; a wider column stays as the user made it.
 void WidenColumnToFit(QTreeWidget* list, int column);
+// The width the list needs to show its shown columns whole: their widths, its frame and a
+// vertical scroll bar.
+int WidthForColumns(const QTreeWidget* list);
 
 } // namespace modTools

@@ -107,6 +107,19 @@ protected:
         return codes;
     }
 
+    // Chooses the language of the code in the menu, as the director does.
+    void Choose(MainForm& frame, const QString& code)
+    {
+        frame.mnuToolsLanguage(static_cast<int>(Entries(frame).indexOf(code)) + 1)->trigger();
+    }
+
+    // The menu marks the entry of the code, and only it.
+    static void ExpectMarked(MainForm& frame, const QString& code)
+    {
+        for (int i = 1; i <= 2; ++i)
+            EXPECT_EQ(frame.mnuToolsLanguage(i)->isChecked(), frame.mnuToolsLanguage(i)->property("Tag") == code);
+    }
+
     QTemporaryDir m_dir;
     QString m_app;
     // The program's values as the test sets them; the next test finds them as they were.
@@ -145,13 +158,11 @@ TEST_F(LanguageMenuTest, TheSwitchSavesTheCodeAndMakesThePluginsAnew)
     CopyModule("FakeFormula7", "VXFormulaSeven.so");
     MainForm frame;
     ASSERT_EQ(modMain::Formulas.Count(), 0);
-    const QStringList codes = Entries(frame);
-    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+    Choose(frame, "deu");
 
     EXPECT_EQ(modMain::AppSettings->GetLanguage(), "deu");
     EXPECT_EQ(modMain::AppLanguage->Language(), "deu");
-    for (int i = 1; i <= 2; ++i)
-        EXPECT_EQ(frame.mnuToolsLanguage(i)->isChecked(), frame.mnuToolsLanguage(i)->property("Tag") == "deu");
+    ExpectMarked(frame, "deu");
     EXPECT_EQ(modMain::Formulas.Count(), 1) << "the plug-ins were made anew";
     EXPECT_EQ(TestProgram::Messages(), QStringList{"Die Sprache ist neu."});
 }
@@ -177,13 +188,12 @@ TEST_F(LanguageMenuTest, AFormulaMadeAnewAfterTheSwitchSpeaksTheNewLanguage)
     ASSERT_TRUE(modMain::Formulas.Exists("1"));
     EXPECT_EQ(SettingsCaption(*modMain::Formulas.Item("1")), "GAP Competition Properties");
 
-    const QStringList codes = Entries(frame);
-    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+    Choose(frame, "deu");
     ASSERT_TRUE(modMain::Formulas.Exists("1"));
     EXPECT_EQ(SettingsCaption(*modMain::Formulas.Item("1")), "GAP Wettbewerbseinstellungen");
 
     // And back: the module's texts follow every switch, not only the first.
-    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("eng")) + 1)->trigger();
+    Choose(frame, "eng");
     EXPECT_EQ(SettingsCaption(*modMain::Formulas.Item("1")), "GAP Competition Properties");
 }
 
@@ -196,13 +206,11 @@ TEST_F(LanguageMenuTest, AFileTheStartWouldRefuseIsRefusedBeforeTheSwitch)
     modMain::LoadFormulaPlugins();
     const auto before = modMain::Formulas.Item(1);
     MainForm frame;
-    const QStringList codes = Entries(frame);
-    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+    Choose(frame, "deu");
 
     EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
     EXPECT_EQ(modMain::AppLanguage->Language(), "eng");
-    for (int i = 1; i <= 2; ++i)
-        EXPECT_EQ(frame.mnuToolsLanguage(i)->isChecked(), frame.mnuToolsLanguage(i)->property("Tag") == "eng");
+    ExpectMarked(frame, "eng");
     EXPECT_EQ(modMain::Formulas.Item(1), before) << "the plug-ins were made anew";
     ASSERT_EQ(TestProgram::Messages().size(), 1);
     const QString& message = TestProgram::Messages().constFirst();
@@ -226,8 +234,7 @@ TEST_F(LanguageMenuTest, TheSwitchNamesTheKeysTheNewFilesLack)
     german.write(QByteArray(texts).replace("\nfrmCaption=GAP Competition Properties\n", "\n"));
     german.close();
     MainForm frame;
-    const QStringList codes = Entries(frame);
-    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+    Choose(frame, "deu");
 
     ASSERT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join(" | ").toStdString();
     EXPECT_EQ(TestProgram::Messages().constFirst(), "Die Sprache ist neu.");
@@ -244,8 +251,7 @@ TEST_F(LanguageMenuTest, APluginThatFailsLeavesTheOldOnesInPlace)
     const auto before = modMain::Formulas.Item(1);
     CopyModule("FakeNoContract", "VXFormulaBroken.so");
     MainForm frame;
-    const QStringList codes = Entries(frame);
-    frame.mnuToolsLanguage(static_cast<int>(codes.indexOf("deu")) + 1)->trigger();
+    Choose(frame, "deu");
 
     ASSERT_EQ(modMain::Formulas.Count(), 1);
     EXPECT_EQ(modMain::Formulas.Item(1), before) << "the plug-ins in use stay";
