@@ -1,0 +1,310 @@
+// The help tells which buttons a question offers and which files a command refuses. Each such
+// statement of a page is a row of the table below, with what the program does, found by running
+// the command in the program as a director starts it, offscreen, and answering its windows: a
+// page that says otherwise than the program fails, as a quote that is no text of the program does.
+// A sentence of a page that names a question's buttons and has no row fails as well.
+#include "Driver.h"
+#include "ModalScript.h"
+#include "Program.h"
+
+#include "AskOverwriteForm.h"
+#include "CompetitionMDIForm.h"
+#include "ImportCommands.h"
+#include "MainForm.h"
+#include "modMain.h"
+
+#include <CDatabase.h>
+#include <CSettings.h>
+
+#include <Dao/Database.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace EndToEnd;
+
+const QString kPages = QStringLiteral(VX_SOURCE_DIR "/Data/Help/eng");
+
+// The page's visible text, its spaces made single.
+QString PageText(const QString& page)
+{
+    QFile file(QDir(kPages).filePath(page));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QTextDocumentFragment::fromHtml(QString::fromUtf8(file.readAll())).toPlainText().simplified();
+}
+
+// The buttons of a question as the director reads them, left to right.
+QString ButtonsOf(QWidget* question)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* button : question->findChildren<QAbstractButton*>())
+        // A box to tick beside the question is none of its answers.
+        if (button->isVisible() && !button->isCheckable() && !button->text().isEmpty())
+            buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [question](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapTo(question, QPoint()).x() < b->mapTo(question, QPoint()).x();
+    });
+    QStringList texts;
+    for (QAbstractButton* button : buttons)
+        texts << button->text().remove(QLatin1Char('&'));
+    return texts.join(QLatin1Char(' '));
+}
+
+class HelpStatements : public ::testing::Test {
+public:
+    // What a probe saw: the buttons of the question it answered, or the message of a refusal.
+    QString seen;
+
+    // A competition from the template with the turnpoint A01, two pilots and their results of a
+    // task, open in its window when `open`.
+    QString Competition(const QString& name, bool open)
+    {
+        // Each probe a file of its own: a statement checked twice opens its file twice.
+        const QString path = program.DataFolder() + QStringLiteral("/%1 %2").arg(++m_files).arg(name);
+        VXDatabase::CDatabase database;
+        database.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
+        database.OpenDB();
+        for (const char* statement :
+             {"INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, trnPositionLatitudeDecimal, "
+              "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES (1, 'A01', "
+              "'Launch', 'GEO', 243, 47.5, 'N', 12.4, 'E')",
+              "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilSex) VALUES (1, 'Anna', 'Berger', 1), "
+              "(2, 'Carl', 'Dorn', 0)",
+              "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasPositionType) VALUES "
+              "(1, 'Day 1', 46174, 'FREE', 'COMPUTE', 'GEO')",
+              "INSERT INTO tblResult (resPk, pilPk, tasPk, resStatus) VALUES (11, 1, 1, 'NYP'), (12, 2, 1, 'NYP')"})
+            database.DatabaseObject().Execute(QLatin1String(statement));
+        database.CloseDB();
+        if (open) {
+            script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
+            program.Frame().OpenCompetitionWindow(path);
+            Settle();
+        }
+        return path;
+    }
+    CompetitionMDIForm& Window(const QString& path)
+    {
+        CompetitionMDIForm* window = program.Window(path);
+        EXPECT_NE(window, nullptr) << path.toStdString();
+        return *window;
+    }
+    // The next question is answered by `answer`, its buttons kept in `seen`.
+    void AnswerQuestion(const QString& window, const QString& answer)
+    {
+        script.Expect(window, [this, answer](QWidget* question) {
+            seen = ButtonsOf(question);
+            if (!ModalScript::ClickButton(question, answer))
+                question->close();
+        });
+    }
+    // The next message is kept in `seen` and closed with OK.
+    void KeepMessage()
+    {
+        script.Expect(QStringLiteral("QMessageBox"), [this](QWidget* box) {
+            seen = ModalScript::Describe(box);
+            ModalScript::ClickButton(box, QStringLiteral("OK"));
+        });
+    }
+    QString WaypointFile(const QString& name)
+    {
+        const QString path = program.Folder() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
+                       "1,A01,47.600000,12.500000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+        return path;
+    }
+
+    Program program;
+    ModalScript script;
+
+private:
+    int m_files = 0;
+
+protected:
+    void SetUp() override { ASSERT_TRUE(program.Start()); }
+    void TearDown() override
+    {
+        Settle();
+        EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+    }
+};
+
+// A waypoint file that would overwrite a turnpoint of the file: the question, answered Cancel.
+QString WaypointQuestion(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Waypoints.mdb"), false);
+    t.AnswerQuestion(QStringLiteral("QMessageBox"), QStringLiteral("Cancel"));
+    Commands::ImportTurnpoint(target, t.WaypointFile(QStringLiteral("day 1.wpt")));
+    Settle();
+    return QStringLiteral("asks: ") + t.seen;
+}
+
+// A changed record left for the next or previous one: the save question, answered Cancel.
+QString SaveQuestion(HelpStatements& t)
+{
+    // The option "Automatically save changes without asking" off.
+    modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), 1);
+    const QString path = t.Competition(QStringLiteral("Save.mdb"), true);
+    EditRecord(t.script, t.Window(path), QStringLiteral("Result1"), 11, [&t](QWidget* form) {
+        Type(form, "txtComment", QStringLiteral("Thermal at the church"));
+        t.AnswerQuestion(QStringLiteral("YesNoOptionalForm"), QStringLiteral("Cancel"));
+        auto* next = Child<QAbstractButton>(form, "cmdNext");
+        Click(form, next && next->isEnabled() ? "cmdNext" : "cmdPrev");
+        Settle();
+        Click(form, "cmdCancel");
+    });
+    Settle();
+    return QStringLiteral("asks: ") + t.seen;
+}
+
+// The question of pasted records that meet records of the file: answered No.
+QString OverwriteQuestion(HelpStatements& t)
+{
+    AskOverwriteForm question(&t.program.Frame());
+    question.setObjectName(QStringLiteral("Pilot 'Anna Berger'"));
+    t.AnswerQuestion(QStringLiteral("AskOverwriteForm"), QStringLiteral("No"));
+    question.Show(1);
+    Settle();
+    return QStringLiteral("asks: ") + t.seen;
+}
+
+// Whether a command refuses a target open in a window of the program, and with which message.
+QString Refusal(HelpStatements& t)
+{
+    return t.seen.isEmpty() ? QStringLiteral("runs") : QStringLiteral("refuses: ") + t.seen;
+}
+
+QString ConversionIntoAnOpenFile(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Converted.mdb"), true);
+    t.KeepMessage();
+    Commands::ImportVexal4(t.program.Folder() + QStringLiteral("/old.mdb"), target);
+    Settle();
+    return Refusal(t);
+}
+
+QString PilotImportIntoAnOpenFile(HelpStatements& t)
+{
+    const QString source = t.Competition(QStringLiteral("Federation.mdb"), false);
+    const QString document = t.program.Folder() + QStringLiteral("/federation.xml");
+    {
+        VXDatabase::CDatabase database;
+        database.setPath(source);
+        database.OpenDB();
+        database.ExportDB(document, 0, 1, nullptr);
+        database.CloseDB();
+    }
+    const QString target = t.Competition(QStringLiteral("Open Target.mdb"), true);
+    t.script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Pilots:"));
+    Commands::ImportPilots(target, document);
+    Settle();
+    t.seen.clear();
+    return Refusal(t);
+}
+
+QString TurnpointImportIntoAnOpenFile(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Open Waypoints.mdb"), true);
+    t.AnswerQuestion(QStringLiteral("QMessageBox"), QStringLiteral("Cancel"));
+    Commands::ImportTurnpoint(target, t.WaypointFile(QStringLiteral("day 2.wpt")));
+    Settle();
+    return t.seen.isEmpty() ? QStringLiteral("refuses") : QStringLiteral("runs");
+}
+
+QString OpenTwice(HelpStatements& t)
+{
+    const QString path = t.Competition(QStringLiteral("Twice.mdb"), true);
+    t.KeepMessage();
+    t.program.Frame().OpenCompetitionWindow(path);
+    Settle();
+    return Refusal(t);
+}
+
+struct Statement {
+    const char* page;
+    // The statement's words as the page has them.
+    const char* words;
+    std::function<QString(HelpStatements&)> probe;
+    // What the statement says the program does, in the probe's words.
+    const char* program;
+};
+
+const Statement kStatements[] = {
+    {"smallwindows.html", "A waypoint import asks once, with Yes, No and Cancel", WaypointQuestion, "asks: Yes No Cancel"},
+    {"imports.html", "Yes overwrites them, No keeps them as they are and imports only the other waypoints, Cancel imports nothing",
+     WaypointQuestion, "asks: Yes No Cancel"},
+    {"smallwindows.html", "Yes saves, No drops the changes, Cancel stays", SaveQuestion,
+     "asks: Yes No Cancel"},
+    {"commonbuttons.html", "A changed record is saved first, or the program asks", SaveQuestion, "asks: Yes No Cancel"},
+    {"smallwindows.html", "Yes overwrites this one, No keeps it, Yes All and No All answer for all that follow",
+     OverwriteQuestion, "asks: Yes No Yes All No All"},
+    {"imports.html", "Convert old VEXAL refuses a database file that is open in a window of the program",
+     ConversionIntoAnOpenFile,
+     "refuses: The file '...' is open in a window of the program. Please close the window before converting into this file."},
+    {"imports.html", "Import Pilot File and Import Turnpoint File write into a file open in a window", PilotImportIntoAnOpenFile,
+     "runs"},
+    {"imports.html", "Import Pilot File and Import Turnpoint File write into a file open in a window",
+     TurnpointImportIntoAnOpenFile, "runs"},
+    {"mainwindow.html", "A file that is open already is not opened twice: the message \"This file is open already.\" comes up",
+     OpenTwice, "refuses: This file is open already."},
+};
+
+// A program's text against a row's, where "..." stands for the path the program names.
+bool Says(const QString& program, const QString& row)
+{
+    QString pattern = QRegularExpression::escape(row);
+    pattern.replace(QStringLiteral("\\.\\.\\."), QStringLiteral(".*"));
+    return QRegularExpression(QStringLiteral("\\A") + pattern + QStringLiteral("\\z")).match(program).hasMatch();
+}
+
+TEST_F(HelpStatements, EveryStatementOfTheHelpOnAQuestionOrARefusalIsWhatTheProgramDoes)
+{
+    for (const Statement& statement : kStatements) {
+        SCOPED_TRACE(std::string(statement.page) + ": " + statement.words);
+        EXPECT_TRUE(PageText(QLatin1String(statement.page)).contains(QString::fromUtf8(statement.words)))
+            << "the page no longer says so: mend the row with the page";
+        seen.clear();
+        const QString done = statement.probe(*this);
+        EXPECT_TRUE(Says(done, QString::fromUtf8(statement.program))) << "the program " << done.toStdString();
+        EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+    }
+}
+
+// Every sentence of the help that names the buttons of a question, or says what a question's
+// button does, has its row above.
+TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsHasItsRow)
+{
+    static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.?!:])\\s+(?=[A-Z\"])"));
+    static const QRegularExpression buttons(QStringLiteral("\\b(Yes|No|Cancel)\\b.*\\b(Yes|No|Cancel)\\b"));
+    QStringList missing;
+    for (const QString& page : QDir(kPages).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        for (const QString& sentence : PageText(page).split(sentenceEnd)) {
+            // The option's own caption names a button without being a question.
+            QString plain = sentence;
+            plain.remove(QStringLiteral("\"The next time don't ask again and assume 'Yes'\""));
+            if (!buttons.match(plain).hasMatch())
+                continue;
+            const bool covered = std::any_of(std::begin(kStatements), std::end(kStatements), [&](const Statement& s) {
+                return QLatin1String(s.page) == page && sentence.contains(QString::fromUtf8(s.words));
+            });
+            if (!covered)
+                missing << page + QStringLiteral(": ") + sentence;
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "a question's buttons told and not checked:\n" << missing.join('\n').toStdString();
+}
+
+} // namespace
