@@ -117,13 +117,14 @@ public:
             ModalScript::ClickButton(box, QStringLiteral("OK"));
         });
     }
-    QString WaypointFile(const QString& name)
+    // A waypoint file with the waypoint A01, at the latitude given.
+    QString WaypointFile(const QString& name, const char* latitude = "47.600000")
     {
         const QString path = program.Folder() + QLatin1Char('/') + name;
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
-            file.write("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
-                       "1,A01,47.600000,12.500000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+            file.write(QByteArray("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n1,A01,")
+                       + latitude + ",12.500000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
         return path;
     }
 
@@ -142,6 +143,12 @@ protected:
     }
 };
 
+// Whether a command refused, and with which message.
+QString Refusal(HelpStatements& t)
+{
+    return t.seen.isEmpty() ? QStringLiteral("runs") : QStringLiteral("refuses: ") + t.seen;
+}
+
 // A waypoint file that would overwrite a turnpoint of the file: the question, answered Cancel.
 QString WaypointQuestion(HelpStatements& t)
 {
@@ -150,6 +157,35 @@ QString WaypointQuestion(HelpStatements& t)
     Commands::ImportTurnpoint(target, t.WaypointFile(QStringLiteral("day 1.wpt")));
     Settle();
     return QStringLiteral("asks: ") + t.seen;
+}
+
+// A waypoint file that the import refuses: the message it gives.
+QString WaypointRefusal(HelpStatements& t, const QString& target, const char* latitude)
+{
+    t.KeepMessage();
+    Commands::ImportTurnpoint(target, t.WaypointFile(QStringLiteral("refused.wpt"), latitude));
+    Settle();
+    return Refusal(t);
+}
+
+QString WaypointThatIsNoNumber(HelpStatements& t)
+{
+    return WaypointRefusal(t, t.Competition(QStringLiteral("No Number.mdb"), false), "47.6x");
+}
+
+// The waypoint A01 names the turnpoint of the ID A01 and another one of the name A01.
+QString WaypointOfTwoTurnpoints(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Two Turnpoints.mdb"), false);
+    VXDatabase::CDatabase database;
+    database.setPath(target);
+    database.OpenDB();
+    database.DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, trnPositionLatitudeDecimal, "
+                       "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES (2, "
+                       "'B02', 'A01', 'GEO', 243, 47.7, 'N', 12.6, 'E')"));
+    database.CloseDB();
+    return WaypointRefusal(t, target, "47.600000");
 }
 
 // A changed record left for the next or previous one: the save question, answered Cancel.
@@ -179,12 +215,6 @@ QString OverwriteQuestion(HelpStatements& t)
     question.Show(1);
     Settle();
     return QStringLiteral("asks: ") + t.seen;
-}
-
-// Whether a command refuses a target open in a window of the program, and with which message.
-QString Refusal(HelpStatements& t)
-{
-    return t.seen.isEmpty() ? QStringLiteral("runs") : QStringLiteral("refuses: ") + t.seen;
 }
 
 QString ConversionIntoAnOpenFile(HelpStatements& t)
@@ -258,6 +288,10 @@ const Statement kStatements[] = {
      "runs"},
     {"imports.html", "Import Pilot File and Import Turnpoint File write into a file open in a window",
      TurnpointImportIntoAnOpenFile, "runs"},
+    {"imports.html", "A waypoint file is refused in the same way, naming its line", WaypointThatIsNoNumber,
+     "refuses: The file '...' cannot be imported; nothing of it was taken. Line 5 ..."},
+    {"imports.html", "A waypoint named like one turnpoint whose ID another turnpoint holds would break one of the two: the file is refused",
+     WaypointOfTwoTurnpoints, "refuses: The file '...' cannot be imported; nothing of it was taken...."},
     {"mainwindow.html", "A file that is open already is not opened twice: the message \"This file is open already.\" comes up",
      OpenTwice, "refuses: This file is open already."},
 };
@@ -283,28 +317,73 @@ TEST_F(HelpStatements, EveryStatementOfTheHelpOnAQuestionOrARefusalIsWhatTheProg
     }
 }
 
-// Every sentence of the help that names the buttons of a question, or says what a question's
-// button does, has its row above.
-TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsHasItsRow)
+// Refusals the help tells that no row drives yet: each still stands on its page, and a new one
+// must be given a row or be put here, where it is seen.
+const struct {
+    const char* page;
+    const char* words;
+} kNotDriven[] = {
+    {"competitionform.html", "a file that cannot be found is refused"},
+    {"mainwindow.html", "A language file the program cannot use (one that lacks texts of this version) is refused"},
+    {"mainwindow.html", "The imports refuse such a file with the same message"},
+    {"reportoutputform.html", "A file that is write-protected or open in another program is refused"},
+    {"scoringform.html", "A ticked box without a choice is refused"},
+    {"wizcomp-catalog.html", "A file that is no catalogue is refused"},
+    {"wizcomp-file.html", "a file open in a window of the program is not replaced"},
+    {"wizcomp-start.html", "A graphic file that does not exist is refused"},
+    {"xmlexchange.html", "A document of a task the file does not hold, written from another competition file, is refused"},
+};
+
+// The sentences of the pages, each paragraph apart: a heading has no full stop and is none.
+QStringList Sentences(const QString& page)
 {
     static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.?!:])\\s+(?=[A-Z\"])"));
+    QFile file(QDir(kPages).filePath(page));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList sentences;
+    const QString text = QTextDocumentFragment::fromHtml(QString::fromUtf8(file.readAll())).toPlainText();
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        sentences << paragraph.simplified().split(sentenceEnd, Qt::SkipEmptyParts);
+    return sentences;
+}
+
+// Every sentence of the help that names the buttons of a question, says what a question's
+// button does, or says that a command refuses something, has its row above.
+TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsOrARefusalHasItsRow)
+{
     static const QRegularExpression buttons(QStringLiteral("\\b(Yes|No|Cancel)\\b.*\\b(Yes|No|Cancel)\\b"));
+    static const QRegularExpression refusal(
+        QStringLiteral("\\brefus|must not be open|not opened twice|is not replaced"), QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
+    QStringList notDrivenSeen;
     for (const QString& page : QDir(kPages).entryList({QStringLiteral("*.html")}, QDir::Files)) {
-        for (const QString& sentence : PageText(page).split(sentenceEnd)) {
+        for (const QString& sentence : Sentences(page)) {
             // The option's own caption names a button without being a question.
             QString plain = sentence;
             plain.remove(QStringLiteral("\"The next time don't ask again and assume 'Yes'\""));
-            if (!buttons.match(plain).hasMatch())
+            // A heading ends without a mark, and tells nothing of its own.
+            if (sentence.back().isLetter())
                 continue;
-            const bool covered = std::any_of(std::begin(kStatements), std::end(kStatements), [&](const Statement& s) {
-                return QLatin1String(s.page) == page && sentence.contains(QString::fromUtf8(s.words));
-            });
-            if (!covered)
+            if (!buttons.match(plain).hasMatch() && !refusal.match(plain).hasMatch())
+                continue;
+            const auto told = [&](const char* rowPage, const char* words) {
+                return QLatin1String(rowPage) == page && sentence.contains(QString::fromUtf8(words));
+            };
+            const bool driven = std::any_of(std::begin(kStatements), std::end(kStatements),
+                                            [&](const Statement& s) { return told(s.page, s.words); });
+            const auto notDriven = std::find_if(std::begin(kNotDriven), std::end(kNotDriven),
+                                                [&](const auto& s) { return told(s.page, s.words); });
+            if (notDriven != std::end(kNotDriven))
+                notDrivenSeen << QString::fromUtf8(notDriven->words);
+            else if (!driven)
                 missing << page + QStringLiteral(": ") + sentence;
         }
     }
-    EXPECT_TRUE(missing.isEmpty()) << "a question's buttons told and not checked:\n" << missing.join('\n').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "a question's buttons or a refusal told and not checked:\n"
+                                   << missing.join('\n').toStdString();
+    for (const auto& s : kNotDriven)
+        EXPECT_TRUE(notDrivenSeen.contains(QString::fromUtf8(s.words))) << s.page << " no longer says: " << s.words;
 }
 
 } // namespace
