@@ -2,7 +2,8 @@
 // statement of a page is a row of the table below, with what the program does, found by running
 // the command in the program as a director starts it, offscreen, and answering its windows: a
 // page that says otherwise than the program fails, as a quote that is no text of the program does.
-// A sentence of a page that names a question's buttons and has no row fails as well.
+// A sentence of a page that names a question's buttons or a refusal and has no row fails as well,
+// unless it stands in the short list of refusals that no row drives yet.
 #include "Driver.h"
 #include "ModalScript.h"
 #include "Program.h"
