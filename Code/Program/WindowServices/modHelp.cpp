@@ -6,10 +6,14 @@
 #include "modErrorBox.h"
 #include "modMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QWhatsThis>
 #include <QWidget>
 
 namespace modHelp {
@@ -62,6 +66,27 @@ protected:
             if (event->type() == QEvent::MouseButtonDblClick)
                 return true;
         }
+        // The What's This button of a title bar asks the application for the mode: the program's
+        // own, so that the click that follows opens the program's help.
+        if (event->type() == QEvent::EnterWhatsThisMode) {
+            if (watched == qApp) {
+                EnterWhatsThisMode();
+                return true;
+            }
+            // Qt's own mode, entered by a title bar for its window, tells the windows; it would
+            // show Qt's empty What's This text. Left once the telling is over.
+            if (QWhatsThis::inWhatsThisMode() && !m_takingOver) {
+                m_takingOver = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_takingOver = false;
+                    QWhatsThis::leaveWhatsThisMode();
+                    EnterWhatsThisMode();
+                });
+            }
+            return false;
+        }
+        if (event->type() == QEvent::Polish)
+            OfferWhatsThisButton(watched);
         if (whatsThis)
             return WhatsThisEvent(watched, event);
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
@@ -83,6 +108,21 @@ protected:
     }
 
 private:
+    // A dialog holds the input while it is open, and the main window's What's This cannot be
+    // reached: a dialog with a topic of its own carries the button in its title bar. The flag is
+    // set before the dialog first shows, as its window is made.
+    static void OfferWhatsThisButton(QObject* watched)
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || dialog->isVisible()
+            || dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint))
+            return;
+        // The dialog's own number or a Help button says it has a topic; the window it lies over does not.
+        if (!dialog->property(HelpContextProperty).isValid() && !dialog->findChild<QAbstractButton*>(QStringLiteral("cmdHelp")))
+            return;
+        dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    }
+
     // In the mode every click goes to the help instead of the control under the pointer: the
     // press opens the control's topic, its release and a double click are swallowed with it.
     bool WhatsThisEvent(QObject* watched, QEvent* event)
@@ -114,6 +154,7 @@ private:
     }
 
     bool m_swallowRelease = false;
+    bool m_takingOver = false;
 };
 
 QPointer<HelpKeyFilter> g_filter;

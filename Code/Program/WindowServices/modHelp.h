@@ -32,8 +32,9 @@ void ShowHelpOnHelp();
 // The context number of the widget: its own "HelpContextID", else its parents' nearest one, else 0.
 int HelpContextOf(const QWidget* widget);
 
-// Makes F1 open the help, and Shift+F1 enter What's This, in every window of the program;
-// installing it twice changes nothing.
+// Makes F1 open the help, and Shift+F1 enter What's This, in every window of the program, and
+// gives every dialog with a topic the What's This button of its title bar; installing it twice
+// changes nothing.
 void InstallHelpKey();
 
 // What's This: the pointer becomes the what's-this pointer and the next click on a control opens

@@ -16,7 +16,11 @@
 #include <CDatabase.h>
 #include <CSettings.h>
 
+#include <Dao/Database.h>
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QHelpEngine>
@@ -32,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWhatsThis>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -246,11 +251,17 @@ protected:
         ASSERT_TRUE(program.Start());
     }
     // A competition made from the template, open in its window.
-    CompetitionMDIForm& OpenCompetition()
+    CompetitionMDIForm& OpenCompetition(const QStringList& sql = {})
     {
         const QString path = program.DataFolder() + QStringLiteral("/Help Open.mdb");
         VXDatabase::CDatabase database;
         database.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
+        if (!sql.isEmpty()) {
+            database.OpenDB();
+            for (const QString& statement : sql)
+                database.DatabaseObject().Execute(statement);
+            database.CloseDB();
+        }
         // A file straight from the template names no formula; the window offers the first one.
         script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
         program.Frame().OpenCompetitionWindow(path);
@@ -385,6 +396,80 @@ TEST_F(HelpInProgram, ShiftF1InAModalFormIsWhatsThisAndTheHelpOpensOnTheScreen)
         EndToEnd::Click(form, "cmdCancel");
     });
     EndToEnd::Settle();
+    EXPECT_EQ(script.Pending(), 0);
+}
+
+// The result form, opened from the task's results in the competition window: Shift+F1 pressed
+// as the window system hands it over enters What's This, and a click on one of its controls shows
+// that control's topic without running it. The same comes from the What's This button of the
+// form's title bar, which the main window's toolbar cannot be while the form holds the input.
+TEST_F(HelpInProgram, WhatsThisInTheResultFormShowsTheTopicOfTheControlClicked)
+{
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition(
+        {QStringLiteral("INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasPositionType) "
+                        "VALUES (1, 'Day 1', 46174, 'FREE', 'COMPUTE', 'GEO')"),
+         QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilSex) VALUES (1, 'Anna', 'Berger', 1)"),
+         QStringLiteral("INSERT INTO tblResult (resPk, pilPk, tasPk, resStatus) VALUES (11, 1, 1, 'NYP')")});
+    bool shown = false;
+    EndToEnd::EditRecord(script, window, QStringLiteral("Result1"), 11, [&shown](QWidget* form) {
+        shown = true;
+        EXPECT_EQ(form->objectName(), QStringLiteral("PilotResultForm"));
+        EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowContextHelpButtonHint)) << "no What's This button";
+        auto* status = EndToEnd::Child<QComboBox>(form, "cboStatus");
+        auto* next = EndToEnd::Child<QAbstractButton>(form, "cmdNext");
+        ASSERT_TRUE(status && next);
+        int clicks = 0;
+        QObject::connect(next, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        const struct {
+            const char* way;
+            std::function<void()> enter;
+            QWidget* control;
+        } ways[] = {
+            {"Shift+F1",
+             [status, form] {
+                 status->setFocus();
+                 QTest::keyClick(form->windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
+             },
+             status},
+            // What the title bar's button asks of the program, through the window system or Qt.
+            {"the title bar's button",
+             [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::EnterWhatsThisMode)); }, next},
+            {"Qt's What's This", [] { QWhatsThis::enterWhatsThisMode(); }, status},
+        };
+        for (const auto& way : ways) {
+            if (HelpWindow* help = HelpWindow::Instance())
+                help->hide();
+            way.enter();
+            EndToEnd::Settle();
+            EXPECT_TRUE(modHelp::InWhatsThisMode()) << way.way;
+            const QPoint at = way.control->mapTo(form, way.control->rect().center());
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at);
+            EndToEnd::Settle();
+            EXPECT_FALSE(modHelp::InWhatsThisMode()) << way.way;
+            HelpWindow* help = HelpWindow::Instance();
+            ASSERT_NE(help, nullptr) << way.way;
+            EXPECT_TRUE(help->isVisible()) << way.way;
+            EXPECT_EQ(help->CurrentPage(), help->PageOf(modHelp::HelpTopicOf(way.control))) << way.way;
+            EXPECT_EQ(help->CurrentPage(), help->PageOf(QStringLiteral("5700"))) << way.way;
+        }
+        // Shift+F1 wherever the focus stands in the form, and Escape leaves the mode again.
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(form) || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus)
+                continue;
+            control->setFocus();
+            QTest::keyClick(form->windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
+            EXPECT_TRUE(modHelp::InWhatsThisMode()) << "Shift+F1 in " << control->objectName().toStdString();
+            QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+            EXPECT_FALSE(modHelp::InWhatsThisMode()) << "Escape in " << control->objectName().toStdString();
+            ASSERT_TRUE(form->isVisible()) << "Escape closed the form";
+        }
+        EXPECT_EQ(clicks, 0) << "the click ran the button";
+        EXPECT_EQ(status->currentIndex(), 0) << "the click opened the list";
+        EndToEnd::Click(form, "cmdCancel");
+    });
+    EndToEnd::Settle();
+    EXPECT_TRUE(shown);
     EXPECT_EQ(script.Pending(), 0);
 }
 

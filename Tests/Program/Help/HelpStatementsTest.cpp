@@ -1,0 +1,390 @@
+// The help tells which buttons a question offers and which files a command refuses. Each such
+// statement of a page is a row of the table below, with what the program does, found by running
+// the command in the program as a director starts it, offscreen, and answering its windows: a
+// page that says otherwise than the program fails, as a quote that is no text of the program does.
+// A sentence of a page that names a question's buttons or a refusal and has no row fails as well,
+// unless it stands in the short list of refusals that no row drives yet.
+#include "Driver.h"
+#include "ModalScript.h"
+#include "Program.h"
+
+#include "AskOverwriteForm.h"
+#include "CompetitionMDIForm.h"
+#include "ImportCommands.h"
+#include "MainForm.h"
+#include "modMain.h"
+
+#include <CDatabase.h>
+#include <CSettings.h>
+
+#include <Dao/Database.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace EndToEnd;
+
+const QString kPages = QStringLiteral(VX_SOURCE_DIR "/Data/Help/eng");
+
+// The page's visible text, its spaces made single.
+QString PageText(const QString& page)
+{
+    QFile file(QDir(kPages).filePath(page));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QTextDocumentFragment::fromHtml(QString::fromUtf8(file.readAll())).toPlainText().simplified();
+}
+
+// The buttons of a question as the director reads them, left to right.
+QString ButtonsOf(QWidget* question)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* button : question->findChildren<QAbstractButton*>())
+        // A box to tick beside the question is none of its answers.
+        if (button->isVisible() && !button->isCheckable() && !button->text().isEmpty())
+            buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [question](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapTo(question, QPoint()).x() < b->mapTo(question, QPoint()).x();
+    });
+    QStringList texts;
+    for (QAbstractButton* button : buttons)
+        texts << button->text().remove(QLatin1Char('&'));
+    return texts.join(QLatin1Char(' '));
+}
+
+class HelpStatements : public ::testing::Test {
+public:
+    // What a probe saw: the buttons of the question it answered, or the message of a refusal.
+    QString seen;
+
+    // A competition from the template with the turnpoint A01, two pilots and their results of a
+    // task, open in its window when `open`.
+    QString Competition(const QString& name, bool open)
+    {
+        // Each probe a file of its own: a statement checked twice opens its file twice.
+        const QString path = program.DataFolder() + QStringLiteral("/%1 %2").arg(++m_files).arg(name);
+        VXDatabase::CDatabase database;
+        database.Create(path, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
+        database.OpenDB();
+        for (const char* statement :
+             {"INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, trnPositionLatitudeDecimal, "
+              "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES (1, 'A01', "
+              "'Launch', 'GEO', 243, 47.5, 'N', 12.4, 'E')",
+              "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilSex) VALUES (1, 'Anna', 'Berger', 1), "
+              "(2, 'Carl', 'Dorn', 0)",
+              "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasPositionType) VALUES "
+              "(1, 'Day 1', 46174, 'FREE', 'COMPUTE', 'GEO')",
+              "INSERT INTO tblResult (resPk, pilPk, tasPk, resStatus) VALUES (11, 1, 1, 'NYP'), (12, 2, 1, 'NYP')"})
+            database.DatabaseObject().Execute(QLatin1String(statement));
+        database.CloseDB();
+        if (open) {
+            script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
+            program.Frame().OpenCompetitionWindow(path);
+            Settle();
+        }
+        return path;
+    }
+    CompetitionMDIForm& Window(const QString& path)
+    {
+        CompetitionMDIForm* window = program.Window(path);
+        EXPECT_NE(window, nullptr) << path.toStdString();
+        return *window;
+    }
+    // The next question is answered by `answer`, its buttons kept in `seen`.
+    void AnswerQuestion(const QString& window, const QString& answer)
+    {
+        script.Expect(window, [this, answer](QWidget* question) {
+            seen = ButtonsOf(question);
+            if (!ModalScript::ClickButton(question, answer))
+                question->close();
+        });
+    }
+    // The next message is kept in `seen` and closed with OK.
+    void KeepMessage()
+    {
+        script.Expect(QStringLiteral("QMessageBox"), [this](QWidget* box) {
+            seen = ModalScript::Describe(box);
+            ModalScript::ClickButton(box, QStringLiteral("OK"));
+        });
+    }
+    // A waypoint file with the waypoint A01, at the latitude given.
+    QString WaypointFile(const QString& name, const char* latitude = "47.600000")
+    {
+        const QString path = program.Folder() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n1,A01,")
+                       + latitude + ",12.500000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+        return path;
+    }
+
+    Program program;
+    ModalScript script;
+
+private:
+    int m_files = 0;
+
+protected:
+    void SetUp() override { ASSERT_TRUE(program.Start()); }
+    void TearDown() override
+    {
+        Settle();
+        EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+    }
+};
+
+// Whether a command refused, and with which message.
+QString Refusal(HelpStatements& t)
+{
+    return t.seen.isEmpty() ? QStringLiteral("runs") : QStringLiteral("refuses: ") + t.seen;
+}
+
+// A waypoint file that would overwrite a turnpoint of the file: the question, answered Cancel.
+QString WaypointQuestion(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Waypoints.mdb"), false);
+    t.AnswerQuestion(QStringLiteral("QMessageBox"), QStringLiteral("Cancel"));
+    Commands::ImportTurnpoint(target, t.WaypointFile(QStringLiteral("day 1.wpt")));
+    Settle();
+    return QStringLiteral("asks: ") + t.seen;
+}
+
+// A waypoint file that the import refuses: the message it gives.
+QString WaypointRefusal(HelpStatements& t, const QString& target, const char* latitude)
+{
+    t.KeepMessage();
+    Commands::ImportTurnpoint(target, t.WaypointFile(QStringLiteral("refused.wpt"), latitude));
+    Settle();
+    return Refusal(t);
+}
+
+QString WaypointThatIsNoNumber(HelpStatements& t)
+{
+    return WaypointRefusal(t, t.Competition(QStringLiteral("No Number.mdb"), false), "47.6x");
+}
+
+// The waypoint A01 names the turnpoint of the ID A01 and another one of the name A01.
+QString WaypointOfTwoTurnpoints(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Two Turnpoints.mdb"), false);
+    VXDatabase::CDatabase database;
+    database.setPath(target);
+    database.OpenDB();
+    database.DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, trnPositionLatitudeDecimal, "
+                       "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES (2, "
+                       "'B02', 'A01', 'GEO', 243, 47.7, 'N', 12.6, 'E')"));
+    database.CloseDB();
+    return WaypointRefusal(t, target, "47.600000");
+}
+
+// A changed record left for the next or previous one: the save question, answered Cancel.
+QString SaveQuestion(HelpStatements& t)
+{
+    // The option "Automatically save changes without asking" off.
+    modMain::AppSettings->SaveShowForm(QStringLiteral("ShowAskSaveDetail"), 1);
+    const QString path = t.Competition(QStringLiteral("Save.mdb"), true);
+    EditRecord(t.script, t.Window(path), QStringLiteral("Result1"), 11, [&t](QWidget* form) {
+        Type(form, "txtComment", QStringLiteral("Thermal at the church"));
+        t.AnswerQuestion(QStringLiteral("YesNoOptionalForm"), QStringLiteral("Cancel"));
+        auto* next = Child<QAbstractButton>(form, "cmdNext");
+        Click(form, next && next->isEnabled() ? "cmdNext" : "cmdPrev");
+        Settle();
+        Click(form, "cmdCancel");
+    });
+    Settle();
+    return QStringLiteral("asks: ") + t.seen;
+}
+
+// The question of pasted records that meet records of the file: answered No.
+QString OverwriteQuestion(HelpStatements& t)
+{
+    AskOverwriteForm question(&t.program.Frame());
+    question.setObjectName(QStringLiteral("Pilot 'Anna Berger'"));
+    t.AnswerQuestion(QStringLiteral("AskOverwriteForm"), QStringLiteral("No"));
+    question.Show(1);
+    Settle();
+    return QStringLiteral("asks: ") + t.seen;
+}
+
+QString ConversionIntoAnOpenFile(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Converted.mdb"), true);
+    t.KeepMessage();
+    Commands::ImportVexal4(t.program.Folder() + QStringLiteral("/old.mdb"), target);
+    Settle();
+    return Refusal(t);
+}
+
+QString PilotImportIntoAnOpenFile(HelpStatements& t)
+{
+    const QString source = t.Competition(QStringLiteral("Federation.mdb"), false);
+    const QString document = t.program.Folder() + QStringLiteral("/federation.xml");
+    {
+        VXDatabase::CDatabase database;
+        database.setPath(source);
+        database.OpenDB();
+        database.ExportDB(document, 0, 1, nullptr);
+        database.CloseDB();
+    }
+    const QString target = t.Competition(QStringLiteral("Open Target.mdb"), true);
+    t.script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Pilots:"));
+    Commands::ImportPilots(target, document);
+    Settle();
+    t.seen.clear();
+    return Refusal(t);
+}
+
+QString TurnpointImportIntoAnOpenFile(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Open Waypoints.mdb"), true);
+    t.AnswerQuestion(QStringLiteral("QMessageBox"), QStringLiteral("Cancel"));
+    Commands::ImportTurnpoint(target, t.WaypointFile(QStringLiteral("day 2.wpt")));
+    Settle();
+    return t.seen.isEmpty() ? QStringLiteral("refuses") : QStringLiteral("runs");
+}
+
+QString OpenTwice(HelpStatements& t)
+{
+    const QString path = t.Competition(QStringLiteral("Twice.mdb"), true);
+    t.KeepMessage();
+    t.program.Frame().OpenCompetitionWindow(path);
+    Settle();
+    return Refusal(t);
+}
+
+struct Statement {
+    const char* page;
+    // The statement's words as the page has them.
+    const char* words;
+    std::function<QString(HelpStatements&)> probe;
+    // What the statement says the program does, in the probe's words.
+    const char* program;
+};
+
+const Statement kStatements[] = {
+    {"smallwindows.html", "A waypoint import asks once, with Yes, No and Cancel", WaypointQuestion, "asks: Yes No Cancel"},
+    {"imports.html", "Yes overwrites them, No keeps them as they are and imports only the other waypoints, Cancel imports nothing",
+     WaypointQuestion, "asks: Yes No Cancel"},
+    {"smallwindows.html", "Yes saves, No drops the changes, Cancel stays", SaveQuestion,
+     "asks: Yes No Cancel"},
+    {"commonbuttons.html", "A changed record is saved first, or the program asks", SaveQuestion, "asks: Yes No Cancel"},
+    {"smallwindows.html", "Yes overwrites this one, No keeps it, Yes All and No All answer for all that follow",
+     OverwriteQuestion, "asks: Yes No Yes All No All"},
+    {"imports.html", "Convert old VEXAL refuses a database file that is open in a window of the program",
+     ConversionIntoAnOpenFile,
+     "refuses: The file '...' is open in a window of the program. Please close the window before converting into this file."},
+    {"imports.html", "Import Pilot File and Import Turnpoint File write into a file open in a window", PilotImportIntoAnOpenFile,
+     "runs"},
+    {"imports.html", "Import Pilot File and Import Turnpoint File write into a file open in a window",
+     TurnpointImportIntoAnOpenFile, "runs"},
+    {"imports.html", "A waypoint file is refused in the same way, naming its line", WaypointThatIsNoNumber,
+     "refuses: The file '...' cannot be imported; nothing of it was taken. Line 5 ..."},
+    {"imports.html", "A waypoint named like one turnpoint whose ID another turnpoint holds would break one of the two: the file is refused",
+     WaypointOfTwoTurnpoints, "refuses: The file '...' cannot be imported; nothing of it was taken...."},
+    {"mainwindow.html", "A file that is open already is not opened twice: the message \"This file is open already.\" comes up",
+     OpenTwice, "refuses: This file is open already."},
+};
+
+// A program's text against a row's, where "..." stands for the path the program names.
+bool Says(const QString& program, const QString& row)
+{
+    QString pattern = QRegularExpression::escape(row);
+    pattern.replace(QStringLiteral("\\.\\.\\."), QStringLiteral(".*"));
+    return QRegularExpression(QStringLiteral("\\A") + pattern + QStringLiteral("\\z")).match(program).hasMatch();
+}
+
+TEST_F(HelpStatements, EveryStatementOfTheHelpOnAQuestionOrARefusalIsWhatTheProgramDoes)
+{
+    for (const Statement& statement : kStatements) {
+        SCOPED_TRACE(std::string(statement.page) + ": " + statement.words);
+        EXPECT_TRUE(PageText(QLatin1String(statement.page)).contains(QString::fromUtf8(statement.words)))
+            << "the page no longer says so: mend the row with the page";
+        seen.clear();
+        const QString done = statement.probe(*this);
+        EXPECT_TRUE(Says(done, QString::fromUtf8(statement.program))) << "the program " << done.toStdString();
+        EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+    }
+}
+
+// Refusals the help tells that no row drives yet: each still stands on its page, and a new one
+// must be given a row or be put here, where it is seen.
+const struct {
+    const char* page;
+    const char* words;
+} kNotDriven[] = {
+    {"competitionform.html", "a file that cannot be found is refused"},
+    {"mainwindow.html", "A language file the program cannot use (one that lacks texts of this version) is refused"},
+    {"mainwindow.html", "The imports refuse such a file with the same message"},
+    {"reportoutputform.html", "A file that is write-protected or open in another program is refused"},
+    {"scoringform.html", "A ticked box without a choice is refused"},
+    {"wizcomp-catalog.html", "A file that is no catalogue is refused"},
+    {"wizcomp-file.html", "a file open in a window of the program is not replaced"},
+    {"wizcomp-start.html", "A graphic file that does not exist is refused"},
+    {"xmlexchange.html", "A document of a task the file does not hold, written from another competition file, is refused"},
+};
+
+// The sentences of the pages, each paragraph apart: a heading has no full stop and is none.
+QStringList Sentences(const QString& page)
+{
+    static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.?!:])\\s+(?=[A-Z\"])"));
+    QFile file(QDir(kPages).filePath(page));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList sentences;
+    const QString text = QTextDocumentFragment::fromHtml(QString::fromUtf8(file.readAll())).toPlainText();
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        sentences << paragraph.simplified().split(sentenceEnd, Qt::SkipEmptyParts);
+    return sentences;
+}
+
+// Every sentence of the help that names the buttons of a question, says what a question's
+// button does, or says that a command refuses something, has its row above.
+TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsOrARefusalHasItsRow)
+{
+    static const QRegularExpression buttons(QStringLiteral("\\b(Yes|No|Cancel)\\b.*\\b(Yes|No|Cancel)\\b"));
+    static const QRegularExpression refusal(
+        QStringLiteral("\\brefus|must not be open|not opened twice|is not replaced"), QRegularExpression::CaseInsensitiveOption);
+    QStringList missing;
+    QStringList notDrivenSeen;
+    for (const QString& page : QDir(kPages).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        for (const QString& sentence : Sentences(page)) {
+            // The option's own caption names a button without being a question.
+            QString plain = sentence;
+            plain.remove(QStringLiteral("\"The next time don't ask again and assume 'Yes'\""));
+            // A heading ends without a mark, and tells nothing of its own.
+            if (sentence.back().isLetter())
+                continue;
+            if (!buttons.match(plain).hasMatch() && !refusal.match(plain).hasMatch())
+                continue;
+            const auto told = [&](const char* rowPage, const char* words) {
+                return QLatin1String(rowPage) == page && sentence.contains(QString::fromUtf8(words));
+            };
+            const bool driven = std::any_of(std::begin(kStatements), std::end(kStatements),
+                                            [&](const Statement& s) { return told(s.page, s.words); });
+            const auto notDriven = std::find_if(std::begin(kNotDriven), std::end(kNotDriven),
+                                                [&](const auto& s) { return told(s.page, s.words); });
+            if (notDriven != std::end(kNotDriven))
+                notDrivenSeen << QString::fromUtf8(notDriven->words);
+            else if (!driven)
+                missing << page + QStringLiteral(": ") + sentence;
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "a question's buttons or a refusal told and not checked:\n"
+                                   << missing.join('\n').toStdString();
+    for (const auto& s : kNotDriven)
+        EXPECT_TRUE(notDrivenSeen.contains(QString::fromUtf8(s.words))) << s.page << " no longer says: " << s.words;
+}
+
+} // namespace
