@@ -67,10 +67,14 @@ void FakeTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const Q
 
 void FakeTaskResult::setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsValues)
 {
+    if (rsValues->BOF() && rsValues->EOF_())
+        return;
     for (rsValues->MoveFirst(); !rsValues->EOF_(); rsValues->MoveNext()) {
         QStringList row;
-        for (const char* field : {"avaPk", "attName", "avaValue"})
-            row << Automation::CStr(rsValues->Fields(QLatin1String(field)).Value());
+        for (const char* field : {"avaPk", "attName", "avaValue"}) {
+            const Automation::Variant value = rsValues->Fields(QLatin1String(field)).Value();
+            row << (value.IsNull() ? QString() : Automation::CStr(value));
+        }
         attributeValues << row.join(QLatin1Char(' '));
     }
 }
