@@ -44,6 +44,11 @@ public:
     // texts of the competition and of the task.
     virtual void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
                       const QString& strParamTask) = 0;
+    // The competition's attribute values, the rows of the stored query doAttributeValue (avaPk,
+    // attName, avaValue), handed by a scoring run after Init, for a formula that reads its pilots'
+    // attribute values from a file of its own and checks that file against them before it
+    // scores. Init forgets them; most formulas never look at them.
+    virtual void setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsValues) { (void)rsValues; }
     // The text of d as a value of kind e, for the bound task; d is left holding the rounded value
     // (a value the task does not score, shown as "-", is left as it was).
     virtual QString FormatValue(double& d, enumRound e) const = 0;

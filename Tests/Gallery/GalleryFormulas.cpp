@@ -3,7 +3,8 @@
 // SAHPA maker of the cross-reference file. The modules are loaded from a scratch copy of the
 // application folder, so that the maker's file never lands in the build's data folder.
 #include "Gallery.h"
-#include "../Scoring/Windows/ScratchFormulaFolder.h"
+#include "../Scoring/Windows/FileChoiceAnswer.h"
+#include "../Support/ScratchFormulaFolder.h"
 
 #include <FormulaPlugins.h>
 #include <IVXWizard.h>

@@ -21,9 +21,9 @@ inline void Put(const QString& path, const QByteArray& bytes)
 }
 
 // The SAHPA formula reads each pilot's category (his first attribute value) and licence grade (his
-// second) through its cross-reference file in the application folder: the keys 1 and 2 are the
-// categories OP and SERIAL, 3, 4 and 5 the grades BASIC, SPORTS and ADVANCED. Every test that
-// scores by SAHPA writes these same lines, so that none changes what another reads.
+// second) through its cross-reference file in its module's folder: the keys 1 and 2 are the
+// categories OP and SERIAL, 3, 4 and 5 the grades BASIC, SPORTS and ADVANCED. The folder is a
+// test's own (ScratchFormulaFolder), never the build's application folder that other tests read.
 inline void PutSahpaCrossReference(const QString& appFolder)
 {
     const QByteArray lines = "1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"

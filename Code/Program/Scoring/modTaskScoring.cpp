@@ -48,6 +48,20 @@ bool CancelledNow()
     }
 }
 
+// The competition's attribute values, for a formula that checks a file of its own against them.
+void HandAttributeValues(const Dao::Database& db, IVXFormulaTaskResult& calculator)
+{
+    const auto values = std::make_shared<Dao::Recordset>(db.OpenRecordset(
+        QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue ORDER BY avaPk"), Dao::dbOpenSnapshot));
+    try {
+        calculator.setAttributeValues(values);
+    } catch (...) {
+        CloseIfOpen(values);
+        throw;
+    }
+    values->Close();
+}
+
 } // namespace
 
 void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
@@ -72,6 +86,7 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
             const std::shared_ptr<IVXFormulaTaskResult> calculator = formula->TaskResultCalculator();
             calculator->Init(rsTask, database.CompetitionFormulaParameter(formulaID),
                              database.TaskFormulaParameter(formulaID, taskKey));
+            HandAttributeValues(db, *calculator);
 
             const bool filtered = !filter.isEmpty();
             QString sql = QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1");

@@ -6,7 +6,8 @@
 // - A pilot without a team value (empty or 0) is in no team: he never counts and his results are
 //   never negated.
 // - Within a team, equal scores at the cut-off at N are decided by pilPk, so a run counts the same
-//   pilots every time.
+//   pilots every time; over the competition by modTools::CountingMembers, the rule the team lists
+//   mark by.
 // - In the per-task method a task is marked for recomputation before any of its results is
 //   negated; a negated result behind an unmarked task would be taken as a current score by the
 //   next run. A result that did not count has its score and its place negated: the place marks
@@ -17,12 +18,14 @@
 
 #include "RunTools.h"
 #include "modScoringFilter.h"
+#include "modTeamCount.h"
 
 #include <WriteGroup.h>
 
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 using Automation::CDbl;
 using Automation::CLng;
@@ -177,18 +180,17 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
             rsPilots = std::make_shared<Dao::Recordset>(db.OpenRecordset(
                 QStringLiteral("SELECT pilPk, %1, pilCompetitionScore, pilTaskPlaceSum FROM doPilotCompetitionResult ")
                         .arg(criterion)
-                    + BuildWhereClause(filter)
-                    + QStringLiteral(" ORDER BY %1, pilCompetitionScore DESC, pilPk").arg(criterion),
+                    + BuildWhereClause(filter) + QStringLiteral(" ORDER BY %1, pilPk").arg(criterion),
                 Dao::dbOpenSnapshot));
+            const Dao::Field pilot = rsPilots->Fields(0);
             const Dao::Field value = rsPilots->Fields(1);
             const Dao::Field score = rsPilots->Fields(2);
             const Dao::Field places = rsPilots->Fields(3);
 
             bool anyTeam = false;
             int32_t current = 0;
-            int32_t rank = 0;
-            double scoreSum = 0;
-            int64_t placeSum = 0;
+            std::vector<modTools::TeamMember> members;
+            QHash<int32_t, int64_t> placeSums; // by pilot
             const auto closeTeam = [&]() {
                 if (current == 0)
                     return;
@@ -196,6 +198,13 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
                 const QString name = GetTeamName(database, clause);
                 if (name.isEmpty())
                     return;
+                // The team lists mark the members who did not count by this same rule.
+                double scoreSum = 0;
+                int64_t placeSum = 0;
+                for (const modTools::TeamMember& member : modTools::CountingMembers(members, n)) {
+                    scoreSum += member.score;
+                    placeSum += placeSums.value(member.pilot);
+                }
                 rsTeams->AddNew();
                 rsTeams->Fields(QStringLiteral("temWhereClause")).setValue(Variant(clause));
                 rsTeams->Fields(QStringLiteral("temName")).setValue(Variant(name));
@@ -212,17 +221,13 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
                 if (team != current) {
                     closeTeam();
                     current = team;
-                    rank = 0;
-                    scoreSum = 0;
-                    placeSum = 0;
+                    members.clear();
+                    placeSums.clear();
                 }
-                ++rank;
-                if (n == 0 || rank <= n) {
-                    scoreSum += NumberOrZero(score.Value());
-                    const Variant p = places.Value();
-                    if (!IsMissing(p))
-                        placeSum += CLng(p);
-                }
+                const int32_t key = CLng(pilot.Value());
+                members.push_back({key, NumberOrZero(score.Value())});
+                const Variant p = places.Value();
+                placeSums.insert(key, IsMissing(p) ? 0 : CLng(p));
             }
             closeTeam();
             rsPilots->Close();

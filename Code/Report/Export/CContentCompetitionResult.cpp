@@ -5,6 +5,7 @@
 #include "modReport.h"
 
 #include <modResultLines.h>
+#include <modTeamCount.h>
 #include <modScoringFilter.h>
 
 #include <Automation/Error.h>
@@ -94,8 +95,7 @@ void CContentCompetitionResult::EvaluateLoop(const CConditionCollection& block, 
     modScoringFilter::TeamCriterion(criterion);
     // Every member is listed, as on the printed list. Counted task by task, the pilots who count
     // change from task to task: the results that did not count are marked in his columns. Counted
-    // over the competition, the first team-size pilots are those who counted, and the total of
-    // each other one is marked.
+    // over the competition, the total of each member who did not count is marked.
     const bool perTaskTeams = method.trimmed() == QLatin1String("1");
     const int32_t teamSize =
         perTaskTeams ? 0 : static_cast<int32_t>(Automation::RoundHalfEven(Automation::Val(sizeText)));
@@ -198,9 +198,15 @@ void CContentCompetitionResult::EvaluateTeamResultLoop(const CConditionCollectio
         const Automation::Variant clause = teams.Fields(QStringLiteral("temWhereClause")).Value();
         const modScoringFilter::TeamClause team =
             modScoringFilter::ParseTeamWhereClause(clause.IsNull() || clause.IsEmpty() ? QString() : Automation::CStr(clause));
-        int member = 1;
         if (pilots.EOF_() && pilots.BOF())
             continue;
+        // Over the competition, the members who did not count by the rule the team run counted by.
+        std::vector<modTools::TeamMember> members;
+        for (pilots.MoveFirst(); !pilots.EOF_(); pilots.MoveNext())
+            if (KeyOf(pilots, team.column) == team.key && !pilots.Fields(team.column).Value().IsNull())
+                members.push_back({KeyOf(pilots, QStringLiteral("pilPk")),
+                                   NumberOf(pilots.Fields(QStringLiteral("pilCompetitionScore")).Value())});
+        const QSet<int32_t> counting = modTools::CountingPilots(members, teamSize);
         for (pilots.MoveFirst(); !pilots.EOF_(); pilots.MoveNext()) {
             if (KeyOf(pilots, team.column) != team.key || pilots.Fields(team.column).Value().IsNull())
                 continue;
@@ -208,11 +214,10 @@ void CContentCompetitionResult::EvaluateTeamResultLoop(const CConditionCollectio
             AddPerTaskKeys(fields, KeyOf(pilots, QStringLiteral("pilPk")), perTask, perTaskTeams);
             fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("Result"));
             fields.Set(kPlace, QString());
-            if (teamSize > 0 && member > teamSize)
+            if (!counting.contains(KeyOf(pilots, QStringLiteral("pilPk"))))
                 fields.Set(kScore, modTools::UncountedTeamScore(
                                        NumberOf(pilots.Fields(QStringLiteral("pilCompetitionScore")).Value())));
             EvaluateConditionCollection(block, engine, &fields);
-            ++member;
         }
     }
     pilots.Close();

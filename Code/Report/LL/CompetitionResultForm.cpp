@@ -4,6 +4,7 @@
 #include "modLLTools.h"
 
 #include <modResultLines.h>
+#include <modTeamCount.h>
 #include <modScoringFilter.h>
 
 #include <Automation/Variant.h>
@@ -169,10 +170,10 @@ void CompetitionResultForm::Run(const Dao::Database& database)
             PrintResultLine(QStringLiteral("TeamResult"));
             SetLineType(QStringLiteral("Result"));
             // Every pilot of the team, in the order of the pilot query, which lists them by
-            // their competition place: over the competition, the first team-size pilots are
-            // those who counted, and the total of each other one stands in square brackets.
+            // their competition place: over the competition, the total of each one who did not
+            // count, by the rule the team run counted by, stands in square brackets.
             const modScoringFilter::TeamClause& clause = clauses.at(static_cast<size_t>(i - 1));
-            int k = 1;
+            const QSet<int32_t> counting = CountingPilots(clause, teamSize);
             if (HasRows(m_pilots))
                 m_pilots->MoveFirst();
             while (!m_pilots->EOF_() && WithinPages()) {
@@ -180,7 +181,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
                     DefineFields(ll, database, m_pilots, kPilots);
                     ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionPlace"), QStringLiteral("0"),
                                    kitTypeNumeric);
-                    if (!m_perTaskTeams && teamSize > 0 && k > teamSize)
+                    if (!m_perTaskTeams && !counting.contains(KeyOf(*m_pilots, QStringLiteral("pilPk"))))
                         ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionScore"),
                                        modTools::UncountedTeamScore(
                                            NullToZero(m_pilots->Fields(QStringLiteral("pilCompetitionScore")).Value())),
@@ -188,7 +189,6 @@ void CompetitionResultForm::Run(const Dao::Database& database)
                     FillTaskColumns();
                     PrintResultLine(QStringLiteral("Result"), true);
                     Progress(percent(i, n));
-                    ++k;
                 }
                 m_pilots->MoveNext();
             }
@@ -201,6 +201,17 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     PrintOnce();
     FinishJob(m_competition);
     CloseRecordsets({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
+}
+
+QSet<int32_t> CompetitionResultForm::CountingPilots(const modScoringFilter::TeamClause& clause, int32_t teamSize)
+{
+    std::vector<modTools::TeamMember> members;
+    if (HasRows(m_pilots))
+        for (m_pilots->MoveFirst(); !m_pilots->EOF_(); m_pilots->MoveNext())
+            if (KeyOf(*m_pilots, clause.column) == clause.key)
+                members.push_back({KeyOf(*m_pilots, QStringLiteral("pilPk")),
+                                   NullToZero(m_pilots->Fields(QStringLiteral("pilCompetitionScore")).Value())});
+    return modTools::CountingPilots(members, teamSize);
 }
 
 void CompetitionResultForm::IndexTaskResults()

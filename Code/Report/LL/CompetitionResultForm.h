@@ -11,9 +11,11 @@
 
 #include <Dao/Database.h>
 #include <Dao/Recordset.h>
+#include <modScoringFilter.h>
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 #include <memory>
 
@@ -33,6 +35,8 @@ private:
     // pilot of a team.
     void PrintResultLine(const QString& kind, bool ofTeam = false);
     void FillTaskColumns();
+    // The team's members who counted for it over the competition, among the listed pilots.
+    QSet<int32_t> CountingPilots(const modScoringFilter::TeamClause& clause, int32_t teamSize);
     void IndexTaskResults();
     bool HasRows(const modReportData::RecordsetPtr& recordset) const;
 

@@ -491,6 +491,10 @@ void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,
                     g = x < 1.0 / 3.0 ? 1 - 6.312 * x + 10.932 * x * x - 2.99 * x * x * x : 0.0;
                 else
                     g = x < 0.5 ? 1 - 4.776 * x + 8.309 * x * x - 5.514 * x * x * x : 0.0;
+                // Both polynomials dip a hair below 0 just before their cut, and a start exactly at
+                // the cut reads as one a rounding of the day fractions before it: no start takes
+                // points away.
+                g = std::max(g, 0.0);
                 if (v.AvailableScoreForTime != 0 && v.AvailableScoreForDeparture != 0)
                     departurePoints = g * speedPoints / (v.AvailableScoreForTime / v.AvailableScoreForDeparture);
                 departurePoints = std::min(RoundTaskScore(departurePoints), v.AvailableScoreForDeparture);
@@ -498,8 +502,8 @@ void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,
 
             if (flags.ScoreArrivalFlag == 1 && v.PilotsES != 0) {
                 const double x = 1 - (placeES - 1.0) / v.PilotsES;
-                arrivalPoints =
-                    RoundTaskScore((0.2 + 0.037 * x + 0.13 * x * x + 0.633 * x * x * x) * v.AvailableScoreForArrival);
+                arrivalPoints = RoundTaskScore(
+                    std::max(0.2 + 0.037 * x + 0.13 * x * x + 0.633 * x * x * x, 0.0) * v.AvailableScoreForArrival);
             }
         }
         speedScore.setValue(Variant(speedPoints));

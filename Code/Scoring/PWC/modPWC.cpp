@@ -162,10 +162,11 @@ void CountRow(TaskStatistics& s, const ResultFields& row, const QString& status,
     }
 }
 
-void FinishCounts(TaskStatistics& s, Dao::Recordset& rsResults)
+void FinishCounts(TaskStatistics& s, const Dao::Recordset& rsTask, Dao::Recordset& rsResults)
 {
     s.PilotsTotal = rsResults.RecordCount();
     s.AverageDistancePilotsLaunched = s.PilotsLaunched == 0 ? 0.0 : s.SumAllDistances / s.PilotsLaunched;
+    s.TopSpeedMiles = modResultFields::TopSpeedInMiles(s.TopSpeed, rsTask, s.TopTime);
 }
 
 void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance)
@@ -174,8 +175,7 @@ void ComputePWCPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
     TaskStatistics& s = g_statistics;
     const ResultFields row(rsResults);
     ForEachRow(rsResults, [&] { CountRow(s, row, row.Status(), row.Distance(), MinimumDistance); });
-    FinishCounts(s, rsResults);
-    s.TopSpeedMiles = modResultFields::TopSpeedInMiles(s.TopSpeed, rsTask, s.TopTime);
+    FinishCounts(s, rsTask, rsResults);
 }
 
 double GoalFactor(const TaskStatistics& s)

@@ -94,8 +94,9 @@ using modResultFields::TimeOf;
 // distance is the row's distance as the formula takes it.
 void CountRow(TaskStatistics& s, const ResultFields& row, const QString& status, double distance,
               double MinimumDistance);
-// PilotsTotal and the average, once every row has been counted.
-void FinishCounts(TaskStatistics& s, Dao::Recordset& rsResults);
+// PilotsTotal, the average and the top speed in mph, once every row has been counted: every
+// statistics pass of the module ends here, so none leaves a value of the report unset.
+void FinishCounts(TaskStatistics& s, const Dao::Recordset& rsTask, Dao::Recordset& rsResults);
 
 // Fills the statistics from the result rows; writes nothing into any record. A result whose
 // status, end-of-speed-section flag or distance is empty is read as not flown, not at the end of

@@ -75,9 +75,17 @@ ReportFieldDictionary CTaskResult::ResultFields(int32_t resPk) const
 
 QString CTaskResult::CannotScoreReason() const
 {
-    if (m_pilots.isEmpty() || modSAHPA::Validity().SAHPA_B > 0)
+    if (m_pilots.isEmpty())
         return QString();
-    return modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCannotScoreTask"), m_taskName);
+    const modSAHPA::SAHPAValidity& v = modSAHPA::Validity();
+    if (v.SAHPA_B <= 0)
+        return modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCannotScoreTask"), m_taskName);
+    // The validity measures the winner's distance against the task distance: a task without
+    // one (a free flight from a single turnpoint) would give every pilot 0 and the first place.
+    if (v.SAHPA_TASK_DISTANCE <= 0)
+        return modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCannotScoreTaskWithoutDistance"),
+                                                   m_taskName);
+    return QString();
 }
 
 void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
@@ -86,13 +94,30 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
     PWC::CTaskResult::Init(rsTask, strParamCompetition, strParamTask);
     modSAHPA::ResetSAHPAValues();
     m_pilots.clear();
+    m_competitionValues.reset();
     m_taskName = rsTask && !rsTask->EOF_() ? modPWC::TextOf(rsTask->Fields(QStringLiteral("tasName"))) : QString();
+}
+
+void CTaskResult::setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsValues)
+{
+    m_competitionValues.reset();
+    if (!rsValues || (rsValues->BOF() && rsValues->EOF_()))
+        return;
+    QHash<int32_t, QString> values;
+    const Dao::Field key = rsValues->Fields(QStringLiteral("avaPk"));
+    const Dao::Field text = rsValues->Fields(QStringLiteral("avaValue"));
+    modResultFields::ForEachRow(*rsValues, [&] {
+        if (!modResultFields::IsMissing(key.Value()))
+            values.insert(Automation::CLng(key.Value()), modResultFields::TextOf(text));
+    });
+    m_competitionValues = values;
 }
 
 modCrossReference::LookupContext CTaskResult::NewLookup() const
 {
     modCrossReference::LookupContext lookup;
     lookup.path = m_path;
+    lookup.competition = m_competitionValues;
     if (m_ui) {
         lookup.messageBox = m_ui->messageBox;
         lookup.makeFile = m_ui->makeCrossReferenceFile;
@@ -102,10 +127,13 @@ modCrossReference::LookupContext CTaskResult::NewLookup() const
 
 void CTaskResult::Report(const QStringList& remarks) const
 {
-    if (!m_ui || !m_ui->remarks)
+    if (!m_ui || !m_ui->remarks || remarks.isEmpty())
         return;
+    // A competition or team run collects the remarks of every task it scores into one box: each
+    // task's come under its name.
+    m_ui->remarks->AddRemark(modMain::AppLanguage().BuildMessage(QStringLiteral("MessageRemarksOfTask"), m_taskName));
     for (const QString& remark : remarks)
-        m_ui->remarks->AddRemark(remark);
+        m_ui->remarks->AddRemark(QStringLiteral("    ") + remark);
 }
 
 void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,

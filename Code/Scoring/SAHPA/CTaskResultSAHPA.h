@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace SAHPA {
 
@@ -34,11 +35,14 @@ public:
     // cross-reference file gives them: the result list prints them, the result keeps its comment.
     QStringList ResultFieldKeys() const override;
     ReportFieldDictionary ResultFields(int32_t resPk) const override;
-    // Without an Advanced or Sports pilot the day's validity has nothing to count against.
+    // Without an Advanced or Sports pilot the day's validity has nothing to count against, and
+    // without a task distance nothing to measure the winner's distance by.
     QString CannotScoreReason() const override;
-    // Also forgets the last task's SAHPA statistics and pilots.
+    // Also forgets the last task's SAHPA statistics and pilots, and the competition's values.
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
               const QString& strParamTask) override;
+    // Kept by key, to check the cross-reference file against before the passes read it.
+    void setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsValues) override;
     void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                      const std::shared_ptr<Dao::Recordset>& rsResults) override;
     // The statistics alone: scoring again here would wipe the task's penalties.
@@ -63,6 +67,7 @@ private:
     QString m_taskName;
     QHash<int32_t, modSAHPA::PilotClass> m_pilots; // by resPk
     QString m_path = modCrossReference::CrossReferencePath();
+    std::optional<QHash<int32_t, QString>> m_competitionValues; // value text by avaPk
 };
 
 } // namespace SAHPA

@@ -8,9 +8,13 @@
 #include <Com/Module.h>
 #include <Dao/Database.h>
 #include <Dao/Recordset.h>
+#include <modFormulaMain.h>
 #include <modResultFields.h>
 
+#include <CLanguage.h>
+
 #include <QFile>
+#include <QSet>
 
 #include <limits>
 #include <optional>
@@ -115,41 +119,65 @@ void AskToMakeFile(LookupContext& context)
         context.makingFailed = !context.makeFile();
 }
 
-// The value text of the key's first line, "---" when no line has it; nothing when the file
-// cannot be read.
-std::optional<QString> ReadAttributeValue(int32_t key, const QString& path)
+// Hands visit the key and value text of each line in the file's order until it returns false.
+// False when the file cannot be read, or a line the walk reached is not whole.
+bool WalkLines(const QString& path, const std::function<bool(int32_t, const QString&)>& visit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return false;
     const QString text = Automation::DecodeWindows1252(file.readAll());
     file.close();
     const std::optional<std::vector<QString>> fields = SplitFields(text);
     if (!fields)
-        return std::nullopt;
+        return false;
     for (size_t i = 0; i < fields->size(); i += 3) {
         const std::optional<int32_t> lineKey = KeyOf((*fields)[i]);
         if (!lineKey || i + 2 >= fields->size())
-            return std::nullopt;
-        if (*lineKey == key)
-            return (*fields)[i + 2];
+            return false;
+        if (!visit(*lineKey, (*fields)[i + 2]))
+            return true;
     }
-    return kNoValue;
+    return true;
+}
+
+// The value text of the key's first line, "---" when no line has it; nothing when the file
+// cannot be read.
+std::optional<QString> ReadAttributeValue(int32_t key, const QString& path)
+{
+    std::optional<QString> found;
+    const bool read = WalkLines(path, [&](int32_t lineKey, const QString& text) {
+        if (lineKey != key)
+            return true;
+        found = text;
+        return false;
+    });
+    if (!read)
+        return std::nullopt;
+    return found ? *found : kNoValue;
+}
+
+// The key of a row's attribute value slot, when it holds one a lookup would read.
+std::optional<int32_t> SlotKey(Dao::Recordset& rsResults, const QString& field)
+{
+    const Variant key = rsResults.Fields(field).Value();
+    if (modResultFields::IsMissing(key))
+        return std::nullopt;
+    const double value = Automation::CDbl(key);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(Automation::RoundHalfEven(value));
 }
 
 QString AttributeText(Dao::Recordset& rsResults, const QString& field, const QString& fallback,
                       LookupContext& context)
 {
-    const Variant key = rsResults.Fields(field).Value();
-    if (modResultFields::IsMissing(key))
-        return fallback;
-    const double value = Automation::CDbl(key);
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+    const std::optional<int32_t> key = SlotKey(rsResults, field);
+    if (!key)
         return fallback;
     // A failure of the maker run from the question (the file could not be written) reaches the
     // scoring run, which reports it: scored on, every pilot would silently get the default.
-    const std::optional<QString> text =
-        ReadAttributeValue(static_cast<int32_t>(Automation::RoundHalfEven(value)), context.path);
+    const std::optional<QString> text = ReadAttributeValue(*key, context.path);
     if (text)
         return *text;
     AskToMakeFile(context);
@@ -171,6 +199,62 @@ QString MissingFileQuestion()
                           "program's data folder, which was not found or cannot be read. Do you want to make it now "
                           "from a competition or catalogue file whose pilots have their licence grade and category? "
                           "You choose that file next.");
+}
+
+QStringList Disagreements(Dao::Recordset& rsResults, const LookupContext& context)
+{
+    if (!context.competition || (rsResults.BOF() && rsResults.EOF_()))
+        return {};
+    QHash<int32_t, QString> inFile;
+    const bool read = WalkLines(context.path, [&](int32_t key, const QString& text) {
+        if (!inFile.contains(key))
+            inFile.insert(key, text);
+        return true;
+    });
+    if (!read)
+        return {};
+    QStringList told;
+    QSet<int32_t> seen;
+    for (rsResults.MoveFirst(); !rsResults.EOF_(); rsResults.MoveNext()) {
+        for (const QString& field : {QStringLiteral("avaPk1"), QStringLiteral("avaPk2")}) {
+            const std::optional<int32_t> key = SlotKey(rsResults, field);
+            // A key the competition does not hold is no value of it to compare with.
+            if (!key || seen.contains(*key) || !context.competition->contains(*key))
+                continue;
+            seen.insert(*key);
+            const QString here = context.competition->value(*key);
+            const auto line = inFile.constFind(*key);
+            if (line == inFile.cend())
+                told << QStringLiteral("key %1: none in avapk.csv, %2 here").arg(*key).arg(here);
+            else if (*line != here)
+                told << QStringLiteral("key %1: %2 in avapk.csv, %3 here").arg(*key).arg(*line, here);
+        }
+    }
+    rsResults.MoveFirst();
+    return told;
+}
+
+void CheckAgainstCompetition(Dao::Recordset& rsResults, LookupContext& context)
+{
+    if (context.asked)
+        return;
+    QStringList told = Disagreements(rsResults, context);
+    if (told.isEmpty())
+        return;
+    // A few name the fault; a file of another competition would list every pilot's keys.
+    constexpr qsizetype kShown = 3;
+    if (told.size() > kShown) {
+        const qsizetype more = told.size() - kShown;
+        told = told.mid(0, kShown);
+        told << QStringLiteral("%1 more").arg(more);
+    }
+    context.asked = true;
+    if (!context.messageBox)
+        return;
+    const QString question = modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCrossReferenceDisagrees"),
+                                                                 Variant(told.join(QStringLiteral("; "))));
+    if (context.messageBox->MsgBox(question, Automation::vbYesNo) == Automation::vbYes && context.makeFile)
+        context.makingFailed = !context.makeFile();
 }
 
 QString LookupAttributeValue(int32_t key, LookupContext& context)

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace Dao {
 class Database;
@@ -32,6 +35,9 @@ struct LookupContext {
     std::function<bool()> makeFile;
     bool asked = false;
     bool makingFailed = false; // then a grade or category that cannot be read is its default
+    // The competition's own value texts by key, when the run handed them: the file is checked
+    // against them before the first lookup.
+    std::optional<QHash<int32_t, QString>> competition;
 };
 
 // The value text of the first line whose key equals key; "---" when no line has the key or the file
@@ -48,5 +54,16 @@ QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path = Cros
 
 // The question asked when the file cannot be read.
 QString MissingFileQuestion();
+
+// The keys of the first and second attribute values (avaPk1, avaPk2) of the rows of rsResults
+// that the file names otherwise than the competition does: no line for a key of the competition's,
+// or a line with another text. Each told once ("key 5: BASIC in avapk.csv, ADVANCED here"), in the
+// order met. Nothing when the competition's values are not known or the file cannot be read (the
+// lookups ask about that one).
+QStringList Disagreements(Dao::Recordset& rsResults, const LookupContext& context);
+// Before a pass looks up the pilots of rsResults: when the file disagrees with the competition,
+// asks once, as for a missing file, whether to make it now (Yes runs the maker). A file made
+// from another competition's file would give its pilots that file's grades without a word.
+void CheckAgainstCompetition(Dao::Recordset& rsResults, LookupContext& context);
 
 } // namespace modCrossReference

@@ -59,6 +59,7 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     SAHPAValidity& v = g_validity;
     const modPWC::ResultFields row(rsResults);
     const Dao::Field resultKey = rsResults.Fields(QStringLiteral("resPk"));
+    modCrossReference::CheckAgainstCompetition(rsResults, lookup);
 
     std::vector<QString> grades; // one lookup per row and pass is enough: the file does not change
     modPWC::ForEachRow(rsResults, [&] {
@@ -110,7 +111,7 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
         }
     });
 
-    modPWC::FinishCounts(s, rsResults);
+    modPWC::FinishCounts(s, rsTask, rsResults);
     v.SAHPA_TASK_DISTANCE = modPWC::NumberOf(rsTask.Fields(QStringLiteral("tasDistance")));
     v.SAHPA_B = v.SAHPA_ADV_TOTAL + v.SAHPA_SPO_TOTAL;
     v.SAHPA_J = v.SAHPA_ADV_WD3 + v.SAHPA_SPO_WD3;

@@ -51,8 +51,9 @@ void ResetSAHPAValues();
 QString GetDefaultCompetitionParameter(int32_t lFAIClass);
 
 // Fills the statistics, validity included, from the result rows; writes nothing into any record.
-// Its remarks for the user are appended to remarks; each row's pilot class, under the row's resPk,
-// goes to pilots.
+// The cross-reference file is checked against the competition's values first, when the lookup
+// holds them. Its remarks for the user are appended to remarks; each row's pilot class, under the
+// row's resPk, goes to pilots.
 void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, double MinimumDistance,
                            modCrossReference::LookupContext& lookup, QStringList& remarks,
                            QHash<int32_t, PilotClass>& pilots);

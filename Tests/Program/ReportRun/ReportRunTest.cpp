@@ -23,6 +23,7 @@
 #include <CIntelliListView.h>
 #include <CReportMain.h>
 #include <FormulaPlugins.h>
+#include <ScratchFormulaFolder.h>
 #include <IVXExport.h>
 #include <KitTestSupport.h>
 #include <LanguageChecks.h>
@@ -258,8 +259,7 @@ void ChooseExportFiles(ReportOutputForm* form, const QString& templatePath, cons
 
 const FormulaCollection& LoadedFormulas()
 {
-    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
-    return formulas;
+    return TestFormulaFolder().formulas;
 }
 
 // Report identifiers of the shipped catalogue.
@@ -1118,7 +1118,7 @@ public:
         if (!LoadedFormulas().Exists(QStringLiteral("6")))
             return false;
         m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("6")), QStringLiteral("6"));
-        PutSahpaCrossReference(QStringLiteral(VX_APP_DIR));
+        PutSahpaCrossReference(TestFormulaFolder().Path());
         Close(m_window);
         Change(m_path, "UPDATE tblCompetition SET comFormulaID = 6, attPk2 = 2");
         Change(m_path, "INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')");
@@ -1436,6 +1436,43 @@ TEST_F(GroupListTest, ASahpaTaskWithoutLicenceGradesGetsNoListAndKeepsItsScores)
         EXPECT_TRUE(message.contains(QLatin1String(c.after))) << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("SAHPA_"))) << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("Day 1"))) << "a task that was scored is named";
+        EXPECT_EQ(Stored().toStdString(), stored.toStdString()) << "the scores changed";
+    }
+}
+
+// A free flight from the race's start alone (one turnpoint) has no task distance: SAHPA would give
+// every pilot 0 and the first place. Its task list and the competition list are refused as for a
+// task without licence grades, naming the task and the reason; nothing is put out or changed.
+TEST_F(GroupListTest, ASahpaTaskWithoutATaskDistanceGetsNoListAndKeepsItsScores)
+{
+    List(ListChoice{0});
+    if (!UseSahpa({5, 4, 3, 5}))
+        GTEST_SKIP() << "the SAHPA formula is not built";
+    Close(m_window);
+    Change(m_path, "DELETE FROM tblTaskTurnpoint WHERE tasPk = 14 AND ttpNr <> "
+                   "(SELECT MIN(ttpNr) FROM tblTaskTurnpoint WHERE tasPk = 14)");
+    Change(m_path, "UPDATE tblTask SET tasTaskType = 'FREE', tasNeedsComputing = -1 WHERE tasPk = 14");
+    m_window = Open(m_path);
+    ASSERT_TRUE(m_window);
+    const QString stored = Stored();
+    for (const QString& report : {QStringLiteral("4"), kCompetitionResult}) {
+        SCOPED_TRACE(report.toStdString());
+        m_yes.shown.clear();
+        const int before = m_windows->previews;
+        Answers answers;
+        answers.On<ScoringForm>([&report](ScoringForm* form) {
+            if (report == QLatin1String("4"))
+                ChooseTask(form, 14);
+            Control<QCheckBox>(form, "chkTeams")->setChecked(false);
+            ChooseOutput(form, 0);
+            Click(form, "cmdOK");
+        });
+        m_window->mnuReport_Click(report);
+        EXPECT_EQ(answers.Left(), 0u);
+        EXPECT_EQ(m_windows->previews, before) << "a list was put out";
+        ASSERT_EQ(m_yes.shown.size(), 1) << m_yes.shown.join('|').toStdString();
+        EXPECT_TRUE(m_yes.shown[0].contains(QStringLiteral("SAHPA cannot score the task \"Day 3\": it has no task distance")))
+            << m_yes.shown[0].toStdString();
         EXPECT_EQ(Stored().toStdString(), stored.toStdString()) << "the scores changed";
     }
 }

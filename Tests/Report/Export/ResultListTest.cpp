@@ -424,6 +424,38 @@ TEST_F(ResultLists, TeamTotalsAndMembersStandUnderTheirHeadings)
     EXPECT_EQ(absentRow->value(htmlTotal), "[0]");
 }
 
+// Over the competition the team run counts, of two members tied at the cut, the one of the smaller
+// pilot key: Al (absent) and Zed (absent too, added after him) both total 0 at the third place of
+// three; Zed's smaller number lists him first, and the export marks him, as the team run counted Al.
+TEST_F(ResultLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
+{
+    BuildCompetition(-1);
+    Execute(QStringLiteral("UPDATE tblPilot SET pilNumber = 9 WHERE pilPk = ?1"), {Variant(absent)});
+    const int32_t zed = AddPilot(QStringLiteral("Zero"),
+                                 {{"pilFirstName", Variant(QStringLiteral("Zed"))}, {"pilNumber", Variant(int32_t(6))},
+                                  {"oriPk", PilotValue(absent, QStringLiteral("oriPk"))}});
+    ASSERT_GT(zed, absent);
+    for (const int32_t task : tasks) {
+        SetResult(zed, task, {{"resStatus", Variant("ABS")}});
+        ScoreTask(task);
+    }
+    QString taskFilter;
+    RunsTest::RecordingProgress progress;
+    modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 3, true, progress);
+    const QString text = Export(Entry(QStringLiteral("CompetitionResult"), QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,2")),
+                                ShippedTemplate(QStringLiteral("CompetitionResult.txt")), QStringLiteral("CompetitionResult.txt"));
+    const auto header = Rows(text, QStringLiteral("Place\t"));
+    ASSERT_EQ(header.size(), 1u) << text.toStdString();
+    const qsizetype total = header[0].indexOf(QStringLiteral("Total"));
+    const auto al = Rows(text, QStringLiteral("\t9\tAl Absent"));
+    const auto zedRow = Rows(text, QStringLiteral("\t6\tZed Zero"));
+    ASSERT_EQ(al.size(), 1u) << text.toStdString();
+    ASSERT_EQ(zedRow.size(), 1u) << text.toStdString();
+    EXPECT_EQ(al[0].value(total), "0");
+    EXPECT_EQ(zedRow[0].value(total), "[0]");
+    EXPECT_LT(text.indexOf(QStringLiteral("Zed Zero")), text.indexOf(QStringLiteral("Al Absent")));
+}
+
 // Counted task by task, the team's best pilot changes from task to task: every member is listed,
 // as on the printed list, his results that did not count in square brackets (an absent member's 0
 // too), and the counted ones add up to the team's total; the head says how the teams were counted.

@@ -7,6 +7,7 @@
 
 #include <Automation/Format.h>
 #include <FormulaPlugins.h>
+#include <ScratchFormulaFolder.h>
 #include <modResult.h>
 
 #include <QDir>
@@ -27,9 +28,8 @@ constexpr int32_t kSAHPA = 6;
 class PrintedLists : public ReportFixture {
 protected:
     // The SAHPA formula reads each pilot's category (first attribute value) and licence grade
-    // (second) through its cross-reference file in the application folder: pilot n gets the
-    // category OP or SERIAL by n modulo 2 and BASIC, SPORTS or ADVANCED by n modulo 3. The file
-    // is the one the gallery writes, so that neither changes what the other reads.
+    // (second) through its cross-reference file in its module's folder, the test's own: pilot n
+    // gets the category OP or SERIAL by n modulo 2 and BASIC, SPORTS or ADVANCED by n modulo 3.
     void GiveSahpaGrades()
     {
         Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), "
@@ -37,7 +37,7 @@ protected:
         Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
                                "(1, 1, 'OP'), (2, 1, 'SERIAL'), (3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
         Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 1 + pilNumber % 2, avaPk2 = 3 + pilNumber % 3"));
-        PutSahpaCrossReference(QStringLiteral(VX_APP_DIR));
+        PutSahpaCrossReference(TestFormulaFolder().Path());
     }
     QString Print(const QString& content, const QString& layout, const QString& parameter, const QString& pdfName)
     {
@@ -526,6 +526,15 @@ TEST_F(PrintedLists, TheSahpaStatisticsPageShowsEveryDistanceInTheUnitSet)
                                       : QString::number(km, 'f', 1) + QStringLiteral(" km");
         EXPECT_TRUE(page.contains(QStringLiteral("Task distance ") + distance)) << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("Winner's distance "))) << page.toStdString();
+        // The top speed is the flight's own in either unit, as every formula's page gives it.
+        const ReportFieldDictionary fields = formula->TaskResultCalculator()->ReportFields();
+        const double kmh = Automation::CDbl(fields.value(QStringLiteral("TopSpeed")));
+        const double mph = Automation::CDbl(fields.value(QStringLiteral("TopSpeedMiles")));
+        ASSERT_GT(kmh, 0);
+        EXPECT_NEAR(mph, kmh / 1.609344, 0.01);
+        const QString speed = unit ? QString::number(mph, 'f', 2) + QStringLiteral(" mph")
+                                   : QString::number(kmh, 'f', 2) + QStringLiteral(" km/h");
+        EXPECT_TRUE(page.contains(QStringLiteral("Top speed ") + speed)) << page.toStdString();
     }
     main.Settings()->SetDistanceUnit(0);
 }
@@ -688,6 +697,37 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
         ASSERT_TRUE(first.hasMatch()) << pages[page].toStdString();
         EXPECT_LT(named.capturedStart(), first.capturedStart()) << pages[page].toStdString();
     }
+}
+
+// Over the competition the team run counts, of two members tied at the cut, the one of the smaller
+// pilot key; the list brackets the other, though it lists him first by his smaller number.
+TEST_F(PrintedLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
+{
+    // Both races scored directly: the Germans 1, 3, 5 and 7 score 900, 500, 500 and 100 in each.
+    const double scores[] = {900, 800, 500, 700, 500, 600, 100, 50};
+    for (const int32_t task : tasks) {
+        Execute(QStringLiteral("UPDATE tblTask SET tasResultsType = 'DIRECT' WHERE tasPk = ?1"), {Variant(task)});
+        for (size_t i = 0; i < pilots.size(); ++i)
+            SetResult(pilots[i], task, {{"resStatus", Variant(QStringLiteral("LO"))},
+                                        {"resDirectScore", Variant(scores[i])}});
+    }
+    Execute(QStringLiteral("UPDATE tblPilot SET pilNumber = 50 WHERE pilPk = ?1"), {Variant(pilots[2])});
+    Execute(QStringLiteral("UPDATE tblPilot SET pilNumber = 30 WHERE pilPk = ?1"), {Variant(pilots[4])});
+    MarkAllTasks();
+    ScoreAll();
+    ScoreTeams();
+    const QString all = PdfPages(CompetitionResult("tie.pdf")).join(u'\n');
+    Keep(windows->pdfFile, "CompetitionResult-teams-tie.pdf");
+    struct Member {
+        int n;
+        const char* total;
+    };
+    for (const Member m : {Member{1, " 1800"}, Member{3, " 1000"}, Member{5, "[1000]"}, Member{7, "[200]"}}) {
+        SCOPED_TRACE(m.n);
+        EXPECT_TRUE(PilotLine(all, m.n).trimmed().endsWith(QLatin1String(m.total))) << PilotLine(all, m.n).toStdString();
+    }
+    EXPECT_LT(all.indexOf(QStringLiteral(" F5 P5 ")), all.indexOf(QStringLiteral(" F3 P3 "))) << all.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("GER +2800")).match(all).hasMatch()) << all.toStdString();
 }
 
 // A task score below 0 (a penalty larger than the points) is a score like any other, counted

@@ -2,6 +2,7 @@
 #include "ReportFixture.h"
 
 #include <FormulaPlugins.h>
+#include <ScratchFormulaFolder.h>
 #include <modLLTools.h>
 
 #include <QDir>
@@ -18,8 +19,7 @@ namespace {
 
 const FormulaCollection& LoadedFormulas()
 {
-    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
-    return formulas;
+    return TestFormulaFolder().formulas;
 }
 
 } // namespace

@@ -131,6 +131,51 @@ TEST(GapDhv, FlagsOffKeepTheirPointsAsideAndEdition2002ScoresAs2000)
         }
 }
 
+// The departure share falls to 0 at a start a third (98) or a half (2000) of the nominal time of
+// 2.5 h after the first start. A start exactly there reads a rounding of the day fractions before
+// the cut, where the polynomial is a hair below 0: it earns 0 points, never fewer, and the total
+// is the sum of the other parts. The first start earns the whole share, and a start beyond the
+// cut nothing.
+TEST(GapDhv, DepartureAndArrivalPointsAreNeverNegative)
+{
+    struct Case {
+        const char* edition;
+        const char* start; // Ben's; Ann starts at 12:00
+        const char* end;
+        bool none;         // Ben earns no departure points
+    };
+    const Case cases[] = {
+        {"98", "12:50:00", "14:00:00", true},  {"2000", "13:15:00", "14:25:00", true},
+        {"98", "13:30:00", "14:40:00", true},  {"2000", "13:30:00", "14:40:00", true},
+        {"98", "12:00:00", "13:10:00", false}, {"2000", "12:00:00", "13:10:00", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Result> field = {{"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+                                           {"Ben Beta", "GOAL", 60.0, true, c.start, c.end, "01:10:00", 51.43},
+                                           {"Cid Gamma", "LO", 30.0, false}};
+        const QString competition = QStringLiteral("10;70;30;2.5;1;%1;0").arg(QLatin1String(c.edition));
+        const ScoredTask task(3, field, competition, "1;1;1;1;");
+        ASSERT_TRUE(task.formula);
+        const std::string id = std::string(c.edition) + " " + c.start;
+        ASSERT_GT(task.Field(1, "resSpeedScore"), 0) << id;
+        for (size_t row = 0; row < field.size(); ++row) {
+            const double departure = task.Field(row, "resDepartureScore");
+            const double arrival = task.Field(row, "resArrivalScore");
+            EXPECT_FALSE(std::signbit(departure)) << id << " row " << row << " " << departure;
+            EXPECT_FALSE(std::signbit(arrival)) << id << " row " << row << " " << arrival;
+            EXPECT_NEAR(task.Field(row, "resScore"),
+                        std::round(task.Field(row, "resDistanceScore") + task.Field(row, "resSpeedScore") + departure
+                                   + arrival),
+                        1.0)
+                << id << " row " << row;
+        }
+        if (c.none)
+            EXPECT_EQ(task.Field(1, "resDepartureScore"), 0) << id;
+        else
+            EXPECT_GT(task.Field(1, "resDepartureScore"), 0) << id;
+    }
+}
+
 TEST(GapDhv, EditionZeroScoresByTheRulesOf98)
 {
     const ScoredTask v0(3, kRace, "10;70;30;2.5;1;0;0", "1;1;1;1;");
@@ -328,11 +373,13 @@ TEST(FormulaModules, AnUnchangedTaskReportsTheValuesOfItsScoring)
     }
 }
 
-// The top speed in mph is the flight's own, as the pilot's line converts it: 10 km of speed
-// section in 59:59 are 10.002778 km/h, stored rounded as 10.00, and 6.2154 mph; the stored 10.00
-// converted would give 6.2137, a hundredth off on the statistics page and in the export. A speed
-// that does not agree with the section (typed in by hand) is converted as it is.
-TEST(FormulaModules, TheTopSpeedInMilesIsTheFlightsOwn)
+// Every report field in miles describes the flight its field in km describes, in every formula:
+// a distance is the same distance in international miles, and the top speed in mph is the
+// flight's own, as the pilot's line converts it: 10 km of speed section in 59:59 are 10.002778
+// km/h, stored rounded as 10.00, and 6.2154 mph; the stored 10.00 converted would give 6.2137, a
+// hundredth off on the statistics page and in the export. A speed that does not agree with the
+// section (typed in by hand) is converted as it is.
+TEST(FormulaModules, EveryReportFieldInMilesIsTheFlightsOwn)
 {
     const std::vector<Result> field = {{"Ann Alpha", "GOAL", 20.0, true, "12:00:00", "12:59:59", "00:59:59", 10.0},
                                        {"Ben Beta", "LO", 8.0, false}};
@@ -340,20 +387,41 @@ TEST(FormulaModules, TheTopSpeedInMilesIsTheFlightsOwn)
         double section; // km
         double mph;
     };
-    for (const int id : {1, 2, 3, 13}) {
+    for (const int id : {1, 2, 3, 6, 13}) {
         const std::shared_ptr<IVXFormula> formula = Formula(id);
-        if (!formula)
-            continue;
+        ASSERT_TRUE(formula) << id;
         const QString competition = formula->DefaultCompetitionParameter(1);
         const QString course = formula->DefaultTaskParameter(QStringLiteral("RACE"));
         ScoredTask task(id, field, competition, course);
+        task.file.Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 30"));
         for (const Case c : {Case{10.0, 10.0 * 3600 / 3599 / 1.609344}, Case{30.0, 10.0 / 1.609344}}) {
             task.file.Execute(QStringLiteral("UPDATE tblTask SET tasSSDistance = ?1"), {Variant(c.section)});
             const std::shared_ptr<Dao::Recordset> rsTask = task.file.Task(task.tasPk);
             task.calculator->Init(rsTask, competition, course);
             task.calculator->ComputePreValues(rsTask, task.file.Results(task.tasPk));
-            EXPECT_EQ(task.Statistic("TopSpeed"), 10.0) << id;
-            EXPECT_NEAR(task.Statistic("TopSpeedMiles"), c.mph, kTolerance) << id << " section " << c.section;
+            const ReportFieldDictionary fields = task.calculator->ReportFields();
+            EXPECT_EQ(Automation::CDbl(fields.value(QStringLiteral("TopSpeed"))), 10.0) << id;
+            EXPECT_EQ(Automation::CDbl(fields.value(QStringLiteral("TopDistance"))), 20.0) << id;
+            QStringList inMiles;
+            for (const QString& key : fields.keys()) {
+                if (!key.endsWith(QLatin1String("Miles")))
+                    continue;
+                inMiles << key;
+                const double miles = Automation::CDbl(fields.value(key));
+                if (key == QLatin1String("TopSpeedMiles")) {
+                    EXPECT_NEAR(miles, c.mph, kTolerance) << id << " section " << c.section;
+                } else {
+                    const QString km = key.chopped(5);
+                    ASSERT_TRUE(fields.contains(km)) << id << " " << key.toStdString();
+                    EXPECT_NEAR(miles, Automation::CDbl(fields.value(km)) / 1.609344, kTolerance)
+                        << id << " " << key.toStdString();
+                }
+            }
+            for (const char* key : {"TopSpeedMiles", "TopDistanceMiles", "MinimumDistanceMiles", "SumAllDistancesMiles"})
+                EXPECT_TRUE(inMiles.contains(QLatin1String(key))) << id << " " << key;
+            if (id == 6)
+                EXPECT_NEAR(Automation::CDbl(fields.value(QStringLiteral("SAHPA_TASK_DISTANCEMiles"))), 30 / 1.609344,
+                            kTolerance);
         }
     }
 }

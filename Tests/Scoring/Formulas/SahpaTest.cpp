@@ -6,6 +6,7 @@
 #include <CTaskResultSAHPA.h>
 #include <Dao/Recordset.h>
 #include <modCrossReference.h>
+#include <modFormulaMain.h>
 #include <modSAHPA.h>
 
 #include <QFile>
@@ -164,6 +165,8 @@ class SahpaTask : public ::testing::Test {
 protected:
     SahpaTask() : calculator(FormulaIdentities::SAHPA, ui)
     {
+        // The module's texts, from no language file here: each reads "?".
+        modMain::Main(FormulaIdentities::SAHPA);
         WriteFile(path, "1,\"LICENCE\",\"ADVANCED\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
                         "7,\"CATEGORY\",\"SERIAL\"\r\n");
         calculator.setCrossReferencePath(path);
@@ -187,6 +190,14 @@ protected:
         rsTask = file.Task(tasPk);
         rsResults = file.Results(tasPk);
         calculator.Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+        if (!competitionValues.empty()) {
+            for (const auto& [key, text] : competitionValues)
+                file.Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) "
+                                            "VALUES (?1, 2, ?2)"),
+                             {Variant(key), Variant(QString::fromUtf8(text))});
+            calculator.setAttributeValues(std::make_shared<Dao::Recordset>(file.Db().OpenRecordset(
+                QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue"), Dao::dbOpenSnapshot)));
+        }
         if (preValuesOnly)
             calculator.ComputePreValues(rsTask, rsResults);
         else
@@ -202,6 +213,8 @@ protected:
                + Automation::CStr(fields.value(QStringLiteral("LicenceGrade")));
     }
 
+    // The competition's own attribute values the run hands the calculator; none: not handed.
+    std::vector<std::pair<int32_t, const char*>> competitionValues;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("avapk.csv"));
     std::shared_ptr<SAHPA::UserInterface> ui = std::make_shared<SAHPA::UserInterface>();
@@ -265,9 +278,12 @@ TEST_F(SahpaTask, GoalFactorBeyondOneAndAGradeNotInTheFile)
     EXPECT_NEAR(Field(0, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0)), 1e-9);
     EXPECT_NEAR(Field(1, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0) / 8), 1e-9);
     EXPECT_EQ(Class(2), QStringLiteral("OP ---"));
-    ASSERT_EQ(remarks.texts.size(), 1);
-    EXPECT_TRUE(remarks.texts[0].contains(QStringLiteral("Licence Grade not BASIC, SPORTS or ADVANCED")));
-    EXPECT_TRUE(remarks.texts[0].contains(QStringLiteral("Cid Gamma")));
+    // Under a line of the task's own (its text is the language file's), so that a run over
+    // several tasks says which task each pilot flew.
+    ASSERT_EQ(remarks.texts.size(), 2);
+    EXPECT_TRUE(remarks.texts[1].contains(QStringLiteral("Licence Grade not BASIC, SPORTS or ADVANCED")));
+    EXPECT_TRUE(remarks.texts[1].contains(QStringLiteral("Cid Gamma")));
+    EXPECT_FALSE(remarks.texts[0].contains(QStringLiteral("Cid Gamma")));
 }
 
 // No Advanced or Sports pilot: validity 0 and every score 0 rather than a division by zero or the
@@ -288,13 +304,58 @@ TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
     EXPECT_EQ(box.asked, 0);
 }
 
+// A task without a task distance (a free flight from a single turnpoint) has nothing to measure
+// the winner's distance by: the calculator says it cannot score it, as it says for a task without
+// Advanced or Sports pilots, and the runs refuse it. A task without results is no such task.
 TEST_F(SahpaTask, NoTaskDistanceOrNoResultsGiveValidityZero)
 {
-    Score({{"A One", "LO", 50.0}}, {1}, 0);
+    Score({{"A One", "LO", 50.0}}, {1}, 100);
+    EXPECT_TRUE(calculator.CannotScoreReason().isEmpty());
+    Score({{"A One", "LO", 50.0}}, {3}, 100);
+    EXPECT_FALSE(calculator.CannotScoreReason().isEmpty()) << "no Advanced or Sports pilot";
+    Score({{"A One", "LO", 39.9}, {"A Two", "LO", 24.9}, {"A Three", "LO", 12.0}}, {1, 2, 1}, 0);
     EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 0);
     EXPECT_EQ(Field(0, "resScore"), 0);
-    Score({}, {}, 100);
+    EXPECT_FALSE(calculator.CannotScoreReason().isEmpty()) << "no task distance";
+    Score({}, {}, 0);
     EXPECT_EQ(Statistic("PilotsTotal"), Variant(int32_t(0)));
+    EXPECT_TRUE(calculator.CannotScoreReason().isEmpty());
+}
+
+// The file checked against the competition's own values before the pass reads it: a key of a
+// pilot's category or grade that the file names otherwise, or does not name, is asked about once,
+// as a missing file is; a file that agrees, or a run that hands no values, asks nothing.
+TEST_F(SahpaTask, ACrossReferenceThatNamesOtherValuesIsAskedAbout)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, const char*>> values;
+        const char* told; // the disagreements, joined by "|"
+    };
+    const Case cases[] = {
+        {"not handed", {}, ""},
+        {"agrees", {{1, "ADVANCED"}, {2, "SPORTS"}, {3, "BASIC"}, {4, "ADVANCED"}}, ""},
+        {"another value under a key", {{1, "BASIC"}, {2, "SPORTS"}},
+         "key 1: ADVANCED in avapk.csv, BASIC here"},
+        {"a value of this competition the file does not name", {{1, "ADVANCED"}, {2, "SPORTS"}, {8, "SPORTS"}},
+         "key 8: none in avapk.csv, SPORTS here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.asked = 0;
+        competitionValues = c.values;
+        Score({{"A One", "LO", 50.0}, {"A Two", "LO", 30.0}, {"A Three", "LO", 20.0}}, {1, 2, 8}, 100);
+        const QString told = QString::fromUtf8(c.told);
+        modCrossReference::LookupContext context{path, nullptr};
+        if (!c.values.empty())
+            context.competition.emplace();
+        for (const auto& [key, text] : c.values)
+            context.competition->insert(key, QString::fromUtf8(text));
+        EXPECT_EQ(modCrossReference::Disagreements(*rsResults, context).join(QLatin1Char('|')), told);
+        EXPECT_EQ(box.asked, told.isEmpty() ? 0 : 1);
+        // Answered No, the run scores on with the file as it is.
+        EXPECT_GT(Field(0, "resScore"), 0);
+    }
 }
 
 // The statistics alone leave the scores the run wrote (a penalty among them) as they are.

@@ -3,7 +3,7 @@
 // answered by the test, and left as it was when the choice is cancelled or the file is no database.
 #include "FormulaWindowsFixture.h"
 #include "ScoringFixture.h"
-#include "ScratchFormulaFolder.h"
+#include "FileChoiceAnswer.h"
 
 #include <Dao/Recordset.h>
 
@@ -132,7 +132,10 @@ protected:
     // Scores a task of three landed pilots of the category 11 and the grade 12 without the file,
     // the question answered Yes and the file choice with chosen (cancelled when empty); checks
     // that the one question and the choice came, and hands back the results' keys.
-    std::vector<int> ScoreAnsweringYes(ScoringTest::CompetitionFile& file, const QString& chosen)
+    // With handValues the run hands the calculator the competition's attribute values, as the
+    // program's scoring run does.
+    std::vector<int> ScoreAnsweringYes(ScoringTest::CompetitionFile& file, const QString& chosen,
+                                       bool handValues = false)
     {
         const int tasPk = file.AddTask();
         const std::vector<int> keys = file.AddResults(
@@ -145,6 +148,9 @@ protected:
         const auto rsTask = file.Task(tasPk);
         const auto rsResults = file.Results(tasPk);
         calculator->Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+        if (handValues)
+            calculator->setAttributeValues(std::make_shared<Dao::Recordset>(file.Db().OpenRecordset(
+                QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue"), Dao::dbOpenSnapshot)));
         calculator->ComputeTask(rsTask, rsResults);
         EXPECT_TRUE(choice.Asked());
         EXPECT_EQ(Box().prompts.size(), 1);
@@ -235,6 +241,24 @@ TEST_F(CrossReferenceMaker, ScoringRunAnsweredYesMakesTheFileForItsLaterLookups)
     EXPECT_EQ(Class(keys.back()), QStringLiteral("SERIAL ADVANCED"));
     EXPECT_TRUE(competition.file.ResultField(keys.back(), QStringLiteral("resComment")).IsNull());
     EXPECT_TRUE(MakerWindow());
+}
+
+// The file in the folder was made from another competition's file: under this competition's keys
+// it names other values (Ann and her team mates would be OP BASIC, K counting them wrongly). The
+// run asks before it scores, naming the keys, and Yes makes the file from the chosen file, whose
+// grades the pilots then get.
+TEST_F(CrossReferenceMaker, AFileOfAnotherCompetitionIsAskedAboutBeforeScoring)
+{
+    AttributeCompetition competition;
+    WriteFile(CrossReferenceFile(), "11,\"CATEGORY\",\"OP\"\r\n12,\"LICENCE\",\"BASIC\"\r\n");
+    const std::vector<int> keys = ScoreAnsweringYes(competition.file, competition.file.Path(), true);
+    const QString question = Box().prompts.value(0);
+    EXPECT_TRUE(question.contains(QLatin1String("key 11: OP in avapk.csv, SERIAL here"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QLatin1String("key 12: BASIC in avapk.csv, ADVANCED here"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QLatin1String("%s")));
+    EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"SERIAL\""));
+    for (int key : keys)
+        EXPECT_EQ(Class(key), QStringLiteral("SERIAL ADVANCED")) << key;
 }
 
 // Yes and then a cancelled file choice: no file is made, so the run scores with the default

@@ -62,6 +62,21 @@ void FakeTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const Q
     rsTask->Fields(QStringLiteral("tasTaskType")).Value();
     m_task = Automation::CLng(rsTask->Fields(QStringLiteral("tasPk")).Value());
     log.append(QStringLiteral("Init %1|%2").arg(strParamCompetition, strParamTask));
+    attributeValues.clear();
+}
+
+void FakeTaskResult::setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsValues)
+{
+    if (rsValues->BOF() && rsValues->EOF_())
+        return;
+    for (rsValues->MoveFirst(); !rsValues->EOF_(); rsValues->MoveNext()) {
+        QStringList row;
+        for (const char* field : {"avaPk", "attName", "avaValue"}) {
+            const Automation::Variant value = rsValues->Fields(QLatin1String(field)).Value();
+            row << (value.IsNull() ? QString() : Automation::CStr(value));
+        }
+        attributeValues << row.join(QLatin1Char(' '));
+    }
 }
 
 double FakeTaskResult::RoundValue(double d, enumRound e) const

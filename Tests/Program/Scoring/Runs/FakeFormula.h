@@ -20,6 +20,7 @@ public:
     ReportFieldDictionary ReportFields() const override { return reportFields; }
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
               const QString& strParamTask) override;
+    void setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsValues) override;
     QString FormatValue(double& d, enumRound e) const override { return QString::number(RoundValue(d, e)); }
     double RoundValue(double d, enumRound e) const override;
     void ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
@@ -40,6 +41,7 @@ public:
     bool failInComputeTask = false;
     bool failForeignInComputeTask = false; // with an exception of the standard library
     QStringList log; // "Init c|t", "ComputeTask 3", "ComputePreValues 3", "DoPlacing 2"
+    QStringList attributeValues; // "avaPk attName avaValue" of each row handed since the last Init
 
 private:
     int32_t m_task = 0;

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include <FormulaPlugins.h>
+#include <ScratchFormulaFolder.h>
 
 #include <algorithm>
 #include <map>
@@ -22,8 +23,7 @@ namespace {
 
 const FormulaCollection& LoadedFormulas()
 {
-    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
-    return formulas;
+    return TestFormulaFolder().formulas;
 }
 
 class FormulaRuns : public RunsTest::CompetitionFixture, public ::testing::WithParamInterface<int32_t> {
@@ -44,7 +44,7 @@ protected:
         const int32_t fraOrigin = AddOrigin(Variant(QStringLiteral("Savoie")), fra);
         // SAHPA makes the day valid only through the licence grades of the pilots (the others
         // read none): pilots 1, 4 and 7 are ADVANCED, 2, 5 and 8 SPORTS, 3 and 6 BASIC.
-        PutSahpaCrossReference(QStringLiteral(VX_APP_DIR));
+        PutSahpaCrossReference(TestFormulaFolder().Path());
         Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')"));
         Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
                                "(3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
@@ -251,6 +251,77 @@ TEST_P(FormulaRuns, TeamsPerTaskCountTheBestPilotOfEachNation)
     ScoreCompetition();
     EXPECT_EQ(CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM tblResult WHERE resScore < 0"))), 0);
 }
+
+// SAHPA's own promises, on the same field: pilots 1, 4 and 7 are ADVANCED, 2, 5 and 8 SPORTS.
+class SahpaRuns : public FormulaRuns {
+protected:
+    class Remarks : public Automation::IRemarkSink {
+    public:
+        void AddRemark(const QString& text) override { texts << text; }
+        QStringList texts;
+    };
+    void TearDown() override
+    {
+        if (formula)
+            formula->setRemarkSink(nullptr);
+        FormulaRuns::TearDown();
+    }
+};
+
+// A free flight from a single turnpoint has no task distance, which SAHPA's day validity measures
+// the winner's distance by: every pilot would score 0 and share the first place. The run refuses
+// the task with the reason, as a task without Advanced or Sports pilots, and stores nothing.
+TEST_P(SahpaRuns, AFreeDistanceTaskIsRefusedWithTheReason)
+{
+    const int32_t free = AddTask(QStringLiteral("FREE"), QStringLiteral("COMPUTE"));
+    AddTurnpoint(free, 0, {{"trnPositionType", Variant("UTM")}, {"trnPositionEastings", Variant(420.0)},
+                           {"trnPositionNorthings", Variant(5200.0)}, {"trnPositionMapZone", Variant(int16_t(32))}});
+    const double landings[] = {39.9, 24.9, 12.0};
+    for (size_t i = 0; i < std::size(landings); ++i)
+        SetResult(pilots[i], free, {{"resStatus", Variant("LO")}, {"resTurnpointsReached", Variant(int32_t(0))},
+                                    {"resPositionType", Variant("UTM")},
+                                    {"resPositionEastings", Variant(420 + landings[i])},
+                                    {"resPositionNorthings", Variant(5200.0)},
+                                    {"resPositionMapZone", Variant(int16_t(32))}});
+    try {
+        modResult::ScoreTaskForList(Services(), Db(), free, QString(), true, progress);
+        ADD_FAILURE() << "the task was scored";
+    } catch (const Automation::Error& error) {
+        EXPECT_EQ(error.Number(), Automation::vbObjectError + enumFormulaErrorCannotScoreTask);
+        EXPECT_TRUE(error.Description().contains(QStringLiteral("SAHPA cannot score the task \"Task %1\"").arg(free)))
+            << error.Description().toStdString();
+        EXPECT_TRUE(error.Description().contains(QStringLiteral("no task distance"))) << error.Description().toStdString();
+    }
+    for (size_t i = 0; i < std::size(landings); ++i) {
+        EXPECT_TRUE(ResultValue(pilots[i], free, QStringLiteral("resScore")).IsNull()) << i;
+        EXPECT_TRUE(ResultValue(pilots[i], free, QStringLiteral("resPlace")).IsNull()) << i;
+    }
+    EXPECT_TRUE(CBool(TaskValue(free, QStringLiteral("tasNeedsComputing"))));
+}
+
+// A competition run collects SAHPA's remarks of every task into one box: each task's pilots come
+// under the task's name. Pilot 1 reached goal in the first race, pilot 3 in the second, each with a
+// grade the cross-reference file does not name.
+TEST_P(SahpaRuns, TheGradeRemarksOfACompetitionRunNameEachTask)
+{
+    for (const int i : {0, 2})
+        Execute(QStringLiteral("UPDATE tblPilot SET avaPk2 = 9 WHERE pilPk = ?1"), {Variant(pilots[size_t(i)])});
+    Remarks remarks;
+    formula->setRemarkSink(&remarks);
+    ScoreCompetition();
+    const QStringList expected = {
+        QStringLiteral("Task \"Task %1\":").arg(race1),
+        QStringLiteral("    P1: Licence Grade not BASIC, SPORTS or ADVANCED"),
+        QStringLiteral("Task \"Task %1\":").arg(race2),
+        QStringLiteral("    P3: Licence Grade not BASIC, SPORTS or ADVANCED"),
+    };
+    EXPECT_EQ(remarks.texts, expected) << remarks.texts.join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sahpa, SahpaRuns, ::testing::Values(6),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return "Formula" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Formulas, FormulaRuns, ::testing::Values(1, 2, 3, 6, 13),
                          [](const ::testing::TestParamInfo<int32_t>& info) {

@@ -84,6 +84,20 @@ TEST_F(TaskScoring, ARunComputesPlacesAndClearsTheMark)
     EXPECT_EQ(Calculator().log, QStringList());
 }
 
+// The formula gets the competition's attribute values with every run, computed or skipped, to
+// check a file of its own against them.
+TEST_F(TaskScoring, ARunHandsTheFormulaTheCompetitionsAttributeValues)
+{
+    Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'LICENCE')"));
+    Execute(QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (5, 2, 'ADVANCED'), "
+                           "(3, 2, 'BASIC')"));
+    for (const char* run : {"computed", "skipped"}) {
+        SCOPED_TRACE(run);
+        ScoreTask(task);
+        EXPECT_EQ(Calculator().attributeValues, (QStringList{"3 LICENCE BASIC", "5 LICENCE ADVANCED"}));
+    }
+}
+
 TEST_F(TaskScoring, AnUnchangedTaskIsSkippedForTheSamePilotGroupOnly)
 {
     struct Run {

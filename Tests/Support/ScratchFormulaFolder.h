@@ -1,15 +1,13 @@
 // A scratch application folder holding the build's formula modules and their language files, with
 // the modules loaded from it by the program's plug-in discovery. A module's settings and its
 // cross-reference file live in its own folder, so whatever a test or the gallery does to them
-// never reaches the build's application folder.
+// never reaches the build's application folder, which every other test reads.
 #pragma once
 
 #include <FormulaPlugins.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 struct ScratchFormulaFolder {
@@ -22,17 +20,16 @@ struct ScratchFormulaFolder {
         QDir(dir.path()).mkpath(QStringLiteral("Data"));
         formulas = LoadFormulaPlugins(dir.path());
     }
+    QString Path() const { return dir.path(); }
+
     QTemporaryDir dir;
     FormulaCollection formulas;
 };
 
-// Answers the cross-reference maker's file choice with path as a user would type it. Typed, the
-// answer does not wait for the dialog to finish listing its folder, which selectFile does.
-inline void ChooseFile(QFileDialog* choice, const QString& path)
+// The scratch folder a test program loads the formula modules from, made on first use and kept
+// until the program ends.
+inline ScratchFormulaFolder& TestFormulaFolder()
 {
-    if (auto* name = choice->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->setText(path);
-    else
-        choice->selectFile(path);
-    static_cast<QDialog*>(choice)->done(QDialog::Accepted);
+    static ScratchFormulaFolder folder;
+    return folder;
 }
