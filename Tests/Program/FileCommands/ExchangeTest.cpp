@@ -352,7 +352,10 @@ TEST_F(ExchangeTest, AnImportLogThatCannotBeWrittenIsLeftAloneAndTold)
         Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
         ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
         const QString told = TestProgram::Messages()[0];
-        EXPECT_TRUE(told.contains("1 result(s) replaced") && told.contains("ID 17")) << told.toStdString();
+        // The first import sets the result; the same document again finds it set.
+        EXPECT_TRUE(told.contains(i == 1 ? "1 result(s) replaced, 0 unchanged" : "0 result(s) replaced, 1 unchanged")
+                    && told.contains("ID 17"))
+            << told.toStdString();
         EXPECT_TRUE(told.contains("The import log does not list them, since it could not be written: The log '" +
                                   modMain::ImportLogPath + "' cannot be written: " + QLatin1String(c.cause)))
             << told.toStdString();
