@@ -68,21 +68,6 @@ protected:
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
-
-    static QStringList IndexStatements(const QString& path)
-    {
-        Dao::Database raw = Dao::OpenDatabase(path);
-        Dao::Recordset rs = raw.OpenRecordset(
-            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('tblPilot', "
-                           "'tblTurnpoint') ORDER BY name"),
-            Dao::dbOpenSnapshot);
-        QStringList sql;
-        for (; !rs.EOF_(); rs.MoveNext())
-            sql << CStr(rs.Fields(0).Value());
-        rs.Close();
-        raw.Close();
-        return sql;
-    }
 };
 
 TEST_F(SearchIndex, AnotherSQLiteProgramWritingBesideTheProgramKeepsTheFileSound)
@@ -106,36 +91,27 @@ TEST_F(SearchIndex, AnotherSQLiteProgramWritingBesideTheProgramKeepsTheFileSound
         return key;
     };
     const struct {
-        const char* first;
-        const char* last;
+        bool pilot;
+        const char* first; // of a pilot; of a turnpoint its ID
+        const char* last;  // of a pilot; of a turnpoint its name
         const char* holder; // the row the search must find
-    } pilots[] = {
-        {"Eva", "ÖCC", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
-        {"EVA", "öcc", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
-        {"eva", "ÖB", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öb' COLLATE BINARY"},
-        {"Eva", "ÖA", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öa' COLLATE BINARY"},
-        {"hans", "MEIER", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Meier' COLLATE BINARY"},
+    } cases[] = {
+        {true, "Eva", "ÖCC", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
+        {true, "EVA", "öcc", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
+        {true, "eva", "ÖB", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öb' COLLATE BINARY"},
+        {true, "Eva", "ÖA", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öa' COLLATE BINARY"},
+        {true, "hans", "MEIER", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Meier' COLLATE BINARY"},
+        {false, "", "GRÜSCH", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Grüsch' COLLATE BINARY"},
+        {false, "", "fiesch", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Fiesch' COLLATE BINARY"},
+        {false, "küh", "KÜHBODEN", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Kühboden' COLLATE BINARY"},
     };
-    for (const auto& p : pilots) {
-        SCOPED_TRACE(p.last);
-        const int32_t holder = keyOf(p.holder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        const int32_t holder = keyOf(c.holder);
         ASSERT_NE(holder, 0);
-        EXPECT_EQ(AddPilot(*db, p.first, p.last, enumOverwriteReturnPk), holder);
-    }
-    const struct {
-        const char* name;
-        const char* id;
-        const char* holder;
-    } turnpoints[] = {
-        {"GRÜSCH", "", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Grüsch' COLLATE BINARY"},
-        {"fiesch", "", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Fiesch' COLLATE BINARY"},
-        {"KÜHBODEN", "küh", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Kühboden' COLLATE BINARY"},
-    };
-    for (const auto& t : turnpoints) {
-        SCOPED_TRACE(t.name);
-        const int32_t holder = keyOf(t.holder);
-        ASSERT_NE(holder, 0);
-        EXPECT_EQ(AddTurnpoint(*db, t.name, t.id, enumOverwriteReturnPk), holder);
+        EXPECT_EQ(c.pilot ? AddPilot(*db, c.first, c.last, enumOverwriteReturnPk)
+                          : AddTurnpoint(*db, c.last, c.first, enumOverwriteReturnPk),
+                  holder);
     }
     EXPECT_EQ(RowCount(*db, "tblPilot"), 6);
     EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 3);
@@ -158,7 +134,7 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
     const QString path = FilePath("older.mdb");
     auto db = NewFile("older.mdb");
     db->CloseDB();
-    const QStringList fromTemplate = IndexStatements(path);
+    const QStringList fromTemplate = SearchIndexStatements(path);
     ASSERT_EQ(fromTemplate.size(), 5);
     for (const QString& sql : fromTemplate)
         if (!sql.contains(QLatin1String("pilNumber")))
@@ -177,14 +153,14 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
                                    "('Eva', 'Öz', 'ÄB-1'), ('Eva', 'öa', 'äb-2'), ('Eva', 'Ob', 'AB-3')"));
         raw.Close();
     }
-    ASSERT_NE(IndexStatements(path), fromTemplate);
+    ASSERT_NE(SearchIndexStatements(path), fromTemplate);
     EXPECT_NE(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"))
         << "the earlier indexes are unsound for the shell";
 
     db->OpenDB();
     EXPECT_EQ(AddPilot(*db, "EVA", "ÖZ", enumOverwriteReturnPk), 1);
     db->CloseDB();
-    EXPECT_EQ(IndexStatements(path), fromTemplate);
+    EXPECT_EQ(SearchIndexStatements(path), fromTemplate);
     EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
     // Opened again, the file is left as it is.
     const QByteArray bytes = Contents(path);

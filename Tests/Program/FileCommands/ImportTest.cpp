@@ -120,6 +120,18 @@ protected:
                                       "ORDER BY pilPk)) FROM tblTask WHERE tasPk = 1"));
     }
 
+    // File > Import Turnpoint File of a waypoint file that moves the goal of the race further
+    // east, answered Yes.
+    void MoveGoalEast(const QString& league)
+    {
+        const QString wpt = m_app + "/goal moved.wpt";
+        WriteText(wpt, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
+                       "1,Goal,46.000000,9.200000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+        TestProgram::SetAnswer(Automation::vbYes);
+        m_turnpointDialog = DialogScript{false, wpt, league, 0};
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    }
+
     QString m_source, m_sourceXml;
 };
 
@@ -569,12 +581,7 @@ TEST_F(ImportTest, AWaypointFileMovingACourseTurnpointHasTheNextListScoredOnTheN
 {
     const QString league = RaceLeague(QStringLiteral("league.mdb"));
     const QString before = ScoreForList(league);
-    const QString wpt = m_app + "/goal moved.wpt";
-    WriteText(wpt, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
-                   "1,Goal,46.000000,9.200000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
-    TestProgram::SetAnswer(Automation::vbYes);
-    m_turnpointDialog = DialogScript{false, wpt, league, 0};
-    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    MoveGoalEast(league);
     ASSERT_EQ(MessagesOf("MessageImportWaypointsOverwrite").size(), 1)
         << TestProgram::Messages().join("\n").toStdString();
     EXPECT_TRUE(TestProgram::Messages()[0].contains("holds already: Goal. Yes")) << TestProgram::Messages()[0].toStdString();
@@ -606,12 +613,7 @@ TEST_F(ImportTest, AMovedCourseShowsItsNewDistanceAtOnce)
     ASSERT_EQ(tasks->topLevelItemCount(), 1);
     EXPECT_TRUE(tasks->topLevelItem(0)->text(4).startsWith("61.")) << tasks->topLevelItem(0)->text(4).toStdString();
 
-    const QString wpt = m_app + "/goal moved.wpt";
-    WriteText(wpt, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
-                   "1,Goal,46.000000,9.200000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
-    TestProgram::SetAnswer(Automation::vbYes);
-    m_turnpointDialog = DialogScript{false, wpt, league, 0};
-    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    MoveGoalEast(league);
     ASSERT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_TRUE(TestProgram::Messages()[1].endsWith("each is marked for its next scoring: Day 1."))
         << TestProgram::Messages()[1].toStdString();
