@@ -5,6 +5,8 @@
 #include "HandlerTools.h"
 #include "modValues.h"
 
+#include <Dao/TextCollation.h>
+
 #include <QStringList>
 
 #include <cmath>
@@ -24,6 +26,13 @@ public:
         m_params << value;
         m_conditions << QString(condition).replace(QStringLiteral("?"),
                                                    QStringLiteral("?") + QString::number(m_params.size()));
+    }
+    // A text column compared to the value under the letter fold: its search key narrows the
+    // search through the index before the texts are compared.
+    void WhereText(const QString& column, const QString& comparison, const Variant& value)
+    {
+        m_conditions << Dao::FoldedKeyCondition(column, value);
+        Where(column + comparison, value);
     }
     int32_t Run(const Dao::Database& db)
     {
@@ -164,8 +173,10 @@ int32_t CPilot::FindDuplicatePilot(const CDataObject& dobj, const Variant& exclu
 {
     PilotSearch search(exclude);
     // Null-safe on both names: a pilot without first name is searched like any other.
-    search.Where(QStringLiteral("pilLastName IS ?"), SearchText(dobj.Fields("pilLastName")->Value()));
-    search.Where(QStringLiteral("pilFirstName IS ?"), SearchText(dobj.Fields("pilFirstName")->Value()));
+    search.WhereText(QStringLiteral("pilLastName"), QStringLiteral(" IS ?"),
+                     SearchText(dobj.Fields("pilLastName")->Value()));
+    search.WhereText(QStringLiteral("pilFirstName"), QStringLiteral(" IS ?"),
+                     SearchText(dobj.Fields("pilFirstName")->Value()));
     const Variant identifier = dobj.Fields("pilIDGlobal")->Value();
     if (!IsBlank(identifier))
         search.Where(QStringLiteral("(pilIDGlobal=? OR pilIDGlobal IS NULL OR pilIDGlobal='')"), identifier);
@@ -194,7 +205,7 @@ int32_t CPilot::FindDuplicatePilotID(const CDataObject& dobj, const Variant& exc
     if (IsBlank(identifier))
         return 0;
     PilotSearch search(exclude);
-    search.Where(QStringLiteral("pilIDGlobal=?"), identifier);
+    search.WhereText(QStringLiteral("pilIDGlobal"), QStringLiteral("=?"), identifier);
     return search.Run(m_objCDatabase->DatabaseObject());
 }
 

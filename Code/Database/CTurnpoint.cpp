@@ -5,6 +5,8 @@
 #include "HandlerTools.h"
 #include "modValues.h"
 
+#include <Dao/TextCollation.h>
+
 using namespace Automation;
 
 namespace VXDatabase {
@@ -39,11 +41,14 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
             origin = Variant(found.KeyOf());
     }
 
+    // The name's search key narrows the search through the index before the names are compared.
+    const Variant name = SearchText(dobj.Fields("trnName")->Value());
     const Variant duplicate = FirstKey(
         db,
-        QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName IS ?1 AND oriPk IS ?2 AND trnPositionType IS ?3 "
-                       "ORDER BY trnPk"),
-        {SearchText(dobj.Fields("trnName")->Value()), origin, SearchText(dobj.Fields("trnPositionType")->Value())});
+        QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE %1 AND trnName IS ?1 AND oriPk IS ?2 AND "
+                       "trnPositionType IS ?3 ORDER BY trnPk")
+            .arg(Dao::FoldedKeyCondition(QStringLiteral("trnName"), name)),
+        {name, origin, SearchText(dobj.Fields("trnPositionType")->Value())});
     // Forced, the turnpoint found takes the record's values under its own key: the courses that
     // pass it keep it, and are scored anew where it moved.
     SaveTarget target{mode, own};
@@ -56,7 +61,10 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     const Variant identifier = dobj.Fields("trnID")->Value();
     if (!IsBlank(identifier)) {
         const Variant holder = FirstKey(
-            db, QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnID IS ?1 ORDER BY trnPk"), {identifier});
+            db,
+            QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE %1 AND trnID IS ?1 ORDER BY trnPk")
+                .arg(Dao::FoldedKeyCondition(QStringLiteral("trnID"), identifier)),
+            {identifier});
         if (IsAnotherRow(holder, target.mode, target.key)) {
             m_objCDatabase->setLastDuplicatedPk(CLng(holder));
             return HandlerResult::Error(enumInternalErrorTurnpointIDExists);

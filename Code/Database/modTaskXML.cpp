@@ -59,6 +59,33 @@ const QStringList& ResultAttributes()
     return names;
 }
 
+// The attributes that say whose results a task-result document holds: the competition's name on
+// "Task", each pilot's last name and number on "Pilot", all as the file's values are written. A
+// document without them (one a GPS program wrote) is read by its keys alone.
+const QString kCompetitionAttribute = QStringLiteral("Competition");
+const QString kLastNameAttribute = QStringLiteral("LastName");
+const QString kNumberAttribute = QStringLiteral("Number");
+
+// The competition's name as the document writes it, or as the file holds it for a message.
+QString CompetitionName(const CDatabase& objDatabase, bool written = true)
+{
+    const CDataObjectPtr& competition = objDatabase.CompetitionObject();
+    if (!competition)
+        return QString();
+    const Variant name = competition->Fields(QStringLiteral("comName"))->Value();
+    return written ? modTools::ValueToXMLText(name) : (name.IsNull() ? QString() : CStr(name));
+}
+
+// A text of the document names what the file's text, as the writer spells it, names: both are
+// compared in the writer's spelling (an umlaut spelled out), and blanks around them and letter
+// case are no difference.
+bool SameName(const QString& document, const QString& written)
+{
+    return modTools::ValueToXMLText(Variant(document.trimmed()))
+               .compare(written.trimmed(), Qt::CaseInsensitive)
+           == 0;
+}
+
 void TextAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)
 {
     writer.Attribute(name, modTools::ValueToXMLText(rs.Fields(QLatin1String(column)).Value()));
@@ -189,6 +216,12 @@ const ValueRange kValueRanges[] = {
     {"DistanceReal", 0, 1e9, true},
     {"DirectPlace", 0, 1e9, true},
 };
+
+// The attributes of a "Pilot" element that say which result it is rather than give a value of it.
+bool IsIdentityAttribute(const QString& name)
+{
+    return name == QLatin1String("ID") || name == kLastNameAttribute || name == kNumberAttribute;
+}
 
 bool IsAttribute(const QString& name, const char* attribute)
 {
@@ -374,8 +407,13 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     writer.StartElement(QStringLiteral("VEXALTaskResult"));
     writer.StartElement(QStringLiteral("Task"));
     writer.Attribute(QStringLiteral("ID"), QString::number(lPkTask));
+    // Whose results these are: the reader refuses them in another competition's file that has a
+    // task and pilots of the same keys.
+    writer.Attribute(kCompetitionAttribute, CompetitionName(objDatabase));
     writer.StartElement(QStringLiteral("Pilots"));
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1 ORDER BY pilPk"),
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT doResult.*, tblPilot.pilNumber AS pilNumberOfPilot FROM doResult LEFT JOIN tblPilot "
+                       "ON tblPilot.pilPk = doResult.pilPk WHERE doResult.tasPk = ?1 ORDER BY doResult.pilPk"),
         Dao::dbOpenSnapshot, {Variant(lPkTask)});
     std::vector<Dao::Field> fields;
     for (const QString& name : ResultAttributes())
@@ -384,6 +422,8 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     while (!rs.EOF_()) {
         writer.StartElement(QStringLiteral("Pilot"));
         writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
+        TextAttribute(writer, kLastNameAttribute, rs, "pilLastName");
+        TextAttribute(writer, kNumberAttribute, rs, "pilNumberOfPilot");
         for (size_t i = 0; i < fields.size(); ++i) {
             const QString& name = ResultAttributes()[qsizetype(i)];
             if (fields[i].Type() != Dao::dbDate) {
@@ -406,20 +446,41 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
 
 namespace {
 
-// The pilot's result row of the task, changed through the result record's own save; false for a
-// pilot without a row in the task, who is passed over.
-bool ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_t taskKey)
+enum class PilotImport { Replaced, Unchanged, PassedOver };
+
+// Whether the result's fields hold what the stored ones do, each as its field stores it: a yes/no
+// field holds the document's text ("True"), which its save turns into the stored truth value.
+bool SameValues(const CDataObject& result, const CDataObject& stored)
+{
+    for (int i = 1; i <= result.Count(); ++i) {
+        const Variant value = result.Item(i)->Value();
+        const Variant before = stored.Fields(result.Item(i)->Name())->Value();
+        if (result.Item(i)->DataType() == Dao::dbBoolean && !value.IsNull() && !before.IsNull()) {
+            if (CBool(value) != CBool(before))
+                return false;
+        } else if (!modTools::IsEqualVariant(value, before)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pilot's result row of the task, changed through the result record's own save. A pilot
+// without a row in the task is passed over; a row the element gives as it stands is left alone,
+// so that reading a document twice changes nothing the second time.
+PilotImport ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_t taskKey)
 {
     const Dao::Database& db = objDatabase.DatabaseObject();
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
                                          Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
     if (rs.EOF_())
-        return false;
+        return PilotImport::PassedOver;
     const int32_t resPk = CLng(rs.Fields(0).Value());
     rs.Close();
     const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
+    const CDataObjectPtr stored = dobj->Clone();
     for (const XMLAttribute& attribute : result.element->attributes) {
-        if (attribute.name == QLatin1String("ID"))
+        if (IsIdentityAttribute(attribute.name))
             continue;
         try {
             SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
@@ -428,8 +489,45 @@ bool ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_
                 QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value));
         }
     }
+    if (SameValues(*dobj, *stored))
+        return PilotImport::Unchanged;
     objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
-    return true;
+    return PilotImport::Replaced;
+}
+
+// Refuses an element whose pilot this file holds under another last name or number: the document
+// was written from another competition file whose pilots have the same keys, and its results
+// would go to pilots who did not fly them.
+void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pilot, const QString& source)
+{
+    const XMLAttribute* lastName = FindAttribute(element, kLastNameAttribute);
+    const XMLAttribute* number = FindAttribute(element, kNumberAttribute);
+    if (!lastName && !number)
+        return;
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilFirstName, pilLastName, pilNumber FROM tblPilot "
+                                                        "WHERE pilPk = ?1"),
+                                         Dao::dbOpenSnapshot, {Variant(pilot)});
+    if (rs.EOF_())
+        return;
+    const QString fileLastName = modTools::ValueToXMLText(rs.Fields(1).Value());
+    const QString fileNumber = modTools::ValueToXMLText(rs.Fields(2).Value());
+    const QString fileName =
+        QStringLiteral("%1 %2").arg(CStr(rs.Fields(0).Value()), CStr(rs.Fields(1).Value())).trimmed();
+    const Variant storedNumber = rs.Fields(2).Value();
+    rs.Close();
+    if ((!lastName || SameName(lastName->value.toString(), fileLastName))
+        && (!number || SameName(number->value.toString(), fileNumber)))
+        return;
+    const auto numbered = [](const QString& name, const QString& text) {
+        return text.trimmed().isEmpty() ? name : QStringLiteral("%1 (number %2)").arg(name, text.trimmed());
+    };
+    Raise(enumErrorImportXML, source,
+          QStringLiteral("The document was written from another competition file: its pilot with the ID %1 is %2, but "
+                         "this file's pilot with that ID is %3. No result was imported.")
+              .arg(pilot)
+              .arg(numbered(lastName ? lastName->value.toString() : QStringLiteral("a pilot"),
+                            number ? number->value.toString() : QString()),
+                   numbered(fileName, storedNumber.IsNull() ? QString() : CStr(storedNumber))));
 }
 
 } // namespace
@@ -454,6 +552,13 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                   QStringLiteral("The document holds the results of the task with the ID %1, but this file holds no "
                                  "task with that ID: it was written from another competition file.")
                       .arg(taskKey));
+        if (const XMLAttribute* competition = FindAttribute(task, kCompetitionAttribute);
+            competition && !SameName(competition->value.toString(), CompetitionName(objDatabase)))
+            Raise(enumErrorImportXML, source,
+                  QStringLiteral("The document holds the results of the competition '%1', but this file is the "
+                                 "competition '%2': it was written from another competition file. No result was "
+                                 "imported.")
+                      .arg(competition->value.toString(), CompetitionName(objDatabase, false)));
         const CDataObjectPtr resultFields = objDatabase.CreateDataObject(QStringLiteral("doResult"));
         const bool directTask = IsDirectTask(db, taskKey);
         std::vector<PilotResult> results;
@@ -466,9 +571,11 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
             const XMLAttribute* type = FindAttribute(element, QStringLiteral("PositionType"));
             const bool utm = type && modImportFile::IsUTM(type->value);
             for (const XMLAttribute& attribute : element.attributes)
-                if (attribute.name != QLatin1String("ID"))
+                if (!IsIdentityAttribute(attribute.name))
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
-            results.push_back({KeyOf(element, source), &element});
+            const int32_t pilot = KeyOf(element, source);
+            CheckSamePilot(db, element, pilot, source);
+            results.push_back({pilot, &element});
         }
 
         // One transaction: a document that fails part-way changes no result, so the mended
@@ -476,13 +583,14 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         Dao::Transaction transaction(db);
         const double n = double(results.size());
         int k = 0;
-        TaskResultImport done{taskKey, 0, {}};
+        TaskResultImport done{taskKey, 0, 0, {}};
         for (const PilotResult& result : results) {
             try {
-                if (ImportPilotResult(objDatabase, result, taskKey))
-                    ++done.replaced;
-                else
-                    done.passedOver << result.pilot;
+                switch (ImportPilotResult(objDatabase, result, taskKey)) {
+                case PilotImport::Replaced: ++done.replaced; break;
+                case PilotImport::Unchanged: ++done.unchanged; break;
+                case PilotImport::PassedOver: done.passedOver << result.pilot; break;
+                }
             } catch (...) {
                 modImportFile::RaiseAt(PilotName(*result.element));
             }

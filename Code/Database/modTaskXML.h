@@ -25,18 +25,21 @@ void WriteTaskResultXML(
     CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, Automation::IProgress* frmProgress);
 
 // What a task-result import did: the task the document names, how many of its result rows the
-// document replaced, and the pilots of the document (by their keys, in document order) of whom
-// the file holds no result in that task, passed over.
+// document changed and how many it gave as they stand, and the pilots of the document (by their
+// keys, in document order) of whom the file holds no result in that task, passed over.
 struct TaskResultImport {
     int32_t task = 0;
     int32_t replaced = 0;
+    int32_t unchanged = 0;
     QList<int32_t> passedOver;
 };
 
-// Reads a task-result document into the existing result rows of the task it names, and marks
-// that task for scoring when a result changed. The whole document is read and checked first
-// (structure, keys, attribute names, a task the file holds), so a faulty one changes nothing;
-// every failure raises enumErrorImportXML with the cause's chain text.
+// The task-result document names the competition and each pilot's last name and number beside
+// the keys. Reads it into the existing result rows of the task it names, and marks that task for
+// scoring when a result changed. The whole document is read and checked first (structure, keys,
+// attribute names, a task the file holds, a competition and pilots of this file where it names
+// them), so a faulty one changes nothing; every failure raises enumErrorImportXML with the
+// cause's chain text.
 TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath,
                                      Automation::IProgress* frmProgress);
 

@@ -6,8 +6,8 @@
 // agreed, never a second row.
 //
 // The whole file is read and every waypoint's values checked before the one question is asked,
-// so that the question names every turnpoint the file would overwrite and a file that is refused
-// asks nothing.
+// so that the question names every turnpoint whose values the file would change and a file that
+// is refused asks nothing.
 //
 // Grid values are kept as every other stored UTM position of the system: kilometres, the easting
 // with its 500 km, the northing from the equator and so negative in the south.
@@ -25,6 +25,7 @@
 
 #include <Automation/Error.h>
 #include <Automation/TextCodec.h>
+#include <Dao/TextCollation.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -176,8 +177,11 @@ Variant ExistingTurnpoint(const Dao::Database& db, const QString& name)
     Variant byName = Variant::Null(), byID = Variant::Null();
     Dao::Recordset rs = db.OpenRecordset(
         // A turnpoint without a name or an ID compares as no match, not as Null.
+        // The search keys narrow the search through the indexes before the texts are compared.
         QStringLiteral("SELECT trnPk, COALESCE(trnName = ?1, 0), COALESCE(trnID = ?1, 0) FROM tblTurnpoint "
-                       "WHERE trnName = ?1 OR trnID = ?1 ORDER BY trnPk"),
+                       "WHERE (%1 OR %2) AND (trnName = ?1 OR trnID = ?1) ORDER BY trnPk")
+            .arg(Dao::FoldedKeyCondition(QStringLiteral("trnName"), Variant(name)),
+                 Dao::FoldedKeyCondition(QStringLiteral("trnID"), Variant(name))),
         Dao::dbOpenSnapshot, {Variant(name)});
     for (; !rs.EOF_(); rs.MoveNext()) {
         if (byName.IsNull() && CBool(rs.Fields(1).Value()))
@@ -192,6 +196,47 @@ Variant ExistingTurnpoint(const Dao::Database& db, const QString& name)
                              "as its ID.")
                   .arg(name, TurnpointText(db, byName), TurnpointText(db, byID)));
     return byID.IsNull() ? byName : byID;
+}
+
+// Whether the line would change the stored turnpoint of the key: its row written from the line
+// and not saved differs from the row as it stands.
+bool WouldChange(Dao::Recordset& rs, const QString& datum, const Variant& key, const WaypointLine& waypoint)
+{
+    rs.FindFirst(modTools::SQLConditionNumber(QStringLiteral("trnPk"), key));
+    const QList<Variant> before = RowValues(rs);
+    rs.Edit();
+    try {
+        WriteWaypointToTurnpoint(rs, datum, waypoint);
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+    const bool changes = RowValues(rs) != before;
+    rs.CancelUpdate();
+    return changes;
+}
+
+// The tasks whose courses hold one of the turnpoints, in the order of their dates: their names
+// and keys into done.
+void TasksOf(const Dao::Database& db, const QSet<int32_t>& turnpoints, WaypointImport& done)
+{
+    if (turnpoints.isEmpty())
+        return;
+    // Whole numbers of the table's own keys, so the list can stand in the statement.
+    QStringList keys;
+    for (int32_t key : turnpoints)
+        keys << QString::number(key);
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT tasPk, IFNULL(tasName, '') FROM tblTask WHERE tasPk IN (SELECT tasPk FROM "
+                       "tblTaskTurnpoint WHERE trnPk IN (%1)) ORDER BY tasDate, tasPk")
+            .arg(keys.join(QLatin1Char(','))),
+        Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString name = CStr(rs.Fields(1).Value()).trimmed();
+        done.tasks << (name.isEmpty() ? QStringLiteral("ID %1").arg(CStr(rs.Fields(0).Value())) : name);
+        done.taskKeys << CLng(rs.Fields(0).Value());
+    }
+    rs.Close();
 }
 
 } // namespace
@@ -319,7 +364,10 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
                 throw;
             }
             rs.CancelUpdate();
-            if (!waypoint.turnpoint.IsNull() && !named.contains(CLng(waypoint.turnpoint))) {
+            // Only a turnpoint the line would change is asked about: one it gives as it stands
+            // is neither replaced nor kept.
+            if (!waypoint.turnpoint.IsNull() && !named.contains(CLng(waypoint.turnpoint))
+                && WouldChange(rs, datum, waypoint.turnpoint, waypoint.fields)) {
                 named.insert(CLng(waypoint.turnpoint));
                 names << TurnpointName(db, waypoint.turnpoint);
             }
@@ -379,6 +427,7 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
         done.kept = int32_t(named.size() - changed.size());
         // A turnpoint moved under a course changes the task's distance and every score.
         objDatabase.MarkTasksFedBy(QStringLiteral("tblTurnpoint"), changed);
+        TasksOf(db, changed, done);
     } else {
         done.kept = int32_t(named.size());
     }

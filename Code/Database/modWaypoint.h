@@ -43,16 +43,20 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
 enum class Overwrite { Replace, Keep, Cancel };
 
 // Asked once, after the whole file has been read and checked and before anything is written,
-// with the turnpoints the file would overwrite (each by its name, and its ID in brackets where
-// that differs), in the order of the file.
+// with the turnpoints of the table whose values the file would change (each by its name, and its
+// ID in brackets where that differs), in the order of the file; not asked when there is none.
 using OverwriteQuestion = std::function<Overwrite(const QStringList& turnpoints)>;
 
-// What an import did: turnpoints added, turnpoints of the table overwritten, and turnpoints of
-// the table the file names that were kept as they were; canceled when nothing was written.
+// What an import did: turnpoints added, turnpoints of the table overwritten, turnpoints of the
+// table the file would have changed that were kept as they were, and the names of the tasks
+// whose courses it changed (by date); canceled when nothing was written. A turnpoint the file
+// gives as the table holds it is none of these.
 struct WaypointImport {
     int32_t added = 0;
     int32_t replaced = 0;
     int32_t kept = 0;
+    QStringList tasks;
+    QList<int32_t> taskKeys; // of the same tasks
     bool canceled = false;
 };
 

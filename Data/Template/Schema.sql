@@ -74,8 +74,8 @@ CREATE TABLE tblTurnpoint (
     trnPositionLongitudeSecond DOUBLE
 );
 -- The searches of every turnpoint's save; a file made without them gets them when it is opened.
-CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName);
-CREATE INDEX idxTurnpointID ON tblTurnpoint (trnID);
+CREATE INDEX idxTurnpointName ON tblTurnpoint ((CASE WHEN trnName GLOB '*[^ -~]*' THEN length(trnName) ELSE lower(trnName) END));
+CREATE INDEX idxTurnpointID ON tblTurnpoint ((CASE WHEN trnID GLOB '*[^ -~]*' THEN length(trnID) ELSE lower(trnID) END));
 
 CREATE TABLE tblManufacturer (
     manPk INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -166,9 +166,10 @@ CREATE TABLE tblPilot (
     pilTaskPlaceSum INTEGER
 );
 -- The searches of every pilot's save; a file made without them gets them when it is opened.
-CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName);
+-- Texts are indexed by a key every SQLite program computes alike (the program's Dao::FoldedKey).
+CREATE INDEX idxPilotName ON tblPilot ((CASE WHEN pilLastName GLOB '*[^ -~]*' THEN length(pilLastName) ELSE lower(pilLastName) END), (CASE WHEN pilFirstName GLOB '*[^ -~]*' THEN length(pilFirstName) ELSE lower(pilFirstName) END));
 CREATE INDEX idxPilotNumber ON tblPilot (pilNumber);
-CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal);
+CREATE INDEX idxPilotIDGlobal ON tblPilot ((CASE WHEN pilIDGlobal GLOB '*[^ -~]*' THEN length(pilIDGlobal) ELSE lower(pilIDGlobal) END));
 
 CREATE TABLE tblPilotAttribute (
     patPk INTEGER PRIMARY KEY AUTOINCREMENT,

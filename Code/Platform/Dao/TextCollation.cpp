@@ -1,6 +1,7 @@
 #include "TextCollation.h"
 
 #include <QChar>
+#include <QList>
 
 #include <sqlite3.h>
 
@@ -62,6 +63,38 @@ int CompareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
 int RegisterTextCollation(sqlite3* db)
 {
     return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, &CompareFolded, nullptr);
+}
+
+QString FoldedKey(const QString& column)
+{
+    // GLOB's class holds every character from the blank to the tilde: a text with any other
+    // (a letter beyond ASCII, a tab) is keyed by its length, which counts characters.
+    return QStringLiteral("(CASE WHEN %1 GLOB '*[^ -~]*' THEN length(%1) ELSE lower(%1) END)").arg(column);
+}
+
+QString FoldedKeyCondition(const QString& column, const Automation::Variant& value)
+{
+    if (value.IsNull())
+        return FoldedKey(column) + QStringLiteral(" IS NULL");
+    if (!value.IsString())
+        return QStringLiteral("1");
+    const QList<uint> codePoints = value.StringValue().toUcs4();
+    // A text of another spelling equal under the fold has as many characters; one of printable
+    // ASCII equal to it is its fold, when that is printable ASCII.
+    QString keys = QString::number(codePoints.size());
+    QString folded;
+    bool ascii = true;
+    for (uint cp : codePoints) {
+        const char32_t f = cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp) : QChar::toCaseFolded(char32_t(cp));
+        if (f < 0x20 || f > 0x7E) {
+            ascii = false;
+            break;
+        }
+        folded += QChar(char16_t(f));
+    }
+    if (ascii)
+        keys += QStringLiteral(", '") + folded.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return FoldedKey(column) + QStringLiteral(" IN (") + keys + QLatin1Char(')');
 }
 
 } // namespace Dao

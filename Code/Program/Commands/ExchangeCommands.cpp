@@ -78,7 +78,10 @@ QString TaskResultsTold(VXDatabase::CDatabase& db, const QString& path,
 {
     CLanguage& language = *modMain::AppLanguage;
     QString told = language.BuildMessage(QStringLiteral("MessageTaskResultsImported"), path,
-                                         TaskName(db, done.task), Automation::Variant(done.replaced));
+                                         TaskName(db, done.task),
+                                         Automation::Variant(language.BuildMessage(
+                                             QStringLiteral("MessageTaskResultsCounted"),
+                                             Automation::Variant(done.replaced), Automation::Variant(done.unchanged))));
     if (done.passedOver.isEmpty())
         return told;
     QStringList pilots;

@@ -1,6 +1,8 @@
 #include "ImportCommands.h"
 
 #include <CommandIds.h>
+#include <CIntelliListView.h>
+#include <CompetitionMDIForm.h>
 #include <FileIdentity.h>
 #include <ICompetitionWindow.h>
 #include <ImportDialogs.h>
@@ -8,6 +10,7 @@
 #include <ProgressForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
+#include <modResult.h>
 #include <modToolsGui.h>
 
 #include <CDatabase.h>
@@ -279,6 +282,22 @@ bool IsOpenInWindow(const QString& path)
     return false;
 }
 
+// The lists of every competition window on the file filled again from it, after an import
+// changed what they show.
+void ShowAnew(const QString& path)
+{
+    MainForm* frame = MainForm::Instance();
+    if (!frame)
+        return;
+    for (ICompetitionWindow* window : frame->CompetitionWindows()) {
+        auto* competition = dynamic_cast<CompetitionMDIForm*>(window);
+        if (!competition || !IsSameFile(window->DatabasePath(), path))
+            continue;
+        if (CIntelliListView* list = competition->TopicListView(competition->CurrentTopic()))
+            list->FillListView();
+    }
+}
+
 void RegisterImport(QLatin1StringView menuItem, ImportDialogs::Kind kind, MainForm::Command command)
 {
     MainForm::RegisterCommand(menuItem,
@@ -417,16 +436,24 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
             } catch (...) {
                 RefuseFile();
             }
+            // The stored distances of the courses that changed, which the task lists and the task
+            // selection show, follow their turnpoints now rather than at the next scoring run.
+            modResult::UpdateTaskDistances({modMain::Formulas, *modMain::AppLanguage}, database, waypoints.taskKeys);
             // Cancel at the question: nothing was written, and nothing is told.
             return !waypoints.canceled;
         },
         [&] {
-            TellCounts(strImportPath, strDatabasePath,
-                       {xml ? TurnpointLine(counts.Of("tblTurnpoint"))
-                            : modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountWaypoints"),
-                                                                 Automation::Variant(waypoints.added),
-                                                                 Automation::Variant(waypoints.replaced),
-                                                                 Automation::Variant(waypoints.kept))});
+            QStringList lines = {xml ? TurnpointLine(counts.Of("tblTurnpoint"))
+                                     : modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountWaypoints"),
+                                                                          Automation::Variant(waypoints.added),
+                                                                          Automation::Variant(waypoints.replaced),
+                                                                          Automation::Variant(waypoints.kept))};
+            // A course that changed changes its task's distance and scores: the director is told which.
+            if (!waypoints.tasks.isEmpty())
+                lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportWaypointsTasks"),
+                                                            FirstNames(waypoints.tasks));
+            ShowAnew(strDatabasePath);
+            TellCounts(strImportPath, strDatabasePath, lines);
         });
 }
 

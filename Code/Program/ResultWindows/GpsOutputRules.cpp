@@ -254,12 +254,13 @@ void Take(CDataObject& record, const QString& output)
     }
 }
 
-QStringList GivenFields(const CDataObject& record, const QString& output)
+QStringList GivenFields(const CDataObject& record, const QString& output, const QString& input)
 {
+    const QList<std::pair<QString, QString>> echoed = NamedValues(record, input);
     QStringList fields;
-    for (const auto& [name, value] : NamedValues(record, output)) {
-        if (!KeyFields().contains(name))
-            fields << name;
+    for (const auto& pair : NamedValues(record, output)) {
+        if (!KeyFields().contains(pair.first) && !echoed.contains(pair))
+            fields << pair.first;
     }
     return fields;
 }

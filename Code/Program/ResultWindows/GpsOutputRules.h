@@ -53,8 +53,10 @@ bool SameResult(const VXDatabase::CDataObject& record, const QString& text);
 void Take(VXDatabase::CDataObject& record, const QString& output);
 
 // The fields of the record the output gives a value for (an empty one included), the key fields
-// left out: the form shows these anew and keeps what was typed into the others.
-QStringList GivenFields(const VXDatabase::CDataObject& record, const QString& output);
+// left out: the form shows these anew and keeps what was typed into the others. A program may
+// write its input back: a value the output gives exactly as the input gave it is the record's
+// own, not the program's, so a box typed into before the click keeps what was typed.
+QStringList GivenFields(const VXDatabase::CDataObject& record, const QString& output, const QString& input);
 
 // The first value of the output (the lines "name=value" that name a field of the record, as the
 // record's text form reads them) that cannot be taken, or an empty fault. Values are checked

@@ -654,8 +654,8 @@ void PilotResultForm::cmdGPS_Click()
     const bool changed = !copy->IsEqual(*m_detail.DataObject());
     m_detail.DataObject()->Refill(*copy);
     // Only the boxes of what the program gave: a penalty or a comment typed before the click
-    // is the director's and stays.
-    QStringList given = GpsOutputRules::GivenFields(*copy, outcome.output);
+    // is the director's and stays, also when the program wrote the stored one back.
+    QStringList given = GpsOutputRules::GivenFields(*copy, outcome.output, outcome.input);
     if (given.contains(QLatin1String("resStatus")))
         given << QStringLiteral("resTurnpointsReached"); // the reached list follows the status
     m_detail.FormBinder()->FillFields(given, m_detail.mode());

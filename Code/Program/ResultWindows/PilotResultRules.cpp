@@ -135,18 +135,21 @@ GpsExchange::GpsExchange(const QString& appFolder, const QString& program, int t
 {
 }
 
-bool GpsExchange::OutputPending(const VXDatabase::CDataObject& record) const
+std::optional<QString> GpsExchange::PendingInput(const VXDatabase::CDataObject& record) const
 {
     const QFileInfo output(m_output);
     const QFileInfo input(m_input);
     if (!output.exists() || !input.isFile() || output.lastModified() < input.lastModified())
-        return false;
+        return std::nullopt;
     // The input is this program's own file of one record; one that is not (or cannot be read)
     // names no result.
     QFile file(m_input);
     if (input.size() > GpsOutputRules::kMaxOutputBytes || !file.open(QIODevice::ReadOnly))
-        return false;
-    return GpsOutputRules::SameResult(record, Automation::DecodeText(file.readAll()));
+        return std::nullopt;
+    QString text = Automation::DecodeText(file.readAll());
+    if (!GpsOutputRules::SameResult(record, text))
+        return std::nullopt;
+    return text;
 }
 
 GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
@@ -156,8 +159,8 @@ GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
     // A program that ran past the time-out may have handed in its output since: written after
     // the input of this very result, it is read now. Starting the program again would delete
     // the output the director waited for and leave a slow program no way to hand it in.
-    if (OutputPending(record))
-        return ReadOutput(record, offer);
+    if (const std::optional<QString> input = PendingInput(record))
+        return ReadOutput(record, offer, *input);
     Outcome outcome;
     // An output left by an earlier run would hand this pilot the previous pilot's flight when the
     // program writes nothing.
@@ -166,10 +169,11 @@ GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
         outcome.arguments = {m_output};
         return outcome;
     }
+    const QString input = record.ToString();
     {
         // A cut-off input (a full disk) would have the program evaluate half a record.
         QString why;
-        if (!Automation::WriteFileWhole(m_input, record.ToString().toUtf8(), &why))
+        if (!Automation::WriteFileWhole(m_input, input.toUtf8(), &why))
             Automation::Raise(Automation::errPathFileAccess, kGpsSource, QStringLiteral("Cannot write %1: %2").arg(m_input, why));
     }
     int timeout = m_timeout;
@@ -178,7 +182,7 @@ GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
     busy.SetBusy(false);
     switch (status) {
     case modTools::RunEnded:
-        return ReadOutput(record, offer);
+        return ReadOutput(record, offer, input);
     case modTools::RunNotStarted:
         outcome.message = QStringLiteral("MessageGPSExeNotFound");
         outcome.arguments = {m_program};
@@ -195,7 +199,8 @@ GpsExchange::Outcome GpsExchange::Run(const VXDatabase::CDataObject& record,
 }
 
 GpsExchange::Outcome GpsExchange::ReadOutput(const VXDatabase::CDataObject& record,
-                                             const std::function<GpsOutputRules::Offer()>& offer) const
+                                             const std::function<GpsOutputRules::Offer()>& offer,
+                                             const QString& input) const
 {
     Outcome outcome;
     if (!QFileInfo::exists(m_output)) {
@@ -227,6 +232,7 @@ GpsExchange::Outcome GpsExchange::ReadOutput(const VXDatabase::CDataObject& reco
     }
     outcome.taken = true;
     outcome.output = text;
+    outcome.input = input;
     return outcome;
 }
 

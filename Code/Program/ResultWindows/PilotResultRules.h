@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace VXDatabase {
 class CDataObject;
@@ -86,6 +87,7 @@ public:
     struct Outcome {
         bool taken = false; // the output passed every check
         QString output;     // the program's output, when taken
+        QString input;      // the input the output answers, when taken
         QString message;    // the message key to show when not taken
         QStringList arguments; // the values the message names
     };
@@ -104,11 +106,12 @@ public:
                 Automation::IBusyCursor& busy) const;
 
 private:
-    // An output written after the input of the record's result is there: a program that ran
-    // past the time-out has since handed it in.
-    bool OutputPending(const VXDatabase::CDataObject& record) const;
-    // Reads, checks and then removes the output.
-    Outcome ReadOutput(const VXDatabase::CDataObject& record, const std::function<GpsOutputRules::Offer()>& offer) const;
+    // The input of the record's result when an output was written after it: a program that ran
+    // past the time-out has since handed it in. Nothing otherwise.
+    std::optional<QString> PendingInput(const VXDatabase::CDataObject& record) const;
+    // Reads, checks and then removes the output of the input.
+    Outcome ReadOutput(const VXDatabase::CDataObject& record, const std::function<GpsOutputRules::Offer()>& offer,
+                       const QString& input) const;
 
     QString m_input;
     QString m_output;

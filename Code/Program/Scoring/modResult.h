@@ -70,6 +70,15 @@ enum enumComputeComment : int32_t {
 // (ttpDistanceTotal), tasDistance and tasSSDistance, rounded by the calculator.
 void CalcTaskDistances(VXDatabase::CDatabase& database, Dao::Recordset& rsTask, IVXFormulaTaskResult& calculator);
 
+// The stored distances of the tasks (each leg, tasDistance, tasSSDistance) anew from their
+// courses as they stand, by the rule and rounding of the scoring run, each task in a transaction
+// of its own; for a course whose turnpoints moved under it outside the task form. A task that
+// is gone or whose course cannot be measured (its numbers have a gap) keeps what it holds: it is
+// marked for scoring, and the scoring run says why it cannot be measured. A file whose formula
+// is not loaded is left alone.
+void UpdateTaskDistances(const ScoringServices& services, VXDatabase::CDatabase& database,
+                         const QList<int32_t>& tasks);
+
 // The same rule on the task form's data objects before they are saved: renumbers the turnpoints
 // 0, 1, 2 ..., gives each its label ("lblTurnpointStart", "lblTurnpointGoal" of section "Global"
 // or the number) and replaces the caller's collection by the renumbered one, keyed by number.

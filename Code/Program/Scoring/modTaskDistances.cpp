@@ -111,6 +111,40 @@ void CalcTaskDistances(VXDatabase::CDatabase& database, Dao::Recordset& rsTask, 
     rsTask.Update();
 }
 
+void UpdateTaskDistances(const ScoringServices& services, VXDatabase::CDatabase& database, const QList<int32_t>& tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    const int32_t formulaID = database.CompetitionFormulaID();
+    const QString formulaKey = QString::number(formulaID);
+    if (!services.Formulas.Exists(formulaKey))
+        return;
+    const std::shared_ptr<IVXFormula> formula = services.Formulas.Item(formulaKey);
+    const Dao::Database& db = database.DatabaseObject();
+    for (int32_t task : tasks) {
+        try {
+            const auto rsTask = std::make_shared<Dao::Recordset>(db.OpenRecordset(
+                QStringLiteral("SELECT * FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, {Variant(task)}));
+            if (rsTask->EOF_()) {
+                rsTask->Close();
+                continue;
+            }
+            const std::shared_ptr<IVXFormulaTaskResult> calculator = formula->TaskResultCalculator();
+            if (!calculator) {
+                rsTask->Close();
+                return;
+            }
+            calculator->Init(rsTask, database.CompetitionFormulaParameter(formulaID),
+                             database.TaskFormulaParameter(formulaID, task));
+            Dao::Transaction transaction(db);
+            CalcTaskDistances(database, *rsTask, *calculator);
+            transaction.Commit();
+            rsTask->Close();
+        } catch (const Automation::Error&) {
+        }
+    }
+}
+
 void CalcTurnpointListDistances(const CLanguage& language, VXDatabase::CDataObject& task,
                                 VXDatabase::CDataObjectCollectionPtr& turnpoints, IVXFormula& formula,
                                 int32_t databaseVersion)

@@ -41,12 +41,12 @@ protected:
 };
 
 const QByteArray kResultDocument
-    = R"(<VEXALTaskResult><Task ID="101"><Pilots>)"
-      R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
+    = R"(<VEXALTaskResult><Task ID="101" Competition="Swiss Open 2024"><Pilots>)"
+      R"(<Pilot ID="81" LastName="Mueller" Number="7" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
       R"(PositionLatitudeDirection="N" PositionLongitudeDecimal="8.25" PositionLongitudeDirection="E" )"
       R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
       R"(Comment="frueh gelandet"/>)"
-      R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)"
+      R"(<Pilot ID="82" LastName="O'Neill" Number="" Status="NYP" Estimated="False" PenaltyType="0"/>)"
       R"(</Pilots></Task></VEXALTaskResult>)";
 
 } // namespace
@@ -90,7 +90,8 @@ TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
     EXPECT_VB_ERROR(m_db->ExportTask(path, 555, enumExportXML, nullptr), Dao::errNoCurrentRecord);
     EXPECT_FALSE(QFileInfo::exists(path));
     m_db->ExportTaskResult(path, 555, enumExportXML, nullptr);
-    EXPECT_EQ(Contents(path), R"(<VEXALTaskResult><Task ID="555"><Pilots/></Task></VEXALTaskResult>)");
+    EXPECT_EQ(Contents(path),
+              R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024"><Pilots/></Task></VEXALTaskResult>)");
 }
 
 TEST_F(TaskDocument, TheResultDocumentCarriesTheValuesThatAreNotNull)
@@ -107,7 +108,7 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
     QByteArray edited = Contents(path);
-    edited.replace(R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)",
+    edited.replace(R"(<Pilot ID="82" LastName="O'Neill" Number="" Status="NYP" Estimated="False" PenaltyType="0"/>)",
         R"(<Pilot ID="82" status="DNF" SSTime="13:05:00" PenaltyValue="2,5" Comment="Landed &quot;early&quot;" )"
         R"(Estimated="True" PositionCirceled="" PositionMapZone="33"/>)");
     m_db->ImportTaskResultFromXML(Document(edited), &m_progress);
@@ -150,6 +151,96 @@ TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
     EXPECT_EQ(done.task, 101);
     EXPECT_EQ(done.replaced, 2);
     EXPECT_EQ(done.passedOver, QList<int32_t>({999}));
+}
+
+// A document says whose results it holds: the competition and each pilot's last name and number.
+// One written from another competition file whose task and pilot keys this file holds too is
+// refused, naming the pilot, before any result changes. The names compare as the writer spells
+// them (umlauts spelled out, letter case and blanks no difference), and a document without them,
+// as a GPS program writes it, is read by its keys.
+TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
+{
+    auto document = [](const QByteArray& task, const QByteArray& pilot) {
+        return R"(<VEXALTaskResult><Task ID="101")" + task + R"(><Pilots><Pilot ID="82" Status="ABS"/>)"
+            + R"(<Pilot ID="81")" + pilot + R"( Status="DNF"/></Pilots></Task></VEXALTaskResult>)";
+    };
+    const struct {
+        const char* what;
+        QByteArray task, pilot;
+        const char* refusal; // nothing: taken
+    } cases[] = {
+        {"no names", "", "", nullptr},
+        {"the file's own names", R"( Competition="Swiss Open 2024")", R"( LastName="Mueller" Number="7")", nullptr},
+        {"spelled otherwise", R"( Competition=" swiss open 2024")", R"( LastName="MÜLLER" Number=" 7 ")", nullptr},
+        {"another pilot's name", "", R"( LastName="Berg" Number="7")",
+         "its pilot with the ID 81 is Berg (number 7), but this file's pilot with that ID is Anna Müller (number 7)"},
+        {"another number", R"( Competition="Swiss Open 2024")", R"( Number="12")",
+         "its pilot with the ID 81 is a pilot (number 12), but this file's pilot with that ID is Anna Müller"},
+        {"no number", "", R"( LastName="Mueller" Number="")",
+         "its pilot with the ID 81 is Mueller, but this file's pilot with that ID is Anna Müller (number 7)"},
+        {"another competition", R"( Competition="Alpine Cup")", R"( LastName="Mueller")",
+         "The document holds the results of the competition 'Alpine Cup', but this file is the competition "
+         "'Swiss Open 2024'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(*m_db, "UPDATE tblResult SET resStatus = 'NYP'");
+        const QString path = Document(document(c.task, c.pilot));
+        if (c.refusal) {
+            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
+                                   enumErrorImportXML, QString::fromUtf8(c.refusal));
+            continue;
+        }
+        m_db->ImportTaskResultFromXML(path, nullptr);
+        EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
+                  std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
+    }
+    // Pilot 82 has no number: the document's "Number" of another pilot would be refused too.
+    ExpectRefusedUnchanged(*m_db, m_db->Path(),
+                           [&] {
+                               m_db->ImportTaskResultFromXML(
+                                   Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="82" Number="3" )"
+                                            R"(Status="DNF"/></Pilots></Task></VEXALTaskResult>)"),
+                                   nullptr);
+                           },
+                           enumErrorImportXML, "this file's pilot with that ID is Bob O'Neill.");
+}
+
+// The file's own document read back changes nothing: it says so, and the task stays unmarked.
+// The second read of an edited document is the same: its results are in already.
+TEST_F(TaskDocument, AResultDocumentReadTwiceIsUnchangedTheSecondTime)
+{
+    Exec(*m_db, "UPDATE tblTask SET tasNeedsComputing = 0");
+    const QString path = FilePath("results.xml");
+    m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
+    // The spelled-out comment is the one value the export changes; make it the stored one.
+    Exec(*m_db, "UPDATE tblResult SET resComment = 'frueh gelandet' WHERE pilPk = 81");
+    const auto marked = [&] {
+        Dao::Recordset rs = m_db->DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT tasNeedsComputing FROM tblTask WHERE tasPk = 101"), Dao::dbOpenSnapshot);
+        const bool flag = CBool(rs.Fields(0).Value());
+        rs.Close();
+        return flag;
+    };
+    modTaskXML::TaskResultImport done = m_db->ImportTaskResultFromXML(path, nullptr);
+    EXPECT_EQ(done.replaced, 0);
+    EXPECT_EQ(done.unchanged, 2);
+    EXPECT_FALSE(marked());
+
+    QByteArray edited = Contents(path);
+    edited.replace(R"(Status="NYP")", R"(Status="DNF")");
+    const QString changed = Document(edited);
+    done = m_db->ImportTaskResultFromXML(changed, nullptr);
+    EXPECT_EQ(done.replaced, 1);
+    EXPECT_EQ(done.unchanged, 1);
+    EXPECT_TRUE(marked());
+    Exec(*m_db, "UPDATE tblTask SET tasNeedsComputing = 0");
+    const std::vector<Row> after = Results();
+    done = m_db->ImportTaskResultFromXML(changed, nullptr);
+    EXPECT_EQ(done.replaced, 0);
+    EXPECT_EQ(done.unchanged, 2);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(Results(), after);
 }
 
 // The document comes from outside: a wrong structure, a key that is no whole number or a value

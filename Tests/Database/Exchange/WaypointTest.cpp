@@ -182,9 +182,40 @@ TEST_F(Waypoints, ExistingWaypointsAreOverwrittenAfterOneQuestion)
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnName = 'new'")), 1.25);
 }
 
+// The question, the counts and the names are of the turnpoints whose values the file would
+// change: a turnpoint it gives as it stands is neither asked about, replaced nor kept, and a file
+// that changes none asks nothing.
+TEST_F(Waypoints, OnlyTurnpointsTheFileWouldChangeAreAskedAboutAndCounted)
+{
+    const QString first = File("   1,Fiesch, 46.5, 8.25\r\n   2,Kuehboden, 46.4, 8.1\r\n   3,Sued, 46.3, 8.0\r\n");
+    Import(first);
+    const struct {
+        const char* what;
+        QByteArray lines;
+        modWaypoint::Overwrite answer;
+        QList<QStringList> asked;
+        std::tuple<int, int, int> counts; // added, replaced, kept
+    } cases[] = {
+        {"the same file", "   1,Fiesch, 46.5, 8.25\r\n   2,Kuehboden, 46.4, 8.1\r\n   3,Sued, 46.3, 8.0\r\n",
+         modWaypoint::Overwrite::Replace, {}, {0, 0, 0}},
+        {"one moved, replaced", "   1,Fiesch, 46.5, 8.25\r\n   2,Kuehboden, 46.45, 8.1\r\n   3,New, 46.0, 8.0\r\n",
+         modWaypoint::Overwrite::Replace, {{"Kuehboden"}}, {1, 1, 0}},
+        {"one moved, kept", "   1,Fiesch, 46.55, 8.25\r\n   2,Kuehboden, 46.45, 8.1\r\n",
+         modWaypoint::Overwrite::Keep, {{"Fiesch"}}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_box.asked.clear();
+        m_box.answers = {c.answer};
+        const modWaypoint::WaypointImport done = Import(File(c.lines));
+        EXPECT_EQ(m_box.asked, c.asked);
+        EXPECT_EQ(std::tuple(done.added, done.replaced, done.kept), c.counts);
+    }
+}
+
 // A turnpoint of a course named like a waypoint, with no ID or no name of its own: overwritten
 // after the one question, and the tasks whose course passes it, and only those, are marked for
-// their next list, since their distance and scores have changed.
+// their next list and named, since their distance and scores have changed.
 TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
 {
     Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES (7, 'Fiesch', NULL, 'GEO'), "
@@ -193,13 +224,21 @@ TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
                 "(3, 'Elsewhere', 0)");
     Exec(*m_db, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) VALUES (1, 7, 0), (1, 9, 1), (2, 8, 0), (3, 9, 0)");
     m_box.answers = {modWaypoint::Overwrite::Replace};
-    Import(File("   1,Fiesch, 46.6, 8.3\r\n   2,Kuehboden, 46.5, 8.2\r\n"));
+    const QString file = File("   1,Fiesch, 46.6, 8.3\r\n   2,Kuehboden, 46.5, 8.2\r\n");
+    const modWaypoint::WaypointImport done = Import(file);
     EXPECT_EQ(m_box.asked, QList<QStringList>({{"Fiesch", "Kuehboden"}}));
+    EXPECT_EQ(done.tasks, QStringList({"Fiesch", "Kuehboden"}));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 3);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 8")), 46.5);
-    EXPECT_EQ(Rows(*m_db, "tblTask", {"tasPk", "tasNeedsComputing"}),
-              std::vector<Row>(
-                  {{Variant(1), Variant(true)}, {Variant(2), Variant(true)}, {Variant(3), Variant(false)}}));
+    const std::vector<Row> marked = {{Variant(1), Variant(true)}, {Variant(2), Variant(true)}, {Variant(3), Variant(false)}};
+    EXPECT_EQ(Rows(*m_db, "tblTask", {"tasPk", "tasNeedsComputing"}), marked);
+    // The same file again changes no course: nothing asked, named or marked.
+    Exec(*m_db, "UPDATE tblTask SET tasNeedsComputing = 0");
+    m_box.asked.clear();
+    m_box.answers = {modWaypoint::Overwrite::Replace};
+    EXPECT_TRUE(Import(file).tasks.isEmpty());
+    EXPECT_TRUE(m_box.asked.isEmpty());
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblTask WHERE tasNeedsComputing <> 0")), 0);
 }
 
 // A waypoint's name is also its ID, and a turnpoint holding that ID is the waypoint's turnpoint,

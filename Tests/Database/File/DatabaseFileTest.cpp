@@ -30,19 +30,7 @@ TEST_F(DatabaseFile, CreateGivesTheRequestedKindAndVersion)
 TEST_F(DatabaseFile, AFileWithoutTheSearchIndexesGetsThemWhenOpened)
 {
     const QString path = FilePath("older.mdb");
-    const auto indexes = [&path] {
-        Dao::Database raw = Dao::OpenDatabase(path);
-        Dao::Recordset rs = raw.OpenRecordset(
-            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('tblPilot', "
-                           "'tblTurnpoint') ORDER BY name"),
-            Dao::dbOpenSnapshot);
-        QStringList sql;
-        for (; !rs.EOF_(); rs.MoveNext())
-            sql << CStr(rs.Fields(0).Value());
-        rs.Close();
-        raw.Close();
-        return sql;
-    };
+    const auto indexes = [&path] { return SearchIndexStatements(path); };
     auto db = NewFile("older.mdb");
     for (const char* name : {"Berg", "Moser"}) {
         CDataObjectPtr pilot = db->CreateDataObject(QStringLiteral("doPilot"));

@@ -52,6 +52,22 @@ protected:
 
     static Automation::Date Today() { return Automation::DatePart(Automation::Now()); }
 
+    // The statements of the search indexes of pilots and turnpoints, read straight from the file.
+    static QStringList SearchIndexStatements(const QString& path)
+    {
+        Dao::Database raw = Dao::OpenDatabase(path);
+        Dao::Recordset rs = raw.OpenRecordset(
+            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('tblPilot', "
+                           "'tblTurnpoint') ORDER BY name"),
+            Dao::dbOpenSnapshot);
+        QStringList sql;
+        for (; !rs.EOF_(); rs.MoveNext())
+            sql << Automation::CStr(rs.Fields(0).Value());
+        rs.Close();
+        raw.Close();
+        return sql;
+    }
+
     // Every row of every table of the open file as text, in key order, so that a refused
     // operation can be shown to have changed nothing.
     static QString TableDump(const VXDatabase::CDatabase& db)

@@ -207,6 +207,72 @@ TEST_F(ExchangeTest, DocumentsTheImportRefusesAreToldPlainlyAndChangeNothing)
     EXPECT_EQ(ScriptedChooser::Asked().first().title, "Import Task Results");
 }
 
+// The task-result document of another competition file, whose task and pilot keys this file
+// holds too, is refused with the name of the competition or of a pilot who did not fly it, and
+// nothing changes. The file's own document read back twice says the second time that nothing
+// changed, and leaves the task unmarked.
+TEST_F(ExchangeTest, AResultGoesOnlyToThePilotWhoFlewIt)
+{
+    const QString other = NewCompetition(QStringLiteral("other.mdb"), 2);
+    AddPilot(other, QStringLiteral("Carl"), QStringLiteral("Dorn"), 7);
+    Change(other, QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (1, 1, 'GOAL')"));
+    CompetitionMDIForm* window = OpenCup();
+    ASSERT_NE(window, nullptr);
+    Change(m_cup, QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (1, 1, 'NYP')"));
+    Change(m_cup, QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 0"));
+    const QString document = m_app + "/Data/other.xml";
+    const auto exportOther = [&](const QString& competition) {
+        Change(other, QStringLiteral("UPDATE tblCompetition SET comName = ?1"), {Automation::Variant(competition)});
+        VXDatabase::CDatabase db;
+        db.setPath(other);
+        db.OpenDB();
+        db.ExportTaskResult(document, 1, VXDatabase::enumExportXML, nullptr);
+        db.CloseDB();
+    };
+    const QString cupName = Automation::CStr(Read(m_cup, QStringLiteral("SELECT IFNULL(comName, '') FROM tblCompetition")));
+    const struct {
+        QString competition;
+        QString cause;
+    } cases[] = {
+        {QStringLiteral("Alpine Cup"), "The document holds the results of the competition 'Alpine Cup', but this file "
+                                       "is the competition '" + cupName + "'"},
+        {cupName, "its pilot with the ID 1 is Dorn (number 7), but this file's pilot with that ID is Anna Berg "
+                  "(number 7). No result was imported."},
+    };
+    const QByteArray cup = Bytes(m_cup);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.competition.toStdString());
+        exportOther(c.competition);
+        TestProgram::Messages().clear();
+        ScriptedChooser::Answers().push_back(document);
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+        const QStringList told = MessagesOf("MessageXMLImport");
+        ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_TRUE(told[0].contains(c.cause)) << told[0].toStdString();
+    }
+    EXPECT_EQ(Bytes(m_cup), cup);
+
+    // The file's own document, exported and read back twice.
+    const QString own = m_app + "/Data/own.xml";
+    ChooseTask(QStringLiteral("Task 1"));
+    ScriptedChooser::Answers().push_back(own);
+    Frame().RunMenuCommand(QStringLiteral("mnuFileExportTaskResult"));
+    EXPECT_TRUE(Bytes(own).contains("LastName=\"Berg\" Number=\"7\"")) << Bytes(own).toStdString();
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE(read);
+        TestProgram::Messages().clear();
+        ScriptedChooser::Answers().push_back(own);
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+        const QStringList told = MessagesOf("MessageTaskResultsImported");
+        ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_TRUE(told[0].endsWith("into the task 'Task 1': 0 result(s) replaced, 1 unchanged."))
+            << told[0].toStdString();
+    }
+    Close(window);
+    EXPECT_EQ(Count(m_cup, "tblTask WHERE tasNeedsComputing <> 0"), 0);
+    EXPECT_EQ(Automation::CStr(Read(m_cup, "SELECT resStatus FROM tblResult WHERE pilPk = 1 AND tasPk = 1")), "NYP");
+}
+
 // A task-result document names pilots the file has no result of in the task: one the file does
 // not have at all, one without a result row there. Their results are passed over, each is named
 // to the director and written into the import log; the others are imported, and the end of the
@@ -230,9 +296,9 @@ TEST_F(ExchangeTest, ResultsOfPilotsTheFileHasNoResultOfAreToldAndLogged)
     const QStringList told = MessagesOf("MessageTaskResultsImported");
     ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_EQ(told[0], "Imported from '" + document + "' into the task 'Task 1': 1 result(s) replaced. Not imported: "
-                       "the results of 2 pilot(s) of whom the file holds no result in the task: ID 17, Jonas Weiss "
-                       "(ID 2). The import log lists these pilots.");
+    EXPECT_EQ(told[0], "Imported from '" + document + "' into the task 'Task 1': 1 result(s) replaced, 0 unchanged. "
+                       "Not imported: the results of 2 pilot(s) of whom the file holds no result in the task: ID 17, "
+                       "Jonas Weiss (ID 2). The import log lists these pilots.");
     const QStringList logged = QString::fromUtf8(Bytes(modMain::ImportLogPath)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(logged.size(), 2) << logged.join("\n").toStdString();
     EXPECT_TRUE(logged[0].contains(document) && logged[0].contains("pilot ID 17 in the task 1"))
@@ -286,7 +352,10 @@ TEST_F(ExchangeTest, AnImportLogThatCannotBeWrittenIsLeftAloneAndTold)
         Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
         ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
         const QString told = TestProgram::Messages()[0];
-        EXPECT_TRUE(told.contains("1 result(s) replaced") && told.contains("ID 17")) << told.toStdString();
+        // The first import sets the result; the same document again finds it set.
+        EXPECT_TRUE(told.contains(i == 1 ? "1 result(s) replaced, 0 unchanged" : "0 result(s) replaced, 1 unchanged")
+                    && told.contains("ID 17"))
+            << told.toStdString();
         EXPECT_TRUE(told.contains("The import log does not list them, since it could not be written: The log '" +
                                   modMain::ImportLogPath + "' cannot be written: " + QLatin1String(c.cause)))
             << told.toStdString();

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QTreeWidget>
 
 #include <sys/stat.h>
 
@@ -117,6 +118,18 @@ protected:
             Read(path, "SELECT printf('%.1f km ', tasDistance) || (SELECT group_concat(s, '/') FROM "
                                       "(SELECT CAST(ROUND(resScore) AS INTEGER) AS s FROM tblResult WHERE tasPk = 1 "
                                       "ORDER BY pilPk)) FROM tblTask WHERE tasPk = 1"));
+    }
+
+    // File > Import Turnpoint File of a waypoint file that moves the goal of the race further
+    // east, answered Yes.
+    void MoveGoalEast(const QString& league)
+    {
+        const QString wpt = m_app + "/goal moved.wpt";
+        WriteText(wpt, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
+                       "1,Goal,46.000000,9.200000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+        TestProgram::SetAnswer(Automation::vbYes);
+        m_turnpointDialog = DialogScript{false, wpt, league, 0};
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
     }
 
     QString m_source, m_sourceXml;
@@ -465,39 +478,58 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
     TestProgram::SetAnswer(Automation::vbYes);
 }
 
-// The question names up to ten of the turnpoints a waypoint file would overwrite and counts them
-// all; a file that overwrites none asks nothing and ends with what it added, and the same file
-// again replaces none of the turnpoints it gives as they stand.
+// The question names up to ten of the turnpoints whose values a waypoint file would change and
+// counts them all; a file that changes none asks nothing and ends with what it added, and the
+// same file again asks nothing, counts nothing and leaves the course's task as it was. A file that
+// moves them names the task whose course changed.
 TEST_F(ImportTest, TheOverwriteQuestionCountsTheTurnpointsAndNamesTenOfThem)
 {
     const QString target = NewCompetition(QStringLiteral("second day.mdb"), 1);
-    QByteArray file = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
-    for (int i = 1; i <= 12; ++i)
-        file += QStringLiteral("%1,TP%2, 46.%1, 8.%1\r\n").arg(i).arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+    const auto waypoints = [](int degree) {
+        QByteArray file = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
+        for (int i = 1; i <= 12; ++i)
+            file += QStringLiteral("%1,TP%2, %3.%1, 8.%1\r\n")
+                        .arg(i)
+                        .arg(i, 2, 10, QLatin1Char('0'))
+                        .arg(degree)
+                        .toLatin1();
+        return file;
+    };
     const QString wpt = m_app + "/day 2.wpt";
-    WriteText(wpt, file);
+    WriteText(wpt, waypoints(46));
     m_turnpointDialog = DialogScript{false, wpt, target, 0};
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
     ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_TRUE(TestProgram::Messages()[0].endsWith("Turnpoints: 12 added, 0 replaced, 0 kept as they were."))
         << TestProgram::Messages()[0].toStdString();
 
-    // The same file again, answered Yes: every turnpoint is found as its line gives it, so none is
+    // The same file again: every turnpoint is found as its line gives it, so nothing is asked or
     // written and the course's task keeps its scores.
     Change(target, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) SELECT 1, MIN(trnPk), 0 FROM tblTurnpoint");
     Change(target, "UPDATE tblTask SET tasNeedsComputing = 0");
     TestProgram::Messages().clear();
     TestProgram::SetAnswer(Automation::vbYes);
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[0].endsWith("Turnpoints: 0 added, 0 replaced, 0 kept as they were."))
+        << TestProgram::Messages()[0].toStdString();
+    EXPECT_EQ(Count(target, "tblTurnpoint"), 12);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
+
+    // Every turnpoint moved a degree north: all twelve asked about, ten named, and the task told.
+    WriteText(wpt, waypoints(47));
+    TestProgram::Messages().clear();
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
     ASSERT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
     EXPECT_TRUE(TestProgram::Messages()[0].startsWith(
         "The file would replace 12 turnpoint(s) that the database file holds already: TP01, TP02, TP03, TP04, "
         "TP05, TP06, TP07, TP08, TP09, TP10 .... Yes"))
         << TestProgram::Messages()[0].toStdString();
-    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("Turnpoints: 0 added, 0 replaced, 12 kept as they were."))
+    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("Turnpoints: 0 added, 12 replaced, 0 kept as they were. The "
+                                                    "courses of these tasks changed, each is marked for its next "
+                                                    "scoring: Task 1."))
         << TestProgram::Messages()[1].toStdString();
-    EXPECT_EQ(Count(target, "tblTurnpoint"), 12);
-    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 0);
+    EXPECT_EQ(Count(target, "tblTask WHERE tasNeedsComputing <> 0"), 1);
 }
 
 // A waypoint file whose content the import refuses once the dialog has accepted it: the plain
@@ -549,12 +581,7 @@ TEST_F(ImportTest, AWaypointFileMovingACourseTurnpointHasTheNextListScoredOnTheN
 {
     const QString league = RaceLeague(QStringLiteral("league.mdb"));
     const QString before = ScoreForList(league);
-    const QString wpt = m_app + "/goal moved.wpt";
-    WriteText(wpt, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
-                   "1,Goal,46.000000,9.200000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
-    TestProgram::SetAnswer(Automation::vbYes);
-    m_turnpointDialog = DialogScript{false, wpt, league, 0};
-    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    MoveGoalEast(league);
     ASSERT_EQ(MessagesOf("MessageImportWaypointsOverwrite").size(), 1)
         << TestProgram::Messages().join("\n").toStdString();
     EXPECT_TRUE(TestProgram::Messages()[0].contains("holds already: Goal. Yes")) << TestProgram::Messages()[0].toStdString();
@@ -569,6 +596,32 @@ TEST_F(ImportTest, AWaypointFileMovingACourseTurnpointHasTheNextListScoredOnTheN
     EXPECT_NE(next, before);
     EXPECT_TRUE(before.startsWith("61.") && next.startsWith("92."))
         << before.toStdString() << " / " << next.toStdString();
+}
+
+// The same file with the competition open in its window: the task's stored distance, which the
+// window's Tasks list and the task selection show, follows the moved goal at once rather than at
+// the next scoring run, and the end of the import names the task whose course changed.
+TEST_F(ImportTest, AMovedCourseShowsItsNewDistanceAtOnce)
+{
+    const QString league = RaceLeague(QStringLiteral("league.mdb"));
+    ScoreForList(league);
+    m_context->Formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    CompetitionMDIForm* window = Open(league);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->SelectNode(QStringLiteral("Task")));
+    QTreeWidget* tasks = Child<QTreeWidget>(window, "lvwTask");
+    ASSERT_EQ(tasks->topLevelItemCount(), 1);
+    EXPECT_TRUE(tasks->topLevelItem(0)->text(4).startsWith("61.")) << tasks->topLevelItem(0)->text(4).toStdString();
+
+    MoveGoalEast(league);
+    ASSERT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[1].endsWith("each is marked for its next scoring: Day 1."))
+        << TestProgram::Messages()[1].toStdString();
+    const QString stored = Automation::CStr(Read(league, "SELECT printf('%.1f', tasDistance) FROM tblTask"));
+    EXPECT_TRUE(stored.startsWith("92.")) << stored.toStdString();
+    EXPECT_EQ(tasks->topLevelItem(0)->text(4), stored);
+    Close(window);
+    EXPECT_TRUE(ScoreForList(league).startsWith(stored + " km"));
 }
 
 // File > Import Pilot File into a competition whose keys name other people: the federation's

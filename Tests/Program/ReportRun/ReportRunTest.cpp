@@ -1071,8 +1071,10 @@ public:
         file.close();
         SetFileChooser(std::make_unique<ChosenFile>(path));
         Item(QStringLiteral("mnuFileImportTaskResult"))->trigger();
-        // The end of the import, and nothing else.
-        EXPECT_EQ(m_yes.shown, QStringList{"Imported from '" + path + "' into the task 'Day 3': 4 result(s) replaced."});
+        // The end of the import, and nothing else: the one result changed, the others as they were.
+        EXPECT_EQ(m_yes.shown.join('\n').toStdString(),
+                  ("Imported from '" + path + "' into the task 'Day 3': 1 result(s) replaced, 3 unchanged.")
+                      .toStdString());
         m_yes.shown.clear();
     }
 

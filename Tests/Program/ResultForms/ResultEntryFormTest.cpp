@@ -429,7 +429,8 @@ TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 // A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
 // output, or sleeps when the file says "sleep"; without an answer it writes nothing. With a file
 // "nap" beside it, it takes a second first; with a file "link", the output is a link to the path
-// that file names. Each run adds a line to "runs" as it starts and makes "finished" as it ends.
+// that file names; with a file "echo", the output is the input edited by that sed script. Each
+// run adds a line to "runs" as it starts and makes "finished" as it ends.
 class GpsExchangeTest : public ResultEntryFormTest {
 protected:
     void SetUp() override
@@ -445,6 +446,7 @@ protected:
                      "[ -f \"$here/nap\" ] && sleep 1\n"
                      "if [ -f \"$here/link\" ]; then ln -s \"$(cat \"$here/link\")\" \"$2\"; exit 0; fi\n"
                      "cp \"$1\" \"$here/input-seen\"\n"
+                     "[ -f \"$here/echo\" ] && sed -f \"$here/echo\" \"$1\" > \"$2\"\n"
                      "[ -f \"$here/answer\" ] && cp \"$here/answer\" \"$2\"\n: > \"$here/finished\"\nexit 0\n");
         script.close();
         QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -655,6 +657,45 @@ TEST_F(GpsExchangeTest, AnEchoedInputChangesNothing)
         EXPECT_EQ(form->Detail().DataObject()->ToString(), before);
         m_messages.shown.clear();
     }
+}
+
+// A program that writes its whole input back and changes only the times: the penalty and the
+// comment it echoes are the stored ones, not its own, so what was typed into their boxes just
+// before the click stays, and the times it changed are shown. Saved, the record holds both.
+TEST_F(GpsExchangeTest, AnEchoedStoredValueKeepsWhatWasTypedBeforeTheClick)
+{
+    Exec(QStringLiteral("UPDATE tblResult SET resPenaltyValue = 5, resPenaltyType = 0, resComment = 'stored' "
+                        "WHERE resPk = 11"));
+    Touch("echo");
+    {
+        QFile script(m_folder + QStringLiteral("/echo"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("s/^resSSTime=.*/resSSTime=12:10:00\r/\ns/^resESTime=.*/resESTime=13:40:00\r/\n");
+    }
+    auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+    auto* penalty = Child<QLineEdit>(form.get(), "txtPenaltyValue");
+    auto* comment = Child<QPlainTextEdit>(form.get(), "txtComment");
+    penalty->setText(QStringLiteral("15"));
+    comment->setPlainText(QStringLiteral("typed at the desk"));
+    Child<QPushButton>(form.get(), "cmdGPS")->click();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    QFile seen(m_folder + QStringLiteral("/input-seen"));
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
+    const QString input = QString::fromUtf8(seen.readAll());
+    ASSERT_TRUE(input.contains(QStringLiteral("resComment=stored"))) << "the input holds the stored comment";
+    EXPECT_EQ(penalty->text(), QStringLiteral("15"));
+    EXPECT_EQ(comment->toPlainText(), QStringLiteral("typed at the desk"));
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "txtStart")->text(), QStringLiteral("12:10:00"));
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "txtFinish")->text(), QStringLiteral("13:40:00"));
+    Click(form.get(), "cmdOK");
+    ASSERT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    Dao::Recordset stored = m_db->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT resPenaltyValue || '|' || resComment || '|' || round(resSSTime * 86400) FROM tblResult "
+                       "WHERE resPk = 11"),
+        Dao::dbOpenSnapshot);
+    EXPECT_EQ(Automation::CStr(stored.Fields(0).Value()), QStringLiteral("15.0|typed at the desk|43800.0"));
+    stored.Close();
 }
 
 // A time-out of 0 waits for the program however long it takes.

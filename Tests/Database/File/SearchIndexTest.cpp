@@ -1,0 +1,205 @@
+// The search indexes of pilots and turnpoints beside other SQLite programs: a plain connection,
+// which folds letter case by ASCII alone, writes into the file while this program has it open,
+// and the sqlite3 shell then finds the file sound and finds the program's rows. The program's
+// searches of the same record find the rows the other program wrote, whatever their letter case.
+// A file made by an earlier version, whose indexes followed the program's own fold, gets the keyed
+// ones when it is opened.
+#include "DatabaseFixture.h"
+
+#include <CDataObject.h>
+
+#include <Dao/TextCollation.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+class SearchIndex : public DatabaseFixture {
+protected:
+    static int32_t AddPilot(CDatabase& db, const char* first, const char* last, int32_t mode = enumOverwriteRaiseError)
+    {
+        CDataObjectPtr pilot = db.CreateDataObject(QStringLiteral("doPilot"));
+        pilot->Fields("pilFirstName")->setValue(Variant(QString::fromUtf8(first)));
+        pilot->Fields("pilLastName")->setValue(Variant(QString::fromUtf8(last)));
+        return db.AddDataObject(*pilot, mode);
+    }
+
+    static int32_t AddTurnpoint(CDatabase& db, const char* name, const char* id,
+                                int32_t mode = enumOverwriteRaiseError)
+    {
+        CDataObjectPtr turnpoint = db.CreateDataObject(QStringLiteral("doTurnpoint"));
+        turnpoint->Fields("trnName")->setValue(Variant(QString::fromUtf8(name)));
+        turnpoint->Fields("trnID")->setValue(Variant(QString::fromUtf8(id)));
+        turnpoint->Fields("trnPositionType")->setValue(Variant("GEO"));
+        return db.AddDataObject(*turnpoint, mode);
+    }
+
+    // The statements run by a connection of the SQLite library alone, as any other program
+    // opens the file: no collation of this program, SQLite's own NOCASE.
+    static void PlainWrite(const QString& path, const QByteArray& sql)
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        sqlite3_busy_timeout(raw, 5000);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(raw);
+    }
+
+    // What the sqlite3 shell prints for the statement on the file. The shell is installed with
+    // the build's packages; without it the test fails, never passes unseen.
+    static QString Shell(const QString& path, const QString& sql)
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty()) {
+            ADD_FAILURE() << "the sqlite3 shell is not installed (scripts/install-deps installs it)";
+            return QString();
+        }
+        QProcess process;
+        process.start(shell, {QStringLiteral("-batch"), path, sql});
+        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+};
+
+TEST_F(SearchIndex, AnotherSQLiteProgramWritingBesideTheProgramKeepsTheFileSound)
+{
+    const QString path = FilePath("open.mdb");
+    auto db = NewFile("open.mdb");
+    AddPilot(*db, "Eva", "Öz");
+    AddPilot(*db, "Eva", "öa");
+    AddTurnpoint(*db, "Kühboden", "KÜH");
+    // While the program has the file open.
+    PlainWrite(path, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Eva', 'Öcc'), ('Eva', 'öb'), "
+                     "('Eva', 'Ödd'), ('Hans', 'Meier'); "
+                     "INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType) VALUES ('Grüsch', 'GRÜ', 'GEO'), "
+                     "('Fiesch', 'FIE', 'GEO')");
+
+    // The same record, whoever wrote it and in whatever letter case it is asked for.
+    const auto keyOf = [&](const char* sql) {
+        Dao::Recordset rs = db->DatabaseObject().OpenRecordset(QString::fromUtf8(sql), Dao::dbOpenSnapshot);
+        const int32_t key = rs.EOF_() ? 0 : CLng(rs.Fields(0).Value());
+        rs.Close();
+        return key;
+    };
+    const struct {
+        bool pilot;
+        const char* first; // of a pilot; of a turnpoint its ID
+        const char* last;  // of a pilot; of a turnpoint its name
+        const char* holder; // the row the search must find
+    } cases[] = {
+        {true, "Eva", "ÖCC", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
+        {true, "EVA", "öcc", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
+        {true, "eva", "ÖB", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öb' COLLATE BINARY"},
+        {true, "Eva", "ÖA", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öa' COLLATE BINARY"},
+        {true, "hans", "MEIER", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Meier' COLLATE BINARY"},
+        {false, "", "GRÜSCH", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Grüsch' COLLATE BINARY"},
+        {false, "", "fiesch", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Fiesch' COLLATE BINARY"},
+        {false, "küh", "KÜHBODEN", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Kühboden' COLLATE BINARY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        const int32_t holder = keyOf(c.holder);
+        ASSERT_NE(holder, 0);
+        EXPECT_EQ(c.pilot ? AddPilot(*db, c.first, c.last, enumOverwriteReturnPk)
+                          : AddTurnpoint(*db, c.last, c.first, enumOverwriteReturnPk),
+                  holder);
+    }
+    EXPECT_EQ(RowCount(*db, "tblPilot"), 6);
+    EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 3);
+    // Their identifiers are found by the fold too: a second turnpoint of the ID "grü" is refused.
+    EXPECT_THROW(AddTurnpoint(*db, "Elsewhere", "grü"), Error);
+    EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 3);
+    db->CloseDB();
+
+    EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+    EXPECT_EQ(Shell(path, QStringLiteral("SELECT pilLastName FROM tblPilot WHERE pilLastName = 'öa';")),
+              QStringLiteral("öa"));
+    EXPECT_EQ(Shell(path, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnName = 'Kühboden';")),
+              QStringLiteral("KÜH"));
+}
+
+// A file whose search indexes an earlier version made on the texts under the program's own fold:
+// opened, it holds the keyed indexes of the template in their place, and the shell finds it sound.
+TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
+{
+    const QString path = FilePath("older.mdb");
+    auto db = NewFile("older.mdb");
+    db->CloseDB();
+    const QStringList fromTemplate = SearchIndexStatements(path);
+    ASSERT_EQ(fromTemplate.size(), 5);
+    for (const QString& sql : fromTemplate)
+        if (!sql.contains(QLatin1String("pilNumber")))
+            EXPECT_TRUE(sql.contains(QLatin1String(" GLOB "))) << sql.toStdString();
+    {
+        // The indexes as the earlier version made them, and rows it wrote under its own fold.
+        Dao::Database raw = Dao::OpenDatabase(path);
+        for (const char* sql : {"DROP INDEX idxPilotName", "DROP INDEX idxPilotIDGlobal", "DROP INDEX idxTurnpointName",
+                                "DROP INDEX idxTurnpointID",
+                                "CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName)",
+                                "CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal)",
+                                "CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName)",
+                                "CREATE INDEX idxTurnpointID ON tblTurnpoint (trnID)"})
+            raw.Execute(QString::fromUtf8(sql));
+        raw.Execute(QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal) VALUES "
+                                   "('Eva', 'Öz', 'ÄB-1'), ('Eva', 'öa', 'äb-2'), ('Eva', 'Ob', 'AB-3')"));
+        raw.Close();
+    }
+    ASSERT_NE(SearchIndexStatements(path), fromTemplate);
+    EXPECT_NE(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"))
+        << "the earlier indexes are unsound for the shell";
+
+    db->OpenDB();
+    EXPECT_EQ(AddPilot(*db, "EVA", "ÖZ", enumOverwriteReturnPk), 1);
+    db->CloseDB();
+    EXPECT_EQ(SearchIndexStatements(path), fromTemplate);
+    EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+    // Opened again, the file is left as it is.
+    const QByteArray bytes = Contents(path);
+    db->OpenDB();
+    db->CloseDB();
+    EXPECT_TRUE(Contents(path) == bytes);
+}
+
+// The key condition of a search holds for every spelling the fold makes equal, and the key the
+// file stores for each text is one it names.
+TEST_F(SearchIndex, TheKeyConditionHoldsForEverySpellingOfTheFold)
+{
+    auto db = NewFile("keys.mdb");
+    const char* texts[] = {"Meier", "MEIER", "Öz", "öZ", "Kühboden", "KÜHBODEN", "O'Neill", "o'neill", "tab\there",
+                           "TAB\tHERE", "Kelvin", "\u212Aelvin", "", "Σίσυφος", "ΣΊΣΥΦΟς"};
+    db->DatabaseObject().Execute(QStringLiteral("CREATE TABLE probe (t TEXT COLLATE NOCASE)"));
+    for (const char* text : texts)
+        db->DatabaseObject().Execute(QStringLiteral("INSERT INTO probe VALUES (?1)"),
+                                     {Variant(QString::fromUtf8(text))});
+    db->DatabaseObject().Execute(QStringLiteral("INSERT INTO probe VALUES (NULL)"));
+    std::vector<Variant> probes;
+    for (const char* text : texts)
+        probes.push_back(Variant(QString::fromUtf8(text)));
+    probes.push_back(Variant::Null());
+    for (const Variant& probe : probes) {
+        SCOPED_TRACE(probe.IsNull() ? std::string("Null") : CStr(probe).toStdString());
+        // Every row equal under the program's fold meets the key condition.
+        Dao::Recordset rs = db->DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM probe WHERE t IS ?1 AND NOT (%1)")
+                .arg(Dao::FoldedKeyCondition(QStringLiteral("t"), probe)),
+            Dao::dbOpenSnapshot, {probe});
+        EXPECT_EQ(CLng(rs.Fields(0).Value()), 0);
+        rs.Close();
+        Dao::Recordset equal = db->DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM probe WHERE t IS ?1"), Dao::dbOpenSnapshot, {probe});
+        EXPECT_GE(CLng(equal.Fields(0).Value()), probe.IsNull() || CStr(probe).isEmpty() ? 1 : 2)
+            << "the fold makes two spellings equal";
+        equal.Close();
+    }
+}
+
+} // namespace
