@@ -107,9 +107,9 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     NewPage();
     if (!m_report.Comment().isEmpty()) {
         SetLineType(QStringLiteral("Comment"));
-        PrintOnce();
+        PrintRepeated();
         SetLineType(QStringLiteral("Empty"));
-        PrintOnce();
+        PrintGap();
     }
 
     SetLineType(QStringLiteral("Task"));
@@ -129,8 +129,8 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     }
     Progress(10);
     SetLineType(QStringLiteral("Empty"));
-    PrintRepeated();
-    PrintResultHeader();
+    PrintGap();
+    PrintResultHeader(true);
     for (int i = 1; i <= kColumns; ++i)
         ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Status").arg(i), QString(), kitTypeText);
 
@@ -195,10 +195,12 @@ void CompetitionResultForm::Run(const Dao::Database& database)
             m_teams->MoveNext();
         }
     }
+    // The legend explains the brackets and columns of every page: after a list that fills its
+    // last page it stands at the top of the next one rather than being lost.
     SetLineType(QStringLiteral("Empty"));
-    PrintOnce();
+    PrintGap();
     SetLineType(QStringLiteral("Legend"));
-    PrintOnce();
+    PrintRepeated();
     FinishJob(m_competition);
     CloseRecordsets({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
 }
@@ -260,10 +262,15 @@ void CompetitionResultForm::PrintResultLine(const QString& kind, bool ofTeam)
         }
         SetLineType(kind);
     }
-    PrintChecked();
+    // After the tasks the header does not stand alone at the foot of a page; on a new page
+    // there is room for it.
+    if (keepWithNext)
+        PrintHeading({QStringLiteral("ResultHeader")}, QStringLiteral("Result"));
+    else
+        PrintChecked();
 }
 
-void CompetitionResultForm::PrintResultHeader()
+void CompetitionResultForm::PrintResultHeader(bool keepWithNext)
 {
     SetLineType(QStringLiteral("ResultHeader"));
     const bool hasTasks = HasRows(m_tasks);
@@ -281,5 +288,10 @@ void CompetitionResultForm::PrintResultHeader()
             m_tasks->MovePrevious();
         }
     }
-    PrintChecked();
+    // After the tasks the header does not stand alone at the foot of a page; on a new page
+    // there is room for it.
+    if (keepWithNext)
+        PrintHeading({QStringLiteral("ResultHeader")}, QStringLiteral("Result"));
+    else
+        PrintChecked();
 }

@@ -28,7 +28,9 @@ public:
 
 private:
     void Run(const Dao::Database& database);
-    void PrintResultHeader();
+    // keepWithNext: not at the foot of a page without a result line beneath it (after the
+    // tasks; a new page always has room).
+    void PrintResultHeader(bool keepWithNext = false);
     // A line of the kind; on a new page under the header, and under the team's line again for a
     // pilot of a team.
     void PrintResultLine(const QString& kind, bool ofTeam = false);

@@ -2,6 +2,7 @@
 // the tests: the golden files, the values the contents add, HTML escaping, parameters refused,
 // empty loops, and every way an export can fail without harming the old target.
 #include "ExportFixture.h"
+#include "ShippedCatalogue.h"
 #include "FullDisk.h"
 
 #include <CSettings.h>
@@ -90,7 +91,7 @@ TEST_P(ShippedTemplates, WriteTheGoldenFile)
     else if (QString::fromLatin1(c.templateFile).startsWith(QLatin1String("Pilot")))
         parameter = QStringLiteral("SELECT * FROM tblPilot ORDER BY pilNumber");
     else
-        parameter = QStringLiteral("SELECT * FROM tblTurnpoint WHERE trnPk <= 3 ORDER BY trnPk");
+        parameter = ShippedParameter(QStringLiteral("TurnpointList"));
     const QString text = Export(Entry(content, parameter), ShippedTemplate(QString::fromLatin1(c.templateFile)),
                                 QString::fromLatin1(c.target));
     EXPECT_EQ(text.toStdString(), Golden(QString::fromLatin1(c.target), text).toStdString());

@@ -3,6 +3,7 @@
 // labels with the rounded values of its own task on every print, the SAHPA list's pilot classes,
 // the rule for competitions of more tasks than columns, and the names the preview and its PDF carry.
 #include "ReportFixture.h"
+#include "ShippedCatalogue.h"
 #include "TestFiles.h"
 
 #include <Automation/Format.h>
@@ -853,7 +854,7 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
 
     windows->pdfFile = reports.filePath("turnpoints.pdf");
     Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
-              QStringLiteral("SELECT * FROM rptTurnpoint ORDER BY trnID")),
+              ShippedParameter(QStringLiteral("TurnpointList"))),
         enumViewPrint);
     pages = PdfPages(windows->pdfFile);
     ASSERT_FALSE(pages.isEmpty());

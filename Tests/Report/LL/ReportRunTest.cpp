@@ -3,6 +3,7 @@
 // filters, the refusals of damaged parameter texts, the kit's failures, design runs, and the
 // shipped layouts printed to PDF and read back.
 #include "ReportFixture.h"
+#include "ShippedCatalogue.h"
 
 #include <FormulaPlugins.h>
 #include <ReportKit/LayoutDesigner.h>
@@ -544,7 +545,7 @@ TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPointInTheFormItWasEnteredI
     Execute(QStringLiteral("UPDATE tblTurnpoint SET trnID = 'T' || trnPk, trnPositionAltitude = 1000 "
                            "WHERE trnPositionType = 'UTM'"));
     Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
-              QStringLiteral("SELECT * FROM rptTurnpoint ORDER BY trnPk")));
+              ShippedParameter(QStringLiteral("TurnpointList"))));
     const QStringList texts = TableTexts(QStringLiteral("ListTable")).at(0);
     constexpr int kColumns = 6;
     ASSERT_EQ(texts.size() % kColumns, 0) << texts.join('|').toStdString();
