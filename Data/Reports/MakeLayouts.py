@@ -45,9 +45,10 @@ def text(x, y, w, h, body, size=9, bold=False, align="left", condition=""):
 
 
 # The columns whose text goes on under itself where it is wider than the column, the line
-# growing to hold it: names, which a pilot looks for in the list, and comments, which are read
-# whole. Any other text too wide for its column ends in an ellipsis where it is cut.
-WRAPPED = ("FirstName}", "Comment}", ".Name}")
+# growing to hold it: names, which a pilot looks for in the list, comments, which are read
+# whole, and a datum, which a pilot types into his instrument. Any other text too wide for its
+# column ends in an ellipsis where it is cut.
+WRAPPED = ("FirstName}", "Comment}", ".Name}", ".GeoDate}")
 
 
 def row(condition, columns, height=5, size=8, bold=False):

@@ -79,10 +79,10 @@ void CReportForm::PrintRepeated()
     }
 }
 
-void CReportForm::PrintHeading(const QStringList& kinds, const QString& next)
+void CReportForm::PrintHeading(const QStringList& kinds, const QStringList& next)
 {
     double height = 0;
-    for (const QString& kind : kinds + QStringList{next}) {
+    for (const QString& kind : kinds + next) {
         SetLineType(kind);
         height += ll.LineHeight(QString());
     }

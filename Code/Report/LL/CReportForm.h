@@ -45,10 +45,10 @@ protected:
     void PrintGap();
     // A line printed on the next page when it does not fit on this one, so that none is lost.
     void PrintRepeated();
-    // Heading lines of the kinds given, printed only where a line of the kind that follows
-    // them fits beneath them too, on a new page otherwise: a heading never stands alone at the
-    // foot of a page. Leaves the last kind set.
-    void PrintHeading(const QStringList& kinds, const QString& next);
+    // Heading lines of the kinds given, printed only where the lines of the kinds that follow
+    // them (next) fit beneath them too, on a new page otherwise: a heading never stands alone at
+    // the foot of a page. Leaves the last heading's kind set.
+    void PrintHeading(const QStringList& kinds, const QStringList& next);
     // A line printed without looking at its code beyond the error mapping.
     void PrintChecked();
     // The loops go on while the page is within the chosen range and the user has not aborted.

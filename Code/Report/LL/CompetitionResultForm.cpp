@@ -65,6 +65,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     const QString pilotClause =
         pilotFilter.isEmpty() ? QString() : QStringLiteral(" WHERE (") + pilotFilter + QLatin1Char(')');
     const bool teamReport = !criterion.isEmpty();
+    m_teamReport = teamReport;
     m_perTaskTeams = teamReport && method == QLatin1String("1");
 
     ll.StartVariables();
@@ -262,12 +263,7 @@ void CompetitionResultForm::PrintResultLine(const QString& kind, bool ofTeam)
         }
         SetLineType(kind);
     }
-    // After the tasks the header does not stand alone at the foot of a page; on a new page
-    // there is room for it.
-    if (keepWithNext)
-        PrintHeading({QStringLiteral("ResultHeader")}, QStringLiteral("Result"));
-    else
-        PrintChecked();
+    PrintChecked();
 }
 
 void CompetitionResultForm::PrintResultHeader(bool keepWithNext)
@@ -288,10 +284,12 @@ void CompetitionResultForm::PrintResultHeader(bool keepWithNext)
             m_tasks->MovePrevious();
         }
     }
-    // After the tasks the header does not stand alone at the foot of a page; on a new page
-    // there is room for it.
+    // After the tasks the header does not stand alone at the foot of a page: it needs the room
+    // of a pilot's line beneath it, of a team's first three (a team does not begin in less).
+    // On a new page there is room for it.
     if (keepWithNext)
-        PrintHeading({QStringLiteral("ResultHeader")}, QStringLiteral("Result"));
+        PrintHeading({QStringLiteral("ResultHeader")},
+                     QStringList(m_teamReport ? 3 : 1, QStringLiteral("Result")));
     else
         PrintChecked();
 }

@@ -41,5 +41,6 @@ private:
     modReportData::RecordsetPtr m_competition, m_pilots, m_tasks, m_teams, m_taskResults;
     // The task results by pilot and task key, so that a column finds its row at once.
     QHash<QPair<int32_t, int32_t>, Dao::Bookmark> m_resultRows;
+    bool m_teamReport = false;   // a team list
     bool m_perTaskTeams = false; // a team list counted task by task
 };

@@ -127,7 +127,7 @@ void PhotoReportForm::PrintTurnpointHeader(bool keepWithNext)
     }
     // After a long course the header goes with the first pilot to the next page.
     if (keepWithNext)
-        PrintHeading({QStringLiteral("Header")}, QStringLiteral("Pilot"));
+        PrintHeading({QStringLiteral("Header")}, {QStringLiteral("Pilot")});
     else
         PrintChecked();
 }

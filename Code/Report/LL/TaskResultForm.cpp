@@ -195,12 +195,12 @@ void TaskResultForm::PrintResults()
     const bool directLines = m_direct && Defines(QStringLiteral("DirectResults"))
                              && Defines(QStringLiteral("DirectResultsHeader"));
     const QString header = directLines ? QStringLiteral("DirectResultsHeader") : QStringLiteral("ResultsHeader");
-    const QString none = directLines ? QStringLiteral("DirectResultsNone") : QStringLiteral("ResultsNone");
-    const bool noneLines = Defines(none);
+    const QString noneKind = directLines ? QStringLiteral("DirectResultsNone") : QStringLiteral("ResultsNone");
+    const bool noneLines = Defines(noneKind);
     SetLineType(QStringLiteral("Empty"));
     PrintGap();
     // After a long course the header goes with the first result to the next page.
-    PrintHeading({header}, directLines ? QStringLiteral("DirectResults") : QStringLiteral("ResultsNoGoal"));
+    PrintHeading({header}, {directLines ? QStringLiteral("DirectResults") : QStringLiteral("ResultsNoGoal")});
     Dao::Recordset& results = *m_results;
     if (!(results.BOF() && results.EOF_())) {
         results.MoveLast();
@@ -219,7 +219,7 @@ void TaskResultForm::PrintResults()
                        : !reachedES.IsNull() && Automation::CBool(reachedES) ? QStringLiteral("ResultsGoal")
                                                                              : QStringLiteral("ResultsNoGoal");
         if (noResult && noneLines)
-            kind = none;
+            kind = noneKind;
         SetLineType(kind);
         DefineMiles(ll, QStringLiteral("Result.SpeedMiles"),
                     modLLTools::RegionalNumber(NullToZero(modTools::SpeedInMiles(
