@@ -47,6 +47,15 @@ inline bool IsNotStarted(const Automation::Variant& status)
            || code.compare(QLatin1String("DNF"), Qt::CaseInsensitive) == 0;
 }
 
+// A pilot without a result in the task: his row was made when he was added and has not been
+// processed since ("NYP"), as for a pilot added after the task was flown. He has no place and
+// no start time, whatever the scoring or the row left in them.
+inline bool IsNoResult(const Automation::Variant& status)
+{
+    return status.IsNull() || status.IsEmpty() || Automation::CStr(status).trimmed().isEmpty()
+           || Automation::CStr(status).trimmed().compare(QLatin1String("NYP"), Qt::CaseInsensitive) == 0;
+}
+
 // A team member's score that did not count for his team, as the team lists and their exports
 // write it: in square brackets, rounded as the scores that counted ("[0]" for an absent pilot),
 // a negative score keeping its sign. Only these brackets mark a score that did not count: a

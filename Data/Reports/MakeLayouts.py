@@ -44,6 +44,13 @@ def text(x, y, w, h, body, size=9, bold=False, align="left", condition=""):
     return f"  <text {attrs}>{escape(body)}</text>"
 
 
+# The columns whose text goes on under itself where it is wider than the column, the line
+# growing to hold it: names, which a pilot looks for in the list, comments, which are read
+# whole, and a datum, which a pilot types into his instrument. Any other text too wide for its
+# column ends in an ellipsis where it is cut.
+WRAPPED = ("FirstName}", "Comment}", ".Name}", ".GeoDate}")
+
+
 def row(condition, columns, height=5, size=8, bold=False):
     out = [f'    <row condition={quoteattr(condition)} height="{height}" size="{size}" bold="{str(bold).lower()}">']
     for column in columns:
@@ -51,6 +58,8 @@ def row(condition, columns, height=5, size=8, bold=False):
         align = column[2] if len(column) > 2 else "left"
         cond = column[3] if len(column) > 3 else ""
         c = f' condition={quoteattr(cond)}' if cond else ""
+        if any(mark in body for mark in WRAPPED):
+            c += ' wrap="true"'
         out.append(f'      <column width="{width}" align="{align}"{c}>{escape(body)}</column>')
     out.append("    </row>")
     return "\n".join(out)
@@ -192,7 +201,11 @@ def statistics(formula, fields, width):
                 objects.append(text(*box, texts["No"], size=8, align="right",
                                     condition=f"{page} and Formula.{key} != 1"))
             elif kind == "text":
-                objects.append(text(*box, "{Formula.%s}" % key, size=8, align="right", condition=page))
+                # A pilot's name stands under its label across the whole column, with room for a
+                # second line: a name of 50 letters is printed whole, not cut to its first word.
+                objects.append(text(x + 6, y + step, label + value - 6, 2 * step, "{Formula.%s}" % key, size=8,
+                                    align="right", condition=page))
+                y += 2 * step
             elif key in NEEDS_ES:
                 # A task where nobody reached the end of the speed section has no best time or
                 # speed: it shows "-" rather than a zero time or 0 km/h.
@@ -239,6 +252,8 @@ def task_types():
 
 # What heads a task whose scores were entered directly, in the task list and the competition list.
 SCORES_ENTERED = "scores entered directly"
+# What the line of a pilot without a result in the task says.
+NO_RESULT = "no result in this task"
 
 
 def typed(condition, name_prefix, make):
@@ -286,9 +301,11 @@ def task_result(formula, fields):
     # A task whose scores were entered directly says so and names no distance, nor does a task
     # without one (no course); then the miles lines: the first line definition whose condition
     # holds prints.
-    rows += typed(kind("Taskname") + " and Task.ScoresEntered = 1", "Task", lambda condition, label: row(
-        condition, [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s, %s" % (label, SCORES_ENTERED))], height=6,
-        size=10, bold=True))
+    # Scores entered directly were not flown over a course the list knows: the task type, which
+    # the form keeps at its first value for them, is not named.
+    rows.append(row(kind("Taskname") + " and Task.ScoresEntered = 1",
+                    [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s" % SCORES_ENTERED)], height=6, size=10,
+                    bold=True))
     rows += typed(kind("Taskname") + " and Task.Distance = 0", "Task", lambda condition, label: row(
         condition, [(width, "{Task.Name}, {Task.Date|dd.mm.yyyy}, %s" % label)], height=6, size=10, bold=True))
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
@@ -326,9 +343,31 @@ def task_result(formula, fields):
             + [(14, "{Result.Score|0}", "right")], False), size=7))
         rows.append(row(kind("ResultsNoGoal", unit), classes(common + [(12, ""), (10, "")] + component
                         + [(14, "{Result.Score|0}", "right")], False), size=7))
+    # A pilot without a result in the task (added after it was flown, not yet processed): no
+    # place and no values, and the line says why.
+    none = classes([(8, "", "right"), (8, "{Result.PilotNumber}", "right"), (2, ""),
+                    (36, "{Result.FirstName} {Result.LastName}"), (9, "{Result.Nation}"), (glider, "{Result.Glider}"),
+                    (10, "{Result.Status}"), (11, ""), (12, ""), (12, ""), (10, "")] + [(9, "")] * len(parts)
+                   + [(14, "")], False)
+    status = [column[1] for column in none].index("{Result.Status}")
+    rows.append(row(kind("ResultsNone"), none[:status] + [(sum(column[0] for column in none[status:]),
+                                                           NO_RESULT)], size=7))
+    # A task whose scores were entered directly holds a place, a pilot and his score: its list
+    # has no columns for what only a computation gives.
+    rows.append(row(kind("DirectResultsHeader"), [
+        (8, "Pl.", "right"), (8, "No.", "right"), (2, ""), (60, "Name"), (12, "Nat."), (50, "Glider"),
+        (20, "Status"), (30, "Total", "right")], size=7, bold=True))
+    rows.append(row(kind("DirectResults"), [
+        (8, "{Result.Place}", "right"), (8, "{Result.PilotNumber}", "right"), (2, ""),
+        (60, "{Result.FirstName} {Result.LastName}"), (12, "{Result.Nation}"), (50, "{Result.Glider}"),
+        (20, "{Result.Status}"), (30, "{Result.Score|0}", "right")], size=7))
+    rows.append(row(kind("DirectResultsNone"), [
+        (8, "", "right"), (8, "{Result.PilotNumber}", "right"), (2, ""),
+        (60, "{Result.FirstName} {Result.LastName}"), (12, "{Result.Nation}"), (50, "{Result.Glider}"),
+        (50, NO_RESULT)], size=7))
     # What the points columns are, under the table of every result page.
     objects.append(text(0, bottom - 10, width, 4, texts["ColumnLegend"], size=6,
-                        condition='Report.PageType = "ResultPage"'))
+                        condition='Report.PageType = "ResultPage" and Task.ScoresEntered != 1'))
     table = (f'  <table name="ResultTable" x="0" y="{top}" width="{width}" height="{bottom - 11 - top}">\n'
              + "\n".join(rows) + "\n  </table>")
     # A penalty in per cent of the best score and one in points read differently: each says
@@ -362,9 +401,9 @@ def competition_result():
     rows = [row(kind("Comment"), [(width, "{Report.Comment}")], size=9),
             row(kind("Empty"), [(width, "")], height=3)]
     # A task whose scores were entered directly says so where a computed one gives its distance.
-    rows += typed(kind("Task") + " and Task.ScoresEntered = 1", "Task", lambda condition, label: row(condition, [
+    rows.append(row(kind("Task") + " and Task.ScoresEntered = 1", [
         (10, "{Task.NumberForPrinting}.", "right"), (3, ""), (57, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
-        (45, label), (60, SCORES_ENTERED)]))
+        (105, SCORES_ENTERED)]))
     for unit, distance in (("mi", "DistanceMiles"), ("km", "Distance")):
         rows += typed(kind("Task", unit), "Task", lambda condition, label, unit=unit, distance=distance: row(condition, [
             (10, "{Task.NumberForPrinting}.", "right"), (3, ""), (57, "{Task.Name}"), (25, "{Task.Date|dd.mm.yyyy}"),
@@ -490,20 +529,25 @@ write("PilotList.lay", simple("Pilot list", [(10, "No."), (5, ""), (60, "Name"),
                                              (60, "Sponsor")],
                               [("", [(10, "{Pilot.Number}"), (5, ""), (60, "{Pilot.FirstName} {Pilot.LastName}"),
                                      (15, "{Pilot.Nation}"), (40, "{Pilot.Glider}"), (60, "{Pilot.Sponsor}")])]))
-# A turnpoint keeps the position it was entered in: a point on a map grid has eastings and
-# northings and no latitude, so it is listed with those, the northing under the latitude's head
-# (both say how far north) and the easting under the longitude's. Altitudes are stored in metres.
-TURNPOINT = [(25, "{Turnpoint.ID}"), (60, "{Turnpoint.Name}"), (15, "{Turnpoint.PositionType}")]
+# A turnpoint keeps the position it was entered in, and the list gives it as a pilot types it
+# into his instrument: a point on a map grid by its easting and northing in kilometres, the
+# northing under the latitude's head (both say how far north) and the easting under the
+# longitude's, a UTM point with its zone; a point of latitude and longitude in degrees. Each
+# with the datum it was measured in, where it has one. Altitudes are stored in metres.
+TURNPOINT = [(20, "{Turnpoint.ID}"), (45, "{Turnpoint.Name}"), (10, "{Turnpoint.PositionType}")]
 PLANE = 'Turnpoint.PositionType = "UTM" or Turnpoint.PositionType = "SWG" or Turnpoint.PositionType = "ABM"'
-write("TurnpointList.lay", simple("Turnpoint list", [(25, "ID"), (60, "Name"), (15, "Type"), (35, "Latitude / North"),
-                                                    (35, "Longitude / East"), (20, "Alt. (m)", "right")],
-                                  [(PLANE, TURNPOINT + [(35, "{Turnpoint.PositionNorthings|0.000}"),
-                                                        (35, "{Turnpoint.PositionEastings|0.000}"),
-                                                        (20, "{Turnpoint.PositionAltitude}", "right")]),
+DATUM = [(28, "{Turnpoint.GeoDate}"), (15, "{Turnpoint.PositionAltitude}", "right")]
+write("TurnpointList.lay", simple("Turnpoint list", [(20, "ID"), (45, "Name"), (10, "Type"), (30, "Latitude / North"),
+                                                    (30, "Longitude / East"), (12, "Zone"), (28, "Datum"),
+                                                    (15, "Alt. (m)", "right")],
+                                  [(PLANE, TURNPOINT + [(30, "N {Turnpoint.PositionNorthings|0.000} km"),
+                                                        (30, "E {Turnpoint.PositionEastings|0.000} km"),
+                                                        (12, "{Turnpoint.PositionMapZone}",
+                                                         "left", 'Turnpoint.PositionType = "UTM"')] + DATUM),
                                    ("", TURNPOINT + [
-                                       (35, "{Turnpoint.PositionLatitudeDecimal|0.000000} "
-                                            "{Turnpoint.PositionLatitudeDirection}"),
-                                       (35, "{Turnpoint.PositionLongitudeDecimal|0.000000} "
-                                            "{Turnpoint.PositionLongitudeDirection}"),
-                                       (20, "{Turnpoint.PositionAltitude}", "right")])]))
+                                       (30, "{Turnpoint.PositionLatitudeDirection} "
+                                            "{Turnpoint.PositionLatitudeDecimal|0.000000}\u00b0"),
+                                       (30, "{Turnpoint.PositionLongitudeDirection} "
+                                            "{Turnpoint.PositionLongitudeDecimal|0.000000}\u00b0"),
+                                       (12, "")] + DATUM)]))
 logo(os.path.join(HERE, "LogoVexal.bmp"))

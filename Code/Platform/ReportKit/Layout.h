@@ -62,6 +62,9 @@ struct Column {
     QString format;  // for the names of its text that bring no pattern of their own
     CTextPattern text;
     CCondition condition;
+    // A text wider than the column goes on under itself, a line of the row's height each, and
+    // the table line grows to hold it; otherwise it is cut, and ends in an ellipsis.
+    bool wrap = false;
 };
 
 // A kind of table line: the first definition whose condition holds for the fields and

@@ -15,7 +15,9 @@
 //     Named tables, filled line by line by the print job:
 //     <table name="ResultTable" x="" y="" width="" height="">
 //       <row condition='Table.LineType = "ResultsGoal"' height="5" font="" size="" bold="" italic="">
-//         <column width="20" align="right" format="0.00" condition="">{Result.Score}</column>
+//         <column width="20" align="right" format="0.00" condition="" wrap="false">{Result.Score}</column>
+//             wrap: a text too wide for the column goes on under itself and the line grows;
+//             without it, the text is cut and ends in an ellipsis.
 //       </row>
 //       <footer><row height="5">...</row></footer>
 //     </table>
@@ -265,6 +267,7 @@ private:
             column.align = Alignment();
             column.format = Text(QStringLiteral("format"), {});
             column.condition = Condition();
+            column.wrap = Boolean(QStringLiteral("wrap"), false);
             column.text = Pattern(Content());
             row.columns.push_back(std::move(column));
         }
@@ -348,6 +351,8 @@ void WriteRow(QXmlStreamWriter& xml, const RowDefinition& row)
         if (!column.format.isEmpty())
             xml.writeAttribute(QStringLiteral("format"), column.format);
         WriteCondition(xml, column.condition);
+        if (column.wrap)
+            xml.writeAttribute(QStringLiteral("wrap"), BooleanText(true));
         xml.writeCharacters(column.text.Source());
         xml.writeEndElement();
     }

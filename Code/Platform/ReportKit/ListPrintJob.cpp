@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -195,11 +196,12 @@ std::vector<RecordedPage> CListPrintJob::DesignView(const Layout& layout, std::v
         double cursor = table.rect.top();
         for (const auto* rows : {&table.rows, &table.footer}) {
             for (const RowDefinition& row : *rows) {
-                if (cursor + row.height > table.rect.bottom() + kSlackMm)
-                    break;
                 std::vector<PageItem> items;
-                LayOutRow(table, row, cursor, items);
-                cursor += row.height;
+                double height = row.height;
+                LayOutRow(table, row, cursor, items, &height);
+                if (cursor + height > table.rect.bottom() + kSlackMm)
+                    break;
+                cursor += height;
                 page.items.insert(page.items.end(), std::make_move_iterator(items.begin()),
                                   std::make_move_iterator(items.end()));
             }
@@ -335,7 +337,7 @@ int CListPrintJob::DrawObject(const PageObject& object, RecordedPage& page)
         if (!text)
             return Fail(kitUnknownName, QStringLiteral("A text names an unknown variable: %1").arg(object.text.Source()));
         item.kind = PageItem::Text;
-        item.text = *text;
+        item.text = FitBox(*text, object.font, object.rect.size());
         item.font = object.font;
         item.flags = static_cast<int>(object.align | Qt::AlignTop) | Qt::TextWordWrap;
         break;
@@ -458,12 +460,13 @@ int CListPrintJob::PrintLine()
     if (!row)
         return code;
     double& cursor = m_cursor[table->name];
-    if (cursor + row->height > table->rect.bottom() - table->FooterHeight() + kSlackMm)
-        return kitLineDoesNotFit;
     std::vector<PageItem> items;
-    if (const int failed = LayOutRow(*table, *row, cursor, items))
+    double height = row->height;
+    if (const int failed = LayOutRow(*table, *row, cursor, items, &height))
         return failed;
-    cursor += row->height;
+    if (cursor + height > table->rect.bottom() - table->FooterHeight() + kSlackMm)
+        return kitLineDoesNotFit;
+    cursor += height;
     auto& pageItems = m_pages.back().items;
     pageItems.insert(pageItems.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     return kitOK;
@@ -482,7 +485,7 @@ int CListPrintJob::RemainingLines(const QString& tableName)
     const RowDefinition* row = ChosenRow(*table, code);
     double height = 0;
     if (row) {
-        height = row->height;
+        height = ChosenHeight(*table, *row);
     } else {
         height = table->rows.front().height;
         for (const RowDefinition& r : table->rows)
@@ -504,7 +507,20 @@ double CListPrintJob::LineHeight(const QString& tableName)
     const TableObject* table = PageTable(tableName);
     int code = kitOK;
     const RowDefinition* row = table ? ChosenRow(*table, code) : nullptr;
-    return row ? row->height : 0;
+    return row ? ChosenHeight(*table, *row) : 0;
+}
+
+double CListPrintJob::ChosenHeight(const TableObject& table, const RowDefinition& row)
+{
+    // A line that cannot be laid out (a name not yet defined) counts its definition's height;
+    // printing it says what is wrong.
+    const QString detail = m_errorDetail;
+    std::vector<PageItem> items;
+    double height = row.height;
+    if (LayOutRow(table, row, 0, items, &height) != kitOK)
+        height = row.height;
+    m_errorDetail = detail;
+    return height;
 }
 
 double CListPrintJob::RemainingHeight(const QString& tableName)
@@ -547,9 +563,10 @@ int CListPrintJob::EndTable()
         if (!*holds)
             continue;
         std::vector<PageItem> items;
-        if (const int failed = LayOutRow(*table, row, cursor, items))
+        double height = row.height;
+        if (const int failed = LayOutRow(*table, row, cursor, items, &height))
             return failed;
-        cursor += row.height;
+        cursor += height;
         auto& pageItems = m_pages.back().items;
         pageItems.insert(pageItems.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     }
@@ -671,9 +688,10 @@ const RowDefinition* CListPrintJob::ChosenRow(const TableObject& table, int& cod
 }
 
 int CListPrintJob::LayOutRow(const TableObject& table, const RowDefinition& row, double top,
-                             std::vector<PageItem>& items)
+                             std::vector<PageItem>& items, double* height)
 {
     double x = table.rect.left();
+    qsizetype lines = 1;
     for (const Column& column : row.columns) {
         const std::optional<bool> holds = column.condition.Evaluate(m_lineScope);
         if (!holds)
@@ -683,42 +701,101 @@ int CListPrintJob::LayOutRow(const TableObject& table, const RowDefinition& row,
             const std::optional<QString> text = column.text.Render(m_lineScope, column.format);
             if (!text)
                 return Fail(kitUnknownName, QStringLiteral("A column names an unknown name: %1").arg(column.text.Source()));
-            if (!text->isEmpty()) {
+            const QStringList parts =
+                text->isEmpty() ? QStringList()
+                : column.wrap   ? WrapText(*text, row.font, column.width)
+                                : QStringList{FitText(*text, row.font, column.width)};
+            for (qsizetype i = 0; i < parts.size(); ++i) {
                 PageItem item;
                 item.kind = PageItem::Text;
                 item.source = table.name;
-                item.rect = QRectF(x, top, column.width, row.height).translated(Origin());
+                item.rect = QRectF(x, top + static_cast<double>(i) * row.height, column.width, row.height)
+                                .translated(Origin());
                 item.font = row.font;
-                item.text = FitText(*text, row.font, column.width);
+                item.text = parts[i];
                 item.flags = static_cast<int>(column.align | Qt::AlignVCenter) | Qt::TextSingleLine;
                 items.push_back(std::move(item));
             }
+            lines = std::max(lines, parts.size());
         }
         x += column.width;
     }
+    if (height)
+        *height = row.height * static_cast<double>(lines);
     return kitOK;
 }
 
 QString CListPrintJob::FitText(const QString& text, const FontSpec& font, double widthMm)
 {
-    const QFontMetricsF& metrics = m_metrics->For(font);
-    if (metrics.horizontalAdvance(text) <= widthMm / 25.4 * Metrics::kDotsPerInch)
+    if (m_metrics->For(font).horizontalAdvance(text) <= widthMm / 25.4 * Metrics::kDotsPerInch)
         return text;
+    return CutText(text, font, widthMm, false);
+}
+
+QString CListPrintJob::CutText(const QString& text, const FontSpec& font, double widthMm, bool more)
+{
+    const QFontMetricsF& metrics = m_metrics->For(font);
     // A text that is cut ends a gap before its column does: cut flush, it would touch the next
     // column's text and read as one word with it ("FriedricCHE"), and a printer's font a shade
     // wider than the measuring one would carry its last letter over.
     const double width = std::max(0.0, widthMm - kCutGapMm) / 25.4 * Metrics::kDotsPerInch;
-    // The longest beginning that fits; a column never spills into its neighbour.
+    // The longest beginning that fits with the ellipsis after it, which shows the reader that
+    // the text goes on (a cut name would pass for the whole one); a column never spills into
+    // its neighbour.
+    const QString ellipsis(QChar(0x2026));
     qsizetype low = 0;
     qsizetype high = text.size();
+    // A whole line that goes on in text not shown keeps all of itself where the ellipsis fits.
+    if (more && metrics.horizontalAdvance(text.trimmed() + ellipsis) <= width)
+        return text.trimmed() + ellipsis;
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= width)
+        if (metrics.horizontalAdvance(text.left(middle).trimmed() + ellipsis) <= width)
             low = middle;
         else
             high = middle - 1;
     }
-    return text.left(low);
+    return low == 0 && metrics.horizontalAdvance(ellipsis) > width ? QString() : text.left(low).trimmed() + ellipsis;
+}
+
+QString CListPrintJob::FitBox(const QString& text, const FontSpec& font, const QSizeF& boxMm)
+{
+    const double toDots = Metrics::kDotsPerInch / 25.4;
+    const QFontMetricsF& metrics = m_metrics->For(font);
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n'))
+        lines += paragraph.isEmpty() ? QStringList{QString()} : WrapText(paragraph, font, boxMm.width());
+    const qsizetype room =
+        std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((boxMm.height() * toDots + 1e-3) / metrics.lineSpacing())));
+    if (lines.size() <= room)
+        return text;
+    // The lines that fit the box; the last of them says with its ellipsis that the text goes on,
+    // rather than the rest running over whatever stands below.
+    lines = lines.mid(0, room);
+    lines.last() = CutText(lines.last(), font, boxMm.width(), true);
+    return lines.join(u'\n');
+}
+
+QStringList CListPrintJob::WrapText(const QString& text, const FontSpec& font, double widthMm)
+{
+    // The same fixed device as the measures of a cut text; the gap keeps the lines off the next column.
+    const double width = std::max(0.0, widthMm - kCutGapMm) / 25.4 * Metrics::kDotsPerInch;
+    if (m_metrics->For(font).horizontalAdvance(text) <= widthMm / 25.4 * Metrics::kDotsPerInch)
+        return {text};
+    QTextLayout layout(text, font.ToFont(), &m_metrics->device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+        if (!part.isEmpty())
+            lines << part;
+    }
+    layout.endLayout();
+    return lines;
 }
 
 QString CListPrintJob::ResolvePath(const QString& path) const

@@ -110,12 +110,12 @@ public:
     // kitOK when printed or when no line definition is chosen; kitLineDoesNotFit, printing
     // nothing, when the chosen definition does not fit below the lines already on the page.
     int PrintLine();
-    // How many lines of the definition the current fields choose still fit on this page into the
-    // named table (empty: the table PrintLine would use). With none chosen, lines of the table's
-    // lowest definition are counted.
+    // How many lines of the definition the current fields choose (of the height their wrapped
+    // columns give it) still fit on this page into the named table (empty: the table PrintLine
+    // would use). With none chosen, lines of the table's lowest definition are counted.
     int RemainingLines(const QString& table);
-    // The height in millimetres of the line definition the current fields choose in the named
-    // table (empty: the table PrintLine would use); 0 when none is chosen.
+    // The height in millimetres of the line the current fields choose in the named table (empty:
+    // the table PrintLine would use), grown for its wrapped columns; 0 when none is chosen.
     double LineHeight(const QString& table);
     // The height in millimetres still free on this page below the named table's last line and
     // above its footer, in which lines of that height sum still fit.
@@ -145,10 +145,23 @@ private:
     // The named table (empty: the one PrintLine would use) while a page is being printed.
     const TableObject* PageTable(const QString& name) const;
     const RowDefinition* ChosenRow(const TableObject& table, int& code);
-    int LayOutRow(const TableObject& table, const RowDefinition& row, double top, std::vector<PageItem>& items);
+    // The items of the line at top; *height: the line's height, grown for its wrapped columns.
+    int LayOutRow(const TableObject& table, const RowDefinition& row, double top, std::vector<PageItem>& items,
+                  double* height = nullptr);
+    // The height of the line of that definition with the current fields: its definition's, grown
+    // for its wrapped columns.
+    double ChosenHeight(const TableObject& table, const RowDefinition& row);
     int DrawObject(const PageObject& object, RecordedPage& page);
     void DrawPlaceholder(const PageObject& object, PageItem item, RecordedPage& page);
     QString FitText(const QString& text, const FontSpec& font, double widthMm);
+    // The longest beginning of the text that fits the width with an ellipsis after it; more: the
+    // text is the last shown line of a longer one, which keeps all of itself where it can.
+    QString CutText(const QString& text, const FontSpec& font, double widthMm, bool more);
+    // A page text as its box shows it: whole when its lines fit the box's height, else the lines
+    // that fit, the last ending in an ellipsis.
+    QString FitBox(const QString& text, const FontSpec& font, const QSizeF& boxMm);
+    // The text in lines that each fit the width, broken between words where it can.
+    QStringList WrapText(const QString& text, const FontSpec& font, double widthMm);
     // The kit's page variables, Page.Number and Page.Count; nothing for any other name.
     const NameEntry* PageName(const QString& name);
     QPointF Origin() const { return {m_layout.margins.left(), m_layout.margins.top()}; }

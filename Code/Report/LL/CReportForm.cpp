@@ -66,10 +66,9 @@ void CReportForm::NewPage()
     Check(ll.BeginPage());
 }
 
-void CReportForm::PrintOnce()
+void CReportForm::PrintGap()
 {
-    if (Check(ll.PrintLine()) == kitLineDoesNotFit)
-        NewPage();
+    Check(ll.PrintLine());
 }
 
 void CReportForm::PrintRepeated()
@@ -77,6 +76,21 @@ void CReportForm::PrintRepeated()
     if (Check(ll.PrintLine()) == kitLineDoesNotFit) {
         NewPage();
         Check(ll.PrintLine());
+    }
+}
+
+void CReportForm::PrintHeading(const QStringList& kinds, const QStringList& next)
+{
+    double height = 0;
+    for (const QString& kind : kinds + next) {
+        SetLineType(kind);
+        height += ll.LineHeight(QString());
+    }
+    if (height > ll.RemainingHeight(QString()))
+        NewPage();
+    for (const QString& kind : kinds) {
+        SetLineType(kind);
+        PrintRepeated();
     }
 }
 

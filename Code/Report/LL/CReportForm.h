@@ -40,10 +40,15 @@ protected:
     // Start of a preview or print job, up to the empty preview path.
     void StartJob();
     void NewPage();
-    // A line that is not printed again on the new page when it does not fit.
-    void PrintOnce();
-    // A line printed again on the new page when it does not fit.
+    // A gap between parts: printed where it fits and dropped at the foot of a page, where it
+    // would begin a page of nothing (a new page needs no gap at its top).
+    void PrintGap();
+    // A line printed on the next page when it does not fit on this one, so that none is lost.
     void PrintRepeated();
+    // Heading lines of the kinds given, printed only where the lines of the kinds that follow
+    // them (next) fit beneath them too, on a new page otherwise: a heading never stands alone at
+    // the foot of a page. Leaves the last heading's kind set.
+    void PrintHeading(const QStringList& kinds, const QStringList& next);
     // A line printed without looking at its code beyond the error mapping.
     void PrintChecked();
     // The loops go on while the page is within the chosen range and the user has not aborted.

@@ -66,6 +66,7 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     const QString pilotClause =
         pilotFilter.isEmpty() ? QString() : QStringLiteral(" WHERE (") + pilotFilter + QLatin1Char(')');
     const bool teamReport = !criterion.isEmpty();
+    m_teamReport = teamReport;
     m_perTaskTeams = teamReport && method == QLatin1String("1");
 
     ll.StartVariables();
@@ -108,9 +109,9 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     NewPage();
     if (!m_report.Comment().isEmpty()) {
         SetLineType(QStringLiteral("Comment"));
-        PrintOnce();
+        PrintRepeated();
         SetLineType(QStringLiteral("Empty"));
-        PrintOnce();
+        PrintGap();
     }
 
     SetLineType(QStringLiteral("Task"));
@@ -130,8 +131,8 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     }
     Progress(10);
     SetLineType(QStringLiteral("Empty"));
-    PrintRepeated();
-    PrintResultHeader();
+    PrintGap();
+    PrintResultHeader(true);
     for (int i = 1; i <= kColumns; ++i)
         ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Status").arg(i), QString(), kitTypeText);
 
@@ -195,10 +196,12 @@ void CompetitionResultForm::Run(const Dao::Database& database)
             m_teams->MoveNext();
         }
     }
+    // The legend explains the brackets and columns of every page: after a list that fills its
+    // last page it stands at the top of the next one rather than being lost.
     SetLineType(QStringLiteral("Empty"));
-    PrintOnce();
+    PrintGap();
     SetLineType(QStringLiteral("Legend"));
-    PrintOnce();
+    PrintRepeated();
     FinishJob(m_competition);
     CloseRecordsets({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
 }
@@ -274,7 +277,7 @@ void CompetitionResultForm::PrintResultLine(const QString& kind, bool ofTeam)
     PrintChecked();
 }
 
-void CompetitionResultForm::PrintResultHeader()
+void CompetitionResultForm::PrintResultHeader(bool keepWithNext)
 {
     SetLineType(QStringLiteral("ResultHeader"));
     const bool hasTasks = HasRows(m_tasks);
@@ -292,5 +295,12 @@ void CompetitionResultForm::PrintResultHeader()
             m_tasks->MovePrevious();
         }
     }
-    PrintChecked();
+    // After the tasks the header does not stand alone at the foot of a page: it needs the room
+    // of a pilot's line beneath it, of a team's first three (a team does not begin in less).
+    // On a new page there is room for it.
+    if (keepWithNext)
+        PrintHeading({QStringLiteral("ResultHeader")},
+                     QStringList(m_teamReport ? 3 : 1, QStringLiteral("Result")));
+    else
+        PrintChecked();
 }

@@ -30,7 +30,9 @@ public:
 
 private:
     void Run(const Dao::Database& database);
-    void PrintResultHeader();
+    // keepWithNext: not at the foot of a page without a result line beneath it (after the
+    // tasks; a new page always has room).
+    void PrintResultHeader(bool keepWithNext = false);
     // A line of the kind; on a new page under the header, and under the team's line again for a
     // pilot of a team.
     void PrintResultLine(const QString& kind, bool ofTeam = false);
@@ -43,5 +45,6 @@ private:
     modReportData::RecordsetPtr m_competition, m_pilots, m_tasks, m_teams, m_taskResults;
     // The task results by pilot and task key, so that a column finds its row at once.
     QHash<QPair<int32_t, int32_t>, Dao::Bookmark> m_resultRows;
+    bool m_teamReport = false;   // a team list
     bool m_perTaskTeams = false; // a team list counted task by task
 };

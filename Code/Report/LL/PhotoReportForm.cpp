@@ -78,7 +78,7 @@ void PhotoReportForm::Run(const Dao::Database& database, CReport& report)
     }
     Progress(5);
     SetLineType(QStringLiteral("Empty"));
-    PrintOnce();
+    PrintGap();
     PrintTurnpointHeader();
 
     SetLineType(QStringLiteral("Pilot"));
@@ -108,7 +108,7 @@ void PhotoReportForm::PrintPilotLine()
     PrintChecked();
 }
 
-void PhotoReportForm::PrintTurnpointHeader()
+void PhotoReportForm::PrintTurnpointHeader(bool keepWithNext)
 {
     SetLineType(QStringLiteral("Header"));
     Dao::Recordset& turnpoints = *m_turnpoints;
@@ -125,5 +125,9 @@ void PhotoReportForm::PrintTurnpointHeader()
             turnpoints.MovePrevious();
         }
     }
-    PrintChecked();
+    // After a long course the header goes with the first pilot to the next page.
+    if (keepWithNext)
+        PrintHeading({QStringLiteral("Header")}, {QStringLiteral("Pilot")});
+    else
+        PrintChecked();
 }

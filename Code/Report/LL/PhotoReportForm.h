@@ -17,7 +17,9 @@ public:
 
 private:
     void Run(const Dao::Database& database, CReport& report);
-    void PrintTurnpointHeader();
+    // keepWithNext: not at the foot of a page without a pilot's line beneath it (after the
+    // course; a new page always has room).
+    void PrintTurnpointHeader(bool keepWithNext = false);
     void PrintPilotLine();
 
     modReportData::RecordsetPtr m_competition, m_pilots, m_task, m_taskHead, m_turnpoints;

@@ -133,12 +133,12 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     // The head.
     if (!report.Comment().isEmpty()) {
         SetLineType(QStringLiteral("Comment"));
-        PrintOnce();
+        PrintRepeated();
         SetLineType(QStringLiteral("Empty"));
-        PrintOnce();
+        PrintGap();
     }
     SetLineType(QStringLiteral("Taskname"));
-    PrintOnce();
+    PrintRepeated();
 
     // The turnpoints.
     SetLineType(QStringLiteral("Turnpoints"));
@@ -179,13 +179,28 @@ void TaskResultForm::Run(const Dao::Database& database, const std::shared_ptr<IV
     m_reportFields.clear();
 }
 
+bool TaskResultForm::Defines(const QString& kind)
+{
+    SetLineType(kind);
+    return ll.LineHeight(QString()) > 0;
+}
+
 void TaskResultForm::PrintResults()
 {
     const Dao::Database none;
+    // A directly scored task's lines hold what it has, a place, a pilot and his score, under a
+    // header of their own; a layout of the director's that has no such lines prints the
+    // computed task's lines (emptied of their computed values), as it always did. So does a
+    // layout without a line for a pilot who has no result.
+    const bool directLines = m_direct && Defines(QStringLiteral("DirectResults"))
+                             && Defines(QStringLiteral("DirectResultsHeader"));
+    const QString header = directLines ? QStringLiteral("DirectResultsHeader") : QStringLiteral("ResultsHeader");
+    const QString noneKind = directLines ? QStringLiteral("DirectResultsNone") : QStringLiteral("ResultsNone");
+    const bool noneLines = Defines(noneKind);
     SetLineType(QStringLiteral("Empty"));
-    PrintOnce();
-    SetLineType(QStringLiteral("ResultsHeader"));
-    PrintOnce();
+    PrintGap();
+    // After a long course the header goes with the first result to the next page.
+    PrintHeading({header}, {directLines ? QStringLiteral("DirectResults") : QStringLiteral("ResultsNoGoal")});
     Dao::Recordset& results = *m_results;
     if (!(results.BOF() && results.EOF_())) {
         results.MoveLast();
@@ -198,8 +213,13 @@ void TaskResultForm::PrintResults()
     while (!results.EOF_() && WithinPages()) {
         DefineFields(ll, none, m_results, kResults);
         const Variant reachedES = results.Fields(QStringLiteral("resReachedES")).Value();
-        const QString kind = !reachedES.IsNull() && Automation::CBool(reachedES) ? QStringLiteral("ResultsGoal")
-                                                                                 : QStringLiteral("ResultsNoGoal");
+        const Variant status = results.Fields(QStringLiteral("resStatus")).Value();
+        const bool noResult = modTools::IsNoResult(status);
+        QString kind = directLines ? QStringLiteral("DirectResults")
+                       : !reachedES.IsNull() && Automation::CBool(reachedES) ? QStringLiteral("ResultsGoal")
+                                                                             : QStringLiteral("ResultsNoGoal");
+        if (noResult && noneLines)
+            kind = noneKind;
         SetLineType(kind);
         DefineMiles(ll, QStringLiteral("Result.SpeedMiles"),
                     modLLTools::RegionalNumber(NullToZero(modTools::SpeedInMiles(
@@ -215,11 +235,15 @@ void TaskResultForm::PrintResults()
             ClearComputedValues();
         // A pilot who did not start has no start time, whatever the row kept (the task's opening
         // of the start, typed for the whole field).
-        if (modTools::IsNotStarted(results.Fields(QStringLiteral("resStatus")).Value()))
+        if (modTools::IsNotStarted(status) || noResult)
             ll.DefineField(QStringLiteral("Result.SSTime"), QString(), kitTypeText);
+        if (noResult) {
+            ll.DefineField(QStringLiteral("Result.Place"), QString(), kitTypeText);
+            ll.DefineField(QStringLiteral("Result.ESTime"), QString(), kitTypeText);
+        }
         if (ll.RemainingLines(QString()) == 0) {
             NewPage();
-            SetLineType(QStringLiteral("ResultsHeader"));
+            SetLineType(header);
             PrintChecked();
             SetLineType(kind);
         }
@@ -229,7 +253,7 @@ void TaskResultForm::PrintResults()
         ++i;
     }
     SetLineType(QStringLiteral("Empty"));
-    PrintOnce();
+    PrintGap();
 }
 
 QStringList TaskResultForm::CommentLineKinds(QString kind)
@@ -306,7 +330,7 @@ void TaskResultForm::PrintComments()
         const Variant value = PenaltyValue();
         if (!commentPart && !value.IsNull() && Automation::CDbl(value) == 0.0) {
             SetLineType(QStringLiteral("Empty"));
-            PrintRepeated();
+            PrintGap();
             head = {QStringLiteral("Comment"), QStringLiteral("CommentHeader")};
             for (const QString& kind : head) {
                 SetLineType(kind);

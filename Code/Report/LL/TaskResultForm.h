@@ -26,6 +26,8 @@ public:
 private:
     void Run(const Dao::Database& database, const std::shared_ptr<IVXFormula>& formula, CReport& report);
     void PrintResults();
+    // Whether the result table has a line of that kind for the fields of the moment; sets the kind.
+    bool Defines(const QString& kind);
     void PrintComments();
     // A score entered directly: its line shows none of the values only a computation gives.
     void ClearComputedValues();

@@ -23,7 +23,7 @@ const QString kFullLayout = QStringLiteral(R"(
   <table name="ResultTable" x="0" y="10" width="80" height="25">
     <row condition='Table.LineType = "ResultsGoal"' height="4.5" size="8" italic="true">
       <column width="10" align="right" format="0">{Result.Place}</column>
-      <column width="50" condition='Result.Nation != ""'>{Result.Name}</column>
+      <column width="50" condition='Result.Nation != ""' wrap="true">{Result.Name}</column>
     </row>
     <footer><row height="4"><column width="80">{Report.Copyright}</column></row></footer>
   </table>
@@ -64,6 +64,8 @@ TEST(LayoutFile, ReadsPageObjectsAndTables)
     ASSERT_EQ(table.rows[0].columns.size(), 2u);
     EXPECT_EQ(table.rows[0].columns[0].align, Qt::AlignRight);
     EXPECT_EQ(table.rows[0].columns[0].format, QStringLiteral("0"));
+    EXPECT_FALSE(table.rows[0].columns[0].wrap);
+    EXPECT_TRUE(table.rows[0].columns[1].wrap);
     EXPECT_EQ(table.FooterHeight(), 4.0);
     EXPECT_EQ(layout.UsedNames(),
               (QStringList{"Report.PageType", "Report.Title", "Competition.SponsorGraphic", "Formula.Diagram",
@@ -95,6 +97,8 @@ TEST(LayoutFile, AWrittenLayoutReadsBackTheSame)
     }
     ASSERT_EQ(again.tables.size(), 2u);
     EXPECT_EQ(again.tables[0].rows[0].columns[1].condition.Source(), QStringLiteral("Result.Nation != \"\""));
+    EXPECT_FALSE(again.tables[0].rows[0].columns[0].wrap);
+    EXPECT_TRUE(again.tables[0].rows[0].columns[1].wrap) << "the designer keeps a name's room";
     EXPECT_EQ(again.tables[0].FooterHeight(), 4.0);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace ReportKit;
@@ -371,7 +372,9 @@ TEST_F(JobTest, AnUnknownFieldInAChosenLineOrItsColumnConditionPrintsNothing)
     EXPECT_EQ(job->RemainingLines(QString()), 3);
 }
 
-TEST_F(JobTest, ATextWiderThanItsColumnIsCut)
+// A text too wide for its column is cut, and the ellipsis shows that it is: a pilot who finds
+// "Maximilian-Alexander von" must see that the rest of his name is missing.
+TEST_F(JobTest, ATextWiderThanItsColumnIsCutAndEndsInAnEllipsis)
 {
     QTemporaryDir other;
     const QString file = WriteLayout(other, QStringLiteral(R"(<table name="T" x="0" y="0" width="80" height="20">
@@ -384,10 +387,76 @@ TEST_F(JobTest, ATextWiderThanItsColumnIsCut)
     ASSERT_EQ(job->PrintLine(), kitOK);
     const QStringList texts = job->Pages()[0].Texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_FALSE(texts[0].isEmpty());
+    ASSERT_TRUE(texts[0].endsWith(QChar(0x2026))) << texts[0].toStdString();
+    EXPECT_GT(texts[0].size(), 1);
     EXPECT_LT(texts[0].size(), name.size());
-    EXPECT_TRUE(name.startsWith(texts[0]));
+    EXPECT_TRUE(name.startsWith(texts[0].chopped(1)));
     EXPECT_EQ(texts[1], name);
+}
+
+// A wrapped column gives a name the lines it takes: the table line grows by a line of its
+// height for each, the next line begins below it, and a grown line that does not fit below the
+// lines on the page is refused (and counted so) rather than printed over the table's foot.
+TEST_F(JobTest, AWrappedColumnGrowsItsLineAndTheNextBeginsBelowIt)
+{
+    QTemporaryDir other;
+    const QString file = WriteLayout(other, QStringLiteral(R"(<table name="T" x="0" y="0" width="80" height="20">
+        <row height="5" size="8"><column width="45" wrap="true">{Item}</column><column width="20">{Table.LineType}</column></row></table>)"));
+    Job job;
+    const QString name = QStringLiteral("Maximilian-Alexander von Hohenzollern-Sigmaringen");
+    Line(*job.job, QStringLiteral("long"), name);
+    ASSERT_EQ(job->Start(kitListProject, file, kitTargetPreview, 0, nullptr, QStringLiteral("x")), kitOK);
+    ASSERT_EQ(job->BeginPage(), kitOK);
+    const double grown = job->LineHeight(QString());
+    EXPECT_GE(grown, 10.0);
+    EXPECT_EQ(job->RemainingLines(QString()), static_cast<int>(20.0 / grown));
+    ASSERT_EQ(job->PrintLine(), kitOK);
+    Line(*job.job, QStringLiteral("short"), QStringLiteral("Ana Weber"));
+    ASSERT_EQ(job->PrintLine(), kitOK);
+    const std::vector<PageItem>& items = job->Pages()[0].items;
+    QString joined;
+    double below = 0;
+    for (const PageItem& item : items) {
+        if (item.rect.width() == 45 && item.text != QLatin1String("Ana Weber")) {
+            joined += item.text;
+            below = std::max(below, item.rect.bottom());
+        }
+    }
+    EXPECT_EQ(joined.remove(u' '), QString(name).remove(u' ')) << "every part of the name, in order";
+    const auto shortLine = std::find_if(items.begin(), items.end(),
+                                        [](const PageItem& item) { return item.text == QLatin1String("Ana Weber"); });
+    ASSERT_NE(shortLine, items.end());
+    EXPECT_NEAR(shortLine->rect.top(), below, 1e-6) << "the next line begins under the name's last line";
+    // What is left (20 mm less the grown line and the short one) holds no grown line.
+    Line(*job.job, QStringLiteral("long"), name);
+    ASSERT_LT(job->RemainingHeight(QString()), grown);
+    EXPECT_EQ(job->RemainingLines(QString()), 0);
+    EXPECT_EQ(job->PrintLine(), kitLineDoesNotFit);
+}
+
+// A page text that runs out of its box does not print over what stands below it: the lines
+// that fit are printed, the last ending in an ellipsis; a text that fits stands whole.
+TEST_F(JobTest, APageTextTallerThanItsBoxEndsInAnEllipsis)
+{
+    QTemporaryDir other;
+    const QString file = WriteLayout(other, QStringLiteral(R"(
+        <text x="0" y="0" width="28" height="4.5" size="8">{Report.Title}</text>
+        <text x="0" y="10" width="28" height="9" size="8">{Report.Title}</text>
+        <text x="0" y="20" width="80" height="4.5" size="8">{Report.Title}</text>
+        <table name="T" x="0" y="30" width="80" height="20"><row height="5"><column width="80">x</column></row></table>)"));
+    Job job;
+    job->StartVariables();
+    const QString name = QStringLiteral("Anna-Lena Brandst\u00e4tter");
+    job->DefineVariable(QStringLiteral("Report.Title"), name, kitTypeText);
+    job->StartFields();
+    ASSERT_EQ(job->Start(kitListProject, file, kitTargetPreview, 0, nullptr, QStringLiteral("x")), kitOK);
+    ASSERT_EQ(job->BeginPage(), kitOK);
+    const QStringList texts = job->Pages()[0].Texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].endsWith(QChar(0x2026))) << texts[0].toStdString();
+    EXPECT_TRUE(name.startsWith(texts[0].chopped(1))) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], name) << "two lines hold it";
+    EXPECT_EQ(texts[2], name) << "one wide line holds it";
 }
 
 // Cut flush, a text would touch the next column's and read as one word with it in the PDF
@@ -410,8 +479,8 @@ TEST_F(JobTest, ACutTextEndsInsideItsColumnAndReadsApartFromTheNext)
         ASSERT_EQ(job->PrintLine(), kitOK);
         ASSERT_EQ(job->End(0), kitOK);
         const QString cut = job->Pages()[0].Texts().value(0);
-        ASSERT_FALSE(cut.isEmpty());
-        ASSERT_TRUE(name.startsWith(cut)) << cut.toStdString();
+        ASSERT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+        ASSERT_TRUE(name.startsWith(cut.chopped(1))) << cut.toStdString();
         const QString pdf = other.filePath(QStringLiteral("cut.pdf"));
         ASSERT_EQ(WritePdf(pdf, job->Pages()), kitOK);
         const QString read =

@@ -2,6 +2,7 @@
 // the tests: the golden files, the values the contents add, HTML escaping, parameters refused,
 // empty loops, and every way an export can fail without harming the old target.
 #include "ExportFixture.h"
+#include "ShippedCatalogue.h"
 #include "FullDisk.h"
 
 #include <CSettings.h>
@@ -90,7 +91,7 @@ TEST_P(ShippedTemplates, WriteTheGoldenFile)
     else if (QString::fromLatin1(c.templateFile).startsWith(QLatin1String("Pilot")))
         parameter = QStringLiteral("SELECT * FROM tblPilot ORDER BY pilNumber");
     else
-        parameter = QStringLiteral("SELECT * FROM tblTurnpoint WHERE trnPk <= 3 ORDER BY trnPk");
+        parameter = ShippedParameter(QStringLiteral("TurnpointList"));
     const QString text = Export(Entry(content, parameter), ShippedTemplate(QString::fromLatin1(c.templateFile)),
                                 QString::fromLatin1(c.target));
     EXPECT_EQ(text.toStdString(), Golden(QString::fromLatin1(c.target), text).toStdString());
@@ -134,6 +135,51 @@ TEST_F(Exports, TaskResultLinesCarryTheirTypeTimeAndMinimumDistanceComment)
 
 // Miles are kilometres over 1.609344, the one factor of every list: the 20 km task is 12.427 miles
 // (not the 12.5 of 5 / 8), the 5 km minimum distance 3.1 miles.
+// The exported turnpoint list is what a pilot types into his instrument: each position with its
+// unit, a UTM point with its zone, every point with the datum it was measured in; the HTML
+// page reads back as XML with the same cells.
+TEST_F(Exports, TheTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
+{
+    BuildCompetition();
+    Execute(QStringLiteral("DELETE FROM tblTurnpoint"));
+    Execute(QStringLiteral(
+        "INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+        "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, trnPositionEastings, "
+        "trnPositionNorthings, trnPositionMapZone, geoPk, trnPositionAltitude) VALUES "
+        "('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E', NULL, NULL, NULL, 243, 2200), "
+        "('Emberger Alm', 'E01', 'UTM', NULL, NULL, NULL, NULL, 299.512, 5259.934, 33, 201, 1760), "
+        "('Interlaken', 'I01', 'SWG', NULL, NULL, NULL, NULL, 632.1, 170.45, NULL, NULL, 570)"));
+    const auto entry = Entry(QStringLiteral("Simple"), ShippedParameter(QStringLiteral("TurnpointList")));
+    const QStringList lines = Export(entry, ShippedTemplate(QStringLiteral("TurnpointList.txt")),
+                                     QStringLiteral("turnpoints.txt"))
+                                  .split(u'\n');
+    const QStringList expected = {
+        QStringLiteral("E01\tEmberger Alm\tUTM\tN 5259.934 km\tE 299.512 km\t33\tAdindan\t1760"),
+        QStringLiteral("F01\tFiesch launch\tGEO\tN 46.410000\u00b0\tE 8.130000\u00b0\t\tWGS84\t2200"),
+        QStringLiteral("I01\tInterlaken\tSWG\tN 170.450 km\tE 632.100 km\t\t\t570")};
+    EXPECT_EQ(lines.mid(3, 3), expected) << lines.join(u'\n').toStdString();
+
+    const QString page = Export(entry, ShippedTemplate(QStringLiteral("TurnpointList.htm")),
+                                QStringLiteral("turnpoints.htm"));
+    // The table as XML (the page's head has a meta element without its end); an empty cell holds
+    // a no-break space, which a page may spell as the named entity.
+    const qsizetype from = page.indexOf(QLatin1String("<table>")), to = page.indexOf(QLatin1String("</table>"));
+    ASSERT_TRUE(from >= 0 && to > from) << page.toStdString();
+    QXmlStreamReader xml(page.mid(from, to + 8 - from).replace(QLatin1String("&nbsp;"), QLatin1String("&#160;")));
+    QStringList row, rows;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("td"))
+            row << xml.readElementText().replace(QChar(0xA0), u' ').trimmed();
+        else if (xml.isEndElement() && xml.name() == QLatin1String("tr") && !row.isEmpty())
+            rows << row.join(u'|'), row.clear();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(rows, (QStringList{"E01|Emberger Alm|UTM|N 5259.934 km|E 299.512 km|33|Adindan|1760",
+                                 "F01|Fiesch launch|GEO|N 46.410000\u00b0|E 8.130000\u00b0||WGS84|2200",
+                                 "I01|Interlaken|SWG|N 170.450 km|E 632.100 km|||570"}));
+}
+
 TEST_F(Exports, MilesAreKilometresOverTheExactFactor)
 {
     BuildCompetition();

@@ -3,6 +3,7 @@
 // competition, team lines whose cells stand under their headings, the status of every pilot,
 // and no heading over a table that stays empty.
 #include "ExportFixture.h"
+#include "ShippedCatalogue.h"
 
 #include <CSettings.h>
 #include <modExportMain.h>
@@ -150,7 +151,7 @@ TEST_F(ResultLists, EveryShippedTemplateResolvesEveryNameForComputedAndDirectTas
          {QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"), QStringLiteral("TaskList=;PilotFilter=natPk=%1;Team=,0,2").arg(ger),
           QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2")}},
         {QStringLiteral("PilotList"), {QStringLiteral("SELECT * FROM rptPilot ORDER BY pilNumber")}},
-        {QStringLiteral("TurnpointList"), {QStringLiteral("SELECT * FROM rptTurnpoint ORDER BY trnID")}},
+        {QStringLiteral("TurnpointList"), {ShippedParameter(QStringLiteral("TurnpointList"))}},
     };
     const QStringList templates =
         QDir(QStringLiteral(VX_APP_DIR "/Reports/Templates")).entryList(QDir::Files, QDir::Name);

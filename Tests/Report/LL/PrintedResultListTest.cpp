@@ -3,6 +3,7 @@
 // labels with the rounded values of its own task on every print, the SAHPA list's pilot classes,
 // the rule for competitions of more tasks than columns, and the names the preview and its PDF carry.
 #include "ReportFixture.h"
+#include "ShippedCatalogue.h"
 #include "TestFiles.h"
 
 #include <Automation/Format.h>
@@ -210,9 +211,11 @@ TEST_F(PrintedLists, TheStatisticsPageGivesLabelledValuesRoundedByKind)
         {"Distance validity", number("CDistance", 3)}, {"Day quality", number("CDayQuality", 3)},
         {"Task weight", number("TaskWeight", 3)}, {"Available points in all", number("AvailableScoreTotal", 0)},
         {"Highest score", number("MaxScoreTotal", 0)}, {"Top speed", number("TopSpeed", 2) + QStringLiteral(" km/h")},
-        {"Fastest time", QStringLiteral("01:10:00")}, {"Pilot with the top speed", QStringLiteral("F1 P1")},
-        {"Arrival bonus scored", QStringLiteral("yes")},
+        {"Fastest time", QStringLiteral("01:10:00")}, {"Arrival bonus scored", QStringLiteral("yes")},
     };
+    // A pilot's name stands under its label, with the room of a long name.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pilot with the top speed .*F1 P1( |$)")).match(page).hasMatch())
+        << page.toStdString();
     for (const Value& v : values) {
         const QRegularExpression expected(QStringLiteral("%1 %2( |$)")
                                               .arg(QRegularExpression::escape(QLatin1String(v.label)),
@@ -315,7 +318,7 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
         Keep(windows->pdfFile, unit ? "TaskResult-direct-miles.pdf" : "TaskResult-direct.pdf");
         ASSERT_FALSE(pages.isEmpty());
         EXPECT_EQ(pages.size(), 1) << "the results alone: " << pages.join(u'\f').toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\n) *T3 Direct Scores, 12\\.12\\.2025, Race to goal, "
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\n) *T3 Direct Scores, 12\\.12\\.2025, "
                                                       "scores entered directly *\\n"))
                         .match(pages[0])
                         .hasMatch())
@@ -341,7 +344,7 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
             const QString distance = QStringLiteral("\\d+\\.\\d %1").arg(QLatin1String(unit ? "mi" : "km"));
             const QRegularExpressionMatch line =
                 QRegularExpression(
-                    QStringLiteral("3\\. +T3 Direct Scores +12\\.12\\.2025 +Race to goal +scores entered directly(.*)"))
+                    QStringLiteral("3\\. +T3 Direct Scores +12\\.12\\.2025 +scores entered directly(.*)"))
                     .match(all);
             ASSERT_TRUE(line.hasMatch()) << all.toStdString();
             EXPECT_EQ(line.captured(1).trimmed(), QString()) << all.toStdString();
@@ -893,14 +896,14 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
 
     windows->pdfFile = reports.filePath("turnpoints.pdf");
     Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
-              QStringLiteral("SELECT * FROM rptTurnpoint ORDER BY trnID")),
+              ShippedParameter(QStringLiteral("TurnpointList"))),
         enumViewPrint);
     pages = PdfPages(windows->pdfFile);
     ASSERT_FALSE(pages.isEmpty());
     page = pages[0].simplified();
-    EXPECT_TRUE(page.contains("Latitude / North Longitude / East Alt. (m)")) << page.toStdString();
-    // The grid points lie at northing 5200 and eastings from 420.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("UTM 5200\\.000 4[2-8]0\\.000")).match(page).hasMatch())
+    EXPECT_TRUE(page.contains("Latitude / North Longitude / East Zone Datum Alt. (m)")) << page.toStdString();
+    // The grid points lie at northing 5200 and eastings from 420, in kilometres.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("UTM N 5200\\.000 km E 4[2-8]0\\.000 km")).match(page).hasMatch())
         << page.toStdString();
     EXPECT_TRUE(page.contains("Page 1 of 1"));
 }
@@ -922,6 +925,210 @@ TEST_F(PrintedLists, ThePreviewAndItsPdfAreNamedAfterTheCompetitionAndTheTask)
     const QString info = QString::fromUtf8(KitTest::RunPoppler(QStringLiteral("pdfinfo"), {pdf}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Alpine Open - Race 2 - Results"))))
         << info.toStdString();
+}
+
+// What the print job laid out of every previewed page, each page's texts run together without
+// their spaces: a name wrapped over two lines of its column reads as one there.
+static QStringList PreviewTexts(const std::vector<ReportKit::RecordedPage>& pages)
+{
+    QStringList texts;
+    for (const ReportKit::RecordedPage& page : pages)
+        texts << page.Texts().join(QString()).remove(u' ');
+    return texts;
+}
+
+// A pilot must find his own name: on every shipped layout a name of 10, 30 or 50 letters stands
+// whole, in the result tables (over two lines where one does not hold it), under "Best pilots"
+// of each formula's statistics page, on the photo sheet and in the pilot and turnpoint lists.
+TEST_F(PrintedLists, NamesOfTenThirtyAndFiftyLettersStandWholeOnEveryShippedLayout)
+{
+    struct Name {
+        const char* first;
+        const char* last;
+        int length;
+    };
+    const Name names[] = {{"Lea", "M\u00fcller", 10},
+                          {"Anna-Lena", "Brandst\u00e4tter-Wolfram", 30},
+                          {"Maximiliane-Alexander", "von Hohenzollern-Sigmaringen", 50}};
+    CReportMain shipped;
+    shipped.Init(QStringLiteral(VX_APP_DIR), QString());
+    const std::shared_ptr<CReportCollection> catalogue = shipped.ReportCollection();
+    for (const Name& name : names) {
+        const QString whole = QString::fromUtf8(name.first) + u' ' + QString::fromUtf8(name.last);
+        ASSERT_EQ(whole.size(), name.length);
+        SCOPED_TRACE(whole.toStdString());
+        // Every pilot and turnpoint bears it, so that whoever the statistics name is named so.
+        Execute(QStringLiteral("UPDATE tblPilot SET pilFirstName = ?1, pilLastName = ?2"),
+                {Variant(QString::fromUtf8(name.first)), Variant(QString::fromUtf8(name.last))});
+        Execute(QStringLiteral("UPDATE tblTurnpoint SET trnName = ?1"), {Variant(whole)});
+        const QString wanted = QString(whole).remove(u' ');
+        for (const std::shared_ptr<CReport>& report : *catalogue) {
+            if (report->File().isEmpty())
+                continue;
+            SCOPED_TRACE(report->File().toStdString());
+            QString parameter = report->Parameter();
+            if (report->Content() == QLatin1String("TaskResult")) {
+                if (!UseLoadedFormula(report->FormulaID())) {
+                    ADD_FAILURE() << "formula " << report->FormulaID() << " is not built";
+                    continue;
+                }
+                if (report->FormulaID() == kSAHPA)
+                    GiveSahpaGrades();
+                MarkAllTasks();
+                ScoreTask(tasks[0]);
+                parameter = QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]);
+            } else if (report->Content() == QLatin1String("CompetitionResult")) {
+                parameter = QStringLiteral("TaskList=;PilotFilter=;Team=,0,2");
+            } else if (report->Content() == QLatin1String("Photo")) {
+                parameter = QStringLiteral("TaskList=%1;").arg(tasks[0]);
+            }
+            reportsFolder = shippedReports;
+            windows->previewPages.clear();
+            QString why;
+            ASSERT_EQ(Failure(Entry(report->Content(), report->File(), parameter), enumViewPreview, &why), 0)
+                << why.toStdString();
+            const QStringList pages = PreviewTexts(windows->previewPages);
+            ASSERT_FALSE(pages.isEmpty());
+            EXPECT_TRUE(pages.front().contains(wanted)) << pages.front().toStdString();
+            if (report->Content() == QLatin1String("TaskResult")) {
+                const auto statistics = std::find_if(pages.begin(), pages.end(), [](const QString& page) {
+                    return page.contains(QLatin1String("Bestpilots"));
+                });
+                ASSERT_NE(statistics, pages.end());
+                EXPECT_TRUE(statistics->contains(wanted)) << statistics->toStdString();
+            }
+        }
+    }
+    // The longest as the PDF gives it: both lines of the name in the result table.
+    UseLoadedFormula(1);
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString pdf = TaskResult("names.pdf");
+    Keep(pdf, "TaskResultGAP-long-names.pdf");
+    const QString all = PdfPages(pdf).join(u'\n');
+    for (const char* part : {"Maximiliane-Alexander", "Hohenzollern-Sigmaringen"})
+        EXPECT_GE(all.count(QLatin1String(part)), 8) << part << " in " << all.toStdString();
+    EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
+}
+
+// A list whose lines end at the foot of a page loses nothing and adds no empty page: the legend
+// of the competition list and the heading of the task list's results go to the next page
+// instead of being dropped, and no page is left without a line of its table. Pilots are added
+// one by one until the lines have met the foot of a page in every way.
+TEST_F(PrintedLists, AListThatEndsAtTheFootOfAPageKeepsItsLegendAndPrintsNoEmptyPage)
+{
+    ScoreTeams();
+    const auto run = [this](const QString& content, const QString& layout, const QString& parameter) {
+        reportsFolder = shippedReports;
+        windows->previewPages.clear();
+        Run(Entry(content, layout, parameter));
+        return windows->previewPages;
+    };
+    for (int n = static_cast<int>(pilots.size()); n < 60; ++n) {
+        pilots.push_back(AddPilot(QStringLiteral("P%1").arg(n + 1), {{"pilNumber", Variant(int32_t(n + 1))},
+                                                                       {"pilFirstName", Variant(QStringLiteral("F%1").arg(n + 1))},
+                                                                       {"oriPk", Variant(n % 2 ? fraOrigin : gerOrigin)}}));
+        SetResult(pilots.back(), tasks[0], {{"resStatus", Variant(QStringLiteral("LO"))},
+                                           {"resDistance", Variant(1.0 + n)}});
+        SCOPED_TRACE(n + 1);
+        for (const char* parameter : {"TaskList=;PilotFilter=;Team=,0,2", "TaskList=;PilotFilter=;Team=natPk,2,1"}) {
+            SCOPED_TRACE(parameter);
+            const auto pages = run(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                                   QLatin1String(parameter));
+            int legends = 0;
+            for (const ReportKit::RecordedPage& page : pages) {
+                const QStringList lines = page.Texts(QStringLiteral("ResultTable"));
+                EXPECT_FALSE(lines.isEmpty()) << "page " << page.number << " of " << pages.size() << " is empty";
+                legends += static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+                    return line.startsWith(QLatin1String("T: task number"));
+                }));
+            }
+            EXPECT_EQ(legends, 1);
+        }
+        // The task list: its results' header stands above a pilot's line on every page.
+        const auto pages = run(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"),
+                               QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]));
+        for (const ReportKit::RecordedPage& page : pages) {
+            const QStringList lines = page.Texts(QStringLiteral("ResultTable"));
+            if (page.Texts().join(u'\n').contains(QLatin1String("Task statistics")) || lines.isEmpty())
+                continue;
+            const qsizetype header = lines.indexOf(QStringLiteral("Pl."));
+            ASSERT_GE(header, 0) << lines.join(u'|').toStdString();
+            EXPECT_TRUE(std::any_of(lines.begin() + header, lines.end(),
+                                    [](const QString& line) { return line.startsWith(u'F'); }))
+                << "no pilot under the header on page " << page.number << ": " << lines.join(u'|').toStdString();
+        }
+    }
+}
+
+// A penalty's comment is read whole, over as many lines as it takes; a pilot added after the
+// task was flown, with no result in it yet, has no place and no start time, and his line says
+// that he has no result.
+TEST_F(PrintedLists, ALongPenaltyCommentIsWholeAndAPilotWithoutAResultSaysSo)
+{
+    const QString comment = QStringLiteral("Airspace infringement at the start gate, 300 m above the ceiling of the "
+                                           "control zone for two minutes, warned once");
+    SetResult(pilots[2], tasks[0], {{"resComment", Variant(comment)}});
+    const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilNumber", Variant(int32_t(99))},
+                                                          {"pilFirstName", Variant(QStringLiteral("Newcomer"))},
+                                                          {"oriPk", Variant(gerOrigin)}});
+    // As the pilot form leaves it: the row of each task, not yet processed, with the field's opening.
+    Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT ?1, ?2 WHERE NOT EXISTS "
+                           "(SELECT 1 FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2)"),
+            {Variant(late), Variant(tasks[0])});
+    Execute(QStringLiteral("UPDATE tblResult SET resSSTime = ?3 WHERE pilPk = ?1 AND tasPk = ?2"),
+            {Variant(late), Variant(tasks[0]), RunsTest::Time("13:00:00")});
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString pdf = TaskResult("late.pdf");
+    Keep(pdf, "TaskResultGAP-late-pilot.pdf");
+    const QString all = PdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(all.simplified().contains(QStringLiteral("Airspace infringement at the start gate,")))
+        << all.toStdString();
+    // Every word of the comment, in order, in the penalties' part.
+    const QString penalties = all.mid(all.indexOf(QLatin1String("Penalties"))).simplified();
+    qsizetype at = 0;
+    for (const QString& word : comment.split(u' ')) {
+        at = penalties.indexOf(word, at);
+        ASSERT_GE(at, 0) << word.toStdString() << " in " << penalties.toStdString();
+    }
+    const QRegularExpressionMatch line =
+        QRegularExpression(QStringLiteral("^(.*)\\b99 +Newcomer Late(.*)$"), QRegularExpression::MultilineOption)
+            .match(all);
+    ASSERT_TRUE(line.hasMatch()) << all.toStdString();
+    EXPECT_EQ(all.count(QLatin1String("Newcomer Late")), 1) << all.toStdString();
+    EXPECT_EQ(line.captured(1).trimmed(), QString()) << "no place: " << line.captured(0).toStdString();
+    EXPECT_TRUE(line.captured(2).contains(QLatin1String("no result in this task"))) << line.captured(0).toStdString();
+    EXPECT_FALSE(line.captured(2).contains(QLatin1String("13:00:00"))) << line.captured(0).toStdString();
+}
+
+// A task whose scores were entered directly holds a place, a pilot and a score: its list shows
+// those under a header of their own, says the scores were entered, names no task type the form
+// left at its first value, and has no computed columns nor their footnote.
+TEST_F(PrintedLists, ADirectlyScoredTaskListsPlacePilotAndScore)
+{
+    const int32_t direct = AddDirectTask();
+    for (const int unit : {0, 1}) {
+        SCOPED_TRACE(unit ? "miles" : "km");
+        main.Settings()->SetDistanceUnit(unit);
+        const QString page = PdfPages(Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultGAP.lay"),
+                                            QStringLiteral("TaskList=%1;PilotFilter=;").arg(direct), "direct.pdf"))
+                                 .join(u'\f');
+        Keep(windows->pdfFile, "TaskResult-direct-columns.pdf");
+        EXPECT_TRUE(page.contains(QLatin1String("T3 Direct Scores, 12.12.2025, scores entered directly")))
+            << page.toStdString();
+        EXPECT_FALSE(page.contains(QLatin1String("Race to goal"))) << page.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Pl\\. +No\\. +Name +Nat\\. +Glider +Status +Total\\n"))
+                        .match(page)
+                        .hasMatch())
+            << page.toStdString();
+        for (const char* computed : {"Start", "ES", "km/h", "mph", "Dist\\.P", "Spd\\.P", "Dep\\.P", "Arr\\.P", "the points for"})
+            EXPECT_FALSE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(computed))).match(page).hasMatch())
+                << computed << " in " << page.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n +1 +1 +F1 P1 +GER +Wing +LO +800\\n")).match(page).hasMatch())
+            << page.toStdString();
+    }
+    main.Settings()->SetDistanceUnit(0);
 }
 
 } // namespace

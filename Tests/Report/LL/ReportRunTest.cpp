@@ -3,6 +3,7 @@
 // filters, the refusals of damaged parameter texts, the kit's failures, design runs, and the
 // shipped layouts printed to PDF and read back.
 #include "ReportFixture.h"
+#include "ShippedCatalogue.h"
 
 #include <FormulaPlugins.h>
 #include <ReportKit/LayoutDesigner.h>
@@ -425,7 +426,10 @@ TEST_F(CompetitionResultReport, TwentyTasksShowTasks20DownTo6)
     while (tasks.size() < 20)
         tasks.push_back(LaterTask());
     Run(CompetitionEntry());
-    const QStringList texts = TableTexts(QStringLiteral("ResultTable")).at(0);
+    // The tasks fill the first page: the header goes with the first pilot to the next.
+    QStringList texts;
+    for (const QStringList& page : TableTexts(QStringLiteral("ResultTable")))
+        texts += page;
     const qsizetype header = texts.indexOf("ResultHeader");
     ASSERT_GE(header, 0);
     EXPECT_EQ(texts.at(header + 1), "20 19 18 17 6");
@@ -532,36 +536,45 @@ TEST_F(SimpleReport, ListsTheStatementsRowsAndRefusesAWritingOne)
     EXPECT_EQ(Automation::CLng(Stored(QStringLiteral("SELECT COUNT(*) FROM tblPilot"))), before);
 }
 
-// A point entered on a map grid has no latitude: the shipped list gives each point in the form
-// it was entered in, instead of a latitude of 0 for every grid point.
-TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPointInTheFormItWasEnteredIn)
+// The turnpoint list is what pilots type into their instruments: each point in the form it was
+// entered in, with what it takes to type it: a grid point's northing and easting in kilometres
+// (a UTM point with its zone), a point of latitude and longitude in degrees, and the datum each
+// was measured in, where it has one. A point on a map grid has no latitude to show as 0.
+TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
 {
     reportsFolder = shippedReports;
-    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
-                           "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, "
-                           "trnPositionAltitude) VALUES ('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E', 2200)"));
-    // The page leaves out empty texts: every column of the grid points gets one.
-    Execute(QStringLiteral("UPDATE tblTurnpoint SET trnID = 'T' || trnPk, trnPositionAltitude = 1000 "
-                           "WHERE trnPositionType = 'UTM'"));
+    Execute(QStringLiteral("DELETE FROM tblTurnpoint"));
+    Execute(QStringLiteral(
+        "INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+        "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, trnPositionEastings, "
+        "trnPositionNorthings, trnPositionMapZone, geoPk, trnPositionAltitude) VALUES "
+        "('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E', NULL, NULL, NULL, 243, 2200), "
+        "('Rio launch', 'R01', 'GEO', 22.9876543, 'S', 43.25, 'W', NULL, NULL, NULL, 201, 510), "
+        "('Emberger Alm', 'E01', 'UTM', NULL, NULL, NULL, NULL, 299.512, 5259.934, 33, 243, 1760), "
+        "('Interlaken', 'I01', 'SWG', NULL, NULL, NULL, NULL, 632.1, 170.45, NULL, NULL, 570)"));
     Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
-              QStringLiteral("SELECT * FROM rptTurnpoint ORDER BY trnPk")));
-    const QStringList texts = TableTexts(QStringLiteral("ListTable")).at(0);
-    constexpr int kColumns = 6;
-    ASSERT_EQ(texts.size() % kColumns, 0) << texts.join('|').toStdString();
-    std::map<QString, QStringList> position;  // the last three columns by the point's name
-    for (qsizetype i = 0; i < texts.size(); i += kColumns)
-        position[texts.at(i + 1)] = texts.mid(i + 3, 3);
-    const struct {
-        QString name;
-        QStringList expected;
-    } cases[] = {
-        {QStringLiteral("Fiesch launch"), {"46.410000 N", "8.130000 E", "2200"}},
+              ShippedParameter(QStringLiteral("TurnpointList"))));
+    ASSERT_FALSE(windows->previewPages.empty());
+    // The texts of each line after its ID, by the line's top (empty columns print nothing).
+    std::map<double, QStringList> lines;
+    for (const ReportKit::PageItem& item : windows->previewPages.front().items)
+        if (item.source == QLatin1String("ListTable"))
+            lines[item.rect.top()] << item.text;
+    std::map<QString, QString> shown;
+    for (const auto& [top, texts] : lines)
+        shown[texts.value(1)] = texts.mid(2).join(QStringLiteral(" | "));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fiesch launch", "GEO | N 46.410000\u00b0 | E 8.130000\u00b0 | WGS84 | 2200"},
+        {"Rio launch", "GEO | S 22.987654\u00b0 | W 43.250000\u00b0 | Adindan | 510"},
         // A grid point's northing under "Latitude / North", its easting under "Longitude / East".
-        {QStringLiteral("TP %1.0").arg(tasks[0]), {"5200.000", "420.000", "1000"}},
-        {QStringLiteral("TP %1.2").arg(tasks[0]), {"5200.000", "480.000", "1000"}},
+        {"Emberger Alm", "UTM | N 5259.934 km | E 299.512 km | 33 | WGS84 | 1760"},
+        {"Interlaken", "SWG | N 170.450 km | E 632.100 km | 570"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(position[c.name], c.expected) << c.name.toStdString() << " in " << texts.join('|').toStdString();
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(shown[QString::fromUtf8(name)], QString::fromUtf8(expected)) << name;
+    const QStringList heads = windows->previewPages.front().Texts();
+    for (const char* head : {"Latitude / North", "Longitude / East", "Zone", "Datum", "Alt. (m)"})
+        EXPECT_TRUE(heads.contains(QLatin1String(head))) << head;
 }
 
 } // namespace
