@@ -206,6 +206,11 @@ int32_t CDatabase::CopyCatalogTable(CDatabase& catalog, const QString& word)
         // its three-letter code in this file.
         if (type == QLatin1String("doOrigin"))
             dobj->Fields("natPk")->setValue(Variant::Null());
+        // A glider of a class the program never writes would be shown and scored as none.
+        if (type == QLatin1String("doGlider") && !dobj->Fields("gliFAIClass")->Value().IsNull())
+            modImportFile::CheckGliderClass(CStr(dobj->Fields("gliFAIClass")->Value()), DataObjectDisplayName(*dobj),
+                                            enumErrorAddDataObject,
+                                            ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("InsertCatalogFrom")));
         try {
             AddDataObject(*dobj, enumOverwriteRaiseError);
         } catch (const Error& e) {

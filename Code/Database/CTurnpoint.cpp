@@ -3,6 +3,7 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -39,11 +40,10 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
             origin = Variant(found.KeyOf());
     }
 
-    const Variant duplicate = FirstKey(
-        db,
-        QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnName IS ?1 AND oriPk IS ?2 AND trnPositionType IS ?3 "
-                       "ORDER BY trnPk"),
-        {SearchText(dobj.Fields("trnName")->Value()), origin, SearchText(dobj.Fields("trnPositionType")->Value())});
+    const Variant duplicate = NaturalKey::FindSame(db, u"tblTurnpoint", QStringLiteral("trnPk"),
+                                                   {dobj.Fields("trnName")->Value(), origin,
+                                                    dobj.Fields("trnPositionType")->Value(), dobj.Fields("trnID")->Value()},
+                                                   Variant::Null());
     // Forced, the turnpoint found takes the record's values under its own key: the courses that
     // pass it keep it, and are scored anew where it moved.
     SaveTarget target{mode, own};
@@ -55,8 +55,8 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     // is a second turnpoint, and the save is refused.
     const Variant identifier = dobj.Fields("trnID")->Value();
     if (!IsBlank(identifier)) {
-        const Variant holder = FirstKey(
-            db, QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE trnID IS ?1 ORDER BY trnPk"), {identifier});
+        const Variant holder = NaturalKey::HolderOf(db, u"tblTurnpoint", QStringLiteral("trnPk"), QStringLiteral("trnID"),
+                                        identifier, target.mode == enumUpdateModify ? target.key : Variant::Null());
         if (IsAnotherRow(holder, target.mode, target.key)) {
             m_objCDatabase->setLastDuplicatedPk(CLng(holder));
             return HandlerResult::Error(enumInternalErrorTurnpointIDExists);

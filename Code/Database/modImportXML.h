@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace VXDatabase {
 class CDatabase;
@@ -30,6 +31,7 @@ struct TableCounts {
     int changed = 0;
     int rekeyed = 0;
     int unchanged = 0;
+    QStringList addedNames; // the rows added, as a message names them, in the document's order
 };
 
 struct ImportCounts {
