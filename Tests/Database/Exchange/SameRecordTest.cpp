@@ -312,8 +312,9 @@ TEST_F(SameRecord, AnImportChangesOnlyWhatTheDocumentHolds)
                  R"(<tblPilot><tblPilot pilPk="40" pilFirstName="Anna" pilLastName="Berg" pilNumber="12"/></tblPilot>)"
                  R"(<tblPilotAttribute><tblPilotAttribute patPk="3" pilPk="40" avaPk="2"/></tblPilotAttribute>)"),
         nullptr);
-    EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk", "pilNumber", "pilBirthday", "avaPk1", "avaPk2"}),
-              std::vector<Row>({{Variant(5), Variant(12.0), Variant(Date{29221}), Variant(22), Variant(23)}}));
+    const std::vector<Row> pilots = Rows(*m_db, "tblPilot", {"pilPk", "pilNumber", "pilBirthday", "avaPk1", "avaPk2"});
+    ASSERT_EQ(pilots.size(), 1u);
+    EXPECT_EQ(Text(pilots[0]), "Long:5 | Long:12 | Date:1980-01-01 | Long:22 | Long:23");
     EXPECT_EQ(Rows(*m_db, "tblPilotAttribute", {"pilPk", "avaPk"}),
               std::vector<Row>({{Variant(5), Variant(22)}, {Variant(5), Variant(23)}}));
 }
