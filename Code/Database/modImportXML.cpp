@@ -1,8 +1,10 @@
 // Reading the whole-database document into an open file. The rules for changing an existing row
 // and for adding one differ on purpose: an existing turnpoint keeps its name and position and
-// takes only a new origin, an existing pilot loses the attribute values and birthday the
-// document leaves out, and a new result or turnpoint starts from Null rather than from the
-// table's defaults.
+// takes only a new origin, an existing row keeps whatever the document leaves out (a pilot's
+// birthday, his attribute slots; his attribute rows are merged by attribute), and a new result
+// or turnpoint starts from Null rather than from the table's defaults. Which row of the file a
+// row of the document is follows the tables' natural keys (NaturalKey.h), as every other way
+// into the file does.
 //
 // A document comes from outside: it is read whole and every row is checked before the first one
 // is written (names, keys, characters, positions, the competition row, the results' pilots and
@@ -1189,44 +1191,18 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
             keys.addedNames};
 }
 
-// A competition's pilot holds the value of each of its four attributes in a slot as well: the
-// slots of the pilots whose attribute rows the import wrote follow those rows, and a slot whose
-// attribute the pilot holds no value of stays.
+// The slots of the pilots whose attribute rows the import wrote follow those rows.
 void FollowAttributeRows(CDatabase& objDatabase, const QSet<int32_t>& attributeRows)
 {
-    if (attributeRows.isEmpty() || objDatabase.FileType() != enumFileCompetition)
-        return;
-    const Dao::Database& db = objDatabase.DatabaseObject();
     QSet<int32_t> pilots;
     for (int32_t row : attributeRows) {
-        const Variant pilot = FirstKey(db, QStringLiteral("SELECT pilPk FROM tblPilotAttribute WHERE patPk=?1"),
+        const Variant pilot = FirstKey(objDatabase.DatabaseObject(),
+                                       QStringLiteral("SELECT pilPk FROM tblPilotAttribute WHERE patPk=?1"),
                                        {Variant(row)});
         if (!pilot.IsNull())
             pilots.insert(CLng(pilot));
     }
-    QStringList assignments;
-    for (int slot = 1; slot <= 4; ++slot)
-        assignments << QStringLiteral("avaPk%1 = COALESCE((SELECT pa.avaPk FROM tblPilotAttribute pa JOIN tblAttributeValue v "
-                                "ON v.avaPk = pa.avaPk WHERE pa.pilPk = tblPilot.pilPk AND v.attPk = (SELECT attPk%1 "
-                                "FROM tblCompetition WHERE comPk = 1) ORDER BY pa.patPk LIMIT 1), avaPk%1)")
-                     .arg(slot);
-    const QString slotsOf = QStringLiteral("SELECT avaPk1, avaPk2, avaPk3, avaPk4 FROM tblPilot WHERE pilPk=?1");
-    auto read = [&](int32_t pilot) {
-        Dao::Recordset rs = db.OpenRecordset(slotsOf, Dao::dbOpenSnapshot, {Variant(pilot)});
-        const QList<Variant> values = RowValues(rs);
-        rs.Close();
-        return values;
-    };
-    QSet<int32_t> moved;
-    for (int32_t pilot : std::as_const(pilots)) {
-        const QList<Variant> before = read(pilot);
-        db.Execute(QStringLiteral("UPDATE tblPilot SET ") + assignments.join(QStringLiteral(", "))
-                       + QStringLiteral(" WHERE pilPk=?1"),
-                   {Variant(pilot)});
-        if (read(pilot) != before)
-            moved.insert(pilot);
-    }
-    objDatabase.MarkTasksFedBy(QStringLiteral("tblPilot"), moved);
+    SlotsFollowAttributeRows(objDatabase, pilots);
 }
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's

@@ -635,6 +635,11 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
         << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("Turnpoints: 5 added, 0 updated, 0 unchanged; 1 of them under another key"))
         << told[0].toStdString();
+    // The pilots the list added are named.
+    const qsizetype added = told[0].indexOf("Pilots added: ");
+    ASSERT_GE(added, 0) << told[0].toStdString();
+    EXPECT_TRUE(told[0].mid(added).contains("Lea Moser") && told[0].mid(added).contains("Jonas Weiss"))
+        << told[0].toStdString();
 
     // The same document again: every record is found where the first import put it, nothing is
     // written and no task is marked.
