@@ -583,6 +583,17 @@ private:
             for (int32_t fileKey : m_byName.value(FirstFields(identity)))
                 if (const std::optional<int> strength = NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
                     candidates[r].push_back({*strength, fileKey});
+            // A turnpoint ID names the place that holds it: a turnpoint of that name holding the
+            // row's ID is its place, wherever the two files put it.
+            if (const modXMLExchange::XMLAttribute* id = m_table == QLatin1String("tblTurnpoint")
+                                                             ? AttributeOf(*rows[r], "trnID")
+                                                             : nullptr;
+                id && !id->value.isEmpty()) {
+                const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText(id->value));
+                if (holder != m_holders[QStringLiteral("trnID")].constEnd()
+                    && NaturalKey::Folded(m_identities[*holder][0]) == NaturalKey::Folded(identity[0]))
+                    candidates[r].push_back({int(m_identity->size()) + 1, *holder});
+            }
             std::sort(candidates[r].begin(), candidates[r].end(), [&](const Candidate& a, const Candidate& b) {
                 if (a.strength != b.strength)
                     return a.strength > b.strength;

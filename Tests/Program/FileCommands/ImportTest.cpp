@@ -356,7 +356,7 @@ TEST_F(ImportTest, ImportLogIsOfferedAfterEachSuccessfulImportOnly)
     TestProgram::Messages().clear();
     TestProgram::SetAnswer(Automation::vbYes);
     Commands::ImportPilots(target, m_sourceXml);
-    ASSERT_EQ(MessagesOf("MessageImportError").size(), 1);
+    ASSERT_EQ(MessagesOf("MessageImportError").size(), 1) << TestProgram::Messages().join("\n").toStdString();
     ASSERT_EQ(m_desktop.opened.size(), 1);
     EXPECT_EQ(m_desktop.opened[0], QUrl::fromLocalFile(modMain::ImportLogPath));
     EXPECT_EQ(Bytes(modMain::ImportLogPath), "line 3: unknown nation");
@@ -638,8 +638,7 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     // The pilots the list added are named.
     const qsizetype added = told[0].indexOf("Pilots added: ");
     ASSERT_GE(added, 0) << told[0].toStdString();
-    EXPECT_TRUE(told[0].mid(added).contains("Lea Moser") && told[0].mid(added).contains("Jonas Weiss"))
-        << told[0].toStdString();
+    EXPECT_EQ(told[0].mid(added), "Pilots added: Anna Berg, Lea Moser.");
 
     // The same document again: every record is found where the first import put it, nothing is
     // written and no task is marked.
