@@ -3,6 +3,7 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
 
 #include <QStringList>
@@ -59,8 +60,8 @@ HandlerResult CAttribute::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     const Variant name = dobj.Fields("attName")->Value();
-    const Variant found = FirstKey(
-        db, QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName IS ?1 ORDER BY attPk"), {SearchText(name)});
+    const Variant found =
+        NaturalKey::FindSame(db, u"tblAttribute", QStringLiteral("attPk"), {name}, Variant::Null());
     const Variant own = dobj.Item(1)->Value();
     SaveTarget target{mode, own};
     if (IsAnotherRow(found, mode, own))

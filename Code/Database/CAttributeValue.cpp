@@ -3,6 +3,7 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -34,12 +35,10 @@ HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
     const Variant name = dobj.Fields("attName")->Value();
     const Variant text = dobj.Fields("avaValue")->Value();
     SaveTarget target{mode, dobj.Item(1)->Value()};
-    Variant attribute = FirstKey(
-        db, QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName IS ?1 ORDER BY attPk"), {SearchText(name)});
+    Variant attribute = NaturalKey::FindSame(db, u"tblAttribute", QStringLiteral("attPk"), {name}, Variant::Null());
     if (!attribute.IsNull()) {
-        const Variant found = FirstKey(
-            db, QStringLiteral("SELECT avaPk FROM tblAttributeValue WHERE avaValue IS ?1 AND attPk=?2 ORDER BY avaPk"),
-            {SearchText(text), attribute});
+        const Variant found = NaturalKey::FindSame(db, u"tblAttributeValue", QStringLiteral("avaPk"),
+                                                   {attribute, text}, Variant::Null());
         // Forced, the value row found is written: the slots and pilot rows that hold its key keep it.
         if (IsAnotherRow(found, mode, target.key))
             if (const auto answer = ResolveClash(lOverwriteMode, found, target))

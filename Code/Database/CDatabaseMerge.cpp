@@ -4,6 +4,8 @@
 #include "CDatabase.h"
 
 #include "CCompetition.h"
+#include "CPilot.h"
+#include "HandlerTools.h"
 #include "WriteGroup.h"
 #include "modImportFile.h"
 
@@ -134,6 +136,21 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
             if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
                 CompetitionHandler().LoadPilotAttributeValue(*dobj, source);
 
+            // The attribute rows of the pilot the record is in this file, should it be written
+            // over him: a value the source does not carry stays his.
+            QList<QPair<Variant, Variant>> heldBefore;
+            int32_t samePilot = 0;
+            if (strDO == QLatin1String("doPilot")) {
+                samePilot =
+                    static_cast<CPilot&>(Handler(QStringLiteral("CPilot"))).FindDuplicatePilot(*dobj, Variant::Null());
+                Dao::Recordset rows = m_db.OpenRecordset(
+                    QStringLiteral("SELECT pa.patPk, v.attPk, pa.avaPk FROM tblPilotAttribute pa JOIN "
+                                   "tblAttributeValue v ON v.avaPk = pa.avaPk WHERE pa.pilPk = ?1 ORDER BY pa.patPk"),
+                    Dao::dbOpenSnapshot, {Variant(samePilot)});
+                for (; !rows.EOF_(); rows.MoveNext())
+                    heldBefore << qMakePair(rows.Fields(1).Value(), rows.Fields(2).Value());
+                rows.Close();
+            }
             HandlerResult result = AddDataObjectInternal(*dobj, overwriteMode);
             if (result.IsError() && !keepsEqual) {
                 if (result.Code() == enumInternalErrorRecordsetExists) {
@@ -175,12 +192,22 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
             }
             // An add without a key (a record it refers to is missing) skips the record; the merge
             // goes on with the next one. A pilot taken brings every attribute he holds, not only
-            // those of this file's four slots: an attribute or value this file lacks is made.
+            // those of this file's four slots: an attribute or value this file lacks is made. His
+            // rows are merged by attribute, and the slots follow them.
             if (result.IsKey() && strDO == QLatin1String("doPilot")) {
-                const CDataObjectCollectionPtr attributes =
-                    source.GetDataObjectCollection(QStringLiteral("docPilotAttribute"), aPk[i]);
-                attributes->setSelectorValue(result.KeyOf());
-                UpdateDataObjectCollection(*attributes);
+                const int32_t pilot = result.KeyOf();
+                if (pilot == samePilot)
+                    for (const auto& [attribute, value] : std::as_const(heldBefore))
+                        if (FirstKey(m_db,
+                                     QStringLiteral("SELECT pa.patPk FROM tblPilotAttribute pa JOIN tblAttributeValue "
+                                                    "v ON v.avaPk = pa.avaPk WHERE pa.pilPk = ?1 AND v.attPk IS ?2"),
+                                     {Variant(pilot), attribute})
+                                .IsNull())
+                            m_db.Execute(QStringLiteral("INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (?1, ?2)"),
+                                         {Variant(pilot), value});
+                MergePilotAttributes(*this, pilot,
+                                     *source.GetDataObjectCollection(QStringLiteral("docPilotAttribute"), aPk[i]));
+                SlotsFollowAttributeRows(*this, {pilot});
             }
             group.Step();
             if (frmProgress && frmProgress->CancelPressed())
@@ -206,6 +233,11 @@ int32_t CDatabase::CopyCatalogTable(CDatabase& catalog, const QString& word)
         // its three-letter code in this file.
         if (type == QLatin1String("doOrigin"))
             dobj->Fields("natPk")->setValue(Variant::Null());
+        // A glider of a class the program never writes would be shown and scored as none.
+        if (type == QLatin1String("doGlider") && !dobj->Fields("gliFAIClass")->Value().IsNull())
+            modImportFile::CheckGliderClass(CStr(dobj->Fields("gliFAIClass")->Value()), DataObjectDisplayName(*dobj),
+                                            enumErrorAddDataObject,
+                                            ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("InsertCatalogFrom")));
         try {
             AddDataObject(*dobj, enumOverwriteRaiseError);
         } catch (const Error& e) {

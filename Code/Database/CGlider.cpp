@@ -3,6 +3,7 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -33,14 +34,12 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     SaveTarget target{mode, dobj.Item(1)->Value()};
-    Variant manufacturer =
-        FirstKey(db, QStringLiteral("SELECT manPk FROM tblManufacturer WHERE manName IS ?1 ORDER BY manPk"),
-                 {SearchText(dobj.Fields("manName")->Value())});
+    Variant manufacturer = NaturalKey::FindSame(db, u"tblManufacturer", QStringLiteral("manPk"),
+                                                {dobj.Fields("manName")->Value()}, Variant::Null());
     if (!manufacturer.IsNull()) {
         // Without the manufacturer no glider can have this natural key, so only then is it searched.
-        const Variant found =
-            FirstKey(db, QStringLiteral("SELECT gliPk FROM tblGlider WHERE gliName IS ?1 AND manPk=?2 ORDER BY gliPk"),
-                     {SearchText(dobj.Fields("gliName")->Value()), manufacturer});
+        const Variant found = NaturalKey::FindSame(db, u"tblGlider", QStringLiteral("gliPk"),
+                                                   {manufacturer, dobj.Fields("gliName")->Value()}, Variant::Null());
         if (IsAnotherRow(found, mode, target.key))
             if (const auto answer = ResolveClash(lOverwriteMode, found, target))
                 return *answer;

@@ -3,7 +3,10 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
+
+#include <string_view>
 
 using namespace Automation;
 
@@ -46,10 +49,16 @@ HandlerResult COrigin::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
     for (const auto& search : searches) {
         if (!search.searched)
             continue;
-        const Variant found = FirstKey(db,
-                                       QStringLiteral("SELECT oriPk FROM tblOrigin WHERE natPk IS ?1 AND ")
-                                           + QLatin1String(search.column) + QStringLiteral(" IS ?2 ORDER BY oriPk"),
-                                       {nation->Value(), SearchText(dobj.Fields(search.column)->Value())});
+        // The region by the natural key of its table, so that the exchange documents' spelling
+        // of its name finds it; the short form as written.
+        const Variant found =
+            search.column == std::string_view("oriRegion")
+                ? NaturalKey::FindSame(db, u"tblOrigin", QStringLiteral("oriPk"),
+                                       {nation->Value(), dobj.Fields(search.column)->Value()}, Variant::Null())
+                : FirstKey(db,
+                           QStringLiteral("SELECT oriPk FROM tblOrigin WHERE natPk IS ?1 AND ")
+                               + QLatin1String(search.column) + QStringLiteral(" IS ?2 ORDER BY oriPk"),
+                           {nation->Value(), SearchText(dobj.Fields(search.column)->Value())});
         if (!IsAnotherRow(found, mode, own))
             continue;
         if (const auto answer = ResolveClash(lOverwriteMode, found, target))

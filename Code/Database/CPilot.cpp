@@ -3,55 +3,16 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
 
-#include <Dao/TextCollation.h>
-
 #include <QStringList>
-
-#include <cmath>
 
 using namespace Automation;
 
 namespace VXDatabase {
 
 namespace {
-
-// A search of tblPilot built from conditions whose values are bound in order.
-class PilotSearch {
-public:
-    explicit PilotSearch(const Variant& exclude) : m_exclude(exclude) {}
-    void Where(const QString& condition, const Variant& value)
-    {
-        m_params << value;
-        m_conditions << QString(condition).replace(QStringLiteral("?"),
-                                                   QStringLiteral("?") + QString::number(m_params.size()));
-    }
-    // A text column compared to the value under the letter fold: its search key narrows the
-    // search through the index before the texts are compared.
-    void WhereText(const QString& column, const QString& comparison, const Variant& value)
-    {
-        m_conditions << Dao::FoldedKeyCondition(column, value);
-        Where(column + comparison, value);
-    }
-    int32_t Run(const Dao::Database& db)
-    {
-        // A pilot never duplicates itself; without a key of its own nothing is excluded.
-        if (!m_exclude.IsNull())
-            Where(QStringLiteral("pilPk<>?"), m_exclude);
-        const Variant key =
-            FirstKey(db,
-                     QStringLiteral("SELECT pilPk FROM tblPilot WHERE ") + m_conditions.join(QStringLiteral(" AND "))
-                         + QStringLiteral(" ORDER BY pilPk"),
-                     m_params);
-        return key.IsNull() ? 0 : CLng(key);
-    }
-
-private:
-    Variant m_exclude;
-    QStringList m_conditions;
-    QList<Variant> m_params;
-};
 
 QString SlotName(const char* stem, int slot)
 {
@@ -171,22 +132,13 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
 
 int32_t CPilot::FindDuplicatePilot(const CDataObject& dobj, const Variant& exclude) const
 {
-    PilotSearch search(exclude);
-    // Null-safe on both names: a pilot without first name is searched like any other.
-    search.WhereText(QStringLiteral("pilLastName"), QStringLiteral(" IS ?"),
-                     SearchText(dobj.Fields("pilLastName")->Value()));
-    search.WhereText(QStringLiteral("pilFirstName"), QStringLiteral(" IS ?"),
-                     SearchText(dobj.Fields("pilFirstName")->Value()));
-    const Variant identifier = dobj.Fields("pilIDGlobal")->Value();
-    if (!IsBlank(identifier))
-        search.Where(QStringLiteral("(pilIDGlobal=? OR pilIDGlobal IS NULL OR pilIDGlobal='')"), identifier);
     const Variant birthday = dobj.Fields("pilBirthday")->Value();
-    if (!IsBlank(birthday)) {
-        // The calendar day alone: the whole part of the day number, as CAST truncates it.
-        const double day = std::trunc(CDate(birthday).value);
-        search.Where(QStringLiteral("(pilBirthday IS NULL OR CAST(pilBirthday AS INTEGER)=?)"), Variant(day));
-    }
-    return search.Run(m_objCDatabase->DatabaseObject());
+    const Variant found = NaturalKey::FindSame(
+        m_objCDatabase->DatabaseObject(), u"tblPilot", QStringLiteral("pilPk"),
+        {dobj.Fields("pilLastName")->Value(), dobj.Fields("pilFirstName")->Value(), dobj.Fields("pilIDGlobal")->Value(),
+         IsBlank(birthday) ? Variant::Null() : Variant(CDate(birthday).value)},
+        exclude);
+    return found.IsNull() ? 0 : CLng(found);
 }
 
 int32_t CPilot::FindDuplicatePilotNumber(const CDataObject& dobj, const Variant& exclude) const
@@ -194,19 +146,16 @@ int32_t CPilot::FindDuplicatePilotNumber(const CDataObject& dobj, const Variant&
     const Variant number = dobj.Fields("pilNumber")->Value();
     if (IsBlank(number))
         return 0;
-    PilotSearch search(exclude);
-    search.Where(QStringLiteral("pilNumber=?"), Variant(CDbl(number)));
-    return search.Run(m_objCDatabase->DatabaseObject());
+    const Variant holder = NaturalKey::HolderOf(m_objCDatabase->DatabaseObject(), u"tblPilot", QStringLiteral("pilPk"),
+                                    QStringLiteral("pilNumber"), Variant(CDbl(number)), exclude);
+    return holder.IsNull() ? 0 : CLng(holder);
 }
 
 int32_t CPilot::FindDuplicatePilotID(const CDataObject& dobj, const Variant& exclude) const
 {
-    const Variant identifier = dobj.Fields("pilIDGlobal")->Value();
-    if (IsBlank(identifier))
-        return 0;
-    PilotSearch search(exclude);
-    search.WhereText(QStringLiteral("pilIDGlobal"), QStringLiteral("=?"), identifier);
-    return search.Run(m_objCDatabase->DatabaseObject());
+    const Variant holder = NaturalKey::HolderOf(m_objCDatabase->DatabaseObject(), u"tblPilot", QStringLiteral("pilPk"),
+                                    QStringLiteral("pilIDGlobal"), dobj.Fields("pilIDGlobal")->Value(), exclude);
+    return holder.IsNull() ? 0 : CLng(holder);
 }
 
 Variant CPilot::ResolveAttributeValue(const CDataObject& dobj, int slot)

@@ -19,9 +19,10 @@ public:
     HandlerResult Delete(int32_t lPk, bool bDeleteReferences) override;
     HandlerResult Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMode lOverwriteMode) override;
 
-private:
     // Each search answers the key of another pilot, or 0; exclude is the pilot's own key.
     int32_t FindDuplicatePilot(const CDataObject& dobj, const Automation::Variant& exclude) const;
+
+private:
     int32_t FindDuplicatePilotNumber(const CDataObject& dobj, const Automation::Variant& exclude) const;
     int32_t FindDuplicatePilotID(const CDataObject& dobj, const Automation::Variant& exclude) const;
     // The key of the value of slot 1 to 4, found or added; Null for a slot without value.

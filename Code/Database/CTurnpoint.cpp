@@ -3,9 +3,8 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
-
-#include <Dao/TextCollation.h>
 
 using namespace Automation;
 
@@ -41,14 +40,10 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
             origin = Variant(found.KeyOf());
     }
 
-    // The name's search key narrows the search through the index before the names are compared.
-    const Variant name = SearchText(dobj.Fields("trnName")->Value());
-    const Variant duplicate = FirstKey(
-        db,
-        QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE %1 AND trnName IS ?1 AND oriPk IS ?2 AND "
-                       "trnPositionType IS ?3 ORDER BY trnPk")
-            .arg(Dao::FoldedKeyCondition(QStringLiteral("trnName"), name)),
-        {name, origin, SearchText(dobj.Fields("trnPositionType")->Value())});
+    const Variant duplicate = NaturalKey::FindSame(db, u"tblTurnpoint", QStringLiteral("trnPk"),
+                                                   {dobj.Fields("trnName")->Value(), origin,
+                                                    dobj.Fields("trnPositionType")->Value(), dobj.Fields("trnID")->Value()},
+                                                   Variant::Null());
     // Forced, the turnpoint found takes the record's values under its own key: the courses that
     // pass it keep it, and are scored anew where it moved.
     SaveTarget target{mode, own};
@@ -60,11 +55,8 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     // is a second turnpoint, and the save is refused.
     const Variant identifier = dobj.Fields("trnID")->Value();
     if (!IsBlank(identifier)) {
-        const Variant holder = FirstKey(
-            db,
-            QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE %1 AND trnID IS ?1 ORDER BY trnPk")
-                .arg(Dao::FoldedKeyCondition(QStringLiteral("trnID"), identifier)),
-            {identifier});
+        const Variant holder = NaturalKey::HolderOf(db, u"tblTurnpoint", QStringLiteral("trnPk"), QStringLiteral("trnID"),
+                                        identifier, target.mode == enumUpdateModify ? target.key : Variant::Null());
         if (IsAnotherRow(holder, target.mode, target.key)) {
             m_objCDatabase->setLastDuplicatedPk(CLng(holder));
             return HandlerResult::Error(enumInternalErrorTurnpointIDExists);

@@ -3,6 +3,8 @@
 #include "CDatabase.h"
 #include "modValues.h"
 
+#include <QStringList>
+
 using Automation::CLng;
 using Automation::Variant;
 
@@ -88,6 +90,64 @@ HandlerResult SaveRow(Dao::Recordset& rs)
     const int32_t key = CLng(rs.Fields(0).Value());
     rs.Close();
     return HandlerResult::Key(key);
+}
+
+void SlotsFollowAttributeRows(CDatabase& database, const QSet<int32_t>& pilots)
+{
+    if (pilots.isEmpty() || database.FileType() != enumFileCompetition)
+        return;
+    const Dao::Database& db = database.DatabaseObject();
+    QStringList assignments;
+    for (int slot = 1; slot <= 4; ++slot)
+        assignments << QStringLiteral("avaPk%1 = COALESCE((SELECT pa.avaPk FROM tblPilotAttribute pa JOIN "
+                                      "tblAttributeValue v ON v.avaPk = pa.avaPk WHERE pa.pilPk = tblPilot.pilPk AND "
+                                      "v.attPk = (SELECT attPk%1 FROM tblCompetition WHERE comPk = 1) ORDER BY "
+                                      "pa.patPk LIMIT 1), avaPk%1)")
+                           .arg(slot);
+    const QString update = QStringLiteral("UPDATE tblPilot SET ") + assignments.join(QStringLiteral(", "))
+        + QStringLiteral(" WHERE pilPk=?1");
+    auto slotsOf = [&](int32_t pilot) {
+        Dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT avaPk1, avaPk2, avaPk3, avaPk4 FROM tblPilot WHERE pilPk=?1"), Dao::dbOpenSnapshot,
+            {Variant(pilot)});
+        const QList<Variant> values = RowValues(rs);
+        rs.Close();
+        return values;
+    };
+    QSet<int32_t> moved;
+    for (int32_t pilot : pilots) {
+        const QList<Variant> before = slotsOf(pilot);
+        db.Execute(update, {Variant(pilot)});
+        if (slotsOf(pilot) != before)
+            moved.insert(pilot);
+    }
+    database.MarkTasksFedBy(QStringLiteral("tblPilot"), moved);
+}
+
+void MergePilotAttributes(CDatabase& database, int32_t pilot, const CDataObjectCollection& incoming)
+{
+    const Dao::Database& db = database.DatabaseObject();
+    CRecordHandler& values = database.Handler(QStringLiteral("CAttributeValue"));
+    for (const CDataObjectPtr& row : incoming) {
+        CDataObjectPtr value = database.CreateDataObject(QStringLiteral("doAttributeValue"));
+        value->Fields("attName")->setValue(row->Fields("attName")->Value());
+        value->Fields("avaValue")->setValue(row->Fields("avaValue")->Value());
+        const HandlerResult found = values.Update(enumUpdateNew, *value, enumOverwriteReturnPk);
+        if (!found.IsKey())
+            continue;
+        const Variant valueKey(found.KeyOf());
+        const Variant held = FirstKey(db,
+                                      QStringLiteral("SELECT pa.patPk FROM tblPilotAttribute pa JOIN tblAttributeValue "
+                                                     "v ON v.avaPk = pa.avaPk WHERE pa.pilPk = ?1 AND v.attPk = "
+                                                     "(SELECT attPk FROM tblAttributeValue WHERE avaPk = ?2) ORDER BY "
+                                                     "pa.patPk"),
+                                      {Variant(pilot), valueKey});
+        if (held.IsNull())
+            db.Execute(QStringLiteral("INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (?1, ?2)"),
+                       {Variant(pilot), valueKey});
+        else
+            db.Execute(QStringLiteral("UPDATE tblPilotAttribute SET avaPk = ?1 WHERE patPk = ?2"), {valueKey, held});
+    }
 }
 
 } // namespace VXDatabase

@@ -10,6 +10,7 @@
 #include <Dao/Database.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -68,5 +69,16 @@ Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, cons
 void MarkOverwritten(CDatabase& database, const QString& table, const QString& keyName, const SaveTarget& target);
 // Saves the row being written, closes the recordset and answers the row's key (its first column).
 HandlerResult SaveRow(Dao::Recordset& rs);
+
+// A competition's pilot holds the value of each of the competition's four attributes in a slot
+// as well as in his attribute rows: the slots of the pilots follow their rows, and a slot whose
+// attribute a pilot holds no value of stays. The tasks of a pilot whose slot changed are marked
+// for scoring (another group, another team). Nothing in a catalogue, which names no attributes.
+void SlotsFollowAttributeRows(CDatabase& database, const QSet<int32_t>& pilots);
+
+// The incoming attribute rows (fields attName and avaValue) merged into the pilot's: each
+// replaces his stored value of the same attribute or is added, and his values of the other
+// attributes stay. The values are found in this file by attribute name and text, or added.
+void MergePilotAttributes(CDatabase& database, int32_t pilot, const CDataObjectCollection& incoming);
 
 } // namespace VXDatabase

@@ -85,10 +85,10 @@ void CheckGliderClass(QStringView text, const QString& where, int32_t number, co
 {
     bool whole = false;
     const int value = text.trimmed().toInt(&whole);
-    if (!text.isEmpty() && (!whole || value < 1 || value > 3))
+    if (!text.isEmpty() && (!whole || value < 0 || value > 3))
         Raise(number, source,
               QStringLiteral("%1: the glider class '%2' is none the program knows (1 flexible wing, 2 rigid wing, 3 "
-                             "paraglider).")
+                             "paraglider, 0 or empty for none).")
                   .arg(where, text));
 }
 

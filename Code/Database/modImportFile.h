@@ -35,9 +35,10 @@ QByteArray ReadImportFile(const QString& path, int32_t number, const QString& so
 void CheckRecordCharacters(QStringView text, const QString& field, const QString& where, int32_t number,
                            const QString& source);
 
-// Raises number with source when text, a glider's FAI class from outside, is none of the classes a
-// glider can be of (1 flexible wing, 2 rigid wing, 3 paraglider), naming where. Another class
-// would be shown and scored as none of them. The empty text is no class and passes.
+// Raises number with source when text, a glider's FAI class from outside, is none the program
+// writes (1 flexible wing, 2 rigid wing, 3 paraglider; 0 and the empty text are no class, as the
+// glider form shows them, and the shipped catalogue stores them), naming where. Another class
+// would be shown and scored as none of them.
 void CheckGliderClass(QStringView text, const QString& where, int32_t number, const QString& source);
 
 // Why a value of a position column cannot be, or the empty text when it can: a latitude beyond

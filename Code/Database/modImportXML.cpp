@@ -1,8 +1,10 @@
 // Reading the whole-database document into an open file. The rules for changing an existing row
 // and for adding one differ on purpose: an existing turnpoint keeps its name and position and
-// takes only a new origin, an existing pilot loses the attribute values and birthday the
-// document leaves out, and a new result or turnpoint starts from Null rather than from the
-// table's defaults.
+// takes only a new origin, an existing row keeps whatever the document leaves out (a pilot's
+// birthday, his attribute slots; his attribute rows are merged by attribute), and a new result
+// or turnpoint starts from Null rather than from the table's defaults. Which row of the file a
+// row of the document is follows the tables' natural keys (NaturalKey.h), as every other way
+// into the file does.
 //
 // A document comes from outside: it is read whole and every row is checked before the first one
 // is written (names, keys, characters, positions, the competition row, the results' pilots and
@@ -19,7 +21,9 @@
 #include "CRecordHandler.h"
 #include "EnumError.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modImportFile.h"
+#include "modValues.h"
 #include "modXMLExchange.h"
 
 #include <modTools.h>
@@ -199,41 +203,8 @@ struct Column {
 using KeyMap = QHash<int32_t, int32_t>;
 using KeyMaps = QHash<QString, KeyMap>;
 
-// What makes a row of the document the same record as a row of the file. Between two files a
-// key names anything: a pilot, glider, manufacturer, turnpoint or attribute is the same only
-// when these fields agree. A field of kind Always must agree (letter case aside, no value
-// only with no value); one of kind WhereBoth only where both rows hold a value; a Day is a
-// date compared by its calendar day where both hold one.
-enum class Agree { Always, WhereBoth, DayWhereBoth };
-struct IdentityField {
-    const char* column;
-    Agree agree;
-};
-struct Identity {
-    const char* table;
-    std::vector<IdentityField> fields;
-};
-
-const Identity* IdentityOf(const QString& table)
-{
-    static const Identity identities[] = {
-        {"tblAttribute", {{"attName", Agree::Always}}},
-        {"tblAttributeValue", {{"attPk", Agree::Always}, {"avaValue", Agree::Always}}},
-        {"tblTurnpoint", {{"trnName", Agree::Always}, {"trnID", Agree::WhereBoth}}},
-        {"tblManufacturer", {{"manName", Agree::Always}}},
-        {"tblGlider", {{"manPk", Agree::Always}, {"gliName", Agree::Always}}},
-        {"tblPilot",
-         {{"pilLastName", Agree::Always},
-          {"pilFirstName", Agree::Always},
-          {"pilIDGlobal", Agree::WhereBoth},
-          {"pilBirthday", Agree::DayWhereBoth}}},
-        {"tblPilotAttribute", {{"pilPk", Agree::Always}, {"avaPk", Agree::Always}}},
-    };
-    for (const Identity& identity : identities)
-        if (table == QLatin1String(identity.table))
-            return &identity;
-    return nullptr;
-}
+using NaturalKey::Agree;
+using Identity = std::vector<NaturalKey::Field>;
 
 // The columns that hold a key of a table matched by identity: the document's key is written
 // as the key the file took that row under.
@@ -260,26 +231,9 @@ const char* ReferredTable(const QString& table, const QString& column)
     return nullptr;
 }
 
-// A value as the identity compares it: texts folded, numbers and dates as numbers.
-QString Folded(const Variant& value)
+[[noreturn]] void Refuse(const QString& text)
 {
-    if (IsBlank(value))
-        return QString();
-    if (value.IsString())
-        return value.StringValue().toCaseFolded();
-    return QString::number(CDbl(value), 'g', 17);
-}
-
-bool Agrees(Agree agree, const Variant& document, const Variant& file)
-{
-    switch (agree) {
-    case Agree::Always: return Folded(document) == Folded(file);
-    case Agree::WhereBoth: return IsBlank(document) || IsBlank(file) || Folded(document) == Folded(file);
-    case Agree::DayWhereBoth:
-        return IsBlank(document) || IsBlank(file)
-            || std::trunc(CDbl(document)) == std::trunc(CDbl(file));
-    }
-    return false;
+    Raise(enumErrorImportXML, UpdateSource(), text);
 }
 
 // Where one attribute of a row goes, and by which rule.
@@ -303,7 +257,7 @@ public:
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
                 const QHash<int32_t, Variant>* origins, KeyMaps& maps)
         : m_db(db), m_table(table), m_keyName(keyName), m_origins(origins), m_maps(maps),
-          m_identity(IdentityOf(table))
+          m_identity(NaturalKey::Of(table))
     {
     }
     ~TableWriter()
@@ -324,6 +278,7 @@ public:
     // import read again tells that it changed nothing and marks no task.
     struct Keys {
         QSet<int32_t> added, changed, unchanged;
+        QStringList addedNames; // how a message names each row added, in the document's order
         int rekeyed = 0;
     };
 
@@ -339,8 +294,10 @@ public:
             nextKey = std::max(nextKey, held.key());
         for (const XMLNode* row : rows)
             nextKey = std::max(nextKey, *WholeNumber(row->attributes.front().value));
+        const std::vector<std::optional<int32_t>> same = m_identity ? SameRecords(rows) : std::vector<std::optional<int32_t>>();
         Keys keys;
-        for (const XMLNode* row : rows) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const XMLNode* row = rows[r];
             const int32_t key = *WholeNumber(row->attributes.front().value);
             try {
                 // The first element of a key the file did not hold adds the row; any later one
@@ -348,11 +305,13 @@ public:
                 std::optional<int32_t> into;
                 if (m_identity) {
                     const auto earlier = taken.constFind(key);
-                    into = earlier != taken.constEnd() ? std::optional<int32_t>(*earlier) : SameRecord(*row, key);
+                    into = earlier != taken.constEnd() ? std::optional<int32_t>(*earlier) : same[r];
                 } else if (m_rows.contains(key)) {
                     into = key;
                 }
+                CheckHolders(*row, into);
                 if (!into) {
+                    CheckNamed(*row);
                     if (!m_rows.contains(key))
                         m_rs.AddNew(Variant(key));
                     else if (nextKey < kLargestKey)
@@ -365,6 +324,7 @@ public:
                     const int32_t added = CLng(m_rs.Fields(m_keyName).Value());
                     m_rows.insert(added, m_rs.Bookmark());
                     keys.added.insert(added);
+                    keys.addedNames << NameOfRow();
                     into = added;
                 } else {
                     m_rs.setBookmark(m_rows.value(*into));
@@ -379,9 +339,9 @@ public:
                     if (!keys.added.contains(*into))
                         (same ? keys.unchanged : keys.changed).insert(*into);
                 }
+                HoldValues(*into);
                 if (m_identity && !taken.contains(key)) {
                     taken.insert(key, *into);
-                    m_claimed.insert(*into);
                     if (*into != key)
                         ++keys.rekeyed;
                 }
@@ -394,13 +354,124 @@ public:
     }
 
 private:
+    // The columns whose value names one record of the table: a second record with it would make
+    // the file's own record unsaveable and give one person's results to the other.
+    static std::vector<const char*> HeldColumns(const QString& table)
+    {
+        if (table == QLatin1String("tblPilot"))
+            return {"pilNumber", "pilIDGlobal"};
+        if (table == QLatin1String("tblTurnpoint"))
+            return {"trnID"};
+        return {};
+    }
+
+    // How a message names the record the recordset stands on.
+    QString NameOfRow() const
+    {
+        if (m_table == QLatin1String("tblPilot"))
+            return (CStr(NullToText(m_rs.Fields("pilFirstName").Value())) + QLatin1Char(' ')
+                    + CStr(NullToText(m_rs.Fields("pilLastName").Value())))
+                .trimmed();
+        if (m_table == QLatin1String("tblTurnpoint"))
+            return CStr(NullToText(m_rs.Fields("trnName").Value()));
+        return CStr(m_rs.Fields(m_keyName).Value());
+    }
+
+    static Variant NullToText(const Variant& value) { return value.IsNull() ? Variant(QString()) : value; }
+
+    // How a message names the record a row of the document holds.
+    QString NameInDocument(const XMLNode& row) const
+    {
+        auto text = [&](const char* name) {
+            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, name);
+            return attribute ? attribute->value.toString() : QString();
+        };
+        if (m_table == QLatin1String("tblPilot"))
+            return (text("pilFirstName") + QLatin1Char(' ') + text("pilLastName")).trimmed();
+        if (m_table == QLatin1String("tblTurnpoint"))
+            return text("trnName");
+        return row.attributes.front().value.toString();
+    }
+
+    static const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
+    {
+        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+            if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return &attribute;
+        return nullptr;
+    }
+
+    // A held value as the key compares it; a number as the number it spells.
+    static QString HeldText(QStringView text)
+    {
+        if (const std::optional<double> number = PlainDecimal(text))
+            return NaturalKey::Folded(Variant(*number));
+        return NaturalKey::Folded(Variant(text.toString()));
+    }
+
+    // A row that would give a second record a start number, global ID or turnpoint ID is
+    // refused, naming both; into is the row of the file the row is written into, none for a new one.
+    void CheckHolders(const XMLNode& row, std::optional<int32_t> into)
+    {
+        for (const char* column : HeldColumns(m_table)) {
+            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+            if (!attribute || attribute->value.isEmpty())
+                continue;
+            const auto holder = m_holders[QLatin1String(column)].constFind(HeldText(attribute->value));
+            if (holder == m_holders[QLatin1String(column)].constEnd() || (into && *holder == *into))
+                continue;
+            m_rs.setBookmark(m_rows.value(*holder));
+            Refuse(QStringLiteral("the field '%1' gives %2 the value '%3', which belongs to %4 (key %5) already.")
+                       .arg(attribute->name, NameInDocument(row), attribute->value, NameOfRow())
+                       .arg(*holder));
+        }
+    }
+
+    // The held values of the row of the file under key, as it now stands.
+    void HoldValues(int32_t key)
+    {
+        const std::vector<const char*> columns = HeldColumns(m_table);
+        if (columns.empty())
+            return;
+        m_rs.setBookmark(m_rows.value(key));
+        for (const char* column : columns) {
+            QHash<QString, int32_t>& holders = m_holders[QLatin1String(column)];
+            QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
+            const QString old = values.value(key);
+            if (!old.isEmpty() && holders.value(old) == key)
+                holders.remove(old);
+            const QString now = NaturalKey::Folded(m_rs.Fields(QLatin1String(column)).Value());
+            values.insert(key, now);
+            if (!now.isEmpty() && !holders.contains(now))
+                holders.insert(now, key);
+        }
+    }
+
+    // No import adds a pilot without a last name or a turnpoint without a name: no form could
+    // find, name or save such a record again.
+    void CheckNamed(const XMLNode& row) const
+    {
+        const char* name = m_table == QLatin1String("tblPilot")       ? "pilLastName"
+                           : m_table == QLatin1String("tblTurnpoint") ? "trnName"
+                                                                      : nullptr;
+        if (!name)
+            return;
+        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, name);
+        if (!attribute)
+            Refuse(QStringLiteral("the file holds no record under this key, and the element names none (no field "
+                                  "'%1'), so it is no record to add.")
+                       .arg(QLatin1String(name)));
+        if (attribute->value.trimmed().isEmpty())
+            Refuse(QStringLiteral("the field '%1' is empty; a record without it cannot be added.")
+                       .arg(QLatin1String(name)));
+    }
 
     void ReadRows()
     {
         const Dao::Field key = m_rs.Fields(m_keyName);
         std::vector<Dao::Field> fields;
         if (m_identity)
-            for (const IdentityField& field : m_identity->fields)
+            for (const NaturalKey::Field& field : *m_identity)
                 fields.push_back(m_rs.Fields(QLatin1String(field.column)));
         while (!m_rs.EOF_()) {
             const int32_t rowKey = CLng(key.Value());
@@ -414,6 +485,8 @@ private:
             }
             m_rs.MoveNext();
         }
+        for (auto row = m_rows.constBegin(); row != m_rows.constEnd(); ++row)
+            HoldValues(row.key());
     }
 
     // The fields that must always agree, as one text to look rows up by.
@@ -421,34 +494,50 @@ private:
     {
         QStringList parts;
         for (qsizetype i = 0; i < values.size(); ++i)
-            if (m_identity->fields[i].agree == Agree::Always)
-                parts << Folded(values[i]);
+            if ((*m_identity)[size_t(i)].agree == Agree::Always)
+                parts << NaturalKey::Folded(values[i]);
         return parts.join(QChar(0x1f));
     }
 
+    // True when the row names every field of its natural key that must always agree; a row of
+    // only a key and a value is read as a change of the record under that key.
+    bool NamesItsKey(const XMLNode& row) const
+    {
+        for (const NaturalKey::Field& field : *m_identity)
+            if (field.agree == Agree::Always && !AttributeOf(row, field.column))
+                return false;
+        return true;
+    }
+
     // The document row's identity fields as the file would store them: a key through the keys
-    // the file took its table's rows under, any other text as its column converts it. A text the
-    // column refuses is left to the write, which names it.
+    // the file took its table's rows under, an origin through this file's origin for it, any
+    // other text as its column converts it. A text the column refuses is left to the write,
+    // which names it.
     QList<Variant> DocumentIdentity(const XMLNode& row)
     {
         QList<Variant> values;
-        for (const IdentityField& field : m_identity->fields) {
-            const modXMLExchange::XMLAttribute* attribute = nullptr;
-            for (const modXMLExchange::XMLAttribute& candidate : row.attributes)
-                if (candidate.name.compare(QLatin1String(field.column), Qt::CaseInsensitive) == 0)
-                    attribute = &candidate;
+        for (const NaturalKey::Field& field : *m_identity) {
+            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, field.column);
             Variant value = Variant::Null();
+            const QLatin1String column(field.column);
             if (attribute && !attribute->value.isEmpty()) {
-                if (const char* referred = ReferredTable(m_table, QLatin1String(field.column))) {
+                if (const char* referred = ReferredTable(m_table, column)) {
                     const std::optional<int32_t> key = WholeNumber(attribute->value);
                     value = key ? Variant(m_maps.value(QLatin1String(referred)).value(*key, *key))
                                 : Variant(attribute->value.toString());
+                } else if (column == QLatin1String("oriPk")) {
+                    if (m_origins)
+                        value = MatchedOrigin(attribute->value);
+                    else if (const std::optional<double> number = PlainDecimal(attribute->value))
+                        value = Variant(*number);
+                    else
+                        value = Variant(attribute->value.toString());
                 } else if (field.agree == Agree::DayWhereBoth) {
-                    Column& column = ColumnOf(QLatin1String(field.column));
+                    Column& target = ColumnOf(column);
                     try {
                         m_rs.AddNew();
-                        SetText(column, attribute->value);
-                        value = column.field.Value();
+                        SetText(target, attribute->value);
+                        value = target.field.Value();
                     } catch (const Error&) {
                         value = Variant::Null();
                     }
@@ -462,27 +551,120 @@ private:
         return values;
     }
 
-    bool Matches(const QList<Variant>& document, int32_t fileKey) const
+    // The file's row of the record each row of the document holds, which no other row of the
+    // document takes: found before the first row is written, so that the order of the rows
+    // decides nothing. The rows whose global ID, birthday or turnpoint ID agrees with a record
+    // of the file where both hold one take theirs first; the others then take what is left.
+    // Among a row's records of equal strength, the one under the document's key, else the
+    // lowest key. None: the record is new to the file. A row that names no natural key (only
+    // its key and a value) is the record under its key, when the file holds it.
+    std::vector<std::optional<int32_t>> SameRecords(const std::vector<const XMLNode*>& rows)
     {
-        const QList<Variant>& file = m_identities[fileKey];
-        for (qsizetype i = 0; i < document.size(); ++i)
-            if (!Agrees(m_identity->fields[i].agree, document[i], file[i]))
-                return false;
-        return true;
+        struct Candidate {
+            int strength;
+            int32_t key;
+        };
+        std::vector<std::optional<int32_t>> same(rows.size());
+        std::vector<std::vector<Candidate>> candidates(rows.size());
+        QSet<int32_t> seenKeys;
+        std::vector<size_t> open;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
+            // A later element of a key is the same row as the first; Write follows the first.
+            if (seenKeys.contains(key))
+                continue;
+            seenKeys.insert(key);
+            if (!NamesItsKey(*rows[r])) {
+                if (m_rows.contains(key))
+                    same[r] = key;
+                continue;
+            }
+            const QList<Variant> identity = DocumentIdentity(*rows[r]);
+            for (int32_t fileKey : m_byName.value(FirstFields(identity)))
+                if (const std::optional<int> strength = NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
+                    candidates[r].push_back({*strength, fileKey});
+            // A turnpoint ID names the place that holds it: a turnpoint of that name holding the
+            // row's ID is its place, wherever the two files put it.
+            if (const modXMLExchange::XMLAttribute* id = m_table == QLatin1String("tblTurnpoint")
+                                                             ? AttributeOf(*rows[r], "trnID")
+                                                             : nullptr;
+                id && !id->value.isEmpty()) {
+                const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText(id->value));
+                if (holder != m_holders[QStringLiteral("trnID")].constEnd()
+                    && NaturalKey::Folded(m_identities[*holder][0]) == NaturalKey::Folded(identity[0]))
+                    candidates[r].push_back({int(m_identity->size()) + 1, *holder});
+            }
+            std::sort(candidates[r].begin(), candidates[r].end(), [&](const Candidate& a, const Candidate& b) {
+                if (a.strength != b.strength)
+                    return a.strength > b.strength;
+                if ((a.key == key) != (b.key == key))
+                    return a.key == key;
+                return a.key < b.key;
+            });
+            open.push_back(r);
+        }
+        QSet<int32_t> taken;
+        for (const std::optional<int32_t>& key : same)
+            if (key)
+                taken.insert(*key);
+        for (const bool strongOnly : {true, false})
+            for (size_t r : open) {
+                if (same[r])
+                    continue;
+                for (const Candidate& candidate : candidates[r]) {
+                    if (strongOnly && candidate.strength == 0)
+                        break;
+                    if (taken.contains(candidate.key))
+                        continue;
+                    same[r] = candidate.key;
+                    taken.insert(candidate.key);
+                    break;
+                }
+            }
+        if (m_table == QLatin1String("tblPilotAttribute"))
+            SameAttributes(rows, open, same, taken);
+        return same;
     }
 
-    // The file's row of the record the document's row holds, which no other row of the document
-    // has taken: the row under the document's key when it is the same record, else the first
-    // the same record holds under another key. None: the record is new to the file.
-    std::optional<int32_t> SameRecord(const XMLNode& row, int32_t key)
+    // A pilot holds one value of an attribute: a row giving him another value of an attribute
+    // he holds replaces his stored one, and the values of his other attributes stay.
+    void SameAttributes(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
+                        std::vector<std::optional<int32_t>>& same, QSet<int32_t>& taken)
     {
-        const QList<Variant> identity = DocumentIdentity(row);
-        if (m_identities.contains(key) && !m_claimed.contains(key) && Matches(identity, key))
-            return key;
-        for (int32_t candidate : m_byName.value(FirstFields(identity)))
-            if (!m_claimed.contains(candidate) && Matches(identity, candidate))
-                return candidate;
-        return std::nullopt;
+        QHash<int32_t, int32_t> attributeOf; // by value key
+        {
+            Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT avaPk, attPk FROM tblAttributeValue"),
+                                                   Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext())
+                if (!rs.Fields(1).Value().IsNull())
+                    attributeOf.insert(CLng(rs.Fields(0).Value()), CLng(rs.Fields(1).Value()));
+            rs.Close();
+        }
+        auto attribute = [&](const Variant& value) {
+            return IsBlank(value) ? -1 : attributeOf.value(CLng(value), -1);
+        };
+        QHash<QString, QList<int32_t>> byPilotAttribute;
+        for (auto row = m_identities.constBegin(); row != m_identities.constEnd(); ++row)
+            if (!IsBlank(row.value()[0]))
+                byPilotAttribute[NaturalKey::Folded(row.value()[0]) + QLatin1Char(' ')
+                                 + QString::number(attribute(row.value()[1]))]
+                    << row.key();
+        for (size_t r : open) {
+            if (same[r])
+                continue;
+            const QList<Variant> identity = DocumentIdentity(*rows[r]);
+            if (IsBlank(identity[0]) || attribute(identity[1]) < 0)
+                continue;
+            QList<int32_t> held = byPilotAttribute.value(NaturalKey::Folded(identity[0]) + QLatin1Char(' ')
+                                                         + QString::number(attribute(identity[1])));
+            std::sort(held.begin(), held.end());
+            for (int32_t key : std::as_const(held))
+                if (!taken.contains(key)) {
+                    same[r] = key;
+                    taken.insert(key);
+                    break;
+                }
+        }
     }
 
     Column& ColumnOf(const QString& name)
@@ -557,6 +739,14 @@ private:
         column.field.setValue(Variant(text.toString()));
     }
 
+    // True when the text is the stored text as the exchange documents spell it: the file's own
+    // export read back keeps "Jürg" rather than taking the document's "Juerg".
+    static bool IsSpelledAsStored(const Column& column, QStringView text)
+    {
+        const Variant stored = column.field.Value();
+        return stored.IsString() && !text.isEmpty() && modTools::SpelledOut(stored.StringValue()) == text;
+    }
+
     static void SetDecimal(Column& column, QStringView text)
     {
         const std::optional<double> plain = PlainDecimal(text);
@@ -585,8 +775,6 @@ private:
 
     void ChangeRow(const XMLNode& row)
     {
-        if (m_table == QLatin1String("tblPilot"))
-            SetNull(m_changeNulls, {"avaPk1", "avaPk2", "avaPk3", "avaPk4", "pilBirthday"});
         const bool task = m_table == QLatin1String("tblTask");
         const bool turnpoint = m_table == QLatin1String("tblTurnpoint");
         const std::vector<Target>& shape = ShapeOf(row);
@@ -608,7 +796,7 @@ private:
                     target.column->field.setValue(text.isEmpty() ? Variant::Null() : MatchedOrigin(text));
                 } else if (task && target.taskDistance) {
                     SetDecimal(*target.column, text);
-                } else {
+                } else if (!IsSpelledAsStored(*target.column, text)) {
                     SetText(*target.column, text);
                 }
             } catch (...) {
@@ -670,19 +858,15 @@ private:
     const Identity* m_identity;
     QHash<int32_t, QList<Variant>> m_identities; // the identity fields of the rows the file held
     QHash<QString, QList<int32_t>> m_byName;       // those rows by the fields that always agree
-    QSet<int32_t> m_claimed;                       // rows a row of the document was taken into
+    QHash<QString, QHash<QString, int32_t>> m_holders; // by held column: the row holding each value
+    QHash<QString, QHash<int32_t, QString>> m_held;    // by held column: each row's value
     Dao::Recordset m_rs;
     std::map<QString, Column> m_columns; // by name as written; stable for the shapes below
     std::vector<QString> m_shapeNames;
     std::vector<Target> m_shape;
-    std::vector<Column*> m_changeNulls, m_addNulls;
+    std::vector<Column*> m_addNulls;
     QHash<int32_t, Dao::Bookmark> m_rows;
 };
-
-[[noreturn]] void Refuse(const QString& text)
-{
-    Raise(enumErrorImportXML, UpdateSource(), text);
-}
 
 void CheckGliderClass(const XMLNode& row)
 {
@@ -999,7 +1183,7 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
 // of the scores the old row gave; a row the document adds feeds only the document's own tasks,
 // whose marks it brings along.
 TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document, const QString& table,
-                            const QHash<int32_t, Variant>* origins, KeyMaps& maps)
+                            const QHash<int32_t, Variant>* origins, KeyMaps& maps, QSet<int32_t>* written)
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
@@ -1012,7 +1196,24 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
                     RefersToOrigins(table) ? origins : nullptr, maps)
             .Write(rows);
     objDatabase.MarkTasksFedBy(table, keys.changed);
-    return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed, int(keys.unchanged.size())};
+    if (written)
+        *written = keys.added + keys.changed;
+    return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed, int(keys.unchanged.size()),
+            keys.addedNames};
+}
+
+// The slots of the pilots whose attribute rows the import wrote follow those rows.
+void FollowAttributeRows(CDatabase& objDatabase, const QSet<int32_t>& attributeRows)
+{
+    QSet<int32_t> pilots;
+    for (int32_t row : attributeRows) {
+        const Variant pilot = FirstKey(objDatabase.DatabaseObject(),
+                                       QStringLiteral("SELECT pilPk FROM tblPilotAttribute WHERE patPk=?1"),
+                                       {Variant(row)});
+        if (!pilot.IsNull())
+            pilots.insert(CLng(pilot));
+    }
+    SlotsFollowAttributeRows(objDatabase, pilots);
 }
 
 // Runs one step of the import; its failure arrives as the import's error with the cause's
@@ -1085,14 +1286,18 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
         AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps); });
     ImportCounts counts;
     KeyMaps maps;
+    QSet<int32_t> attributeRows;
     for (const TableStep& step : steps) {
         modImportFile::SetInfo(frmProgress, step.progress, transaction, finish);
         const QString table = QLatin1String(step.table);
         AsUpdateStep([&] {
-            counts.tables.insert(table,
-                                 UpdateDBFromXML(objDatabase, document, table, ownKeys ? &origins : nullptr, maps));
+            counts.tables.insert(table, UpdateDBFromXML(objDatabase, document, table, ownKeys ? &origins : nullptr,
+                                                        maps,
+                                                        table == QLatin1String("tblPilotAttribute") ? &attributeRows
+                                                                                                   : nullptr));
         });
     }
+    AsUpdateStep([&] { FollowAttributeRows(objDatabase, attributeRows); });
     finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace VXDatabase {
 class CDatabase;
@@ -23,13 +24,17 @@ enum class ImportKind { Database, Pilots, Turnpoints };
 // document holds as they stand. Pilots, gliders,
 // manufacturers, turnpoints and attributes with their values are matched by who or what they
 // are, never by key alone: a key of the document under which the file holds another record
-// gives the row another key (the same record's, found by its names, or a new one), and what
-// refers to it follows it.
+// gives the row another key (the same record's, found by its natural key, or a new one), and
+// what refers to it follows it. A row that names no natural key (only its key and values)
+// changes the record under its key. A row that would give a second record a start number,
+// global ID or turnpoint ID, or would add a pilot without last name or a turnpoint without
+// name, is refused with the whole document.
 struct TableCounts {
     int added = 0;
     int changed = 0;
     int rekeyed = 0;
     int unchanged = 0;
+    QStringList addedNames; // the rows added, as a message names them, in the document's order
 };
 
 struct ImportCounts {

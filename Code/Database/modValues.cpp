@@ -168,6 +168,17 @@ Variant TextToFieldValue(const QString& text, int32_t fieldType)
     }
 }
 
+QString SpelledOut(QString text)
+{
+    static const std::pair<QChar, const char*> spelledOut[] = {
+        {QChar(0x00E4), "ae"}, {QChar(0x00C4), "Ae"}, {QChar(0x00F6), "oe"}, {QChar(0x00D6), "Oe"},
+        {QChar(0x00FC), "ue"}, {QChar(0x00DC), "Ue"}, {QChar(0x00DF), "ss"},
+    };
+    for (const auto& [character, replacement] : spelledOut)
+        text.replace(character, QLatin1String(replacement));
+    return text;
+}
+
 QString ValueToXMLText(const Variant& value, bool spellOut)
 {
     // An infinity or NaN (from a file another program wrote) has no spelling any reader of the
@@ -200,15 +211,7 @@ QString ValueToXMLText(const Variant& value, bool spellOut)
     }
     default: text = CStr(value); break;
     }
-    static const std::pair<QChar, const char*> spelledOut[] = {
-        {QChar(0x00E4), "ae"}, {QChar(0x00C4), "Ae"}, {QChar(0x00F6), "oe"}, {QChar(0x00D6), "Oe"},
-        {QChar(0x00FC), "ue"}, {QChar(0x00DC), "Ue"}, {QChar(0x00DF), "ss"},
-    };
-    if (spellOut) {
-        for (const auto& [character, replacement] : spelledOut)
-            text.replace(character, QLatin1String(replacement));
-    }
-    return text;
+    return spellOut ? SpelledOut(std::move(text)) : text;
 }
 
 } // namespace modTools

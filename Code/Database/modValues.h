@@ -40,5 +40,7 @@ Automation::Variant TextToFieldValue(const QString& text, int32_t fieldType);
 // spelled out. A document that only this program reads back (the conversion's scratch file)
 // keeps every letter as stored: spellOut false.
 QString ValueToXMLText(const Automation::Variant& value, bool spellOut = true);
+// A text with the German umlauts and ß spelled out as the exchange documents write them.
+QString SpelledOut(QString text);
 
 } // namespace modTools

@@ -241,13 +241,9 @@ QString CountLine(const char* key, const VXDatabase::modImportXML::TableCounts& 
                                               Automation::Variant(found), Automation::Variant(int32_t(counts.rekeyed)));
 }
 
-// A turnpoint the file holds keeps its name and position whatever the document says of it.
 QString TurnpointLine(const VXDatabase::modImportXML::TableCounts& counts)
 {
-    return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountTurnpoints"),
-                                              Automation::Variant(int32_t(counts.added)),
-                                              Automation::Variant(int32_t(counts.changed + counts.unchanged)),
-                                              Automation::Variant(int32_t(counts.rekeyed)));
+    return CountLine("MessageImportCountTurnpoints", counts);
 }
 
 // An import writes into its file; one that another copy of the program has open is only read
@@ -411,11 +407,16 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             return true;
         },
         [&] {
-            TellCounts(strImportPath, strDatabasePath,
-                       {CountLine("MessageImportCountPilots", counts.Of("tblPilot")),
-                        CountLine("MessageImportCountGliders", counts.Of("tblGlider")),
-                        CountLine("MessageImportCountManufacturers", counts.Of("tblManufacturer")),
-                        TurnpointLine(counts.Of("tblTurnpoint"))});
+            QStringList lines = {CountLine("MessageImportCountPilots", counts.Of("tblPilot")),
+                                 CountLine("MessageImportCountGliders", counts.Of("tblGlider")),
+                                 CountLine("MessageImportCountManufacturers", counts.Of("tblManufacturer")),
+                                 TurnpointLine(counts.Of("tblTurnpoint"))};
+            // A federation list adds whoever it holds: the director sees whom.
+            const QStringList added = counts.Of("tblPilot").addedNames;
+            if (!added.isEmpty())
+                lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportAddedPilots"),
+                                                            FirstNames(added));
+            TellCounts(strImportPath, strDatabasePath, lines);
         });
 }
 

@@ -66,7 +66,9 @@ TEST_F(DatabaseImport, ADatabaseComesBackTableByTable)
                 if (row[size_t(latitude)].IsNull())
                     row[size_t(latitude)] = Variant(0.0);
         }
-        const std::vector<Row> actual = Rows(*m_db, table.name, table.attributes);
+        // A row the new file holds already (the template's nations) keeps its letters where the
+        // document spells them out.
+        const std::vector<Row> actual = ExportedRows(*m_db, table);
         ASSERT_EQ(actual.size(), expected.size()) << table.name.toStdString();
         for (size_t i = 0; i < actual.size(); ++i)
             EXPECT_EQ(actual[i], expected[i]) << table.name.toStdString() << "\n  expected " << Text(expected[i])
@@ -100,7 +102,7 @@ TEST_F(DatabaseImport, TheExportOfAWizardMadeCatalogueComesBackWhole)
     copy->ImportDBFromXML(path, nullptr);
     for (const DocumentTable& table : DocumentTables()) {
         std::vector<Row> expected = ExportedRows(*source, table);
-        const std::vector<Row> actual = Rows(*copy, table.name, table.attributes);
+        const std::vector<Row> actual = ExportedRows(*copy, table);
         ASSERT_EQ(actual.size(), expected.size()) << table.name.toStdString();
         for (size_t i = 0; i < actual.size(); ++i)
             EXPECT_EQ(actual[i], expected[i]) << table.name.toStdString() << "\n  expected " << Text(expected[i])
@@ -167,9 +169,10 @@ TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
                  R"(<tblTurnpoint trnPk="8" trnName="also kept" oriPk=""/>)"
                  R"(<tblTask tasPk="9" tasName="Day 1" tasDistance=""/>)"),
         nullptr);
-    // Left out for Null: the birthday and the second attribute value are cleared.
+    // What the row gives is written, an empty number as none; the birthday and the second
+    // attribute value it does not give stay.
     EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilLastName", "pilBirthday", "avaPk1", "avaPk2", "pilNumber"}),
-        std::vector<Row>({{Variant("OTT"), Variant::Null(), Variant(3), Variant::Null(), Variant::Null()}}));
+        std::vector<Row>({{Variant("OTT"), Variant(Date{30000}), Variant(3), Variant(2), Variant::Null()}}));
     // A turnpoint keeps its name and position and takes only a non-empty origin.
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "oriPk"}),
         std::vector<Row>({{Variant(7), Variant("Kept"), Variant(46.5), Variant(4)},
@@ -344,7 +347,7 @@ TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndChangesNothing)
     Fill(*m_db);
     const QString path = Document(R"(<tblAttribute attPk="3" attName="Club"/>)"
                                   R"(<tblPilot pilPk="5" pilLastName="Ott"/>)"
-                                  "\n" R"(<tblPilot pilPk="6" pilSex="male"/>)"
+                                  "\n" R"(<tblPilot pilPk="6" pilLastName="Six" pilSex="male"/>)"
                                   R"(<tblPilot pilPk="7" pilLastName="Later"/>)"
                                   R"(<tblTask tasPk="9" tasName="Day"/>)");
     ExpectRefusedUnchanged(
@@ -357,7 +360,7 @@ TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndChangesNothing)
         EXPECT_TRUE(e.Description().startsWith("<Error/3421/DAO.Field/")) << e.Description().toStdString();
     }
     EXPECT_EQ(m_progress.values.back(), 60);
-    WriteFile(path, QByteArray(R"(<VEXAL><tblPilot pilPk="6" pilSex="1"/></VEXAL>)"));
+    WriteFile(path, QByteArray(R"(<VEXAL><tblPilot pilPk="6" pilLastName="Six" pilSex="1"/></VEXAL>)"));
     m_db->ImportDBFromXML(path, &m_progress);
     EXPECT_EQ(CLng(Value(*m_db, "SELECT pilSex FROM tblPilot WHERE pilPk = 6")), 1);
 }

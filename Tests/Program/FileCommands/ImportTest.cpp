@@ -369,7 +369,7 @@ TEST_F(ImportTest, ImportLogIsOfferedAfterEachSuccessfulImportOnly)
     TestProgram::Messages().clear();
     TestProgram::SetAnswer(Automation::vbYes);
     Commands::ImportPilots(target, m_sourceXml);
-    ASSERT_EQ(MessagesOf("MessageImportError").size(), 1);
+    ASSERT_EQ(MessagesOf("MessageImportError").size(), 1) << TestProgram::Messages().join("\n").toStdString();
     ASSERT_EQ(m_desktop.opened.size(), 1);
     EXPECT_EQ(m_desktop.opened[0], QUrl::fromLocalFile(modMain::ImportLogPath));
     EXPECT_EQ(Bytes(modMain::ImportLogPath), "line 3: unknown nation");
@@ -686,8 +686,12 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
         << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("Gliders: 1 added, 0 updated, 0 unchanged; 1 of them under another key"))
         << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("Turnpoints: 5 added; 0 kept as the file holds them; 1 of them under another key"))
+    EXPECT_TRUE(told[0].contains("Turnpoints: 5 added, 0 updated, 0 unchanged; 1 of them under another key"))
         << told[0].toStdString();
+    // The pilots the list added are named.
+    const qsizetype added = told[0].indexOf("Pilots added: ");
+    ASSERT_GE(added, 0) << told[0].toStdString();
+    EXPECT_EQ(told[0].mid(added), "Pilots added: Anna Berg, Lea Moser.");
 
     // The same document again: every record is found where the first import put it, nothing is
     // written and no task is marked.
@@ -703,7 +707,7 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
         << same[0].toStdString();
     EXPECT_TRUE(same[0].contains("Gliders: 0 added, 0 updated, 1 unchanged; 1 of them under another key"))
         << same[0].toStdString();
-    EXPECT_TRUE(same[0].contains("Turnpoints: 0 added; 5 kept as the file holds them; 1 of them under another key"))
+    EXPECT_TRUE(same[0].contains("Turnpoints: 0 added, 0 updated, 5 unchanged; 1 of them under another key"))
         << same[0].toStdString();
 
     // The turnpoints again: the file holds each, one under another key than the document's.
@@ -711,7 +715,7 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     Commands::ImportTurnpoint(target, m_sourceXml);
     const QStringList kept = MessagesOf("MessageImportDone");
     ASSERT_EQ(kept.size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_TRUE(kept[0].contains("Turnpoints: 0 added; 5 kept as the file holds them; 1 of them under another key"))
+    EXPECT_TRUE(kept[0].contains("Turnpoints: 0 added, 0 updated, 5 unchanged; 1 of them under another key"))
         << kept[0].toStdString();
     EXPECT_EQ(Count(target, "tblTurnpoint"), kOziTurnpoints + 1);
 

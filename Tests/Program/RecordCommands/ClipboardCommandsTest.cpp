@@ -303,8 +303,9 @@ TEST_F(ClipboardCommandsTest, ClipboardTextsFromOutsideCopyOnlyTheRecordsOfTheir
 }
 
 // A glider of a class no list of the program offers (written by another program) is refused by
-// the paste, naming it and its class, as the exchange import refuses it; the target takes none.
-TEST_F(ClipboardCommandsTest, AGliderOfAClassTheProgramDoesNotKnowIsNotPasted)
+// the paste, naming it and its class, as the exchange import refuses it; class 0, as the shipped
+// catalogue stores a glider of no class, is pasted.
+TEST_F(ClipboardCommandsTest, AGliderOfAClassTheProgramNeverWritesIsNotPasted)
 {
     const QString source = NewCompetition("source.mdb");
     Change(source, "INSERT INTO tblManufacturer (manPk, manName) VALUES (1, 'Ozone')");
@@ -320,9 +321,9 @@ TEST_F(ClipboardCommandsTest, AGliderOfAClassTheProgramDoesNotKnowIsNotPasted)
         const char* gliders;
     } cases[] = {
         {1, "Ozone Rush: the glider class '5' is none the program knows", ""},
-        {2, "Ozone Zeno: the glider class '0' is none the program knows", ""},
-        {3, "Ozone Delta: the glider class '1.5' is none the program knows", ""},
-        {4, nullptr, "Swift 2"},
+        {2, nullptr, "Zeno 0"},
+        {3, "Ozone Delta: the glider class '1.5' is none the program knows", "Zeno 0"},
+        {4, nullptr, "Zeno 0, Swift 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -395,6 +396,24 @@ TEST_F(ClipboardCommandsTest, AnOverwriteChangesTheRecordInPlaceAndKeepsWhatRefe
          2, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES (7, 40, 'Tirol', 'T');",
          "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES (9, 40, 'Tirol', 'TI');"
          "UPDATE tblPilot SET oriPk = 9 WHERE pilPk = 7;"},
+        // In the target Cole flies for the club Flyers and the team North, both in slots; the
+        // source knows only his new club, Eagles. He takes the club and keeps his team, in his
+        // rows and in the slots.
+        {"a pilot's attributes, Yes", "Pilot", {2}, "cmdYes", "Club=Eagles Team=North slots Eagles North",
+         "SELECT (SELECT group_concat(x, ' ') FROM (SELECT a.attName || '=' || v.avaValue AS x FROM tblPilotAttribute "
+         "AS pa JOIN tblAttributeValue AS v ON v.avaPk = pa.avaPk JOIN tblAttribute AS a ON a.attPk = v.attPk WHERE "
+         "pa.pilPk = 8 ORDER BY a.attName)) || ' slots ' || (SELECT v1.avaValue || ' ' || v2.avaValue FROM tblPilot "
+         "AS p JOIN tblAttributeValue AS v1 ON v1.avaPk = p.avaPk1 JOIN tblAttributeValue AS v2 ON v2.avaPk = "
+         "p.avaPk2 WHERE p.pilPk = 8)",
+         2,
+         "INSERT INTO tblAttribute (attPk, attName) VALUES (4, 'Club');"
+         "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (5, 4, 'Eagles');"
+         "INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (2, 5);",
+         "INSERT INTO tblAttribute (attPk, attName) VALUES (2, 'Club'), (3, 'Team');"
+         "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (3, 2, 'Flyers'), (4, 3, 'North');"
+         "INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (8, 3), (8, 4);"
+         "UPDATE tblCompetition SET attPk1 = 2, attPk2 = 3;"
+         "UPDATE tblPilot SET avaPk1 = 3, avaPk2 = 4 WHERE pilPk = 8;"},
         // Cole holds the target's value "Flyers" (key 3) of the attribute "Club"; the value the
         // target holds is kept, without a question.
         {"an attribute value a pilot holds", "AttributeValue", {5}, "cmdYes", "3 Club Flyers Cole",

@@ -125,8 +125,10 @@ TEST_F(CompetitionWizardTest, FinishBuildsTheFileFromEveryPage)
     EXPECT_EQ(Column(path, QStringLiteral("SELECT oriRegion FROM tblOrigin WHERE natPk IS NOT NULL ORDER BY oriRegion")),
               (QStringList{QStringLiteral("Bern"), QStringLiteral("Tirol")}));
     EXPECT_EQ(Column(path, QStringLiteral("SELECT avaValue FROM tblAttributeValue")), QStringList{QStringLiteral("Eagles")});
-    EXPECT_EQ(Column(path, QStringLiteral("SELECT trnName FROM tblTurnpoint ORDER BY trnName")),
-              (QStringList{QStringLiteral("Aarberg"), QStringLiteral("Telfs")}));
+    // Each turnpoint keeps the region the catalogue gives it.
+    EXPECT_EQ(Column(path, QStringLiteral("SELECT t.trnName || ' ' || IFNULL(o.oriRegion, '-') FROM tblTurnpoint t "
+                                          "LEFT JOIN tblOrigin o ON o.oriPk = t.oriPk ORDER BY t.trnName")),
+              (QStringList{QStringLiteral("Aarberg Bern"), QStringLiteral("Telfs Tirol")}));
     EXPECT_EQ(Column(path, QStringLiteral("SELECT attName FROM tblAttribute ORDER BY attName")),
               (QStringList{QStringLiteral("Club"), QStringLiteral("Team")}));
     // The catalogue's string once, and the language file's own strings.
@@ -273,6 +275,47 @@ TEST_F(CompetitionWizardTest, AFinishThatFailsRaisesAndLeavesTheOldFile)
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<WaitForm*>(window) && window->isVisible()) << "the wait window is closed";
     EXPECT_EQ(NewFiles({QStringLiteral("Cup.mdb")}), QStringList());
+}
+
+// The catalogue's gliders are taken by the rule of every other way in: class 0, as the shipped
+// catalogue stores a glider of no class, is taken; a class the program never writes stops the
+// take-over, naming the glider, and no file is made.
+TEST_F(CompetitionWizardTest, TheTakeOverTakesGlidersOfNoClassAndNamesOneOfAnUnknownClass)
+{
+    for (const int badClass : {0, 5}) {
+        SCOPED_TRACE(badClass);
+        const QString catalog = SampleCatalog(QStringLiteral("Alps%1.mdb").arg(badClass), {{"A01", "Aarberg", 1}});
+        {
+            VXDatabase::CDatabase db;
+            db.setPath(catalog);
+            db.OpenDB();
+            db.DatabaseObject().Execute(QStringLiteral("UPDATE tblGlider SET gliFAIClass = ?1 WHERE gliName = 'Zenit'"),
+                                        {Automation::Variant(badClass)});
+            db.CloseDB();
+        }
+        const QString name = QStringLiteral("Cup%1").arg(badClass);
+        CWizardCompetition wizard;
+        PageScript script({
+            StartPage(name), Press("cmdNext"), Press("cmdNext"), CatalogPage(catalog), Press("cmdNext"),
+            Press("cmdNext"), Press("cmdFinish"),
+        });
+        if (badClass == 0) {
+            EXPECT_EQ(wizard.Run(), 1);
+            EXPECT_EQ(Column(m_data + QLatin1Char('/') + name + QStringLiteral(".mdb"),
+                             QStringLiteral("SELECT gliName || ' ' || gliFAIClass FROM tblGlider ORDER BY gliName")),
+                      (QStringList{QStringLiteral("Aero 3"), QStringLiteral("Zenit 0")}));
+            continue;
+        }
+        try {
+            wizard.Run();
+            ADD_FAILURE() << "the take-over went through";
+        } catch (const Automation::Error& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("Skyworks Zenit: the glider class '5'")))
+                << e.Description().toStdString();
+        }
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(QFile::exists(m_data + QLatin1Char('/') + name + QStringLiteral(".mdb")));
+    }
 }
 
 TEST_F(CompetitionWizardTest, AnExistingFileIsReplacedOnlyWhenTheUserAgreesAndNeverAnOpenOne)

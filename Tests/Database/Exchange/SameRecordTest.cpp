@@ -1,0 +1,320 @@
+// Which record of the file an incoming pilot or turnpoint is: one table of cases per table,
+// passed both by the pilot and turnpoint imports and by the record handlers, so that every way
+// into a file takes the same person or place for the same. The cases the rule always got right
+// come first.
+#include "ExchangeFixture.h"
+
+#include <modImportXML.h>
+#include <modValues.h>
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+class SameRecord : public ExchangeFixture {
+protected:
+    void SetUp() override { m_db = NewFile("target.mdb"); }
+
+    QString Document(const QByteArray& body)
+    {
+        const QString path = FilePath("in.xml");
+        WriteFile(path, "<VEXAL>" + body + "</VEXAL>");
+        return path;
+    }
+
+    int32_t NationKey(const char* code) const
+    {
+        return CLng(Value(*m_db, "SELECT natPk FROM tblNation WHERE natCode3 = ?1", {Variant(code)}));
+    }
+
+    std::unique_ptr<CDatabase> m_db;
+};
+
+// The file's pilots: Jürg Müller (ID CH-7, born 1 January 1980), Hans Meier (ID CH-2), Anna
+// Berg (neither). Key 0 in a case: a pilot new to the file.
+struct PilotCase {
+    const char* name;
+    const char* first;
+    const char* last;
+    const char* id;
+    const char* birthday;
+    int32_t same;
+};
+
+const PilotCase kPilotCases[] = {
+    {"his names", "Hans", "Meier", "", "", 2},
+    {"her names in capitals", "ANNA", "berg", "", "", 3},
+    {"names and ID", "Hans", "Meier", "CH-2", "", 2},
+    {"another first name", "Urs", "Berg", "", "", 0},
+    {"another ID", "Hans", "Meier", "CH-9", "", 0},
+    {"another birthday", "Jürg", "Müller", "", "02.01.1980", 0},
+    {"an ID and a birthday where the file holds neither", "Anna", "Berg", "AT-1", "05.05.1990", 3},
+    {"umlauts as the export spells them", "Juerg", "Mueller", "CH-7", "01.01.1980", 1},
+    {"umlauts spelled out in capitals", "JUERG", "MUELLER", "", "", 1},
+};
+
+void FillPilots(const CDatabase& db)
+{
+    db.DatabaseObject().Execute(QStringLiteral(
+        "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilBirthday) VALUES "
+        "(1, 'Jürg', 'Müller', 'CH-7', 29221), (2, 'Hans', 'Meier', 'CH-2', NULL), (3, 'Anna', 'Berg', NULL, NULL)"));
+}
+
+QByteArray PilotRow(const PilotCase& c)
+{
+    QByteArray row = QByteArray(R"(<tblPilot pilPk="900" pilFirstName=")") + c.first + R"(" pilLastName=")" + c.last
+        + R"(" pilSponsor="Incoming")";
+    if (*c.id)
+        row += QByteArray(R"( pilIDGlobal=")") + c.id + '"';
+    if (*c.birthday)
+        row += QByteArray(R"( pilBirthday=")") + c.birthday + '"';
+    return row + "/>";
+}
+
+} // namespace
+
+TEST_F(SameRecord, APilotIsTheSameForTheImportAndTheHandler)
+{
+    for (const PilotCase& c : kPilotCases) {
+        SCOPED_TRACE(c.name);
+        Exec(*m_db, "DELETE FROM tblPilot");
+        FillPilots(*m_db);
+        const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(Document("<tblPilot>" + PilotRow(c)
+                                                                                     + "</tblPilot>"),
+                                                                            nullptr);
+        EXPECT_EQ(counts.Of("tblPilot").added, c.same ? 0 : 1);
+        EXPECT_EQ(RowCount(*m_db, "tblPilot"), c.same ? 3 : 4);
+        if (c.same) {
+            EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = ?1", {Variant(c.same)})),
+                      "Incoming");
+        }
+
+        Exec(*m_db, "DELETE FROM tblPilot");
+        FillPilots(*m_db);
+        CDataObjectPtr pilot = m_db->CreateDataObject(QStringLiteral("doPilot"));
+        pilot->Fields("pilFirstName")->setValue(Variant(QString::fromUtf8(c.first)));
+        pilot->Fields("pilLastName")->setValue(Variant(QString::fromUtf8(c.last)));
+        if (*c.id)
+            pilot->Fields("pilIDGlobal")->setValue(Variant(c.id));
+        if (*c.birthday)
+            pilot->Fields("pilBirthday")->setValue(Variant(modTools::TextToDate(QString::fromLatin1(c.birthday))));
+        const HandlerResult found =
+            m_db->Handler(QStringLiteral("CPilot")).Update(enumUpdateNew, *pilot, enumOverwriteReturnPk);
+        ASSERT_TRUE(found.IsKey());
+        if (c.same)
+            EXPECT_EQ(found.KeyOf(), c.same);
+        else
+            EXPECT_GT(found.KeyOf(), 3);
+    }
+}
+
+namespace {
+
+// The file's turnpoints: Goal in Tyrol (ID G1), Goal in Carinthia, Grüsch in Graubünden (ID
+// GRU), all given in degrees. A case gives the nation, the region and how the position is given.
+struct TurnpointCase {
+    const char* name;
+    const char* turnpoint;
+    const char* nation;
+    const char* region;
+    const char* type;
+    const char* id;
+    int32_t same;
+};
+
+const TurnpointCase kTurnpointCases[] = {
+    {"its name and region", "Goal", "AUT", "Tirol", "GEO", "", 1},
+    {"its name, region and ID", "goal", "AUT", "Tirol", "GEO", "G1", 1},
+    {"the other region of that name", "Goal", "AUT", "Kärnten", "GEO", "", 2},
+    {"a region of neither", "Goal", "AUT", "Salzburg", "GEO", "", 0},
+    {"the same name given in UTM", "Goal", "AUT", "Tirol", "UTM", "", 0},
+    {"another ID", "Goal", "AUT", "Tirol", "GEO", "G7", 0},
+    {"umlauts as the export spells them", "Gruesch", "CHE", "Graubuenden", "GEO", "GRU", 3},
+};
+
+} // namespace
+
+TEST_F(SameRecord, ATurnpointIsTheSameForTheImportAndTheHandler)
+{
+    const int32_t austria = NationKey("AUT");
+    const int32_t switzerland = NationKey("CHE");
+    auto fill = [&] {
+        Exec(*m_db, "DELETE FROM tblTurnpoint");
+        Exec(*m_db, "DELETE FROM tblOrigin");
+        Exec(*m_db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (11, ?1, 'Tirol'), (12, ?1, 'Kärnten'), "
+                    "(13, ?2, 'Graubünden')",
+             {Variant(austria), Variant(switzerland)});
+        Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                    "trnPositionLatitudeDirection, oriPk) VALUES (1, 'Goal', 'G1', 'GEO', 47.1, 'N', 11), "
+                    "(2, 'Goal', NULL, 'GEO', 46.6, 'N', 12), (3, 'Grüsch', 'GRU', 'GEO', 46.9, 'N', 13)");
+    };
+    for (const TurnpointCase& c : kTurnpointCases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        const QByteArray nation = QByteArray::number(NationKey(c.nation));
+        QByteArray row = QByteArray(R"(<tblTurnpoint trnPk="900" trnName=")") + c.turnpoint + R"(" trnPositionType=")"
+            + c.type + R"(" trnPositionLatitudeDecimal="45" trnPositionLatitudeDirection="N" trnPositionEastings="500" )"
+            + R"(trnPositionNorthings="5000" trnPositionMapZone="32" oriPk="7")";
+        if (*c.id)
+            row += QByteArray(R"( trnID=")") + c.id + '"';
+        const modImportXML::ImportCounts counts = m_db->ImportTurnpointsFromXML(
+            Document(R"(<tblNation><tblNation natPk=")" + nation + R"(" natCode3=")" + c.nation
+                     + R"("/></tblNation><tblOrigin><tblOrigin oriPk="7" natPk=")" + nation + R"(" oriRegion=")"
+                     + c.region + R"("/></tblOrigin><tblTurnpoint>)" + row + "/></tblTurnpoint>"),
+            nullptr);
+        EXPECT_EQ(counts.Of("tblTurnpoint").added, c.same ? 0 : 1);
+        EXPECT_EQ(counts.Of("tblTurnpoint").changed, 0);
+        // Whatever the case, the file's own turnpoints keep their regions.
+        EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "oriPk"}).size(), size_t(c.same ? 3 : 4));
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT oriPk FROM tblTurnpoint WHERE trnPk = 1")), 11);
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT oriPk FROM tblTurnpoint WHERE trnPk = 2")), 12);
+
+        fill();
+        CDataObjectPtr turnpoint = m_db->CreateDataObject(QStringLiteral("doTurnpoint"));
+        turnpoint->Fields("trnName")->setValue(Variant(QString::fromUtf8(c.turnpoint)));
+        turnpoint->Fields("natCode3")->setValue(Variant(c.nation));
+        turnpoint->Fields("oriRegion")->setValue(Variant(QString::fromUtf8(c.region)));
+        turnpoint->Fields("trnPositionType")->setValue(Variant(c.type));
+        if (*c.id)
+            turnpoint->Fields("trnID")->setValue(Variant(c.id));
+        const HandlerResult found =
+            m_db->Handler(QStringLiteral("CTurnpoint")).Update(enumUpdateNew, *turnpoint, enumOverwriteReturnPk);
+        ASSERT_TRUE(found.IsKey());
+        if (c.same)
+            EXPECT_EQ(found.KeyOf(), c.same);
+        else
+            EXPECT_GT(found.KeyOf(), 3);
+    }
+}
+
+// The document holds Hans Meier twice, first without an ID, then with the file's Hans's ID: the
+// row whose ID agrees takes the file's Hans whatever its place, and the other is a new pilot.
+TEST_F(SameRecord, AnAgreeingIDDecidesWhateverTheOrderOfTheRows)
+{
+    for (const bool idFirst : {false, true}) {
+        SCOPED_TRACE(idFirst ? "the row with the ID first" : "the row without ID first");
+        Exec(*m_db, "DELETE FROM tblPilot");
+        Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES (5, 'Hans', 'Meier', 'A')");
+        const QByteArray withID = R"(<tblPilot pilPk="1" pilFirstName="Hans" pilLastName="Meier" pilIDGlobal="A" pilSponsor="ID"/>)";
+        const QByteArray without = R"(<tblPilot pilPk="2" pilFirstName="Hans" pilLastName="Meier" pilSponsor="none"/>)";
+        m_db->ImportPilotsFromXML(Document("<tblPilot>" + (idFirst ? withID + without : without + withID) + "</tblPilot>"),
+                                  nullptr);
+        EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = 5")), "ID");
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilot WHERE pilIDGlobal = 'A'")), 1);
+        EXPECT_EQ(RowCount(*m_db, "tblPilot"), 2);
+    }
+}
+
+// A competition and a catalogue, each with umlauts, a glider of class 0 (as the shipped
+// catalogue stores it), attributes, turnpoints of two regions and results, exported and read
+// back into themselves: nothing is added, changed or marked, and a second read-back says so.
+TEST_F(SameRecord, AFilesOwnExportReadBackChangesNothing)
+{
+    for (const int32_t type : {int32_t(enumFileCompetition), int32_t(enumFileCatalog)}) {
+        SCOPED_TRACE(type == enumFileCompetition ? "competition" : "catalogue");
+        auto file = NewFile(type == enumFileCompetition ? "own.mdb" : "own-catalog.mdb", type);
+        Fill(*file);
+        Exec(*file, "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (62, 'Zeno', 0, 51)");
+        Exec(*file, "UPDATE tblPilot SET gliPk = 62 WHERE pilPk = 82");
+        Exec(*file, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (33, 40, 'Kärnten')");
+        Exec(*file, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                    "trnPositionLatitudeDirection, oriPk) VALUES (43, 'Grüsch', 'GRU', 'GEO', 46.9, 'N', 33)");
+        Exec(*file, "UPDATE tblTask SET tasNeedsComputing = 0");
+        const QString before = TableDump(*file);
+        const QString path = FilePath("own.xml");
+        file->ExportDB(path, enumDB4, enumExportXML, nullptr);
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE(pass);
+            const modImportXML::ImportCounts counts =
+                modImportXML::ImportXML(*file, path, modImportXML::ImportKind::Database, nullptr);
+            for (auto table = counts.tables.constBegin(); table != counts.tables.constEnd(); ++table) {
+                EXPECT_EQ(table->added, 0) << table.key().toStdString();
+                EXPECT_EQ(table->changed, 0) << table.key().toStdString();
+            }
+            EXPECT_EQ(counts.Of("tblPilot").unchanged, 2);
+            EXPECT_EQ(counts.Of("tblTurnpoint").unchanged, 3);
+            EXPECT_EQ(TableDump(*file), before);
+        }
+        const QString pilots = FilePath("pilots.xml");
+        file->ExportDB(pilots, enumDB4, enumExportXML, nullptr);
+        const modImportXML::ImportCounts counts = file->ImportPilotsFromXML(pilots, nullptr);
+        EXPECT_EQ(counts.Of("tblPilot").added, 0);
+        EXPECT_EQ(counts.Of("tblGlider").added, 0);
+        EXPECT_EQ(TableDump(*file), before);
+    }
+}
+
+// The file holds Hans Meyer (renamed from Meier) with number 8 and ID CH-2, and the turnpoint
+// Grüsch with ID GRU. A row that is none of the file's records but would give a second record
+// one of those is refused with the document, naming both, and nothing is written; so is a row
+// that names no record to add.
+TEST_F(SameRecord, ARowThatWouldBreakTheFilesRulesIsRefused)
+{
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, pilIDGlobal) "
+                "VALUES (81, 'Hans', 'Meyer', 8, 'CH-2')");
+    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                "trnPositionLatitudeDirection) VALUES (3, 'Grüsch', 'GRU', 'GEO', 46.9, 'N')");
+    struct Case {
+        const char* name;
+        const char* row;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"an old export after the rename",
+         R"(<tblPilot pilPk="81" pilFirstName="Hans" pilLastName="Meier" pilNumber="8" pilIDGlobal="CH-2"/>)",
+         "the field 'pilNumber' gives Hans Meier the value '8', which belongs to Hans Meyer (key 81) already."},
+        {"another person's ID",
+         R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName="Huber" pilIDGlobal="ch-2"/>)",
+         "the field 'pilIDGlobal' gives Otto Huber the value 'ch-2', which belongs to Hans Meyer (key 81) already."},
+        {"two new pilots of one number",
+         R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName="Huber" pilNumber="9"/>)"
+         R"(<tblPilot pilPk="6" pilFirstName="Eva" pilLastName="Graf" pilNumber="9"/>)",
+         "the field 'pilNumber' gives Eva Graf the value '9', which belongs to Otto Huber (key 5) already."},
+        {"another turnpoint's ID",
+         R"(<tblTurnpoint trnPk="9" trnName="Grabs" trnID="GRU" trnPositionType="GEO" oriPk=""/>)",
+         "the field 'trnID' gives Grabs the value 'GRU', which belongs to Grüsch (key 3) already."},
+        {"a key and a value the file holds no record under",
+         R"(<tblPilot pilPk="82" pilCompetitionScore="1,5"/>)", "no field 'pilLastName'"},
+        {"a pilot without last name", R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName=""/>)",
+         "the field 'pilLastName' is empty"},
+        {"a turnpoint without name", R"(<tblTurnpoint trnPk="9" trnName="" trnPositionType="GEO" oriPk=""/>)",
+         "the field 'trnName' is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Document(c.row);
+        ExpectRefusedUnchanged(
+            *m_db, FilePath("target.mdb"), [&] { m_db->ImportDBFromXML(path, nullptr); }, enumErrorImportXML,
+            QString::fromUtf8(c.told));
+    }
+    // A row of only its key and a value changes the record under that key.
+    m_db->ImportDBFromXML(Document(R"(<tblPilot pilPk="81" pilCompetitionScore="1,5"/>)"), nullptr);
+    EXPECT_EQ(RowCount(*m_db, "tblPilot"), 1);
+    EXPECT_EQ(CDbl(Value(*m_db, "SELECT pilCompetitionScore FROM tblPilot WHERE pilPk = 81")), 1.5);
+}
+
+// The day-2 list from a catalogue's export names Anna by her names with a new number and her
+// club's new value, and carries neither her birthday nor her slots: she keeps both, her team
+// stays, her club follows the list, and the competition's slot follows her attribute rows.
+TEST_F(SameRecord, AnImportChangesOnlyWhatTheDocumentHolds)
+{
+    Exec(*m_db, "INSERT INTO tblAttribute (attPk, attName) VALUES (11, 'Club'), (12, 'Team')");
+    Exec(*m_db, "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (21, 11, 'Adler'), (22, 11, 'Falke'), "
+                "(23, 12, 'Nord')");
+    Exec(*m_db, "UPDATE tblCompetition SET attPk1 = 11, attPk2 = 12");
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilBirthday, pilNumber, avaPk1, avaPk2) "
+                "VALUES (5, 'Anna', 'Berg', 29221, 3, 21, 23)");
+    Exec(*m_db, "INSERT INTO tblPilotAttribute (patPk, pilPk, avaPk) VALUES (1, 5, 21), (2, 5, 23)");
+    m_db->ImportPilotsFromXML(
+        Document(R"(<tblAttribute><tblAttribute attPk="1" attName="Club"/></tblAttribute>)"
+                 R"(<tblAttributeValue><tblAttributeValue avaPk="2" attPk="1" avaValue="Falke"/></tblAttributeValue>)"
+                 R"(<tblPilot><tblPilot pilPk="40" pilFirstName="Anna" pilLastName="Berg" pilNumber="12"/></tblPilot>)"
+                 R"(<tblPilotAttribute><tblPilotAttribute patPk="3" pilPk="40" avaPk="2"/></tblPilotAttribute>)"),
+        nullptr);
+    const std::vector<Row> pilots = Rows(*m_db, "tblPilot", {"pilPk", "pilNumber", "pilBirthday", "avaPk1", "avaPk2"});
+    ASSERT_EQ(pilots.size(), 1u);
+    EXPECT_EQ(Text(pilots[0]), "Long:5 | Long:12 | Date:1980-01-01 | Long:22 | Long:23");
+    EXPECT_EQ(Rows(*m_db, "tblPilotAttribute", {"pilPk", "avaPk"}),
+              std::vector<Row>({{Variant(5), Variant(22)}, {Variant(5), Variant(23)}}));
+}
