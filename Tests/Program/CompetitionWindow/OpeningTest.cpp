@@ -617,6 +617,17 @@ TEST_F(OpeningTest, AFailingCompactionAnsweredNoStillClosesTheFile)
     // refuses to touch the copy.
     ASSERT_TRUE(QFile::rename(path, path + "_compressed"));
     TestProgram::SetAnswer(Automation::vbNo);
+    // File > Compress tells it plainly, with the cause; nothing ends the program.
+    Frame().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    const int ends = TestProgram::EndRequests();
+    TestProgram::Messages().clear();
+    Item("mnuFileCompress")->trigger();
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_EQ(TestProgram::Messages().first(),
+              modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"), path,
+                                                 QStringLiteral("The database is missing and '%1_compressed' holds a copy")
+                                                     .arg(path)));
+    EXPECT_EQ(TestProgram::EndRequests(), ends);
     TestProgram::Messages().clear();
     Close(window);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
