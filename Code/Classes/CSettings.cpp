@@ -167,10 +167,14 @@ void CSettings::WriteText(const QString& section, const QString& key, const QStr
     QString why;
     // The bound is kept on what is written too: the program's own write never makes the file
     // one that it then refuses to read.
+    bool changed = false;
     const bool written =
-        Profile::WritePrivateProfileString(section, key, value, m_file, &why, SettingsBound::kMaxFileBytes);
+        Profile::WritePrivateProfileString(section, key, value, m_file, &why, SettingsBound::kMaxFileBytes, &changed);
     FailureReport& failures = Failures();
     if (written && !failures.anyTold.load(std::memory_order_relaxed))
+        return;
+    // A write that changes nothing wrote no file: the failure told before still stands.
+    if (written && !changed)
         return;
     QMutexLocker locker(&failures.lock);
     if (written) {

@@ -258,12 +258,12 @@ bool ReplaceFile(const QString& source, const QString& target, QString& why)
 }
 
 // A name beside the file that no other file has, for a copy that replaces it once complete.
-QString UniqueSibling(const QString& path, const QString& tag)
+QString UniqueSibling(const QString& path, const QString& tag, int32_t number, const QString& member)
 {
     QTemporaryFile probe(path + tag + QStringLiteral("XXXXXX"));
     probe.setAutoRemove(true);
     if (!probe.open())
-        Raise(enumErrorCreate, ErrorSource(kClass, QStringLiteral("Create")),
+        Raise(number, ErrorSource(kClass, member),
               QStringLiteral("Cannot make a file beside '") + path + QStringLiteral("': ") + probe.errorString());
     const QString name = probe.fileName();
     probe.close();
@@ -443,7 +443,7 @@ void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, in
         // Through a link the new file takes the place of the file the link names.
         const QString file = Automation::FileBehindLinks(strFile);
         RefuseReplacing(strFile, enumErrorCreate, member);
-        scratch = UniqueSibling(file, QStringLiteral(".new-"));
+        scratch = UniqueSibling(file, QStringLiteral(".new-"), enumErrorCreate, member);
         const QString source = QDir(strTemplateDir).filePath(TemplateFileName);
         if (!QFile::copy(source, scratch))
             Raise(errFileNotFound, ErrorSource(kClass, member), QStringLiteral("Cannot copy '") + source + QLatin1Char('\''));
@@ -558,7 +558,7 @@ void CDatabase::Compress()
         if (!QFileInfo::exists(m_path) && QFileInfo::exists(leftover))
             Raise(enumErrorCompress, ErrorSource(kClass, member),
                   QStringLiteral("The database is missing and '") + leftover + QStringLiteral("' holds a copy"));
-        const QString compacted = UniqueSibling(file, QStringLiteral(".compact-"));
+        const QString compacted = UniqueSibling(file, QStringLiteral(".compact-"), enumErrorCompress, member);
         try {
             Dao::CompactDatabase(file, compacted);
             // The engine makes its copy with the default permissions and this user as its
@@ -617,7 +617,7 @@ QString CDatabase::ReplaceRefusal() const
 
 bool CDatabase::ReadOnlyHere() const
 {
-    return ::access(QFile::encodeName(Automation::FileBehindLinks(m_path)).constData(), W_OK) != 0;
+    return !Automation::DatabaseWriteRefusal(m_path).isEmpty();
 }
 
 int32_t CDatabase::FileNameCount() const

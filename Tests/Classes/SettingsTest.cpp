@@ -282,6 +282,30 @@ TEST_F(SettingsFile, AFileBeyondTheBoundIsToldOnceAndNeitherReadNorWritten)
     EXPECT_EQ(told.size(), 2);
 }
 
+// A file just within the bound: a write that would take it beyond is refused and told, and a
+// write that changes nothing in between writes no file, so the next refused one is not told again.
+TEST_F(SettingsFile, AWriteBeyondTheBoundIsToldOnceAlsoAfterAWriteThatChangesNothing)
+{
+    const QByteArray head = "[General]\nSplitterLeft=3000\n[Form]\nfrmHuge=";
+    {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head + QByteArray(SettingsBound::kMaxFileBytes - head.size() - 20, 'x') + "\n");
+    }
+    QStringList told;
+    CSettings::setWriteFailureReport([&](const QString& file, const QString& why) { told << file + ": " + why; });
+    settings.SaveFormState("frmOne", "a value long enough to pass the bound");
+    settings.SetSplitterLeft(3000); // as the file holds it
+    settings.SaveFormState("frmTwo", "another value, longer still, to pass the bound");
+    settings.SetSplitterLeft(2999); // within the bound: written
+    settings.SaveFormState("frmThree", "a third value long enough to pass the bound");
+    CSettings::setWriteFailureReport(nullptr);
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains("beyond the")) << told[0].toStdString();
+    EXPECT_EQ(settings.GetSplitterLeft(), 2999);
+    EXPECT_EQ(settings.GetFormState("frmOne"), "");
+}
+
 TEST_F(SettingsFile, AFailedWriteIsReported)
 {
     CSettings nowhere;

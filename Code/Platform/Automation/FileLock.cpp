@@ -137,10 +137,16 @@ bool NamesLiveHolder(const QByteArray& content)
     return ::kill(pid_t(holder.pid), 0) == 0 || errno == EPERM;
 }
 
+// No record beside a file that is locked: its holder could not make one where the folder may not
+// be written, else it opened the file under another name.
 QString UnknownHolder(const QString& recordPath)
 {
-    return QStringLiteral("a copy that does not name itself in '%1', as when it opened the file under another name")
-        .arg(QDir::toNativeSeparators(recordPath));
+    const QString record = QDir::toNativeSeparators(recordPath);
+    if (::access(Encoded(QFileInfo(recordPath).absolutePath()).constData(), W_OK) != 0)
+        return QStringLiteral("a copy that cannot name itself in '%1', since that folder cannot be written").arg(record);
+    return QStringLiteral("a copy that does not name itself in '%1', as one that may not write that folder or that "
+                          "opened the file under another name")
+        .arg(record);
 }
 
 QString UnreadableRecord(const QString& recordPath)

@@ -246,7 +246,7 @@ QString NameInRealFolder(const QString& path)
 {
     const QByteArray name = Absolute(path);
     const QByteArray real = InRealFolder(name);
-    return real.isEmpty() ? QDir::cleanPath(QFile::decodeName(name)) : QFile::decodeName(real);
+    return real.isEmpty() ? QFile::decodeName(name) : QFile::decodeName(real);
 }
 
 QString FileBehindLinks(const QString& path)
@@ -259,8 +259,11 @@ QString FileBehindLinks(const QString& path)
             return QFile::decodeName(real);
         // No file at the end of name: a file not made yet, or a link to one.
         const QByteArray here = InRealFolder(name);
+        // A folder the system does not reach: the name as given, which it refuses as well. A
+        // ".." removed by the text would lead past a link that names nothing to a folder the
+        // path does not name.
         if (here.isEmpty())
-            return QDir::cleanPath(QFile::decodeName(name));
+            return QFile::decodeName(name);
         const QByteArray target = LinkText(here);
         if (target.isEmpty())
             return QFile::decodeName(here);
@@ -280,6 +283,18 @@ bool WriteProtected(const QString& path)
            || (::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
 }
 
+QString DatabaseWriteRefusal(const QString& path)
+{
+    const QString file = FileBehindLinks(path);
+    if (WriteProtected(file))
+        return QStringLiteral("it is write-protected");
+    const QString folder = QFileInfo(file).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("its folder '%1' cannot be written, and every save goes through a file made beside it")
+            .arg(Native(folder));
+    return QString();
+}
+
 QString ReplaceRefusal(const QString& path)
 {
     const QString file = FileBehindLinks(path);
@@ -290,6 +305,10 @@ QString ReplaceRefusal(const QString& path)
     // replaced either, though its folder would allow it.
     if (WriteProtected(file))
         return QStringLiteral("'%1' is write-protected and is not replaced").arg(Native(path));
+    // The new file is made beside the old one before it takes its place.
+    if (const QString folder = QFileInfo(file).absolutePath(); ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("'%1' is in the folder '%2', which cannot be written, and is not replaced")
+            .arg(Native(path), Native(folder));
     // A new file under the name belongs to whoever made it; only the administrator can give it
     // the owner of the old one.
     if (status.st_uid != ::geteuid() && ::geteuid() != 0)

@@ -57,7 +57,8 @@ private:
 // The file a write to path replaces or makes, as the system reaches it: the canonical path of an
 // existing file; for a link to a file not made yet, each relative target joined to the real
 // folder of its link (never ".." removed by the text, which inside a linked folder leads
-// elsewhere), link after link up to the system's own bound. Every writer, the compaction and
+// elsewhere), link after link up to the system's own bound; where the system reaches no folder
+// for it, the path as given, which the system refuses too. Every writer, the compaction and
 // the lock of a database ask this one function. Writing in its place keeps the links; renaming
 // a new file over a link would turn it into a file of its own and leave the file it named
 // behind, stale.
@@ -71,9 +72,15 @@ QString NameInRealFolder(const QString& path);
 // file has no write permission at all (made read-only), which binds a program run as root too.
 bool WriteProtected(const QString& path);
 
+// Why this process may read the database file at path but not save into it, empty when it may:
+// the file is write-protected (see above), or its folder cannot be written, where the engine
+// makes the journal every save goes through and the lock names its holder.
+QString DatabaseWriteRefusal(const QString& path);
+
 // Why the existing file at path may not be replaced by a new file under its name, empty when it
-// may (or when there is none): it is write-protected (see above), or it belongs to another user
-// and this process, not the administrator, could not give the new file that owner.
+// may (or when there is none): it is write-protected (see above), its folder, where the new file
+// is made, cannot be written, or it belongs to another user and this process, not the
+// administrator, could not give the new file that owner.
 QString ReplaceRefusal(const QString& path);
 
 // Gives the file made to replace old the permissions, owner and group of the file old names;

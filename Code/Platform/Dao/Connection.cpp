@@ -8,6 +8,7 @@
 #include "TextCollation.h"
 
 #include <Automation/FileLock.h>
+#include <Automation/SafeFile.h>
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -143,7 +144,10 @@ std::shared_ptr<Connection> Connection::Open(const QString& path)
     // lose each other's saves.
     connection->m_lock = std::make_shared<Automation::FileLock>(absolute);
     connection->m_lockOwner = connection->m_lock->Owner();
-    const int mode = connection->m_lockOwner.isEmpty() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    // A file made read-only is read only here too, also by root, whom the system would let write it.
+    connection->m_writeProtected = Automation::WriteProtected(absolute);
+    const int mode = connection->m_lockOwner.isEmpty() && !connection->m_writeProtected ? SQLITE_OPEN_READWRITE
+                                                                                          : SQLITE_OPEN_READONLY;
     // A connection is used on the thread that opened it only, so SQLite need not lock it.
     const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &connection->m_db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -448,6 +452,9 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
                      QStringLiteral("Cannot update: the file '%1' is open in another copy of the program (%2) and is "
                                     "read only here.")
                          .arg(m_path, m_lockOwner));
+        if (m_writeProtected)
+            RaiseDao(errReadOnly, objectName,
+                     QStringLiteral("Cannot update: the file '%1' is write-protected and read-only here.").arg(m_path));
         // The file may be written, but the engine cannot make its journal beside it: the folder
         // is the cause, and the one the user must change.
         if (code == SQLITE_READONLY_DIRECTORY)

@@ -207,6 +207,7 @@ private:
     QString m_canonicalPath;
     std::shared_ptr<Automation::FileLock> m_lock; // this process's hold on the file, while open
     QString m_lockOwner;
+    bool m_writeProtected = false; // opened read only for its mode
     sqlite3* m_db = nullptr;
     uint64_t m_generation = 1;
     uint64_t m_changeEvents = 0;

@@ -234,8 +234,10 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName, QString* error,
-                               qint64 maxBytes)
+                               qint64 maxBytes, bool* changed)
 {
+    if (changed)
+        *changed = false;
     const QString sectionName = TrimBlanks(section);
     if (HasLineBreak(sectionName))
         Refuse(QStringLiteral("a section name with a line break"));
@@ -276,7 +278,11 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
                          .arg(maxBytes);
         return false;
     }
-    return doc.Save(fileName, error);
+    if (!doc.Save(fileName, error))
+        return false;
+    if (changed)
+        *changed = true;
+    return true;
 }
 
 QString GetPrivateProfileSection(const QString& section, int size, const QString& fileName)

@@ -41,9 +41,11 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 // would change the meaning of the file's other lines: error 5 (nothing is written).
 // With a bound (maxBytes above 0), a write that would make the file longer than that many bytes
 // is not made: false, with the file, its new length and the bound in error.
+// A write that changes nothing leaves the file alone and succeeds; changed tells whether the
+// file was written.
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName,
-                               QString* error = nullptr, qint64 maxBytes = 0);
+                               QString* error = nullptr, qint64 maxBytes = 0, bool* changed = nullptr);
 
 // The lines of the first section of that name as "key=value" entries (comments left out, values
 // as they stand, quotes included), cut to size - 2 characters when they do not fit whole.

@@ -18,6 +18,7 @@
 #include <modTools.h>
 
 #include <Automation/Error.h>
+#include <Automation/SafeFile.h>
 #include <Automation/UserInterface.h>
 
 #include <QDir>
@@ -247,16 +248,19 @@ QString TurnpointLine(const VXDatabase::modImportXML::TableCounts& counts)
 }
 
 // An import writes into its file; one that another copy of the program has open is only read
-// here, so the import is refused with the program's message before anything is read.
-bool HeldElsewhere(const VXDatabase::CDatabase& database)
+// here, and one this user may not write cannot take a record, so the import is refused with the
+// target and the reason before anything is read: the import file is not to blame.
+bool TargetRefused(const VXDatabase::CDatabase& database)
 {
-    const QString owner = database.LockOwner();
-    if (owner.isEmpty())
+    QString message;
+    if (const QString owner = database.LockOwner(); !owner.isEmpty())
+        message = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner);
+    else if (const QString why = Automation::DatabaseWriteRefusal(database.Path()); !why.isEmpty())
+        message = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportTargetReadOnly"), database.Path(), why);
+    else
         return false;
     modMain::AppBusyCursor().SetBusy(false);
-    modMain::AppMessageBox().MsgBox(
-        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner),
-        Automation::vbExclamation);
+    modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);
     return true;
 }
 
@@ -372,9 +376,10 @@ void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
     });
 }
 
-// An import into an existing file: the worker opens it, refuses one that another copy holds,
-// reads into it behind the progress window and closes it; report tells what it did. The import
-// answers whether it ran: one the director cancelled wrote nothing and has nothing to tell.
+// An import into an existing file: the worker opens it, refuses one that another copy holds or
+// this user may not write, reads into it behind the progress window and closes it; report tells
+// what it did. The import answers whether it ran: one the director cancelled wrote nothing and
+// has nothing to tell.
 static void ImportInto(const WorkerNames& names, const QString& strDatabasePath, const QString& strImportPath,
                        const std::function<bool(VXDatabase::CDatabase&, Automation::IProgress*)>& import,
                        const std::function<void()>& report = {})
@@ -386,7 +391,7 @@ static void ImportInto(const WorkerNames& names, const QString& strDatabasePath,
             VXDatabase::CDatabase database;
             database.setPath(strDatabasePath);
             database.OpenDB();
-            if (HeldElsewhere(database)) {
+            if (TargetRefused(database)) {
                 database.CloseDB();
                 return false;
             }

@@ -30,7 +30,9 @@
 #include <Twips.h>
 
 #include <Automation/Error.h>
+#include <Automation/SafeFile.h>
 #include <Automation/UserInterface.h>
+#include <Dao/DaoErrors.h>
 #include <Dao/Database.h>
 
 #include <modTools.h>
@@ -38,11 +40,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -74,6 +78,62 @@ constexpr int32_t kLastRefusedVersion = 550;
 constexpr int kHelpContext = 1100;
 
 const QString kSource = QStringLiteral("Vexal.CompetitionMDIForm.");
+
+// The first cause of the error's chain, the one the others wrap, with its number and its own
+// text alone: each cause is appended last to the text that wraps it (Automation::ErrorText), so
+// the last head opens it.
+Automation::Error InnermostCause(const Automation::Error& error)
+{
+    static const QRegularExpression head(QStringLiteral("<Error/(-?\\d+)/([^/<>]*)/"));
+    const QString& text = error.Description();
+    QRegularExpressionMatch last;
+    int heads = 0;
+    for (QRegularExpressionMatchIterator it = head.globalMatch(text); it.hasNext(); ++heads)
+        last = it.next();
+    if (!last.hasMatch())
+        return error;
+    QString own = text.mid(last.capturedEnd());
+    for (int i = 0; i < heads && own.endsWith(QLatin1Char('>')); ++i)
+        own.chop(1);
+    return Automation::Error(last.captured(1).toInt(), last.captured(2), own);
+}
+
+// The cause's own words without the full stop, to stand inside a message's sentence.
+QString CauseText(const Automation::Error& cause)
+{
+    QString text = cause.Description();
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+// Why a file could not be opened or shown, in the words of its first cause: the causes that
+// wrap it add nothing but the path again, which the message names once.
+QString OpenFailureReason(const Automation::Error& error, const QString& path)
+{
+    const Automation::Error cause = InnermostCause(error);
+    // The engine's own words stand in brackets after the cause's text.
+    const QString& own = cause.Description();
+    const qsizetype open = own.indexOf(QLatin1Char('(')), close = own.lastIndexOf(QLatin1Char(')'));
+    const QString detail = open >= 0 && close > open ? own.mid(open + 1, close - open - 1).simplified() : QString();
+    CLanguage& language = *modMain::AppLanguage;
+    switch (cause.Number()) {
+    case Dao::errCorruptDatabase:
+    case Dao::errInputNotFound: // a table of the file is missing
+        if (!detail.isEmpty())
+            return language.BuildMessage(QStringLiteral("MessageOpenReasonDamaged"), detail);
+        break;
+    case Dao::errFileNotFound:
+    case Automation::errFileNotFound:
+        return language.BuildMessage(QStringLiteral("MessageOpenReasonMissing"));
+    default:
+        break;
+    }
+    QString text = CauseText(cause);
+    for (const QString& name : {path, QFileInfo(path).absoluteFilePath()})
+        text.remove(QStringLiteral(" '%1'").arg(name));
+    return text;
+}
 
 } // namespace
 
@@ -183,6 +243,22 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
     CLanguage& language = *modMain::AppLanguage;
     Automation::IMessageBox& box = modMain::AppMessageBox();
     const auto pointerNormal = [] { modMain::AppBusyCursor().SetBusy(false); };
+    IMainWindow* frame = IMainWindow::Instance();
+    // A file that cannot be opened or shown leaves the recent files: on top it would be reopened,
+    // and fail, at every start. Only one that was there is told so.
+    const bool recent = frame && frame->RecentFileList().Contains(strPath);
+    const auto tellUnopened = [&](const Automation::Error& error) {
+        pointerNormal();
+        if (frame)
+            frame->RecentFileList().RemoveEntry(strPath);
+        if (error.Number() == VXDatabase::enumErrorFileNoVexalMDB)
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageNoVexalDatabase"), strPath), Automation::vbExclamation);
+        else
+            box.MsgBox(language.BuildMessage(recent ? QStringLiteral("MessageCannotOpenRecentFile")
+                                                    : QStringLiteral("MessageCannotOpenFile"),
+                                             strPath, OpenFailureReason(error, strPath)),
+                       Automation::vbExclamation);
+    };
     try {
         m_database = std::make_unique<VXDatabase::CDatabase>();
         m_database->setPath(strPath);
@@ -197,9 +273,10 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         }
         // A file the director may not write is said at once, not at the first save; a file the
         // compaction would take from its owner or that is write-protected is never compacted.
-        if (m_database->ReadOnlyHere()) {
+        if (const QString why = Automation::DatabaseWriteRefusal(m_database->Path()); !why.isEmpty()) {
             pointerNormal();
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageFileReadOnly"), strPath), Automation::vbExclamation);
+            box.MsgBox(language.BuildMessage(QStringLiteral("MessageFileReadOnly"), strPath, why),
+                       Automation::vbExclamation);
         } else if (const QString why = m_database->ReplaceRefusal();
                    !why.isEmpty() && modMain::AppSettings->GetCompressDBOnClose()) {
             pointerNormal();
@@ -220,18 +297,9 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
             return OpenOutcome::Release;
         }
     } catch (const Automation::Error& error) {
-        pointerNormal();
-        // A file that cannot be opened (damaged, no database, gone) leaves the recent files as
-        // one that fails to load does: on top it would be reopened, and fail, at every start.
-        // The program itself is sound, so the director is told and nothing ends it.
-        if (IMainWindow* frame = IMainWindow::Instance())
-            frame->RecentFileList().RemoveEntry(strPath);
-        if (error.Number() == VXDatabase::enumErrorFileNoVexalMDB)
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageNoVexalDatabase"), strPath), Automation::vbExclamation);
-        else
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageCannotOpenFile"), strPath,
-                                             Automation::ReadableErrorText(error.Description())),
-                       Automation::vbExclamation);
+        // A file that cannot be opened (damaged, no database, gone): the program itself is
+        // sound, so the director is told and nothing ends it.
+        tellUnopened(error);
         CloseDatabase();
         return OpenOutcome::Release;
     }
@@ -239,12 +307,11 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
     try {
         Form_Load();
     } catch (...) {
-        // One file that cannot be shown closes its own window; the program and its other
-        // files go on.
+        // A file that cannot be shown (a table of it missing) is told as one that cannot be
+        // opened and closes its own window; the program and its other files go on.
         const Automation::Error error = modTools::CurrentError();
-        modTools::ShowUnhandledError(error, QStringLiteral("Unable to load competition form"),
-                                     kSource + QStringLiteral("Form_Load"), true);
         UndoLoad();
+        tellUnopened(error);
         return OpenOutcome::Release;
     }
 
@@ -268,7 +335,6 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
         FitTreeToEntries();
         // A window opened while the main window is not the active one (the latest file
         // reopened at start-up) gets no activation from the workspace, yet the menus are its.
-        IMainWindow* frame = IMainWindow::Instance();
         if (frame && m_subWindow && !m_active) {
             frame->Workspace()->setActiveSubWindow(m_subWindow);
             if (!m_active) {
@@ -277,10 +343,13 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
             }
         }
     } catch (const Automation::Error& error) {
-        // The window stays as far as it was built and closes as any other.
-        pointerNormal();
-        modTools::ShowUnhandledError(error, QStringLiteral("Unable to open DB"), kSource + QStringLiteral("SetDatabase"),
-                                     true);
+        // A part of the file the tree or the panel reads is missing: told as at the load, and
+        // the window, loaded already, closes without its closing steps (nothing of it was used).
+        UndoLoad();
+        if (frame)
+            frame->MDICloseHandler();
+        tellUnopened(error);
+        return OpenOutcome::Release;
     }
     return OpenOutcome::Shown;
 }
@@ -315,7 +384,9 @@ void CompetitionMDIForm::RelocateSponsorGraphic()
         const QString candidate = modTools::CombinePath(folder, name);
         if (modTools::FileExists(candidate)) {
             competition.Fields(QStringLiteral("comSponsorGraphic"))->setValue(Automation::Variant(candidate));
-            m_database->UpdateDataObject(competition, 2);
+            // Shown from where it was found; stored only in a file this copy may write.
+            if (Automation::DatabaseWriteRefusal(m_database->Path()).isEmpty())
+                m_database->UpdateDataObject(competition, 2);
             return;
         }
     }
@@ -865,10 +936,20 @@ void CompetitionMDIForm::CompressDatabase()
     // on the file as it is open afterwards, also when the compaction failed.
     try {
         m_database->Compress();
-    } catch (...) {
+    } catch (const Automation::Error& error) {
         if (m_loaded && m_database->IsOpen())
             m_lists->Reopen();
-        throw;
+        // The close asks whether to try again. File > Compress leaves the file as it was
+        // whatever stopped it (a full disk, a file gone): a plain warning with the cause, as
+        // the refusals above give.
+        if (m_closing)
+            throw;
+        modMain::AppBusyCursor().SetBusy(false);
+        modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"),
+                                                                           m_database->Path(),
+                                                                           CauseText(InnermostCause(error))),
+                                        Automation::vbExclamation);
+        return;
     }
     if (m_loaded)
         m_lists->Reopen();

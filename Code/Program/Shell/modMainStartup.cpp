@@ -48,11 +48,16 @@ void DerivePaths()
 void ChooseLanguage()
 {
     QString base = LanguageFileBase;
-    AppLanguage->Init(QStringLiteral("Vexal "), AppSettings->GetLanguage(), base);
-    QString problem = LanguageFileProblem(*AppLanguage);
+    const QString code = AppSettings->GetLanguage();
+    AppLanguage->Init(QStringLiteral("Vexal "), code, base);
+    // Where the chosen file does not exist (deleted, or a code no file has) the English one is
+    // taken at once; the director chose that language and is told, as of a broken file.
+    const QString wanted = LanguageFileBase + QLatin1Char('.') + code;
+    const bool gone = !code.isEmpty() && AppLanguage->File() != wanted;
+    QString problem = gone ? QStringLiteral("is missing") : LanguageFileProblem(*AppLanguage);
     if (problem.isEmpty())
         return;
-    const QString chosen = AppLanguage->File();
+    const QString chosen = gone ? wanted : AppLanguage->File();
     if (chosen != LanguageFileBase + QStringLiteral(".eng")) {
         AppLanguage->setLanguage(QStringLiteral("eng"));
         const QString english = LanguageFileProblem(*AppLanguage);

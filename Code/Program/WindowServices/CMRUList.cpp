@@ -67,6 +67,15 @@ void CMRUList::RemoveEntry(const QString& strFile)
     BuildMenu();
 }
 
+bool CMRUList::Contains(const QString& strFile) const
+{
+    for (int p = 1; p <= EntryCount; ++p) {
+        if (m_settings.GetMRU(static_cast<int16_t>(p)) == strFile)
+            return true;
+    }
+    return false;
+}
+
 void CMRUList::AddEntry(const QString& strFile)
 {
     RemoveEntry(strFile);

@@ -28,6 +28,8 @@ public:
     void AddEntry(const QString& strFile);
     // Takes the first entry naming the file off the list; the entries below move up.
     void RemoveEntry(const QString& strFile);
+    // Whether an entry names the file.
+    bool Contains(const QString& strFile) const;
 
     // "&1 " followed by the path for the first entry; an "&" of the path is doubled so that the
     // menu shows it instead of underlining the next letter.

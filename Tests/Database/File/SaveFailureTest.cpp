@@ -3,6 +3,7 @@
 // raised with its cause, writes nothing, and leaves the connection able to save again.
 #include "DatabaseFixture.h"
 
+#include <Automation/SafeFile.h>
 #include <Dao/DaoErrors.h>
 #include <EnumError.h>
 
@@ -14,9 +15,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace Automation;
@@ -123,7 +122,8 @@ TEST_F(SaveFailure, ASaveMeetingALockFailsAndTheNextOneCommits)
 }
 
 // A file the user may only read opens, shows its records, and refuses every save with the
-// engine's read-only error, byte for byte unchanged.
+// engine's read-only error, byte for byte unchanged. Root, whom the system lets write it, is
+// refused by its mode all the same.
 TEST_F(SaveFailure, AReadOnlyFileRefusesSavesAndStaysAsItWas)
 {
     const QString path = FilePath("c.mdb");
@@ -133,35 +133,14 @@ TEST_F(SaveFailure, AReadOnlyFileRefusesSavesAndStaysAsItWas)
         db->CloseDB();
     }
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    // The superuser writes to any file whatever its permissions; the immutable flag holds for him.
-    bool immutable = false;
-    if (::access(QFile::encodeName(path).constData(), W_OK) == 0) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (!immutable)
-            GTEST_SKIP() << "this account writes to read-only files and cannot mark one immutable";
-    }
     {
         CDatabase db;
         db.setPath(path);
         db.OpenDB();
+        EXPECT_EQ(Automation::DatabaseWriteRefusal(path), QStringLiteral("it is write-protected"));
         ExpectRefusedUnchanged(db, path, [&] { AddPilot(db, "Refused"); }, enumErrorAddDataObject, "read-only");
         EXPECT_EQ(RowCount(db, "tblPilot"), 1);
         db.CloseDB();
-    }
-    if (immutable) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        int flags = 0;
-        ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        ::close(fd);
     }
 }
 
@@ -195,6 +174,8 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
             } catch (const Error&) {
                 return 1;
             }
+            if (!Automation::DatabaseWriteRefusal(path).contains(QStringLiteral("folder '%1'").arg(folder)) || !db.ReplaceRefusal().contains(folder))
+                return 4;
             try {
                 AddPilot(db, "Refused");
                 return 2;
@@ -209,7 +190,7 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
         },
         30, true);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
-    EXPECT_EQ(answer, 0) << "1: not opened, 2: saved, 3: the folder is not named";
+    EXPECT_EQ(answer, 0) << "1: not opened, 2: saved, 3: the folder is not named, 4: not told before the save";
     EXPECT_TRUE(Contents(path) == before);
     EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
 }

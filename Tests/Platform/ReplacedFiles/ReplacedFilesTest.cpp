@@ -281,6 +281,43 @@ TEST_P(ReplacedFiles, ThroughEachShapeOfLinkTheFileTheSystemReachesIsWrittenAndT
     });
 }
 
+// "alias/../sub/x" with alias a link to a folder that does not exist: the system finds no file
+// there and refuses the path; "sub/x", which a cleaning of the text would give, is another file.
+struct DanglingClimb {
+    QTemporaryDir folder;
+    QDir root{folder.path()};
+    QString decoy;
+    QString Lay(const QString& name)
+    {
+        EXPECT_TRUE(root.mkpath(QStringLiteral("real")) && root.mkpath(QStringLiteral("sub")));
+        EXPECT_TRUE(QFile::link(root.filePath(QStringLiteral("real/out")), root.filePath(QStringLiteral("alias"))));
+        decoy = root.filePath(QStringLiteral("sub/") + name);
+        return root.filePath(QStringLiteral("alias/../sub/") + name);
+    }
+    QStringList Files() const
+    {
+        QStringList found;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("real"), QStringLiteral("sub")})
+            for (const QFileInfo& entry : QDir(root.filePath(sub)).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+                if (!entry.isSymLink())
+                    found << sub + QLatin1Char('/') + entry.fileName();
+        return found;
+    }
+};
+
+TEST_P(ReplacedFiles, APathClimbingOutOfALinkToNoFolderIsRefusedAsTheSystemRefusesIt)
+{
+    if (QLatin1String(GetParam().name) == QLatin1String("Settings"))
+        GTEST_SKIP() << "the settings are written to a file of their own name in the program's folder";
+    DanglingClimb climb;
+    const QString path = climb.Lay(QString::fromLatin1(GetParam().fileName));
+    QString error;
+    EXPECT_FALSE(Write(path, error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(climb.decoy));
+    EXPECT_EQ(climb.Files(), QStringList());
+}
+
 TEST_P(ReplacedFiles, AFileOfAnotherUserKeepsItsOwner)
 {
     const QString path = Target();
@@ -389,6 +426,17 @@ TEST_P(DatabaseWriters, ThroughEachShapeOfLinkTheFileTheSystemReachesIsWrittenAn
             EXPECT_EQ(CompetitionMark(t.decoy), QStringLiteral("another file"));
         EXPECT_EQ(LeftoversUnder(t.root), QStringList());
     });
+}
+
+TEST_P(DatabaseWriters, APathClimbingOutOfALinkToNoFolderIsRefusedAsTheSystemRefusesIt)
+{
+    if (GetParam().needsFile)
+        GTEST_SKIP() << "compacts an open file only";
+    DanglingClimb climb;
+    const QString path = climb.Lay(QStringLiteral("cup.mdb"));
+    EXPECT_TRUE(Write(path).contains(path));
+    EXPECT_FALSE(QFileInfo::exists(climb.decoy));
+    EXPECT_EQ(climb.Files(), QStringList());
 }
 
 TEST_P(DatabaseWriters, AFileMadeReadOnlyIsRefusedAndLeftAsItWas)

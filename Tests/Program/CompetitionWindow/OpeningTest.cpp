@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "CMRUList.h"
+#include "ChildProcess.h"
 #include "FullDisk.h"
 #include "TestFiles.h"
 
@@ -28,6 +29,50 @@ protected:
         ASSERT_TRUE(other.waitForStarted(10000));
         ASSERT_TRUE(other.waitForReadyRead(20000));
         ASSERT_EQ(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("open"));
+    }
+    // A file this user may write in a folder he may not: what the window tells, File > Compress
+    // and the close, and a second copy holding it, named with the true reason it leaves no record.
+    void ClubFileChecks(const QString& path)
+    {
+        modMain::AppSettings->SaveCompressDBOnClose(true);
+        const QString folder = QFileInfo(path).absolutePath();
+        const int ends = TestProgram::EndRequests();
+        {
+            QProcess other;
+            StartHolder(other, path);
+            if (HasFatalFailure())
+                return;
+            TestProgram::Messages().clear();
+            EXPECT_EQ(Open(path), nullptr);
+            ASSERT_EQ(TestProgram::Messages().size(), 1);
+            const QString held = TestProgram::Messages().first();
+            EXPECT_TRUE(held.contains(QLatin1String("since that folder cannot be written"))) << held.toStdString();
+            EXPECT_FALSE(held.contains(QLatin1String("under another name"))) << held.toStdString();
+            other.write("quit\n");
+            ASSERT_TRUE(other.waitForFinished(20000));
+        }
+        TestProgram::Messages().clear();
+        CompetitionMDIForm* window = Open(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(TestProgram::Messages().size(), 1);
+        EXPECT_EQ(TestProgram::Messages().first(),
+                  modMain::AppLanguage->BuildMessage(
+                      QStringLiteral("MessageFileReadOnly"), path,
+                      QStringLiteral("its folder '%1' cannot be written, and every save goes through a file made "
+                                     "beside it")
+                          .arg(folder)));
+        TestProgram::Messages().clear();
+        Item("mnuFileCompress")->trigger();
+        ASSERT_EQ(TestProgram::Messages().size(), 1);
+        EXPECT_EQ(TestProgram::Messages().first(),
+                  modMain::AppLanguage->BuildMessage(
+                      QStringLiteral("MessageCompressRefused"), path,
+                      QStringLiteral("'%1' is in the folder '%2', which cannot be written, and is not replaced")
+                          .arg(path, folder)));
+        TestProgram::Messages().clear();
+        Close(window);
+        EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join(" | ").toStdString();
+        EXPECT_EQ(TestProgram::EndRequests(), ends);
     }
     // It saves a glider and quits.
     static void SaveAndQuit(QProcess& other)
@@ -204,14 +249,14 @@ TEST_F(OpeningTest, AFileThatFailsToOpenOrLoadLeavesTheRecentListAndIsNotReopene
         const char* what;
         void (*make)(const QString& path, const QString& competition);
         const char* told; // a part of the message
-        bool errorBox;    // the program's error box, whose No ends the program
+        bool recentTold;  // the message says the file leaves the recent files where it was there
     } kinds[] = {
         {"a window that fails to load",
          [](const QString& path, const QString& competition) {
              QFile::copy(competition, path);
              Change(path, "DROP TABLE tblPilot");
          },
-         "Unable to load competition form", true},
+         "cannot be opened: it is damaged (no such table", true},
         {"a damaged database",
          [](const QString& path, const QString& competition) {
              QFile::copy(competition, path);
@@ -220,7 +265,7 @@ TEST_F(OpeningTest, AFileThatFailsToOpenOrLoadLeavesTheRecentListAndIsNotReopene
              file.seek(file.size() / 2);
              file.write(QByteArray(8192, '\x5a'));
          },
-         "It is taken off the list of recent files.", false},
+         "cannot be opened: it is damaged (", true},
         {"a file that is no database",
          [](const QString& path, const QString&) { Put(path, "These are the meet director's notes.\n"); },
          "is no competition or catalogue file", false},
@@ -242,12 +287,18 @@ TEST_F(OpeningTest, AFileThatFailsToOpenOrLoadLeavesTheRecentListAndIsNotReopene
                 modMain::AppSettings->SaveMRU(i, c.before.value(i - 1));
             Frame().RecentFileList().BuildMenu();
             TestProgram::Messages().clear();
-            TestProgram::SetAnswer(kind.errorBox ? Automation::vbYes : Automation::vbNo);
+            TestProgram::SetAnswer(Automation::vbNo);
             const int ends = TestProgram::EndRequests();
             EXPECT_EQ(Open(broken), nullptr);
             ASSERT_EQ(TestProgram::Messages().size(), 1);
-            EXPECT_TRUE(TestProgram::Messages().first().contains(QString::fromUtf8(kind.told)))
-                << TestProgram::Messages().first().toStdString();
+            const QString message = TestProgram::Messages().first();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(kind.told))) << message.toStdString();
+            // One sentence of what happened: the path once, the recent files only where it was there.
+            EXPECT_EQ(message.count(broken), 1) << message.toStdString();
+            EXPECT_FALSE(message.contains(QLatin1String("Unable to load"))) << message.toStdString();
+            EXPECT_EQ(message.contains(QLatin1String("taken off the list of recent files")),
+                      kind.recentTold && c.before.contains(broken))
+                << message.toStdString();
             EXPECT_EQ(TestProgram::EndRequests(), ends) << "the answer No ended the program";
             EXPECT_EQ(recent().join(" | ").toStdString(), QStringList({other, "", "", ""}).join(" | ").toStdString());
 
@@ -278,16 +329,18 @@ TEST_F(OpeningTest, AWriteProtectedFileIsToldWhenItOpensAndNeverCompacted)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const QByteArray bytes = Contents(path);
     TestProgram::Messages().clear();
     CompetitionMDIForm* window = Open(path);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
-    const QString told = ::geteuid() == 0
-                             ? modMain::AppLanguage->BuildMessage(
-                                   QStringLiteral("MessageCompressRefused"), path,
-                                   QStringLiteral("'%1' is write-protected and is not replaced").arg(path))
-                             : modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileReadOnly"), path);
-    EXPECT_EQ(TestProgram::Messages().first(), told);
+    EXPECT_EQ(TestProgram::Messages().first(),
+              modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileReadOnly"), path,
+                                                 QStringLiteral("it is write-protected")));
+    // No save reaches it, also for root.
+    VXDatabase::CDataObjectPtr pilot = window->DatabaseObject()->CreateDataObject(QStringLiteral("doPilot"));
+    pilot->Fields(QStringLiteral("pilLastName"))->setValue(Automation::Variant(QStringLiteral("Refused")));
+    EXPECT_THROW(window->DatabaseObject()->AddDataObject(*pilot, 0), Automation::Error);
     TestProgram::Messages().clear();
     Item("mnuFileCompress")->trigger();
     ASSERT_EQ(TestProgram::Messages().size(), 1);
@@ -300,6 +353,50 @@ TEST_F(OpeningTest, AWriteProtectedFileIsToldWhenItOpensAndNeverCompacted)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(after.st_mode & 0777, 0444u);
+    EXPECT_EQ(Contents(path), bytes);
+}
+
+// A club folder of another user (mode 0755) around a file this user may write: the folder
+// decides. As root, whom no folder refuses, the checks run in a copy of this test program as
+// another user; the folder is then root's.
+TEST_F(OpeningTest, AFileInAFolderThisUserCannotWriteIsToldAsReadOnlyAndNeverCompacted)
+{
+    SKIP_WITHOUT_OTHER_USER(uid, gid);
+    QTemporaryDir club;
+    ASSERT_EQ(::chmod(QFile::encodeName(club.path()).constData(), 0755), 0);
+    const QString folder = club.path() + "/shelf";
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/club.mdb";
+    ASSERT_TRUE(QFile::copy(NewCompetition("club.mdb"), path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const QByteArray before = Contents(path);
+    if (::geteuid() == 0) {
+        const int answer = InChild(
+            [&] {
+                ::setenv("VX_CLUB_FILE", QFile::encodeName(path).constData(), 1);
+                ::execl("/proc/self/exe", "CompetitionWindowTest",
+                        "--gtest_filter=OpeningTest.DISABLED_ClubFileAsAnotherUser", "--gtest_also_run_disabled_tests",
+                        static_cast<char*>(nullptr));
+                return 100;
+            },
+            120, true);
+        EXPECT_EQ(answer, 0) << "the checks as user " << uid << " failed (their output is above)";
+    } else {
+        ClubFileChecks(path);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"club.mdb"});
+}
+
+// The checks above, in the copy of this program that runs them as another user.
+TEST_F(OpeningTest, DISABLED_ClubFileAsAnotherUser)
+{
+    const QString path = qEnvironmentVariable("VX_CLUB_FILE");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by AFileInAFolderThisUserCannotWriteIsToldAsReadOnlyAndNeverCompacted";
+    ClubFileChecks(path);
 }
 
 TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
@@ -520,6 +617,17 @@ TEST_F(OpeningTest, AFailingCompactionAnsweredNoStillClosesTheFile)
     // refuses to touch the copy.
     ASSERT_TRUE(QFile::rename(path, path + "_compressed"));
     TestProgram::SetAnswer(Automation::vbNo);
+    // File > Compress tells it plainly, with the cause; nothing ends the program.
+    Frame().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    const int ends = TestProgram::EndRequests();
+    TestProgram::Messages().clear();
+    Item("mnuFileCompress")->trigger();
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_EQ(TestProgram::Messages().first(),
+              modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"), path,
+                                                 QStringLiteral("The database is missing and '%1_compressed' holds a copy")
+                                                     .arg(path)));
+    EXPECT_EQ(TestProgram::EndRequests(), ends);
     TestProgram::Messages().clear();
     Close(window);
     ASSERT_EQ(TestProgram::Messages().size(), 1);

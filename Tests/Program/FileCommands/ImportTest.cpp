@@ -770,6 +770,37 @@ TEST_F(ImportTest, AnImportRefusedBecauseAnotherCopyHoldsTheFileOffersNothingMor
     EXPECT_EQ(Hash(target), before);
 }
 
+// A target this user may not write (write-protected, which binds root too) is named with the
+// reason before anything is read: the import file is not blamed for it, and nothing is written.
+TEST_F(ImportTest, AnImportIntoATargetThatCannotBeWrittenNamesTheTargetAndWhy)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("protected.mdb"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    const QByteArray before = Hash(target);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"pilots", [&] { Commands::ImportPilots(target, m_sourceXml); }},
+        {"turnpoints from XML", [&] { Commands::ImportTurnpoint(target, m_sourceXml); }},
+        {"waypoints", [&] { Commands::ImportTurnpoint(target, kOziFile); }},
+    };
+    TestProgram::SetAnswer(Automation::vbYes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram::Messages().clear();
+        c.run();
+        ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_EQ(TestProgram::Messages().first(),
+                  modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportTargetReadOnly"), target,
+                                                     QStringLiteral("it is write-protected")));
+        EXPECT_FALSE(m_cursor.m_busy);
+        EXPECT_EQ(OpenProgressWindows(), 0);
+    }
+    EXPECT_EQ(Hash(target), before);
+}
+
 // A path mistyped, or a file removed or protected after the dialog accepted it: the import tells
 // it in a plain message naming the file, never with the error box that offers to end the
 // program, and writes nothing.

@@ -270,27 +270,47 @@ TEST_F(StartupFolder, ALanguageFileCutInHalfIsRefusedWithWhatItLacks)
 }
 
 // A chosen language file the start cannot use ended every start, and reinstalling did not help
-// while the settings named it: the start names it and goes on in the shipped English.
+// while the settings named it: the start names it and goes on in the shipped English. A file
+// that is gone, or a code no file has, is named as well, not taken over in silence.
 TEST_F(StartupFolder, AChosenLanguageFileThatCannotBeUsedIsNamedAndTheStartGoesOnInEnglish)
 {
     PlaceReportModule();
-    {
-        QFile file(m_dir.filePath("VXLang.deu"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Main]\nLanguage=Deutsch\n[MainForm]\nfrmCaption=Vexal\n");
-        QFile settings(m_dir.filePath("Vexal.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[General]\nLanguage=deu\n");
+    const struct Case {
+        const char* what;
+        const char* code;
+        const char* content; // nullptr: no file of that code
+        const char* told;
+    } cases[] = {
+        {"incomplete", "deu", "[Main]\nLanguage=Deutsch\n[MainForm]\nfrmCaption=Vexal\n", "incomplete"},
+        {"deleted", "deu", nullptr, "missing"},
+        {"a code no file has", "xyz", nullptr, "missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString chosen = m_dir.filePath(QStringLiteral("VXLang.") + c.code);
+        QFile::remove(chosen);
+        if (c.content) {
+            QFile file(chosen);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        {
+            QFile settings(m_dir.filePath("Vexal.ini"));
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            settings.write(QByteArray("[General]\nLanguage=") + c.code + "\n");
+        }
+        doubles.box.prompts.clear();
+        Start();
+        ASSERT_NE(modMain::AppMainForm, nullptr) << doubles.box.prompts.join(" | ").toStdString();
+        ASSERT_EQ(doubles.box.prompts.size(), 1) << doubles.box.prompts.join(" | ").toStdString();
+        const QString& message = doubles.box.prompts[0];
+        EXPECT_TRUE(message.startsWith("The language file " + chosen + " cannot be used: it is " + c.told))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains("starts in English")) << message.toStdString();
+        EXPECT_EQ(modMain::AppLanguage->File(), m_dir.filePath("VXLang.eng"));
+        EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
+        delete modMain::AppMainForm.data();
     }
-    Start();
-    ASSERT_NE(modMain::AppMainForm, nullptr) << doubles.box.prompts.join(" | ").toStdString();
-    ASSERT_EQ(doubles.box.prompts.size(), 1);
-    const QString& message = doubles.box.prompts[0];
-    EXPECT_TRUE(message.startsWith("The language file " + m_dir.filePath("VXLang.deu") + " cannot be used: it is incomplete"))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains("starts in English")) << message.toStdString();
-    EXPECT_EQ(modMain::AppLanguage->File(), m_dir.filePath("VXLang.eng"));
-    EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
 }
 
 // A file with every section but half its keys started with "?" in menu items and no word:
