@@ -72,12 +72,12 @@ TEXT = (
 )
 
 HTML = (
-    "<html>\n<head>\n<meta charset=\"utf-8\">\n<title><%=Competition.Name%> - <%=Report.Title%></title>\n</head>\n<body>\n"
+    "<html>\n<head>\n<meta charset=\"utf-8\">\n<title><%=Competition.Name%><!VXIF:Report.Title!=> - <%=Report.Title%><!/VXIF></title>\n</head>\n<body>\n"
     "<!VXIF:Competition.SponsorGraphic!=><p><img src=\"<%=Competition.SponsorGraphic%>\" alt=\"Sponsor\" "
     "style=\"max-height:80px\"></p>\n<!/VXIF>"
     "<h1><%=Competition.Name%>, <%=Competition.Location%></h1>\n"
     "<!VXIF:Competition.Sponsor!=><p>Sponsor: <%=Competition.Sponsor%></p>\n<!/VXIF>"
-    "<h2><%=Report.Title%></h2>\n"
+    "<!VXIF:Report.Title!=><h2><%=Report.Title%></h2>\n<!/VXIF>"
     "<!VXIF:Report.Formula!=><p>Formula: <%=Report.Formula%></p>\n<!/VXIF>"
     "<!VXIF:Report.PilotFilter!=><p><strong><%=Report.PilotFilter%></strong></p>\n<!/VXIF>"
     "<!VXIF:Report.IsTeamResult=1><p>" + TEAMS + "</p>\n<!/VXIF>"

@@ -148,7 +148,7 @@ void BM_BareSqliteTaskResultHtml(benchmark::State& state)
             std::fputs("<tr>", out);
             for (int c = 0; c < columns; ++c) {
                 const unsigned char* text = sqlite3_column_text(rows, c);
-                std::fprintf(out, "<td>%s</td>", text ? reinterpret_cast<const char*>(text) : "&nbsp;");
+                std::fprintf(out, "<td>%s</td>", text ? reinterpret_cast<const char*>(text) : "&#160;");
             }
             std::fputs("</tr>\n", out);
         }

@@ -52,6 +52,7 @@ struct Tag {
     bool found = false;
     bool endTag = false;
     bool selfClosing = false;
+    bool valuedAttribute = false; // a start tag with an attribute given a value ("units=km")
     QStringView name;
 };
 
@@ -87,6 +88,8 @@ Tag TagAt(QStringView text, qsizetype at)
             tag.selfClosing = !tag.endTag && text[i - 1] == u'/';
             return tag;
         }
+        if (text[i] == u'=' && !tag.endTag)
+            tag.valuedAttribute = true;
         if (text[i] == u'<') {
             if (!text.mid(i).startsWith(u"<%="))
                 return tag;
@@ -99,6 +102,36 @@ Tag TagAt(QStringView text, qsizetype at)
         ++i;
     }
     return tag;
+}
+
+// The elements of HTML, those of its older versions that browsers still show among them, and
+// the two it embeds (svg, math), in lower case.
+bool IsHtmlElementName(const QString& name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const char* element :
+             {"a",        "abbr",     "acronym",  "address",    "area",     "article",  "aside",    "audio",
+              "b",        "base",     "basefont", "bdi",        "bdo",      "big",      "blink",    "blockquote",
+              "body",     "br",       "button",   "canvas",     "caption",  "center",   "cite",     "code",
+              "col",      "colgroup", "data",     "datalist",   "dd",       "del",      "details",  "dfn",
+              "dialog",   "dir",      "div",      "dl",         "dt",       "em",       "embed",    "fieldset",
+              "figcaption", "figure", "font",     "footer",     "form",     "frame",    "frameset", "h1",
+              "h2",       "h3",       "h4",       "h5",         "h6",       "head",     "header",   "hgroup",
+              "hr",       "html",     "i",        "iframe",     "img",      "input",    "ins",      "kbd",
+              "label",    "legend",   "li",       "link",       "main",     "map",      "mark",     "marquee",
+              "math",     "menu",     "meta",     "meter",      "nav",      "nobr",     "noframes", "noscript",
+              "object",   "ol",       "optgroup", "option",     "output",   "p",        "param",    "picture",
+              "plaintext", "pre",     "progress", "q",          "rp",       "rt",       "ruby",     "s",
+              "samp",     "script",   "search",   "section",    "select",   "slot",     "small",    "source",
+              "span",     "strike",   "strong",   "style",      "sub",      "summary",  "sup",      "svg",
+              "table",    "tbody",    "td",       "template",   "textarea", "tfoot",    "th",       "thead",
+              "time",     "title",    "tr",       "track",      "tt",       "u",        "ul",       "var",
+              "video",    "wbr",      "xmp"})
+            set.insert(QString::fromLatin1(element));
+        return set;
+    }();
+    return names.contains(name);
 }
 
 // The XML declaration ("<?xml version=...?>"), which only an XML document begins with.
@@ -155,12 +188,14 @@ bool IsHTMLTemplate(const QString& templatePath, const QString& templateText)
 {
     if (IsHTMLTarget(templatePath))
         return true;
-    // Markup makes a page: an element, a comment, a document type, a character reference, a
-    // processing instruction. The export's own marks ("<%=", "<!VXLOOP") are none, and neither is
-    // a "<" among a text template's words ("<5 km", "a<b", "<none>").
-    // A tag is markup where it is written as an element: self-closing, or with its end tag (or,
-    // for an end tag, its start tag) in the text, its name in any letter case as HTML writes
-    // them. A bracketed word of a text template ("Place <none> Pilot") has none.
+    // Markup makes a page: a tag of HTML, an element, a comment, a document type, a character
+    // reference, a processing instruction. The export's own marks ("<%=", "<!VXLOOP") are none,
+    // and neither is a "<" among a text template's words ("<5 km", "a<b").
+    // A tag of an HTML element is markup on its own: a page's lines are often written without
+    // their end tags ("<li>", "<p>", "<br>"), and a fragment may open what another closes. A tag
+    // of another name is markup where it is written as an element: self-closing, with its end
+    // tag (or, for an end tag, its start tag) in the text, or with an attribute given a value; a
+    // bracketed word of a text template ("Place <none> Pilot") is none of these.
     const QStringView text(templateText);
     QSet<QString> startNames, endNames;
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -179,9 +214,9 @@ bool IsHTMLTemplate(const QString& templatePath, const QString& templateText)
         const Tag tag = TagAt(text, at);
         if (!tag.found)
             continue;
-        if (tag.selfClosing)
-            return true;
         const QString name = tag.name.toString().toLower();
+        if (tag.selfClosing || tag.valuedAttribute || IsHtmlElementName(name))
+            return true;
         if ((tag.endTag ? startNames : endNames).contains(name))
             return true;
         (tag.endTag ? endNames : startNames).insert(name);
@@ -279,10 +314,11 @@ QString HTMLText(const Automation::Variant& value)
         }
         return text;
     }
-    // An empty cell of an HTML table keeps its borders with a space; XML has no such entity, and
-    // an empty value is empty there.
+    // An empty cell of an HTML table keeps its borders with a space, written as its numeric
+    // reference: a page that is an XML document as well (one without the declaration) stays one
+    // an XML reader takes, which has no "&nbsp;". An empty value of an XML template is empty.
     if (text.trimmed().isEmpty())
-        return mode == Kind::Html ? QStringLiteral("&nbsp;") : QString();
+        return mode == Kind::Html ? QStringLiteral("&#160;") : QString();
     return EscapedMarkup(text);
 }
 

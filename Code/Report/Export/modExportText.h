@@ -19,10 +19,11 @@ Kind Mode();
 // Whether a target path is written as HTML: it ends in "htm" or "html" in any letter case.
 bool IsHTMLTarget(const QString& targetPath);
 // Whether a template is HTML, whatever the target it is written to is called: its own name ends
-// like an HTML target's, or its text holds markup: an element (a tag written self-closing or
-// with its end tag in the text), a comment, a document type, a character reference, or a
-// processing instruction other than the XML declaration (a page a server runs, "<?php ...?>").
-// A value put into such a page unescaped could carry script into it.
+// like an HTML target's, or its text holds markup: a tag of an HTML element (with or without
+// its end tag: "<li>", "<p>", "<br>"), an element of another name (a tag written self-closing,
+// with its end tag in the text or with an attribute given a value), a comment, a document type,
+// a character reference, or a processing instruction other than the XML declaration (a page a
+// server runs, "<?php ...?>"). A value put into such a page unescaped could carry script into it.
 bool IsHTMLTemplate(const QString& templatePath, const QString& templateText);
 // Whether a template is an XML document: its text begins with the XML declaration ("<?xml",
 // after a byte-order mark if any), or its name ends in ".xml".
@@ -33,12 +34,12 @@ Kind TemplateKind(const QString& templatePath, const QString& templateText, cons
 
 // The empty text for Null (and Empty), else the value's text under the regional settings.
 QString NullToText(const Automation::Variant& value);
-// NullToText; in HTML mode a blank text becomes "&nbsp;", in XML mode the empty text, and any
-// other has "&", "<", ">", '"' and "'" escaped and every character beyond ASCII written as its
-// numeric reference ("&#252;"), which HTML and XML read alike; a character no XML document may
-// hold (a control character other than tab and line breaks) is left out. In text mode each tab
-// and line break (CR LF as one; also a vertical tab, a form feed, U+0085, U+2028 and U+2029)
-// becomes a space.
+// NullToText; in HTML mode a blank text becomes "&#160;" (the no-break space), in XML mode the
+// empty text, and any other has "&", "<", ">", '"' and "'" escaped and every character beyond
+// ASCII written as its numeric reference ("&#252;"), which HTML and XML read alike; a character
+// no XML document may hold (a control character other than tab and line breaks) is left out. In
+// text mode each tab and line break (CR LF as one; also a vertical tab, a form feed, U+0085,
+// U+2028 and U+2029) becomes a space.
 QString HTMLText(const Automation::Variant& value);
 // The value by the format pattern (Null as 0), then HTMLText; an empty pattern: HTMLText alone.
 QString FormatText(const QString& format, const Automation::Variant& value);

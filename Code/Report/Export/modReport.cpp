@@ -24,9 +24,20 @@ QString NamePart(const QString& name)
     return name.mid(3);
 }
 
-// The sponsor's picture beside the page: its file name as a relative URL, the picture copied
-// there unless it is there already. A picture that cannot be put there fails the export, which
-// would otherwise publish a page with a broken picture.
+// The name of the page's own copy of the sponsor's picture: the page's file name, "-" and the
+// picture's ("results.htm-logo.png"). Pages published into one folder keep a picture each, so
+// the export of one competition never changes the picture of another's page, whatever their
+// sponsors' files are called; a file of that name is this page's picture from its last export.
+QString PictureCopyName(const QString& pageFile, const QString& pictureName)
+{
+    return QFileInfo(pageFile).fileName() + u'-' + pictureName;
+}
+
+// The sponsor's picture beside the page: its copy's file name as a relative URL, the picture
+// copied there unless the same picture is there already. The copy goes beside the file the page
+// is written to, a link to the page followed, as the page refers to it from there. A picture
+// that cannot be put there fails the export, which would otherwise publish a page with a broken
+// picture.
 Automation::Variant PictureBesidePage(const Automation::Variant& stored, const QString& pageTarget)
 {
     if (stored.IsNull() || stored.IsEmpty())
@@ -35,7 +46,9 @@ Automation::Variant PictureBesidePage(const Automation::Variant& stored, const Q
     const QFileInfo picture(source);
     if (source.trimmed().isEmpty() || !picture.isFile())
         return Automation::Variant(QString()); // nothing to show: the page shows no picture
-    const QString copy = QFileInfo(pageTarget).absoluteDir().filePath(picture.fileName());
+    const QString page = Automation::FileBehindLinks(pageTarget);
+    const QString name = PictureCopyName(page, picture.fileName());
+    const QString copy = QFileInfo(page).absoluteDir().filePath(name);
     const QFileInfo existing(copy);
     const auto fail = [&](const QString& why) {
         Automation::Raise(Automation::errPathFileAccess, QStringLiteral("VXExport.modReport.CompetitionVariables"),
@@ -58,7 +71,7 @@ Automation::Variant PictureBesidePage(const Automation::Variant& stored, const Q
         if (target.Device()->write(bytes) != bytes.size() || !target.Commit())
             fail(target.ErrorString());
     }
-    return Automation::Variant(QString::fromLatin1(QUrl::toPercentEncoding(picture.fileName())));
+    return Automation::Variant(QString::fromLatin1(QUrl::toPercentEncoding(name)));
 }
 
 } // namespace

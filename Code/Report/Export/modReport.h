@@ -19,8 +19,9 @@ namespace VXExport::modReport {
 
 // "Competition." and each field of rptCompetition but comSponsorGraphic, then
 // "Competition.SponsorGraphic": the picture file's path as stored, or, given the page it is shown
-// on, the picture's file name (as a relative URL), the picture copied into the page's folder so
-// that the page and the picture are published together; empty when the picture file is gone.
+// on, the file name of the page's own copy of it (the page's file name, "-" and the picture's, as
+// a relative URL), the picture copied beside the file the page is written to so that the page and
+// the picture are published together; empty when the picture file is gone.
 // "Report.Title",
 // "Report.Subtitle", "Report.Comment", "Report.Status"; the unit settings as "Report.UTMUnit",
 // "Report.DistanceUnit", "Report.AltitudeUnit", "Report.GeoFormat".

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextDocumentFragment>
 #include <QXmlStreamReader>
 
 #include <atomic>
@@ -220,8 +221,9 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
     const QString escaped[] = {QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;"),
                                QStringLiteral("&lt;img src=x onerror=alert(2)&gt;")};
     const QString ampersand = QStringLiteral("&lt;b&gt;O&#39;Neill &amp; &quot;Sons&quot;&lt;/b&gt;");
-    // The shipped page, a page of the user's under a name of its own, and a fragment of a page
-    // made of other elements, included by a server from a file of its own.
+    // The shipped page, a page of the user's under a name of its own, a fragment of a page made of
+    // other elements, included by a server from a file of its own, and pages whose lines are
+    // written without end tags: a list of items, paragraphs, lines ended by a line break.
     const QString ownPage =
         Template(QStringLiteral("<table>\n<!VXLOOP:Pilots><tr><td><%=Pilot.FirstName%></td><td><%=Pilot.LastName%>"
                                 "</td></tr>\n<!/VXLOOP></table>\n"));
@@ -229,14 +231,30 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
         QStringLiteral("<section>\n<header>Pilots</header>\n<dl>\n<!VXLOOP:Pilots><dt><%=Pilot.FirstName%></dt>"
                        "<dd><%=Pilot.LastName%></dd>\n<!/VXLOOP></dl>\n</section>\n"),
         QStringLiteral("fragment.tpl"));
-    for (const QString& page : {ShippedTemplate(QStringLiteral("PilotList.htm")), ownPage, fragment}) {
-        for (const char* target : {"pilots.txt", "pilots.php", "pilots", "pilots.inc"}) {
+    const QString items =
+        Template(QStringLiteral("<!VXLOOP:Pilots><li><%=Pilot.FirstName%>\n<li><%=Pilot.LastName%>\n<!/VXLOOP>"),
+                 QStringLiteral("items.tpl"));
+    const QString paragraphs = Template(
+        QStringLiteral("<p>Pilots\n<!VXLOOP:Pilots><p><%=Pilot.FirstName%>\n<p><%=Pilot.LastName%>\n<!/VXLOOP>"),
+        QStringLiteral("paragraphs.tpl"));
+    const QString lines = Template(
+        QStringLiteral("<!VXLOOP:Pilots><%=Pilot.FirstName%><br>\n<%=Pilot.LastName%><br>\n<!/VXLOOP>"),
+        QStringLiteral("lines.tpl"));
+    for (const QString& page :
+         {ShippedTemplate(QStringLiteral("PilotList.htm")), ownPage, fragment, items, paragraphs, lines}) {
+        for (const char* target : {"pilots.txt", "pilots.php", "pilots", "pilots.inc", "pilots.htm"}) {
             SCOPED_TRACE(QStringLiteral("%1 to %2").arg(QFileInfo(page).fileName(), QLatin1String(target)).toStdString());
             const QString html = Export(Entry(QStringLiteral("Simple"), parameter), page, QLatin1String(target));
             for (const QString& value : escaped)
                 EXPECT_TRUE(html.contains(value)) << html.toStdString();
             EXPECT_TRUE(html.contains(ampersand)) << html.toStdString();
             EXPECT_FALSE(html.contains(QLatin1String("<script>")) || html.contains(QLatin1String("<img")));
+            // As a browser reads the page: every name is text, none is an element (a picture
+            // would stand in the text as the object replacement character, a script not at all).
+            const QString shown = QTextDocumentFragment::fromHtml(html).toPlainText();
+            for (const char* name : {"<script>alert(1)</script>", "<img src=x onerror=alert(2)>", "<b>O'Neill & \"Sons\"</b>"})
+                EXPECT_TRUE(shown.contains(QLatin1String(name))) << name << " in\n" << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QChar::ObjectReplacementCharacter)) << shown.toStdString();
         }
     }
     // A text template stays text, whatever its values hold.
@@ -248,7 +266,9 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
 
 // A template keeps its own kind, whatever its target is called: an XML document stays one an XML
 // reader takes (letters as numeric references, an empty value empty, every name read back as
-// typed), a text template with a bracketed word stays text, and a page a server runs is escaped.
+// typed), and so does one without the declaration that is written as a page (an empty value the
+// no-break space); a text template with a bracketed word stays text, and a page a server runs is
+// escaped.
 TEST_F(Exports, ATemplateKeepsItsOwnKind)
 {
     BuildCompetition();
@@ -256,36 +276,43 @@ TEST_F(Exports, ATemplateKeepsItsOwnKind)
         QStringLiteral("SELECT * FROM tblPilot WHERE pilPk IN (%1, %2) ORDER BY pilNumber").arg(oneill).arg(jaeger);
     const QString oneillName = QStringLiteral("<b>O'Neill & \"Sons\"</b>");
     const QString oneillEscaped = QStringLiteral("&lt;b&gt;O&#39;Neill &amp; &quot;Sons&quot;&lt;/b&gt;");
+    const char* xmlPilots = "<pilots><!VXLOOP:Pilots><pilot last=\"<%=Pilot.LastName%>\" first='<%=Pilot.FirstName%>'>"
+                            "<sponsor><%=Pilot.Sponsor%></sponsor></pilot>\n<!/VXLOOP></pilots>\n";
     const struct {
         const char* name;
-        const char* templateText; // empty: the shipped HTML pilot list
+        QString templateText; // empty: the shipped HTML pilot list
+        const char* templateName;
         const char* target;
         bool escaped;
-        const char* empty; // what the pilots' empty sponsor is written as
+        const char* empty;        // what the pilots' empty sponsor is written as
+        const char16_t* readBack; // an XML document: the empty sponsor as an XML reader reads it
     } cases[] = {
-        {"Xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pilots><!VXLOOP:Pilots><pilot last=\"<%=Pilot.LastName%>\" "
-         "first='<%=Pilot.FirstName%>'><sponsor><%=Pilot.Sponsor%></sponsor></pilot>\n<!/VXLOOP></pilots>\n",
-         "pilots.htm", true, "<sponsor></sponsor>"},
-        {"TextWithABracketedWord", "Place <none> Pilot\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>",
-         "pilots.txt", false, "||"},
-        {"ServerPage", "<?php include 'head.php'; ?>\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>",
-         "pilots.php", true, "|&nbsp;|"},
-        {"HtmlPage", "", "pilots.htm", true, "<td>&nbsp;</td>"},
+        {"Xml", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + QString::fromLatin1(xmlPilots),
+         "test.tpl", "pilots.htm", true, "<sponsor></sponsor>", u""},
+        {"XmlWithoutDeclaration", QString::fromLatin1(xmlPilots), "results.tpl", "pilots.xml", true,
+         "<sponsor>&#160;</sponsor>", u"\u00a0"},
+        {"TextWithABracketedWord",
+         QStringLiteral("Place <none> Pilot\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>"), "test.tpl",
+         "pilots.txt", false, "||", nullptr},
+        {"ServerPage",
+         QStringLiteral("<?php include 'head.php'; ?>\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>"),
+         "test.tpl", "pilots.php", true, "|&#160;|", nullptr},
+        {"HtmlPage", QString(), "", "pilots.htm", true, "<td>&#160;</td>", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString templatePath = *c.templateText ? Template(QString::fromUtf8(c.templateText))
-                                                     : ShippedTemplate(QStringLiteral("PilotList.htm"));
+        const QString templatePath = !c.templateText.isEmpty()
+                                         ? Template(c.templateText, QString::fromLatin1(c.templateName))
+                                         : ShippedTemplate(QStringLiteral("PilotList.htm"));
         const QString text = Export(Entry(QStringLiteral("Simple"), parameter), templatePath, QLatin1String(c.target));
         EXPECT_EQ(text.contains(oneillEscaped), c.escaped) << text.toStdString();
         EXPECT_EQ(text.contains(oneillName), !c.escaped) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("J&#228;ger")), c.escaped) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1String("&auml;")) || text.contains(QLatin1String("&uuml;")));
-        EXPECT_EQ(text.count(QLatin1String(c.empty)), 2) << text.toStdString();
-        if (QLatin1String(c.name) != QLatin1String("Xml"))
-            continue;
         EXPECT_FALSE(text.contains(QLatin1String("&nbsp;"))) << text.toStdString();
+        EXPECT_EQ(text.count(QLatin1String(c.empty)), 2) << text.toStdString();
+        if (!c.readBack)
+            continue;
         QXmlStreamReader xml(text);
         QStringList read;
         while (xml.readNextStartElement()) {
@@ -297,8 +324,40 @@ TEST_F(Exports, ATemplateKeepsItsOwnKind)
                 read << xml.name().toString() + u'=' + xml.readElementText();
         }
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << text.toStdString();
-        EXPECT_EQ(read, (QStringList{QStringLiteral("Pat ") + oneillName, QStringLiteral("sponsor="),
-                                     QStringLiteral("J\u00fcrgen J\u00e4ger"), QStringLiteral("sponsor=")}));
+        const QString sponsor = QStringLiteral("sponsor=") + QString::fromUtf16(c.readBack);
+        EXPECT_EQ(read, (QStringList{QStringLiteral("Pat ") + oneillName, sponsor, QStringLiteral("J\u00fcrgen J\u00e4ger"),
+                                     sponsor}));
+    }
+}
+
+// A list without a title has none: no dash after the competition's name in the window's title,
+// no empty heading.
+TEST_F(Exports, AnEmptyTitleLeavesNoDashAndNoHeading)
+{
+    BuildCompetition();
+    const struct {
+        const char* templateFile;
+        const char* content;
+        QString parameter;
+    } cases[] = {
+        {"PilotList.htm", "Simple", QStringLiteral("SELECT * FROM tblPilot")},
+        {"TurnpointList.htm", "Simple", QStringLiteral("SELECT * FROM tblTurnpoint")},
+        {"TaskResult.htm", "TaskResult", TaskParameter()},
+        {"CompetitionResult.htm", "CompetitionResult", CompetitionParameter()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateFile);
+        const std::shared_ptr<CReport> entry = Entry(QString::fromLatin1(c.content), c.parameter);
+        entry->setTitle(QString());
+        const QString html = Export(entry, ShippedTemplate(QString::fromLatin1(c.templateFile)), QLatin1String(c.templateFile));
+        const QString head = html.section(QLatin1String("<title>"), 1).section(QLatin1String("</title>"), 0, 0);
+        EXPECT_TRUE(head == QLatin1String("Alpine Open") || head == QLatin1String("Alpine Open - Task 1")) << head.toStdString();
+        EXPECT_FALSE(html.contains(QLatin1String("<h2>"))) << html.toStdString();
+        EXPECT_EQ(html.count(QLatin1String("<h1>")), 1);
+        // With its title, the list shows it in both places.
+        entry->setTitle(QStringLiteral("Results"));
+        const QString titled = Export(entry, ShippedTemplate(QString::fromLatin1(c.templateFile)), QLatin1String(c.templateFile));
+        EXPECT_TRUE(titled.contains(QLatin1String("<h2>Results</h2>"))) << titled.toStdString();
     }
 }
 
@@ -566,9 +625,10 @@ TEST_F(Exports, AWriteProtectedTargetIsLockedAndLeftUnchanged)
     EXPECT_EQ(QFileInfo(target).permissions() & QFile::WriteOwner, 0);
 }
 
-// The sponsor's picture goes beside the page that shows it: one that cannot be put there (a
-// write-protected picture of that name is in the way) ends the export with its cause and leaves
-// the old page, and a picture file that is gone is shown as none rather than as a broken one.
+// The sponsor's picture goes beside the page that shows it, under a name of the page's own: one
+// that cannot be put there (a write-protected file of that name is in the way) ends the export
+// with its cause and leaves the old page, and a picture file that is gone is shown as none rather
+// than as a broken one.
 TEST_F(Exports, ASponsorPictureThatCannotBePutBesideThePageFailsTheExportAndAMissingOneIsNone)
 {
     BuildCompetition();
@@ -580,23 +640,84 @@ TEST_F(Exports, ASponsorPictureThatCannotBePutBesideThePageFailsTheExportAndAMis
         "<!VXIF:Competition.SponsorGraphic!=><p><img src=\"<%=Competition.SponsorGraphic%>\"></p><!/VXIF><p>list</p>"));
     const QString target = OutPath(QStringLiteral("result.htm"));
     WriteText(target, QStringLiteral("old page"));
-    const QString inTheWay = OutPath(QStringLiteral("logo.png"));
+    const QString inTheWay = OutPath(QStringLiteral("result.htm-logo.png"));
     WriteText(inTheWay, QStringLiteral("old logo"));
     QFile::setPermissions(inTheWay, QFile::ReadOwner | QFile::ReadUser);
     const auto [number, description] = Failure(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")),
                                                page, target);
     EXPECT_EQ(number, kGeneral);
     EXPECT_TRUE(description.contains(QLatin1String("sponsor picture"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(inTheWay)) << description.toStdString();
     EXPECT_EQ(ReadText(target), QStringLiteral("old page"));
     EXPECT_EQ(ReadText(inTheWay), QStringLiteral("old logo"));
 
+    // The page's own picture from an export before is brought up to date.
     QFile::setPermissions(inTheWay, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), page, target),
-              QStringLiteral("<p><img src=\"logo.png\"></p><p>list</p>"));
+              QStringLiteral("<p><img src=\"result.htm-logo.png\"></p><p>list</p>"));
     EXPECT_EQ(ReadText(inTheWay), QStringLiteral("new logo"));
     QFile::remove(picture);
     EXPECT_EQ(Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), page, target),
               QStringLiteral("<p>list</p>"));
+}
+
+// Two competitions published into one web folder, both sponsors' pictures called logo.png: each
+// page keeps its own picture, and a file of the picture's own name there is left as it was.
+// Through a link to the page the picture goes beside the file the page is written to, where the
+// page is.
+TEST_F(Exports, ASponsorPictureReplacesNoOtherFileAndGoesBesideThePageBehindALink)
+{
+    BuildCompetition();
+    const QString web = OutPath(QStringLiteral("web"));
+    for (const char* folder : {"web", "first", "second", "real", "links"})
+        QDir().mkpath(OutPath(QString::fromLatin1(folder)));
+    const QString firstLogo = OutPath(QStringLiteral("first/logo.png"));
+    const QString secondLogo = OutPath(QStringLiteral("second/logo.png"));
+    WriteText(firstLogo, QStringLiteral("first sponsor"));
+    WriteText(secondLogo, QStringLiteral("second sponsor"));
+    const QString published = web + QStringLiteral("/logo.png");
+    WriteText(published, QStringLiteral("the club's own logo"));
+    const QString page =
+        Template(QStringLiteral("<p><img src=\"<%=Competition.SponsorGraphic%>\"/></p>"), QStringLiteral("logo.tpl"));
+    const auto exportWith = [&](const QString& logo, const QString& target) {
+        Execute(QStringLiteral("UPDATE tblCompetition SET comSponsorGraphic = ?1"), {Variant(logo)});
+        return Export(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")), page, target);
+    };
+    // The src of the page's picture, and the picture's text beside the page.
+    const auto pictureOf = [](const QString& pageFile, const QString& html) {
+        QXmlStreamReader reader(html);
+        QString src;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("img"))
+                src = reader.attributes().value(QLatin1String("src")).toString();
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        return src.isEmpty() ? QString() : ReadText(QFileInfo(pageFile).dir().filePath(src));
+    };
+
+    const QString first = exportWith(firstLogo, web + QStringLiteral("/first.htm"));
+    const QString second = exportWith(secondLogo, web + QStringLiteral("/second.htm"));
+    EXPECT_EQ(pictureOf(web + QStringLiteral("/first.htm"), ReadText(web + QStringLiteral("/first.htm"))),
+              QStringLiteral("first sponsor")) << first.toStdString();
+    EXPECT_EQ(pictureOf(web + QStringLiteral("/second.htm"), second), QStringLiteral("second sponsor")) << second.toStdString();
+    EXPECT_EQ(ReadText(published), QStringLiteral("the club's own logo"));
+    // Published again with the same picture, the page's copy stays the same file.
+    const auto fileNumber = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    const ino_t copied = fileNumber(web + QStringLiteral("/first.htm-logo.png"));
+    EXPECT_NE(copied, ino_t{0});
+    EXPECT_EQ(exportWith(firstLogo, web + QStringLiteral("/first.htm")), first);
+    EXPECT_EQ(fileNumber(web + QStringLiteral("/first.htm-logo.png")), copied);
+
+    const QString link = OutPath(QStringLiteral("links/result.htm"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/page.htm"), link));
+    const QString linked = exportWith(secondLogo, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadText(OutPath(QStringLiteral("real/page.htm"))), linked);
+    EXPECT_EQ(pictureOf(OutPath(QStringLiteral("real/page.htm")), linked), QStringLiteral("second sponsor"))
+        << linked.toStdString();
+    EXPECT_EQ(QDir(OutPath(QStringLiteral("links"))).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("result.htm")});
 }
 
 TEST_F(Exports, AFolderThatCannotBeWrittenIsLocked)

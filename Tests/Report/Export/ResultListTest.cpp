@@ -95,13 +95,16 @@ TEST_P(SponsorAndDirector, StandOnEveryResultList)
     const QByteArray bytes("\x89PNG\r\n\x1a\n sponsor", 16);
     WriteText(picture, QString::fromLatin1(bytes));
     SetDirector(picture);
-    const QString beside = OutPath(QStringLiteral("Alpine B\u00e4nk.png"));
+    // Named after the page it is shown on (the list is written under its template's name).
+    const QString beside = OutPath(QString::fromLatin1(c.templateFile) + QStringLiteral("-Alpine B\u00e4nk.png"));
     QFile::remove(beside);
     const QString text = c.competition ? CompetitionResult(QString::fromLatin1(c.templateFile))
                                        : TaskResult(QString::fromLatin1(c.templateFile));
     EXPECT_TRUE(text.contains(QLatin1String("Sponsor: Alpine Bank"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Meet director: Hans Meier"))) << text.toStdString();
-    EXPECT_EQ(text.contains(QStringLiteral("<img src=\"Alpine%20B%C3%A4nk.png\"")), c.html) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("<img src=\"%1-Alpine%20B%C3%A4nk.png\"").arg(QLatin1String(c.templateFile))),
+              c.html)
+        << text.toStdString();
     EXPECT_FALSE(text.contains(OutPath(QString()))) << "a path of the director's machine: " << text.toStdString();
     EXPECT_EQ(QFileInfo::exists(beside), c.html);
     if (c.html)
@@ -264,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"NoStartText", "TaskResult.txt", false, {"\tBob Brown\tIRL\t\tLO\t[0-9.]+\t\t", "\tAl Absent\tGER\t\tABS\t[0-9.]+\t\t"},
                   {"00:00:00", "12:00:00"}},
         ShownCase{"NoStartHtml", "TaskResult.htm", false,
-                  {"Bob Brown</td><td>IRL</td><td>&nbsp;</td><td>LO</td><td>[0-9.]+</td><td></td>",
-                   "Al Absent</td><td>GER</td><td>&nbsp;</td><td>ABS</td><td>[0-9.]+</td><td></td>"},
+                  {"Bob Brown</td><td>IRL</td><td>&#160;</td><td>LO</td><td>[0-9.]+</td><td></td>",
+                   "Al Absent</td><td>GER</td><td>&#160;</td><td>ABS</td><td>[0-9.]+</td><td></td>"},
                   {"00:00:00", "12:00:00"}},
         ShownCase{"NoDistanceText", "TaskResult.txt", false, {"\\(20[0-9-]+\\)\n"}, {", 0\\.0 (km|mi)", "miles"}},
         ShownCase{"NoDistanceHtml", "TaskResult.htm", false, {"\\(20[0-9-]+\\)</p>"}, {", 0\\.0 (km|mi)", "miles"}},

@@ -161,8 +161,9 @@ const TextCase kTexts[] = {
     {"TextNull", Kind::Text, Variant::Null(), {}, QString()},
     {"TextMarkup", Kind::Text, QStringLiteral("<b>O'Neill & \"Sons\"</b>"), {}, QStringLiteral("<b>O'Neill & \"Sons\"</b>")},
     {"TextUmlaut", Kind::Text, QStringLiteral("J\u00e4ger"), {}, QStringLiteral("J\u00e4ger")},
-    {"HtmlNull", Kind::Html, Variant::Null(), {}, QStringLiteral("&nbsp;")},
-    {"HtmlBlanks", Kind::Html, QStringLiteral("   "), {}, QStringLiteral("&nbsp;")},
+    // The no-break space of an empty cell as its numeric reference, which an XML reader takes too.
+    {"HtmlNull", Kind::Html, Variant::Null(), {}, QStringLiteral("&#160;")},
+    {"HtmlBlanks", Kind::Html, QStringLiteral("   "), {}, QStringLiteral("&#160;")},
     {"HtmlMarkup", Kind::Html, QStringLiteral("<b>O'Neill & \"Sons\"</b>"), {},
      QStringLiteral("&lt;b&gt;O&#39;Neill &amp; &quot;Sons&quot;&lt;/b&gt;")},
     // Every letter beyond ASCII as its numeric reference, which HTML and XML read alike; a letter
@@ -194,9 +195,10 @@ TEST(HtmlTarget, IsChosenByTheEndingInAnyLetterCase)
 }
 
 // A template keeps its own kind: XML by its declaration (or name), HTML by its name, its target or
-// its markup, whatever its elements are called; the export's own marks, a "<" among the words of
-// a text template and a bracketed word without an end tag are no markup; a processing instruction
-// of a page a server runs is.
+// its markup: a tag of HTML with or without its end tag, an element of any other name written as
+// one (self-closing, with its end tag, with an attribute given a value). The export's own marks, a
+// "<" among the words of a text template and a bracketed word of another name are no markup; a
+// processing instruction of a page a server runs is.
 TEST(TemplateKinds, AreKnownByTheirDeclarationNameTargetOrMarkup)
 {
     const struct {
@@ -213,6 +215,7 @@ TEST(TemplateKinds, AreKnownByTheirDeclarationNameTargetOrMarkup)
         {"Result.tpl", "<td><!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", "out", Kind::Html},
         {"Result.tpl", "Name<br/>", "out", Kind::Html},
         {"Result.tpl", "<pilot-card id=\"<%=Pilot.Number%>\" />", "out", Kind::Html},
+        {"Result.tpl", "<pilot-card/>", "out", Kind::Html},
         {"Result.txt", "<p class=\"x\">a</p>", "out.txt", Kind::Html},
         {"Result.tpl", "<section>\n<header><%=Report.Title%></header>\n<dl><!VXLOOP:Result><dt><%=Result.Name%>"
                        "<!/VXLOOP></dl>\n</section>", "out", Kind::Html},
@@ -221,14 +224,32 @@ TEST(TemplateKinds, AreKnownByTheirDeclarationNameTargetOrMarkup)
         {"Result.tpl", "Place&nbsp;1", "out", Kind::Html},
         {"Result.tpl", "1&#160;km &#x2013; 2", "out", Kind::Html},
         {"Result.php", "<?php include 'head.php'; ?>\n<!VXLOOP:Result><%=Result.Name%>\n<!/VXLOOP>", "out.php", Kind::Html},
+        // A tag of HTML without its end tag: a table opened here and closed by another part of the
+        // page, a cell's end alone, a paragraph, a link, a definition's end.
+        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR>", "out", Kind::Html},
+        {"Result.tpl", "<!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", "out", Kind::Html},
+        {"Result.txt", "<p class=\"x\">", "out.txt", Kind::Html},
+        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">", "out", Kind::Html},
+        {"Result.txt", "Name</dt>", "out.txt", Kind::Html},
+        {"Result.txt", "<x-ray units=km>", "out.txt", Kind::Html},
+        // Lines of a page written without end tags, as HTML allows.
+        {"Results.tpl", "<!VXLOOP:Result><li><%=Result.Place%>. <%=Result.Name%>\n<!/VXLOOP>", "results.inc", Kind::Html},
+        {"Results.tpl", "<p><%=Report.Title%>\n<!VXLOOP:Result><p><%=Result.Name%>\n<!/VXLOOP>", "results.htm", Kind::Html},
+        {"Results.txt", "<P><%=Report.Title%>\n<!VXLOOP:Result><P><%=Result.Name%>\n<!/VXLOOP>", "results.txt", Kind::Html},
+        {"Results.tpl", "<!VXLOOP:Result><%=Result.Place%> <%=Result.Name%><br>\n<!/VXLOOP>", "results.inc", Kind::Html},
         {"Result.tpl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results><!VXLOOP:Result><pilot/><!/VXLOOP></results>",
          "out.htm", Kind::Xml},
         {"Result.tpl", "\xEF\xBB\xBF<?xml version='1.0'?><r/>", "out.txt", Kind::Xml},
         {"Result.XML", "<results></results>", "out", Kind::Xml},
+        // Without the declaration and an .xml name, an XML document is written as a page, whose
+        // values an XML reader takes as well.
+        {"results.tpl", "<results><!VXLOOP:Result><pilot><%=Result.Name%></pilot><!/VXLOOP></results>", "results.out",
+         Kind::Html},
         {"Result.tpl", "<results><?xml-stylesheet href=\"a.css\"?></results>", "out", Kind::Html},
         {"Result.txt", "Place <none> Pilot\n<!VXLOOP:Result><%=Result.Place%>\t<%=Result.Name%>\n<!/VXLOOP>", "out.txt",
          Kind::Text},
-        {"Result.txt", "<TABLE border=1> <tablet> <x-ray units=km> Name</dt>", "out.txt", Kind::Text},
+        // A bracketed word that is no tag of HTML stays a word, with or without blanks in it.
+        {"Result.txt", "<tablet> <none yet> <x-ray> <Name>", "out.txt", Kind::Text},
         {"Result.txt", "<%=Competition.Name%>\n<!VXLOOP:Result><%=Result.Name%>\t<!VXIF:Result.Score<5>low<!/VXIF>\n<!/VXLOOP>",
          "out.txt", Kind::Text},
         {"Result.txt", "distance <5 km, a<b, b> a, a <b then, <! comment, R&D, & more, &#;, <>, </ >, <? a ?>, <?", "out.txt",
