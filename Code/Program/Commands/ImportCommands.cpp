@@ -165,7 +165,7 @@ void TellFailure(const Automation::Error& error, const WorkerNames& names, const
 }
 
 // After an import that ended without error: the log, when one is there, is offered with the
-// desktop's viewer. It is neither emptied nor removed here.
+// desktop's viewer; a log that no program opened is told, with its place. It is neither emptied nor removed here.
 void OfferImportLog(const QString& importPath)
 {
     const QString log = modMain::ImportLogPath;
@@ -173,8 +173,8 @@ void OfferImportLog(const QString& importPath)
         return;
     const int answer = modMain::AppMessageBox().MsgBox(Message("MessageImportError", importPath),
                                                        Automation::vbQuestion | Automation::vbYesNo);
-    if (answer == Automation::vbYes)
-        modTools::ShellOpenDocument(MainForm::Instance(), log);
+    if (answer == Automation::vbYes && !modTools::ShellOpenDocument(MainForm::Instance(), log))
+        modMain::AppMessageBox().MsgBox(Message("MessageImportLogViewerError", log), Automation::vbExclamation);
 }
 
 // One handler for all steps of a worker. The work holds its database objects and progress
@@ -279,6 +279,17 @@ bool IsOpenInWindow(const QString& path)
     return false;
 }
 
+// Every window on the file shows what the import wrote.
+void FollowInWindows(const QString& path)
+{
+    if (MainForm* frame = MainForm::Instance()) {
+        for (ICompetitionWindow* window : frame->CompetitionWindows()) {
+            if (IsSameFile(window->DatabasePath(), path))
+                window->FollowFileChange();
+        }
+    }
+}
+
 void RegisterImport(QLatin1StringView menuItem, ImportDialogs::Kind kind, MainForm::Command command)
 {
     MainForm::RegisterCommand(menuItem,
@@ -379,7 +390,11 @@ static void ImportInto(const WorkerNames& names, const QString& strDatabasePath,
             database.CloseDB();
             return ran;
         },
-        report);
+        [&] {
+            FollowInWindows(strDatabasePath);
+            if (report)
+                report();
+        });
 }
 
 void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)

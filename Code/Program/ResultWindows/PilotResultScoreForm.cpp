@@ -40,6 +40,7 @@ bool PilotResultScoreForm::FormLoad()
     m_taskKey = Automation::CLng(m_detail.DataObject()->Fields(QStringLiteral("tasPk"))->Value());
     m_taskCaption = ResultFormTools::TaskCaption(*m_detail.Database(), m_taskKey);
     SetCaption();
+    ResultFormTools::EnableListMoves(m_detail, this);
     (new CIntelliText(this))->setTextBox(m_ui->txtScore);
     modMain::AppBusyCursor().SetBusy(false);
     return true;
@@ -74,4 +75,5 @@ bool PilotResultScoreForm::AfterUpdate()
 void PilotResultScoreForm::AfterNavigationHandler(NavigationOutcome)
 {
     SetCaption();
+    ResultFormTools::EnableListMoves(m_detail, this);
 }

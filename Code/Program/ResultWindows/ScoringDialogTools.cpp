@@ -16,6 +16,7 @@
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
 
+#include <QHeaderView>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -57,8 +58,10 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
     if (list->topLevelItemCount() > 0) {
         // The current row is the one OK reads in single selection; setting it must not undo the
         // selection of every row in multiple selection.
+        // The whole row is marked, as a restored choice marks it: the key column alone is hidden.
         list->setCurrentItem(list->topLevelItem(0), 0,
-                             selectAll ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+                             selectAll ? QItemSelectionModel::NoUpdate
+                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 
@@ -83,7 +86,14 @@ void ShowAllColumns(QTreeWidget* list)
     for (int column = 0; column < list->columnCount(); ++column)
         if (!list->isColumnHidden(column))
             modTools::WidenColumnToFit(list, column);
+    // The last column is stretched to the list's width: what it takes counts, not the width the
+    // stretch gave it, or the list would grow by its frame and scroll bar at every opening.
     int needed = modTools::WidthForColumns(list);
+    const int last = list->header()->logicalIndex(list->header()->count() - 1);
+    if (list->header()->stretchLastSection() && last >= 0 && !list->isColumnHidden(last))
+        needed += std::max(static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(last),
+                           list->header()->sectionSizeHint(last)) -
+                  list->columnWidth(last);
     if (const QScreen* screen = list->screen())
         needed = std::min(needed, screen->availableGeometry().width() * 9 / 10);
     list->setMinimumWidth(std::max(list->minimumWidth(), needed));
