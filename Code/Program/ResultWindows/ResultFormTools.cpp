@@ -42,7 +42,7 @@ QString PilotName(const VXDatabase::CDatabase& database, int32_t pilotKey)
     return name;
 }
 
-void EnableListMoves(const CDetailForm& detail, QWidget* form)
+void EnableListMoves(const CDetailForm& detail, QWidget* form, bool offered)
 {
     if (detail.mode() != 1 || !detail.ParentForm())
         return;
@@ -51,7 +51,7 @@ void EnableListMoves(const CDetailForm& detail, QWidget* form)
         {"cmdFirst", !place.first}, {"cmdPrev", !place.first}, {"cmdNext", !place.last}, {"cmdLast", !place.last}};
     for (const auto& [name, enabled] : buttons) {
         if (auto* button = form->findChild<QWidget*>(QLatin1String(name)))
-            button->setEnabled(enabled);
+            button->setEnabled(offered && enabled);
     }
 }
 

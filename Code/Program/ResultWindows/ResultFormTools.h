@@ -21,8 +21,8 @@ QString TaskCaption(const VXDatabase::CDatabase& database, int32_t taskKey);
 QString PilotName(const VXDatabase::CDatabase& database, int32_t pilotKey);
 
 // The move buttons of a stored result offer no move past an end of the window's result list:
-// on the first pilot "first" and "previous" are disabled, on the last "next" and "last". A form
-// read-only for a finished competition keeps its other moves.
-void EnableListMoves(const CDetailForm& detail, QWidget* form);
+// on the first pilot "first" and "previous" are disabled, on the last "next" and "last"; a form
+// that offers no moves (offered false) keeps them all disabled.
+void EnableListMoves(const CDetailForm& detail, QWidget* form, bool offered);
 
 } // namespace ResultFormTools

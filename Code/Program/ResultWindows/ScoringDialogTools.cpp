@@ -11,6 +11,7 @@
 #include <ListViewColumns.h>
 #include <modResultLines.h>
 #include <modUnits.h>
+#include <Twips.h>
 
 #include <Automation/Format.h>
 #include <Automation/Variant.h>
@@ -127,6 +128,33 @@ void RestoreState(QWidget* dialog, const QString& key)
 void SaveState(QWidget* dialog, const QString& key)
 {
     SaveFormStateOf(dialog, key);
+}
+
+namespace {
+
+QString SizeKey(const QWidget* dialog)
+{
+    return dialog->objectName() + QStringLiteral("Size");
+}
+
+} // namespace
+
+void RestoreSize(QWidget* dialog)
+{
+    const QMap<QString, int> kept = KeptFormNumbers(SizeKey(dialog));
+    const int width = kept.value(QStringLiteral("Width"));
+    const int height = kept.value(QStringLiteral("Height"));
+    if (width <= 0 || height <= 0)
+        return;
+    const QSize needed = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+    dialog->resize(QSize(Twips::ToPixels(width), Twips::ToPixels(height)).expandedTo(needed));
+}
+
+void SaveSize(const QWidget* dialog)
+{
+    modMain::AppSettings->SaveFormState(SizeKey(dialog), QStringLiteral("Width=%1;Height=%2")
+                                                             .arg(Twips::FromPixels(dialog->width()))
+                                                             .arg(Twips::FromPixels(dialog->height())));
 }
 
 } // namespace ScoringDialogTools

@@ -637,9 +637,9 @@ TEST_F(ReportRunTest, TheDesktopOpenerThatFindsNoViewerIsToldAndOneThatOpensIsNo
 }
 
 // Score Task and the task selection of a task report open with the first task marked as a whole
-// row, as a restored choice marks it, and at the same size at every opening: the stretched last
-// column of the task list does not widen the next one.
-TEST_F(ReportRunTest, TheTaskDialogsMarkTheWholeFirstRowAndKeepTheirSize)
+// row, as a restored choice marks it, and at the size they were closed at: the stretched last
+// column of the task list does not widen the next opening, and a size the director gave stays.
+TEST_F(ReportRunTest, TheTaskDialogsMarkTheWholeFirstRowAndOpenAtTheirClosingSize)
 {
     struct Seen {
         int width = 0;
@@ -647,13 +647,18 @@ TEST_F(ReportRunTest, TheTaskDialogsMarkTheWholeFirstRowAndKeepTheirSize)
         bool rowMarked = false;
         QString current;
     };
-    const auto look = [](QDialog* dialog) {
+    constexpr int kWidened = 120;
+    int opening = 0;
+    const auto look = [&opening](QDialog* dialog) {
         auto* tasks = dialog->findChild<QTreeWidget*>(QStringLiteral("lvwScoreTasks"));
         Seen seen;
         seen.width = dialog->width();
         seen.lastColumn = tasks->columnWidth(tasks->columnCount() - 1);
         seen.rowMarked = tasks->selectionModel()->isRowSelected(0, QModelIndex()) && tasks->selectedItems().size() == 1;
         seen.current = tasks->currentItem() ? tasks->currentItem()->text(1) : QString();
+        // The director widens the dialog at its third opening.
+        if (++opening == 3)
+            dialog->resize(dialog->width() + kWidened, dialog->height());
         return seen;
     };
     const std::function<void(Answers&, std::vector<Seen>&)> opens[] = {
@@ -674,19 +679,23 @@ TEST_F(ReportRunTest, TheTaskDialogsMarkTheWholeFirstRowAndKeepTheirSize)
     };
     for (const auto& open : opens) {
         std::vector<Seen> seen;
-        for (int i = 0; i < 3; ++i) {
+        opening = 0;
+        for (int i = 0; i < 4; ++i) {
             Answers answers;
             open(answers, seen);
             EXPECT_EQ(answers.Left(), 0u);
         }
-        ASSERT_EQ(seen.size(), 3u);
+        ASSERT_EQ(seen.size(), 4u);
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_TRUE(seen[i].rowMarked) << "the first task is not marked as a row";
             EXPECT_EQ(seen[i].current, QStringLiteral("Day 1"));
-            EXPECT_EQ(seen[i].width, seen[0].width) << "the dialog grew";
-            EXPECT_EQ(seen[i].lastColumn, seen[0].lastColumn) << "the last column grew";
         }
+        for (size_t i : {1, 2}) {
+            EXPECT_EQ(seen[i].width, seen[0].width) << "the dialog grew at opening " << i;
+            EXPECT_EQ(seen[i].lastColumn, seen[0].lastColumn) << "the last column grew at opening " << i;
+        }
+        EXPECT_EQ(seen[3].width, seen[0].width + kWidened) << "the widened dialog opens as it was closed";
     }
 }
 
@@ -786,7 +795,8 @@ TEST_F(ReportRunTest, TheResultFrameSaysWhileItsTaskIsMarkedForScoring)
     QTreeWidget* list = m_window->TopicListView(QStringLiteral("Result12"))->ListView();
     ASSERT_EQ(list->topLevelItemCount(), 4);
     const int last = list->topLevelItem(3)->data(0, Qt::UserRole).toString().mid(1).toInt();
-    SelectRecords(m_window, QStringLiteral("Result12"), {last});
+    list->clearSelection();
+    list->setCurrentItem(list->topLevelItem(3));
     {
         Answers answers;
         answers.On<PilotResultScoreForm>([](PilotResultScoreForm* form) {
