@@ -209,9 +209,9 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
         modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation | Automation::vbOKOnly);
         return;
     }
-    // The import has marked the task whose results it changed; the list shown follows them.
+    // The import has marked the task whose results it changed; the window's lists follow them.
     if (exchange.writesResults)
-        RefillShownList(window);
+        window.FollowFileChange();
     modMain::AppBusyCursor().SetBusy(false);
     progress.close();
     if (!told.isEmpty())

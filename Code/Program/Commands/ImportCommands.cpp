@@ -169,7 +169,7 @@ void TellFailure(const Automation::Error& error, const WorkerNames& names, const
 }
 
 // After an import that ended without error: the log, when one is there, is offered with the
-// desktop's viewer. It is neither emptied nor removed here.
+// desktop's viewer; a log that no program opened is told, with its place. It is neither emptied nor removed here.
 void OfferImportLog(const QString& importPath)
 {
     const QString log = modMain::ImportLogPath;
@@ -177,8 +177,8 @@ void OfferImportLog(const QString& importPath)
         return;
     const int answer = modMain::AppMessageBox().MsgBox(Message("MessageImportError", importPath),
                                                        Automation::vbQuestion | Automation::vbYesNo);
-    if (answer == Automation::vbYes)
-        modTools::ShellOpenDocument(MainForm::Instance(), log);
+    if (answer == Automation::vbYes && !modTools::ShellOpenDocument(MainForm::Instance(), log))
+        modMain::AppMessageBox().MsgBox(Message("MessageImportLogViewerError", log), Automation::vbExclamation);
 }
 
 // One handler for all steps of a worker. The work holds its database objects and progress
@@ -282,19 +282,14 @@ bool IsOpenInWindow(const QString& path)
     return false;
 }
 
-// The lists of every competition window on the file filled again from it, after an import
-// changed what they show.
-void ShowAnew(const QString& path)
+// Every window on the file shows what the import wrote.
+void FollowInWindows(const QString& path)
 {
-    MainForm* frame = MainForm::Instance();
-    if (!frame)
-        return;
-    for (ICompetitionWindow* window : frame->CompetitionWindows()) {
-        auto* competition = dynamic_cast<CompetitionMDIForm*>(window);
-        if (!competition || !IsSameFile(window->DatabasePath(), path))
-            continue;
-        if (CIntelliListView* list = competition->TopicListView(competition->CurrentTopic()))
-            list->FillListView();
+    if (MainForm* frame = MainForm::Instance()) {
+        for (ICompetitionWindow* window : frame->CompetitionWindows()) {
+            if (IsSameFile(window->DatabasePath(), path))
+                window->FollowFileChange();
+        }
     }
 }
 
@@ -399,7 +394,11 @@ static void ImportInto(const WorkerNames& names, const QString& strDatabasePath,
             database.CloseDB();
             return ran;
         },
-        report);
+        [&] {
+            FollowInWindows(strDatabasePath);
+            if (report)
+                report();
+        });
 }
 
 void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
@@ -458,7 +457,7 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
             if (!waypoints.tasks.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportWaypointsTasks"),
                                                             FirstNames(waypoints.tasks));
-            ShowAnew(strDatabasePath);
+            FollowInWindows(strDatabasePath);
             TellCounts(strImportPath, strDatabasePath, lines);
         });
 }

@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "MainFormServices.h"
 #include "modMain.h"
+#include "modToolsGui.h"
 
 #include <CDatabase.h>
 #include <CReportCollection.h>
@@ -14,7 +15,6 @@
 #include <Automation/UserInterface.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 
@@ -23,12 +23,6 @@ namespace Commands {
 namespace {
 
 const QString kSource = QStringLiteral("Vexal.MainForm.mnuReportDesign_Click");
-
-FolderOpener& Opener()
-{
-    static FolderOpener opener;
-    return opener;
-}
 
 // The template database for one design run, closed whichever way the run ends.
 class TemplateDatabase {
@@ -129,23 +123,16 @@ void mnuReportDesign_Click(MainForm& frame, int index)
     }
 }
 
-void mnuToolsReportViewer_Click(MainForm&)
+void mnuToolsReportViewer_Click(MainForm& frame)
 {
     const QString folder = modMain::OutputFolder;
     // The folder belongs to the program: before anything was exported it may not exist yet.
     QDir().mkpath(folder);
-    const QUrl url = QUrl::fromLocalFile(folder);
-    const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
-    if (!opened)
+    if (!modTools::ShellOpenDocument(&frame, folder))
         modMain::AppMessageBox().MsgBox(
             modMain::AppLanguage->BuildMessage(QStringLiteral("MessageReportViewerFailed"),
                                                Automation::Variant(QDir::toNativeSeparators(folder))),
             Automation::vbExclamation);
-}
-
-void SetFolderOpener(FolderOpener opener)
-{
-    Opener() = std::move(opener);
 }
 
 } // namespace Commands

@@ -7,9 +7,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
-
-#include <functional>
 
 class MainForm;
 
@@ -26,12 +23,7 @@ void FillReportDesignerMenu(MainForm& frame);
 // loaded, a missing or locked template database, an error of the plug-in) is shown in the
 // error box; the busy pointer is reset and the template database closed on every way out.
 void mnuReportDesign_Click(MainForm& frame, int index);
-// Opens the output folder; a warning when the desktop cannot.
+// Opens the output folder with the desktop's opener of documents; a warning when nothing opened it.
 void mnuToolsReportViewer_Click(MainForm& frame);
-
-// Where Report Viewer opens the folder: the desktop's file manager unless a test puts its own
-// in place (an empty function puts the desktop back). True when it was opened.
-using FolderOpener = std::function<bool(const QUrl& folder)>;
-void SetFolderOpener(FolderOpener opener);
 
 } // namespace Commands

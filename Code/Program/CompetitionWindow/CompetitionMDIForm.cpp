@@ -29,6 +29,9 @@
 #include <CSettings.h>
 #include <Twips.h>
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <Automation/Error.h>
 #include <Automation/SafeFile.h>
 #include <Automation/UserInterface.h>
@@ -396,6 +399,13 @@ void CompetitionMDIForm::Form_Load()
 {
     IMainWindow* frame = IMainWindow::Instance();
     m_lists->Create(this, m_database.get(), this);
+    // Whatever refills the result list (a result form's save, a scoring, an import) also tells
+    // anew whether its task is marked for scoring.
+    connect(m_lists->TopicListView(QStringLiteral("Result")), &CIntelliListView::Filled, this, [this] {
+        if (const CIntelliListView* results = m_lists->TopicListView(QStringLiteral("Result"));
+            results && results->QueryParameter() > 0)
+            SetResultCaption(results->QueryParameter());
+    });
     m_tree->setHasFocus(false);
     m_panel->Load();
     m_currentTopic.clear();
@@ -539,9 +549,32 @@ void CompetitionMDIForm::RefreshListView(const QString& topic, int32_t key)
         list->FillListView(key);
 }
 
+void CompetitionMDIForm::FollowFileChange()
+{
+    if (!m_database || !m_loaded)
+        return;
+    Automation::BusyScope busy(&modMain::AppBusyCursor());
+    m_lists->Reopen();
+    FillCompetitionValues();
+    UpdateEditMenus();
+}
+
 bool CompetitionMDIForm::MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction)
 {
     return m_lists->MoveRecordset(topic, form, direction);
+}
+
+IParentForm::ListPlace CompetitionMDIForm::PlaceInList(const QString& topic, int32_t key) const
+{
+    const CIntelliListView* list = TopicListView(topic);
+    const QTreeWidget* view = list ? list->ListView() : nullptr;
+    const int count = view ? view->topLevelItemCount() : 0;
+    const QString wanted = QStringLiteral("K") + QString::number(key);
+    for (int i = 0; i < count; ++i) {
+        if (view->topLevelItem(i)->data(0, Qt::UserRole).toString() == wanted)
+            return {i == 0, i == count - 1};
+    }
+    return {};
 }
 
 QIcon CompetitionMDIForm::ListViewHeaderIcon(int rank) const
@@ -610,11 +643,10 @@ void CompetitionMDIForm::ShowNode(bool focusList)
         ShowTopicFrame(ui->fraResultRoot, ui->lvwResult);
     } else if (key.left(6) == QLatin1String("Result")) {
         const int32_t task = ResultTaskKey(key);
-        if (ui->fraResult->isHidden() || !ui->fraResult->title().endsWith(node->text(0))) {
+        if (ui->fraResult->isHidden() || !m_resultCaption.endsWith(node->text(0))) {
             list->setQueryParameter(task);
             list->FillListView();
             ShowTopicFrame(ui->fraResult, ui->lvwResult);
-            SetResultCaption(task);
         }
         if (focusList)
             ui->lvwResult->setFocus();
@@ -632,11 +664,22 @@ void CompetitionMDIForm::ShowNode(bool focusList)
 
 void CompetitionMDIForm::SetResultCaption(int32_t taskPk)
 {
-    Dao::Recordset rs = m_database->DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT * FROM lvwTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Automation::Variant(taskPk)});
-    if (!rs.EOF_())
-        ui->fraResult->setTitle(CompetitionTree::TaskCaption(rs));
+    const Dao::Database& db = m_database->DatabaseObject();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM lvwTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot,
+                                         {Automation::Variant(taskPk)});
+    m_resultCaption = rs.EOF_() ? QString() : CompetitionTree::TaskCaption(rs);
     rs.Close();
+    // The list shows the scores stored by the task's last scoring: a task marked for scoring (a
+    // result changed since, or never scored) says so, or a corrected result would seem scored.
+    Dao::Recordset marked = db.OpenRecordset(QStringLiteral("SELECT tasNeedsComputing FROM tblTask WHERE tasPk = ?1"),
+                                             Dao::dbOpenSnapshot, {Automation::Variant(taskPk)});
+    const Automation::Variant needs = marked.EOF_() ? Automation::Variant::Null() : marked.Fields(0).Value();
+    marked.Close();
+    QString title = m_resultCaption;
+    if (!needs.IsNull() && Automation::CBool(needs))
+        title += QLatin1Char(' ') + modMain::AppLanguage->LoadString(objectName(), QStringLiteral("strResultMarkedForScoring"));
+    if (!m_resultCaption.isEmpty())
+        ui->fraResult->setTitle(title);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -787,6 +830,11 @@ bool CompetitionMDIForm::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
+    if (watched == ui->tvwMain->viewport() && type == QEvent::ToolTip) {
+        if (ShowCutEntryTip(static_cast<QHelpEvent*>(event)))
+            return true;
+        QToolTip::hideText();
+    }
     if (watched == ui->tvwMain->viewport() && type == QEvent::MouseButtonPress) {
         // The tree handles the press after this filter: a node it makes current meanwhile is
         // known to be shown by the press, until the press is over.
@@ -817,20 +865,28 @@ void CompetitionMDIForm::resizeEvent(QResizeEvent* event)
 void CompetitionMDIForm::FitTreeToEntries()
 {
     // Each entry whole ("T3 Nobody Goes (16.12.2026)"): the column as wide as its widest entry,
-    // with a scroll bar where the tree is narrower, and the tree widened to it as far as the
-    // window leaves room for the lists.
+    // with a scroll bar where the tree is narrower. The tree keeps the width the splitter gives
+    // it, which is the director's to set: a long entry is reached by the scroll bar and named
+    // whole by its tool tip.
     QTreeWidget* tree = ui->tvwMain;
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree->resizeColumnToContents(0);
-    const int needed = modTools::WidthForColumns(tree);
-    // A tree the director made narrower than it starts keeps that width: the scroll bar reaches
-    // the rest of an entry.
-    constexpr int kStartingBarLeft = 2600; // twips, the bar's place until the director moves it
-    if (needed <= tree->width() || m_panel->SplitterLeft() < kStartingBarLeft)
-        return;
-    const int wanted = Twips::FromPixels(tree->x() + needed);
-    m_panel->PlaceSplitter(std::max(m_panel->SplitterLeft(), SplitterBarLeft(wanted, Twips::FromPixels(width()))));
+}
+
+bool CompetitionMDIForm::ShowCutEntryTip(QHelpEvent* help)
+{
+    QTreeWidget* tree = ui->tvwMain;
+    const QTreeWidgetItem* entry = tree->itemAt(help->pos());
+    if (!entry)
+        return false;
+    const QRect shown = tree->visualItemRect(entry);
+    const int textRight =
+        shown.left() + tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(entry->text(0));
+    if (shown.left() >= 0 && textRight <= tree->viewport()->width())
+        return false;
+    QToolTip::showText(help->globalPos(), entry->text(0), tree->viewport(), shown);
+    return true;
 }
 
 void CompetitionMDIForm::Form_Resize()

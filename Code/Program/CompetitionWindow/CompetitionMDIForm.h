@@ -41,6 +41,7 @@ class CLayoutManager;
 class IRecordForm;
 class QGroupBox;
 class QMdiSubWindow;
+class QHelpEvent;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -77,6 +78,7 @@ public:
     QWidget* Window() override { return this; }
     QString DatabasePath() const override;
     void SetDatabase(const QString& strPath) override;
+    void FollowFileChange() override;
     void CompressDatabase() override;
     void mnuFileExportDB_Click() override;
     void mnuFileImportTaskResult_Click() override;
@@ -95,6 +97,7 @@ public:
     // IParentForm: what the record forms call.
     void RefreshListView(const QString& topic, int32_t key) override;
     bool MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction) override;
+    ListPlace PlaceInList(const QString& topic, int32_t key) const override;
     void SetCaption() override;
     void FillCompetitionValues() override;
     void FillReportMenu() override;
@@ -153,6 +156,9 @@ private:
     void Form_KeyUp(int keyCode, Qt::KeyboardModifiers shift);
     void Form_Resize();
     void FitTreeToEntries();
+    // The whole text of a tree entry the tree's width cuts, as a tool tip; false for an entry
+    // shown whole or no entry.
+    bool ShowCutEntryTip(QHelpEvent* help);
     void Form_Unload();
     void CloseCompressing();
     void UndoLoad();
@@ -172,6 +178,7 @@ private:
     // What the tree's selected node stands for, shown in the right pane.
     void SetTreeCaptions(bool alternative);
     void ShowNode(bool focusList);
+    // The result frame's title: the task's caption, and whether the task is marked for scoring.
     void SetResultCaption(int32_t taskPk);
 
     void ShowPanelHelp();
@@ -184,6 +191,8 @@ private:
     std::unique_ptr<CompetitionPanel> m_panel;
     std::unique_ptr<CompetitionLists> m_lists;
     QString m_currentTopic;
+    // The caption of the task whose results the result frame shows.
+    QString m_resultCaption;
     QPointer<QMdiSubWindow> m_subWindow;
     QString m_path;
     CompetitionWindow::CtrlKeyState m_ctrl;

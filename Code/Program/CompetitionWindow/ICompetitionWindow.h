@@ -26,6 +26,10 @@ public:
     // file cannot be shown.
     virtual void SetDatabase(const QString& strPath) = 0;
 
+    // The file's records were changed behind the window (an import into it): every list it has
+    // filled and the summary panel show the file as it is now, as after a save of a record form.
+    virtual void FollowFileChange() = 0;
+
     // The routed commands, named after the main window's menu items that run them.
     virtual void CompressDatabase() = 0;
     virtual void mnuFileExportDB_Click() = 0;

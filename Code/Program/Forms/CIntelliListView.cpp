@@ -157,7 +157,9 @@ void CIntelliListView::FillListView(std::optional<int32_t> primaryKey)
     } catch (...) {
         modTools::ShowUnhandledError(QStringLiteral("Unable to fill listview"),
                                      QStringLiteral("Vexal.CIntelliListView.FillListView"), true);
+        return;
     }
+    emit Filled();
 }
 
 void CIntelliListView::Fill(std::optional<int32_t> primaryKey)

@@ -82,6 +82,10 @@ public:
     using AskOverwriteFactory = std::function<std::unique_ptr<Automation::IAskOverwrite>()>;
     void setAskOverwriteFactory(AskOverwriteFactory factory) { m_newAskOverwrite = std::move(factory); }
 
+signals:
+    // The list was filled anew from the file.
+    void Filled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

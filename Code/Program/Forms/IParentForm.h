@@ -21,6 +21,19 @@ public:
     // record is already at that end. Either way the form's PrimaryKey is set to the record now
     // selected.
     virtual bool MoveRecordset(const QString& topic, IRecordForm& form, int32_t direction) = 0;
+    // Whether the record of the key is the first and whether the last of the topic's list, so
+    // that a form offers no move past either end. Neither for a topic without a list or a key
+    // the list does not show.
+    struct ListPlace {
+        bool first = false;
+        bool last = false;
+    };
+    virtual ListPlace PlaceInList(const QString& topic, int32_t key) const
+    {
+        Q_UNUSED(topic);
+        Q_UNUSED(key);
+        return {};
+    }
     // After the competition or catalogue form saved the header record.
     virtual void SetCaption() {}
     virtual void FillCompetitionValues() {}

@@ -254,6 +254,9 @@ void TaskForm::FillTaskTurnpointList(int select)
         if (item->data(0, Qt::UserRole).toString() == selectKey)
             toSelect = item;
     }
+    // A turnpoint's ID and name whole ("T02 Kössen Sportplatz"): they are what tells the course's
+    // points apart.
+    modTools::WidenColumnToFit(list, 2);
     if (toSelect) {
         list->clearSelection();
         list->setCurrentItem(toSelect);

@@ -217,11 +217,18 @@ void TaskTurnpointForm::cmdOK_Click()
     if (position->PositionType() == enumPositionTypeGeo) {
         const QString mapDate = position->MapDate();
         for (const CDataObjectPtr& member : *m_collection) {
-            if (CDAOFormBinder::Null2EmptyString(member->Fields("gedName")->Value()) == mapDate)
+            // The member edited is compared with the others, not with what it was before.
+            if (member == m_dataObject ||
+                CDAOFormBinder::Null2EmptyString(member->Fields("gedName")->Value()) == mapDate)
                 continue;
+            // The question names the datum of the turnpoint (or that it has none), and what OK does
+            // with it: adds a new member or keeps the changed one.
+            QString key = mapDate.isEmpty() ? QStringLiteral("MessageTaskTurnpointNoMapDate")
+                                            : QStringLiteral("MessageTaskTurnpointDifferentMapDates");
+            if (m_mode == 1)
+                key += QStringLiteral("Change");
             const int answer = modMain::AppMessageBox().MsgBox(
-                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskTurnpointDifferentMapDates"), Variant(mapDate)),
-                Automation::vbYesNo | Automation::vbExclamation);
+                modMain::AppLanguage->BuildMessage(key, Variant(mapDate)), Automation::vbYesNo | Automation::vbExclamation);
             if (answer != Automation::vbYes)
                 return;
             break;

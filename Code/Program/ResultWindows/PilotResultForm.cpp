@@ -142,6 +142,7 @@ bool PilotResultForm::FormLoad()
     }
     m_ready = true;
     RefreshResultForm();
+    ResultFormTools::EnableListMoves(m_detail, this, true);
     for (QLineEdit* box : {m_ui->txtStart, m_ui->txtFinish, m_ui->txtPenaltyValue})
         (new CIntelliText(this))->setTextBox(box);
     m_ui->cmdGPS->setVisible(!modMain::AppSettings->GetGPSPath().isEmpty());
@@ -564,6 +565,7 @@ bool PilotResultForm::AfterUpdate()
 
 void PilotResultForm::AfterNavigationHandler(NavigationOutcome outcome)
 {
+    ResultFormTools::EnableListMoves(m_detail, this, true);
     // A save refused by a check, or Cancel on the save question, keeps the record with what was
     // typed: a refresh would fill the reached list again from the stored record, grey out the box
     // the message asked for, and the next save would store the stored turnpoint with the typed rest.

@@ -36,10 +36,12 @@ bool PilotResultScoreForm::FormLoad()
     m_detail.setFocusFirstControl(QStringLiteral("cboStatus"));
     if (!m_detail.Form_Load())
         return false;
-    modTools::DisableControlsIfFinished(m_detail.Database(), this, {QStringLiteral("cmdCancel"), QStringLiteral("cmdHelp")});
+    m_readOnly = modTools::DisableControlsIfFinished(m_detail.Database(), this,
+                                                     {QStringLiteral("cmdCancel"), QStringLiteral("cmdHelp")});
     m_taskKey = Automation::CLng(m_detail.DataObject()->Fields(QStringLiteral("tasPk"))->Value());
     m_taskCaption = ResultFormTools::TaskCaption(*m_detail.Database(), m_taskKey);
     SetCaption();
+    ResultFormTools::EnableListMoves(m_detail, this, !m_readOnly);
     (new CIntelliText(this))->setTextBox(m_ui->txtScore);
     modMain::AppBusyCursor().SetBusy(false);
     return true;
@@ -74,4 +76,5 @@ bool PilotResultScoreForm::AfterUpdate()
 void PilotResultScoreForm::AfterNavigationHandler(NavigationOutcome)
 {
     SetCaption();
+    ResultFormTools::EnableListMoves(m_detail, this, !m_readOnly);
 }

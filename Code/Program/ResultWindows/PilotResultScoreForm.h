@@ -29,5 +29,7 @@ private:
 
     std::unique_ptr<Ui::PilotResultScoreForm> m_ui;
     int32_t m_taskKey = 0;
+    // A finished competition's result is read-only here, its moves too.
+    bool m_readOnly = false;
     QString m_taskCaption;
 };

@@ -1,6 +1,12 @@
 #include "ResultFormTools.h"
 
+#include <CDetailForm.h>
+#include <IParentForm.h>
 #include <modTools.h>
+
+#include <QWidget>
+
+#include <utility>
 
 #include <CDatabase.h>
 
@@ -34,6 +40,19 @@ QString PilotName(const VXDatabase::CDatabase& database, int32_t pilotKey)
                modTools::FormatValueOrEmpty(rs.Fields(1).Value());
     rs.Close();
     return name;
+}
+
+void EnableListMoves(const CDetailForm& detail, QWidget* form, bool offered)
+{
+    if (detail.mode() != 1 || !detail.ParentForm())
+        return;
+    const IParentForm::ListPlace place = detail.ParentForm()->PlaceInList(detail.Topic(), detail.PrimaryKey());
+    const std::pair<const char*, bool> buttons[] = {
+        {"cmdFirst", !place.first}, {"cmdPrev", !place.first}, {"cmdNext", !place.last}, {"cmdLast", !place.last}};
+    for (const auto& [name, enabled] : buttons) {
+        if (auto* button = form->findChild<QWidget*>(QLatin1String(name)))
+            button->setEnabled(offered && enabled);
+    }
 }
 
 } // namespace ResultFormTools

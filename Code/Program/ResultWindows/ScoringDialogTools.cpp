@@ -11,11 +11,13 @@
 #include <ListViewColumns.h>
 #include <modResultLines.h>
 #include <modUnits.h>
+#include <Twips.h>
 
 #include <Automation/Format.h>
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
 
+#include <QHeaderView>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -57,8 +59,10 @@ void FillTaskList(QTreeWidget* list, const VXDatabase::CDatabase& database, bool
     if (list->topLevelItemCount() > 0) {
         // The current row is the one OK reads in single selection; setting it must not undo the
         // selection of every row in multiple selection.
+        // The whole row is marked, as a restored choice marks it: the key column alone is hidden.
         list->setCurrentItem(list->topLevelItem(0), 0,
-                             selectAll ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+                             selectAll ? QItemSelectionModel::NoUpdate
+                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 
@@ -83,7 +87,14 @@ void ShowAllColumns(QTreeWidget* list)
     for (int column = 0; column < list->columnCount(); ++column)
         if (!list->isColumnHidden(column))
             modTools::WidenColumnToFit(list, column);
+    // The last column is stretched to the list's width: what it takes counts, not the width the
+    // stretch gave it, or the list would grow by its frame and scroll bar at every opening.
     int needed = modTools::WidthForColumns(list);
+    const int last = list->header()->logicalIndex(list->header()->count() - 1);
+    if (list->header()->stretchLastSection() && last >= 0 && !list->isColumnHidden(last))
+        needed += std::max(static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(last),
+                           list->header()->sectionSizeHint(last)) -
+                  list->columnWidth(last);
     if (const QScreen* screen = list->screen())
         needed = std::min(needed, screen->availableGeometry().width() * 9 / 10);
     list->setMinimumWidth(std::max(list->minimumWidth(), needed));
@@ -117,6 +128,33 @@ void RestoreState(QWidget* dialog, const QString& key)
 void SaveState(QWidget* dialog, const QString& key)
 {
     SaveFormStateOf(dialog, key);
+}
+
+namespace {
+
+QString SizeKey(const QWidget* dialog)
+{
+    return dialog->objectName() + QStringLiteral("Size");
+}
+
+} // namespace
+
+void RestoreSize(QWidget* dialog)
+{
+    const QMap<QString, int> kept = KeptFormNumbers(SizeKey(dialog));
+    const int width = kept.value(QStringLiteral("Width"));
+    const int height = kept.value(QStringLiteral("Height"));
+    if (width <= 0 || height <= 0)
+        return;
+    const QSize needed = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+    dialog->resize(QSize(Twips::ToPixels(width), Twips::ToPixels(height)).expandedTo(needed));
+}
+
+void SaveSize(const QWidget* dialog)
+{
+    modMain::AppSettings->SaveFormState(SizeKey(dialog), QStringLiteral("Width=%1;Height=%2")
+                                                             .arg(Twips::FromPixels(dialog->width()))
+                                                             .arg(Twips::FromPixels(dialog->height())));
 }
 
 } // namespace ScoringDialogTools

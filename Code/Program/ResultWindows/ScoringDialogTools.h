@@ -38,5 +38,9 @@ void ShowMessage(const QString& key, int style);
 // a dialog from opening.
 void RestoreState(QWidget* dialog, const QString& key);
 void SaveState(QWidget* dialog, const QString& key);
+// The dialog opens at the size it had when it was last closed (kept in twips under its name
+// and "Size"), or larger where its controls need more.
+void RestoreSize(QWidget* dialog);
+void SaveSize(const QWidget* dialog);
 
 } // namespace ScoringDialogTools

@@ -172,6 +172,7 @@ void ScoringForm::Form_Load()
     ScoringDialogTools::RestoreState(this, StateKey());
     if (ui->cboRegion->currentIndex() >= 0)
         ui->cboRegion->setEnabled(true);
+    ScoringDialogTools::RestoreSize(this);
     if (QTreeWidgetItem* current = ui->lvwScoreTasks->currentItem())
         ui->lvwScoreTasks->scrollToItem(current);
     m_loaded = true;
@@ -479,7 +480,10 @@ void ScoringForm::done(int result)
     if (m_loaded) {
         m_loaded = false;
         modTools::Guarded(kSource + QStringLiteral("Form_Unload"),
-                          [this] { ScoringDialogTools::SaveColumnWidths(ui->lvwScoreTasks); });
+                          [this] {
+                              ScoringDialogTools::SaveColumnWidths(ui->lvwScoreTasks);
+                              ScoringDialogTools::SaveSize(this);
+                          });
     }
     QDialog::done(result);
 }

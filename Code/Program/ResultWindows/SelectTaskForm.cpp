@@ -69,6 +69,7 @@ void SelectTaskForm::Form_Load()
     // A state saved by an export, whose hidden list had no entry chosen, still opens on preview.
     if (m_showOutput && ui->cboOutputTo->currentIndex() < 0 && ui->cboOutputTo->count() > 0)
         ui->cboOutputTo->setCurrentIndex(0);
+    ScoringDialogTools::RestoreSize(this);
     if (QTreeWidgetItem* current = ui->lvwScoreTasks->currentItem())
         ui->lvwScoreTasks->scrollToItem(current);
     m_loaded = true;
@@ -104,7 +105,10 @@ void SelectTaskForm::done(int result)
     if (m_loaded) {
         m_loaded = false;
         modTools::Guarded(kSource + QStringLiteral("Form_Unload"),
-                          [this] { ScoringDialogTools::SaveColumnWidths(ui->lvwScoreTasks); });
+                          [this] {
+                              ScoringDialogTools::SaveColumnWidths(ui->lvwScoreTasks);
+                              ScoringDialogTools::SaveSize(this);
+                          });
     }
     QDialog::done(result);
 }

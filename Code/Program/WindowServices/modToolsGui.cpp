@@ -5,6 +5,7 @@
 #include "Automation/Error.h"
 #include "CDatabase.h"
 #include "FormControls.h"
+#include "RunEventGate.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -35,8 +37,10 @@ std::function<bool(const QUrl&)>& DocumentOpener()
     return opener;
 }
 
-// How long the desktop's opener is given to hand the document to its program and end.
+// How long the desktop's opener is given to hand the document to its program and end, and how
+// often the windows are repainted meanwhile.
 constexpr int kOpenerWaitMilliseconds = 5000;
+constexpr int kOpenerStepMilliseconds = 50;
 
 bool OpenWithDesktop(const QUrl& url)
 {
@@ -52,7 +56,15 @@ bool OpenWithDesktop(const QUrl& url)
         process->deleteLater();
         return false;
     }
-    if (!process->waitForFinished(kOpenerWaitMilliseconds)) {
+    // The windows keep painting while the opener works; what the director clicks or types
+    // meanwhile is dropped, since the command that asked is still running.
+    QElapsedTimer waited;
+    waited.start();
+    while (process->state() != QProcess::NotRunning && waited.elapsed() < kOpenerWaitMilliseconds) {
+        process->waitForFinished(kOpenerStepMilliseconds);
+        RunEventGate::ProcessEvents(nullptr);
+    }
+    if (process->state() != QProcess::NotRunning) {
         // A viewer the opener runs itself (in a terminal, say) keeps it running: the document
         // is shown. The process ends with the viewer, or is left to run past the program.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);

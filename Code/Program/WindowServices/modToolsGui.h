@@ -21,11 +21,12 @@ class CDatabase;
 
 namespace modTools {
 
-// True when the desktop's program for the document opened it. The desktop's opener (xdg-open) is
-// waited for a few seconds: one that ends with a failure (no program is set up for the file's
-// type) is told as one, and one still running shows the document. Without that opener the
-// desktop service is asked, which can only say whether it knew a way to try. The owner is kept
-// for the callers' sake; the desktop shows its program on its own.
+// True when the desktop's program for the document (or folder) opened it. The desktop's opener
+// (xdg-open) is waited for a few seconds, with the windows painting but taking no input: one that
+// ends with a failure (no program is set up for the file's type) is told as one, and one still
+// running shows the document. Without that opener the desktop service is asked, which can only
+// say whether it knew a way to try. The owner is kept for the callers' sake; the desktop shows
+// its program on its own.
 bool ShellOpenDocument(QWidget* owner, const QString& path);
 // Replaces the desktop's opener (an empty one puts it back), so that a test can stand in for it.
 void SetDocumentOpener(std::function<bool(const QUrl&)> opener);

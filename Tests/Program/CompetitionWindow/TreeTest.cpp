@@ -6,7 +6,11 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QLineEdit>
 
 namespace {
@@ -77,20 +81,47 @@ TEST_F(TreeTest, TwelveTasksHaveTwelveResultNodesAndNineDigitHotKeys)
     EXPECT_EQ(TestProgram::Messages().join('|').toStdString(), "");
 }
 
-// A long task name is shown whole: the tree is widened to its entry where the window has room.
-TEST_F(TreeTest, AnEntryGetsTheRoomItsTextTakes)
+// A long task name gets its room inside the tree as the splitter places it: the column is as wide
+// as the entry (the tree scrolls to it) and the tool tip names it whole. The splitter stays where
+// it was stored, the summary panel keeps its values whole, and the closed window stores nothing
+// the director did not set.
+TEST_F(TreeTest, ALongEntryIsReachedWithinTheStoredSplitterPlace)
 {
+    const QString name = QStringLiteral("T3 Nobody Goes Home Before The Sun Sets Behind The Kitzbüheler Horn");
     const QString path = NewCompetition("cup.mdb", 3);
-    Change(path, "UPDATE tblTask SET tasName = 'T3 Nobody Goes Home Before The Sun Sets' WHERE tasName = 'Task 3'");
+    Change(path, "UPDATE tblTask SET tasName = ?1 WHERE tasName = 'Task 3'", {Automation::Variant(name)});
+    Change(path, "UPDATE tblCompetition SET comFAIClass = 3");
+    modMain::AppSettings->SetSplitterLeft(2600);
+    ASSERT_TRUE(Frame().isVisible()) << "the window opens after the main window shows";
     CompetitionMDIForm* window = Open(path);
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SplitterLeft(), 2600);
     QTreeWidget* tree = Child<QTreeWidget>(window, "tvwMain");
     QTreeWidgetItem* entry = window->Node("Result3");
     ASSERT_TRUE(entry);
     const QRect shown = tree->visualItemRect(entry);
     const int textRight = shown.left() + tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(entry->text(0));
     EXPECT_GE(tree->columnWidth(0), textRight - tree->header()->sectionViewportPosition(0)) << "the column is not cut";
-    EXPECT_LE(textRight, tree->viewport()->width()) << "the tree shows the whole entry";
+    EXPECT_GT(textRight, tree->viewport()->width()) << "the case needs an entry wider than the tree";
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "the tree scrolls to the rest of the entry";
+
+    const auto tipAt = [&](QTreeWidgetItem* item) {
+        QToolTip::hideText();
+        const QPoint at = tree->visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // The entry shown whole first: a tip once shown lingers a moment after it is hidden.
+    EXPECT_EQ(tipAt(window->Node("Pilot")), QString()) << "an entry shown whole has no tip";
+    EXPECT_EQ(tipAt(entry), entry->text(0));
+
+    auto* value = Child<QLabel>(window, "lblCompetitionFAIClassValue");
+    EXPECT_FALSE(value->text().isEmpty());
+    EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text())) << value->text().toStdString();
+
+    Close(window);
+    EXPECT_EQ(modMain::AppSettings->GetSplitterLeft(), 2600);
 }
 
 TEST_F(TreeTest, HoldingCtrlShowsTheHotKeyCaptionsOnce)

@@ -1,13 +1,17 @@
 // The main window's three imports: the workers on real files, the offer of the import log, the
 // warnings, and the menu entries that show their dialogs.
 #include "FileCommandsFixture.h"
+#include "StandInOpener.h"
 
 #include <ImportCommands.h>
 
 #include <FormulaPlugins.h>
 #include <modResult.h>
 
+#include <CIntelliListView.h>
+
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QProcess>
 #include <QTreeWidget>
 
@@ -162,6 +166,31 @@ TEST_F(ImportTest, PilotsOfAnExportedDocumentArriveInTheTargetFile)
     EXPECT_EQ(Automation::CStr(Read(catalogue, origins)), "Berg:-, Weiss:CHE Wallis, Moser:AUT Tirol");
     EXPECT_EQ(Count(catalogue, "tblOrigin"), 4) << "the template's, Bayern, Tirol and the new Wallis";
     EXPECT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
+}
+
+// An import into a file open in a window: the window's lists show what it wrote, the list shown
+// and the lists filled before alike, and the summary counts the new pilots, as after a form's save.
+TEST_F(ImportTest, TheWindowOnTheTargetFollowsTheImport)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    CompetitionMDIForm* window = Open(target);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->SelectNode(QStringLiteral("Turnpoint")));
+    ASSERT_TRUE(window->SelectNode(QStringLiteral("Pilot")));
+    QTreeWidget* pilots = window->TopicListView(QStringLiteral("Pilot"))->ListView();
+    QTreeWidget* turnpoints = window->TopicListView(QStringLiteral("Turnpoint"))->ListView();
+    ASSERT_EQ(pilots->topLevelItemCount(), 0);
+    const int turnpointsBefore = turnpoints->topLevelItemCount();
+
+    Commands::ImportPilots(target, m_sourceXml);
+    ASSERT_EQ(MessagesOf("MessageImportDone").size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_EQ(pilots->topLevelItemCount(), 3);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblPilotsValue"))->text(), QStringLiteral("3"));
+
+    Commands::ImportTurnpoint(target, kOziFile);
+    EXPECT_EQ(turnpoints->topLevelItemCount(), Count(target, "tblTurnpoint"));
+    EXPECT_GT(turnpoints->topLevelItemCount(), turnpointsBefore);
 }
 
 // The reader follows the extension of the file name alone: "XML" in any letter case is an XML
@@ -386,6 +415,33 @@ TEST_F(ImportTest, ImportLogIsOfferedAfterEachSuccessfulImportOnly)
     EXPECT_TRUE(refused[0].contains(notXml)) << refused[0].toStdString();
     EXPECT_EQ(m_desktop.opened.size(), 1);
     EXPECT_EQ(Bytes(modMain::ImportLogPath), "line 3: unknown nation");
+}
+
+// Yes to the log goes to the desktop's opener; one that finds no program for the log (xdg-open
+// ends with 3) is told with the log's place, one that opens it is not.
+TEST_F(ImportTest, ImportLogThatNoProgramOpensIsTold)
+{
+    MakeSource();
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    modTools::SetDocumentOpener({});
+    for (const int code : {3, 0}) {
+        SCOPED_TRACE(code);
+        WriteText(modMain::ImportLogPath, "line 3: unknown nation");
+        const StandInOpener opener(m_app + QStringLiteral("/bin"), code);
+        TestProgram::Messages().clear();
+        TestProgram::SetAnswer(Automation::vbYes);
+        Commands::ImportPilots(target, m_sourceXml);
+        ASSERT_EQ(MessagesOf("MessageImportError").size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_EQ(opener.AskedPath(), modMain::ImportLogPath);
+        const QStringList told = MessagesOf("MessageImportLogViewerError");
+        if (code == 0) {
+            EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+            EXPECT_TRUE(told[0].contains(modMain::ImportLogPath)) << told[0].toStdString();
+        }
+        EXPECT_TRUE(m_desktop.opened.isEmpty()) << "the desktop service was asked instead of the opener";
+    }
 }
 
 // Each entry of the File menu is enabled exactly when its dialog is registered; a cancelled

@@ -115,7 +115,8 @@ protected:
             dobj->Fields("trnPositionLongitudeDecimal")->setValue(Automation::Variant(8.0));
             dobj->Fields("trnPositionLongitudeDirection")->setValue(Automation::Variant("E"));
             dobj->Fields("trnPositionAltitude")->setValue(Automation::Variant(int32_t(1000)));
-            dobj->Fields("gedName")->setValue(Automation::Variant(datum));
+            // An empty datum is a turnpoint stored without one.
+            dobj->Fields("gedName")->setValue(*datum ? Automation::Variant(datum) : Automation::Variant::Null());
         } else if (QLatin1String(type) == QLatin1String("UTM")) {
             dobj->Fields("trnPositionEastings")->setValue(Automation::Variant(423.975));
             dobj->Fields("trnPositionNorthings")->setValue(Automation::Variant(5205.649 + km));

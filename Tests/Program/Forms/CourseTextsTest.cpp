@@ -114,6 +114,8 @@ TEST_F(CourseTextsTest, EveryMessageAndTextTheFormsBuildIsThere)
     CLanguage& language = *modMain::AppLanguage;
     for (const char* key : {"MessageTurnpointIDExists", "MessageTurnpointExists", "MessageTaskExists",
              "MessageTaskNoTurnpoints", "QuestionTaskTurnpointDelete", "MessageTaskTurnpointDifferentMapDates",
+             "MessageTaskTurnpointDifferentMapDatesChange", "MessageTaskTurnpointNoMapDate",
+             "MessageTaskTurnpointNoMapDateChange",
              "MessageTaskFreeDistanceHeadingCirceled", "QuestionTaskResultsTypeChanged",
              "QuestionTaskTurnpointsCountChanged", "MessageTaskStartWindowNeeded", "MessageTaskStartWindowInvalid",
              "MessageTaskFinishWindowInvalid", "MessageTaskOpenDistanceNeedsOneTurnpoint",

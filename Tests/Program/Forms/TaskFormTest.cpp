@@ -115,6 +115,24 @@ TEST_F(TaskFormTest, ANewTaskStartsOnTheFirstEntriesWithAnEmptyList)
     EXPECT_FALSE(Control(form.get(), "cmdFormula")->isEnabled()) << "the formula hands out no task dialog";
 }
 
+// The course list shows each turnpoint's ID and name whole at the width its settings give the
+// column: the name is what tells two points of the course apart.
+TEST_F(TaskFormTest, TheCourseListShowsTurnpointNamesWhole)
+{
+    m_db->DatabaseObject().Execute(
+        QStringLiteral("UPDATE tblTurnpoint SET trnName = 'Kössen Sportplatz beim Schwimmbad' WHERE trnPk = ?1"),
+        {Variant(m_tp[1])});
+    const int task = StoredTask("Long names", "RACE", "COMPUTE", {"SS", nullptr, "ES"}, false);
+    auto form = Open<TaskForm>("Task", enumModeExisting, task);
+    ASSERT_TRUE(m_loaded);
+    form->show();
+    QTreeWidget* list = List(form.get());
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const QString text = list->topLevelItem(1)->text(2);
+    EXPECT_EQ(text, QStringLiteral("G1 Kössen Sportplatz beim Schwimmbad"));
+    EXPECT_GE(list->columnWidth(2), list->fontMetrics().horizontalAdvance(text)) << "the name is cut";
+}
+
 // The date box as a director types into it: a whole date over the selected text, Tab to leave,
 // no year outside 1900 to 2100; a new task is proposed a day of the competition.
 TEST_F(TaskFormTest, TheDateBoxTakesAWholeTypedDateAndANewTaskADayOfTheCompetition)

@@ -191,22 +191,57 @@ TEST_F(TaskTurnpointFormTest, ACircledDistanceTaskNamesThePreviousTurnpointAndHa
     }
 }
 
+// A turnpoint read in another datum than the others of the task, or in none, is asked about in
+// words that name its datum and what OK does with it; the member edited is not one of the others.
+// No keeps the dialog, Yes adds or keeps the turnpoint.
 TEST_F(TaskTurnpointFormTest, ADifferentDatumIsAskedAboutAndNoKeepsTheDialog)
 {
-    CDataObjectCollectionPtr course = Course({Member(AddTurnpoint("E5", "Echo", "GEO", 5, "CH-1903"))});
-    auto editor = Editor(course, 0, nullptr);
-    Choose(editor.get(), "A1");
-    m_box.answers = {Automation::vbNo};
-    Click(editor.get(), "cmdOK");
-    ASSERT_EQ(m_box.shown.size(), 1);
-    EXPECT_EQ(m_box.shown.at(0),
-              modMain::AppLanguage->BuildMessage("MessageTaskTurnpointDifferentMapDates", Variant("WGS84")));
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(course->Count(), 1);
-    m_box.answers = {Automation::vbYes};
-    Click(editor.get(), "cmdOK");
-    EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(course->Count(), 2);
+    const int swiss = AddTurnpoint("E5", "Echo", "GEO", 5, "CH-1903");
+    const int none = AddTurnpoint("F6", "Foxtrot", "GEO", 6, "");
+    struct Case {
+        const char* what;
+        std::vector<int> course; // catalogue turnpoints, in the course's order
+        int edited;              // the member edited (from 1), 0 for a new one
+        const char* chosen;
+        const char* question;    // the message key, none when nothing is asked
+        const char* datum;
+    };
+    const Case cases[] = {
+        {"a new one in WGS84 beside one in CH-1903", {swiss}, 0, "A1", "MessageTaskTurnpointDifferentMapDates", "WGS84"},
+        {"a member changed to WGS84 beside one in CH-1903", {swiss, m_tp[1]}, 2, "A1",
+         "MessageTaskTurnpointDifferentMapDatesChange", "WGS84"},
+        {"a new one without a datum", {m_tp[0]}, 0, "F6", "MessageTaskTurnpointNoMapDate", ""},
+        {"a member changed to one without a datum", {m_tp[0], m_tp[1]}, 2, "F6", "MessageTaskTurnpointNoMapDateChange", ""},
+        {"the only member changed to CH-1903", {m_tp[0]}, 1, "E5", nullptr, ""},
+        {"a new one in the datum of the others", {m_tp[0], m_tp[1]}, 0, "C3", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<CDataObjectPtr> members;
+        for (int trnPk : c.course)
+            members.push_back(Member(trnPk));
+        CDataObjectCollectionPtr course = Course(members);
+        const int count = course->Count();
+        auto editor = Editor(course, c.edited ? 1 : 0, c.edited ? course->Item(c.edited) : nullptr);
+        Choose(editor.get(), c.chosen);
+        m_box.shown.clear();
+        m_box.answers = {Automation::vbNo};
+        Click(editor.get(), "cmdOK");
+        if (!c.question) {
+            EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+            EXPECT_FALSE(editor->isVisible());
+            continue;
+        }
+        ASSERT_EQ(m_box.shown.size(), 1);
+        EXPECT_EQ(m_box.shown.at(0), modMain::AppLanguage->BuildMessage(QLatin1String(c.question), Variant(c.datum)));
+        EXPECT_FALSE(m_box.shown.at(0).contains(QStringLiteral("datum .")));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(course->Count(), count);
+        m_box.answers = {Automation::vbYes};
+        Click(editor.get(), "cmdOK");
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(course->Count(), c.edited ? count : count + 1);
+    }
 }
 
 TEST_F(TaskTurnpointFormTest, AReadOnlyDialogLeavesOnlyCancel)

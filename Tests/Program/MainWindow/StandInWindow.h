@@ -24,6 +24,7 @@ public:
     QString DatabasePath() const override { return m_path; }
     void SetDatabase(const QString& strPath) override;
 
+    void FollowFileChange() override { Calls() << "FollowFileChange"; }
     void CompressDatabase() override { Calls() << "CompressDatabase"; }
     void mnuFileExportDB_Click() override { Calls() << "mnuFileExportDB_Click"; }
     void mnuFileImportTaskResult_Click() override { Calls() << "mnuFileImportTaskResult_Click"; }

@@ -10,6 +10,8 @@
 #include "CSettings.h"
 #include "FormulaPlugins.h"
 #include "modMain.h"
+#include "modToolsGui.h"
+#include "StandInOpener.h"
 
 #include "Automation/UserInterface.h"
 
@@ -100,7 +102,7 @@ protected:
     void TearDown() override
     {
         modMain::SetAppBusyCursor(nullptr);
-        Commands::SetFolderOpener({});
+        modTools::SetDocumentOpener({});
     }
 
     // The report plug-in of the application folder with the shipped catalogue, and the formulas.
@@ -335,30 +337,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error when creating report 'Task result (GAP)'"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// The output folder goes to the desktop's opener; one that finds no program for it (xdg-open ends
+// with 3) is told, one that opens it is not. The windows go on painting while it is waited for.
 TEST_F(ReportDesignerMenu, ReportViewerOpensTheOutputFolderOrSaysItCannot)
 {
     MainForm frame;
     ASSERT_TRUE(frame.findChild<QAction*>(QStringLiteral("mnuToolsReportViewer"))->isEnabled());
+    const QString failed = QStringLiteral("The output folder '") + modMain::OutputFolder +
+                           QStringLiteral("', where the exported and saved reports lie, could not be opened.");
+    for (const int code : {3, 0}) {
+        SCOPED_TRACE(code);
+        const StandInOpener opener(m_app + QStringLiteral("/bin"), code);
+        TestProgram::Messages().clear();
+        bool running = true;
+        bool paintedMeanwhile = false;
+        QTimer::singleShot(0, &frame, [&] { paintedMeanwhile = running; });
+        frame.RunMenuCommand(QStringLiteral("mnuToolsReportViewer"));
+        running = false;
+        EXPECT_EQ(opener.AskedPath(), modMain::OutputFolder);
+        EXPECT_TRUE(QFileInfo(modMain::OutputFolder).isDir());
+        EXPECT_TRUE(paintedMeanwhile) << "the window was frozen while the opener ran";
+        if (code == 0)
+            EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
+        else
+            EXPECT_EQ(TestProgram::Messages(), QStringList{failed});
+    }
+    // Without that opener the desktop service is asked, and its answer is told the same way.
     for (const bool opens : {true, false}) {
         SCOPED_TRACE(opens ? "opened" : "not opened");
         QList<QUrl> opened;
-        Commands::SetFolderOpener([&](const QUrl& url) {
+        modTools::SetDocumentOpener([&](const QUrl& url) {
             opened << url;
             return opens;
         });
         TestProgram::Messages().clear();
         frame.RunMenuCommand(QStringLiteral("mnuToolsReportViewer"));
-        ASSERT_EQ(opened.size(), 1);
-        EXPECT_EQ(opened[0], QUrl::fromLocalFile(modMain::OutputFolder));
-        EXPECT_TRUE(QFileInfo(modMain::OutputFolder).isDir());
-        if (opens) {
-            EXPECT_TRUE(TestProgram::Messages().isEmpty());
-        } else {
-            ASSERT_EQ(TestProgram::Messages().size(), 1);
-            EXPECT_EQ(TestProgram::Messages()[0], QStringLiteral("The output folder '") + modMain::OutputFolder +
-                                                      QStringLiteral("', where the exported and saved reports lie, "
-                                                                     "could not be opened."));
-        }
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(modMain::OutputFolder)});
+        EXPECT_EQ(TestProgram::Messages(), opens ? QStringList() : QStringList{failed});
     }
 }
 

@@ -4,6 +4,7 @@
 // test windows, and exports go through the export module of the application folder, opened by a
 // stand-in viewer.
 #include "WindowFixture.h"
+#include "StandInOpener.h"
 #include "TestFiles.h"
 
 #include <RegisterCommands.h>
@@ -13,6 +14,8 @@
 #include <ReportOutputForm.h>
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
+#include <PilotResultScoreForm.h>
+#include <RegisterResultForms.h>
 #include <StartupTexts.h>
 
 #include <ChosenFile.h>
@@ -38,12 +41,14 @@
 #include <QDir>
 #include <QFile>
 #include <modToolsGui.h>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <deque>
@@ -613,33 +618,84 @@ TEST_F(ReportRunTest, AViewerThatCannotOpenTheFileIsReportedWithItsPath)
 TEST_F(ReportRunTest, TheDesktopOpenerThatFindsNoViewerIsToldAndOneThatOpensIsNot)
 {
     modTools::SetDocumentOpener({});
-    const QString bin = Output("bin");
-    QDir().mkpath(bin);
-    const QString opened = Output("opened.txt");
-    const QByteArray path = qgetenv("PATH");
     for (const int code : {3, 0}) {
         SCOPED_TRACE(code);
-        QFile script(bin + QStringLiteral("/xdg-open"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(opened).arg(code).toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", bin.toUtf8() + ':' + path);
+        const StandInOpener opener(Output("bin"), code);
         m_box.shown.clear();
         const QString target = Output("list.txt");
         Answers answers;
         answers.On<ReportOutputForm>(
             [&](ReportOutputForm* form) { ChooseExportFiles(form, Template("PilotList.txt"), target, true); });
         Run(kPilotList, answers);
-        qputenv("PATH", path);
-        QFile asked(opened);
-        ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the opener was not started";
-        EXPECT_EQ(QString::fromUtf8(asked.readAll()), target);
+        EXPECT_EQ(opener.AskedPath(), target) << "the opener was not started";
         if (code == 0)
             EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
         else
             EXPECT_EQ(m_box.shown, QStringList{Message("MessageSystemDefaultViewerError", target)});
         EXPECT_TRUE(m_viewer.opened.isEmpty()) << "the desktop service was asked instead of the opener";
+    }
+}
+
+// Score Task and the task selection of a task report open with the first task marked as a whole
+// row, as a restored choice marks it, and at the size they were closed at: the stretched last
+// column of the task list does not widen the next opening, and a size the director gave stays.
+TEST_F(ReportRunTest, TheTaskDialogsMarkTheWholeFirstRowAndOpenAtTheirClosingSize)
+{
+    struct Seen {
+        int width = 0;
+        int lastColumn = 0;
+        bool rowMarked = false;
+        QString current;
+    };
+    constexpr int kWidened = 120;
+    int opening = 0;
+    const auto look = [&opening](QDialog* dialog) {
+        auto* tasks = dialog->findChild<QTreeWidget*>(QStringLiteral("lvwScoreTasks"));
+        Seen seen;
+        seen.width = dialog->width();
+        seen.lastColumn = tasks->columnWidth(tasks->columnCount() - 1);
+        seen.rowMarked = tasks->selectionModel()->isRowSelected(0, QModelIndex()) && tasks->selectedItems().size() == 1;
+        seen.current = tasks->currentItem() ? tasks->currentItem()->text(1) : QString();
+        // The director widens the dialog at its third opening.
+        if (++opening == 3)
+            dialog->resize(dialog->width() + kWidened, dialog->height());
+        return seen;
+    };
+    const std::function<void(Answers&, std::vector<Seen>&)> opens[] = {
+        [&](Answers& answers, std::vector<Seen>& seen) {
+            answers.On<ScoringForm>([&](ScoringForm* form) {
+                seen.push_back(look(form));
+                Click(form, "cmdCancel");
+            });
+            Item("mnuEditScoreTask")->trigger();
+        },
+        [&](Answers& answers, std::vector<Seen>& seen) {
+            answers.On<SelectTaskForm>([&](SelectTaskForm* form) {
+                seen.push_back(look(form));
+                Click(form, "cmdCancel");
+            });
+            Run(kPhotoCheck, answers);
+        },
+    };
+    for (const auto& open : opens) {
+        std::vector<Seen> seen;
+        opening = 0;
+        for (int i = 0; i < 4; ++i) {
+            Answers answers;
+            open(answers, seen);
+            EXPECT_EQ(answers.Left(), 0u);
+        }
+        ASSERT_EQ(seen.size(), 4u);
+        for (size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(seen[i].rowMarked) << "the first task is not marked as a row";
+            EXPECT_EQ(seen[i].current, QStringLiteral("Day 1"));
+        }
+        for (size_t i : {1, 2}) {
+            EXPECT_EQ(seen[i].width, seen[0].width) << "the dialog grew at opening " << i;
+            EXPECT_EQ(seen[i].lastColumn, seen[0].lastColumn) << "the last column grew at opening " << i;
+        }
+        EXPECT_EQ(seen[3].width, seen[0].width + kWidened) << "the widened dialog opens as it was closed";
     }
 }
 
@@ -705,6 +761,65 @@ TEST_F(ReportRunTest, TheResultListShownTakesTheNewPlacesAndScoresAtOnce)
         EXPECT_EQ(m_window->SelectedNodeKey(), QString::fromLatin1(c.node));
         EXPECT_EQ(placeOf(QString::fromLatin1(c.first)), QStringLiteral("1"));
     }
+}
+
+// The result frame names its task and says while the task is marked for scoring, so that scores
+// typed or corrected since the last scoring are not taken for scored ones: before the first Score
+// Task, after a result was changed in its form, and after the file was opened again. The form of
+// the last pilot of the list offers no move past him.
+TEST_F(ReportRunTest, TheResultFrameSaysWhileItsTaskIsMarkedForScoring)
+{
+    ResultWindows::RegisterTopicForms();
+    modMain::AppSettings->SaveShowForm("ShowAskSaveDetail", 0);
+    const QString note = modMain::AppLanguage->LoadString(QStringLiteral("CompetitionMDIForm"),
+                                                          QStringLiteral("strResultMarkedForScoring"));
+    ASSERT_NE(note, QStringLiteral("?"));
+    const auto title = [this] { return m_window->findChild<QGroupBox*>(QStringLiteral("fraResult"))->title(); };
+    ASSERT_TRUE(m_window->SelectNode(QStringLiteral("Result12")));
+    const QString caption = m_window->Node(QStringLiteral("Result12"))->text(0);
+    EXPECT_EQ(title(), caption + QLatin1Char(' ') + note) << "typed scores, never scored";
+
+    m_windows->pdfFile = Output("result.pdf");
+    {
+        Answers answers;
+        answers.On<ScoringForm>([](ScoringForm* form) {
+            ChooseTask(form, 12);
+            ChooseOutput(form, 1);
+            Click(form, "cmdOK");
+        });
+        Item("mnuEditScoreTask")->trigger();
+        EXPECT_EQ(answers.Left(), 0u);
+    }
+    EXPECT_EQ(title(), caption) << "scored";
+
+    QTreeWidget* list = m_window->TopicListView(QStringLiteral("Result12"))->ListView();
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    const int last = list->topLevelItem(3)->data(0, Qt::UserRole).toString().mid(1).toInt();
+    list->clearSelection();
+    list->setCurrentItem(list->topLevelItem(3));
+    {
+        Answers answers;
+        answers.On<PilotResultScoreForm>([](PilotResultScoreForm* form) {
+            for (const char* name : {"cmdNext", "cmdLast"})
+                EXPECT_FALSE(Control<QWidget>(form, name)->isEnabled()) << name << " on the last pilot";
+            for (const char* name : {"cmdFirst", "cmdPrev"})
+                EXPECT_TRUE(Control<QWidget>(form, name)->isEnabled()) << name;
+            Control<QLineEdit>(form, "txtScore")->setText(QStringLiteral("650"));
+            Click(form, "cmdPrev");
+            EXPECT_TRUE(Control<QWidget>(form, "cmdNext")->isEnabled()) << "no longer on the last pilot";
+            Click(form, "cmdCancel");
+        });
+        m_window->mnuEditProperties_Click();
+        EXPECT_EQ(answers.Left(), 0u);
+    }
+    EXPECT_DOUBLE_EQ(Automation::CDbl(Value(QStringLiteral("SELECT resDirectScore FROM tblResult WHERE resPk = %1").arg(last))), 650);
+    EXPECT_EQ(title(), caption + QLatin1Char(' ') + note) << "a result changed since the scoring";
+
+    Close(m_window);
+    m_window = Open(m_path);
+    ASSERT_TRUE(m_window);
+    ASSERT_TRUE(m_window->SelectNode(QStringLiteral("Result12")));
+    EXPECT_EQ(title(), caption + QLatin1Char(' ') + note) << "after the file was opened again";
 }
 
 // ---- Every way out ----------------------------------------------------------------------------
