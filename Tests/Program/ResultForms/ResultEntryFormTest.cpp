@@ -739,14 +739,17 @@ TEST_F(GpsExchangeTest, AnOutputWrittenAfterTheTimeOutIsReadByTheNextClick)
     EXPECT_EQ(comment->toPlainText(), QStringLiteral("After the time-out"));
     EXPECT_EQ(Runs(), 1) << "the program was not started again";
 
-    // Read once: the next click starts the program, which now writes nothing.
+    // Read once: the next click starts the program, which now writes nothing. It is waited for
+    // without a time-out, so a busy machine cannot make its quick run a late one.
     QFile::remove(m_folder + QStringLiteral("/answer"));
     QFile::remove(m_folder + QStringLiteral("/nap"));
+    modMain::AppSettings->SetGPSTimeout(0);
     gps->click();
     EXPECT_EQ(Runs(), 2);
     EXPECT_EQ(m_messages.shown, (QStringList{timedOut, missing}));
 
     // A late output of this pilot's result, and the form moved on to the next pilot's.
+    modMain::AppSettings->SetGPSTimeout(200);
     Touch("nap");
     Answer("resComment=Anna's flight\r\n");
     gps->click();
@@ -758,6 +761,7 @@ TEST_F(GpsExchangeTest, AnOutputWrittenAfterTheTimeOutIsReadByTheNextClick)
     EXPECT_EQ(Automation::CStr(Stored("resComment", 11)), QStringLiteral("After the time-out"));
     QFile::remove(m_folder + QStringLiteral("/answer"));
     QFile::remove(m_folder + QStringLiteral("/nap"));
+    modMain::AppSettings->SetGPSTimeout(0);
     gps->click();
     EXPECT_EQ(Runs(), 4) << "started for this pilot";
     EXPECT_EQ(m_messages.shown, (QStringList{timedOut, missing, timedOut, missing}));
