@@ -256,7 +256,8 @@ TEST_F(PrintedLists, AnUnchangedTaskPrintsTheSameStatisticsEveryTime)
         ScoreTask(tasks[1]);
         const QString second = StatisticsPage(tasks[0], QLatin1String(c.layout), "second.pdf");
         ASSERT_FALSE(first.isEmpty());
-        EXPECT_EQ(second, first);
+        // As text, so that a failure shows the lines that differ.
+        EXPECT_EQ(second.toStdString(), first.toStdString());
         const QRegularExpressionMatch highest = QRegularExpression(QStringLiteral("Highest score (\\d+)")).match(second);
         ASSERT_TRUE(highest.hasMatch()) << second.toStdString();
         EXPECT_GT(highest.captured(1).toInt(), 0) << second.toStdString();
