@@ -243,6 +243,9 @@ TEST_F(PrintedLists, AnUnchangedTaskPrintsTheSameStatisticsEveryTime)
     const Case cases[] = {{1, "TaskResultGAP.lay", true},     {13, "TaskResultOzGap.lay", true},
                           {3, "TaskResultGAPDHV.lay", true},  {2, "TaskResultPWC.lay", false},
                           {6, "TaskResultSAHPA.lay", false}};
+    // Settings of its own: the application folder's are changed by other test programs running
+    // beside this one, and a unit changed between the two prints would be no fault of the list.
+    main.Settings()->setPath(reports.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         if (!UseLoadedFormula(c.formula)) {
