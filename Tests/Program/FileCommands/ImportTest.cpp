@@ -136,6 +136,18 @@ protected:
         Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
     }
 
+    // The three imports into an existing file, each reading the source's export or the waypoint file.
+    struct ImportRun {
+        const char* what;
+        std::function<void()> run;
+    };
+    std::vector<ImportRun> EveryImportInto(const QString& target) const
+    {
+        return {{"pilots", [this, target] { Commands::ImportPilots(target, m_sourceXml); }},
+                {"turnpoints from XML", [this, target] { Commands::ImportTurnpoint(target, m_sourceXml); }},
+                {"waypoints", [target] { Commands::ImportTurnpoint(target, kOziFile); }}};
+    }
+
     QString m_source, m_sourceXml;
 };
 
@@ -801,16 +813,8 @@ TEST_F(ImportTest, AnImportRefusedBecauseAnotherCopyHoldsTheFileOffersNothingMor
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_TRUE(holder.readLine().startsWith("open"));
     const QByteArray before = Hash(target);
-    const struct {
-        const char* what;
-        std::function<void()> run;
-    } cases[] = {
-        {"pilots", [&] { Commands::ImportPilots(target, m_sourceXml); }},
-        {"turnpoints from XML", [&] { Commands::ImportTurnpoint(target, m_sourceXml); }},
-        {"waypoints", [&] { Commands::ImportTurnpoint(target, kOziFile); }},
-    };
     TestProgram::SetAnswer(Automation::vbYes);
-    for (const auto& c : cases) {
+    for (const auto& c : EveryImportInto(target)) {
         SCOPED_TRACE(c.what);
         TestProgram::Messages().clear();
         c.run();
@@ -834,16 +838,8 @@ TEST_F(ImportTest, AnImportIntoATargetThatCannotBeWrittenNamesTheTargetAndWhy)
     const QString target = NewCompetition(QStringLiteral("protected.mdb"));
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
     const QByteArray before = Hash(target);
-    const struct {
-        const char* what;
-        std::function<void()> run;
-    } cases[] = {
-        {"pilots", [&] { Commands::ImportPilots(target, m_sourceXml); }},
-        {"turnpoints from XML", [&] { Commands::ImportTurnpoint(target, m_sourceXml); }},
-        {"waypoints", [&] { Commands::ImportTurnpoint(target, kOziFile); }},
-    };
     TestProgram::SetAnswer(Automation::vbYes);
-    for (const auto& c : cases) {
+    for (const auto& c : EveryImportInto(target)) {
         SCOPED_TRACE(c.what);
         TestProgram::Messages().clear();
         c.run();

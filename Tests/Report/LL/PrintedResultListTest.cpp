@@ -31,6 +31,19 @@ protected:
     // The SAHPA formula reads each pilot's category (first attribute value) and licence grade
     // (second) through its cross-reference file in its module's folder, the test's own: pilot n
     // gets the category OP or SERIAL by n modulo 2 and BASIC, SPORTS or ADVANCED by n modulo 3.
+    // The formula of a task list loaded, SAHPA's pilots given their grades, and every task marked
+    // for scoring; false, with the failure told, where the formula is not built.
+    bool ScoreWith(int32_t formula)
+    {
+        if (!UseLoadedFormula(formula)) {
+            ADD_FAILURE() << "formula " << formula << " is not built";
+            return false;
+        }
+        if (formula == kSAHPA)
+            GiveSahpaGrades();
+        MarkAllTasks();
+        return true;
+    }
     void GiveSahpaGrades()
     {
         Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), "
@@ -248,13 +261,8 @@ TEST_F(PrintedLists, AnUnchangedTaskPrintsTheSameStatisticsEveryTime)
     main.Settings()->setPath(reports.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        if (!UseLoadedFormula(c.formula)) {
-            ADD_FAILURE() << "formula " << c.formula << " is not built";
+        if (!ScoreWith(c.formula))
             continue;
-        }
-        if (c.formula == kSAHPA)
-            GiveSahpaGrades();
-        MarkAllTasks();
         const QString first = StatisticsPage(tasks[0], QLatin1String(c.layout), "first.pdf");
         ScoreTask(tasks[1]);
         const QString second = StatisticsPage(tasks[0], QLatin1String(c.layout), "second.pdf");
@@ -378,13 +386,8 @@ TEST_F(PrintedLists, EveryShippedLayoutPrintsValuesAndNeverANameInBothUnits)
         printed << report->File();
         QStringList parameters;
         if (report->Content() == QLatin1String("TaskResult")) {
-            if (!UseLoadedFormula(report->FormulaID())) {
-                ADD_FAILURE() << "formula " << report->FormulaID() << " is not built";
+            if (!ScoreWith(report->FormulaID()))
                 continue;
-            }
-            if (report->FormulaID() == kSAHPA)
-                GiveSahpaGrades();
-            MarkAllTasks();
             for (const int32_t task : {tasks[0], direct}) {
                 ScoreTask(task);
                 parameters << QStringLiteral("TaskList=%1;PilotFilter=;").arg(task);
@@ -972,13 +975,8 @@ TEST_F(PrintedLists, NamesOfTenThirtyAndFiftyLettersStandWholeOnEveryShippedLayo
             SCOPED_TRACE(report->File().toStdString());
             QString parameter = report->Parameter();
             if (report->Content() == QLatin1String("TaskResult")) {
-                if (!UseLoadedFormula(report->FormulaID())) {
-                    ADD_FAILURE() << "formula " << report->FormulaID() << " is not built";
+                if (!ScoreWith(report->FormulaID()))
                     continue;
-                }
-                if (report->FormulaID() == kSAHPA)
-                    GiveSahpaGrades();
-                MarkAllTasks();
                 ScoreTask(tasks[0]);
                 parameter = QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]);
             } else if (report->Content() == QLatin1String("CompetitionResult")) {
