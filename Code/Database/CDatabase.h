@@ -3,6 +3,10 @@
 // the competition row at hand, hands every record out as a data object and takes it back
 // through the record handler of its kind. Every save or delete of one record or collection runs
 // in one transaction, so a failure or a refusal leaves the file as it was.
+//
+// The file's life (Create, OpenDB, CloseDB, Compress, Rename and the replacing of a file) is in
+// CDatabaseFile.cpp, the data access in CDatabase.cpp, the merge from another file in
+// CDatabaseMerge.cpp and the text import in CDatabaseTextImport.cpp.
 #pragma once
 
 #include "CDataObject.h"

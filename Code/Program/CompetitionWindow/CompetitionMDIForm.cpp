@@ -1,12 +1,11 @@
-// The competition window's lifecycle (opening the file, loading, activation, keys, resizing, the
-// caption, closing and compaction) and how it ties its parts together: what a chosen node shows,
-// and the calls it hands on to the tree, the lists, the panel and the menus (see
-// CompetitionMDIForm.h).
+// The competition window's life once its file is open (activation, keys, resizing, the caption)
+// and how it ties its parts together: what a chosen node shows, and the calls it hands on to the
+// tree, the lists, the panel and the menus (see CompetitionMDIForm.h). Opening the file and
+// closing it are in CompetitionWindowFile.cpp.
 #include "CompetitionMDIForm.h"
 
 #include "ui_CompetitionMDIForm.h"
 
-#include "CMRUList.h"
 #include "CommandIds.h"
 #include "CompetitionLists.h"
 #include "CompetitionPanel.h"
@@ -16,7 +15,6 @@
 #include "MainFormServices.h"
 #include "RunEventGate.h"
 #include "TopicForms.h"
-#include "WaitForm.h"
 #include "modErrorBox.h"
 #include "modHelp.h"
 #include "modMain.h"
@@ -33,23 +31,17 @@
 #include <QToolTip>
 
 #include <Automation/Error.h>
-#include <Automation/SafeFile.h>
-#include <Automation/UserInterface.h>
-#include <Dao/DaoErrors.h>
 #include <Dao/Database.h>
 
 #include <modTools.h>
 #include <modToolsGui.h>
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -75,68 +67,10 @@ private:
     std::function<void()> m_released;
 };
 
-// The file versions up to this one are of an older program and are not opened.
-constexpr int32_t kLastRefusedVersion = 550;
 // The help page of the window.
 constexpr int kHelpContext = 1100;
 
 const QString kSource = QStringLiteral("Vexal.CompetitionMDIForm.");
-
-// The first cause of the error's chain, the one the others wrap, with its number and its own
-// text alone: each cause is appended last to the text that wraps it (Automation::ErrorText), so
-// the last head opens it.
-Automation::Error InnermostCause(const Automation::Error& error)
-{
-    static const QRegularExpression head(QStringLiteral("<Error/(-?\\d+)/([^/<>]*)/"));
-    const QString& text = error.Description();
-    QRegularExpressionMatch last;
-    int heads = 0;
-    for (QRegularExpressionMatchIterator it = head.globalMatch(text); it.hasNext(); ++heads)
-        last = it.next();
-    if (!last.hasMatch())
-        return error;
-    QString own = text.mid(last.capturedEnd());
-    for (int i = 0; i < heads && own.endsWith(QLatin1Char('>')); ++i)
-        own.chop(1);
-    return Automation::Error(last.captured(1).toInt(), last.captured(2), own);
-}
-
-// The cause's own words without the full stop, to stand inside a message's sentence.
-QString CauseText(const Automation::Error& cause)
-{
-    QString text = cause.Description();
-    while (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
-
-// Why a file could not be opened or shown, in the words of its first cause: the causes that
-// wrap it add nothing but the path again, which the message names once.
-QString OpenFailureReason(const Automation::Error& error, const QString& path)
-{
-    const Automation::Error cause = InnermostCause(error);
-    // The engine's own words stand in brackets after the cause's text.
-    const QString& own = cause.Description();
-    const qsizetype open = own.indexOf(QLatin1Char('(')), close = own.lastIndexOf(QLatin1Char(')'));
-    const QString detail = open >= 0 && close > open ? own.mid(open + 1, close - open - 1).simplified() : QString();
-    CLanguage& language = *modMain::AppLanguage;
-    switch (cause.Number()) {
-    case Dao::errCorruptDatabase:
-    case Dao::errInputNotFound: // a table of the file is missing
-        if (!detail.isEmpty())
-            return language.BuildMessage(QStringLiteral("MessageOpenReasonDamaged"), detail);
-        break;
-    case Dao::errFileNotFound:
-    case Automation::errFileNotFound:
-        return language.BuildMessage(QStringLiteral("MessageOpenReasonMissing"));
-    default:
-        break;
-    }
-    QString text = CauseText(cause);
-    for (const QString& name : {path, QFileInfo(path).absoluteFilePath()})
-        text.remove(QStringLiteral(" '%1'").arg(name));
-    return text;
-}
 
 } // namespace
 
@@ -223,257 +157,7 @@ QString CompetitionMDIForm::DatabasePath() const
 }
 
 // ---------------------------------------------------------------------------------------------
-// Opening
-
-void CompetitionMDIForm::SetDatabase(const QString& strPath)
-{
-    m_path = strPath;
-    m_subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
-    OpenOutcome outcome = OpenOutcome::Release;
-    try {
-        outcome = OpenFile(strPath);
-    } catch (...) {
-        // OpenFile reports its own failures; what escapes it is a failure of that report.
-        modTools::ReportEscapedError(kSource + QStringLiteral("SetDatabase"));
-    }
-    // The last step: releasing the window deletes it.
-    if (outcome == OpenOutcome::Release)
-        ReleaseWindow();
-}
-
-CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strPath)
-{
-    CLanguage& language = *modMain::AppLanguage;
-    Automation::IMessageBox& box = modMain::AppMessageBox();
-    const auto pointerNormal = [] { modMain::AppBusyCursor().SetBusy(false); };
-    IMainWindow* frame = IMainWindow::Instance();
-    // A file that cannot be opened or shown leaves the recent files: on top it would be reopened,
-    // and fail, at every start. Only one that was there is told so.
-    const bool recent = frame && frame->RecentFileList().Contains(strPath);
-    const auto tellUnopened = [&](const Automation::Error& error) {
-        pointerNormal();
-        if (frame)
-            frame->RecentFileList().RemoveEntry(strPath);
-        if (error.Number() == VXDatabase::enumErrorFileNoVexalMDB)
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageNoVexalDatabase"), strPath), Automation::vbExclamation);
-        else
-            box.MsgBox(language.BuildMessage(recent ? QStringLiteral("MessageCannotOpenRecentFile")
-                                                    : QStringLiteral("MessageCannotOpenFile"),
-                                             strPath, OpenFailureReason(error, strPath)),
-                       Automation::vbExclamation);
-    };
-    try {
-        m_database = std::make_unique<VXDatabase::CDatabase>();
-        m_database->setPath(strPath);
-        m_database->OpenDB();
-        // A window writes its file; one that another copy of the program has open is left to it.
-        if (const QString owner = m_database->LockOwner(); !owner.isEmpty()) {
-            pointerNormal();
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), strPath, owner),
-                       Automation::vbExclamation);
-            CloseDatabase();
-            return OpenOutcome::Release;
-        }
-        // A file the director may not write is said at once, not at the first save; a file the
-        // compaction would take from its owner or that is write-protected is never compacted.
-        if (const QString why = Automation::DatabaseWriteRefusal(m_database->Path()); !why.isEmpty()) {
-            pointerNormal();
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageFileReadOnly"), strPath, why),
-                       Automation::vbExclamation);
-        } else if (const QString why = m_database->ReplaceRefusal();
-                   !why.isEmpty() && modMain::AppSettings->GetCompressDBOnClose()) {
-            pointerNormal();
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageCompressRefused"), strPath, why),
-                       Automation::vbInformation);
-        }
-        if (m_database->DBVersionFile() <= kLastRefusedVersion) {
-            box.MsgBox(language.BuildMessage(QStringLiteral("MessageOpenFileFailure")), Automation::vbOKOnly);
-            pointerNormal();
-            CloseDatabase();
-            return OpenOutcome::Release;
-        }
-        // The formula is settled before the window loads: the summary panel names it, and a
-        // file whose formula is missing must be able to reach the question instead of failing
-        // the load.
-        if (m_database->FileType() == VXDatabase::enumFileCompetition && !ResolveFormula()) {
-            CloseDatabase();
-            return OpenOutcome::Release;
-        }
-    } catch (const Automation::Error& error) {
-        // A file that cannot be opened (damaged, no database, gone): the program itself is
-        // sound, so the director is told and nothing ends it.
-        tellUnopened(error);
-        CloseDatabase();
-        return OpenOutcome::Release;
-    }
-
-    try {
-        Form_Load();
-    } catch (...) {
-        // A file that cannot be shown (a table of it missing) is told as one that cannot be
-        // opened and closes its own window; the program and its other files go on.
-        const Automation::Error error = modTools::CurrentError();
-        UndoLoad();
-        tellUnopened(error);
-        return OpenOutcome::Release;
-    }
-
-    try {
-        SetCaption();
-        if (m_database->FileType() == VXDatabase::enumFileCompetition) {
-            RelocateSponsorGraphic();
-            ShowGliderPicture();
-        }
-        m_tree->Build(*m_database);
-        m_menus->UpdateScoreMenus(*m_database);
-        SelectNode(m_database->FileType() == VXDatabase::enumFileCatalog ? QStringLiteral("Catalog")
-                                                                          : QStringLiteral("Competition"));
-        RunEventGate::ProcessEvents(nullptr);
-        if (m_subWindow) {
-            RestoreWindowSize();
-            m_subWindow->show();
-        } else {
-            show();
-        }
-        FitTreeToEntries();
-        // A window opened while the main window is not the active one (the latest file
-        // reopened at start-up) gets no activation from the workspace, yet the menus are its.
-        if (frame && m_subWindow && !m_active) {
-            frame->Workspace()->setActiveSubWindow(m_subWindow);
-            if (!m_active) {
-                m_active = true;
-                Form_Activate();
-            }
-        }
-    } catch (const Automation::Error& error) {
-        // A part of the file the tree or the panel reads is missing: told as at the load, and
-        // the window, loaded already, closes without its closing steps (nothing of it was used).
-        UndoLoad();
-        if (frame)
-            frame->MDICloseHandler();
-        tellUnopened(error);
-        return OpenOutcome::Release;
-    }
-    return OpenOutcome::Shown;
-}
-
-bool CompetitionMDIForm::ResolveFormula()
-{
-    for (;;) {
-        const Automation::Variant id = m_database->CompetitionObject()->Fields(QStringLiteral("comFormulaID"))->Value();
-        if (modMain::Formulas.Exists(FormulaKey(id)))
-            return true;
-        modMain::AppBusyCursor().SetBusy(false);
-        const int answer = modMain::AppMessageBox().MsgBox(
-            modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionUnknownFormula"), m_database->Path(),
-                                               modTools::FormatValueOrEmpty(id)),
-            Automation::vbQuestion | Automation::vbYesNo);
-        if (answer != Automation::vbYes)
-            return false;
-        VXDatabase::CDataObject& competition = *m_database->CompetitionObject();
-        competition.Fields(QStringLiteral("comFormulaID"))->setValue(Automation::Variant(int32_t(1)));
-        m_database->UpdateDataObject(competition, 1);
-        modMain::AppBusyCursor().SetBusy(true);
-    }
-}
-
-void CompetitionMDIForm::RelocateSponsorGraphic()
-{
-    VXDatabase::CDataObject& competition = *m_database->CompetitionObject();
-    const QString name = SponsorGraphicName(competition.Fields(QStringLiteral("comSponsorGraphic"))->Value());
-    if (name.isEmpty())
-        return;
-    for (const QString& folder : {modMain::ReportsFolder, modMain::DataFolder}) {
-        const QString candidate = modTools::CombinePath(folder, name);
-        if (modTools::FileExists(candidate)) {
-            competition.Fields(QStringLiteral("comSponsorGraphic"))->setValue(Automation::Variant(candidate));
-            // Shown from where it was found; stored only in a file this copy may write.
-            if (Automation::DatabaseWriteRefusal(m_database->Path()).isEmpty())
-                m_database->UpdateDataObject(competition, 2);
-            return;
-        }
-    }
-}
-
-void CompetitionMDIForm::Form_Load()
-{
-    IMainWindow* frame = IMainWindow::Instance();
-    m_lists->Create(this, m_database.get(), this);
-    // Whatever refills the result list (a result form's save, a scoring, an import) also tells
-    // anew whether its task is marked for scoring.
-    connect(m_lists->TopicListView(QStringLiteral("Result")), &CIntelliListView::Filled, this, [this] {
-        if (const CIntelliListView* results = m_lists->TopicListView(QStringLiteral("Result"));
-            results && results->QueryParameter() > 0)
-            SetResultCaption(results->QueryParameter());
-    });
-    m_tree->setHasFocus(false);
-    m_panel->Load();
-    m_currentTopic.clear();
-    m_layout = std::make_unique<CLayoutManager>();
-    m_tree->RegisterFolderHotKeys();
-    // While a file is open in a window it is not offered among the recent files.
-    if (frame)
-        frame->RecentFileList().RemoveEntry(m_database->Path());
-    modMain::AppLanguage->LoadResStrings(this);
-    RunEventGate::ProcessEvents(nullptr);
-    FillCompetitionValues();
-    if (m_database->FileType() == VXDatabase::enumFileCatalog) {
-        ShowTopicFrame(ui->fraCatalog, ui->cmdCatalogProperties);
-        m_currentTopic = QStringLiteral("Catalog");
-    } else {
-        ShowTopicFrame(ui->fraCompetition, ui->cmdCompetitionProperties);
-        m_currentTopic = QStringLiteral("Competition");
-    }
-    m_panel->PlaceSplitter(modMain::AppSettings->GetSplitterLeft());
-    // The window previews the keys of all its controls.
-    installEventFilter(this);
-    for (QWidget* control : findChildren<QWidget*>())
-        control->installEventFilter(this);
-    WatchActivation();
-    m_loaded = true;
-    if (frame)
-        frame->MDIOpenHandler();
-    modMain::AppBusyCursor().SetBusy(false);
-}
-
-void CompetitionMDIForm::UndoLoad()
-{
-    // A file that could not be shown stays off the recent files: on top it would be the one
-    // reopened at the next start, and fail there again before the main window shows. The load
-    // may have failed before it took the file off.
-    if (IMainWindow* frame = IMainWindow::Instance())
-        frame->RecentFileList().RemoveEntry(m_database->Path());
-    m_loaded = false;
-    m_lists->Clear();
-    CloseDatabase();
-}
-
-void CompetitionMDIForm::CloseDatabase()
-{
-    if (!m_database)
-        return;
-    try {
-        if (m_database->IsOpen())
-            m_database->CloseDB();
-    } catch (const Automation::Error&) {
-        // The file goes with the object; a failing close of a file already given up on has
-        // nothing left to report.
-    }
-    m_database.reset();
-}
-
-void CompetitionMDIForm::ReleaseWindow()
-{
-    m_closing = true;
-    if (QMdiSubWindow* sub = m_subWindow) {
-        // The subwindow owns this window: deleting it deletes this object, so nothing may
-        // follow here.
-        sub->hide();
-        delete sub;
-        return;
-    }
-    hide();
-}
+// Activation
 
 void CompetitionMDIForm::WatchActivation()
 {
@@ -902,113 +586,6 @@ void CompetitionMDIForm::SetCaption()
 {
     const Automation::Variant name = m_database->CompetitionObject()->Fields(QStringLiteral("comName"))->Value();
     setWindowTitle(modTools::FormatValueOrEmpty(name) + QStringLiteral(" (") + m_database->Path() + QLatin1Char(')'));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Closing and compaction
-
-void CompetitionMDIForm::closeEvent(QCloseEvent* event)
-{
-    // The window never refuses to close.
-    if (m_loaded)
-        Shell::Guard(kSource + QStringLiteral("Form_Unload"), [this] { Form_Unload(); });
-    event->accept();
-}
-
-void CompetitionMDIForm::Form_Unload()
-{
-    m_loaded = false;
-    m_closing = true;
-    IMainWindow* frame = IMainWindow::Instance();
-    const QString path = m_database->Path();
-    m_lists->SaveSettings();
-    modMain::AppSettings->SetSplitterLeft(m_panel->SplitterLeft());
-    SaveWindowSize();
-    m_layout.reset();
-    m_tree->ClearHotKeys();
-    modMain::AppBusyCursor().SetBusy(true);
-    if (frame)
-        frame->RecentFileList().AddEntry(path);
-    if (modMain::AppSettings->GetCompressDBOnClose())
-        CloseCompressing();
-    if (frame)
-        frame->MDICloseHandler();
-    m_lists->Clear();
-    const auto pointerNormal = qScopeGuard([] { modMain::AppBusyCursor().SetBusy(false); });
-    if (m_database->IsOpen())
-        m_database->CloseDB();
-    m_database.reset();
-}
-
-void CompetitionMDIForm::CloseCompressing()
-{
-    for (;;) {
-        try {
-            CompressDatabase();
-            return;
-        } catch (const Automation::Error&) {
-            modMain::AppBusyCursor().SetBusy(false);
-            const int answer = modMain::AppMessageBox().MsgBox(
-                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageErrorCompressDB")),
-                Automation::vbExclamation | Automation::vbYesNo);
-            if (answer != Automation::vbYes)
-                return;
-            modMain::AppBusyCursor().SetBusy(true);
-        }
-    }
-}
-
-void CompetitionMDIForm::CompressDatabase()
-{
-    // A file of several names (hard links) is not compacted (see CDatabase::Compress); the
-    // director is told why, once for the window, not at every compaction and close again.
-    if (const int32_t names = m_database->FileNameCount(); names > 1) {
-        if (!m_toldNotCompacted) {
-            m_toldNotCompacted = true;
-            modMain::AppBusyCursor().SetBusy(false);
-            modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressHardLinks"),
-                                                                               m_database->Path(), QString::number(names)),
-                                            Automation::vbInformation);
-            if (m_closing)
-                modMain::AppBusyCursor().SetBusy(true);
-        }
-        return;
-    }
-    // Told when the file opened; File > Compress tells it again.
-    if (const QString why = m_database->ReplaceRefusal(); !why.isEmpty()) {
-        if (!m_closing) {
-            modMain::AppBusyCursor().SetBusy(false);
-            modMain::AppMessageBox().MsgBox(
-                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"), m_database->Path(), why),
-                Automation::vbExclamation);
-        }
-        return;
-    }
-    // The wait window goes on every way out, a failing compaction included.
-    WaitForm wait(IMainWindow::Instance() ? IMainWindow::Instance()->Widget() : nullptr);
-    wait.show();
-    wait.SetInfo(modMain::AppLanguage->LoadString(QStringLiteral("WaitForm"), QStringLiteral("lblStatusCompressDB")));
-    // The compaction closes the file under the lists' recordsets; an open window's lists go on
-    // on the file as it is open afterwards, also when the compaction failed.
-    try {
-        m_database->Compress();
-    } catch (const Automation::Error& error) {
-        if (m_loaded && m_database->IsOpen())
-            m_lists->Reopen();
-        // The close asks whether to try again. File > Compress leaves the file as it was
-        // whatever stopped it (a full disk, a file gone): a plain warning with the cause, as
-        // the refusals above give.
-        if (m_closing)
-            throw;
-        modMain::AppBusyCursor().SetBusy(false);
-        modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"),
-                                                                           m_database->Path(),
-                                                                           CauseText(InnermostCause(error))),
-                                        Automation::vbExclamation);
-        return;
-    }
-    if (m_loaded)
-        m_lists->Reopen();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,8 +10,9 @@
 // (CompetitionPanel.h), and the main window's menus as this window sets them (CompetitionMenus.h);
 // the Ctrl state and the rules that need no widget are in CompetitionWindowParts.h. The window
 // keeps what is its own (the database, the subwindow, the layout, the topic shown) and ties the
-// parts together: CompetitionMDIForm.cpp (opening, loading, activation, keys, showing a node,
-// resizing, closing, compaction) and CompetitionWindowSize.cpp (its size in the workspace).
+// parts together: CompetitionWindowFile.cpp (the open sequence and its failure texts, loading,
+// closing, compaction), CompetitionMDIForm.cpp (activation, keys, showing a node, resizing) and
+// CompetitionWindowSize.cpp (its size in the workspace).
 //
 // Commands that later parts of the program carry out (the record commands, copy and paste, the
 // XML exchange and the report run) are registered with RegisterCommand and SetReportRun; until
@@ -144,7 +145,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Opening (CompetitionMDIForm.cpp).
+    // Opening and closing (CompetitionWindowFile.cpp); activation, keys and resizing
+    // (CompetitionMDIForm.cpp).
     enum class OpenOutcome { Shown, Release };
     OpenOutcome OpenFile(const QString& strPath);
     bool ResolveFormula();
