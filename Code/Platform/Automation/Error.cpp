@@ -53,20 +53,45 @@ QString ErrorText(const Error& error)
         + QLatin1Char('/') + error.Description() + QLatin1Char('>');
 }
 
+namespace {
+
+// The head of one level of a chain as ErrorText writes it, with its number and source.
+const QRegularExpression& ChainHead()
+{
+    static const QRegularExpression head(QStringLiteral("<Error/(-?\\d+)/([^/<>]*)/"));
+    return head;
+}
+
+} // namespace
+
 QString ReadableErrorText(const QString& description)
 {
     // A cause is always appended last, so the closers of every head stand together at the end.
-    static const QRegularExpression head(QStringLiteral("<Error/-?\\d+/[^/<>]*/"));
     QString text = description;
-    const qsizetype heads = text.count(head);
+    const qsizetype heads = text.count(ChainHead());
     qsizetype end = text.size();
     for (qsizetype i = 0; i < heads && end > 0 && text[end - 1] == QLatin1Char('>'); ++i)
         --end;
     if (text.size() - end < heads)
         return description; // not the shape a chain has: shown as it is
     text.truncate(end);
-    text.remove(head);
+    text.remove(ChainHead());
     return text.trimmed();
+}
+
+Error InnermostCause(const Error& error)
+{
+    const QString& text = error.Description();
+    QRegularExpressionMatch last;
+    int heads = 0;
+    for (QRegularExpressionMatchIterator it = ChainHead().globalMatch(text); it.hasNext(); ++heads)
+        last = it.next();
+    if (!last.hasMatch())
+        return error;
+    QString own = text.mid(last.capturedEnd());
+    for (int i = 0; i < heads && own.endsWith(QLatin1Char('>')); ++i)
+        own.chop(1);
+    return Error(last.captured(1).toInt(), last.captured(2), own);
 }
 
 Error CurrentError(const QString& source)

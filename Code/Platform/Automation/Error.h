@@ -63,6 +63,11 @@ QString ErrorText(const Error& error);
 // "<Error/number/source/" heads and their closing ">" that carry the causes.
 QString ReadableErrorText(const QString& description);
 
+// The first cause of the error's chain, the one the others wrap, with its number, its source and
+// its own text alone; the error itself when its description holds no chain. Each cause is
+// appended last to the text that wraps it (ErrorText), so the last head opens it.
+Error InnermostCause(const Error& error);
+
 // The number of an internal error: an exception that is none of the system's own errors.
 inline constexpr int32_t errInternal = 51;
 

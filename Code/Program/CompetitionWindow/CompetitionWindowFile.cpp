@@ -35,7 +35,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 using namespace CompetitionWindow;
@@ -46,25 +45,6 @@ namespace {
 constexpr int32_t kLastRefusedVersion = 550;
 
 const QString kSource = QStringLiteral("Vexal.CompetitionMDIForm.");
-
-// The first cause of the error's chain, the one the others wrap, with its number and its own
-// text alone: each cause is appended last to the text that wraps it (Automation::ErrorText), so
-// the last head opens it.
-Automation::Error InnermostCause(const Automation::Error& error)
-{
-    static const QRegularExpression head(QStringLiteral("<Error/(-?\\d+)/([^/<>]*)/"));
-    const QString& text = error.Description();
-    QRegularExpressionMatch last;
-    int heads = 0;
-    for (QRegularExpressionMatchIterator it = head.globalMatch(text); it.hasNext(); ++heads)
-        last = it.next();
-    if (!last.hasMatch())
-        return error;
-    QString own = text.mid(last.capturedEnd());
-    for (int i = 0; i < heads && own.endsWith(QLatin1Char('>')); ++i)
-        own.chop(1);
-    return Automation::Error(last.captured(1).toInt(), last.captured(2), own);
-}
 
 // The cause's own words without the full stop, to stand inside a message's sentence.
 QString CauseText(const Automation::Error& cause)
@@ -79,7 +59,7 @@ QString CauseText(const Automation::Error& cause)
 // wrap it add nothing but the path again, which the message names once.
 QString OpenFailureReason(const Automation::Error& error, const QString& path)
 {
-    const Automation::Error cause = InnermostCause(error);
+    const Automation::Error cause = Automation::InnermostCause(error);
     // The engine's own words stand in brackets after the cause's text.
     const QString& own = cause.Description();
     const qsizetype open = own.indexOf(QLatin1Char('(')), close = own.lastIndexOf(QLatin1Char(')'));
@@ -457,7 +437,7 @@ void CompetitionMDIForm::CompressDatabase()
         modMain::AppBusyCursor().SetBusy(false);
         modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"),
                                                                            m_database->Path(),
-                                                                           CauseText(InnermostCause(error))),
+                                                                           CauseText(Automation::InnermostCause(error))),
                                         Automation::vbExclamation);
         return;
     }

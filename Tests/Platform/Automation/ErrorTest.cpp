@@ -81,3 +81,34 @@ TEST(Error, ReadableTextDropsTheChainsHeadsAndKeepsEveryLevelsText)
     for (const auto& c : cases)
         EXPECT_EQ(Automation::ReadableErrorText(c.description), c.readable) << c.description.toStdString();
 }
+
+// The first cause of a chain: its own number, source and text, whatever wraps it and whatever
+// its text holds; an error without a chain is its own first cause.
+TEST(Error, InnermostCauseIsTheLevelTheOthersWrap)
+{
+    const Automation::Error disk(-2147217911, QStringLiteral("DBEngine"), QStringLiteral("Disk full (a > b)."));
+    const Automation::Error compress(-2147220963, QStringLiteral("CDatabase.Compress"),
+                                     QStringLiteral("Cannot compress 'x.mdb': ") + Automation::ErrorText(disk));
+    const Automation::Error window(5, QStringLiteral("Window"),
+                                   QStringLiteral("Failed: ") + Automation::ErrorText(compress));
+    const struct {
+        const char* name;
+        Automation::Error error;
+        int32_t number;
+        QString source, text;
+    } cases[] = {
+        {"no chain", disk, disk.Number(), disk.Source(), disk.Description()},
+        {"one level", compress, disk.Number(), disk.Source(), disk.Description()},
+        {"two levels", window, disk.Number(), disk.Source(), disk.Description()},
+        {"an empty source", Automation::Error(9, QStringLiteral("Top"),
+                                               Automation::ErrorText(Automation::Error(7, QString(), QStringLiteral("gone")))),
+         7, QString(), QStringLiteral("gone")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Automation::Error cause = Automation::InnermostCause(c.error);
+        EXPECT_EQ(cause.Number(), c.number);
+        EXPECT_EQ(cause.Source(), c.source);
+        EXPECT_EQ(cause.Description(), c.text);
+    }
+}
