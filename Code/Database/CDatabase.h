@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace VXDatabase {
@@ -73,7 +74,15 @@ public:
     // Skipped, leaving the file as it is, unless this process holds the file's lock, and for a
     // file of more than one name (see FileNameCount). Reached through a symbolic link, the file
     // the link names is compacted and the link kept.
+    // After a failure the file is open again when it was open before and can still be opened;
+    // IsOpen says whether it is.
     void Compress();
+    // The steps of a compaction, for the tests that break one at each step: the copy, its
+    // replacing the file, and the reopening. The watch is called as each step begins; what it
+    // raises is that step's failure. An empty watch takes it back.
+    enum class CompressStep { Copy, Replacement, Reopening };
+    using CompressStepWatch = std::function<void(CompressStep, CDatabase&)>;
+    static void SetCompressStepWatch(CompressStepWatch watch);
     // How many names (hard links) the file at the path has, 0 when there is none. A compacted
     // copy takes the place of one name only, so a file of several is never compacted.
     int32_t FileNameCount() const;
@@ -178,6 +187,7 @@ private:
     int32_t CopyCatalogTable(CDatabase& catalog, const QString& word);
     // Today's date as the catalogue's last change (and, for a new catalogue, its first day).
     static void SetCatalogDate(const Dao::Database& db, bool alsoDateFrom);
+    void ReachCompressStep(CompressStep step);
 
     QString m_path;
     bool m_open = false;

@@ -32,6 +32,12 @@ namespace {
 
 const QString kClass = QStringLiteral("CDatabase");
 
+CDatabase::CompressStepWatch& CompressWatch()
+{
+    static CDatabase::CompressStepWatch watch;
+    return watch;
+}
+
 // The number of the error being handled, for the reactions that depend on the cause.
 int32_t CurrentErrorNumber()
 {
@@ -184,7 +190,11 @@ void CDatabase::Create(const QString& strFile, const QString& strTemplateDir, in
         const QString source = QDir(strTemplateDir).filePath(TemplateFileName);
         if (!QFile::copy(source, scratch))
             Raise(errFileNotFound, ErrorSource(kClass, member), QStringLiteral("Cannot copy '") + source + QLatin1Char('\''));
-        QFile::setPermissions(scratch, QFile::permissions(scratch) | QFileDevice::WriteOwner);
+        // A new file gets the permissions this user's new files get, not the template's: a
+        // league folder a group shares (umask 002) must hold a file the group can write.
+        if (!Automation::GiveNewFileMode(scratch))
+            Raise(enumErrorCreate, ErrorSource(kClass, member),
+                  QStringLiteral("Cannot set the permissions of '") + scratch + QLatin1Char('\''));
         m_path = strFile;
         m_fileType = enumType;
         {
@@ -289,33 +299,63 @@ void CDatabase::Compress()
         const bool wasOpen = m_open;
         if (wasOpen)
             CloseDB();
-        // A compacted copy left by an earlier failure may be the only copy of the data: it is
-        // never deleted here, and without the database itself nothing is compacted.
-        const QString leftover = Automation::NameInRealFolder(m_path) + QStringLiteral("_compressed");
-        if (!QFileInfo::exists(m_path) && QFileInfo::exists(leftover))
-            Raise(enumErrorCompress, ErrorSource(kClass, member),
-                  QStringLiteral("The database is missing and '") + leftover + QStringLiteral("' holds a copy"));
-        const QString compacted = UniqueSibling(file, QStringLiteral(".compact-"), enumErrorCompress, member);
         try {
-            Dao::CompactDatabase(file, compacted);
-            // The engine makes its copy with the default permissions and this user as its
-            // owner; the file keeps its own (a file shared by a group stays the group's).
-            if (!Automation::KeepAttributes(compacted, file))
+            // A compacted copy left by an earlier failure may be the only copy of the data: it is
+            // never deleted here, and without the database itself nothing is compacted.
+            const QString leftover = Automation::NameInRealFolder(m_path) + QStringLiteral("_compressed");
+            if (!QFileInfo::exists(m_path) && QFileInfo::exists(leftover))
                 Raise(enumErrorCompress, ErrorSource(kClass, member),
-                      QStringLiteral("'%1' is not replaced: the compacted copy cannot keep its owner").arg(m_path));
-            QString why;
-            if (!ReplaceFile(compacted, file, why))
-                Raise(enumErrorCompress, ErrorSource(kClass, member), why);
+                      QStringLiteral("The database is missing and '") + leftover + QStringLiteral("' holds a copy"));
+            const QString compacted = UniqueSibling(file, QStringLiteral(".compact-"), enumErrorCompress, member);
+            try {
+                ReachCompressStep(CompressStep::Copy);
+                Dao::CompactDatabase(file, compacted);
+                // The engine makes its copy with the default permissions and this user as its
+                // owner; the file keeps its own (a file shared by a group stays the group's).
+                if (!Automation::KeepAttributes(compacted, file))
+                    Raise(enumErrorCompress, ErrorSource(kClass, member),
+                          QStringLiteral("'%1' is not replaced: the compacted copy cannot keep its owner").arg(m_path));
+                ReachCompressStep(CompressStep::Replacement);
+                QString why;
+                if (!ReplaceFile(compacted, file, why))
+                    Raise(enumErrorCompress, ErrorSource(kClass, member), why);
+            } catch (...) {
+                QFile::remove(compacted); // the database itself is untouched
+                throw;
+            }
+            if (wasOpen) {
+                ReachCompressStep(CompressStep::Reopening);
+                OpenDB();
+            }
         } catch (...) {
-            QFile::remove(compacted); // the database itself is untouched
+            // Whatever stopped the compaction, the file is open again as it was, still under the
+            // lock taken before the close: a window must never go on over a closed, unlocked file
+            // that a second copy of the program would then open as its own. A file that cannot
+            // be opened again (it is gone) stays closed, which the caller sees by IsOpen.
+            if (wasOpen && !m_open) {
+                try {
+                    OpenDB();
+                } catch (...) {
+                    // The first failure is the one reported.
+                }
+            }
             throw;
         }
-        if (wasOpen)
-            OpenDB();
     } catch (...) {
         RaiseFailure(enumErrorCompress, ErrorSource(kClass, member),
                      QStringLiteral("Cannot compress database '") + m_path + QLatin1Char('\''));
     }
+}
+
+void CDatabase::SetCompressStepWatch(CompressStepWatch watch)
+{
+    CompressWatch() = std::move(watch);
+}
+
+void CDatabase::ReachCompressStep(CompressStep step)
+{
+    if (const CompressStepWatch& watch = CompressWatch())
+        watch(step, *this);
 }
 
 void CDatabase::Rename(const QString& strFile)

@@ -316,6 +316,14 @@ QString ReplaceRefusal(const QString& path)
     return QString();
 }
 
+bool GiveNewFileMode(const QString& path)
+{
+    // The mask can only be read by setting it; it is put back at once.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask) == 0;
+}
+
 bool KeepAttributes(const QString& made, const QString& old)
 {
     struct stat before {}, now {};

@@ -83,6 +83,11 @@ QString DatabaseWriteRefusal(const QString& path);
 // administrator, could not give the new file that owner.
 QString ReplaceRefusal(const QString& path);
 
+// Gives the file at path the permissions every program of the desktop gives a new file of this
+// user: read and write for all, less the user's umask (0664 in a folder a group shares with
+// umask 002). A copy would carry those of its source instead. False when they cannot be set.
+bool GiveNewFileMode(const QString& path);
+
 // Gives the file made to replace old the permissions, owner and group of the file old names;
 // false when it cannot keep them (the owner above all). True when old does not exist.
 bool KeepAttributes(const QString& made, const QString& old);

@@ -12,6 +12,7 @@
 #include <SelectTaskForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
+#include <modToolsGui.h>
 
 #include <CDatabase.h>
 #include <modTextImport.h>
@@ -163,6 +164,10 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
 {
     VXDatabase::CDatabase* database = window.DatabaseObject();
     if (!database)
+        return;
+    // An import into a file this copy may not write is refused before a document is chosen:
+    // the document is not to blame, and nothing of it would be kept.
+    if (exchange.writesResults && modTools::RefuseChanging(*database, QStringLiteral("MessageImportTargetReadOnly")))
         return;
     int32_t task = 0;
     if (exchange.taskFirst) {

@@ -84,6 +84,9 @@ public:
                                   file.errorString());
         }
         m_path = file.fileName();
+        // The new file takes the placeholder's permissions: those of a new file of this user,
+        // not the private ones of a temporary file.
+        Automation::GiveNewFileMode(m_path);
     }
     ~StagingFile()
     {
@@ -247,23 +250,6 @@ QString TurnpointLine(const VXDatabase::modImportXML::TableCounts& counts)
     return CountLine("MessageImportCountTurnpoints", counts);
 }
 
-// An import writes into its file; one that another copy of the program has open is only read
-// here, and one this user may not write cannot take a record, so the import is refused with the
-// target and the reason before anything is read: the import file is not to blame.
-bool TargetRefused(const VXDatabase::CDatabase& database)
-{
-    QString message;
-    if (const QString owner = database.LockOwner(); !owner.isEmpty())
-        message = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner);
-    else if (const QString why = Automation::DatabaseWriteRefusal(database.Path()); !why.isEmpty())
-        message = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportTargetReadOnly"), database.Path(), why);
-    else
-        return false;
-    modMain::AppBusyCursor().SetBusy(false);
-    modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);
-    return true;
-}
-
 bool IsXMLFile(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("XML"), Qt::CaseInsensitive) == 0;
@@ -386,7 +372,7 @@ static void ImportInto(const WorkerNames& names, const QString& strDatabasePath,
             VXDatabase::CDatabase database;
             database.setPath(strDatabasePath);
             database.OpenDB();
-            if (TargetRefused(database)) {
+            if (modTools::RefuseChanging(database, QStringLiteral("MessageImportTargetReadOnly"))) {
                 database.CloseDB();
                 return false;
             }

@@ -7,6 +7,7 @@
 #include <IRecordForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
+#include <modToolsGui.h>
 
 #include <CIntelliListView.h>
 
@@ -157,6 +158,9 @@ void mnuEditAdd_Click(CompetitionMDIForm& window)
     if (window.SelectedNodeKey().isEmpty())
         return;
     const QString topic = window.CurrentTopic();
+    // A new record is nothing but a change of the file.
+    if (modTools::RefuseChanging(*window.DatabaseObject()))
+        return;
     {
         // The form makes the pointer normal once it has loaded; the scope does so on every way
         // out, a form that could not be made included.
@@ -218,6 +222,8 @@ void mnuEditDelete_Click(CompetitionMDIForm& window)
     CIntelliListView* list = window.TopicListView(topic);
     // Results are deleted with their task; a topic without a list has nothing to delete.
     if (!list || !list->ListView() || IsResultTopic(topic))
+        return;
+    if (modTools::RefuseChanging(*window.DatabaseObject()))
         return;
     CLanguage& language = *modMain::AppLanguage;
     Dao::Recordset rs = list->Recordset();

@@ -27,7 +27,11 @@
 #include <Automation/Error.h>
 #include <Automation/UserInterface.h>
 #include <Com/ObjectFactory.h>
+#include <Automation/SafeFile.h>
 #include <Dao/Recordset.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QStringList>
 
@@ -47,6 +51,8 @@ constexpr int32_t kNoPrinter = Automation::vbObjectError + enumReportErrorNoPrin
 constexpr int32_t kUserAbort = Automation::vbObjectError + enumReportErrorUserAbort;
 constexpr int32_t kOutputLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
 constexpr int32_t kCannotScore = Automation::vbObjectError + enumFormulaErrorCannotScoreTask;
+// The list of a file this copy may not write could not be scored in a copy either.
+constexpr int32_t kNoScoringCopy = Automation::vbObjectError + 1101;
 
 QWidget* MainWindow(CompetitionMDIForm& window)
 {
@@ -64,6 +70,49 @@ void SetBusy(bool busy)
 {
     modMain::AppBusyCursor().SetBusy(busy);
 }
+
+// A file this copy of the program may not write (write-protected, its folder closed to this user)
+// is scored for a list in a copy of its own, made for the one run and removed after it: the list
+// shows the scores of the results as they stand, and the file itself is never written. The copy
+// is made by the engine from the open file, so it is whole whatever the file's folder allows.
+class ScoringCopy {
+public:
+    explicit ScoringCopy(const VXDatabase::CDatabase& original)
+    {
+        const QString why = Automation::DatabaseWriteRefusal(original.Path());
+        try {
+            if (!m_folder.isValid())
+                Automation::Raise(kNoScoringCopy, kFunction, m_folder.errorString());
+            const QString path = m_folder.filePath(QFileInfo(original.Path()).fileName());
+            original.DatabaseObject().Execute(QStringLiteral("VACUUM INTO ?1"), {Automation::Variant(path)});
+            m_database.setPath(path);
+            m_database.OpenDB();
+        } catch (...) {
+            Automation::Raise(kNoScoringCopy, kFunction,
+                              modMain::AppLanguage->BuildMessage(
+                                  QStringLiteral("MessageListNotScored"), original.Path(),
+                                  why + QStringLiteral("; ") +
+                                      Automation::ReadableErrorText(modTools::CurrentError().Description())));
+        }
+    }
+    ~ScoringCopy()
+    {
+        try {
+            if (m_database.IsOpen())
+                m_database.CloseDB();
+        } catch (const Automation::Error&) {
+            // The folder and the copy in it go all the same.
+        }
+    }
+    ScoringCopy(const ScoringCopy&) = delete;
+    ScoringCopy& operator=(const ScoringCopy&) = delete;
+
+    VXDatabase::CDatabase& Database() { return m_database; }
+
+private:
+    QTemporaryDir m_folder;
+    VXDatabase::CDatabase m_database;
+};
 
 class CReportRun {
 public:
@@ -231,8 +280,9 @@ private:
         SetBusy(true);
         OpenProgress();
         m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
+        ScoreInACopyWhereReadOnly();
         BeginGroupPass();
-        modResult::ScoreTaskForList(Services(), m_database, m_selectedTask, m_pilotFilter, m_scoreAllPilots,
+        modResult::ScoreTaskForList(Services(), Scored(), m_selectedTask, m_pilotFilter, m_scoreAllPilots,
                                     *m_progress);
         CloseProgress();
         if (!m_groupPass)
@@ -248,17 +298,18 @@ private:
         m_progress->SetInfo(0.0, ProgressText("lblStatusComputeResults"));
         m_progress->show();
         RunEventGate::ProcessEvents(m_progress.get());
+        ScoreInACopyWhereReadOnly();
         BeginGroupPass();
         // The entry keeps the filter as the dialog gave it; the runs fill an empty one.
         QString taskFilter = m_taskFilter;
         if (m_teamCriteria.isEmpty())
-            modResult::ScoreCompetition(Services(), m_database, taskFilter, m_pilotFilter, m_scoreAllPilots,
+            modResult::ScoreCompetition(Services(), Scored(), taskFilter, m_pilotFilter, m_scoreAllPilots,
                                         *m_progress);
         else if (m_bestPilotsPerTask)
-            modResult::ScoreTeamsPerTask(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
+            modResult::ScoreTeamsPerTask(Services(), Scored(), taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
                                          m_scoreAllPilots, *m_progress, [this] { BeginTeamPass(); });
         else
-            modResult::ScoreTeams(Services(), m_database, taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
+            modResult::ScoreTeams(Services(), Scored(), taskFilter, m_pilotFilter, m_teamCriteria, m_teamSize,
                                   m_scoreAllPilots, *m_progress);
         CloseProgress();
         if (!m_groupPass)
@@ -274,12 +325,23 @@ private:
     {
         if (modScoringFilter::PilotFilter(m_pilotFilter).isEmpty())
             return;
-        m_groupPass.emplace(m_database.DatabaseObject());
+        m_groupPass.emplace(Scored().DatabaseObject());
         // A run knows the group it last computed only by the filter's text: the pilots that
         // moved into or out of the group since then are found only by computing it again.
         if (!m_scoreAllPilots)
-            m_database.SetTaskRecomputingFlag(0);
+            Scored().SetTaskRecomputingFlag(0);
     }
+
+    // The scoring of a list writes its scores; a file that may not be written is scored in a
+    // copy, which the list is then put out from.
+    void ScoreInACopyWhereReadOnly()
+    {
+        if (!Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty())
+            m_copy = std::make_unique<ScoringCopy>(m_database);
+    }
+
+    // The file the scoring writes and the list is put out from.
+    VXDatabase::CDatabase& Scored() { return m_copy ? m_copy->Database() : m_database; }
 
     // Counted task by task, the results that did not count for their team are stored negated for
     // the list to read; the field's scores are stored just before. Like a group's list, the team
@@ -288,7 +350,7 @@ private:
     void BeginTeamPass()
     {
         if (!m_groupPass && m_teamSize > 0)
-            m_groupPass.emplace(m_database.DatabaseObject());
+            m_groupPass.emplace(Scored().DatabaseObject());
     }
 
     // Back to the field's results, shown at once in the window's list. The team table of a team
@@ -299,10 +361,10 @@ private:
             return;
         std::optional<modResult::TeamTable> teams;
         if (keepTeams && !m_teamCriteria.isEmpty())
-            teams = modResult::ReadTeamTable(m_database);
+            teams = modResult::ReadTeamTable(Scored());
         m_groupPass.reset();
         if (teams)
-            modResult::WriteTeamTable(m_database, *teams);
+            modResult::WriteTeamTable(Scored(), *teams);
         RefillShownList(m_window);
     }
 
@@ -342,7 +404,7 @@ private:
         if (!modMain::ReportModule)
             Automation::Raise(Automation::errObjectNotSet, kFunction,
                               QStringLiteral("No report module is installed to print or preview the report."));
-        modMain::ReportModule->DoReport(std::make_shared<Dao::Database>(m_database.DatabaseObject()), formula, m_entry,
+        modMain::ReportModule->DoReport(std::make_shared<Dao::Database>(Scored().DatabaseObject()), formula, m_entry,
                                         modMain::ReportsFolder, mode, MainWindow(m_window));
     }
 
@@ -356,7 +418,7 @@ private:
         {
             // A new export object for this one file, released before anything else happens.
             const std::shared_ptr<IVXExport> exporter = Com::CreateObject<IVXExport>(QStringLiteral("VXExport.CMain"));
-            exporter->ExportReport(m_database.DatabaseObject(), formula, m_entry, enumExportText, m_templatePath,
+            exporter->ExportReport(Scored().DatabaseObject(), formula, m_entry, enumExportText, m_templatePath,
                                    m_outputPath, m_progress.get());
         }
         CloseProgress();
@@ -398,6 +460,9 @@ private:
     QString m_outputPath;
     bool m_useDefaultViewer = false;
     std::unique_ptr<ProgressForm> m_progress;
+    // The copy of a file that may not be written, while the run scores and puts out its list.
+    // Declared before the pass, so that the pass ends before the copy goes.
+    std::unique_ptr<ScoringCopy> m_copy;
     // Open from the scoring of a pilot group's list (or from the team pass of a list of teams
     // counted task by task) to the end of its output; never committed.
     std::optional<Dao::Transaction> m_groupPass;
@@ -422,8 +487,9 @@ bool EndFailedRun(const Automation::Error& error)
     case kUserAbort:
     case Automation::errCancelled:
         return false;
+    case kNoScoringCopy:
     case kCannotScore:
-        // The formula's own reason: nothing is wrong with the program, and the list is not put out.
+        // The formula's own reason, or why no copy could be scored: nothing is wrong with the program, and the list is not put out.
         modMain::AppMessageBox().MsgBox(error.Description(), Automation::vbExclamation | Automation::vbOKOnly);
         return false;
     default:

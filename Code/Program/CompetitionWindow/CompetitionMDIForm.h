@@ -163,6 +163,8 @@ private:
     bool ShowCutEntryTip(QHelpEvent* help);
     void Form_Unload();
     void CloseCompressing();
+    // Closes the window whose file a failed compaction left closed.
+    void CloseOverClosedFile();
     void UndoLoad();
     void CloseDatabase();
     void ReleaseWindow();

@@ -37,6 +37,8 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 
+#include <optional>
+
 using namespace CompetitionWindow;
 
 namespace {
@@ -363,7 +365,8 @@ void CompetitionMDIForm::Form_Unload()
     modMain::AppBusyCursor().SetBusy(true);
     if (frame)
         frame->RecentFileList().AddEntry(path);
-    if (modMain::AppSettings->GetCompressDBOnClose())
+    // A file that could not be opened again after a failed compaction has nothing to compact.
+    if (modMain::AppSettings->GetCompressDBOnClose() && m_database->IsOpen())
         CloseCompressing();
     if (frame)
         frame->MDICloseHandler();
@@ -418,29 +421,52 @@ void CompetitionMDIForm::CompressDatabase()
         }
         return;
     }
-    // The wait window goes on every way out, a failing compaction included.
-    WaitForm wait(IMainWindow::Instance() ? IMainWindow::Instance()->Widget() : nullptr);
-    wait.show();
-    wait.SetInfo(modMain::AppLanguage->LoadString(QStringLiteral("WaitForm"), QStringLiteral("lblStatusCompressDB")));
     // The compaction closes the file under the lists' recordsets; an open window's lists go on
     // on the file as it is open afterwards, also when the compaction failed.
-    try {
-        m_database->Compress();
-    } catch (const Automation::Error& error) {
-        if (m_loaded && m_database->IsOpen())
-            m_lists->Reopen();
-        // The close asks whether to try again. File > Compress leaves the file as it was
-        // whatever stopped it (a full disk, a file gone): a plain warning with the cause, as
-        // the refusals above give.
-        if (m_closing)
-            throw;
-        modMain::AppBusyCursor().SetBusy(false);
-        modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"),
-                                                                           m_database->Path(),
-                                                                           CauseText(Automation::InnermostCause(error))),
-                                        Automation::vbExclamation);
+    std::optional<Automation::Error> failure;
+    {
+        // The wait window goes on every way out, and before any message: a message under it
+        // would leave "please wait" on the screen behind the question.
+        WaitForm wait(IMainWindow::Instance() ? IMainWindow::Instance()->Widget() : nullptr);
+        wait.show();
+        wait.SetInfo(modMain::AppLanguage->LoadString(QStringLiteral("WaitForm"), QStringLiteral("lblStatusCompressDB")));
+        try {
+            m_database->Compress();
+        } catch (const Automation::Error& error) {
+            failure = error;
+        }
+    }
+    if (m_loaded && m_database->IsOpen())
+        m_lists->Reopen();
+    if (!failure)
+        return;
+    // The close asks whether to try again.
+    if (m_closing)
+        throw *failure;
+    modMain::AppBusyCursor().SetBusy(false);
+    const QString cause = CauseText(Automation::InnermostCause(*failure));
+    // The file could not be opened again after the failure (it is gone): the window closes over
+    // nothing, with the reason, instead of going on over a closed file.
+    if (!m_database->IsOpen()) {
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressFileClosed"), m_database->Path(), cause),
+            Automation::vbExclamation);
+        CloseOverClosedFile();
         return;
     }
-    if (m_loaded)
-        m_lists->Reopen();
+    // File > Compress leaves the file as it was whatever stopped it (a full disk, a folder closed
+    // half-way): a plain warning with the cause, as the refusals above give.
+    modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"), m_database->Path(), cause),
+        Automation::vbExclamation);
+}
+
+void CompetitionMDIForm::CloseOverClosedFile()
+{
+    // Its closing steps run as at any close, with nothing left to compact; the subwindow is
+    // deleted later by the workspace, so the caller may still return through this object.
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
 }

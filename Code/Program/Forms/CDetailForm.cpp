@@ -13,6 +13,7 @@
 #include <modErrorBox.h>
 #include <modHelp.h>
 #include <modMain.h>
+#include <modToolsGui.h>
 
 #include <Automation/Error.h>
 #include <Dao/Database.h>
@@ -269,6 +270,10 @@ CDetailForm::WriteOutcome CDetailForm::WriteRecord(std::optional<Automation::Err
 
 CDetailForm::SaveResult CDetailForm::Save()
 {
+    // The form shows the record of a file this copy may not write; its save is refused with the
+    // reason before anything is checked, and the form stays open with what was typed.
+    if (modTools::RefuseChanging(*m_database, QStringLiteral("MessageRecordNotSaved")))
+        return SaveFailed;
     const CDataObjectPtr record = m_dataObject;
     const CDataObjectPtr copy = m_dataObject->Clone();
     const int32_t keyBefore = m_primaryKey;

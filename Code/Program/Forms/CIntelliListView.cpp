@@ -8,6 +8,7 @@
 #include <ProgressForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
+#include <modToolsGui.h>
 
 #include <CDatabase.h>
 #include <CLanguage.h>
@@ -388,6 +389,9 @@ void CIntelliListView::Drop(const QMimeData* data)
 
 void CIntelliListView::InsertRecordsFrom(const QString& sourcePath, const QList<int32_t>& keys)
 {
+    // Paste and drag alike: refused before the other file is read.
+    if (modTools::RefuseChanging(*m_database))
+        return;
     Automation::BusyScope busy(&modMain::AppBusyCursor());
     std::exception_ptr failure;
     {

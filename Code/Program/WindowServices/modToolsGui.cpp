@@ -4,6 +4,11 @@
 
 #include "Automation/Error.h"
 #include "CDatabase.h"
+#include "CLanguage.h"
+#include "modMain.h"
+
+#include <Automation/SafeFile.h>
+#include <Automation/UserInterface.h>
 #include "FormControls.h"
 #include "RunEventGate.h"
 
@@ -141,6 +146,22 @@ bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* f
         else if (auto* action = qobject_cast<QAction*>(control))
             action->setEnabled(false);
     }
+    return true;
+}
+
+bool RefuseChanging(const VXDatabase::CDatabase& database, const QString& messageKey)
+{
+    // Asked before anything is read, so that a document or a clipboard is never blamed for what
+    // the file refuses.
+    QString message;
+    if (const QString owner = database.LockOwner(); !owner.isEmpty())
+        message = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner);
+    else if (const QString why = Automation::DatabaseWriteRefusal(database.Path()); !why.isEmpty())
+        message = modMain::AppLanguage->BuildMessage(messageKey, database.Path(), why);
+    else
+        return false;
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);
     return true;
 }
 

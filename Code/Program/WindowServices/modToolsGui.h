@@ -47,6 +47,13 @@ void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const
 // the very buttons kept for browsing. True when the form was switched.
 bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* form, const QStringList& keepEnabled);
 
+// Tells in one plain sentence, naming the file and the reason, that a command cannot change the
+// open file: another copy of the program holds it, or this user may not write it or its folder.
+// True when it told so; the command then reads and writes nothing. messageKey is the command's
+// sentence, with the file and the reason as its parameters.
+bool RefuseChanging(const VXDatabase::CDatabase& database,
+                    const QString& messageKey = QStringLiteral("MessageNothingChanged"));
+
 // Widens a list column that is too narrow for its longest text, so that no name ends in "..."
 // at the width the settings gave it; a wider column stays as the user made it.
 void WidenColumnToFit(QTreeWidget* list, int column);

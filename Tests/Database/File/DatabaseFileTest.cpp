@@ -2,6 +2,8 @@
 // catalogue's closing date, compaction and renaming, and the file-type check.
 #include "DatabaseFixture.h"
 
+#include <sys/stat.h>
+
 using namespace Automation;
 using namespace VXDatabase;
 
@@ -76,6 +78,52 @@ TEST_F(DatabaseFile, CreateReplacesAFileOnlyWhenItSucceeds)
     db.Create(path, TemplateDir(), enumFileCompetition);
     db.OpenDB();
     EXPECT_EQ(db.FileType(), enumFileCompetition);
+}
+
+// A new file has the permissions this user's new files get, whatever the template's are: a
+// template installed read-only, or 0644 in a folder a group shares with umask 002, gave a file
+// the group could not write. A file it replaces keeps its own.
+TEST_F(DatabaseFile, CreateGivesTheModeOfTheUsersUmaskAndAReplacedFileKeepsItsOwn)
+{
+    const QString templates = m_dir.filePath("templates");
+    ASSERT_TRUE(QDir().mkpath(templates));
+    const QString copy = templates + "/" + CDatabase::TemplateFileName;
+    ASSERT_TRUE(QFile::copy(TemplateDir() + "/" + CDatabase::TemplateFileName, copy));
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0444), 0);
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    const struct {
+        mode_t umask;
+        const char* existing; // the mode of a file there before, or none
+        unsigned expected;
+    } cases[] = {
+        {022, nullptr, 0644},
+        {002, nullptr, 0664},
+        {077, nullptr, 0600},
+        {002, "0640", 0640},
+    };
+    const mode_t before = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << ", existing "
+                                        << (c.existing ? c.existing : "none"));
+        const QString path = FilePath("new.mdb");
+        QFile::remove(path);
+        if (c.existing) {
+            WriteFile(path, "an older file");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(QByteArray(c.existing).toUInt(nullptr, 8))), 0);
+        }
+        ::umask(c.umask);
+        CDatabase db;
+        db.Create(path, templates, enumFileCompetition);
+        ::umask(022);
+        EXPECT_EQ(mode(path), c.expected);
+        db.OpenDB();
+        EXPECT_EQ(db.FileType(), enumFileCompetition);
+        db.CloseDB();
+    }
+    ::umask(before);
 }
 
 TEST_F(DatabaseFile, ModifiedCatalogueGetsTodayAsClosingDate)

@@ -8,6 +8,10 @@
 #include "FullDisk.h"
 #include "TestFiles.h"
 
+#include <Dao/DaoErrors.h>
+
+#include <Automation/FileLock.h>
+
 #include <QProcess>
 #include <QSysInfo>
 
@@ -614,30 +618,169 @@ TEST_F(OpeningTest, AFailingCompactionAnsweredNoStillClosesTheFile)
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(Frame().OpenWindowCount(), 2);
     // The file vanished under the window and a compacted copy stands beside it: the compaction
-    // refuses to touch the copy.
+    // refuses to touch the copy, and the file cannot be opened again.
     ASSERT_TRUE(QFile::rename(path, path + "_compressed"));
     TestProgram::SetAnswer(Automation::vbNo);
-    // File > Compress tells it plainly, with the cause; nothing ends the program.
+    // File > Compress tells it plainly, with the cause, and closes the window over nothing;
+    // nothing ends the program.
     Frame().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
     const int ends = TestProgram::EndRequests();
     TestProgram::Messages().clear();
     Item("mnuFileCompress")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
     EXPECT_EQ(TestProgram::Messages().first(),
-              modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressRefused"), path,
+              modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompressFileClosed"), path,
                                                  QStringLiteral("The database is missing and '%1_compressed' holds a copy")
                                                      .arg(path)));
     EXPECT_EQ(TestProgram::EndRequests(), ends);
+    EXPECT_EQ(Frame().OpenWindowCount(), 1);
+    // The compaction at the close of the other window fails the same way: the question, answered
+    // No, closes it all the same.
+    ASSERT_TRUE(QFile::rename(other, other + "_compressed"));
     TestProgram::Messages().clear();
-    Close(window);
+    Close(second);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
     EXPECT_EQ(TestProgram::Messages().first(), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageErrorCompressDB")));
-    EXPECT_EQ(Frame().OpenWindowCount(), 1);
-    EXPECT_EQ(Frame().Workspace()->subWindowList().size(), 1);
+    EXPECT_EQ(Frame().OpenWindowCount(), 0);
+    EXPECT_TRUE(Frame().Workspace()->subWindowList().isEmpty());
     // No wait window is left behind.
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("WaitForm"));
     EXPECT_TRUE(QFile::exists(path + "_compressed"));
+    EXPECT_TRUE(QFile::exists(other + "_compressed"));
+    EXPECT_EQ(TestProgram::EndRequests(), ends);
+}
+
+// The text a message of the key starts with, up to its second parameter.
+QString Opening(const char* key, const QString& path)
+{
+    return modMain::AppLanguage->BuildMessage(QLatin1String(key), path, QStringLiteral("@")).section(QLatin1Char('@'), 0, 0);
+}
+
+// A message box that notes, beside each message, whether a wait window stood on the screen as it
+// was shown, and the unhandled-error box by its text.
+class WaitWatchingBox final : public Automation::IMessageBox {
+public:
+    int MsgBox(const QString& prompt, int, const QString&) override
+    {
+        messages << prompt;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            underWait = underWait || (top->isVisible() && top->objectName() == QLatin1String("WaitForm"));
+        errorBoxes += prompt.contains(QLatin1String("Error Stack:")) ? 1 : 0;
+        return Automation::vbNo;
+    }
+    QStringList messages;
+    bool underWait = false;
+    int errorBoxes = 0;
+};
+
+// A compaction broken at each of its steps (the copy, its replacing the file, the reopening) by a
+// full disk, the file removed, its folder closed to this user, or a failure of the step itself:
+// File > Compress leaves the window on the file open again under its lock, or closes the window
+// with one plain sentence; the close goes on after its question. Never an error box, never a
+// wait window behind a message, and the file whole wherever it still is.
+TEST_F(OpeningTest, ACompactionBrokenAtAnyStepLeavesTheFileOpenUnderItsLockOrTheWindowClosed)
+{
+    using Step = VXDatabase::CDatabase::CompressStep;
+    enum class Fault { DiskFull, FileRemoved, FolderClosed, StepFails };
+    struct Case {
+        const char* name;
+        Step step;
+        Fault fault;
+        bool fails;     // the step fails, for root too
+        bool stillOpen; // after File > Compress: the window shows the file; else it closed
+    };
+    const Case cases[] = {
+        {"copy, disk full", Step::Copy, Fault::DiskFull, true, true},
+        {"copy, file removed", Step::Copy, Fault::FileRemoved, true, false},
+        {"copy, folder closed", Step::Copy, Fault::FolderClosed, false, true},
+        {"copy fails", Step::Copy, Fault::StepFails, true, true},
+        {"replacement, disk full", Step::Replacement, Fault::DiskFull, false, true},
+        {"replacement, file removed", Step::Replacement, Fault::FileRemoved, false, true},
+        {"replacement, folder closed", Step::Replacement, Fault::FolderClosed, false, true},
+        {"replacement fails", Step::Replacement, Fault::StepFails, true, true},
+        {"reopening, disk full", Step::Reopening, Fault::DiskFull, false, true},
+        {"reopening, file removed", Step::Reopening, Fault::FileRemoved, true, false},
+        {"reopening, folder closed", Step::Reopening, Fault::FolderClosed, false, true},
+        {"reopening fails", Step::Reopening, Fault::StepFails, true, true},
+    };
+    WaitWatchingBox box;
+    modMain::SetAppMessageBox(&box);
+    const struct Reset {
+        ~Reset() { VXDatabase::CDatabase::SetCompressStepWatch({}); }
+    } reset;
+    for (const bool atClose : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (atClose ? ", at the close" : ", File > Compress"));
+            FullDisk disk(2048);
+            if (c.fault == Fault::DiskFull && !disk.IsMounted())
+                continue; // a full disk needs root; the other faults still run
+            const QString folder = disk.IsMounted() ? disk.Folder() + "/league" : m_app + "/league";
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = folder + "/cup.mdb";
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(NewCompetition("source.mdb", 2), path));
+            Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Anna', 'Berg')");
+            modMain::AppSettings->SaveCompressDBOnClose(atClose);
+            CompetitionMDIForm* window = Open(path);
+            ASSERT_NE(window, nullptr);
+            VXDatabase::CDatabase::SetCompressStepWatch([&](Step step, VXDatabase::CDatabase&) {
+                if (step != c.step)
+                    return;
+                switch (c.fault) {
+                case Fault::DiskFull: disk.Fill(); break;
+                case Fault::FileRemoved: QFile::remove(path); break;
+                case Fault::FolderClosed: ::chmod(QFile::encodeName(folder).constData(), 0555); break;
+                case Fault::StepFails:
+                    Automation::Raise(Dao::errCannotOpenFile, QStringLiteral("Test"), QStringLiteral("The step failed."));
+                }
+            });
+            box.messages.clear();
+            box.underWait = false;
+            const int ends = TestProgram::EndRequests();
+            if (atClose) {
+                Close(window);
+            } else {
+                Item("mnuFileCompress")->trigger();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            VXDatabase::CDatabase::SetCompressStepWatch({});
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            QFile::remove(disk.FilePath(QStringLiteral(".filler")));
+
+            EXPECT_EQ(box.errorBoxes, 0) << box.messages.join(" | ").toStdString();
+            EXPECT_EQ(TestProgram::EndRequests(), ends);
+            EXPECT_FALSE(box.underWait) << "a message stood behind the wait window";
+            EXPECT_LE(box.messages.size(), 1) << box.messages.join(" | ").toStdString();
+            // A folder closed to this user stops the copy and its replacing the file, not root.
+            const bool fails = c.fails || (c.fault == Fault::FolderClosed && c.step != Step::Reopening && ::geteuid() != 0);
+            const QString told = !fails     ? QString()
+                                 : atClose  ? modMain::AppLanguage->BuildMessage(QStringLiteral("MessageErrorCompressDB"))
+                                 : c.stillOpen ? Opening("MessageCompressRefused", path)
+                                               : Opening("MessageCompressFileClosed", path);
+            EXPECT_EQ(box.messages.isEmpty() ? QString() : box.messages.first().left(told.size()), told);
+            const bool shown = !atClose && c.stillOpen;
+            EXPECT_EQ(Frame().OpenWindowCount(), shown ? 1 : 0);
+            if (shown) {
+                EXPECT_TRUE(window->DatabaseObject()->IsOpen());
+                EXPECT_TRUE(Automation::FileLock::IsHeldHere(path)) << "the window shows a file it does not hold";
+                // The window goes on working on it.
+                window->DatabaseObject()->DatabaseObject().Execute(QStringLiteral("UPDATE tblPilot SET pilFirstName = 'Ann'"));
+                Close(window);
+            }
+            EXPECT_FALSE(Automation::FileLock::IsHeldHere(path));
+            if (QFile::exists(path)) {
+                EXPECT_EQ(Automation::CStr(Read(path, "SELECT comName FROM tblCompetition")), QStringLiteral("Alpine Open"));
+                EXPECT_EQ(Automation::CLng(Read(path, "SELECT COUNT(*) FROM tblTask")), 2);
+                EXPECT_EQ(Automation::CStr(Read(path, "PRAGMA integrity_check")), QStringLiteral("ok"));
+            }
+            const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString& name : left)
+                EXPECT_FALSE(name.contains(QLatin1String(".compact-"))) << name.toStdString();
+            EXPECT_TRUE(Frame().Workspace()->subWindowList().isEmpty());
+        }
+    }
 }
 
 } // namespace

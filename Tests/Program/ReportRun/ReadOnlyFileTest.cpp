@@ -1,0 +1,463 @@
+// Every command of the main window's and the competition window's menus and toolbars, and the
+// keys F5, F6, Ctrl+V and Del, on a competition file this user can read but not write: as root on
+// a file made read-only (0444), and as an ordinary user on a file in a folder he cannot write.
+// Each gives a list, a window or one plain message, never the error box, and the file's bytes
+// stay as they were. The tasks are marked for scoring, so every list of results is scored anew.
+#include "WindowFixture.h"
+
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+#include <RegisterCommands.h>
+#include <RegisterWizards.h>
+
+#include <ChosenFile.h>
+#include <CRecordForm.h>
+#include <FileChooser.h>
+#include <RegisterForms.h>
+#include <RegisterResultForms.h>
+#include <ReportOutputForm.h>
+#include <ScoringForm.h>
+#include <SelectTaskForm.h>
+
+#include <CIntelliListView.h>
+#include <CReportMain.h>
+#include <FormulaPlugins.h>
+#include <KitTestSupport.h>
+#include <ScratchFormulaFolder.h>
+#include <modLLTools.h>
+#include <modToolsGui.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWhatsThis>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The message box: every message kept, the unhandled-error box by its text, answered "go on".
+class Box final : public Automation::IMessageBox {
+public:
+    int MsgBox(const QString& prompt, int, const QString&) override
+    {
+        (prompt.contains(QLatin1String("Error Stack:")) ? errorBoxes : shown) << prompt;
+        return Automation::vbNo;
+    }
+    QStringList shown;
+    QStringList errorBoxes;
+};
+
+// Answers every modal window a command opens as a director would to get the command's result:
+// the scoring and task dialogs with the first task and the preview, the output dialog with the
+// preview; a record form is given OK once (its save is what a read-only file refuses) and then
+// Cancel; any other window is closed.
+class ModalAnswers {
+public:
+    ModalAnswers()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    static void Click(QWidget* dialog, const char* name)
+    {
+        if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(name)); button && button->isEnabled())
+            button->click();
+    }
+    static void FirstTask(QWidget* dialog)
+    {
+        if (auto* tasks = dialog->findChild<QTreeWidget*>(QStringLiteral("lvwScoreTasks")); tasks && tasks->topLevelItemCount())
+            tasks->setCurrentItem(tasks->topLevelItem(0));
+        if (auto* output = dialog->findChild<QComboBox*>(QStringLiteral("cboOutputTo")))
+            output->setCurrentIndex(0);
+    }
+    void Tick()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || m_busy)
+            return;
+        m_busy = true;
+        const QString name = QString::fromLatin1(modal->metaObject()->className());
+        const bool first = !m_answered.contains(modal);
+        if (first) {
+            m_answered << modal;
+            seen << name;
+        }
+        if (qobject_cast<ScoringForm*>(modal) || qobject_cast<SelectTaskForm*>(modal)) {
+            FirstTask(modal);
+            Click(modal, "cmdOK");
+        } else if (qobject_cast<ReportOutputForm*>(modal)) {
+            if (auto* target = modal->findChild<QComboBox*>(QStringLiteral("cboOutputTarget")); target && target->isEnabled())
+                target->setCurrentIndex(ReportOutputForm::TargetPreview);
+            Click(modal, "cmdOK");
+        } else if (qobject_cast<CRecordForm*>(modal) && first) {
+            Click(modal, "cmdOK");
+        } else if (qobject_cast<CRecordForm*>(modal)) {
+            Click(modal, "cmdCancel");
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+        m_busy = false;
+    }
+
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_answered;
+    bool m_busy = false;
+};
+
+const FormulaCollection& LoadedFormulas()
+{
+    return TestFormulaFolder().formulas;
+}
+
+class ReadOnlyFileTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        if (!LoadedFormulas().Exists(QStringLiteral("1")))
+            GTEST_SKIP() << "no GAP module in " VX_APP_DIR;
+        m_context->Formulas = FormulaCollection();
+        m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("1")), QStringLiteral("1"));
+        m_context->ReportsFolder = QStringLiteral(VX_APP_DIR "/Reports");
+        m_context->OutputFolder = m_app + QStringLiteral("/Output");
+        m_reports = std::make_shared<CReportMain>();
+        m_reports->Init(QStringLiteral(VX_APP_DIR), QString());
+        m_reports->Settings()->setPath(m_app);
+        m_context->ReportModule = m_reports;
+        m_context->ReportCatalogue = m_reports->ReportCollection();
+        modLLTools::SetKitWindows(m_windows);
+        modMain::SetAppMessageBox(&m_box);
+        modTools::SetDocumentOpener([this](const QUrl& url) {
+            m_opened << url.toLocalFile();
+            return true;
+        });
+        // The wizards first: the New command is registered only where there is one.
+        static const bool wizards = [] {
+            Wizards::RegisterWizards();
+            return true;
+        }();
+        (void)wizards;
+        Commands::RegisterCommands();
+        Forms::RegisterTopicForms();
+        ResultWindows::RegisterTopicForms();
+        // The frame takes the commands of the later parts when it is made, as at start-up.
+        m_frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_frame = std::make_unique<MainForm>();
+        m_frame->resize(1000, 700);
+        m_frame->show();
+    }
+
+    void TearDown() override
+    {
+        modTools::SetDocumentOpener({});
+        modLLTools::SetKitWindows(nullptr);
+        modMain::SetAppMessageBox(nullptr);
+        SetFileChooser(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    // The competition the table runs on: four pilots, two tasks marked for scoring with their
+    // results. A second file holds a pilot to paste and drag.
+    QString NewLeague(const QString& name)
+    {
+        const QString path = NewCompetition(name);
+        Change(path, "INSERT INTO tblPilot (pilPk, pilNumber, pilFirstName, pilLastName, pilSex) VALUES "
+                     "(1, 1, 'Anna', 'Alpha', 1), (2, 2, 'Bert', 'Beta', 0), (3, 3, 'Carl', 'Gamma', 0), "
+                     "(4, 4, 'Dora', 'Delta', 1)");
+        Change(path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasNeedsComputing) "
+                     "VALUES (12, 'Day 1', 46100, 'RACE', 'DIRECT', -1), (13, 'Day 2', 46101, 'RACE', 'DIRECT', -1)");
+        Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore) VALUES "
+                     "(1, 12, 'DF', 900), (2, 12, 'DF', 300), (3, 12, 'DF', 500), (4, 12, 'DF', 800), "
+                     "(1, 13, 'DF', 100), (2, 13, 'DF', 700), (3, 13, 'DF', 600), (4, 13, 'DF', 200)");
+        return path;
+    }
+
+    // The text a message of the key starts with, before its first parameter.
+    static QString Opening(const char* key)
+    {
+        return modMain::AppLanguage->BuildMessage(QLatin1String(key), QStringLiteral("@"), QStringLiteral("@"))
+            .section(QLatin1Char('@'), 0, 0);
+    }
+
+    // What a command gave: "list" (a preview), "message <key>", "window <classes>", "help", or
+    // "nothing".
+    QString Outcome(int previewsBefore, const QStringList& windows, int helpBefore) const
+    {
+        if (m_windows->previews > previewsBefore)
+            return QStringLiteral("list");
+        if (!m_box.shown.isEmpty()) {
+            for (const char* key : {"MessageNothingChanged", "MessageRecordNotSaved", "MessageImportTargetReadOnly",
+                                    "MessageCompressRefused", "MessageFileReadOnly", "MessageListNotScored",
+                                    "MessageCompetitionAlreadyOpen"}) {
+                if (m_box.shown.first().startsWith(Opening(key)))
+                    return QStringLiteral("message ") + QLatin1String(key);
+            }
+            // The test's application folder has no help file, which the help commands say plainly.
+            if (m_box.shown.first().startsWith(QLatin1String("The help file ")))
+                return QStringLiteral("message no help file");
+            return QStringLiteral("message: ") + m_box.shown.first();
+        }
+        if (!windows.isEmpty())
+            return QStringLiteral("window ") + windows.join(QLatin1Char(','));
+        if (TestProgram::HelpShown().size() > helpBefore)
+            return QStringLiteral("help");
+        return QStringLiteral("nothing");
+    }
+
+    // Runs every command on the window's file, which this user cannot write.
+    void RunTable(const QString& path, const QString& other)
+    {
+        CompetitionMDIForm* source = Open(other);
+        ASSERT_NE(source, nullptr);
+        m_box.shown.clear();
+        CompetitionMDIForm* window = Open(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(m_box.shown.size(), 1);
+        EXPECT_TRUE(m_box.shown.first().startsWith(Opening("MessageFileReadOnly"))) << m_box.shown.first().toStdString();
+        const QByteArray bytes = Contents(path);
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        const auto activate = [&] { Frame().Workspace()->setActiveSubWindow(sub); QTest::qWait(5); };
+        // The pilots' list with its first pilot selected.
+        const auto pilots = [&] {
+            activate();
+            window->SelectNode(QStringLiteral("Pilot"), true);
+            QTreeWidget* list = window->TopicListView(QStringLiteral("Pilot"))->ListView();
+            list->setCurrentItem(list->topLevelItem(0));
+            list->topLevelItem(0)->setSelected(true);
+        };
+        const auto node = [&](const char* key) {
+            return [&, key] {
+                activate();
+                window->SelectNode(QLatin1String(key), true);
+            };
+        };
+        // A pilot of the other file on the clipboard, as its Copy puts it there.
+        const auto copied = [&] {
+            Frame().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(source->parentWidget()));
+            source->SelectNode(QStringLiteral("Pilot"), true);
+            QTreeWidget* list = source->TopicListView(QStringLiteral("Pilot"))->ListView();
+            list->topLevelItem(0)->setSelected(true);
+            Item("mnuEditCopy")->trigger();
+            pilots();
+        };
+        const auto item = [this](const char* name) { return [this, name] { Item(QLatin1String(name))->trigger(); }; };
+        const auto button = [this](const char* key) {
+            return [this, key] {
+                QAction* action = Frame().ToolbarButton(QLatin1String(key));
+                ASSERT_TRUE(action) << key;
+                action->trigger();
+            };
+        };
+        const auto key = [this](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            return [this, code, modifiers] {
+                // A shortcut reaches only the active window.
+                QApplication::setActiveWindow(m_frame.get());
+                QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_frame.get();
+                QTest::keyClick(focus, Qt::Key(code), modifiers);
+            };
+        };
+        const QString exported = m_app + QStringLiteral("/exported.xml");
+        const QString missingDocument = m_app + QStringLiteral("/no-such-results.xml");
+        struct Row {
+            const char* name;
+            std::function<void()> before;
+            std::function<void()> command;
+            QString chosenFile;
+            QString outcome;
+        };
+        const std::function<void()> none = [] {};
+        const QString refused = QStringLiteral("message MessageNothingChanged");
+        // The test's application folder has no help file: the help commands say so plainly.
+        const QString kHelp = QStringLiteral("message no help file");
+        std::vector<Row> rows = {
+            {"File > New", none, item("mnuFileNew"), {}, "window FileNewForm"},
+            {"File > Open, the file itself", none, item("mnuFileOpen"), path, "message MessageCompetitionAlreadyOpen"},
+            {"File > Compress", none, item("mnuFileCompress"), {}, "message MessageCompressRefused"},
+            {"File > Import (conversion)", none, item("mnuFileImport"), missingDocument, "window ImportForm"},
+            {"File > Import Pilots", none, item("mnuFileImportPilot"), missingDocument, "window ImportPilotForm"},
+            {"File > Import Turnpoints", none, item("mnuFileImportTurnpoint"), missingDocument, "window ImportTurnpointForm"},
+            {"File > Export Database", none, item("mnuFileExportDB"), exported, "nothing"},
+            {"File > Import Task Results", none, item("mnuFileImportTaskResult"), missingDocument,
+             "message MessageImportTargetReadOnly"},
+            {"File > Export Task", none, item("mnuFileExportTask"), exported, "window SelectTaskForm"},
+            {"File > Export Task Results", none, item("mnuFileExportTaskResult"), exported, "window SelectTaskForm"},
+            {"File > Properties", none, item("mnuFileProperties"), {}, "message MessageRecordNotSaved"},
+            {"Edit > Add, pilots", pilots, item("mnuEditAdd"), {}, refused},
+            {"Edit > Add, tasks", node("Task"), item("mnuEditAdd"), {}, refused},
+            {"Edit > Delete, a pilot", pilots, item("mnuEditDelete"), {}, refused},
+            {"Del, a pilot", pilots, key(Qt::Key_Delete), {}, refused},
+            {"Edit > Copy, a pilot", pilots, item("mnuEditCopy"), {}, "nothing"},
+            {"Edit > Paste, a pilot of another file", copied, item("mnuEditPaste"), {}, refused},
+            {"Ctrl+V, a pilot of another file", copied, key(Qt::Key_V, Qt::ControlModifier), {}, refused},
+            {"drag, a pilot of another file",
+             pilots,
+             [&] {
+                 std::unique_ptr<QMimeData> data(source->TopicListView(QStringLiteral("Pilot"))->DragData());
+                 window->TopicListView(QStringLiteral("Pilot"))->Drop(data.get());
+             },
+             {}, refused},
+            {"Edit > Properties, a pilot", pilots, item("mnuEditProperties"), {}, "message MessageRecordNotSaved"},
+            {"Edit > Properties, the competition", node("Competition"), item("mnuEditProperties"), {},
+             "message MessageRecordNotSaved"},
+            {"Edit > Score Task", none, item("mnuEditScoreTask"), {}, "list"},
+            {"F5", none, key(Qt::Key_F5), {}, "list"},
+            {"Edit > Score Competition", none, item("mnuEditScoreCompetition"), {}, "list"},
+            {"F6", none, key(Qt::Key_F6), {}, "list"},
+            {"toolbar: New", none, button("mnuFileNew"), {}, "window FileNewForm"},
+            {"toolbar: Open", none, button("mnuFileOpen"), path, "message MessageCompetitionAlreadyOpen"},
+            {"toolbar: Properties", none, button("mnuFileProperties"), {}, "message MessageRecordNotSaved"},
+            {"toolbar: Score Task", none, button("mnuEditScoreTask"), {}, "list"},
+            {"toolbar: Score Competition", none, button("mnuEditScoreCompetition"), {}, "list"},
+            {"toolbar: Tile Horizontal", none, button("mnuWindowTileHorizontal"), {}, "nothing"},
+            {"toolbar: Tile Vertical", none, button("mnuWindowTileVertical"), {}, "nothing"},
+            {"toolbar: Cascade", none, button("mnuWindowCascade"), {}, "nothing"},
+            {"Tools > Options", none, item("mnuToolsOptions"), {}, "window OptionsForm"},
+            {"Tools > Report Viewer", none, item("mnuToolsReportViewer"), {}, "nothing"},
+            {"Window > Cascade", none, item("mnuWindowCascade"), {}, "nothing"},
+            {"Window > Tile Horizontal", none, item("mnuWindowTileHorizontal"), {}, "nothing"},
+            {"Window > Tile Vertical", none, item("mnuWindowTileVertical"), {}, "nothing"},
+            {"Window > Arrange Icons", none, item("mnuWindowArrangeIcons"), {}, "nothing"},
+            {"Help > Contents", none, item("mnuHelpContents"), {}, kHelp},
+            {"Help > Index", none, item("mnuHelpIndex"), {}, kHelp},
+            {"Help > Search", none, item("mnuHelpSearch"), {}, kHelp},
+            {"Help > What's New", none, item("mnuHelpWhatsNew"), {}, "help"},
+            {"Help > Support", none, item("mnuHelpSupport"), {}, "help"},
+            {"Help > Using Help", none, item("mnuHelpOnHelp"), {}, kHelp},
+            {"Help > What's This", none, item("mnuHelpWhatsThis"), {}, "nothing"},
+            {"toolbar: What's This", none, button("mnuHelpWhatsThis"), {}, "nothing"},
+            {"Help > About", none, item("mnuHelpAbout"), {}, "window AboutForm"},
+            {"competition panel: Properties", node("Competition"),
+             [&] { window->findChild<QPushButton*>(QStringLiteral("cmdCompetitionProperties"))->click(); }, {},
+             "message MessageRecordNotSaved"},
+            {"competition panel: Help", node("Competition"),
+             [&] { window->findChild<QPushButton*>(QStringLiteral("cmdCompetitionHelp"))->click(); }, {}, "help"},
+        };
+        // Every entry of the Reports menu the window filled: lists of the file, scored anew.
+        activate();
+        for (int i = 1; i <= 50; ++i) {
+            QAction* entry = Item(QStringLiteral("mnuReport_%1").arg(i));
+            if (!entry || !entry->isVisible() || entry->isSeparator() || entry->text().trimmed() == QLatin1String("-"))
+                continue;
+            m_reportNames << QStringLiteral("Reports > ") + entry->text();
+            rows.push_back({nullptr, none, [entry] { entry->trigger(); }, {}, "list"});
+        }
+        qsizetype reportIndex = 0;
+        for (const Row& row : rows) {
+            const std::string name = row.name ? row.name : m_reportNames.at(reportIndex++).toStdString();
+            SCOPED_TRACE(name);
+            activate();
+            row.before();
+            SetFileChooser(std::make_unique<ChosenFile>(row.chosenFile.isEmpty() ? missingDocument : row.chosenFile));
+            m_box.shown.clear();
+            m_box.errorBoxes.clear();
+            const int previews = m_windows->previews;
+            const int help = TestProgram::HelpShown().size();
+            const int ends = TestProgram::EndRequests();
+            QStringList windows;
+            {
+                ModalAnswers answers;
+                activate();
+                row.command();
+                QTest::qWait(5);
+                windows = answers.seen;
+            }
+            if (QWhatsThis::inWhatsThisMode())
+                QWhatsThis::leaveWhatsThisMode();
+            EXPECT_TRUE(m_box.errorBoxes.isEmpty()) << m_box.errorBoxes.join(" | ").toStdString();
+            EXPECT_EQ(TestProgram::EndRequests(), ends);
+            EXPECT_LE(m_box.shown.size(), 1) << m_box.shown.join(" | ").toStdString();
+            EXPECT_EQ(Outcome(previews, windows, help).toStdString(), row.outcome.toStdString())
+                << m_box.shown.join(" | ").toStdString();
+            ASSERT_EQ(Frame().OpenWindowCount(), 2) << "the window closed";
+            EXPECT_TRUE(Contents(path) == bytes) << "the file was written";
+        }
+        // The last command: the window closes, the file as it was.
+        activate();
+        m_box.shown.clear();
+        Item("mnuFileClose")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Frame().OpenWindowCount(), 1);
+        EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+        EXPECT_TRUE(m_box.errorBoxes.isEmpty());
+        EXPECT_TRUE(Contents(path) == bytes) << "the file was written";
+    }
+
+    std::shared_ptr<CReportMain> m_reports;
+    std::shared_ptr<KitTest::TestWindows> m_windows = std::make_shared<KitTest::TestWindows>();
+    Box m_box;
+    QStringList m_opened;
+    QStringList m_reportNames;
+};
+
+// As root, whom the system lets write any file, on a file made read-only.
+TEST_F(ReadOnlyFileTest, EveryCommandOnAWriteProtectedFileGivesItsListAWindowOrAPlainMessage)
+{
+    const QString path = NewLeague(QStringLiteral("league.mdb"));
+    const QString other = NewLeague(QStringLiteral("other.mdb"));
+    Change(other, "UPDATE tblPilot SET pilLastName = 'Other ' || pilLastName");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    RunTable(path, other);
+}
+
+// As an ordinary user on a file he may write in a folder he may not (a league folder of another
+// user): as root the table runs in a copy of this test program as another user.
+TEST_F(ReadOnlyFileTest, EveryCommandOnAFileInAFolderThisUserCannotWriteGivesItsListAWindowOrAPlainMessage)
+{
+    SKIP_WITHOUT_OTHER_USER(uid, gid);
+    QTemporaryDir club;
+    ASSERT_EQ(::chmod(QFile::encodeName(club.path()).constData(), 0755), 0);
+    const QString folder = club.path() + "/shelf";
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/league.mdb";
+    ASSERT_TRUE(QFile::copy(NewLeague(QStringLiteral("league.mdb")), path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const QByteArray before = Contents(path);
+    if (::geteuid() == 0) {
+        const int answer = InChild(
+            [&] {
+                ::setenv("VX_LEAGUE_FILE", QFile::encodeName(path).constData(), 1);
+                ::execl("/proc/self/exe", "ReportRunTest",
+                        "--gtest_filter=ReadOnlyFileTest.DISABLED_LeagueFileAsAnotherUser",
+                        "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+                return 100;
+            },
+            300, true);
+        EXPECT_EQ(answer, 0) << "the table as user " << uid << " failed (its output is above)";
+    } else {
+        const QString other = NewLeague(QStringLiteral("other.mdb"));
+        RunTable(path, other);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"league.mdb"});
+}
+
+// The table above, in the copy of this program that runs it as another user.
+TEST_F(ReadOnlyFileTest, DISABLED_LeagueFileAsAnotherUser)
+{
+    const QString path = qEnvironmentVariable("VX_LEAGUE_FILE");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by EveryCommandOnAFileInAFolderThisUserCannotWriteGivesItsListAWindowOrAPlainMessage";
+    RunTable(path, NewLeague(QStringLiteral("other.mdb")));
+}
+
+} // namespace
