@@ -175,18 +175,25 @@ QString WaypointThatIsNoNumber(HelpStatements& t)
     return WaypointRefusal(t, t.Competition(QStringLiteral("No Number.mdb"), false), "47.6x");
 }
 
+// A file of those bytes in the program's folder; its path.
+QString ProgramFile(HelpStatements& t, const QString& name, const QByteArray& bytes)
+{
+    const QString path = t.program.Folder() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
 // A waypoint file of another format, whose header the OziExplorer format does not have.
 QString WaypointOfAnotherFormat(HelpStatements& t)
 {
     const QString target = t.Competition(QStringLiteral("Other Format.mdb"), false);
-    const QString path = t.program.Folder() + QStringLiteral("/other.txt");
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("G  WGS 84\r\nU  1\r\nW  A01 A 47.6000000N 12.5000000E 27-MAR-62 00:00:00 1000.000000 Launch\r\n"
-                   "w Crossed Square,0,-1.0,16777215,255,1,7,,0.0\r\n");
-    file.close();
     t.KeepMessage();
-    Commands::ImportTurnpoint(target, path);
+    Commands::ImportTurnpoint(
+        target, ProgramFile(t, QStringLiteral("other.txt"),
+                            "G  WGS 84\r\nU  1\r\nW  A01 A 47.6000000N 12.5000000E 27-MAR-62 00:00:00 1000.000000 "
+                            "Launch\r\nw Crossed Square,0,-1.0,16777215,255,1,7,,0.0\r\n"));
     Settle();
     return Refusal(t);
 }
@@ -195,16 +202,11 @@ QString WaypointOfAnotherFormat(HelpStatements& t)
 QString DocumentPastABound(HelpStatements& t)
 {
     const QString target = t.Competition(QStringLiteral("Bounded.mdb"), false);
-    const QString path = t.program.Folder() + QStringLiteral("/wide.xml");
     QByteArray row = "<VEXAL><tblPilot pilPk=\"9\"";
     for (int i = 0; i < 1000; ++i)
         row += " a" + QByteArray::number(i) + "=\"1\"";
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(row + "/></VEXAL>");
-    file.close();
     t.KeepMessage();
-    Commands::ImportPilots(target, path);
+    Commands::ImportPilots(target, ProgramFile(t, QStringLiteral("wide.xml"), row + "/></VEXAL>"));
     Settle();
     return Refusal(t);
 }
@@ -262,17 +264,22 @@ QString ConversionIntoAnOpenFile(HelpStatements& t)
     return Refusal(t);
 }
 
-QString PilotImportIntoAnOpenFile(HelpStatements& t)
+// The pilot list of a competition's two pilots and its turnpoint, as Export Database writes it.
+QString FederationDocument(HelpStatements& t)
 {
     const QString source = t.Competition(QStringLiteral("Federation.mdb"), false);
     const QString document = t.program.Folder() + QStringLiteral("/federation.xml");
-    {
-        VXDatabase::CDatabase database;
-        database.setPath(source);
-        database.OpenDB();
-        database.ExportDB(document, 0, 1, nullptr);
-        database.CloseDB();
-    }
+    VXDatabase::CDatabase database;
+    database.setPath(source);
+    database.OpenDB();
+    database.ExportDB(document, 0, 1, nullptr);
+    database.CloseDB();
+    return document;
+}
+
+QString PilotImportIntoAnOpenFile(HelpStatements& t)
+{
+    const QString document = FederationDocument(t);
     const QString target = t.Competition(QStringLiteral("Open Target.mdb"), true);
     t.script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Pilots:"));
     Commands::ImportPilots(target, document);
@@ -371,17 +378,9 @@ QString WaypointCountsAgain(HelpStatements& t)
 // A file's pilot list into a file made from the template, once or twice; the counts of the last.
 QString PilotCounts(HelpStatements& t, int times)
 {
-    const QString source = t.Competition(QStringLiteral("Federation.mdb"), false);
-    const QString document = t.program.Folder() + QStringLiteral("/pilots.xml");
+    const QString document = FederationDocument(t);
     const QString target = t.program.DataFolder() + QStringLiteral("/Counted pilots %1.mdb").arg(times);
-    {
-        VXDatabase::CDatabase database;
-        database.setPath(source);
-        database.OpenDB();
-        database.ExportDB(document, 0, 1, nullptr);
-        database.CloseDB();
-        database.Create(target, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
-    }
+    VXDatabase::CDatabase().Create(target, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
     for (int i = 0; i < times; ++i) {
         t.KeepMessage();
         Commands::ImportPilots(target, document);
