@@ -1,12 +1,15 @@
 // The whole-database document with 10,000 pilots and 5,000 turnpoints: its export, its import
 // into a new file, and, in the same run, the bare SQLite insert of the same rows in one
 // transaction. Prints the times and the ratio of the import to the bare insert; the target is
-// an import within 4x. Works on copies of the build's template database.
+// an import within 4x. Also the refusal of two hostile documents (an element of 100,000
+// attributes, 80 million characters of entities), which must come within a few seconds. Works on
+// copies of the build's template database.
 #include <CDatabase.h>
 
 #include <Dao/TextCollation.h>
 
 #include <Automation/DateTime.h>
+#include <Automation/Error.h>
 
 #include <QFile>
 #include <QString>
@@ -192,9 +195,53 @@ void BareInsert(benchmark::State& state)
     }
 }
 
+// The two hostile documents once measured past 20 s before their refusal: a row of 100,000
+// attributes, and an entity of 4,000 characters used 20,000 times. Each is refused by the
+// reader's bounds before any parsing; the time is that of the refusal.
+QString HostileDocument(bool entities)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(entities ? QStringLiteral("entities.xml") : QStringLiteral("attributes.xml"));
+    if (QFile::exists(path))
+        return path;
+    QByteArray bytes;
+    if (entities) {
+        bytes = "<!DOCTYPE VEXAL [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n<VEXAL><tblPilot>";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "<tblPilot pilPk=\"" + QByteArray::number(i + 1) + "\" pilLastName=\"&e;\"/>";
+        bytes += "</tblPilot></VEXAL>";
+    } else {
+        bytes = "<VEXAL><tblPilot><tblPilot pilPk=\"1\"";
+        for (int i = 0; i < 100000; ++i)
+            bytes += " a" + QByteArray::number(i) + "=\"1\"";
+        bytes += "/></tblPilot></VEXAL>";
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+void RefuseHostile(benchmark::State& state)
+{
+    const QString document = HostileDocument(state.range(0) != 0);
+    VXDatabase::CDatabase database;
+    database.setPath(Files::Get().NewCopy());
+    database.OpenDB();
+    for (auto _ : state) {
+        try {
+            database.ImportDBFromXML(document, nullptr);
+            state.SkipWithError("the hostile document was imported");
+        } catch (const Automation::Error&) {
+        }
+    }
+    database.CloseDB();
+}
+
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(Import)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BareInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(RefuseHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,9 +5,27 @@
 #include <Dao/Database.h>
 #include <Dao/DaoErrors.h>
 
+#include <optional>
+
 using namespace Automation;
 
 namespace VXDatabase {
+
+namespace {
+
+// The recordset's column of that name; nothing where the recordset has none.
+std::optional<Dao::Field> ColumnOf(Dao::Recordset& rs, const QString& name)
+{
+    try {
+        return rs.Fields(name);
+    } catch (const Error& e) {
+        if (e.Number() != Dao::errItemNotFound)
+            throw;
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 CFieldPtr CDataObject::Add(int32_t size, int32_t dataType, bool required, const Variant& value, const QString& name)
 {
@@ -67,32 +85,20 @@ void CDataObject::SaveToDAORecordset(Dao::Recordset& rs) const
 {
     for (int position = 2; position <= m_fields.Count(); ++position) {
         const CFieldPtr& field = m_fields.Item(position);
-        Dao::Field column;
-        try {
-            column = rs.Fields(field->Name());
-        } catch (const Error& e) {
-            if (e.Number() != Dao::errItemNotFound)
-                throw;
-            continue; // a field the recordset lacks is not written
-        }
-        column.setValue(field->Value());
+        // A field the recordset lacks is not written.
+        if (std::optional<Dao::Field> column = ColumnOf(rs, field->Name()))
+            column->setValue(field->Value());
     }
 }
 
 void CDataObject::FillFromDAORecordset(Dao::Recordset& rs)
 {
     for (const CFieldPtr& field : m_fields) {
-        Dao::Field column;
-        try {
-            column = rs.Fields(field->Name());
-        } catch (const Error& e) {
-            if (e.Number() != Dao::errItemNotFound)
-                throw;
-            continue; // a field the recordset lacks keeps its value
-        }
-        // Reading can fail (no current row, a row deleted meanwhile); a field silently left
-        // with its old value would be saved back as if it had been read.
-        field->setValue(column.Value());
+        // A field the recordset lacks keeps its value. Reading can fail (no current row, a row
+        // deleted meanwhile); a field silently left with its old value would be saved back as if
+        // it had been read.
+        if (const std::optional<Dao::Field> column = ColumnOf(rs, field->Name()))
+            field->setValue(column->Value());
     }
 }
 

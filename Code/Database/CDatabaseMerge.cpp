@@ -2,6 +2,7 @@
 // drag and drop and the wizard's turnpoint copy; the take-over of a catalogue into a new
 // competition; and the pilot context that fills a pilot's attribute slots from this file.
 #include "CDatabase.h"
+#include "CatalogCheck.h"
 
 #include "CCompetition.h"
 #include "CPilot.h"
@@ -233,11 +234,6 @@ int32_t CDatabase::CopyCatalogTable(CDatabase& catalog, const QString& word)
         // its three-letter code in this file.
         if (type == QLatin1String("doOrigin"))
             dobj->Fields("natPk")->setValue(Variant::Null());
-        // A glider of a class the program never writes would be shown and scored as none.
-        if (type == QLatin1String("doGlider") && !dobj->Fields("gliFAIClass")->Value().IsNull())
-            modImportFile::CheckGliderClass(CStr(dobj->Fields("gliFAIClass")->Value()), DataObjectDisplayName(*dobj),
-                                            enumErrorAddDataObject,
-                                            ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("InsertCatalogFrom")));
         try {
             AddDataObject(*dobj, enumOverwriteRaiseError);
         } catch (const Error& e) {
@@ -252,12 +248,29 @@ int32_t CDatabase::CopyCatalogTable(CDatabase& catalog, const QString& word)
     return 0;
 }
 
+void CheckCatalogGliders(CDatabase& catalog)
+{
+    Dao::Recordset rs = catalog.DatabaseObject().OpenRecordset(QStringLiteral("tblGlider"), Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const Variant value = rs.Fields(QStringLiteral("gliFAIClass")).Value();
+        if (value.IsNull())
+            continue;
+        const Variant key = rs.Fields(0).Value();
+        const CDataObjectPtr glider = catalog.GetDataObject(QStringLiteral("doGlider"), CLng(key));
+        modImportFile::CheckGliderClass(CStr(value), JoinNames(*glider, {"manName", "gliName"}, CStr(key)),
+                                        enumErrorAddDataObject,
+                                        ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("CheckCatalogGliders")));
+    }
+    rs.Close();
+}
+
 int32_t CDatabase::InsertCatalogFrom(const QString& strCatalogPath)
 {
     try {
         CDatabase catalog;
         catalog.setPath(strCatalogPath);
         catalog.OpenDB();
+        CheckCatalogGliders(catalog);
         {
             WriteGroup group(m_db);
             for (const char* word : {"Glider", "AttributeValue", "Origin", "ReportString"})

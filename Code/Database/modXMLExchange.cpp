@@ -8,6 +8,7 @@
 
 #include <Automation/Error.h>
 #include <Automation/SafeFile.h>
+#include <Automation/XMLBounds.h>
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -117,6 +118,8 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
 {
     const QString what = QStringLiteral("Cannot read the document '") + path + QStringLiteral("': ");
     const QByteArray bytes = modImportFile::ReadImportFile(path, number, source);
+    if (const QString fault = Automation::XMLBeyondBounds(bytes); !fault.isEmpty())
+        Raise(number, source, what + fault + QLatin1Char('.'));
 
     XMLDocument document;
     std::vector<int> open; // the elements not yet ended, innermost last

@@ -7,6 +7,7 @@
 
 #include "modErrorBox.h"
 #include "modMain.h"
+#include "ScratchFormulaFolder.h"
 
 #include "CRecordHandler.h"
 
@@ -150,7 +151,11 @@ void SetUpProgramValues()
     modMain::AppSettings->setPath(settingsFolder.path());
     QString base = modMain::LanguageFileBase;
     modMain::AppLanguage->Init(QStringLiteral("Vexal "), QStringLiteral("eng"), base);
+    // The formula modules from a scratch copy of the application folder: a module keeps its
+    // settings and the SAHPA cross-reference file in its own folder, which the gallery writes.
+    modMain::AppFolder = TestFormulaFolder().Path();
     modMain::LoadFormulaPlugins();
+    modMain::AppFolder = QStringLiteral(VX_APP_DIR);
     modMain::RegisterClipboardFormats();
     modMain::LoadReportModule();
 }

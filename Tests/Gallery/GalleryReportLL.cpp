@@ -6,6 +6,7 @@
 #include "GalleryKitWindows.h"
 
 #include "modMain.h"
+#include "ScratchFormulaFolder.h"
 
 #include <CReportMain.h>
 #include <modLLTools.h>
@@ -40,8 +41,9 @@ public:
 constexpr int32_t kSAHPA = 6;
 
 // The SAHPA formula counts only advanced and sports pilots towards a valid day; it reads each
-// pilot's category and licence grade through its cross-reference file in the application
-// folder, written here as its maker window writes it from these attribute values.
+// pilot's category and licence grade through its cross-reference file in its module's folder
+// (the gallery's scratch copy), written here as its maker window writes it from these attribute
+// values.
 void GivePilotsGrades(const Dao::Database& db)
 {
     db.Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
@@ -49,7 +51,7 @@ void GivePilotsGrades(const Dao::Database& db)
                               "(2, 1, 'SERIAL'), (3, 2, 'BASIC'), (4, 2, 'SPORTS'), (5, 2, 'ADVANCED')"));
     db.Execute(QStringLiteral("UPDATE tblCompetition SET attPk1 = 1, attPk2 = 2"));
     db.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 1 + pilNumber % 2, avaPk2 = 3 + pilNumber % 3"));
-    QFile file(modMain::AppFolder + QStringLiteral("/Data/avapk.csv"));
+    QFile file(TestFormulaFolder().Path() + QStringLiteral("/Data/avapk.csv"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Automation::Error(75, QStringLiteral("Gallery"), QStringLiteral("Cannot write ") + file.fileName());
     file.write("1,\"CATEGORY\",\"OP\"\r\n2,\"CATEGORY\",\"SERIAL\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"

@@ -154,6 +154,28 @@ bool ReadRadix(const QString& text, qsizetype& pos, double& result)
     return true;
 }
 
+// The exponent at pos ("E" or "D", a sign, digits), added to ascii in the C form ("e-5").
+// Returns where it ends: pos itself where no exponent letter stands, -1 for a letter without
+// digits (nothing is added then).
+qsizetype AppendExponent(const QString& text, qsizetype pos, std::string& ascii)
+{
+    if (pos >= text.size() || (text[pos].toUpper() != QLatin1Char('E') && text[pos].toUpper() != QLatin1Char('D')))
+        return pos;
+    std::string exponent = "e";
+    qsizetype e = pos + 1;
+    if (e < text.size() && (text[e] == QLatin1Char('+') || text[e] == QLatin1Char('-')))
+        exponent += static_cast<char>(text[e++].unicode());
+    bool expDigits = false;
+    for (; e < text.size() && text[e] >= QLatin1Char('0') && text[e] <= QLatin1Char('9'); ++e) {
+        exponent += static_cast<char>(text[e].unicode());
+        expDigits = true;
+    }
+    if (!expDigits)
+        return -1;
+    ascii += exponent;
+    return e;
+}
+
 // A text as a number under the regional settings, the way CDbl and IsNumeric read it:
 // surrounding blanks, a sign, grouping separators in the whole part, the regional decimal
 // separator, an exponent. Nothing else may follow.
@@ -197,21 +219,9 @@ std::optional<double> ParseRegionalNumber(const QString& input)
     }
     if (!digits)
         return std::nullopt;
-    if (pos < text.size() && (text[pos].toUpper() == QLatin1Char('E') || text[pos].toUpper() == QLatin1Char('D'))) {
-        std::string exponent = "e";
-        qsizetype e = pos + 1;
-        if (e < text.size() && (text[e] == QLatin1Char('+') || text[e] == QLatin1Char('-')))
-            exponent += static_cast<char>(text[e++].unicode());
-        bool expDigits = false;
-        for (; e < text.size() && text[e] >= QLatin1Char('0') && text[e] <= QLatin1Char('9'); ++e) {
-            exponent += static_cast<char>(text[e].unicode());
-            expDigits = true;
-        }
-        if (!expDigits)
-            return std::nullopt;
-        ascii += exponent;
-        pos = e;
-    }
+    pos = AppendExponent(text, pos, ascii);
+    if (pos < 0)
+        return std::nullopt;
     if (pos != text.size())
         return std::nullopt;
     return FromChars(ascii);
@@ -524,19 +534,8 @@ double Val(const QString& input)
     }
     if (!digits)
         return 0.0;
-    if (pos < text.size() && (text[pos].toUpper() == QLatin1Char('E') || text[pos].toUpper() == QLatin1Char('D'))) {
-        std::string exponent = "e";
-        qsizetype e = pos + 1;
-        if (e < text.size() && (text[e] == QLatin1Char('+') || text[e] == QLatin1Char('-')))
-            exponent += static_cast<char>(text[e++].unicode());
-        bool expDigits = false;
-        for (; e < text.size() && text[e] >= QLatin1Char('0') && text[e] <= QLatin1Char('9'); ++e) {
-            exponent += static_cast<char>(text[e].unicode());
-            expDigits = true;
-        }
-        if (expDigits)
-            ascii += exponent;
-    }
+    // A letter without digits ends the number before it.
+    AppendExponent(text, pos, ascii);
     if (ascii.back() == '.')
         ascii.pop_back();
     if (ascii == "-" || ascii.empty())

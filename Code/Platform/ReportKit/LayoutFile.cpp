@@ -34,6 +34,7 @@
 #include "KitTypes.h"
 
 #include <Automation/SafeFile.h>
+#include <Automation/XMLBounds.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -441,7 +442,13 @@ int ReadLayout(const QString& path, Layout& layout, QString* error)
             *error = QStringLiteral("The layout file %1 cannot be read: %2").arg(path, file.errorString());
         return kitNotALayout;
     }
-    QXmlStreamReader xml(&file);
+    const QByteArray bytes = file.readAll();
+    if (const QString fault = Automation::XMLBeyondBounds(bytes); !fault.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a report layout: %2.").arg(path, fault);
+        return kitNotALayout;
+    }
+    QXmlStreamReader xml(bytes);
     Layout read;
     try {
         Reader reader(xml);

@@ -1,6 +1,7 @@
 #include "ScoringDialogTools.h"
 
 #include <CFormStateSaver.h>
+#include <modErrorBox.h>
 #include <modMain.h>
 #include <modTools.h>
 #include <modToolsGui.h>
@@ -155,6 +156,17 @@ void SaveSize(const QWidget* dialog)
     modMain::AppSettings->SaveFormState(SizeKey(dialog), QStringLiteral("Width=%1;Height=%2")
                                                              .arg(Twips::FromPixels(dialog->width()))
                                                              .arg(Twips::FromPixels(dialog->height())));
+}
+
+void SaveOnClose(QWidget* dialog, const QTreeWidget* list, bool& loaded, const QString& source)
+{
+    if (!loaded)
+        return;
+    loaded = false;
+    modTools::Guarded(source + QStringLiteral("Form_Unload"), [dialog, list] {
+        SaveColumnWidths(list);
+        SaveSize(dialog);
+    });
 }
 
 } // namespace ScoringDialogTools

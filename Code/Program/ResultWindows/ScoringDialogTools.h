@@ -42,5 +42,9 @@ void SaveState(QWidget* dialog, const QString& key);
 // and "Size"), or larger where its controls need more.
 void RestoreSize(QWidget* dialog);
 void SaveSize(const QWidget* dialog);
+// What a dialog keeps when it closes, once however it closes (loaded is cleared): the widths of
+// its task list and its size. A failure goes to the error box under source, and the dialog
+// closes all the same.
+void SaveOnClose(QWidget* dialog, const QTreeWidget* list, bool& loaded, const QString& source);
 
 } // namespace ScoringDialogTools

@@ -477,13 +477,6 @@ void ScoringForm::reject()
 
 void ScoringForm::done(int result)
 {
-    if (m_loaded) {
-        m_loaded = false;
-        modTools::Guarded(kSource + QStringLiteral("Form_Unload"),
-                          [this] {
-                              ScoringDialogTools::SaveColumnWidths(ui->lvwScoreTasks);
-                              ScoringDialogTools::SaveSize(this);
-                          });
-    }
+    ScoringDialogTools::SaveOnClose(this, ui->lvwScoreTasks, m_loaded, kSource);
     QDialog::done(result);
 }

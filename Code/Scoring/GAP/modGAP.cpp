@@ -15,16 +15,8 @@ namespace modGAP {
 
 namespace {
 
-using modResultFields::FlagOf;
-using modResultFields::ForEachRow;
-using modResultFields::HasField;
-using modResultFields::Hours;
-using modResultFields::IsLaunched;
-using modResultFields::IsMissing;
-using modResultFields::NumberOf;
-using modResultFields::RoundTaskScore;
-using modResultFields::TextOf;
-using modResultFields::TimeOf;
+// The frame's readers of record fields, every one of which the passes use unqualified.
+using namespace modResultFields;
 
 GapTaskValues g_values;
 GapRules g_rules = GapRules::Gap;

@@ -1,6 +1,8 @@
 // Taking a catalogue over into a new competition, and the pilot context.
 #include "../File/DatabaseFixture.h"
 
+#include <CatalogCheck.h>
+
 using namespace Automation;
 using namespace VXDatabase;
 
@@ -47,6 +49,52 @@ TEST_F(CatalogImport, TakesEveryKindAndKeepsWhatTheFileHolds)
         "SELECT natCode3 FROM doOrigin WHERE oriRegion = 'Valais'", Dao::dbOpenSnapshot);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(CStr(rs.Fields(0).Value()), "CHE");
+}
+
+// A glider of a class the program never writes stops the take-over before anything is copied,
+// and the same check answers the wizard's catalogue page beforehand.
+TEST_F(CatalogImport, AGliderOfAClassTheProgramNeverWritesStopsTheTakeOver)
+{
+    struct Case {
+        Variant faiClass;
+        bool refused;
+    };
+    const Case cases[] = {
+        {Variant::Null(), false}, {Variant(0), false}, {Variant(3), false}, {Variant(4), true}, {Variant(-1), true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faiClass.IsNull() ? std::string("Null") : CStr(c.faiClass).toStdString());
+        const QString name = QStringLiteral("catalog%1.mdb").arg(n++);
+        auto catalog = NewFile(name, enumFileCatalog);
+        auto glider = catalog->CreateDataObject("doGlider");
+        glider->Fields("manName")->setValue(Variant("Maker"));
+        glider->Fields("gliName")->setValue(Variant("Wing"));
+        catalog->AddDataObject(*glider, enumOverwriteRaiseError);
+        catalog->DatabaseObject().Execute(QStringLiteral("UPDATE tblGlider SET gliFAIClass = ?1"), {c.faiClass});
+        AddReportString(*catalog, "TITLE", "Catalogue title");
+        if (c.refused)
+            EXPECT_THROW(CheckCatalogGliders(*catalog), Error);
+        else
+            EXPECT_NO_THROW(CheckCatalogGliders(*catalog));
+        catalog->CloseDB();
+
+        auto competition = NewFile(QStringLiteral("competition%1.mdb").arg(n));
+        const int stringsBefore = RowCount(*competition, "tblReportString");
+        if (!c.refused) {
+            EXPECT_EQ(competition->InsertCatalogFrom(FilePath(name)), 0);
+            EXPECT_EQ(RowCount(*competition, "tblGlider"), 1);
+            continue;
+        }
+        try {
+            competition->InsertCatalogFrom(FilePath(name));
+            ADD_FAILURE() << "the take-over went through";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("Maker Wing: the glider class"))) << e.Description().toStdString();
+        }
+        EXPECT_EQ(RowCount(*competition, "tblGlider"), 0);
+        EXPECT_EQ(RowCount(*competition, "tblReportString"), stringsBefore);
+    }
 }
 
 TEST_F(CatalogImport, SetContextOnlyForPilots)

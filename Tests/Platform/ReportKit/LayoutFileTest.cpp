@@ -3,6 +3,7 @@
 #include "KitTestSupport.h"
 
 #include <ReportKit/KitTypes.h>
+#include <Automation/XMLBounds.h>
 #include <ReportKit/Layout.h>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a picture with file and variable",
                 "<layout version=\"1\"><picture x=\"0\" y=\"0\" width=\"1\" height=\"1\" file=\"a\" variable=\"b\"/></layout>"}),
     [](const auto& info) { return KitTest::CaseName(info.param.what); });
+
+// A layout is an XML document like the exchange documents and is held to the same bounds.
+TEST(LayoutFile, ALayoutPastTheDocumentBoundsIsRefusedUnread)
+{
+    QTemporaryDir folder;
+    QString body = QStringLiteral("<layout version=\"1\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\"");
+    for (int i = 0; i <= Automation::kMaxXMLAttributes; ++i)
+        body += QStringLiteral(" a%1=\"1\"").arg(i);
+    body += QStringLiteral(">T</text></layout>");
+    Layout layout;
+    QString error;
+    const QString path = KitTest::WriteFile(folder.filePath(QStringLiteral("Wide.lay")), body.toUtf8());
+    EXPECT_EQ(ReadLayout(path, layout, &error), kitNotALayout);
+    EXPECT_TRUE(error.contains(QStringLiteral("has more than %1 attributes").arg(Automation::kMaxXMLAttributes)))
+        << error.toStdString();
+}
 
 TEST(LayoutFile, AMissingFileIsNotFound)
 {

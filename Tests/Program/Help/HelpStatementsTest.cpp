@@ -1,9 +1,10 @@
-// The help tells which buttons a question offers and which files a command refuses. Each such
-// statement of a page is a row of the table below, with what the program does, found by running
-// the command in the program as a director starts it, offscreen, and answering its windows: a
-// page that says otherwise than the program fails, as a quote that is no text of the program does.
-// A sentence of a page that names a question's buttons or a refusal and has no row fails as well,
-// unless it stands in the short list of refusals that no row drives yet.
+// The help tells which buttons a question offers, which files a command refuses and what an
+// import counts. Each such statement of a page is a row of the tables below, with what the
+// program does, found by running the command in the program as a director starts it, offscreen,
+// and answering its windows: a page that says otherwise than the program fails, as a quote that
+// is no text of the program does. A sentence of a page that names a question's buttons, a
+// refusal or an import's counts and has no row fails as well, unless it stands in the short list
+// of refusals that no row drives yet.
 #include "Driver.h"
 #include "ModalScript.h"
 #include "Program.h"
@@ -174,6 +175,42 @@ QString WaypointThatIsNoNumber(HelpStatements& t)
     return WaypointRefusal(t, t.Competition(QStringLiteral("No Number.mdb"), false), "47.6x");
 }
 
+// A file of those bytes in the program's folder; its path.
+QString ProgramFile(HelpStatements& t, const QString& name, const QByteArray& bytes)
+{
+    const QString path = t.program.Folder() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// A waypoint file of another format, whose header the OziExplorer format does not have.
+QString WaypointOfAnotherFormat(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Other Format.mdb"), false);
+    t.KeepMessage();
+    Commands::ImportTurnpoint(
+        target, ProgramFile(t, QStringLiteral("other.txt"),
+                            "G  WGS 84\r\nU  1\r\nW  A01 A 47.6000000N 12.5000000E 27-MAR-62 00:00:00 1000.000000 "
+                            "Launch\r\nw Crossed Square,0,-1.0,16777215,255,1,7,,0.0\r\n"));
+    Settle();
+    return Refusal(t);
+}
+
+// A pilot list of one row with more attributes than any exchange file has.
+QString DocumentPastABound(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Bounded.mdb"), false);
+    QByteArray row = "<VEXAL><tblPilot pilPk=\"9\"";
+    for (int i = 0; i < 1000; ++i)
+        row += " a" + QByteArray::number(i) + "=\"1\"";
+    t.KeepMessage();
+    Commands::ImportPilots(target, ProgramFile(t, QStringLiteral("wide.xml"), row + "/></VEXAL>"));
+    Settle();
+    return Refusal(t);
+}
+
 // The waypoint A01 names the turnpoint of the ID A01 and another one of the name A01.
 QString WaypointOfTwoTurnpoints(HelpStatements& t)
 {
@@ -227,17 +264,22 @@ QString ConversionIntoAnOpenFile(HelpStatements& t)
     return Refusal(t);
 }
 
-QString PilotImportIntoAnOpenFile(HelpStatements& t)
+// The pilot list of a competition's two pilots and its turnpoint, as Export Database writes it.
+QString FederationDocument(HelpStatements& t)
 {
     const QString source = t.Competition(QStringLiteral("Federation.mdb"), false);
     const QString document = t.program.Folder() + QStringLiteral("/federation.xml");
-    {
-        VXDatabase::CDatabase database;
-        database.setPath(source);
-        database.OpenDB();
-        database.ExportDB(document, 0, 1, nullptr);
-        database.CloseDB();
-    }
+    VXDatabase::CDatabase database;
+    database.setPath(source);
+    database.OpenDB();
+    database.ExportDB(document, 0, 1, nullptr);
+    database.CloseDB();
+    return document;
+}
+
+QString PilotImportIntoAnOpenFile(HelpStatements& t)
+{
+    const QString document = FederationDocument(t);
     const QString target = t.Competition(QStringLiteral("Open Target.mdb"), true);
     t.script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Pilots:"));
     Commands::ImportPilots(target, document);
@@ -262,6 +304,124 @@ QString OpenTwice(HelpStatements& t)
     t.program.Frame().OpenCompetitionWindow(path);
     Settle();
     return Refusal(t);
+}
+
+// The counts an import ends with, as its closing message gives them after the files' names.
+QString CountsTold(HelpStatements& t)
+{
+    static const QRegularExpression names(QStringLiteral("\\AImported from '[^']*' into '[^']*'\\. "));
+    return QString(t.seen).remove(names);
+}
+
+// The program's own text of a message, for the numbers given.
+QString Said(const char* key, const QList<Automation::Variant>& values)
+{
+    std::optional<Automation::Variant> v[3];
+    for (qsizetype i = 0; i < values.size() && i < 3; ++i)
+        v[i] = values[i];
+    return modMain::AppLanguage->BuildMessage(QLatin1String(key), v[0], v[1], v[2]);
+}
+
+// The count line of one table of an XML import.
+QString TableCounts(const char* key, int added, int changed, int unchanged, int rekeyed)
+{
+    return Said(key, {Automation::Variant(added), Automation::Variant(Said("MessageImportCountFound", {changed, unchanged})),
+                      Automation::Variant(rekeyed)});
+}
+
+// The waypoint A01 moved and the new waypoint B01 into a file that holds A01: the question
+// answered as given, the counts told.
+QString WaypointCounts(HelpStatements& t, const QString& answer)
+{
+    const QString target = t.Competition(QStringLiteral("Counted.mdb"), false);
+    QString file = t.WaypointFile(QStringLiteral("counted.wpt"));
+    {
+        QFile more(file);
+        if (more.open(QIODevice::Append))
+            more.write("2,B01,47.700000,12.600000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+    }
+    t.AnswerQuestion(QStringLiteral("QMessageBox"), answer);
+    t.script.Expect(QStringLiteral("QMessageBox"), [&t](QWidget* box) {
+        t.seen = ModalScript::Describe(box);
+        ModalScript::ClickButton(box, QStringLiteral("OK"));
+    });
+    Commands::ImportTurnpoint(target, file);
+    Settle();
+    return CountsTold(t);
+}
+
+QString WaypointCountsOverwritten(HelpStatements& t)
+{
+    return WaypointCounts(t, QStringLiteral("Yes"));
+}
+
+QString WaypointCountsKept(HelpStatements& t)
+{
+    return WaypointCounts(t, QStringLiteral("No"));
+}
+
+// The same waypoint file imported a second time: no question, and the counts told.
+QString WaypointCountsAgain(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Again.mdb"), false);
+    const QString file = t.WaypointFile(QStringLiteral("again.wpt"));
+    t.AnswerQuestion(QStringLiteral("QMessageBox"), QStringLiteral("Yes"));
+    t.script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Turnpoints"));
+    Commands::ImportTurnpoint(target, file);
+    Settle();
+    t.KeepMessage();
+    Commands::ImportTurnpoint(target, file);
+    Settle();
+    return CountsTold(t);
+}
+
+// A file's pilot list into a file made from the template, once or twice; the counts of the last.
+QString PilotCounts(HelpStatements& t, int times)
+{
+    const QString document = FederationDocument(t);
+    const QString target = t.program.DataFolder() + QStringLiteral("/Counted pilots %1.mdb").arg(times);
+    VXDatabase::CDatabase().Create(target, modMain::TemplatesFolder, VXDatabase::enumFileCompetition);
+    for (int i = 0; i < times; ++i) {
+        t.KeepMessage();
+        Commands::ImportPilots(target, document);
+        Settle();
+    }
+    return CountsTold(t);
+}
+
+QString PilotCountsOnce(HelpStatements& t)
+{
+    return PilotCounts(t, 1);
+}
+
+QString PilotCountsTwice(HelpStatements& t)
+{
+    return PilotCounts(t, 2);
+}
+
+// The task's results written out, one of them changed in the file and the result of the other
+// pilot deleted, then read back through the competition window's command.
+QString TaskResultCounts(HelpStatements& t)
+{
+    const QString path = t.Competition(QStringLiteral("Task Results.mdb"), false);
+    const QString document = t.program.Folder() + QStringLiteral("/day 1.xml");
+    {
+        VXDatabase::CDatabase database;
+        database.setPath(path);
+        database.OpenDB();
+        database.ExportTaskResult(document, 1, VXDatabase::enumExportXML, nullptr);
+        database.DatabaseObject().Execute(QStringLiteral("UPDATE tblResult SET resStatus = 'DNF' WHERE resPk = 11"));
+        database.DatabaseObject().Execute(QStringLiteral("DELETE FROM tblResult WHERE resPk = 12"));
+        database.CloseDB();
+    }
+    t.script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
+    t.program.Frame().OpenCompetitionWindow(path);
+    Settle();
+    t.script.Expect(QStringLiteral("QFileDialog"), [document](QWidget* dialog) { AnswerFileDialog(dialog, document); });
+    t.KeepMessage();
+    t.program.Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+    Settle();
+    return t.seen;
 }
 
 struct Statement {
@@ -291,8 +451,14 @@ const Statement kStatements[] = {
      TurnpointImportIntoAnOpenFile, "runs"},
     {"imports.html", "A waypoint file is refused in the same way, naming its line", WaypointThatIsNoNumber,
      "refuses: The file '...' cannot be imported; nothing of it was taken. Line 5 ..."},
+    {"formats.html", "(a waypoint file of another format) is refused with a message that quotes that line",
+     WaypointOfAnotherFormat,
+     "refuses: The file '...' cannot be imported; nothing of it was taken. The file '...' is no OziExplorer waypoint file: its "
+     "first line reads 'G  WGS 84'."},
     {"imports.html", "A waypoint named like one turnpoint whose ID another turnpoint holds would break one of the two: the file is refused",
      WaypointOfTwoTurnpoints, "refuses: The file '...' cannot be imported; nothing of it was taken...."},
+    {"imports.html", "A file past a bound is refused within moments, naming the bound, and nothing of it is taken",
+     DocumentPastABound, "refuses: ...the element <tblPilot> on line 1 has more than 1000 attributes..."},
     {"mainwindow.html", "A file that is open already is not opened twice: the message \"This file is open already.\" comes up",
      OpenTwice, "refuses: This file is open already."},
 };
@@ -314,6 +480,66 @@ TEST_F(HelpStatements, EveryStatementOfTheHelpOnAQuestionOrARefusalIsWhatTheProg
         seen.clear();
         const QString done = statement.probe(*this);
         EXPECT_TRUE(Says(done, QString::fromUtf8(statement.program))) << "the program " << done.toStdString();
+        EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+    }
+}
+
+// The statements on what an import counts, against the program's own closing message: the
+// expected text is built from the language file, so the page must say what the numbers are,
+// whatever words the program uses for them.
+struct CountStatement {
+    const char* page;
+    const char* words;
+    std::function<QString(HelpStatements&)> probe;
+    std::function<QString(HelpStatements&)> said;
+};
+
+const CountStatement kCounts[] = {
+    {"imports.html", "At the end the program says how many turnpoints the import added, how many it overwrote and how many it kept as they were because you answered No",
+     WaypointCountsOverwritten, [](HelpStatements&) { return Said("MessageImportCountWaypoints", {1, 1, 0}); }},
+    {"imports.html", "At the end the program says how many turnpoints the import added, how many it overwrote and how many it kept as they were because you answered No",
+     WaypointCountsKept, [](HelpStatements&) { return Said("MessageImportCountWaypoints", {1, 0, 1}); }},
+    {"imports.html", "A turnpoint the waypoint gives just as the file holds it is not asked about and is counted in none of the three",
+     WaypointCountsAgain, [](HelpStatements&) { return Said("MessageImportCountWaypoints", {0, 0, 0}); }},
+    {"imports.html", "The end of the import says how many records it added, how many it changed and how many it found as the file holds them, and how many the file took under another key",
+     PilotCountsOnce,
+     [](HelpStatements&) {
+         return QStringList{TableCounts("MessageImportCountPilots", 2, 0, 0, 0),
+                            TableCounts("MessageImportCountGliders", 0, 0, 0, 0),
+                            TableCounts("MessageImportCountManufacturers", 0, 0, 0, 0),
+                            TableCounts("MessageImportCountTurnpoints", 1, 0, 0, 0),
+                            Said("MessageImportAddedPilots", {QStringLiteral("Anna Berger, Carl Dorn")})}
+             .join(QLatin1Char(' '));
+     }},
+    {"imports.html", "a document imported a second time changes nothing", PilotCountsTwice,
+     [](HelpStatements&) {
+         return QStringList{TableCounts("MessageImportCountPilots", 0, 0, 2, 0),
+                            TableCounts("MessageImportCountGliders", 0, 0, 0, 0),
+                            TableCounts("MessageImportCountManufacturers", 0, 0, 0, 0),
+                            TableCounts("MessageImportCountTurnpoints", 0, 0, 1, 0)}
+             .join(QLatin1Char(' '));
+     }},
+    {"xmlexchange.html", "says at the end how many it replaced and which pilots of the document it left out because the file holds no result of them in that task",
+     TaskResultCounts,
+     [](HelpStatements& t) {
+         const QString document = t.program.Folder() + QStringLiteral("/day 1.xml");
+         return QStringList{Said("MessageTaskResultsImported",
+                                 {document, QStringLiteral("Day 1"), Said("MessageTaskResultsCounted", {1, 0})}),
+                            Said("MessageTaskResultsPassedOver", {1, QStringLiteral("Carl Dorn (ID 2)")}),
+                            modMain::AppLanguage->LoadString(QStringLiteral("Messages"),
+                                                             QStringLiteral("MessageImportLogLists"))}
+             .join(QLatin1Char(' '));
+     }},
+};
+
+TEST_F(HelpStatements, EveryStatementOfTheHelpOnAnImportsCountsIsWhatTheProgramSays)
+{
+    for (const CountStatement& statement : kCounts) {
+        SCOPED_TRACE(std::string(statement.page) + ": " + statement.words);
+        EXPECT_TRUE(PageText(QLatin1String(statement.page)).contains(QString::fromUtf8(statement.words)))
+            << "the page no longer says so: mend the row with the page";
+        seen.clear();
+        EXPECT_EQ(statement.probe(*this).toStdString(), statement.said(*this).toStdString());
         EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
     }
 }
@@ -350,12 +576,18 @@ QStringList Sentences(const QString& page)
 }
 
 // Every sentence of the help that names the buttons of a question, says what a question's
-// button does, or says that a command refuses something, has its row above.
-TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsOrARefusalHasItsRow)
+// button does, says that a command refuses something or says what an import counts, has its
+// row above.
+TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsARefusalOrAnImportsCountsHasItsRow)
 {
     static const QRegularExpression buttons(QStringLiteral("\\b(Yes|No|Cancel)\\b.*\\b(Yes|No|Cancel)\\b"));
     static const QRegularExpression refusal(
         QStringLiteral("\\brefus|must not be open|not opened twice|is not replaced"), QRegularExpression::CaseInsensitiveOption);
+    // A sentence on what an import counts: how many records it added, changed or kept.
+    static const QRegularExpression counts(
+        QStringLiteral("\\bhow many\\b.*\\b(added|changed|replaced|overwrote|kept)\\b"
+                       "|\\bcount(s|ed)? (as|in|no)\\b.*\\bimport|\\bimport.*\\bcount(s|ed)? (as|in|no)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
     QStringList notDrivenSeen;
     for (const QString& page : QDir(kPages).entryList({QStringLiteral("*.html")}, QDir::Files)) {
@@ -366,13 +598,15 @@ TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsOrARefusalHasItsR
             // A heading ends without a mark, and tells nothing of its own.
             if (sentence.back().isLetter())
                 continue;
-            if (!buttons.match(plain).hasMatch() && !refusal.match(plain).hasMatch())
+            if (!buttons.match(plain).hasMatch() && !refusal.match(plain).hasMatch() && !counts.match(plain).hasMatch())
                 continue;
             const auto told = [&](const char* rowPage, const char* words) {
                 return QLatin1String(rowPage) == page && sentence.contains(QString::fromUtf8(words));
             };
             const bool driven = std::any_of(std::begin(kStatements), std::end(kStatements),
-                                            [&](const Statement& s) { return told(s.page, s.words); });
+                                            [&](const Statement& s) { return told(s.page, s.words); })
+                || std::any_of(std::begin(kCounts), std::end(kCounts),
+                               [&](const CountStatement& s) { return told(s.page, s.words); });
             const auto notDriven = std::find_if(std::begin(kNotDriven), std::end(kNotDriven),
                                                 [&](const auto& s) { return told(s.page, s.words); });
             if (notDriven != std::end(kNotDriven))
@@ -381,7 +615,7 @@ TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsOrARefusalHasItsR
                 missing << page + QStringLiteral(": ") + sentence;
         }
     }
-    EXPECT_TRUE(missing.isEmpty()) << "a question's buttons or a refusal told and not checked:\n"
+    EXPECT_TRUE(missing.isEmpty()) << "a question's buttons, a refusal or an import's counts told and not checked:\n"
                                    << missing.join('\n').toStdString();
     for (const auto& s : kNotDriven)
         EXPECT_TRUE(notDrivenSeen.contains(QString::fromUtf8(s.words))) << s.page << " no longer says: " << s.words;

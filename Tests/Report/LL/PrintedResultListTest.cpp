@@ -256,9 +256,6 @@ TEST_F(PrintedLists, AnUnchangedTaskPrintsTheSameStatisticsEveryTime)
     const Case cases[] = {{1, "TaskResultGAP.lay", true},     {13, "TaskResultOzGap.lay", true},
                           {3, "TaskResultGAPDHV.lay", true},  {2, "TaskResultPWC.lay", false},
                           {6, "TaskResultSAHPA.lay", false}};
-    // Settings of its own: the application folder's are changed by other test programs running
-    // beside this one, and a unit changed between the two prints would be no fault of the list.
-    main.Settings()->setPath(reports.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         if (!ScoreWith(c.formula))
@@ -321,7 +318,6 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
 {
     const int32_t direct = AddDirectTask();
     ScoreTeams();
-    main.Settings()->setPath(reports.path());
     for (const int unit : {1, 0}) {
         SCOPED_TRACE(unit ? "miles" : "km");
         main.Settings()->SetDistanceUnit(unit);
@@ -374,7 +370,6 @@ TEST_F(PrintedLists, ADirectlyScoredTaskPrintsNoDistanceAndNoStatisticsItHasNot)
 TEST_F(PrintedLists, EveryShippedLayoutPrintsValuesAndNeverANameInBothUnits)
 {
     const int32_t direct = AddDirectTask();
-    main.Settings()->setPath(reports.path());
     CReportMain shipped;
     shipped.Init(QStringLiteral(VX_APP_DIR), QString());
     const std::shared_ptr<CReportCollection> catalogue = shipped.ReportCollection();
@@ -520,7 +515,6 @@ TEST_F(PrintedLists, TheSahpaStatisticsPageShowsEveryDistanceInTheUnitSet)
     if (!UseLoadedFormula(kSAHPA))
         GTEST_SKIP() << "the SAHPA formula is not built";
     GiveSahpaGrades();
-    main.Settings()->setPath(reports.path());
     const double km = Automation::CDbl(TaskValue(tasks[0], QStringLiteral("tasDistance")));
     ASSERT_GT(km, 0);
     for (int unit : {1, 0}) {
@@ -796,7 +790,6 @@ TEST_F(PrintedLists, EveryTaskListShowsThePointsTheFormulaTheFilterAndItsPages)
     // Scored again, as the result dialog scores a task before its list.
     Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = -1 WHERE tasPk = ?1"), {Variant(tasks[0])});
     ScoreTask(tasks[0]);
-    main.Settings()->setPath(reports.path());
     const auto stored = [this](int pilot, const char* column) {
         const Variant value = ResultValue(pilots[static_cast<size_t>(pilot)], tasks[0], QLatin1String(column));
         return value.IsNull() || value.IsEmpty() ? 0.0 : Automation::CDbl(value);

@@ -32,6 +32,10 @@ void ReportFixture::SetUp()
     formula = gap;
     m_formulas.Add(gap, QStringLiteral("1"));
     UseFormula(1);
+    // Settings of its own: those beside the plug-in are shared by every test program running
+    // beside this one, and a unit one of them changed between two prints would be no fault of the
+    // list.
+    main.Settings()->setPath(reports.path());
     Execute(QStringLiteral("UPDATE tblCompetition SET comName = 'Alpine Open', comLocation = 'Greifenburg', "
                            "comDateFrom = 46000, comDateTo = 46006"));
     ger = AddNation(QStringLiteral("GER"));

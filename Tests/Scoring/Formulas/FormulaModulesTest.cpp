@@ -43,8 +43,11 @@ struct ScoredTask {
         keys = file.AddResults(tasPk, results);
         if (leadingCoefficient != 0)
             file.Execute(QStringLiteral("UPDATE tblResult SET resLeadingCoeff = ?1"), {Variant(leadingCoefficient)});
-        if (!formula)
+        // Every module is built with the tests: one that did not load is a fault, never a pass.
+        if (!formula) {
+            ADD_FAILURE() << "no formula " << formulaId << " in " VX_APP_DIR;
             return;
+        }
         calculator = formula->TaskResultCalculator();
         rsTask = file.Task(tasPk);
         rsResults = file.Results(tasPk);
@@ -308,8 +311,7 @@ TEST(Pwc, TaskWithoutResultsScoresNothingAndDoesNotFail)
 TEST(FormulaModules, OneTaskScoredByEveryModule)
 {
     for (const int id : {1, 2, 3, 6, 13}) {
-        if (!Formula(id))
-            continue;
+        ASSERT_TRUE(Formula(id)) << "no formula " << id << " in " VX_APP_DIR;
         const ScoredTask task(id, kRace, QString(), QStringLiteral("1;1"));
         EXPECT_EQ(task.Statistic("PilotsTotal"), 5) << id;
         if (id == 6) {
@@ -341,8 +343,7 @@ TEST(FormulaModules, AnUnchangedTaskReportsTheValuesOfItsScoring)
     };
     for (const Case c : {Case{1, true}, Case{3, true}, Case{13, true}, Case{2, false}}) {
         const std::shared_ptr<IVXFormula> formula = Formula(c.id);
-        if (!formula)
-            continue;
+        ASSERT_TRUE(formula) << "no formula " << c.id << " in " VX_APP_DIR;
         const QString competition = formula->DefaultCompetitionParameter(1);
         const QString course = formula->DefaultTaskParameter(QStringLiteral("RACE"));
         ScoredTask task(c.id, kRace, competition, course);
@@ -431,8 +432,7 @@ TEST(FormulaModules, ReportFieldsKeepTheFormulasOrder)
 {
     for (const int id : {1, 2, 3, 6, 13}) {
         const std::shared_ptr<IVXFormula> formula = Formula(id);
-        if (!formula)
-            continue;
+        ASSERT_TRUE(formula) << "no formula " << id << " in " VX_APP_DIR;
         const QStringList keys = formula->TaskResultCalculator()->ReportFields().keys();
         ASSERT_FALSE(keys.isEmpty()) << id;
         EXPECT_EQ(keys.first(), QStringLiteral("Version")) << id;

@@ -9,6 +9,7 @@
 #include <modTools.h>
 
 #include <CDatabase.h>
+#include <CatalogCheck.h>
 #include <EnumError.h>
 
 using VXDatabase::CDatabase;
@@ -51,6 +52,15 @@ bool WizardCompetitionCatalogForm::Check()
         return false;
     }
     catalog.OpenDB();
+    // Refused here, while every page typed is still there to go back to, rather than at Finish.
+    try {
+        VXDatabase::CheckCatalogGliders(catalog);
+    } catch (const Automation::Error& e) {
+        catalog.CloseDB();
+        ShowMessage(QStringLiteral("MessageCatalogGliderClass"), style, Automation::Variant(e.Description()));
+        m_ui->txtFileName->setFocus();
+        return false;
+    }
     const int32_t catalogClass = catalog.CompetitionFAIClass();
     QString fileName = catalog.Path();
     fileName = modTools::GetFileNamePart(fileName);

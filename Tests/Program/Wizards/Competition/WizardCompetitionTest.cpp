@@ -278,9 +278,10 @@ TEST_F(CompetitionWizardTest, AFinishThatFailsRaisesAndLeavesTheOldFile)
 }
 
 // The catalogue's gliders are taken by the rule of every other way in: class 0, as the shipped
-// catalogue stores a glider of no class, is taken; a class the program never writes stops the
-// take-over, naming the glider, and no file is made.
-TEST_F(CompetitionWizardTest, TheTakeOverTakesGlidersOfNoClassAndNamesOneOfAnUnknownClass)
+// catalogue stores a glider of no class, is taken; a class the program never writes is refused on
+// the catalogue page, naming the glider, by Next and by the turnpoints button alike, and the pages
+// typed before stay: another catalogue then finishes the competition as typed.
+TEST_F(CompetitionWizardTest, TheCataloguePageTakesGlidersOfNoClassAndRefusesOneOfAnUnknownClass)
 {
     for (const int badClass : {0, 5}) {
         SCOPED_TRACE(badClass);
@@ -294,27 +295,41 @@ TEST_F(CompetitionWizardTest, TheTakeOverTakesGlidersOfNoClassAndNamesOneOfAnUnk
             db.CloseDB();
         }
         const QString name = QStringLiteral("Cup%1").arg(badClass);
+        const QString file = m_data + QLatin1Char('/') + name + QStringLiteral(".mdb");
         CWizardCompetition wizard;
-        PageScript script({
-            StartPage(name), Press("cmdNext"), Press("cmdNext"), CatalogPage(catalog), Press("cmdNext"),
-            Press("cmdNext"), Press("cmdFinish"),
-        });
         if (badClass == 0) {
+            PageScript script({
+                StartPage(name), Press("cmdNext"), Press("cmdNext"), CatalogPage(catalog), Press("cmdNext"),
+                Press("cmdNext"), Press("cmdFinish"),
+            });
             EXPECT_EQ(wizard.Run(), 1);
-            EXPECT_EQ(Column(m_data + QLatin1Char('/') + name + QStringLiteral(".mdb"),
-                             QStringLiteral("SELECT gliName || ' ' || gliFAIClass FROM tblGlider ORDER BY gliName")),
+            EXPECT_EQ(Column(file, QStringLiteral("SELECT gliName || ' ' || gliFAIClass FROM tblGlider ORDER BY gliName")),
                       (QStringList{QStringLiteral("Aero 3"), QStringLiteral("Zenit 0")}));
             continue;
         }
-        try {
-            wizard.Run();
-            ADD_FAILURE() << "the take-over went through";
-        } catch (const Automation::Error& e) {
-            EXPECT_TRUE(e.Description().contains(QStringLiteral("Skyworks Zenit: the glider class '5'")))
-                << e.Description().toStdString();
-        }
+        auto& shown = m_services.messages.shown;
+        PageScript script({
+            StartPage(name), Press("cmdNext"), Press("cmdNext"),
+            [&](QWidget* w) {
+                Type(w, "txtFileName", catalog);
+                for (const char* button : {"cmdNext", "cmdTurnpoints"}) {
+                    shown.clear();
+                    Click(w, button);
+                    ASSERT_EQ(shown.size(), 1) << button;
+                    EXPECT_TRUE(shown.back().contains(QStringLiteral("Skyworks Zenit: the glider class '5'")))
+                        << shown.back().toStdString();
+                    EXPECT_TRUE(w->isVisible()) << button;
+                }
+                EXPECT_TRUE(Find<QWidget>(w, "txtFileName")->hasFocus());
+                Type(w, "txtFileName", modMain::StandardCatalogPath);
+                Click(w, "cmdNext");
+            },
+            Press("cmdNext"), Press("cmdNext"), Press("cmdFinish"),
+        });
+        EXPECT_EQ(wizard.Run(), 1);
         EXPECT_TRUE(script.Done());
-        EXPECT_FALSE(QFile::exists(m_data + QLatin1Char('/') + name + QStringLiteral(".mdb")));
+        EXPECT_EQ(Column(file, QStringLiteral("SELECT comName || ' ' || comCatalogDatabase FROM tblCompetition")),
+                  QStringList{name + QLatin1Char(' ') + modMain::StandardCatalogPath});
     }
 }
 
