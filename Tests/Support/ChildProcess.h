@@ -4,6 +4,7 @@
 // The check returns 0 when it holds, else a number saying which part failed.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -67,3 +68,18 @@ inline int InChild(const std::function<int()>& check, int seconds, bool otherUse
         return WEXITSTATUS(status);
     return WTERMSIG(status) == SIGALRM ? kTimedOut : 1000 + WTERMSIG(status);
 }
+
+// Runs one disabled test of this test program in a copy of it as another user, with path in
+// the environment variable, for a check that root would pass; 0 when the test passed there.
+inline int RunTestAsOtherUser(const std::string& test, const char* variable, const std::string& path, int seconds)
+{
+    return InChild(
+        [&] {
+            ::setenv(variable, path.c_str(), 1);
+            const std::string filter = "--gtest_filter=" + test;
+            ::execl("/proc/self/exe", "test", filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+            return 100;
+        },
+        seconds, true);
+}
+

@@ -376,15 +376,8 @@ TEST_F(OpeningTest, AFileInAFolderThisUserCannotWriteIsToldAsReadOnlyAndNeverCom
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     const QByteArray before = Contents(path);
     if (::geteuid() == 0) {
-        const int answer = InChild(
-            [&] {
-                ::setenv("VX_CLUB_FILE", QFile::encodeName(path).constData(), 1);
-                ::execl("/proc/self/exe", "CompetitionWindowTest",
-                        "--gtest_filter=OpeningTest.DISABLED_ClubFileAsAnotherUser", "--gtest_also_run_disabled_tests",
-                        static_cast<char*>(nullptr));
-                return 100;
-            },
-            120, true);
+        const int answer = RunTestAsOtherUser("OpeningTest.DISABLED_ClubFileAsAnotherUser", "VX_CLUB_FILE",
+                                              QFile::encodeName(path).toStdString(), 120);
         EXPECT_EQ(answer, 0) << "the checks as user " << uid << " failed (their output is above)";
     } else {
         ClubFileChecks(path);

@@ -263,6 +263,22 @@ TEST_F(ImportTest, ConversionGoesThroughTheScratchFileAndReplacesItsTarget)
     EXPECT_EQ(OpenProgressWindows(), 0);
 }
 
+// A league folder a group shares, with umask 002: the new file of a conversion is the group's to
+// write, as every new file of this user is, not private as the scratch it was built under.
+TEST_F(ImportTest, AConvertedFileGetsTheModeOfTheUsersUmask)
+{
+    MakeSource();
+    const QString target = m_app + "/Data/new league.mdb";
+    const mode_t before = ::umask(002);
+    Commands::ImportVexal4(m_source, target);
+    ::umask(before);
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join("\n").toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0664u);
+    EXPECT_EQ(Count(target, "tblPilot"), 3);
+}
+
 // The source's second pilot has a name longer than its field: the export writes it, the import
 // into the new file refuses it after the first pilot is in. Converting the file into itself
 // must leave it as it was.

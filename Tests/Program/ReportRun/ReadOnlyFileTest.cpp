@@ -432,15 +432,8 @@ TEST_F(ReadOnlyFileTest, EveryCommandOnAFileInAFolderThisUserCannotWriteGivesIts
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     const QByteArray before = Contents(path);
     if (::geteuid() == 0) {
-        const int answer = InChild(
-            [&] {
-                ::setenv("VX_LEAGUE_FILE", QFile::encodeName(path).constData(), 1);
-                ::execl("/proc/self/exe", "ReportRunTest",
-                        "--gtest_filter=ReadOnlyFileTest.DISABLED_LeagueFileAsAnotherUser",
-                        "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-                return 100;
-            },
-            300, true);
+        const int answer = RunTestAsOtherUser("ReadOnlyFileTest.DISABLED_LeagueFileAsAnotherUser", "VX_LEAGUE_FILE",
+                                              QFile::encodeName(path).toStdString(), 300);
         EXPECT_EQ(answer, 0) << "the table as user " << uid << " failed (its output is above)";
     } else {
         const QString other = NewLeague(QStringLiteral("other.mdb"));
