@@ -6,7 +6,6 @@
 #include <CDatabase.h>
 
 #include <Automation/DateTime.h>
-#include <Automation/UserInterface.h>
 #include <Automation/Variant.h>
 
 #include <QFile>
@@ -15,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkFiles.h"
 #include "TimesReporter.h"
 
 #include <cstdio>
@@ -72,14 +72,6 @@ struct Competition {
     }
     QString path;
     VXDatabase::CDatabase db;
-};
-
-class NoProgress : public Automation::IProgress {
-public:
-    void SetInfo(std::optional<double>, std::optional<QString>) override {}
-    void SetRange(double, double) override {}
-    void setRaiseErrorIfCanceled(bool) override {}
-    bool CancelPressed() const override { return false; }
 };
 
 // kSaves new pilots, then each of them saved again with a new first name.

@@ -172,14 +172,6 @@ bool IsKeyed(QStringView table, const QString& column)
     return false;
 }
 
-QStringList Statements()
-{
-    QStringList statements;
-    for (const Index& index : Indexes())
-        statements << StatementOf(index);
-    return statements;
-}
-
 void AddSearchIndexes(const Dao::Database& db, const QString& path)
 {
     QHash<QString, QString> held; // the statement of each index, by its name in small letters

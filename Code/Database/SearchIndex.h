@@ -35,9 +35,6 @@ QString Condition(const QString& column, const Automation::Variant& value);
 // True when the column of the table is a text that a search index keys.
 bool IsKeyed(QStringView table, const QString& column);
 
-// The statements that make the search indexes, for a new file.
-QStringList Statements();
-
 // Adds the search indexes the file lacks and replaces those made otherwise. A file this copy may
 // not write (another copy holds it, or it is write-protected) is searched without them, as before:
 // an index is never worth refusing a file for.

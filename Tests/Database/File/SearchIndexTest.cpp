@@ -139,9 +139,11 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
     db->CloseDB();
     const QStringList fromTemplate = SearchIndexStatements(path);
     ASSERT_EQ(fromTemplate.size(), 5);
-    for (const QString& sql : fromTemplate)
-        if (!sql.contains(QLatin1String("pilNumber")))
+    for (const QString& sql : fromTemplate) {
+        if (!sql.contains(QLatin1String("pilNumber"))) {
             EXPECT_TRUE(sql.contains(QLatin1String(" GLOB "))) << sql.toStdString();
+        }
+    }
     {
         // The indexes as the earlier version made them, and rows it wrote under its own fold.
         Dao::Database raw = Dao::OpenDatabase(path);
@@ -261,6 +263,30 @@ TEST_F(SearchIndex, TheLookupsOfTheRuleUseTheIndexes)
             text += CStr(plan.Fields(plan.FieldCount() - 1).Value()) + QLatin1Char('\n');
         plan.Close();
         EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << text.toStdString();
+    }
+}
+
+// A catalogue's pilot is looked up by his names as the file compares them: the pilot form finds
+// "Jürg Müller" typed as the export spells him, in capitals or with a blank, and no other.
+TEST_F(SearchIndex, RowsAreNamedByTheFold)
+{
+    auto db = NewFile("named.mdb");
+    for (const char* last : {"Müller", "Muller", "Mueller-Graf"})
+        AddPilot(*db, "Jürg", last);
+    const struct {
+        const char* first;
+        const char* last;
+        QList<int32_t> found;
+    } cases[] = {
+        {"Jürg", "Müller", {1}}, {"JUERG", "MUELLER ", {1}}, {" jürg", "muller", {2}}, {"Jurg", "Müller", {}},
+        {"Jürg", "Mueller-graf", {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        EXPECT_EQ(NaturalKey::RowsNamed(db->DatabaseObject(), QStringLiteral("lvwPilot"), QStringLiteral("pilPk"),
+                                        {QStringLiteral("pilLastName"), QStringLiteral("pilFirstName")},
+                                        {Variant(QString::fromUtf8(c.last)), Variant(QString::fromUtf8(c.first))}),
+                  c.found);
     }
 }
 
