@@ -3,6 +3,7 @@
 // replaces a file does it with a complete copy and only while this process holds the file's
 // lock. The data access of an open file lives in CDatabase.cpp.
 #include "CDatabase.h"
+#include "SearchIndex.h"
 
 #include <Automation/DateTime.h>
 #include <Automation/FileLock.h>
@@ -24,9 +25,6 @@
 using namespace Automation;
 
 namespace VXDatabase {
-
-// Brings a file made before the search indexes up to them (CDatabase.cpp).
-void AddSearchIndexes(const Dao::Database& db, const QString& path);
 
 namespace {
 
@@ -242,7 +240,7 @@ void CDatabase::OpenDB()
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
-        AddSearchIndexes(m_db, m_path);
+        SearchIndex::AddSearchIndexes(m_db, m_path);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);

@@ -1,10 +1,9 @@
-// Reading the whole-database document into an open file. The rules for changing an existing row
-// and for adding one differ on purpose: an existing turnpoint keeps its name and position and
-// takes only a new origin, an existing row keeps whatever the document leaves out (a pilot's
-// birthday, his attribute slots; his attribute rows are merged by attribute), and a new result
-// or turnpoint starts from Null rather than from the table's defaults. Which row of the file a
-// row of the document is follows the tables' natural keys (NaturalKey.h), as every other way
-// into the file does.
+// Reading the whole-database document into an open file, and the pilot and turnpoint documents:
+// the steps of an import, table after table. The checks of the whole document
+// (ImportXMLChecks.cpp), the writer of one table's rows (ImportXMLTableWriter.cpp) and the
+// reading of a row (ImportXMLRows.cpp) are files of their own. An existing row keeps whatever
+// the document leaves out (a pilot's birthday, his attribute slots; his attribute rows are merged
+// by attribute).
 //
 // A document comes from outside: it is read whole and every row is checked before the first one
 // is written (names, keys, characters, positions, the competition row, the results' pilots and
@@ -21,24 +20,11 @@
 #include "CRecordHandler.h"
 #include "EnumError.h"
 #include "HandlerTools.h"
-#include "NaturalKey.h"
+#include "ImportXMLParts.h"
 #include "modImportFile.h"
-#include "modValues.h"
 #include "modXMLExchange.h"
 
-#include <modTools.h>
-
-#include <Clipboard/PastedText.h>
-#include <Dao/DaoErrors.h>
-
-#include <QHash>
-#include <QSet>
-
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <map>
-#include <optional>
 
 using namespace Automation;
 
@@ -46,10 +32,8 @@ namespace VXDatabase::modImportXML {
 
 namespace {
 
+using namespace detail;
 using modImportFile::WholeNumber;
-
-using modXMLExchange::XMLDocument;
-using modXMLExchange::XMLNode;
 
 struct TableStep {
     const char* table;
@@ -108,1004 +92,6 @@ QString MemberName(ImportKind kind)
     return QStringLiteral("ImportDBFromXML");
 }
 
-QString UpdateSource()
-{
-    return ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("UpdateDBFromXML"));
-}
-
-// The columns whose text is read as a decimal number, with "," or "." as decimal separator, in
-// every table that has them.
-const QSet<QString>& DecimalNames()
-{
-    static const QSet<QString> names = {
-        "tasDistance",
-        "tasSSDistance",
-        "tasTopScore",
-        "tasTopSpeed",
-        "tasTopDistance",
-        "tasRankWeight",
-        "ttpDistanceDiff",
-        "ttpDistanceTotal",
-        "ttpAngle",
-        "ttpCircle",
-        "gliPk",
-        "gliFAIClass",
-        "manPk",
-        "trnPk",
-        "trnPositionLatitudeDecimal",
-        "trnPositionLatitudeDegree",
-        "trnPositionLatitudeMinute",
-        "trnPositionLatitudeSecond",
-        "trnPositionLongitudeDecimal",
-        "trnPositionLongitudeDegree",
-        "trnPositionLongitudeMinute",
-        "trnPositionLongitudeSecond",
-        "trnPositionEastings",
-        "trnPositionNorthings",
-        "trnPositionAltitude",
-        "trnPositionMapZone",
-        "geoPk",
-        "oriPk",
-    };
-    return names;
-}
-
-// A plain decimal number as the writer spells it ("-12.5", "7"), read without the field's
-// general conversion; anything else is left to the field.
-std::optional<double> PlainDecimal(QStringView text)
-{
-    if (text.size() > 40)
-        return std::nullopt;
-    char ascii[41] = {};
-    int n = 0;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == 'E' || u == 'e' || u == '+'))
-            return std::nullopt;
-        ascii[n++] = char(u);
-    }
-    double value = 0;
-    const auto [stop, error] = std::from_chars(ascii, ascii + n, value);
-    if (n == 0 || error != std::errc() || stop != ascii + n)
-        return std::nullopt;
-    return value;
-}
-
-// How messages name a row of the document and one of its attributes.
-QString ElementName(const QString& table, const XMLNode& row)
-{
-    const QString key = row.attributes.empty() ? QString() : row.attributes.front().value.toString();
-    return QStringLiteral("The element '%1' with key '%2' (line %3)").arg(table, key).arg(row.line);
-}
-
-QString FieldName(const modXMLExchange::XMLAttribute& attribute)
-{
-    return QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value);
-}
-
-// Keys the file can hold and that still leave the next new record a key of its own.
-constexpr int32_t kLargestKey = 2147483646;
-
-// The lowest key a row of the table holds. The key of a formula's competition parameters is the
-// formula's number, and a catalogue, which has no formula, keeps its row under 0; every other key
-// is given out by the file from 1.
-int32_t LowestKey(const QString& table)
-{
-    return table == QLatin1String("tblFormulaCompetition") ? 0 : 1;
-}
-
-struct Column {
-    Dao::Field field;
-    int type = 0;
-};
-
-// The document's key of a row and the file's key it was taken under, by table.
-using KeyMap = QHash<int32_t, int32_t>;
-using KeyMaps = QHash<QString, KeyMap>;
-
-using NaturalKey::Agree;
-using Identity = std::vector<NaturalKey::Field>;
-
-// The columns that hold a key of a table matched by identity: the document's key is written
-// as the key the file took that row under.
-const char* ReferredTable(const QString& table, const QString& column)
-{
-    static const struct {
-        const char* table;
-        const char* column;
-        const char* referred;
-    } references[] = {
-        {"tblAttributeValue", "attPk", "tblAttribute"},   {"tblGlider", "manPk", "tblManufacturer"},
-        {"tblPilot", "gliPk", "tblGlider"},               {"tblPilot", "avaPk1", "tblAttributeValue"},
-        {"tblPilot", "avaPk2", "tblAttributeValue"},      {"tblPilot", "avaPk3", "tblAttributeValue"},
-        {"tblPilot", "avaPk4", "tblAttributeValue"},      {"tblPilotAttribute", "pilPk", "tblPilot"},
-        {"tblPilotAttribute", "avaPk", "tblAttributeValue"}, {"tblCompetition", "attPk1", "tblAttribute"},
-        {"tblCompetition", "attPk2", "tblAttribute"},     {"tblCompetition", "attPk3", "tblAttribute"},
-        {"tblCompetition", "attPk4", "tblAttribute"},     {"tblResult", "pilPk", "tblPilot"},
-        {"tblTaskTurnpoint", "trnPk", "tblTurnpoint"},
-    };
-    for (const auto& reference : references)
-        if (table == QLatin1String(reference.table)
-            && column.compare(QLatin1String(reference.column), Qt::CaseInsensitive) == 0)
-            return reference.referred;
-    return nullptr;
-}
-
-[[noreturn]] void Refuse(const QString& text)
-{
-    Raise(enumErrorImportXML, UpdateSource(), text);
-}
-
-// Where one attribute of a row goes, and by which rule.
-struct Target {
-    Column* column = nullptr;
-    bool decimal = false; // read as a decimal number in a new row
-    bool origin = false;  // the one column of an existing turnpoint that is written; matched anew
-    bool taskDistance = false;
-    const KeyMap* referred = nullptr; // the keys the file took the rows of the table it names under
-};
-
-// One table of the file and the rows of the document for it. A row the document adds is added
-// whole, under its own key, starting from the table's defaults; a row that could not be filled
-// is not added.
-class TableWriter {
-public:
-    // origins: the file's origin for each origin key of the document, when the rows' origin
-    // keys are to be read through it rather than written as they stand.
-    // maps: the keys the file took the document's rows under, read for the columns that refer
-    // to a table matched by identity and, for such a table, filled.
-    TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
-                const QHash<int32_t, Variant>* origins, KeyMaps& maps)
-        : m_db(db), m_table(table), m_keyName(keyName), m_origins(origins), m_maps(maps),
-          m_identity(NaturalKey::Of(table))
-    {
-    }
-    ~TableWriter()
-    {
-        try {
-            if (m_rs && m_rs.EditMode() != Dao::dbEditNone)
-                m_rs.CancelUpdate();
-            if (m_rs)
-                m_rs.Close();
-        } catch (const Error&) {
-            // Closing after a failure: the failure itself is what the caller must see.
-        }
-    }
-
-    // The keys of the rows added, and of the rows the file held before and the document changed;
-    // how many of both the file took under another key than the document's.
-    // The rows of the file the document held as they stand, unchanged, are counted apart, so an
-    // import read again tells that it changed nothing and marks no task.
-    struct Keys {
-        QSet<int32_t> added, changed, unchanged;
-        QStringList addedNames; // how a message names each row added, in the document's order
-        int rekeyed = 0;
-    };
-
-    Keys Write(const std::vector<const XMLNode*>& rows)
-    {
-        m_rs = m_db.OpenRecordset(m_table, Dao::dbOpenTable);
-        ReadRows();
-        KeyMap& taken = m_maps[m_table];
-        // A record the file must take under another key gets one that neither the file nor a
-        // later row of the document holds, so that no other row of the document loses its own.
-        int32_t nextKey = 0;
-        for (auto held = m_rows.constBegin(); held != m_rows.constEnd(); ++held)
-            nextKey = std::max(nextKey, held.key());
-        for (const XMLNode* row : rows)
-            nextKey = std::max(nextKey, *WholeNumber(row->attributes.front().value));
-        const std::vector<std::optional<int32_t>> same = m_identity ? SameRecords(rows) : std::vector<std::optional<int32_t>>();
-        Keys keys;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const XMLNode* row = rows[r];
-            const int32_t key = *WholeNumber(row->attributes.front().value);
-            try {
-                // The first element of a key the file did not hold adds the row; any later one
-                // changes it. A table matched by identity takes the row the same record holds.
-                std::optional<int32_t> into;
-                if (m_identity) {
-                    const auto earlier = taken.constFind(key);
-                    into = earlier != taken.constEnd() ? std::optional<int32_t>(*earlier) : same[r];
-                } else if (m_rows.contains(key)) {
-                    into = key;
-                }
-                CheckHolders(*row, into);
-                if (!into) {
-                    CheckNamed(*row);
-                    if (!m_rows.contains(key))
-                        m_rs.AddNew(Variant(key));
-                    else if (nextKey < kLargestKey)
-                        m_rs.AddNew(Variant(++nextKey));
-                    else
-                        m_rs.AddNew();
-                    AddRow(*row);
-                    m_rs.Update();
-                    m_rs.setBookmark(m_rs.LastModified());
-                    const int32_t added = CLng(m_rs.Fields(m_keyName).Value());
-                    m_rows.insert(added, m_rs.Bookmark());
-                    keys.added.insert(added);
-                    keys.addedNames << NameOfRow();
-                    into = added;
-                } else {
-                    m_rs.setBookmark(m_rows.value(*into));
-                    const QList<Variant> before = RowValues(m_rs);
-                    m_rs.Edit();
-                    ChangeRow(*row);
-                    const bool same = RowValues(m_rs) == before;
-                    if (same)
-                        m_rs.CancelUpdate();
-                    else
-                        m_rs.Update();
-                    if (!keys.added.contains(*into))
-                        (same ? keys.unchanged : keys.changed).insert(*into);
-                }
-                HoldValues(*into);
-                if (m_identity && !taken.contains(key)) {
-                    taken.insert(key, *into);
-                    if (*into != key)
-                        ++keys.rekeyed;
-                }
-            } catch (...) {
-                modImportFile::RaiseAt(ElementName(m_table, *row));
-            }
-        }
-        keys.unchanged.subtract(keys.changed);
-        return keys;
-    }
-
-private:
-    // The columns whose value names one record of the table: a second record with it would make
-    // the file's own record unsaveable and give one person's results to the other.
-    static std::vector<const char*> HeldColumns(const QString& table)
-    {
-        if (table == QLatin1String("tblPilot"))
-            return {"pilNumber", "pilIDGlobal"};
-        if (table == QLatin1String("tblTurnpoint"))
-            return {"trnID"};
-        return {};
-    }
-
-    // How a message names the record the recordset stands on.
-    QString NameOfRow() const
-    {
-        if (m_table == QLatin1String("tblPilot"))
-            return (CStr(NullToText(m_rs.Fields("pilFirstName").Value())) + QLatin1Char(' ')
-                    + CStr(NullToText(m_rs.Fields("pilLastName").Value())))
-                .trimmed();
-        if (m_table == QLatin1String("tblTurnpoint"))
-            return CStr(NullToText(m_rs.Fields("trnName").Value()));
-        return CStr(m_rs.Fields(m_keyName).Value());
-    }
-
-    static Variant NullToText(const Variant& value) { return value.IsNull() ? Variant(QString()) : value; }
-
-    // How a message names the record a row of the document holds.
-    QString NameInDocument(const XMLNode& row) const
-    {
-        auto text = [&](const char* name) {
-            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, name);
-            return attribute ? attribute->value.toString() : QString();
-        };
-        if (m_table == QLatin1String("tblPilot"))
-            return (text("pilFirstName") + QLatin1Char(' ') + text("pilLastName")).trimmed();
-        if (m_table == QLatin1String("tblTurnpoint"))
-            return text("trnName");
-        return row.attributes.front().value.toString();
-    }
-
-    static const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
-    {
-        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
-            if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return &attribute;
-        return nullptr;
-    }
-
-    // A held value as the key compares it; a number as the number it spells.
-    static QString HeldText(QStringView text)
-    {
-        if (const std::optional<double> number = PlainDecimal(text))
-            return NaturalKey::Folded(Variant(*number));
-        return NaturalKey::Folded(Variant(text.toString()));
-    }
-
-    // A row that would give a second record a start number, global ID or turnpoint ID is
-    // refused, naming both; into is the row of the file the row is written into, none for a new one.
-    void CheckHolders(const XMLNode& row, std::optional<int32_t> into)
-    {
-        for (const char* column : HeldColumns(m_table)) {
-            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
-            if (!attribute || attribute->value.isEmpty())
-                continue;
-            const auto holder = m_holders[QLatin1String(column)].constFind(HeldText(attribute->value));
-            if (holder == m_holders[QLatin1String(column)].constEnd() || (into && *holder == *into))
-                continue;
-            m_rs.setBookmark(m_rows.value(*holder));
-            Refuse(QStringLiteral("the field '%1' gives %2 the value '%3', which belongs to %4 (key %5) already.")
-                       .arg(attribute->name, NameInDocument(row), attribute->value, NameOfRow())
-                       .arg(*holder));
-        }
-    }
-
-    // The held values of the row of the file under key, as it now stands.
-    void HoldValues(int32_t key)
-    {
-        const std::vector<const char*> columns = HeldColumns(m_table);
-        if (columns.empty())
-            return;
-        m_rs.setBookmark(m_rows.value(key));
-        for (const char* column : columns) {
-            QHash<QString, int32_t>& holders = m_holders[QLatin1String(column)];
-            QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
-            const QString old = values.value(key);
-            if (!old.isEmpty() && holders.value(old) == key)
-                holders.remove(old);
-            const QString now = NaturalKey::Folded(m_rs.Fields(QLatin1String(column)).Value());
-            values.insert(key, now);
-            if (!now.isEmpty() && !holders.contains(now))
-                holders.insert(now, key);
-        }
-    }
-
-    // No import adds a pilot without a last name or a turnpoint without a name: no form could
-    // find, name or save such a record again.
-    void CheckNamed(const XMLNode& row) const
-    {
-        const char* name = m_table == QLatin1String("tblPilot")       ? "pilLastName"
-                           : m_table == QLatin1String("tblTurnpoint") ? "trnName"
-                                                                      : nullptr;
-        if (!name)
-            return;
-        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, name);
-        if (!attribute)
-            Refuse(QStringLiteral("the file holds no record under this key, and the element names none (no field "
-                                  "'%1'), so it is no record to add.")
-                       .arg(QLatin1String(name)));
-        if (attribute->value.trimmed().isEmpty())
-            Refuse(QStringLiteral("the field '%1' is empty; a record without it cannot be added.")
-                       .arg(QLatin1String(name)));
-    }
-
-    void ReadRows()
-    {
-        const Dao::Field key = m_rs.Fields(m_keyName);
-        std::vector<Dao::Field> fields;
-        if (m_identity)
-            for (const NaturalKey::Field& field : *m_identity)
-                fields.push_back(m_rs.Fields(QLatin1String(field.column)));
-        while (!m_rs.EOF_()) {
-            const int32_t rowKey = CLng(key.Value());
-            m_rows.insert(rowKey, m_rs.Bookmark());
-            if (m_identity) {
-                QList<Variant> values;
-                for (const Dao::Field& field : fields)
-                    values << field.Value();
-                m_byName[FirstFields(values)] << rowKey;
-                m_identities.insert(rowKey, values);
-            }
-            m_rs.MoveNext();
-        }
-        for (auto row = m_rows.constBegin(); row != m_rows.constEnd(); ++row)
-            HoldValues(row.key());
-    }
-
-    // The fields that must always agree, as one text to look rows up by.
-    QString FirstFields(const QList<Variant>& values) const
-    {
-        QStringList parts;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            if ((*m_identity)[size_t(i)].agree == Agree::Always)
-                parts << NaturalKey::Folded(values[i]);
-        return parts.join(QChar(0x1f));
-    }
-
-    // True when the row names every field of its natural key that must always agree; a row of
-    // only a key and a value is read as a change of the record under that key.
-    bool NamesItsKey(const XMLNode& row) const
-    {
-        for (const NaturalKey::Field& field : *m_identity)
-            if (field.agree == Agree::Always && !AttributeOf(row, field.column))
-                return false;
-        return true;
-    }
-
-    // The document row's identity fields as the file would store them: a key through the keys
-    // the file took its table's rows under, an origin through this file's origin for it, any
-    // other text as its column converts it. A text the column refuses is left to the write,
-    // which names it.
-    QList<Variant> DocumentIdentity(const XMLNode& row)
-    {
-        QList<Variant> values;
-        for (const NaturalKey::Field& field : *m_identity) {
-            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, field.column);
-            Variant value = Variant::Null();
-            const QLatin1String column(field.column);
-            if (attribute && !attribute->value.isEmpty()) {
-                if (const char* referred = ReferredTable(m_table, column)) {
-                    const std::optional<int32_t> key = WholeNumber(attribute->value);
-                    value = key ? Variant(m_maps.value(QLatin1String(referred)).value(*key, *key))
-                                : Variant(attribute->value.toString());
-                } else if (column == QLatin1String("oriPk")) {
-                    if (m_origins)
-                        value = MatchedOrigin(attribute->value);
-                    else if (const std::optional<double> number = PlainDecimal(attribute->value))
-                        value = Variant(*number);
-                    else
-                        value = Variant(attribute->value.toString());
-                } else if (field.agree == Agree::DayWhereBoth) {
-                    Column& target = ColumnOf(column);
-                    try {
-                        m_rs.AddNew();
-                        SetText(target, attribute->value);
-                        value = target.field.Value();
-                    } catch (const Error&) {
-                        value = Variant::Null();
-                    }
-                    m_rs.CancelUpdate();
-                } else {
-                    value = Variant(attribute->value.toString());
-                }
-            }
-            values << value;
-        }
-        return values;
-    }
-
-    // The file's row of the record each row of the document holds, which no other row of the
-    // document takes: found before the first row is written, so that the order of the rows
-    // decides nothing. The rows whose global ID, birthday or turnpoint ID agrees with a record
-    // of the file where both hold one take theirs first; the others then take what is left.
-    // Among a row's records of equal strength, the one under the document's key, else the
-    // lowest key. None: the record is new to the file. A row that names no natural key (only
-    // its key and a value) is the record under its key, when the file holds it.
-    std::vector<std::optional<int32_t>> SameRecords(const std::vector<const XMLNode*>& rows)
-    {
-        struct Candidate {
-            int strength;
-            int32_t key;
-        };
-        std::vector<std::optional<int32_t>> same(rows.size());
-        std::vector<std::vector<Candidate>> candidates(rows.size());
-        QSet<int32_t> seenKeys;
-        std::vector<size_t> open;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
-            // A later element of a key is the same row as the first; Write follows the first.
-            if (seenKeys.contains(key))
-                continue;
-            seenKeys.insert(key);
-            if (!NamesItsKey(*rows[r])) {
-                if (m_rows.contains(key))
-                    same[r] = key;
-                continue;
-            }
-            const QList<Variant> identity = DocumentIdentity(*rows[r]);
-            for (int32_t fileKey : m_byName.value(FirstFields(identity)))
-                if (const std::optional<int> strength = NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
-                    candidates[r].push_back({*strength, fileKey});
-            // A turnpoint ID names the place that holds it: a turnpoint of that name holding the
-            // row's ID is its place, wherever the two files put it.
-            if (const modXMLExchange::XMLAttribute* id = m_table == QLatin1String("tblTurnpoint")
-                                                             ? AttributeOf(*rows[r], "trnID")
-                                                             : nullptr;
-                id && !id->value.isEmpty()) {
-                const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText(id->value));
-                if (holder != m_holders[QStringLiteral("trnID")].constEnd()
-                    && NaturalKey::Folded(m_identities[*holder][0]) == NaturalKey::Folded(identity[0]))
-                    candidates[r].push_back({int(m_identity->size()) + 1, *holder});
-            }
-            std::sort(candidates[r].begin(), candidates[r].end(), [&](const Candidate& a, const Candidate& b) {
-                if (a.strength != b.strength)
-                    return a.strength > b.strength;
-                if ((a.key == key) != (b.key == key))
-                    return a.key == key;
-                return a.key < b.key;
-            });
-            open.push_back(r);
-        }
-        QSet<int32_t> taken;
-        for (const std::optional<int32_t>& key : same)
-            if (key)
-                taken.insert(*key);
-        for (const bool strongOnly : {true, false})
-            for (size_t r : open) {
-                if (same[r])
-                    continue;
-                for (const Candidate& candidate : candidates[r]) {
-                    if (strongOnly && candidate.strength == 0)
-                        break;
-                    if (taken.contains(candidate.key))
-                        continue;
-                    same[r] = candidate.key;
-                    taken.insert(candidate.key);
-                    break;
-                }
-            }
-        if (m_table == QLatin1String("tblPilotAttribute"))
-            SameAttributes(rows, open, same, taken);
-        return same;
-    }
-
-    // A pilot holds one value of an attribute: a row giving him another value of an attribute
-    // he holds replaces his stored one, and the values of his other attributes stay.
-    void SameAttributes(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
-                        std::vector<std::optional<int32_t>>& same, QSet<int32_t>& taken)
-    {
-        QHash<int32_t, int32_t> attributeOf; // by value key
-        {
-            Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT avaPk, attPk FROM tblAttributeValue"),
-                                                   Dao::dbOpenSnapshot);
-            for (; !rs.EOF_(); rs.MoveNext())
-                if (!rs.Fields(1).Value().IsNull())
-                    attributeOf.insert(CLng(rs.Fields(0).Value()), CLng(rs.Fields(1).Value()));
-            rs.Close();
-        }
-        auto attribute = [&](const Variant& value) {
-            return IsBlank(value) ? -1 : attributeOf.value(CLng(value), -1);
-        };
-        QHash<QString, QList<int32_t>> byPilotAttribute;
-        for (auto row = m_identities.constBegin(); row != m_identities.constEnd(); ++row)
-            if (!IsBlank(row.value()[0]))
-                byPilotAttribute[NaturalKey::Folded(row.value()[0]) + QLatin1Char(' ')
-                                 + QString::number(attribute(row.value()[1]))]
-                    << row.key();
-        for (size_t r : open) {
-            if (same[r])
-                continue;
-            const QList<Variant> identity = DocumentIdentity(*rows[r]);
-            if (IsBlank(identity[0]) || attribute(identity[1]) < 0)
-                continue;
-            QList<int32_t> held = byPilotAttribute.value(NaturalKey::Folded(identity[0]) + QLatin1Char(' ')
-                                                         + QString::number(attribute(identity[1])));
-            std::sort(held.begin(), held.end());
-            for (int32_t key : std::as_const(held))
-                if (!taken.contains(key)) {
-                    same[r] = key;
-                    taken.insert(key);
-                    break;
-                }
-        }
-    }
-
-    Column& ColumnOf(const QString& name)
-    {
-        auto found = m_columns.find(name);
-        if (found == m_columns.end()) {
-            const Dao::Field field = m_rs.Fields(name);
-            found = m_columns.emplace(name, Column{field, field.Type()}).first;
-        }
-        return found->second;
-    }
-
-    // The targets of a row's attributes; the rows of a table mostly repeat the names of the row
-    // before, so they are looked up once for all of them.
-    const std::vector<Target>& ShapeOf(const XMLNode& row)
-    {
-        bool same = m_shapeNames.size() == row.attributes.size();
-        for (size_t i = 0; same && i < row.attributes.size(); ++i)
-            same = m_shapeNames[i] == row.attributes[i].name;
-        if (same)
-            return m_shape;
-        m_shapeNames.clear();
-        m_shape.clear();
-        for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-            m_shapeNames.push_back(attribute.name);
-            Target target;
-            target.column = &ColumnOf(attribute.name);
-            target.decimal = DecimalNames().contains(attribute.name);
-            target.origin = attribute.name.compare(QLatin1String("oriPk"), Qt::CaseInsensitive) == 0;
-            target.taskDistance = attribute.name.compare(QLatin1String("tasDistance"), Qt::CaseInsensitive) == 0;
-            if (const char* referred = ReferredTable(m_table, attribute.name))
-                target.referred = &m_maps[QLatin1String(referred)];
-            m_shape.push_back(target);
-        }
-        return m_shape;
-    }
-
-    // Sets the columns to Null; the list is looked up once per table.
-    void SetNull(std::vector<Column*>& columns, std::initializer_list<const char*> names)
-    {
-        if (columns.empty())
-            for (const char* name : names)
-                columns.push_back(&ColumnOf(QLatin1String(name)));
-        for (Column* column : columns)
-            column->field.setValue(Variant::Null());
-    }
-
-    // The attribute's text as the column's value. The document cannot tell an empty text from
-    // Null, and writes every Null it does not leave out as the empty text, so the empty text
-    // comes back as Null. Plain decimals are read here; every other text is converted by the
-    // field as any text assigned to a column.
-    static void SetText(Column& column, QStringView text)
-    {
-        if (text.isEmpty()) {
-            column.field.setValue(Variant::Null());
-            return;
-        }
-        switch (column.type) {
-        case Dao::dbByte:
-        case Dao::dbInteger:
-        case Dao::dbLong:
-        case Dao::dbSingle:
-        case Dao::dbDouble:
-        case Dao::dbNumeric:
-            if (const auto number = PlainDecimal(text)) {
-                column.field.setValue(Variant(*number));
-                return;
-            }
-            break;
-        default: break;
-        }
-        column.field.setValue(Variant(text.toString()));
-    }
-
-    // True when the text is the stored text as the exchange documents spell it: the file's own
-    // export read back keeps "Jürg" rather than taking the document's "Juerg".
-    static bool IsSpelledAsStored(const Column& column, QStringView text)
-    {
-        const Variant stored = column.field.Value();
-        return stored.IsString() && !text.isEmpty() && modTools::SpelledOut(stored.StringValue()) == text;
-    }
-
-    static void SetDecimal(Column& column, QStringView text)
-    {
-        const std::optional<double> plain = PlainDecimal(text);
-        column.field.setValue(Variant(plain ? *plain : modTools::ParseDecimal(text.toString())));
-    }
-
-    // A key of a row the file took under another key is written as that key; true when written.
-    static bool SetReferred(const Target& target, QStringView text)
-    {
-        if (!target.referred || text.isEmpty())
-            return false;
-        const std::optional<int32_t> key = WholeNumber(text);
-        const auto taken = key ? target.referred->constFind(*key) : target.referred->constEnd();
-        if (taken == target.referred->constEnd())
-            return false;
-        target.column->field.setValue(Variant(*taken));
-        return true;
-    }
-
-    // This file's origin for the document's origin key; Null where the file has none for it.
-    Variant MatchedOrigin(QStringView text) const
-    {
-        const std::optional<int32_t> key = WholeNumber(text);
-        return key ? m_origins->value(*key, Variant::Null()) : Variant::Null();
-    }
-
-    void ChangeRow(const XMLNode& row)
-    {
-        const bool task = m_table == QLatin1String("tblTask");
-        const bool turnpoint = m_table == QLatin1String("tblTurnpoint");
-        const std::vector<Target>& shape = ShapeOf(row);
-        for (size_t i = 1; i < row.attributes.size(); ++i) {
-            const QStringView text = row.attributes[i].value;
-            const Target& target = shape[i];
-            try {
-                if (SetReferred(target, text))
-                    continue;
-                if (turnpoint) {
-                    if (target.origin && !text.isEmpty()) {
-                        // An origin this file cannot match leaves the turnpoint's own.
-                        if (!m_origins)
-                            SetDecimal(*target.column, text);
-                        else if (const Variant origin = MatchedOrigin(text); !origin.IsNull())
-                            target.column->field.setValue(origin);
-                    }
-                } else if (m_origins && target.origin) {
-                    target.column->field.setValue(text.isEmpty() ? Variant::Null() : MatchedOrigin(text));
-                } else if (task && target.taskDistance) {
-                    SetDecimal(*target.column, text);
-                } else if (!IsSpelledAsStored(*target.column, text)) {
-                    SetText(*target.column, text);
-                }
-            } catch (...) {
-                modImportFile::RaiseAt(FieldName(row.attributes[i]));
-            }
-        }
-    }
-
-    // The row starts with its key and the table's defaults; the key is not written again.
-    void AddRow(const XMLNode& row)
-    {
-        if (m_table == QLatin1String("tblPilot")) {
-            SetNull(m_addNulls, {"avaPk1", "avaPk2", "avaPk3", "avaPk4"});
-        } else if (m_table == QLatin1String("tblResult")) {
-            if (m_addNulls.empty()) {
-                const QStringList& columns = modXMLExchange::DatabaseTable(m_table)->attributes;
-                for (qsizetype i = 1; i < columns.size(); ++i)
-                    m_addNulls.push_back(&ColumnOf(columns[i]));
-            }
-            for (Column* column : m_addNulls)
-                column->field.setValue(Variant::Null());
-            ColumnOf(QStringLiteral("resPositionLatitudeDecimal")).field.setValue(Variant(0.0));
-        } else if (m_table == QLatin1String("tblTurnpoint")) {
-            SetNull(m_addNulls,
-                {"trnName", "trnID", "trnPositionType", "trnPositionLatitudeDecimal", "trnPositionLatitudeDirection",
-                    "trnPositionLatitudeDegree", "trnPositionLatitudeMinute", "trnPositionLatitudeSecond",
-                    "trnPositionLongitudeDecimal", "trnPositionLongitudeDirection", "trnPositionLongitudeDegree",
-                    "trnPositionLongitudeMinute", "trnPositionLongitudeSecond", "trnPositionEastings",
-                    "trnPositionNorthings", "trnPositionAltitude", "trnPositionMapZone", "geoPk", "oriPk"});
-        }
-        const std::vector<Target>& shape = ShapeOf(row);
-        for (size_t i = 1; i < row.attributes.size(); ++i) {
-            const QStringView text = row.attributes[i].value;
-            const Target& target = shape[i];
-            try {
-                if (SetReferred(target, text))
-                    continue;
-                if (m_origins && target.origin) {
-                    if (!text.isEmpty())
-                        target.column->field.setValue(MatchedOrigin(text));
-                } else if (target.decimal) {
-                    // An empty decimal keeps the value the new row starts with.
-                    if (!text.isEmpty())
-                        SetDecimal(*target.column, text);
-                } else {
-                    SetText(*target.column, text);
-                }
-            } catch (...) {
-                modImportFile::RaiseAt(FieldName(row.attributes[i]));
-            }
-        }
-    }
-
-    Dao::Database m_db;
-    QString m_table;
-    QString m_keyName;
-    const QHash<int32_t, Variant>* m_origins;
-    KeyMaps& m_maps;
-    const Identity* m_identity;
-    QHash<int32_t, QList<Variant>> m_identities; // the identity fields of the rows the file held
-    QHash<QString, QList<int32_t>> m_byName;       // those rows by the fields that always agree
-    QHash<QString, QHash<QString, int32_t>> m_holders; // by held column: the row holding each value
-    QHash<QString, QHash<int32_t, QString>> m_held;    // by held column: each row's value
-    Dao::Recordset m_rs;
-    std::map<QString, Column> m_columns; // by name as written; stable for the shapes below
-    std::vector<QString> m_shapeNames;
-    std::vector<Target> m_shape;
-    std::vector<Column*> m_addNulls;
-    QHash<int32_t, Dao::Bookmark> m_rows;
-};
-
-void CheckGliderClass(const XMLNode& row)
-{
-    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
-        if (attribute.name.compare(QLatin1String("gliFAIClass"), Qt::CaseInsensitive) == 0)
-            modImportFile::CheckGliderClass(attribute.value, ElementName(QStringLiteral("tblGlider"), row),
-                                            enumErrorImportXML, UpdateSource());
-}
-
-// Every row of the table in the document: its first attribute the table's key, holding a whole
-// number, and every attribute a column of the table.
-void CheckRows(const Dao::Database& db, const XMLDocument& document, const QString& table)
-{
-    const modXMLExchange::ExchangeTable* exchange = modXMLExchange::DatabaseTable(table);
-    QSet<QString> columns;
-    {
-        Dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0"), Dao::dbOpenSnapshot);
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            columns.insert(rs.Fields(i).Name().toCaseFolded());
-        rs.Close();
-    }
-    const bool competition = table == QLatin1String("tblCompetition");
-    std::vector<QString> checked; // the names of the last row found sound
-    // What each attribute of a row with those names is, found once for the rows that repeat them.
-    enum class Role { Other, PositionType, LatitudeDirection, LongitudeDirection };
-    struct Attribute {
-        Role role = Role::Other;
-        bool position = false; // a part of a position, whose number is checked
-        bool latitude = false;
-        bool part = false;     // the decimal value or the degrees, which a hemisphere signs
-    };
-    std::vector<Attribute> shape;
-    for (int index : document.ElementsByTagName(table)) {
-        const XMLNode& row = document.Node(index);
-        if (row.attributes.empty())
-            continue;
-        const modXMLExchange::XMLAttribute& key = row.attributes.front();
-        bool same = checked.size() == row.attributes.size();
-        for (size_t i = 0; same && i < row.attributes.size(); ++i)
-            same = checked[i] == row.attributes[i].name;
-        if (!same) {
-            if (key.name.compare(exchange->KeyName(), Qt::CaseInsensitive) != 0)
-                Refuse(QStringLiteral("The first attribute of a row of '%1' is '%2', not its key '%3'.")
-                           .arg(table, key.name, exchange->KeyName()));
-            QSet<QString> seen;
-            for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-                const QString column = attribute.name.toCaseFolded();
-                if (!columns.contains(column))
-                    Refuse(QStringLiteral("The attribute '%1' of a row of '%2' is no column of the table.")
-                               .arg(attribute.name, table));
-                // Names differing in letter case only are one column, and a second value for the
-                // key would move the row to another key.
-                if (seen.contains(column))
-                    Refuse(
-                        QStringLiteral("The column '%1' is given twice in a row of '%2'.").arg(attribute.name, table));
-                seen.insert(column);
-            }
-            shape.clear();
-            for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
-                const QString& name = attribute.name;
-                Attribute what;
-                if (name.endsWith(QLatin1String("PositionType"), Qt::CaseInsensitive))
-                    what.role = Role::PositionType;
-                else if (name.endsWith(QLatin1String("LatitudeDirection"), Qt::CaseInsensitive))
-                    what.role = Role::LatitudeDirection;
-                else if (name.endsWith(QLatin1String("LongitudeDirection"), Qt::CaseInsensitive))
-                    what.role = Role::LongitudeDirection;
-                what.position = name.contains(QLatin1String("Position"), Qt::CaseInsensitive);
-                what.latitude = name.contains(QLatin1String("Latitude"), Qt::CaseInsensitive);
-                what.part = name.endsWith(QLatin1String("Decimal"), Qt::CaseInsensitive)
-                    || name.endsWith(QLatin1String("Degree"), Qt::CaseInsensitive);
-                shape.push_back(what);
-            }
-        }
-        const std::optional<int32_t> keyValue = WholeNumber(key.value);
-        if (!keyValue)
-            Refuse(QStringLiteral("The key %1 of a row of '%2' is no whole number: '%3'.")
-                       .arg(key.name, table, key.value));
-        if (*keyValue < LowestKey(table) || *keyValue > kLargestKey)
-            Refuse(QStringLiteral("%1: the key %2 must lie between %3 and %4.")
-                       .arg(ElementName(table, row), key.name)
-                       .arg(LowestKey(table))
-                       .arg(kLargestKey));
-        if (competition && *keyValue != 1)
-            Refuse(QStringLiteral("%1: a file holds one competition row, with key 1.").arg(ElementName(table, row)));
-        if (table == QLatin1String("tblGlider"))
-            CheckGliderClass(row);
-        bool utm = false;
-        QStringView latitudeDirection, longitudeDirection;
-        for (size_t i = 0; i < row.attributes.size(); ++i) {
-            const QStringView value = row.attributes[i].value;
-            switch (shape[i].role) {
-            case Role::PositionType: utm = modImportFile::IsUTM(value); break;
-            case Role::LatitudeDirection: latitudeDirection = value.trimmed(); break;
-            case Role::LongitudeDirection: longitudeDirection = value.trimmed(); break;
-            case Role::Other: break;
-            }
-        }
-        for (size_t i = 0; i < row.attributes.size(); ++i) {
-            const modXMLExchange::XMLAttribute& attribute = row.attributes[i];
-            // The row is named only for a fault: most documents have many rows and none.
-            if (Clipboard::FirstForeignCharacter(attribute.value, true) >= 0)
-                modImportFile::CheckRecordCharacters(attribute.value, attribute.name, ElementName(table, row),
-                                                     enumErrorImportXML, UpdateSource());
-            if (attribute.value.isEmpty() || !shape[i].position)
-                continue;
-            const QString text = attribute.value.toString();
-            // A value that is no number at all is refused by its column when it is written.
-            std::optional<double> number = PlainDecimal(attribute.value);
-            if (!number && modTools::IsDecimalText(text))
-                number = modTools::ParseDecimal(text);
-            if (number && !modImportFile::PositionFault(attribute.name, *number, utm).isEmpty())
-                modImportFile::CheckPosition(attribute.name, *number, utm, ElementName(table, row),
-                                             enumErrorImportXML, UpdateSource());
-            // The file keeps a position's size and its hemisphere apart: a negative value beside a
-            // hemisphere is no place on earth.
-            if (number && *number < 0) {
-                const QStringView direction = shape[i].latitude ? latitudeDirection : longitudeDirection;
-                if (shape[i].part && !direction.isEmpty())
-                    Refuse(QStringLiteral("%1: the field '%2' holds %3, a negative value beside the hemisphere '%4'.")
-                               .arg(ElementName(table, row), attribute.name, text, direction.toString()));
-            }
-        }
-        if (same)
-            continue;
-        checked.clear();
-        for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
-            checked.push_back(attribute.name);
-    }
-}
-
-const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
-{
-    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
-        if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return &attribute;
-    return nullptr;
-}
-
-// The key a row's field refers to; none for an empty field. A text that is no whole number is
-// refused, naming the row and the field.
-std::optional<int32_t> KeyIn(const QString& table, const XMLNode& row, const modXMLExchange::XMLAttribute& field)
-{
-    const std::optional<int32_t> key = WholeNumber(field.value);
-    if (!key && !field.value.isEmpty())
-        Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
-                   .arg(ElementName(table, row), field.name, field.value));
-    return key;
-}
-
-// The keys a table holds, in the file and in the document together.
-QSet<int32_t> KeysAfterImport(const Dao::Database& db, const XMLDocument& document, const QString& table)
-{
-    const QString keyName = modXMLExchange::DatabaseTable(table)->KeyName();
-    QSet<int32_t> keys;
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + keyName + QStringLiteral(" FROM ") + table,
-                                         Dao::dbOpenSnapshot);
-    for (; !rs.EOF_(); rs.MoveNext())
-        keys.insert(CLng(rs.Fields(0).Value()));
-    rs.Close();
-    for (int index : document.ElementsByTagName(table))
-        if (!document.Node(index).attributes.empty())
-            keys.insert(*WholeNumber(document.Node(index).attributes.front().value));
-    return keys;
-}
-
-// The results as they will stand after the import: one per pilot and task, and none for a
-// pilot or task that neither the file nor the document holds. A second result of one pair
-// would be scored twice; one without its pilot or task could never be reached or removed.
-void CheckResults(const Dao::Database& db, const XMLDocument& document)
-{
-    struct Pair {
-        Variant pilot, task;
-        const XMLNode* element = nullptr; // the row of the document that gave it last
-    };
-    QHash<int32_t, Pair> results;
-    {
-        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk, pilPk, tasPk FROM tblResult"),
-                                             Dao::dbOpenSnapshot);
-        for (; !rs.EOF_(); rs.MoveNext())
-            results.insert(CLng(rs.Fields(0).Value()), Pair{rs.Fields(1).Value(), rs.Fields(2).Value(), nullptr});
-        rs.Close();
-    }
-    const std::vector<int>& rows = document.ElementsByTagName(QStringLiteral("tblResult"));
-    if (rows.empty())
-        return;
-    auto keyOf = [](const XMLNode& row, const char* name, Variant& value) {
-        if (const modXMLExchange::XMLAttribute* field = AttributeOf(row, name)) {
-            const std::optional<int32_t> key = KeyIn(QStringLiteral("tblResult"), row, *field);
-            value = key ? Variant(*key) : Variant::Null();
-        }
-    };
-    for (int index : rows) {
-        const XMLNode& row = document.Node(index);
-        if (row.attributes.empty())
-            continue;
-        const int32_t key = *WholeNumber(row.attributes.front().value);
-        auto found = results.find(key);
-        if (found == results.end())
-            found = results.insert(key, Pair{Variant::Null(), Variant::Null(), nullptr});
-        keyOf(row, "pilPk", found->pilot);
-        keyOf(row, "tasPk", found->task);
-        found->element = &row;
-    }
-    const QSet<int32_t> pilots = KeysAfterImport(db, document, QStringLiteral("tblPilot"));
-    const QSet<int32_t> tasks = KeysAfterImport(db, document, QStringLiteral("tblTask"));
-    QList<int32_t> order = results.keys();
-    std::sort(order.begin(), order.end());
-    QHash<QPair<int32_t, int32_t>, int32_t> pairs;
-    for (int32_t resultKey : std::as_const(order)) {
-        const Pair& pair = results[resultKey];
-        const QString where = pair.element ? ElementName(QStringLiteral("tblResult"), *pair.element) : QString();
-        if (pair.element && !pair.pilot.IsNull() && !pilots.contains(CLng(pair.pilot)))
-            Refuse(QStringLiteral("%1: the pilot %2 is neither in the file nor in the document.")
-                       .arg(where)
-                       .arg(CLng(pair.pilot)));
-        if (pair.element && !pair.task.IsNull() && !tasks.contains(CLng(pair.task)))
-            Refuse(QStringLiteral("%1: the task %2 is neither in the file nor in the document.")
-                       .arg(where)
-                       .arg(CLng(pair.task)));
-        if (pair.pilot.IsNull() || pair.task.IsNull())
-            continue;
-        const QPair<int32_t, int32_t> both(CLng(pair.pilot), CLng(pair.task));
-        const auto other = pairs.constFind(both);
-        // Two results the file held already are no fault of the document.
-        if (other != pairs.constEnd() && (pair.element || results[other.value()].element)) {
-            const Pair& named = pair.element ? pair : results[other.value()];
-            Refuse(QStringLiteral("%1: the pilot %2 would have two results for the task %3 (results %4 and %5).")
-                       .arg(ElementName(QStringLiteral("tblResult"), *named.element))
-                       .arg(both.first)
-                       .arg(both.second)
-                       .arg(other.value())
-                       .arg(resultKey));
-        }
-        pairs.insert(both, resultKey);
-    }
-}
-
 bool RefersToOrigins(const QString& table)
 {
     return table == QLatin1String("tblPilot") || table == QLatin1String("tblTurnpoint");
@@ -1125,11 +111,14 @@ QHash<int32_t, const XMLNode*> RowsByKey(const XMLDocument& document, const QStr
 }
 
 // This file's origin for each origin the document's pilots and turnpoints refer to: found by
-// the nation's code and the region (or its short form), or added under the file's own key. An
-// origin whose nation this file does not know, or that the document does not hold, matches
-// none, as with records copied from another file.
+// the nation's code and the region (or its short form), or added under the file's own key. The
+// nation is the document's of that key, by its code; where the document holds no nation of the
+// key, the file's nation of the key, which every file of the program holds under the same key.
+// An origin whose nation neither holds refuses the document, naming it: its pilots would lose
+// their nation and region without a word. An origin the document does not hold matches none.
+// How many origins were found or added, and the nations they were found by, go into counts.
 QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& document,
-                                     const std::vector<TableStep>& steps)
+                                     const std::vector<TableStep>& steps, ImportCounts& counts)
 {
     QSet<int32_t> referred;
     for (const TableStep& step : steps) {
@@ -1146,35 +135,71 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
     QHash<int32_t, Variant> matched;
     if (referred.isEmpty())
         return matched;
+    const Dao::Database& db = objDatabase.DatabaseObject();
     const QHash<int32_t, const XMLNode*> nations = RowsByKey(document, QStringLiteral("tblNation"));
     const QHash<int32_t, const XMLNode*> origins = RowsByKey(document, QStringLiteral("tblOrigin"));
     auto text = [](const XMLNode* row, const char* name) {
         const modXMLExchange::XMLAttribute* attribute = row ? AttributeOf(*row, name) : nullptr;
         return attribute && !attribute->value.isEmpty() ? Variant(attribute->value.toString()) : Variant::Null();
     };
+    const auto held = [&](const char* sql, int32_t key) {
+        return !FirstKey(db, QString::fromLatin1(sql), {Variant(key)}).IsNull();
+    };
     QList<int32_t> order(referred.begin(), referred.end());
     std::sort(order.begin(), order.end());
     CRecordHandler& handler = objDatabase.Handler(QStringLiteral("COrigin"));
+    TableCounts& originCounts = counts.tables[QStringLiteral("tblOrigin")];
+    TableCounts& nationCounts = counts.tables[QStringLiteral("tblNation")];
+    QSet<int32_t> nationsFound, heldBefore, addedNow;
+    {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT oriPk FROM tblOrigin"), Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            heldBefore.insert(CLng(rs.Fields(0).Value()));
+        rs.Close();
+    }
     for (int32_t key : std::as_const(order)) {
         const XMLNode* origin = origins.value(key);
         const modXMLExchange::XMLAttribute* nationKey = origin ? AttributeOf(*origin, "natPk") : nullptr;
         const std::optional<int32_t> nation = nationKey ? WholeNumber(nationKey->value) : std::nullopt;
-        const Variant code = text(nation ? nations.value(*nation) : nullptr, "natCode3");
-        if (code.IsNull()) {
+        const int32_t nationNumber = nation.value_or(0);
+        CDataObjectPtr dobj = objDatabase.CreateDataObject(QStringLiteral("doOrigin"));
+        if (const Variant code = text(nation ? nations.value(nationNumber) : nullptr, "natCode3"); !code.IsNull()) {
+            dobj->Fields("natCode3")->setValue(code);
+        } else if (nation && held("SELECT natPk FROM tblNation WHERE natPk = ?1", nationNumber)) {
+            dobj->Fields("natPk")->setValue(Variant(nationNumber));
+        } else if (nation) {
+            Refuse(QStringLiteral("%1: the origin '%2' is of the nation with key %3, which neither the document nor "
+                                  "this file holds.")
+                       .arg(ElementName(QStringLiteral("tblOrigin"), *origin), CStr(text(origin, "oriRegion")))
+                       .arg(nationNumber));
+        } else {
             matched.insert(key, Variant::Null());
             continue;
         }
-        CDataObjectPtr dobj = objDatabase.CreateDataObject(QStringLiteral("doOrigin"));
-        dobj->Fields("natCode3")->setValue(code);
         dobj->Fields("oriRegion")->setValue(text(origin, "oriRegion"));
         dobj->Fields("oriRegionShort")->setValue(text(origin, "oriRegionShort"));
         try {
             const HandlerResult found = handler.Update(enumUpdateNew, *dobj, enumOverwriteReturnPk);
-            matched.insert(key, found.IsKey() ? Variant(found.KeyOf()) : Variant::Null());
+            if (!found.IsKey()) {
+                matched.insert(key, Variant::Null());
+                continue;
+            }
+            const int32_t fileKey = found.KeyOf();
+            if (!heldBefore.contains(fileKey) && !addedNow.contains(fileKey)) {
+                addedNow.insert(fileKey);
+                ++originCounts.added;
+            } else if (heldBefore.contains(fileKey)) {
+                ++originCounts.unchanged;
+            }
+            originCounts.rekeyed += fileKey != key;
+            nationsFound.insert(CLng(FirstKey(db, QStringLiteral("SELECT natPk FROM tblOrigin WHERE oriPk = ?1"),
+                                              {Variant(fileKey)})));
+            matched.insert(key, Variant(fileKey));
         } catch (...) {
             modImportFile::RaiseAt(ElementName(QStringLiteral("tblOrigin"), *origin));
         }
     }
+    nationCounts.unchanged = int(nationsFound.size());
     return matched;
 }
 
@@ -1191,10 +216,9 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
             rows.push_back(&document.Node(index));
     if (rows.empty())
         return {};
-    const TableWriter::Keys keys =
-        TableWriter(objDatabase.DatabaseObject(), table, modXMLExchange::DatabaseTable(table)->KeyName(),
-                    RefersToOrigins(table) ? origins : nullptr, maps)
-            .Write(rows);
+    const WrittenKeys keys = WriteTable(objDatabase.DatabaseObject(), table,
+                                        modXMLExchange::DatabaseTable(table)->KeyName(),
+                                        RefersToOrigins(table) ? origins : nullptr, maps, rows);
     objDatabase.MarkTasksFedBy(table, keys.changed);
     if (written)
         *written = keys.added + keys.changed;
@@ -1282,9 +306,9 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
             AsUpdateStep([&] { AddMissingResults(db); });
     };
     QHash<int32_t, Variant> origins;
-    if (ownKeys)
-        AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps); });
     ImportCounts counts;
+    if (ownKeys)
+        AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps, counts); });
     KeyMaps maps;
     QSet<int32_t> attributeRows;
     for (const TableStep& step : steps) {

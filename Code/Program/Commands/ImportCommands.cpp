@@ -250,6 +250,14 @@ QString TurnpointLine(const VXDatabase::modImportXML::TableCounts& counts)
     return CountLine("MessageImportCountTurnpoints", counts);
 }
 
+// The regions the records were found under, and the nations of those regions.
+QString OriginLine(const VXDatabase::modImportXML::ImportCounts& counts)
+{
+    return CountLine("MessageImportCountOrigins", counts.Of("tblOrigin")) + QLatin1Char(' ')
+        + modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountNations"),
+                                             Automation::Variant(int32_t(counts.Of("tblNation").unchanged)));
+}
+
 bool IsXMLFile(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("XML"), Qt::CaseInsensitive) == 0;
@@ -400,7 +408,7 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             QStringList lines = {CountLine("MessageImportCountPilots", counts.Of("tblPilot")),
                                  CountLine("MessageImportCountGliders", counts.Of("tblGlider")),
                                  CountLine("MessageImportCountManufacturers", counts.Of("tblManufacturer")),
-                                 TurnpointLine(counts.Of("tblTurnpoint"))};
+                                 TurnpointLine(counts.Of("tblTurnpoint")), OriginLine(counts)};
             // A federation list adds whoever it holds: the director sees whom.
             const QStringList added = counts.Of("tblPilot").addedNames;
             if (!added.isEmpty())
@@ -439,6 +447,8 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
                                                                           Automation::Variant(waypoints.added),
                                                                           Automation::Variant(waypoints.replaced),
                                                                           Automation::Variant(waypoints.kept))};
+            if (xml)
+                lines << OriginLine(counts);
             // A course that changed changes its task's distance and scores: the director is told which.
             if (!waypoints.tasks.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportWaypointsTasks"),

@@ -6,6 +6,7 @@
 
 #include <CDatabase.h>
 #include <EnumError.h>
+#include <NaturalKey.h>
 #include <FileChooser.h>
 #include <modMain.h>
 #include <modTools.h>
@@ -105,12 +106,12 @@ bool PilotConfigForm::CheckDoubleAttributes()
     const QComboBox* const boxes[] = {m_ui->cboAttribute1, m_ui->cboAttribute2, m_ui->cboAttribute3,
                                       m_ui->cboAttribute4};
     for (int i = 0; i < 4; ++i) {
-        const QString name = boxes[i]->currentText();
-        if (name.isEmpty())
+        const Automation::Variant name(boxes[i]->currentText());
+        if (VXDatabase::NaturalKey::Folded(name).isEmpty())
             continue;
         for (int j = 0; j < 4; ++j) {
-            // Exact: two names that differ in letter case are two attributes.
-            if (j != i && boxes[j]->currentText() == name) {
+            // As the file finds an attribute by its name: "Club" and "CLUB " are one attribute.
+            if (j != i && VXDatabase::NaturalKey::SameText(Automation::Variant(boxes[j]->currentText()), name)) {
                 modMain::AppBusyCursor().SetBusy(false);
                 modMain::AppMessageBox().MsgBox(
                     modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompetitionDoubleAttributes")),

@@ -338,20 +338,26 @@ TEST_F(PilotConfigTest, CancelChangesNothingAndOKReachesTheFileWithTheCompetitio
     EXPECT_TRUE(Stored("comCatalogDatabase").IsNull()) << "an empty catalogue box stores Null";
 }
 
-TEST_F(PilotConfigTest, TheSameAttributeTwiceIsRefusedButLetterCaseMakesTwo)
+// The file finds an attribute by its name as it finds every name: "club " in capitals is the
+// attribute "Club", and a competition cannot name it in two slots.
+TEST_F(PilotConfigTest, TheSameAttributeTwiceIsRefusedWhateverItsSpelling)
 {
     auto form = OpenCompetition();
     auto dialog = OpenConfig(*form);
     Attribute(dialog.get(), 1)->setEditText("Club");
-    Attribute(dialog.get(), 3)->setEditText("Club");
-    Click(dialog.get(), "cmdOK");
-    EXPECT_EQ(Messages("MessageCompetitionDoubleAttributes").size(), 1);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->focusWidget(), Attribute(dialog.get(), 1));
-    Attribute(dialog.get(), 3)->setEditText("club");
+    for (const char* twice : {"Club", "CLUB", "club "}) {
+        SCOPED_TRACE(twice);
+        Attribute(dialog.get(), 3)->setEditText(twice);
+        Click(dialog.get(), "cmdOK");
+        EXPECT_EQ(Messages("MessageCompetitionDoubleAttributes").size(), 1);
+        m_box.shown.clear();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->focusWidget(), Attribute(dialog.get(), 1));
+    }
+    Attribute(dialog.get(), 3)->setEditText("Clubs");
     Click(dialog.get(), "cmdOK");
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(m_box.shown.size(), 1);
+    EXPECT_TRUE(m_box.shown.empty());
 }
 
 TEST_F(PilotConfigTest, TheCatalogueFileIsCheckedForKindAndClass)

@@ -90,17 +90,18 @@ TEST_F(TurnpointPickerTest, SortingKeepsTheMarksAndOKFollowsTheNewOrder)
 {
     const QList<int32_t> back = Pick({Key("Zinal"), Key("Brienz"), Key("Äpfelalp")}, [](QWidget* p) {
         Sort(p, 1);
-        // Letters compare folded, so "Ä" sorts as "ä", after "z".
-        EXPECT_EQ(Marked(p), (QStringList{QStringLiteral("Brienz"), QStringLiteral("Zinal"), QStringLiteral("Äpfelalp")}));
+        // A letter with an accent sorts among its letter: "Äpfelalp" among the A's, as a reader
+        // looks for it.
+        EXPECT_EQ(Marked(p), (QStringList{QStringLiteral("Äpfelalp"), QStringLiteral("Brienz"), QStringLiteral("Zinal")}));
         Sort(p, 2);
         // Nation, region, name: AUT Tirol before CHE Bern.
-        EXPECT_EQ(Marked(p), (QStringList{QStringLiteral("Brienz"), QStringLiteral("Zinal"), QStringLiteral("Äpfelalp")}));
+        EXPECT_EQ(Marked(p), (QStringList{QStringLiteral("Brienz"), QStringLiteral("Äpfelalp"), QStringLiteral("Zinal")}));
         Sort(p, 0);
         EXPECT_EQ(Marked(p), (QStringList{QStringLiteral("Zinal"), QStringLiteral("Brienz"), QStringLiteral("Äpfelalp")}));
         Sort(p, 2);
         Click(p, "cmdOK");
     });
-    EXPECT_EQ(back, (QList<int32_t>{Key("Brienz"), Key("Zinal"), Key("Äpfelalp")}));
+    EXPECT_EQ(back, (QList<int32_t>{Key("Brienz"), Key("Äpfelalp"), Key("Zinal")}));
 }
 
 TEST_F(TurnpointPickerTest, EachWayOfClosingHandsBackItsList)
