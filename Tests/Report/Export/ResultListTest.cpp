@@ -428,9 +428,10 @@ TEST_F(ResultLists, TeamTotalsAndMembersStandUnderTheirHeadings)
     EXPECT_EQ(absentRow->value(htmlTotal), "[0]");
 }
 
-// Over the competition the team run counts, of two members tied at the cut, the one of the smaller
-// pilot key: Al (absent) and Zed (absent too, added after him) both total 0 at the third place of
-// three; Zed's smaller number lists him first, and the export marks him, as the team run counted Al.
+// Over the competition the team run counts, of two members tied at the cut in total and place, the
+// one of the smaller pilot key: Al (absent) and Zed (absent too, added after him) both total 0 at
+// the third place of three; Zed's smaller number lists him first, and the export marks him as left
+// out by the order of entry, as the team run counted Al.
 TEST_F(ResultLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
 {
     BuildCompetition(-1);
@@ -456,7 +457,7 @@ TEST_F(ResultLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
     ASSERT_EQ(al.size(), 1u) << text.toStdString();
     ASSERT_EQ(zedRow.size(), 1u) << text.toStdString();
     EXPECT_EQ(al[0].value(total), "0");
-    EXPECT_EQ(zedRow[0].value(total), "[0]");
+    EXPECT_EQ(zedRow[0].value(total), "[0]*");
     EXPECT_LT(text.indexOf(QStringLiteral("Zed Zero")), text.indexOf(QStringLiteral("Al Absent")));
 }
 
