@@ -136,6 +136,19 @@ protected:
         RunsTest::RecordingProgress progress;
         modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), "natPk", 2, true, progress);
     }
+    // The team list counted task by task with teams of size, after the team run as the report
+    // command makes it.
+    QString PerTaskTeamList(int32_t size, const char* pdfName)
+    {
+        QString taskFilter;
+        RunsTest::RecordingProgress progress;
+        modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), size, true,
+                                     progress);
+        return PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                              QStringLiteral("TaskList=;PilotFilter=;Team=natPk,%1,1").arg(size),
+                              QLatin1String(pdfName)))
+            .join(u'\n');
+    }
     // One more race, flown by every pilot.
     void AddRace()
     {
@@ -702,12 +715,7 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
 
     // Task by task: in the first race pilot 7 did not fly (DNF) and pilot 8 was absent, each the
     // last of his team; their 0 is marked as every other result that did not count.
-    QString taskFilter;
-    RunsTest::RecordingProgress progress;
-    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 2, true, progress);
-    all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                         QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,1"), "teams-per-task.pdf"))
-              .join(u'\n');
+    all = PerTaskTeamList(2, "teams-per-task.pdf");
     Keep(windows->pdfFile, "CompetitionResult-teams-per-task.pdf");
     for (const int n : {7, 8})
         EXPECT_TRUE(QRegularExpression(QStringLiteral(" P%1 .*\\[0\\]").arg(n)).match(PilotLine(all, n)).hasMatch())
@@ -776,12 +784,7 @@ TEST_F(PrintedLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
 
     // Task by task the same tie in each race: equal scores share a place, so the key decides again
     // and both of pilot 5's results are marked; pilot 7's, left out by his score, are not.
-    QString taskFilter;
-    RunsTest::RecordingProgress progress;
-    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 2, true, progress);
-    const QString perTask = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                                           QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,1"), "tie-per-task.pdf"))
-                                .join(u'\n');
+    const QString perTask = PerTaskTeamList(2, "tie-per-task.pdf");
     Keep(windows->pdfFile, "CompetitionResult-teams-tie-per-task.pdf");
     EXPECT_TRUE(QRegularExpression(QStringLiteral(" P5 .*\\[500\\]\\* +\\[500\\]\\* ")).match(PilotLine(perTask, 5)).hasMatch())
         << PilotLine(perTask, 5).toStdString();
@@ -815,12 +818,7 @@ TEST_F(PrintedLists, ANegativeTaskScoreKeepsItsSignAndOnlyAnUncountedOneIsBracke
     // does not; the French 2, 8 (absent, 0) and 4 (-20) count and 6 (-25) does not.
     for (const auto& [index, score] : {std::pair{4, -30.0}, std::pair{3, -20.0}, std::pair{5, -25.0}})
         SetResult(pilots[size_t(index)], tasks[0], {{"resScore", Variant(score)}});
-    QString taskFilter;
-    RunsTest::RecordingProgress progress;
-    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 3, true, progress);
-    const QString all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                                       QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,1"), "negative.pdf"))
-                            .join(u'\n');
+    const QString all = PerTaskTeamList(3, "negative.pdf");
     // The two races' scores and the total end each line.
     struct Case {
         int pilot;
