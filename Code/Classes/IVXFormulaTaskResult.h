@@ -72,4 +72,9 @@ public:
     // the values of the scoring itself (task weight, highest total) come from the scores it stored.
     virtual void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                                   const std::shared_ptr<Dao::Recordset>& rsResults) = 0;
+    // After ComputePreValues: whether the scores stored for the task are not those its records give
+    // with the formula's inputs as they stand, because an input the file does not hold (a file of
+    // the formula's own) has changed since the task was scored. The run then scores the task anew,
+    // so that its list never shows statistics of the one beside scores of the other.
+    virtual bool StoredScoresOutOfDate() const { return false; }
 };

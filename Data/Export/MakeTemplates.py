@@ -36,10 +36,12 @@ TEAMS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>Teams: team size 
 # count comes in square brackets from the export itself; a negative score is the score it is.
 SCORE = "<%=Format(PilotCompetitionResultPerTask#.Score,\"0\")%>"
 # Counted over the competition, every member is listed too: the total of a member who did not
-# count stands in brackets.
+# count stands in brackets, followed by * where only the order of entry left him out.
 BRACKETS = ("<!VXIF:Report.TeamResult=1><!VXIF:Report.TeamSize!=0>A task score in square brackets did not count for the "
-            "team.<!/VXIF><!/VXIF><!VXIF:Report.TeamResult=2><!VXIF:Report.TeamSize!=0>A total in square brackets did "
-            "not count for the team.<!/VXIF><!/VXIF>")
+            "team. Of equal scores at the cut the better placed pilot counts; a score marked * was equal in score and "
+            "place to one who counted and was left out by the order of entry.<!/VXIF><!/VXIF><!VXIF:Report.TeamResult=2><!VXIF:Report.TeamSize!=0>A total in square brackets did "
+            "not count for the team. Of equal totals at the cut the better placed pilot counts; a total marked * was "
+            "equal in total and place to one who counted and was left out by the order of entry.<!/VXIF><!/VXIF>")
 
 TEXT = (
     "<%=Competition.Name%>, <%=Competition.Location%>\n"
@@ -65,7 +67,7 @@ TEXT = (
     "<%=PilotCompetitionResult.Nation%>" + each_task("\t" + SCORE)
     + "\t<%=Format(PilotCompetitionResult.CompetitionScore,\"0\")%>\n"
     "<!/VXIF><!/VXLOOP>\n"
-    + RULE + "\n" + OVERFLOW.replace("<!/VXIF>", "\n<!/VXIF>") + BRACKETS.replace("team.<!/VXIF>", "team.\n<!/VXIF>") +
+    + RULE + "\n" + OVERFLOW.replace("<!/VXIF>", "\n<!/VXIF>") + BRACKETS.replace("entry.<!/VXIF>", "entry.\n<!/VXIF>") +
     "<%=Report.Comment%>\n"
     "<%=Report.Status%>\n"
     "<!VXIF:Competition.MeetDirName!=>Meet director: <%=Competition.MeetDirName%>\n<!/VXIF>"
@@ -100,7 +102,7 @@ HTML = (
     "<!/VXIF><!/VXLOOP></table>\n"
     "<p>" + RULE + "</p>\n" + OVERFLOW.replace("Only", "<p>Only").replace("<!/VXIF>", "</p>\n<!/VXIF>")
     + BRACKETS.replace("A task", "<p>A task").replace("A total", "<p>A total")
-    .replace("team.<!/VXIF>", "team.</p>\n<!/VXIF>") +
+    .replace("entry.<!/VXIF>", "entry.</p>\n<!/VXIF>") +
     "<p><%=Report.Comment%></p>\n<p><%=Report.Status%></p>\n"
     "<!VXIF:Competition.MeetDirName!=><p>Meet director: <%=Competition.MeetDirName%></p>\n<!/VXIF>"
     "</body>\n</html>\n"

@@ -445,6 +445,11 @@ def competition_result():
                 " Only the last 15 tasks have a column; the totals count every task." if over else "") + (
                 " " + teams[(team, limited)] if team else "")
             rows.append(row(condition, [(width, legend)], size=7))
+    # Under a team list of a team size, the rule of a tie at the cut, and what the star marks.
+    for team, what in ((1, "score"), (2, "total")):
+        rows.append(row(kind("TeamLegend") + f" and Report.TeamResult = {team} and Report.TeamSize != 0", [(width, (
+            f"Of equal {what}s at the cut the better placed pilot counts; a {what} marked * was equal in {what} and "
+            "place to one who counted and was left out by the order of entry."))], size=7))
     table = (f'  <table name="ResultTable" x="0" y="{SCORED_TOP}" width="{width}" height="{bottom - 8 - SCORED_TOP}">\n'
              + "\n".join(rows) + "\n  </table>")
     # A team list says in its head how many of each team's pilots count, and how.

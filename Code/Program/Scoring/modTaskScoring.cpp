@@ -118,15 +118,16 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
             const Variant needsComputing = rsTask->Fields(QStringLiteral("tasNeedsComputing")).Value();
             const Variant lastFilter = rsTask->Fields(QStringLiteral("tasLastPilotFilter")).Value();
             // An empty mark counts as marked, and an empty group never matches.
-            const bool skip = !needsComputing.IsNull() && !needsComputing.IsEmpty() && !CBool(needsComputing)
-                              && lastFilter.IsString() && lastFilter.StringValue() == groupKey;
+            bool skip = !needsComputing.IsNull() && !needsComputing.IsEmpty() && !CBool(needsComputing)
+                        && lastFilter.IsString() && lastFilter.StringValue() == groupKey;
 
             run.emplace(db);
             VXDatabase::WriteGroup group(db);
-            if (skip) {
-                if (compute)
-                    calculator->ComputePreValues(rsTask, rsResults);
-            } else {
+            if (skip && compute) {
+                calculator->ComputePreValues(rsTask, rsResults);
+                skip = !calculator->StoredScoresOutOfDate();
+            }
+            if (!skip) {
                 progress.SetInfo(20.0, services.Language.LoadString(QStringLiteral("ProgressForm"),
                                                                     QStringLiteral("lblStatusComputeTask"))
                                            + QLatin1Char(' ')

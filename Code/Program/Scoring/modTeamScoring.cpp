@@ -5,9 +5,9 @@
 // Rules kept on purpose beyond the plain walk:
 // - A pilot without a team value (empty or 0) is in no team: he never counts and his results are
 //   never negated.
-// - Within a team, equal scores at the cut-off at N are decided by pilPk, so a run counts the same
-//   pilots every time; over the competition by modTools::CountingMembers, the rule the team lists
-//   mark by.
+// - Within a team, equal scores at the cut-off at N are decided by the better place, then by pilPk,
+//   so a run counts the same pilots every time (modTools::CountsBefore, the rule the team lists
+//   mark by): over the competition by the competition place, task by task by the task place.
 // - In the per-task method a task is marked for recomputation before any of its results is
 //   negated; a negated result behind an unmarked task would be taken as a current score by the
 //   next run. A result that did not count has its score and its place negated: the place marks
@@ -35,6 +35,10 @@ using Automation::Variant;
 namespace modResult {
 
 namespace {
+
+// A task's results within each team in the order of modTools::CountsBefore: of equal scores the
+// better place first, a result without a place after those with one.
+const QString kCountingOrder = QStringLiteral("resScore DESC, COALESCE(resPlace, 0) <= 0, resPlace, pilPk");
 
 double NumberOrZero(const Variant& v)
 {
@@ -178,7 +182,8 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
             rsTeams = std::make_shared<Dao::Recordset>(
                 db.OpenRecordset(QStringLiteral("SELECT * FROM tblTeamScoring"), Dao::dbOpenDynaset));
             rsPilots = std::make_shared<Dao::Recordset>(db.OpenRecordset(
-                QStringLiteral("SELECT pilPk, %1, pilCompetitionScore, pilTaskPlaceSum FROM doPilotCompetitionResult ")
+                QStringLiteral("SELECT pilPk, %1, pilCompetitionScore, pilTaskPlaceSum, pilCompetitionPlace "
+                               "FROM doPilotCompetitionResult ")
                         .arg(criterion)
                     + BuildWhereClause(filter) + QStringLiteral(" ORDER BY %1, pilPk").arg(criterion),
                 Dao::dbOpenSnapshot));
@@ -186,6 +191,7 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
             const Dao::Field value = rsPilots->Fields(1);
             const Dao::Field score = rsPilots->Fields(2);
             const Dao::Field places = rsPilots->Fields(3);
+            const Dao::Field competitionPlace = rsPilots->Fields(4);
 
             bool anyTeam = false;
             int32_t current = 0;
@@ -225,7 +231,7 @@ void ScoreTeams(const ScoringServices& services, VXDatabase::CDatabase& database
                     placeSums.clear();
                 }
                 const int32_t key = CLng(pilot.Value());
-                members.push_back({key, NumberOrZero(score.Value())});
+                members.push_back({key, NumberOrZero(score.Value()), static_cast<int64_t>(NumberOrZero(competitionPlace.Value()))});
                 const Variant p = places.Value();
                 placeSums.insert(key, IsMissing(p) ? 0 : CLng(p));
             }
@@ -272,7 +278,7 @@ void ScoreTeamsPerTask(const ScoringServices& services, VXDatabase::CDatabase& d
                 rsResults = std::make_shared<Dao::Recordset>(
                     db.OpenRecordset(QStringLiteral("SELECT * FROM doResult ")
                                          + BuildWhereClause(filter, QStringLiteral("tasPk=") + QString::number(task))
-                                         + QStringLiteral(" ORDER BY %1, resScore DESC, pilPk").arg(criterion),
+                                         + QStringLiteral(" ORDER BY %1, ").arg(criterion) + kCountingOrder,
                                      Dao::dbOpenDynaset));
                 const Dao::Field value = rsResults->Fields(criterion);
                 const Dao::Field score = rsResults->Fields(QStringLiteral("resScore"));

@@ -140,7 +140,7 @@ CContentCompetitionResult::PerTask CContentCompetitionResult::ReadPerTask(const 
 }
 
 void CContentCompetitionResult::AddPerTaskKeys(CDictionary& fields, int32_t pilot, const PerTask& perTask,
-                                               bool markUncounted) const
+                                               bool markUncounted, const CountedInTasks& countedInTasks) const
 {
     for (qsizetype j = 0; j < perTask.tasks.size(); ++j) {
         const QString prefix = QStringLiteral("PilotCompetitionResultPerTask") + QString::number(j + 1);
@@ -150,9 +150,13 @@ void CContentCompetitionResult::AddPerTaskKeys(CDictionary& fields, int32_t pilo
         // The team pass stores the place of a result that did not count negated (its score too,
         // which a score of 0 cannot show): marked whatever the score, an absent pilot's 0 as well.
         const bool uncounted = found && markUncounted && row->place < 0;
+        const bool byEntry = uncounted
+                             && modTools::TaskResultCutByEntry(NumberOf(row->score), row->place,
+                                                               countedInTasks.value(perTask.tasks[j]));
         fields.Add(prefix + QStringLiteral(".Score"),
-                   uncounted ? Automation::Variant(modTools::UncountedTeamScore(
-                                   modTools::UncountedTaskScore(NumberOf(row->score))))
+                   uncounted ? Automation::Variant(
+                                   modTools::UncountedTeamScore(modTools::UncountedTaskScore(NumberOf(row->score)))
+                                   + (byEntry ? modTools::CutByEntryMark() : QString()))
                              : found ? row->score : Automation::Variant::Null());
         fields.Add(prefix + QStringLiteral(".Status"), found ? row->status : Automation::Variant::Null());
     }
@@ -205,18 +209,30 @@ void CContentCompetitionResult::EvaluateTeamResultLoop(const CConditionCollectio
         for (pilots.MoveFirst(); !pilots.EOF_(); pilots.MoveNext())
             if (KeyOf(pilots, team.column) == team.key && !pilots.Fields(team.column).Value().IsNull())
                 members.push_back({KeyOf(pilots, QStringLiteral("pilPk")),
-                                   NumberOf(pilots.Fields(QStringLiteral("pilCompetitionScore")).Value())});
-        const QSet<int32_t> counting = modTools::CountingPilots(members, teamSize);
+                                   NumberOf(pilots.Fields(QStringLiteral("pilCompetitionScore")).Value()),
+                                   KeyOf(pilots, QStringLiteral("pilCompetitionPlace"))});
+        const modTools::TeamCut cut = modTools::CutTeam(members, teamSize);
+        // Task by task, the results of the team's members that counted.
+        CountedInTasks countedInTasks;
+        if (perTaskTeams)
+            for (const modTools::TeamMember& member : members)
+                for (const int32_t task : perTask.tasks) {
+                    const auto row = perTask.rows.constFind({member.pilot, task});
+                    if (row != perTask.rows.cend() && row->place >= 0)
+                        countedInTasks[task].push_back({member.pilot, NumberOf(row->score), row->place});
+                }
         for (pilots.MoveFirst(); !pilots.EOF_(); pilots.MoveNext()) {
             if (KeyOf(pilots, team.column) != team.key || pilots.Fields(team.column).Value().IsNull())
                 continue;
             CDictionary fields = pilotKeys.Fill(pilots, static_cast<int>(perTask.tasks.size()) * 2 + 1);
-            AddPerTaskKeys(fields, KeyOf(pilots, QStringLiteral("pilPk")), perTask, perTaskTeams);
+            AddPerTaskKeys(fields, KeyOf(pilots, QStringLiteral("pilPk")), perTask, perTaskTeams, countedInTasks);
             fields.Add(QStringLiteral("Table.LineType"), QStringLiteral("Result"));
             fields.Set(kPlace, QString());
-            if (!counting.contains(KeyOf(pilots, QStringLiteral("pilPk"))))
+            const int32_t pilot = KeyOf(pilots, QStringLiteral("pilPk"));
+            if (!cut.counting.contains(pilot))
                 fields.Set(kScore, modTools::UncountedTeamScore(
-                                       NumberOf(pilots.Fields(QStringLiteral("pilCompetitionScore")).Value())));
+                                       NumberOf(pilots.Fields(QStringLiteral("pilCompetitionScore")).Value()))
+                                       + (cut.cutByEntry.contains(pilot) ? modTools::CutByEntryMark() : QString()));
             EvaluateConditionCollection(block, engine, &fields);
         }
     }

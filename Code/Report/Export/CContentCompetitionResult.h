@@ -8,8 +8,12 @@
 
 #include "IVXReportContent.h"
 
+#include <modTeamCount.h>
+
 #include <QHash>
 #include <QList>
+
+#include <vector>
 
 namespace VXExport {
 
@@ -35,7 +39,11 @@ private:
     PerTask ReadPerTask(const QString& taskClause) const;
     // A task column's score and status; with markUncounted (a team list counted task by task) a
     // result that did not count for the team in square brackets, as the printed list shows it.
-    void AddPerTaskKeys(CDictionary& fields, int32_t pilot, const PerTask& perTask, bool markUncounted = false) const;
+    // markUncounted: a team list counted task by task, whose counted results of the pilot's team
+    // are countedInTasks, by task key.
+    using CountedInTasks = QHash<int32_t, std::vector<modTools::TeamMember>>;
+    void AddPerTaskKeys(CDictionary& fields, int32_t pilot, const PerTask& perTask, bool markUncounted = false,
+                        const CountedInTasks& countedInTasks = {}) const;
     void EvaluateTaskLoop(const CConditionCollection& block, CTextParser& engine, const QString& taskClause);
     void EvaluatePilotResultLoop(const CConditionCollection& block, CTextParser& engine, const QString& taskClause,
                                  const QString& pilotClause);

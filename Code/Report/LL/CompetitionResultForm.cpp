@@ -174,7 +174,8 @@ void CompetitionResultForm::Run(const Dao::Database& database)
             // their competition place: over the competition, the total of each one who did not
             // count, by the rule the team run counted by, stands in square brackets.
             const modScoringFilter::TeamClause& clause = clauses.at(static_cast<size_t>(i - 1));
-            const QSet<int32_t> counting = CountingPilots(clause, teamSize);
+            const modTools::TeamCut cut = CutTeam(clause, teamSize);
+            m_countedInTasks = m_perTaskTeams ? CountedTaskResults(clause) : decltype(m_countedInTasks)();
             if (HasRows(m_pilots))
                 m_pilots->MoveFirst();
             while (!m_pilots->EOF_() && WithinPages()) {
@@ -182,10 +183,12 @@ void CompetitionResultForm::Run(const Dao::Database& database)
                     DefineFields(ll, database, m_pilots, kPilots);
                     ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionPlace"), QStringLiteral("0"),
                                    kitTypeNumeric);
-                    if (!m_perTaskTeams && !counting.contains(KeyOf(*m_pilots, QStringLiteral("pilPk"))))
+                    const int32_t pilot = KeyOf(*m_pilots, QStringLiteral("pilPk"));
+                    if (!m_perTaskTeams && !cut.counting.contains(pilot))
                         ll.DefineField(QStringLiteral("PilotCompetitionResult.CompetitionScore"),
                                        modTools::UncountedTeamScore(
-                                           NullToZero(m_pilots->Fields(QStringLiteral("pilCompetitionScore")).Value())),
+                                           NullToZero(m_pilots->Fields(QStringLiteral("pilCompetitionScore")).Value()))
+                                           + (cut.cutByEntry.contains(pilot) ? modTools::CutByEntryMark() : QString()),
                                        kitTypeText);
                     FillTaskColumns();
                     PrintResultLine(QStringLiteral("Result"), true);
@@ -202,19 +205,46 @@ void CompetitionResultForm::Run(const Dao::Database& database)
     PrintGap();
     SetLineType(QStringLiteral("Legend"));
     PrintRepeated();
+    // Under a list of teams of a size, how a tie at the cut was decided.
+    if (teamReport && teamSize > 0) {
+        SetLineType(QStringLiteral("TeamLegend"));
+        PrintRepeated();
+    }
     FinishJob(m_competition);
     CloseRecordsets({&m_competition, &m_pilots, &m_tasks, &m_teams, &m_taskResults});
 }
 
-QSet<int32_t> CompetitionResultForm::CountingPilots(const modScoringFilter::TeamClause& clause, int32_t teamSize)
+modTools::TeamCut CompetitionResultForm::CutTeam(const modScoringFilter::TeamClause& clause, int32_t teamSize)
 {
     std::vector<modTools::TeamMember> members;
     if (HasRows(m_pilots))
         for (m_pilots->MoveFirst(); !m_pilots->EOF_(); m_pilots->MoveNext())
             if (KeyOf(*m_pilots, clause.column) == clause.key)
                 members.push_back({KeyOf(*m_pilots, QStringLiteral("pilPk")),
-                                   NullToZero(m_pilots->Fields(QStringLiteral("pilCompetitionScore")).Value())});
-    return modTools::CountingPilots(members, teamSize);
+                                   NullToZero(m_pilots->Fields(QStringLiteral("pilCompetitionScore")).Value()),
+                                   KeyOf(*m_pilots, QStringLiteral("pilCompetitionPlace"))});
+    return modTools::CutTeam(members, teamSize);
+}
+
+QHash<int32_t, std::vector<modTools::TeamMember>>
+CompetitionResultForm::CountedTaskResults(const modScoringFilter::TeamClause& clause)
+{
+    QSet<int32_t> members;
+    if (HasRows(m_pilots))
+        for (m_pilots->MoveFirst(); !m_pilots->EOF_(); m_pilots->MoveNext())
+            if (KeyOf(*m_pilots, clause.column) == clause.key)
+                members.insert(KeyOf(*m_pilots, QStringLiteral("pilPk")));
+    QHash<int32_t, std::vector<modTools::TeamMember>> counted;
+    if (!HasRows(m_taskResults))
+        return counted;
+    for (m_taskResults->MoveFirst(); !m_taskResults->EOF_(); m_taskResults->MoveNext()) {
+        const int32_t pilot = KeyOf(*m_taskResults, QStringLiteral("pilPk"));
+        const int32_t place = KeyOf(*m_taskResults, QStringLiteral("resPlace"));
+        if (members.contains(pilot) && place >= 0)
+            counted[KeyOf(*m_taskResults, QStringLiteral("tasPk"))].push_back(
+                {pilot, NullToZero(m_taskResults->Fields(QStringLiteral("resScore")).Value()), place});
+    }
+    return counted;
 }
 
 void CompetitionResultForm::IndexTaskResults()
@@ -249,9 +279,13 @@ void CompetitionResultForm::FillTaskColumns()
             // count negated (its score too, which a score of 0 cannot show): the list marks it
             // whatever the score, an absent pilot's 0 as well.
             if (m_perTaskTeams && KeyOf(*m_taskResults, QStringLiteral("resPlace")) < 0) {
+                const double stored = NullToZero(m_taskResults->Fields(QStringLiteral("resScore")).Value());
+                const bool byEntry = modTools::TaskResultCutByEntry(
+                    stored, KeyOf(*m_taskResults, QStringLiteral("resPlace")),
+                    m_countedInTasks.value(KeyOf(*m_tasks, QStringLiteral("tasPk"))));
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Score").arg(i),
-                               modTools::UncountedTeamScore(modTools::UncountedTaskScore(
-                                   NullToZero(m_taskResults->Fields(QStringLiteral("resScore")).Value()))),
+                               modTools::UncountedTeamScore(modTools::UncountedTaskScore(stored))
+                                   + (byEntry ? modTools::CutByEntryMark() : QString()),
                                kitTypeText);
                 ll.DefineField(QStringLiteral("PilotCompetitionResultPerTask%1.Place").arg(i),
                                QString::number(-KeyOf(*m_taskResults, QStringLiteral("resPlace"))), kitTypeNumeric);

@@ -12,12 +12,14 @@
 #include <Dao/Database.h>
 #include <Dao/Recordset.h>
 #include <modScoringFilter.h>
+#include <modTeamCount.h>
 
 #include <QHash>
 #include <QPair>
 #include <QSet>
 
 #include <memory>
+#include <vector>
 
 class CompetitionResultForm : public CReportForm {
 public:
@@ -37,8 +39,11 @@ private:
     // pilot of a team.
     void PrintResultLine(const QString& kind, bool ofTeam = false);
     void FillTaskColumns();
-    // The team's members who counted for it over the competition, among the listed pilots.
-    QSet<int32_t> CountingPilots(const modScoringFilter::TeamClause& clause, int32_t teamSize);
+    // The team's members who counted for it over the competition, among the listed pilots, and
+    // those the pilot key left out.
+    modTools::TeamCut CutTeam(const modScoringFilter::TeamClause& clause, int32_t teamSize);
+    // Task by task, the results of the team's listed members that counted, by task key.
+    QHash<int32_t, std::vector<modTools::TeamMember>> CountedTaskResults(const modScoringFilter::TeamClause& clause);
     void IndexTaskResults();
     bool HasRows(const modReportData::RecordsetPtr& recordset) const;
 
@@ -47,4 +52,5 @@ private:
     QHash<QPair<int32_t, int32_t>, Dao::Bookmark> m_resultRows;
     bool m_teamReport = false;   // a team list
     bool m_perTaskTeams = false; // a team list counted task by task
+    QHash<int32_t, std::vector<modTools::TeamMember>> m_countedInTasks; // of the team being printed
 };

@@ -95,12 +95,15 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
     modSAHPA::ResetSAHPAValues();
     m_pilots.clear();
     m_competitionValues.reset();
+    m_lookup.reset();
+    m_storedScoresOutOfDate = false;
     m_taskName = rsTask && !rsTask->EOF_() ? modPWC::TextOf(rsTask->Fields(QStringLiteral("tasName"))) : QString();
 }
 
 void CTaskResult::setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsValues)
 {
     m_competitionValues.reset();
+    m_lookup.reset();
     if (!rsValues || (rsValues->BOF() && rsValues->EOF_()))
         return;
     QHash<int32_t, QString> values;
@@ -113,14 +116,17 @@ void CTaskResult::setAttributeValues(const std::shared_ptr<Dao::Recordset>& rsVa
     m_competitionValues = values;
 }
 
-modCrossReference::LookupContext CTaskResult::NewLookup() const
+modCrossReference::LookupContext& CTaskResult::Lookup()
 {
-    modCrossReference::LookupContext lookup;
+    if (m_lookup)
+        return *m_lookup;
+    modCrossReference::LookupContext& lookup = m_lookup.emplace();
     lookup.path = m_path;
     lookup.competition = m_competitionValues;
     if (m_ui) {
         lookup.messageBox = m_ui->messageBox;
         lookup.makeFile = m_ui->makeCrossReferenceFile;
+        lookup.declined = &m_ui->declined;
     }
     return lookup;
 }
@@ -140,10 +146,10 @@ void CTaskResult::ComputeTask(const std::shared_ptr<Dao::Recordset>& rsTask,
                               const std::shared_ptr<Dao::Recordset>& rsResults)
 {
     try {
-        modCrossReference::LookupContext lookup = NewLookup();
+        m_storedScoresOutOfDate = false;
         QStringList remarks;
         try {
-            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks,
+            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, Lookup(), remarks,
                                             m_pilots);
             modSAHPA::ComputeSAHPAPilotScores(*rsResults);
             WriteTaskRecord(*rsTask);
@@ -161,11 +167,13 @@ void CTaskResult::ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask
                                    const std::shared_ptr<Dao::Recordset>& rsResults)
 {
     try {
-        modCrossReference::LookupContext lookup = NewLookup();
         QStringList remarks;
         try {
-            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, lookup, remarks,
+            modSAHPA::ComputeSAHPAPreValues(*rsTask, *rsResults, m_competition.MinimumDistance, Lookup(), remarks,
                                             m_pilots);
+            // Scored with other grades than the pass read (the file was made anew since, from
+            // its question, its button or outside the program): the run scores the task again.
+            m_storedScoresOutOfDate = modSAHPA::StoredPointsDiffer(*rsResults);
             // The report of an unchanged task shows the highest total of the run that scored it.
             modPWC::RestorePWCScoreValues(*rsResults);
         } catch (...) {

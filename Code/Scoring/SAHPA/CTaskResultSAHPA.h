@@ -20,6 +20,8 @@ struct UserInterface {
     Automation::IRemarkSink* remarks = nullptr;
     Automation::IMessageBox* messageBox = nullptr;
     std::function<bool()> makeCrossReferenceFile; // the maker window, once the plug-in has one
+    // The plug-in's memory of what the user declined, which every task of its calculator adds to.
+    mutable modCrossReference::DeclinedQuestions declined;
 };
 
 class CTaskResult : public PWC::CTaskResult {
@@ -48,6 +50,8 @@ public:
     // The statistics alone: scoring again here would wipe the task's penalties.
     void ComputePreValues(const std::shared_ptr<Dao::Recordset>& rsTask,
                           const std::shared_ptr<Dao::Recordset>& rsResults) override;
+    // When the grades the statistics pass read give other points than the task holds.
+    bool StoredScoresOutOfDate() const override { return m_storedScoresOutOfDate; }
 
     static const QStringList& SahpaFieldKeys();
 
@@ -60,7 +64,9 @@ protected:
     bool ReportsPwcPoints() const override { return false; }
 
 private:
-    modCrossReference::LookupContext NewLookup() const;
+    // The lookups of the bound task: its statistics pass and the scoring that may follow it ask
+    // one question at most.
+    modCrossReference::LookupContext& Lookup();
     void Report(const QStringList& remarks) const;
 
     std::shared_ptr<const UserInterface> m_ui;
@@ -68,6 +74,8 @@ private:
     QHash<int32_t, modSAHPA::PilotClass> m_pilots; // by resPk
     QString m_path = modCrossReference::CrossReferencePath();
     std::optional<QHash<int32_t, QString>> m_competitionValues; // value text by avaPk
+    std::optional<modCrossReference::LookupContext> m_lookup;
+    bool m_storedScoresOutOfDate = false;
 };
 
 } // namespace SAHPA

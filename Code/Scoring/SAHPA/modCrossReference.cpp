@@ -13,6 +13,7 @@
 
 #include <CLanguage.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 
@@ -108,15 +109,75 @@ QByteArray Windows1252(const QString& text)
     return bytes;
 }
 
-void AskToMakeFile(LookupContext& context)
+// The first character of text the code page lacks, or nothing.
+std::optional<QChar> NotInCodePage(const QString& text)
+{
+    for (const QChar c : text)
+        if (Automation::Windows1252Code(c) < 0)
+            return c;
+    return std::nullopt;
+}
+
+// The keys of the values a lookup reads as a category or licence grade: those of the first two
+// attributes of the competition, and those pilots hold in their first two slots (a catalogue has
+// no competition).
+QSet<int32_t> CategoryAndGradeKeys(Dao::Database& db)
+{
+    QSet<int32_t> keys;
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT avaPk FROM tblAttributeValue WHERE attPk IN (SELECT attPk1 FROM tblCompetition "
+                       "UNION SELECT attPk2 FROM tblCompetition) OR avaPk IN (SELECT avaPk1 FROM tblPilot UNION "
+                       "SELECT avaPk2 FROM tblPilot)"),
+        Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext())
+        keys.insert(Automation::CLng(rs.Fields(0).Value()));
+    rs.Close();
+    return keys;
+}
+
+// The file's bytes as they stand, or "none" when it cannot be read: a question declined about
+// one state is asked again once the file is another.
+QString FileState(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("none");
+    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+// The texts of a question about the file and of the remark that stands for it once declined.
+struct Question {
+    QString subject; // what it is about, with the state of the file the memory of a No
+    std::function<QString()> text;
+    std::function<QString()> remark;
+};
+
+// Asks once for the task; Yes runs the maker. A question answered No before, about the same subject
+// and the file as it stands, is not asked again: its remark tells it.
+void Ask(LookupContext& context, const Question& question)
 {
     if (context.asked)
         return;
     context.asked = true;
     if (!context.messageBox)
         return;
-    if (context.messageBox->MsgBox(MissingFileQuestion(), Automation::vbYesNo) == Automation::vbYes && context.makeFile)
-        context.makingFailed = !context.makeFile();
+    const QString declined = FileState(context.path) + QLatin1Char('\n') + question.subject;
+    if (context.declined && context.declined->contains(declined)) {
+        context.remarks << question.remark();
+        return;
+    }
+    if (context.messageBox->MsgBox(question.text(), Automation::vbYesNo) == Automation::vbYes) {
+        if (context.makeFile)
+            context.makingFailed = !context.makeFile();
+    } else if (context.declined) {
+        context.declined->insert(declined);
+    }
+}
+
+void AskToMakeFile(LookupContext& context)
+{
+    Ask(context, {QStringLiteral("unread"), MissingFileQuestion,
+                  [] { return modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCrossReferenceUnread")); }});
 }
 
 // Hands visit the key and value text of each line in the file's order until it returns false.
@@ -248,13 +309,12 @@ void CheckAgainstCompetition(Dao::Recordset& rsResults, LookupContext& context)
         told = told.mid(0, kShown);
         told << QStringLiteral("%1 more").arg(more);
     }
-    context.asked = true;
-    if (!context.messageBox)
-        return;
-    const QString question = modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCrossReferenceDisagrees"),
-                                                                 Variant(told.join(QStringLiteral("; "))));
-    if (context.messageBox->MsgBox(question, Automation::vbYesNo) == Automation::vbYes && context.makeFile)
-        context.makingFailed = !context.makeFile();
+    const QString keys = told.join(QStringLiteral("; "));
+    const auto message = [keys](const char* id) {
+        return modMain::AppLanguage().BuildMessage(QLatin1String(id), Variant(keys));
+    };
+    Ask(context, {QStringLiteral("disagrees: ") + keys, [&] { return message("MessageCrossReferenceDisagrees"); },
+                  [&] { return message("MessageCrossReferenceStillDisagrees"); }});
 }
 
 QString LookupAttributeValue(int32_t key, LookupContext& context)
@@ -279,8 +339,10 @@ QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
 {
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue"),
                                          Dao::dbOpenSnapshot);
+    const QSet<int32_t> looked = CategoryAndGradeKeys(db);
     QByteArray content;
     QStringList listed;
+    QStringList refused;
     while (!rs.EOF_()) {
         // The key is written whole, as the 32-bit number the file stores. The file's original
         // format cut it to 16 bits and stopped at the first key beyond 32767; the keys of a
@@ -292,12 +354,21 @@ QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
         const Variant textValue = rs.Fields(2).Value();
         const QString name = nameValue.IsNull() ? QString() : Automation::CStr(nameValue);
         const QString text = textValue.IsNull() ? QString() : Automation::CStr(textValue);
+        // Another value's character the code page lacks is written as "?": no lookup reads it.
+        if (const std::optional<QChar> lacking = NotInCodePage(text); lacking && looked.contains(key))
+            refused << QStringLiteral("\"%1\" (key %2, %3: \"%4\")").arg(text).arg(key).arg(name, QString(*lacking));
         content += Windows1252(QString::number(key) + QLatin1Char(',') + Quoted(name) + QLatin1Char(',') + Quoted(text))
             + "\r\n";
         listed << QString::number(key) + QLatin1Char(' ') + name + QLatin1Char(' ') + text;
         rs.MoveNext();
     }
     rs.Close();
+    if (!refused.isEmpty())
+        Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("modCrossReference.MakeCrossReferenceFile"),
+                          QStringLiteral("avapk.csv is written in the Windows code page 1252, which cannot hold these "
+                                         "categories or licence grades: %1. Change them in the file you chose and "
+                                         "make avapk.csv again.")
+                              .arg(refused.join(QStringLiteral("; "))));
     // Written whole or not at all, so a failure never leaves a half file for the next lookups.
     QString why;
     if (!Automation::WriteFileWhole(path, content, &why))

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <QHash>
+#include <QSet>
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +26,14 @@ namespace modCrossReference {
 // In the application's data folder, next to the competitions it describes.
 QString CrossReferencePath();
 
-// One scoring run's lookups. A file that cannot be read is asked about once per run, not once per
-// lookup: a run makes several lookups for every pilot.
+// The questions about the file that the user answered No, each with the state of the file it was
+// asked about: while the file and the question stay as they were, it is not asked again for every
+// task of a run, and every later run tells it as a remark instead.
+using DeclinedQuestions = QSet<QString>;
+
+// One task's lookups. A file that cannot be read, or that names other values than the
+// competition, is asked about once, not once per lookup: a pass makes several lookups for every
+// pilot.
 struct LookupContext {
     QString path = CrossReferencePath();
     Automation::IMessageBox* messageBox = nullptr; // none: the question's answer is No
@@ -38,6 +45,9 @@ struct LookupContext {
     // The competition's own value texts by key, when the run handed them: the file is checked
     // against them before the first lookup.
     std::optional<QHash<int32_t, QString>> competition;
+    DeclinedQuestions* declined = nullptr; // the plug-in's, kept while it is loaded
+    // What a question not asked again would have said, for the pass to tell after it.
+    QStringList remarks;
 };
 
 // The value text of the first line whose key equals key; "---" when no line has the key or the file
@@ -49,7 +59,11 @@ QString GetPilotCategory(Dao::Recordset& rsResults, LookupContext& context);
 
 // Replaces the file at path with the rows of doAttributeValue of db, in the query's order, and
 // returns for each the line the maker window lists ("key attName avaValue"). A failure before the
-// file is opened leaves an existing file as it was.
+// file is opened leaves an existing file as it was. The file is written in the Windows code page
+// 1252 and read in it: a category or licence grade (a value of the competition's first or second
+// attribute, or one a pilot holds in his first or second slot) with a character the code page
+// lacks is refused, naming it, before the file is touched; read back, it would never be the
+// competition's value again.
 QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path = CrossReferencePath());
 
 // The question asked when the file cannot be read.

@@ -111,6 +111,10 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
         }
     });
 
+    // The questions the user declined before, told now that the pass is over.
+    remarks << lookup.remarks;
+    lookup.remarks.clear();
+
     modPWC::FinishCounts(s, rsTask, rsResults);
     v.SAHPA_TASK_DISTANCE = modPWC::NumberOf(rsTask.Fields(QStringLiteral("tasDistance")));
     v.SAHPA_B = v.SAHPA_ADV_TOTAL + v.SAHPA_SPO_TOTAL;
@@ -128,39 +132,70 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     v.SAHPA_VALIDITY = std::clamp(validity, 0.0, 1.0);
 }
 
-void ComputeSAHPAPilotScores(Dao::Recordset& rsResults)
+namespace {
+
+struct Points {
+    double distance = 0;
+    double speed = 0;
+};
+
+// The points of the current row by the statistics; none for a pilot who did not launch.
+Points PointsOf(const modPWC::ResultFields& row)
 {
-    modPWC::TaskStatistics& s = modPWC::Statistics();
+    const modPWC::TaskStatistics& s = modPWC::Statistics();
     const SAHPAValidity& v = g_validity;
-    s.MaxScoreTotal = 0;
-    const modPWC::ResultFields row(rsResults);
+    const QString status = row.Status();
+    if (!modPWC::IsLaunched(status))
+        return {};
     // The goal factor counts the pilots in goal against the Advanced and Sports pilots, so it may
     // exceed 1; the distance factor is kept at 0 then rather than taking points away.
     const double g = v.SAHPA_B > 0 ? std::sqrt(static_cast<double>(v.SAHPA_PILOTS_IN_GOAL) / v.SAHPA_B) : 0.0;
     const double wd = v.SAHPA_WINNERS_DISTANCE;
+    const double t = row.Time();
+    double rawSpeed = 0;
+    if (status == QLatin1String("GOAL") && t != 0 && v.SAHPA_B > 0) {
+        const double ratio = s.TopTime / t;
+        rawSpeed = ratio * ratio * ratio * 600 * g;
+    }
+    const double rawDistance = wd > 0 ? std::sqrt(row.Distance() / wd) * std::max(1000 - 600 * g, 0.0) : 0.0;
+    return {RoundTaskScore(rawDistance * v.SAHPA_VALIDITY), RoundTaskScore(v.SAHPA_VALIDITY * rawSpeed)};
+}
 
+} // namespace
+
+void ComputeSAHPAPilotScores(Dao::Recordset& rsResults)
+{
+    modPWC::TaskStatistics& s = modPWC::Statistics();
+    s.MaxScoreTotal = 0;
+    const modPWC::ResultFields row(rsResults);
     modPWC::ForEachRow(rsResults, [&] {
         rsResults.Edit();
-        const QString status = row.Status();
-        if (!modPWC::IsLaunched(status)) {
+        if (!modPWC::IsLaunched(row.Status())) {
             row.WriteScores(0, 0, 0);
         } else {
-            const double t = row.Time();
-            double rawSpeed = 0;
-            if (status == QLatin1String("GOAL") && t != 0 && v.SAHPA_B > 0) {
-                const double ratio = s.TopTime / t;
-                rawSpeed = ratio * ratio * ratio * 600 * g;
-            }
-            const double speedPoints = RoundTaskScore(v.SAHPA_VALIDITY * rawSpeed);
-            const double rawDistance = wd > 0 ? std::sqrt(row.Distance() / wd) * std::max(1000 - 600 * g, 0.0) : 0.0;
-            const double distancePoints = RoundTaskScore(rawDistance * v.SAHPA_VALIDITY);
-            const double total = speedPoints + distancePoints;
+            const Points points = PointsOf(row);
+            const double total = points.speed + points.distance;
             if (total > s.MaxScoreTotal)
                 s.MaxScoreTotal = total;
-            row.WriteScores(distancePoints, speedPoints, modTools::RoundByKind(total, enumRoundTaskScoreTotal));
+            row.WriteScores(points.distance, points.speed, modTools::RoundByKind(total, enumRoundTaskScoreTotal));
         }
         rsResults.Update();
     });
+}
+
+bool StoredPointsDiffer(Dao::Recordset& rsResults)
+{
+    const modPWC::ResultFields row(rsResults);
+    bool differ = false;
+    // The distance and speed points only: penalties and a per-task team run change the total.
+    modPWC::ForEachRow(rsResults, [&] {
+        const Points points = PointsOf(row);
+        constexpr double kSame = 1e-9;
+        if (std::abs(modPWC::NumberOf(row.distanceScore) - points.distance) > kSame
+            || std::abs(modPWC::NumberOf(row.speedScore) - points.speed) > kSame)
+            differ = true;
+    });
+    return differ;
 }
 
 } // namespace modSAHPA

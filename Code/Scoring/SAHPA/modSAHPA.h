@@ -59,5 +59,9 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
                            QHash<int32_t, PilotClass>& pilots);
 // Writes the scores of every row; sets MaxScoreTotal.
 void ComputeSAHPAPilotScores(Dao::Recordset& rsResults);
+// Whether a row's stored distance or speed points are not those the statistics give: after the
+// statistics pass of a task scored before, its pilots' grades have changed since (the
+// cross-reference file was made anew or replaced).
+bool StoredPointsDiffer(Dao::Recordset& rsResults);
 
 } // namespace modSAHPA

@@ -551,6 +551,7 @@ const struct {
     const char* words;
 } kNotDriven[] = {
     {"competitionform.html", "a file that cannot be found is refused"},
+    {"formula-sahpa.html", "a category or licence grade with a character the code page lacks is refused when the file is made"},
     {"mainwindow.html", "A language file the program cannot use (one that lacks texts of this version) is refused"},
     {"mainwindow.html", "The imports refuse such a file with the same message"},
     {"reportoutputform.html", "A file that is write-protected or open in another program is refused"},

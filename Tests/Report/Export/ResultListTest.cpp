@@ -428,9 +428,10 @@ TEST_F(ResultLists, TeamTotalsAndMembersStandUnderTheirHeadings)
     EXPECT_EQ(absentRow->value(htmlTotal), "[0]");
 }
 
-// Over the competition the team run counts, of two members tied at the cut, the one of the smaller
-// pilot key: Al (absent) and Zed (absent too, added after him) both total 0 at the third place of
-// three; Zed's smaller number lists him first, and the export marks him, as the team run counted Al.
+// Over the competition the team run counts, of two members tied at the cut in total and place, the
+// one of the smaller pilot key: Al (absent) and Zed (absent too, added after him) both total 0 at
+// the third place of three; Zed's smaller number lists him first, and the export marks him as left
+// out by the order of entry, as the team run counted Al.
 TEST_F(ResultLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
 {
     BuildCompetition(-1);
@@ -456,8 +457,45 @@ TEST_F(ResultLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
     ASSERT_EQ(al.size(), 1u) << text.toStdString();
     ASSERT_EQ(zedRow.size(), 1u) << text.toStdString();
     EXPECT_EQ(al[0].value(total), "0");
-    EXPECT_EQ(zedRow[0].value(total), "[0]");
+    EXPECT_EQ(zedRow[0].value(total), "[0]*");
     EXPECT_LT(text.indexOf(QStringLiteral("Zed Zero")), text.indexOf(QStringLiteral("Al Absent")));
+}
+
+// Task by task: Zed flew as Ann did, so in each task their scores and places are equal; the team of
+// two counts Jürgen and Ann, the smaller key, and the export marks Zed's results as left out by
+// the order of entry, Al's (left out by his score) only by their brackets.
+TEST_F(ResultLists, ATieAtTheCutOfATaskIsMarkedByTheRuleTheTeamRunCountedBy)
+{
+    BuildCompetition(-1);
+    const int32_t zed = AddPilot(QStringLiteral("Zero"),
+                                 {{"pilFirstName", Variant(QStringLiteral("Zed"))}, {"pilNumber", Variant(int32_t(6))},
+                                  {"oriPk", PilotValue(smith, QStringLiteral("oriPk"))}});
+    ASSERT_GT(zed, smith);
+    for (const int32_t task : tasks) {
+        RunsTest::Fields flight;
+        for (const char* column : {"resStatus", "resTurnpointsReached", "resPositionType", "resPositionEastings",
+                                   "resPositionNorthings", "resSSTime", "resESTime", "resPenaltyType", "resPenaltyValue"})
+            flight.append({column, ResultValue(smith, task, QLatin1String(column))});
+        SetResult(zed, task, flight);
+        SetTask(task, {{"tasNeedsComputing", Variant(true)}});
+        ScoreTask(task);
+        for (const char* column : {"resScore", "resPlace"})
+            ASSERT_EQ(Automation::CStr(ResultValue(zed, task, QLatin1String(column))),
+                      Automation::CStr(ResultValue(smith, task, QLatin1String(column))))
+                << column;
+    }
+    QString taskFilter;
+    RunsTest::RecordingProgress progress;
+    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 2, true, progress);
+    const QString text =
+        Export(Entry(QStringLiteral("CompetitionResult"), QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,1")),
+               ShippedTemplate(QStringLiteral("CompetitionResult.txt")), QStringLiteral("per-task.txt"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\t6\tZed Zero\tGER\t\\[\\d+\\]\\*\t\\[\\d+\\]\\*\t"))
+                    .match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\t5\tAl Absent\tGER\t[0]\t[0]\t"))) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\t3\tAnn Smith\tGER\t\\d+\t\\d+\t")).match(text).hasMatch())
+        << text.toStdString();
 }
 
 // Counted task by task, the team's best pilot changes from task to task: every member is listed,

@@ -136,6 +136,19 @@ protected:
         RunsTest::RecordingProgress progress;
         modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), "natPk", 2, true, progress);
     }
+    // The team list counted task by task with teams of size, after the team run as the report
+    // command makes it.
+    QString PerTaskTeamList(int32_t size, const char* pdfName)
+    {
+        QString taskFilter;
+        RunsTest::RecordingProgress progress;
+        modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), size, true,
+                                     progress);
+        return PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                              QStringLiteral("TaskList=;PilotFilter=;Team=natPk,%1,1").arg(size),
+                              QLatin1String(pdfName)))
+            .join(u'\n');
+    }
     // One more race, flown by every pilot.
     void AddRace()
     {
@@ -508,6 +521,36 @@ TEST_F(PrintedLists, TheSahpaListPrintsCategoryAndGradeAndKeepsTheComments)
     EXPECT_FALSE(all.contains(QStringLiteral("OP BASIC"))) << "no comment written by the scoring";
 }
 
+// The grades file made anew after the task was scored (the SPORTS pilots now BASIC, in the
+// competition and in the file): the list the report command prints next, the task unchanged,
+// shows the scores of its statistics, the list a fresh scoring of the task prints.
+TEST_F(PrintedLists, ASahpaListAfterItsGradesChangedShowsScoresAndStatisticsOfTheNewFile)
+{
+    if (!UseLoadedFormula(kSAHPA))
+        GTEST_SKIP() << "the SAHPA formula is not built";
+    GiveSahpaGrades();
+    MarkAllTasks();
+    const auto list = [&](const char* pdfName) {
+        ScoreTask(tasks[0]);
+        const QString pdf = Print(QStringLiteral("TaskResult"), QStringLiteral("TaskResultSAHPA.lay"),
+                                  QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]), QLatin1String(pdfName));
+        Keep(pdf, pdfName);
+        return PdfPages(pdf).join(u'\n');
+    };
+    const QString before = list("TaskResultSAHPA-before.pdf");
+    Execute(QStringLiteral("UPDATE tblAttributeValue SET avaValue = 'BASIC' WHERE avaPk = 4"));
+    const QString avapk = TestFormulaFolder().Path() + QStringLiteral("/Data/avapk.csv");
+    Put(avapk, Contents(avapk).replace("4,\"LICENCE\",\"SPORTS\"", "4,\"LICENCE\",\"BASIC\""));
+    const QString after = list("TaskResultSAHPA-grades-changed.pdf");
+    MarkAllTasks();
+    const QString fresh = list("TaskResultSAHPA-fresh.pdf");
+    PutSahpaCrossReference(TestFormulaFolder().Path());
+    EXPECT_NE(after.toStdString(), before.toStdString());
+    EXPECT_EQ(after.toStdString(), fresh.toStdString());
+    EXPECT_FALSE(after.contains(QStringLiteral("SPORTS"))) << after.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Sports in goal +0\\b")).match(after).hasMatch()) << after.toStdString();
+}
+
 // The SAHPA statistics page is in one unit: with miles set every distance on it is in miles (its
 // own task and winner's distances too, km × 0.621371), with kilometres every one in km.
 TEST_F(PrintedLists, TheSahpaStatisticsPageShowsEveryDistanceInTheUnitSet)
@@ -666,12 +709,7 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
 
     // Task by task: in the first race pilot 7 did not fly (DNF) and pilot 8 was absent, each the
     // last of his team; their 0 is marked as every other result that did not count.
-    QString taskFilter;
-    RunsTest::RecordingProgress progress;
-    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 2, true, progress);
-    all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                         QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,1"), "teams-per-task.pdf"))
-              .join(u'\n');
+    all = PerTaskTeamList(2, "teams-per-task.pdf");
     Keep(windows->pdfFile, "CompetitionResult-teams-per-task.pdf");
     for (const int n : {7, 8})
         EXPECT_TRUE(QRegularExpression(QStringLiteral(" P%1 .*\\[0\\]").arg(n)).match(PilotLine(all, n)).hasMatch())
@@ -703,8 +741,9 @@ TEST_F(PrintedLists, TeamListsPrintEveryMemberAndMarkWhoDidNotCount)
     }
 }
 
-// Over the competition the team run counts, of two members tied at the cut, the one of the smaller
-// pilot key; the list brackets the other, though it lists him first by his smaller number.
+// Over the competition the team run counts, of two members tied at the cut in total and place,
+// the one of the smaller pilot key; the list brackets the other, though it lists him first by his
+// smaller number, and marks him as left out by the order of entry.
 TEST_F(PrintedLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
 {
     // Both races scored directly: the Germans 1, 3, 5 and 7 score 900, 500, 500 and 100 in each.
@@ -726,12 +765,43 @@ TEST_F(PrintedLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
         int n;
         const char* total;
     };
-    for (const Member m : {Member{1, " 1800"}, Member{3, " 1000"}, Member{5, "[1000]"}, Member{7, "[200]"}}) {
+    for (const Member m : {Member{1, " 1800"}, Member{3, " 1000"}, Member{5, "[1000]*"}, Member{7, "[200]"}}) {
         SCOPED_TRACE(m.n);
         EXPECT_TRUE(PilotLine(all, m.n).trimmed().endsWith(QLatin1String(m.total))) << PilotLine(all, m.n).toStdString();
     }
     EXPECT_LT(all.indexOf(QStringLiteral(" F5 P5 ")), all.indexOf(QStringLiteral(" F3 P3 "))) << all.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("GER +2800")).match(all).hasMatch()) << all.toStdString();
+    EXPECT_TRUE(all.simplified().contains(QStringLiteral("Of equal totals at the cut the better placed pilot counts; a "
+                                                         "total marked * was equal in total and place to one who "
+                                                         "counted and was left out by the order of entry.")))
+        << all.toStdString();
+
+    // Task by task the same tie in each race: equal scores share a place, so the key decides again
+    // and both of pilot 5's results are marked; pilot 7's, left out by his score, are not.
+    const QString perTask = PerTaskTeamList(2, "tie-per-task.pdf");
+    Keep(windows->pdfFile, "CompetitionResult-teams-tie-per-task.pdf");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(" P5 .*\\[500\\]\\* +\\[500\\]\\* ")).match(PilotLine(perTask, 5)).hasMatch())
+        << PilotLine(perTask, 5).toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(" P7 .*\\[100\\] +\\[100\\] ")).match(PilotLine(perTask, 7)).hasMatch())
+        << PilotLine(perTask, 7).toStdString();
+    EXPECT_TRUE(perTask.simplified().contains(QStringLiteral("Of equal scores at the cut the better placed pilot "
+                                                             "counts; a score marked * was equal in score and place")))
+        << perTask.toStdString();
+
+    // Pilot 5 placed better in the first race, worse in the second, with the same total: a better
+    // competition place where the formula splits equal totals by the place sum, which counts him.
+    SetResult(pilots[4], tasks[0], {{"resDirectScore", Variant(650.0)}});
+    SetResult(pilots[4], tasks[1], {{"resDirectScore", Variant(350.0)}});
+    MarkAllTasks();
+    ScoreAll();
+    ScoreTeams();
+    const QString split = PdfPages(CompetitionResult("tie-split.pdf")).join(u'\n');
+    Keep(windows->pdfFile, "CompetitionResult-teams-tie-split.pdf");
+    const int placeOf3 = Automation::CLng(PilotValue(pilots[2], QStringLiteral("pilCompetitionPlace")));
+    const int placeOf5 = Automation::CLng(PilotValue(pilots[4], QStringLiteral("pilCompetitionPlace")));
+    ASSERT_LT(placeOf5, placeOf3) << "the competition does not split equal totals";
+    EXPECT_TRUE(PilotLine(split, 5).trimmed().endsWith(QLatin1String(" 1000"))) << PilotLine(split, 5).toStdString();
+    EXPECT_TRUE(PilotLine(split, 3).trimmed().endsWith(QLatin1String("[1000]"))) << PilotLine(split, 3).toStdString();
 }
 
 // A task score below 0 (a penalty larger than the points) is a score like any other, counted
@@ -742,12 +812,7 @@ TEST_F(PrintedLists, ANegativeTaskScoreKeepsItsSignAndOnlyAnUncountedOneIsBracke
     // does not; the French 2, 8 (absent, 0) and 4 (-20) count and 6 (-25) does not.
     for (const auto& [index, score] : {std::pair{4, -30.0}, std::pair{3, -20.0}, std::pair{5, -25.0}})
         SetResult(pilots[size_t(index)], tasks[0], {{"resScore", Variant(score)}});
-    QString taskFilter;
-    RunsTest::RecordingProgress progress;
-    modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 3, true, progress);
-    const QString all = PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
-                                       QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,1"), "negative.pdf"))
-                            .join(u'\n');
+    const QString all = PerTaskTeamList(3, "negative.pdf");
     // The two races' scores and the total end each line.
     struct Case {
         int pilot;

@@ -441,9 +441,11 @@ TEST_F(CompetitionResultReport, TeamBlocksFollowTheCountingMethod)
     Run(CompetitionEntry("natPk,2,2"));
     QStringList kinds = AllKinds(TableTexts(QStringLiteral("ResultTable")));
     kinds.removeAll("ResultHeader");
-    // Every pilot of each team, those beyond the team size too.
+    // Every pilot of each team, those beyond the team size too; under the legend the rule of a tie
+    // at the cut.
     EXPECT_EQ(kinds.mid(3), (QStringList{"Empty", "TeamResult", "Result", "Result", "Result", "Result", "Empty",
-                                         "TeamResult", "Result", "Result", "Result", "Result", "Empty", "Legend"}));
+                                         "TeamResult", "Result", "Result", "Result", "Result", "Empty", "Legend",
+                                         "TeamLegend"}));
     for (const QStringList& page : TableTexts(QStringLiteral("ResultTable")))
         for (qsizetype i = 0; i + 1 < page.size(); i += 2)
             if (page.at(i) == "Result")

@@ -160,6 +160,50 @@ TEST_F(CrossReference, AMakerThatCannotWriteReachesTheLookup)
     rs.Close();
 }
 
+// The file is written in the code page it is read in: a category or licence grade (a value of the
+// competition's first two attributes, or one a pilot holds in his first two slots) that the code
+// page cannot hold is refused, naming it, and the file stays as it was; any other value's
+// character it lacks is written as "?", which no lookup reads.
+TEST_F(CrossReference, ACategoryOrGradeTheCodePageCannotHoldIsRefused)
+{
+    WriteFile(path, "1,\"CATEGORY\",\"OP\"\r\n");
+    struct Case {
+        const char* what;
+        const char* setUp;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a grade a pilot holds", "UPDATE tblPilot SET avaPk2 = 13", false},
+        {"a value of the competition's second attribute", "UPDATE tblCompetition SET attPk2 = 2", false},
+        {"a value nobody reads as grade or category", "UPDATE tblCompetition SET attPk1 = 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompetitionFile db;
+        db.Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
+        db.Execute(QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
+                                  "(11, 1, 'Gr\u00fcn'), (13, 2, '\u0141ukasz')"));
+        db.AddResults(db.AddTask(), {{"A One", "LO", 10.0}});
+        db.Execute(QString::fromLatin1(c.setUp));
+        if (c.made) {
+            modCrossReference::MakeCrossReferenceFile(db.Db(), path);
+            EXPECT_EQ(Lookup(11), QStringLiteral("Gr\u00fcn"));
+            EXPECT_EQ(Lookup(13), QStringLiteral("?ukasz"));
+            continue;
+        }
+        try {
+            modCrossReference::MakeCrossReferenceFile(db.Db(), path);
+            ADD_FAILURE() << "made";
+        } catch (const Automation::Error& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("\"\u0141ukasz\" (key 13, LICENCE: \"\u0141\")")))
+                << e.Description().toStdString();
+            EXPECT_FALSE(e.Description().contains(QStringLiteral("Gr\u00fcn"))) << "a value the code page holds";
+        }
+        EXPECT_EQ(Lookup(1), QStringLiteral("OP"));
+        EXPECT_EQ(Lookup(13), QStringLiteral("---"));
+    }
+}
+
 // A task whose pilots carry licence grades by avaPk2: 1 ADVANCED, 2 SPORTS, 3 BASIC; 9 is in no line.
 class SahpaTask : public ::testing::Test {
 protected:
@@ -425,6 +469,94 @@ TEST_F(SahpaTask, MissingFileAsksOncePerPass)
     Score({{"A One", "LO", 50.0}, {"A Two", "GOAL", 50.0}}, {1, 2}, 100);
     EXPECT_EQ(box.asked, 1);
     EXPECT_EQ(Class(0), QStringLiteral("OP ---"));
+}
+
+// A task scored before and not changed since gets its statistics again from the file; when the
+// grades the file gives now are not those its scores were made with (the file made anew from the
+// question of this pass, from the dialog's button, or put there by hand), the calculator says so,
+// and the run scores the task anew. A category alone changes no score.
+TEST_F(SahpaTask, AnUnchangedTaskWhoseGradesChangedSaysItsScoresAreOutOfDate)
+{
+    const QByteArray scoredWith = "1,\"LICENCE\",\"ADVANCED\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n"
+                                  "3,\"LICENCE\",\"BASIC\"\r\n7,\"CATEGORY\",\"SERIAL\"\r\n";
+    struct Case {
+        const char* what;
+        QByteArray file;      // put before the statistics pass
+        const char* competition; // the competition's text of key 3, "" for the file's
+        QByteArray madeOnYes; // the file Yes to the pass's question makes; empty: no question
+        bool outOfDate;
+    };
+    const Case cases[] = {
+        {"the same file", scoredWith, "", {}, false},
+        {"a grade changed", "1,\"LICENCE\",\"ADVANCED\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n3,\"LICENCE\",\"SPORTS\"\r\n",
+         "", {}, true},
+        {"a category changed", "1,\"LICENCE\",\"ADVANCED\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n3,\"LICENCE\",\"BASIC\"\r\n"
+                               "7,\"CATEGORY\",\"OP\"\r\n", "", {}, false},
+        {"made anew from the pass's question", scoredWith, "SPORTS",
+         "1,\"LICENCE\",\"ADVANCED\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n3,\"LICENCE\",\"SPORTS\"\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, scoredWith);
+        competitionValues.clear();
+        Score({{"A One", "LO", 50.0}, {"A Two", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+               {"B Three", "GOAL", 60.0, true, "12:00:00", "13:30:00", "01:30:00", 40}, {"B Four", "LO", 20.0}},
+              {1, 2, 3, 3}, 60);
+        ASSERT_FALSE(calculator.StoredScoresOutOfDate());
+        file.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 7"));
+        const double scored = Field(0, "resScore");
+        WriteFile(path, c.file);
+        box.asked = 0;
+        box.answer = c.madeOnYes.isEmpty() ? Automation::vbNo : Automation::vbYes;
+        ui->makeCrossReferenceFile = [&] {
+            WriteFile(path, c.madeOnYes);
+            return true;
+        };
+        calculator.Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+        if (*c.competition) {
+            file.Execute(QStringLiteral("INSERT OR REPLACE INTO tblAttributeValue (avaPk, attPk, avaValue) "
+                                        "VALUES (3, 2, ?1)"),
+                         {Variant(QString::fromLatin1(c.competition))});
+            calculator.setAttributeValues(std::make_shared<Dao::Recordset>(file.Db().OpenRecordset(
+                QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue"), Dao::dbOpenSnapshot)));
+        }
+        calculator.ComputePreValues(rsTask, file.Results(tasPk));
+        EXPECT_EQ(box.asked, c.madeOnYes.isEmpty() ? 0 : 1);
+        EXPECT_EQ(calculator.StoredScoresOutOfDate(), c.outOfDate);
+        EXPECT_EQ(Field(0, "resScore"), scored) << "the statistics pass wrote a score";
+        // Scored anew, the scores are those of the file again.
+        calculator.ComputeTask(rsTask, file.Results(tasPk));
+        EXPECT_FALSE(calculator.StoredScoresOutOfDate());
+        EXPECT_EQ(box.asked, c.madeOnYes.isEmpty() ? 0 : 1) << "asked again for the same task";
+        file.Execute(QStringLiteral("DELETE FROM tblAttributeValue WHERE avaPk = 3"));
+    }
+}
+
+// Answered No, a question about the file as it stands is not asked again for the next task of a
+// run, nor by a later run: the pass tells it among its remarks instead. A file that changes is
+// asked about again.
+TEST_F(SahpaTask, ADeclinedQuestionIsToldNotAskedWhileTheFileStaysAsItWas)
+{
+    QFile::remove(path);
+    box.answer = Automation::vbNo;
+    for (int task = 1; task <= 3; ++task) {
+        SCOPED_TRACE(task);
+        remarks.texts.clear();
+        Score({{"A One", "LO", 50.0}, {"A Two", "LO", 40.0}}, {1, 2}, 100);
+        EXPECT_EQ(box.asked, 1);
+        EXPECT_EQ(Class(0), QStringLiteral("OP ---"));
+        // The task's name and the remark, each "?" without a language file.
+        EXPECT_EQ(remarks.texts.size(), task == 1 ? 0 : 2) << remarks.texts.join(u'|').toStdString();
+    }
+    WriteFile(path, "1,\"LICENCE\",\"ADVANCED\"\r\n");
+    competitionValues = {{1, "SPORTS"}};
+    Score({{"A One", "LO", 50.0}}, {1}, 100);
+    EXPECT_EQ(box.asked, 2);
+    Score({{"A One", "LO", 50.0}}, {1}, 100);
+    EXPECT_EQ(box.asked, 2);
+    WriteFile(path, "1,\"LICENCE\",\"BASIC\"\r\n");
+    Score({{"A One", "LO", 50.0}}, {1}, 100);
+    EXPECT_EQ(box.asked, 3);
 }
 
 TEST(SahpaDefaults, ClassThreeHasTheLongerText)

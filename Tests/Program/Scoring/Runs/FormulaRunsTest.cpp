@@ -260,13 +260,76 @@ protected:
         void AddRemark(const QString& text) override { texts << text; }
         QStringList texts;
     };
+    class NoBox : public Automation::IMessageBox {
+    public:
+        int MsgBox(const QString& prompt, int, const QString&) override
+        {
+            prompts << prompt;
+            return Automation::vbNo;
+        }
+        QStringList prompts;
+    };
     void TearDown() override
     {
-        if (formula)
+        if (formula) {
             formula->setRemarkSink(nullptr);
+            formula->setMessageBox(nullptr);
+        }
+        // The file as the other tests read it.
+        PutSahpaCrossReference(TestFormulaFolder().Path());
         FormulaRuns::TearDown();
     }
+    // The grade of key 4 in the competition and, as its button makes it, in the file.
+    void MakeSportsBasic(bool inTheFile)
+    {
+        Execute(QStringLiteral("UPDATE tblAttributeValue SET avaValue = 'BASIC' WHERE avaPk = 4"));
+        if (inTheFile)
+            Put(TestFormulaFolder().Path() + QStringLiteral("/Data/avapk.csv"),
+                "3,\"LICENCE\",\"BASIC\"\r\n4,\"LICENCE\",\"BASIC\"\r\n5,\"LICENCE\",\"ADVANCED\"\r\n");
+    }
 };
+
+// The file made anew after the task was scored gives pilots 2, 5 and 8 the grade BASIC. The task
+// itself is unchanged, yet its list must not show the new file's statistics beside the old file's
+// scores: the run scores it anew, as a run of the marked task does, and leaves it unmarked.
+TEST_P(SahpaRuns, AnUnchangedTaskWhoseGradesChangedIsScoredAnewBeforeItsList)
+{
+    modResult::ScoreTaskForList(Services(), Db(), race1, QString(), true, progress);
+    const std::vector<double> before = Scores(race1);
+    MakeSportsBasic(true);
+    modResult::ScoreTaskForList(Services(), Db(), race1, QString(), true, progress);
+    const std::vector<double> after = Scores(race1);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(CBool(TaskValue(race1, QStringLiteral("tasNeedsComputing"))));
+    Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1"));
+    modResult::ScoreTaskForList(Services(), Db(), race1, QString(), true, progress);
+    EXPECT_EQ(Scores(race1), after);
+    ExpectPlacedByScore(race1);
+}
+
+// A competition whose grades the file names otherwise: the run asks once, and after No every
+// further task, of this run and the next, says so among the remarks instead of asking again.
+TEST_P(SahpaRuns, ADeclinedQuestionIsAskedOnceAndToldForEveryOtherTask)
+{
+    MakeSportsBasic(false);
+    NoBox box;
+    Remarks remarks;
+    formula->setMessageBox(&box);
+    formula->setRemarkSink(&remarks);
+    ScoreCompetition();
+    ASSERT_EQ(box.prompts.size(), 1);
+    EXPECT_TRUE(box.prompts[0].contains(QStringLiteral("key 4: SPORTS in avapk.csv, BASIC here")))
+        << box.prompts[0].toStdString();
+    const QStringList told = remarks.texts.filter(QStringLiteral("you chose not to make it anew"));
+    EXPECT_EQ(told.size(), 1) << remarks.texts.join(u'|').toStdString();
+    EXPECT_TRUE(remarks.texts.contains(QStringLiteral("Task \"Task %1\":").arg(race2)))
+        << remarks.texts.join(u'|').toStdString();
+    remarks.texts.clear();
+    ScoreCompetition();
+    EXPECT_EQ(box.prompts.size(), 1);
+    EXPECT_EQ(remarks.texts.filter(QStringLiteral("you chose not to make it anew")).size(), 2)
+        << remarks.texts.join(u'|').toStdString();
+}
 
 // A free flight from a single turnpoint has no task distance, which SAHPA's day validity measures
 // the winner's distance by: every pilot would score 0 and share the first place. The run refuses

@@ -172,9 +172,11 @@ TEST_F(TeamScoring, EqualScoresAtTheCutOffAreDecidedByThePilotKey)
     EXPECT_EQ(Score(c, task), -400.0);
 }
 
-// The same tie in the competition run: B and C both total 400 with different place sums, and
-// the team of two counts B, the lower key, with his places, whatever the order of the rows.
-TEST_F(TeamScoring, EqualTotalsAtTheCutOffOfTheCompetitionRunAreDecidedByThePilotKey)
+// The same tie in the competition run: B and C both total 400 with different place sums. Where
+// the formula splits equal totals by the place sum, C is placed before B and counts with his
+// places, whatever the order of the keys; where it does not, both share a place and the lower
+// key, B, counts.
+TEST_F(TeamScoring, EqualTotalsAtTheCutOffOfTheCompetitionRunAreDecidedByTheBetterPlace)
 {
     const int32_t ger = AddNation(QStringLiteral("GER"));
     const int32_t fra = AddNation(QStringLiteral("FRA"));
@@ -182,18 +184,26 @@ TEST_F(TeamScoring, EqualTotalsAtTheCutOffOfTheCompetitionRunAreDecidedByThePilo
     const int32_t b = NationPilot(QStringLiteral("B"), ger);
     const int32_t c = NationPilot(QStringLiteral("C"), ger);
     const int32_t d = NationPilot(QStringLiteral("D"), fra);
-    DirectTask({{c, 100}, {d, 200}, {b, 300}, {a, 500}}); // places A1 B2 D3 C4
-    DirectTask({{c, 300}, {b, 100}, {a, 500}});           // places A1 C2 B3
-    Teams(QStringLiteral("natPk"), 2);
-    ASSERT_EQ(CDbl(PilotValue(b, QStringLiteral("pilCompetitionScore"))), 400.0);
-    ASSERT_EQ(CDbl(PilotValue(c, QStringLiteral("pilCompetitionScore"))), 400.0);
-    ASSERT_NE(CLng(PilotValue(b, QStringLiteral("pilTaskPlaceSum"))),
-              CLng(PilotValue(c, QStringLiteral("pilTaskPlaceSum"))));
-    const int32_t places = CLng(PilotValue(a, QStringLiteral("pilTaskPlaceSum")))
-                           + CLng(PilotValue(b, QStringLiteral("pilTaskPlaceSum")));
-    const std::vector<TeamRow> rows = TeamRows();
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front(), (TeamRow{Clause("natPk", ger), "GER", 1000 + 400, places, 1}));
+    DirectTask({{c, 300}, {d, 200}, {b, 100}, {a, 500}}); // places A1 C2 D3 B4
+    DirectTask({{c, 100}, {b, 300}, {a, 500}});           // places A1 B2 C3
+    const auto places = [&](int32_t pilot) { return CLng(PilotValue(pilot, QStringLiteral("pilTaskPlaceSum"))); };
+    struct Case {
+        const char* parameter;
+        bool cCounts;
+    };
+    for (const Case& tie : {Case{"", false}, Case{"split", true}}) {
+        SCOPED_TRACE(tie.parameter);
+        UseFormula(FakeFormula::ID, QLatin1String(tie.parameter));
+        Teams(QStringLiteral("natPk"), 2);
+        ASSERT_EQ(CDbl(PilotValue(b, QStringLiteral("pilCompetitionScore"))), 400.0);
+        ASSERT_EQ(CDbl(PilotValue(c, QStringLiteral("pilCompetitionScore"))), 400.0);
+        ASSERT_EQ(places(b), 6);
+        ASSERT_EQ(places(c), 5);
+        const std::vector<TeamRow> rows = TeamRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(),
+                  (TeamRow{Clause("natPk", ger), "GER", 1000 + 400, places(a) + places(tie.cCounts ? c : b), 1}));
+    }
 }
 
 TEST_F(TeamScoring, PilotsWithoutATeamValueOrTeamNameBelongToNoTeam)
