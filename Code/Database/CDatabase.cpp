@@ -1,4 +1,5 @@
 #include "CDatabase.h"
+#include "ResultOrder.h"
 
 #include "CAttribute.h"
 #include "CAttributeValue.h"
@@ -496,6 +497,7 @@ void CDatabase::OpenDB()
         }
         CheckIntegrity(m_db, m_path);
         AddSearchIndexes(m_db, m_path);
+        ResultOrder::MendResultOrder(m_db, m_path);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);
@@ -759,10 +761,11 @@ void CDatabase::ImportDBFromXML(const QString& strPath, IProgress* frmProgress)
     }
 }
 
-modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
+modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress,
+                                                                const std::function<bool(int32_t)>& speedEnabled)
 {
     try {
-        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
+        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress, speedEnabled);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTaskResultFromXML")));
     }
