@@ -36,6 +36,19 @@ protected:
 
     std::vector<Row> Results() const { return Rows(*m_db, "tblResult", kResultColumns); }
 
+    // Reads the document in; one to be refused (naming the refusal) is checked to change nothing.
+    // True when the document was taken.
+    bool Import(const QString& path, const char* refusal)
+    {
+        if (refusal) {
+            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
+                                   enumErrorImportXML, QString::fromUtf8(refusal));
+            return false;
+        }
+        m_db->ImportTaskResultFromXML(path, nullptr);
+        return true;
+    }
+
     std::unique_ptr<CDatabase> m_db;
     ProgressDouble m_progress;
 };
@@ -188,13 +201,8 @@ TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Exec(*m_db, "UPDATE tblResult SET resStatus = 'NYP'");
-        const QString path = Document(document(c.task, c.pilot));
-        if (c.refusal) {
-            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
-                                   enumErrorImportXML, QString::fromUtf8(c.refusal));
+        if (!Import(Document(document(c.task, c.pilot)), c.refusal))
             continue;
-        }
-        m_db->ImportTaskResultFromXML(path, nullptr);
         EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
                   std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
     }
@@ -431,13 +439,8 @@ TEST_F(TaskDocument, AResultTheFormWouldRefuseIsRefused)
         SCOPED_TRACE(c.what);
         Exec(*m_db, "UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resESTime = ?1 WHERE pilPk = 81",
              {Variant(TimeSerial(14, 45, 10))});
-        const QString path = Document(document(c.pilot));
-        if (c.refusal) {
-            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
-                                   enumErrorImportXML, QString::fromUtf8(c.refusal));
+        if (!Import(Document(document(c.pilot)), c.refusal))
             continue;
-        }
-        m_db->ImportTaskResultFromXML(path, nullptr);
         EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
                   std::vector<Row>({{Variant(81), Variant(c.pilot.contains("LO") ? "LO" : "GOAL")},
                                     {Variant(82), Variant("DNF")}}));

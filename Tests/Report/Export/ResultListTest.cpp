@@ -705,6 +705,7 @@ TEST_F(ResultLists, APilotWithoutAResultStandsLastAndSaysSo)
                                                            {"pilNumber", Variant(int32_t(6))}});
     SetResult(brown, task1, {{"resStatus", Variant("GOAL")}, {"resTurnpointsReached", Variant(int32_t(2))},
                              {"resSSTime", RunsTest::Time("12:20:00")}, {"resESTime", Variant::Null()}});
+    Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1"));
     ScoreTask(task1);
     // Whatever the run or an earlier version left in his row.
     SetResult(late, task1, {{"resPlace", Variant(int32_t(0))}, {"resScore", Variant(0.0)},
@@ -713,6 +714,9 @@ TEST_F(ResultLists, APilotWithoutAResultStandsLastAndSaysSo)
         SCOPED_TRACE(file);
         const bool html = QLatin1String(file).endsWith(QLatin1String("htm"));
         const QString text = TaskResult(QLatin1String(file));
+        // A copy to read with other programs, when asked for.
+        if (const QString folder = qEnvironmentVariable("VX_KEEP_EXPORT_FOLDER"); !folder.isEmpty())
+            WriteText(folder + u'/' + QLatin1String(file), text);
         std::vector<QStringList> lines;
         if (html) {
             for (const QStringList& row : HtmlRows(text))
