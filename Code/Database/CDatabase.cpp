@@ -332,10 +332,11 @@ void CDatabase::ImportDBFromXML(const QString& strPath, IProgress* frmProgress)
     }
 }
 
-modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
+modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress,
+                                                                const std::function<bool(int32_t)>& speedEnabled)
 {
     try {
-        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
+        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress, speedEnabled);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTaskResultFromXML")));
     }

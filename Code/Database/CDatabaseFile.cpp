@@ -3,6 +3,7 @@
 // replaces a file does it with a complete copy and only while this process holds the file's
 // lock. The data access of an open file lives in CDatabase.cpp.
 #include "CDatabase.h"
+#include "ResultOrder.h"
 #include "SearchIndex.h"
 
 #include <Automation/DateTime.h>
@@ -241,6 +242,7 @@ void CDatabase::OpenDB()
         }
         CheckIntegrity(m_db, m_path);
         SearchIndex::AddSearchIndexes(m_db, m_path);
+        ResultOrder::MendResultOrder(m_db, m_path);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);

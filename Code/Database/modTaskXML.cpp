@@ -13,12 +13,15 @@
 #include "modImportFile.h"
 #include "modValues.h"
 #include "modXMLExchange.h"
+#include "ResultRules.h"
 
 #include <modTools.h>
 
 #include <charconv>
 #include <cmath>
 #include <optional>
+
+#include <QHash>
 
 using namespace Automation;
 
@@ -61,9 +64,13 @@ const QStringList& ResultAttributes()
 }
 
 // The attributes that say whose results a task-result document holds: the competition's name on
-// "Task", each pilot's last name and number on "Pilot", all as the file's values are written. A
-// document without them (one a GPS program wrote) is read by its keys alone.
+// "Task", each pilot's last name and number on a "Pilot" of the element "PilotNames" that follows
+// the results (older documents carry them on the result's own "Pilot"), all as the file's values
+// are written. A result's "Pilot" carries nothing but the result, so that every reader of the
+// results takes it; one that reads the results alone never looks past "Pilots". A document
+// without the names (one a GPS program wrote) is read by its keys alone.
 const QString kCompetitionAttribute = QStringLiteral("Competition");
+const QString kNamesElement = QStringLiteral("PilotNames");
 const QString kLastNameAttribute = QStringLiteral("LastName");
 const QString kNumberAttribute = QStringLiteral("Number");
 
@@ -288,11 +295,11 @@ void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLA
         }
         modImportFile::CheckPosition(QStringLiteral("res") + name, number, utm, where, enumErrorImportXML, source);
     } else if (type == Dao::dbDate) {
-        // A text the conversion cannot read is refused when it is stored, with the conversion's error.
+        // Said in words: the conversion's own error ("Subscript out of range") names no field.
         try {
             number = modTools::TextToDate(text).value;
         } catch (...) {
-            return;
+            refuse(QStringLiteral("is no time: a time is written hh:mm:ss, or dd.mm.yyyy hh:mm:ss with its day"));
         }
     } else if (type == Dao::dbBoolean) {
         static const QStringList booleans = {"True", "False", "-1", "0", "1"};
@@ -421,8 +428,6 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     while (!rs.EOF_()) {
         writer.StartElement(QStringLiteral("Pilot"));
         writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
-        TextAttribute(writer, kLastNameAttribute, rs, "pilLastName");
-        TextAttribute(writer, kNumberAttribute, rs, "pilNumberOfPilot");
         for (size_t i = 0; i < fields.size(); ++i) {
             const QString& name = ResultAttributes()[qsizetype(i)];
             if (fields[i].Type() != Dao::dbDate) {
@@ -435,8 +440,21 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
         writer.EndElement();
         rs.MoveNext();
     }
-    rs.Close();
     writer.EndElement(); // Pilots
+    // Whose results these are, after the results: a reader of the results alone reads the first
+    // element of the task and passes over this one.
+    writer.StartElement(kNamesElement);
+    if (!(rs.BOF() && rs.EOF_()))
+        rs.MoveFirst();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        writer.StartElement(QStringLiteral("Pilot"));
+        writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
+        TextAttribute(writer, kLastNameAttribute, rs, "pilLastName");
+        TextAttribute(writer, kNumberAttribute, rs, "pilNumberOfPilot");
+        writer.EndElement();
+    }
+    rs.Close();
+    writer.EndElement(); // PilotNames
     writer.EndElement(); // Task
     writer.EndElement(); // VEXALTaskResult
     writer.Save(strPath, Source("WriteTaskResultXML"));
@@ -444,8 +462,6 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
 }
 
 namespace {
-
-enum class PilotImport { Replaced, Unchanged, PassedOver };
 
 // Whether the result's fields hold what the stored ones do, each as its field stores it: a yes/no
 // field holds the document's text ("True"), which its save turns into the stored truth value.
@@ -464,34 +480,116 @@ bool SameValues(const CDataObject& result, const CDataObject& stored)
     return true;
 }
 
-// The pilot's result row of the task, changed through the result record's own save. A pilot
-// without a row in the task is passed over; a row the element gives as it stands is left alone,
-// so that reading a document twice changes nothing the second time.
-PilotImport ImportPilotResult(CDatabase& objDatabase, const PilotResult& result, int32_t taskKey)
+// The pilot as the file holds him, for a message: "Anna Müller (number 7)".
+QString FilePilotName(const Dao::Database& db, int32_t pilot)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilFirstName, pilLastName, pilNumber FROM tblPilot "
+                                                        "WHERE pilPk = ?1"),
+                                         Dao::dbOpenSnapshot, {Variant(pilot)});
+    if (rs.EOF_())
+        return QString();
+    const QString name = QStringLiteral("%1 %2")
+                             .arg(rs.Fields(0).Value().IsNull() ? QString() : CStr(rs.Fields(0).Value()),
+                                  rs.Fields(1).Value().IsNull() ? QString() : CStr(rs.Fields(1).Value()))
+                             .trimmed();
+    const Variant number = rs.Fields(2).Value();
+    rs.Close();
+    return number.IsNull() || CStr(number).trimmed().isEmpty()
+               ? name
+               : QStringLiteral("%1 (number %2)").arg(name, CStr(number).trimmed());
+}
+
+// A result of the document as it will be stored: the pilot's row with the document's values.
+struct PreparedResult {
+    int32_t pilot = 0;
+    const XMLNode* element = nullptr;
+    CDataObjectPtr result; // none: the file holds no result of the pilot in the task
+    bool unchanged = false;
+};
+
+// The pilot's result row of the task with the element's values, held to the rules of every result
+// (ResultRules): a result the form would refuse to store is refused here with the pilot, the field
+// and the rule, before any result changes. A time the element gives as the empty text is no time,
+// as a time it does not give.
+PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, int32_t taskKey,
+                             const std::optional<ResultRules::TaskRules>& rules, const QString& source)
 {
     const Dao::Database& db = objDatabase.DatabaseObject();
+    PreparedResult prepared{given.pilot, given.element, nullptr, false};
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
-                                         Dao::dbOpenSnapshot, {Variant(result.pilot), Variant(taskKey)});
+                                         Dao::dbOpenSnapshot, {Variant(given.pilot), Variant(taskKey)});
     if (rs.EOF_())
-        return PilotImport::PassedOver;
+        return prepared;
     const int32_t resPk = CLng(rs.Fields(0).Value());
     rs.Close();
     const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doResult"), resPk);
     const CDataObjectPtr stored = dobj->Clone();
-    for (const XMLAttribute& attribute : result.element->attributes) {
+    for (const XMLAttribute& attribute : given.element->attributes) {
         if (IsIdentityAttribute(attribute.name))
             continue;
         try {
             SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
         } catch (...) {
-            modImportFile::RaiseAt(
-                QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value));
+            modImportFile::RaiseAt(QStringLiteral("%1: the field '%2' with the value '%3'")
+                                       .arg(PilotName(*given.element), attribute.name, attribute.value));
         }
     }
-    if (SameValues(*dobj, *stored))
-        return PilotImport::Unchanged;
-    objDatabase.UpdateDataObject(*dobj, enumOverwriteReturnPk);
-    return PilotImport::Replaced;
+    if (rules) {
+        const auto refuse = [&](const QString& field, const QString& rule) {
+            const CFieldPtr& held = dobj->Fields(field);
+            const Variant v = held->Value();
+            QString value = QStringLiteral("no value");
+            if (!v.IsNull() && held->DataType() == dbDate)
+                value = QStringLiteral("'%1'").arg(CDbl(v) == 0 ? QStringLiteral("00:00:00") : TimeText(v));
+            else if (!v.IsNull())
+                value = QStringLiteral("'%1'").arg(modTools::ValueToXMLText(v));
+            Raise(enumErrorImportXML, source,
+                  QStringLiteral("The result of %1 (the element 'Pilot' with ID '%2', line %3) cannot be imported: "
+                                 "its field '%4' holds %5, but %6.")
+                      .arg(FilePilotName(db, given.pilot), QString::number(given.pilot),
+                           QString::number(given.element->line), field.mid(3), value, rule));
+        };
+        // What the element gives as the file holds it is the file's own (its own document read
+        // back, a course shortened since): only what changes the row is held to the rules.
+        const auto changes = [&](const QString& field) {
+            return !modTools::IsEqualVariant(dobj->Fields(field)->Value(), stored->Fields(field)->Value());
+        };
+        for (const XMLAttribute& attribute : given.element->attributes) {
+            if (IsIdentityAttribute(attribute.name))
+                continue;
+            const CFieldPtr& field = dobj->Fields(QStringLiteral("res") + attribute.name);
+            if (!changes(field->Name()))
+                continue;
+            if (const QString why = ResultRules::ValueFault(field->Name(), field->Value(), *dobj, *rules); !why.isEmpty())
+                refuse(field->Name(), why);
+        }
+        const bool flightChanges = changes(QStringLiteral("resStatus")) || changes(QStringLiteral("resTurnpointsReached"))
+                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"));
+        if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*dobj, *rules) : ResultRules::Fault{};
+            !fault.IsEmpty())
+            refuse(fault.field, fault.rule);
+    }
+    prepared.result = dobj;
+    prepared.unchanged = SameValues(*dobj, *stored);
+    return prepared;
+}
+
+// The last name and number a document gives for each pilot: in the element that follows the
+// results, or on the result's own element in a document written before.
+QHash<int32_t, const XMLNode*> NamesOfPilots(const XMLDocument& document, const XMLNode& task, const QString& source)
+{
+    QHash<int32_t, const XMLNode*> names;
+    for (size_t i = 1; i < task.children.size(); ++i) {
+        const XMLNode& node = document.Node(task.children[i]);
+        if (node.kind != XMLNode::Element || node.name != kNamesElement)
+            continue;
+        for (int index : node.children) {
+            const XMLNode& pilot = document.Node(index);
+            if (pilot.kind == XMLNode::Element && pilot.name == QLatin1String("Pilot"))
+                names.insert(KeyOf(pilot, source), &pilot);
+        }
+    }
+    return names;
 }
 
 // Refuses an element whose pilot this file holds under another last name or number: the document
@@ -531,7 +629,8 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
 
 } // namespace
 
-TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
+TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress,
+                                     const std::function<bool(int32_t)>& speedEnabled)
 {
     const QString source = Source("ImportTaskResultFromXML");
     try {
@@ -560,6 +659,7 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                       .arg(competition->value.toString(), CompetitionName(objDatabase, false)));
         const CDataObjectPtr resultFields = objDatabase.CreateDataObject(QStringLiteral("doResult"));
         const bool directTask = IsDirectTask(db, taskKey);
+        const QHash<int32_t, const XMLNode*> names = NamesOfPilots(document, task, source);
         std::vector<PilotResult> results;
         for (int index : pilots.children) {
             const XMLNode& element = document.Node(index);
@@ -574,21 +674,36 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
             const int32_t pilot = KeyOf(element, source);
             CheckSamePilot(db, element, pilot, source);
+            if (const XMLNode* named = names.value(pilot))
+                CheckSamePilot(db, *named, pilot, source);
             results.push_back({pilot, &element});
         }
+
+        // Each result as it will be stored, checked as the form checks a typed one; scores entered
+        // directly have no flight to check.
+        std::optional<ResultRules::TaskRules> rules;
+        if (!directTask)
+            rules = ResultRules::ReadTaskRules(objDatabase, taskKey, speedEnabled ? speedEnabled(taskKey) : true);
+        std::vector<PreparedResult> prepared;
+        prepared.reserve(results.size());
+        for (const PilotResult& result : results)
+            prepared.push_back(PrepareResult(objDatabase, result, taskKey, rules, source));
 
         // One transaction: a document that fails part-way changes no result, so the mended
         // document can be imported again.
         Dao::Transaction transaction(db);
-        const double n = double(results.size());
+        const double n = double(prepared.size());
         int k = 0;
         TaskResultImport done{taskKey, 0, 0, {}};
-        for (const PilotResult& result : results) {
+        for (const PreparedResult& result : prepared) {
             try {
-                switch (ImportPilotResult(objDatabase, result, taskKey)) {
-                case PilotImport::Replaced: ++done.replaced; break;
-                case PilotImport::Unchanged: ++done.unchanged; break;
-                case PilotImport::PassedOver: done.passedOver << result.pilot; break;
+                if (!result.result) {
+                    done.passedOver << result.pilot;
+                } else if (result.unchanged) {
+                    ++done.unchanged;
+                } else {
+                    objDatabase.UpdateDataObject(*result.result, enumOverwriteReturnPk);
+                    ++done.replaced;
                 }
             } catch (...) {
                 modImportFile::RaiseAt(PilotName(*result.element));
@@ -617,7 +732,10 @@ void SetFieldFromText(CField& objField, const QString& strText)
     case dbSingle:
     case dbDouble:
     case dbNumeric: objField.setValue(Variant(modTools::ParseDecimal(strText))); break;
-    case dbDate: objField.setValue(Variant(modTools::TextToDate(strText))); break;
+    // No text is no time, as the writer gives a result without the time no attribute of it.
+    case dbDate:
+        objField.setValue(strText.trimmed().isEmpty() ? Variant::Null() : Variant(modTools::TextToDate(strText)));
+        break;
     default: objField.setValue(Variant(strText)); break;
     }
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace VXDatabase {
 class CDatabase;
@@ -34,14 +35,18 @@ struct TaskResultImport {
     QList<int32_t> passedOver;
 };
 
-// The task-result document names the competition and each pilot's last name and number beside
-// the keys. Reads it into the existing result rows of the task it names, and marks that task for
+// The task-result document names the competition and, after the results, each pilot's last name
+// and number beside the keys. Reads it into the existing result rows of the task it names, and marks that task for
 // scoring when a result changed. The whole document is read and checked first (structure, keys,
 // attribute names, a task the file holds, a competition and pilots of this file where it names
 // them), so a faulty one changes nothing; every failure raises enumErrorImportXML with the
 // cause's chain text.
+// Each result is held, as it would be stored, to the checks the result entry form makes before it
+// saves (ResultRules); speedEnabled tells whether the competition's formula scores speed in the
+// task (none: it does), which asks for the times of a pilot at the end of the speed section.
 TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath,
-                                     Automation::IProgress* frmProgress);
+                                     Automation::IProgress* frmProgress,
+                                     const std::function<bool(int32_t task)>& speedEnabled = {});
 
 // A text as the field's value by its type: numbers read with "," or "." as decimal separator
 // (0 without a number), dates and times in the documents' forms, anything else the text.

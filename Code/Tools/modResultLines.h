@@ -48,13 +48,42 @@ inline bool IsNotStarted(const Automation::Variant& status)
 }
 
 // A pilot without a result in the task: his row was made when he was added and has not been
-// processed since ("NYP"), as for a pilot added after the task was flown. He has no place and
-// no start time, whatever the scoring or the row left in them.
+// processed since ("NYP"), as for a pilot added after the task was flown. He has no place, no
+// times and no points, whatever the scoring or the row left in them, and stands after every pilot
+// with a place. The stored result queries sort by the same rule, spelled in SQL
+// (Data/Template/Queries.sql, rptResult).
 inline bool IsNoResult(const Automation::Variant& status)
 {
     return status.IsNull() || status.IsEmpty() || Automation::CStr(status).trimmed().isEmpty()
            || Automation::CStr(status).trimmed().compare(QLatin1String("NYP"), Qt::CaseInsensitive) == 0;
 }
+
+// What the line of a pilot without a result says in place of his status and values, in the printed
+// list and in the export alike.
+inline QString NoResultText()
+{
+    return QStringLiteral("no result in this task");
+}
+
+// The values of a result line that a pilot without a result has none of: his place, his times
+// and everything a computation gives.
+inline constexpr std::array<const char*, 15> kNoResultLineFields = {
+    "Result.Place",         "Result.SSTime",         "Result.ESTime",         "Result.Time",
+    "Result.Distance",      "Result.DistanceReal",   "Result.Speed",          "Result.DistanceScore",
+    "Result.SpeedScore",    "Result.DepartureScore", "Result.ArrivalScore",   "Result.Score",
+    "Result.DistanceMiles", "Result.DistanceRealMiles", "Result.SpeedMiles"};
+
+// A flight time or a time of day stored as 0 (or none) is no time: a pilot counted at the end of
+// the speed section without the time he reached it has no time in the section and no speed, and
+// a list shows none, never "00:00:00" or a speed of 0.
+inline bool IsNoTime(const Automation::Variant& time)
+{
+    return time.IsNull() || time.IsEmpty() || (time.HasNumber() && time.NumberValue() == 0);
+}
+
+// The values of a result line that only a flight time gives.
+inline constexpr std::array<const char*, 3> kFlightTimeLineFields = {"Result.Time", "Result.Speed",
+                                                                     "Result.SpeedMiles"};
 
 // A team member's score that did not count for his team, as the team lists and their exports
 // write it: in square brackets, rounded as the scores that counted ("[0]" for an absent pilot),

@@ -259,7 +259,9 @@ LEFT JOIN tblTurnpoint ON tblTurnpoint.trnPk = tblTaskTurnpoint.trnPk
 ORDER BY tblTaskTurnpoint.tasPk, tblTaskTurnpoint.ttpNr;
 
 -- The pilots of a result or standings line, with the columns pilot filters and team criteria
--- are stated on (oriPk, natPk, pilSex, gliFAIClass, avaPk1 to avaPk4).
+-- are stated on (oriPk, natPk, pilSex, gliFAIClass, avaPk1 to avaPk4). A pilot without a result
+-- (no status, or "NYP") and one without a place stand after every placed pilot, whatever place
+-- a run left in the row.
 CREATE VIEW rptResult AS
 SELECT tblResult.*,
        tblPilot.pilNumber AS resPilotNumber, tblPilot.pilFirstName AS resFirstName,
@@ -274,7 +276,7 @@ LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
 LEFT JOIN tblManufacturer ON tblManufacturer.manPk = tblGlider.manPk
 LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
 LEFT JOIN tblNation ON tblNation.natPk = tblOrigin.natPk
-ORDER BY tblResult.resPlace IS NULL, tblResult.resPlace, tblPilot.pilNumber;
+ORDER BY COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP') OR COALESCE(tblResult.resPlace, 0) < 1, tblResult.resPlace, tblPilot.pilNumber;
 
 -- The penalties and comments of a task: rows with a penalty first, then the plain comments;
 -- a row without a penalty shows 0.

@@ -360,6 +360,30 @@ TEST(GapPilotScores, NobodyAtTheEndOfTheSpeedSection)
     task.ExpectScores({{406.283, 0, 0, 0, 406, 0}, {359.437, 0, 0, 0, 359, 0}, {105.538, 0, 0, 0, 106, 0}});
 }
 
+// One pilot counted at the end of the speed section without the time he reached it (a result
+// stored without it) is no pilot with a best time of 0, which made the time validity and every
+// score of the task 0: the best time is still the one the best distance gives.
+TEST(GapPilotScores, APilotAtTheEndOfTheSpeedSectionWithoutATimeLeavesTheTaskItsWorth)
+{
+    for (const char* esTime : {static_cast<const char*>(nullptr), "00:00:00"}) {
+        SCOPED_TRACE(esTime ? esTime : "no time");
+        const std::vector<Result> field = {
+            {"Ann A", "LO", 42.0, true, "13:00:00", esTime, nullptr},
+            {"Ben B", "LO", 35.5, false},
+            {"Cid C", "LO", 8.0, false, nullptr, nullptr, nullptr, std::nullopt, 1},
+        };
+        ScoredTask task(field, Competition(2002));
+        task.Compute();
+        const modGAP::GapTaskValues& v = Values();
+        EXPECT_EQ(v.PilotsES, 1);
+        EXPECT_EQ(v.TopTime, 0);
+        EXPECT_NEAR(v.CTime, 0.819632, kTolerance);
+        EXPECT_GT(v.CDayQuality, 0);
+        // Without a time she has no place at the end of the speed section either.
+        task.ExpectScores({{406.283, 0, 0, 0, 406, 0}, {359.437, 0, 0, 0, 359, 0}, {105.538, 0, 0, 0, 106, 0}});
+    }
+}
+
 TEST(GapPilotScores, NobodyLaunched)
 {
     const std::vector<Result> field = {{"Ann A", "ABS"}, {"Ben B", "DNF"}, {"Cid C", "NYP"}};

@@ -108,11 +108,6 @@ double Number(const Variant& value)
     return value.HasNumber() ? value.NumberValue() : Automation::CDbl(value);
 }
 
-QString Text(const Variant& value)
-{
-    return value.IsNull() ? QString() : Automation::CStr(value);
-}
-
 // The ranges of the landing position's boxes, as the position control checks what is typed.
 struct Range {
     const char* field;
@@ -132,74 +127,22 @@ const Range kRanges[] = {
     {"resPositionLongitudeSecond", 0, 60, true, false, "seconds from 0 to below 60"},
     {"resPositionEastings", 0, 1000, true, false, "an easting from 0 to below 1000 km"},
     {"resPositionNorthings", -10000, 10000, false, false, "a northing between -10000 and 10000 km"},
-    {"resPositionCirceled", 0, 1000, true, false, "a distance from 0 to below 1000 km"},
-    {"resPositionAbsolute", 0, 1000, true, false, "a distance from 0 to below 1000 km"},
     {"resPositionMapZone", 1, 61, true, true, "a UTM zone from 1 to 60"},
     // The time boxes hold a time of day.
     {"resSSTime", 0, 1, true, false, "a time of day"},
     {"resESTime", 0, 1, true, false, "a time of day"},
 };
 
-// The turnpoint numbers the reached list offers for the status.
-QList<int32_t> ReachableTurnpoints(const Offer& offer, const QString& status)
-{
-    if (offer.turnpoints.isEmpty())
-        return {};
-    if (offer.freeOrHeading)
-        return {offer.turnpoints.first()};
-    if (status == QLatin1String("GOAL"))
-        return {offer.turnpoints.last()};
-    if (status == QLatin1String("LO"))
-        return offer.turnpoints.mid(0, offer.turnpoints.size() - 1);
-    // Without a flight the form clears the selection; a number of the course is harmless.
-    return offer.turnpoints;
-}
-
-// Why the value of a named field cannot be, given what the whole record would then hold.
+// Why the value of a named field cannot be, given what the whole record would then hold: the
+// rules of every result first, then those of the form's boxes.
 QString RuleFault(const QString& name, const Variant& value, const CDataObject& merged, const Offer& offer)
 {
-    const auto other = [&merged](const char* field) { return merged.Fields(QLatin1String(field))->Value(); };
-    if (name == QLatin1String("resStatus")) {
-        QStringList statuses = {QStringLiteral("NYP"), QStringLiteral("ABS"), QStringLiteral("DNF"), QStringLiteral("LO")};
-        if (!offer.freeOrHeading)
-            statuses << QStringLiteral("GOAL");
-        return statuses.contains(Text(value)) ? QString()
-                                              : QStringLiteral("the status is none of %1").arg(statuses.join(QStringLiteral(", ")));
-    }
+    if (const QString why = VXDatabase::ResultRules::ValueFault(name, value, merged, offer.task); !why.isEmpty())
+        return why;
     if (value.IsNull())
         return QString();
-    if (name == QLatin1String("resTurnpointsReached")) {
-        const QList<int32_t> reachable = ReachableTurnpoints(offer, Text(other("resStatus")));
-        return reachable.contains(int32_t(Number(value)))
-                   ? QString()
-                   : QStringLiteral("no turnpoint of the course the status '%1' can reach").arg(Text(other("resStatus")));
-    }
-    if (name == QLatin1String("resPositionType"))
-        return offer.positionTypes.contains(Text(value))
-                   ? QString()
-                   : QStringLiteral("the task takes a landing of type %1 only").arg(offer.positionTypes.join(QStringLiteral(", ")));
-    if (name == QLatin1String("resPositionLatitudeDirection"))
-        return Text(value) == QLatin1String("N") || Text(value) == QLatin1String("S") ? QString()
-                                                                                     : QStringLiteral("the direction is neither N nor S");
-    if (name == QLatin1String("resPositionLongitudeDirection"))
-        return Text(value) == QLatin1String("E") || Text(value) == QLatin1String("W") ? QString()
-                                                                                     : QStringLiteral("the direction is neither E nor W");
     if (name == QLatin1String("geoPk"))
         return offer.datums.contains(int32_t(Number(value))) ? QString() : QStringLiteral("no datum of the list");
-    if (name == QLatin1String("resPenaltyType"))
-        return Number(value) == 0 || Number(value) == 1 ? QString()
-                                                        : QStringLiteral("the type is neither 0 (percent) nor 1 (points)");
-    if (name == QLatin1String("resPenaltyValue")) {
-        // A penalty takes off the score; a percentage of the best score takes it all at 100.
-        const Variant type = other("resPenaltyType");
-        const bool percent = !type.IsNull() && Number(type) == 0;
-        const double high = percent ? 100 : 10000;
-        const double number = Number(value);
-        return number >= 0 && number <= high ? QString()
-                                             : QStringLiteral("a penalty from 0 to %1 %2")
-                                                   .arg(high)
-                                                   .arg(percent ? QStringLiteral("percent") : QStringLiteral("points"));
-    }
     for (const Range& range : kRanges) {
         if (name != QLatin1String(range.field))
             continue;
@@ -294,12 +237,18 @@ Fault Check(const CDataObject& record, const QString& output, const Offer& offer
         if (const QString why = RuleFault(name, merged->Fields(name)->Value(), *merged, offer); !why.isEmpty())
             return {name, why};
     }
-    // A status named alone still has to agree with the turnpoint the record holds.
-    const bool statusNamed = std::any_of(values.begin(), values.end(), [](const auto& v) { return v.first == QLatin1String("resStatus"); });
-    if (statusNamed && record.HasField(QStringLiteral("resTurnpointsReached"))) {
-        const Variant reached = merged->Fields(QStringLiteral("resTurnpointsReached"))->Value();
-        if (const QString why = RuleFault(QStringLiteral("resTurnpointsReached"), reached, *merged, offer); !why.isEmpty())
-            return {QStringLiteral("resStatus"), why};
+    // A status, turnpoint or time named alone still has to agree with what the record holds
+    // beside it: the whole result is held to the checks the form makes before it saves.
+    const auto named = [&values](const char* field) {
+        return std::any_of(values.begin(), values.end(), [field](const auto& v) { return v.first == QLatin1String(field); });
+    };
+    if (named("resStatus") || named("resTurnpointsReached") || named("resSSTime") || named("resESTime")) {
+        const VXDatabase::ResultRules::Fault fault = VXDatabase::ResultRules::CheckResult(*merged, offer.task);
+        if (!fault.IsEmpty()) {
+            // A turnpoint the status cannot reach is the status's fault when only the status came.
+            const bool statusAlone = fault.field == QLatin1String("resTurnpointsReached") && !named("resTurnpointsReached");
+            return {statusAlone ? QStringLiteral("resStatus") : fault.field, fault.rule};
+        }
     }
     return {};
 }

@@ -1,10 +1,13 @@
 // What the GPS evaluation program may hand the result entry form. Its output is another
 // program's file: each value it names is held to the rules the form's own boxes hold a typed
 // entry to (the status list, the turnpoints the reached list offers, the landing position's
-// ranges and directions, times of day, the penalty), so that nothing the form could not have
-// stored reaches the record through the exchange. No widgets: the form hands in what its lists
+// ranges and directions, times of day, the penalty) and, as a whole, to the checks the form makes
+// before it saves (ResultRules), so that nothing the form could not have stored reaches the
+// record through the exchange. No widgets: the form hands in what its lists
 // offer.
 #pragma once
+
+#include <ResultRules.h>
 
 #include <QList>
 #include <QString>
@@ -22,15 +25,10 @@ namespace GpsOutputRules {
 // it is read.
 inline constexpr qint64 kMaxOutputBytes = 64 * 1024;
 
-// What the form offers for the record shown.
+// What the form offers for the record shown: the task's rules of a result, and the keys of the
+// datums the position control lists.
 struct Offer {
-    // The course's turnpoint numbers in their order; the last is the goal.
-    QList<int32_t> turnpoints;
-    // A free distance or heading task: only the first turnpoint, and no goal status.
-    bool freeOrHeading = false;
-    // The landing position types the task allows.
-    QStringList positionTypes;
-    // The keys of the datums the position control lists.
+    VXDatabase::ResultRules::TaskRules task;
     QList<int32_t> datums;
 };
 

@@ -16,6 +16,7 @@
 #include <CDAOFormBinder.h>
 #include <CDatabase.h>
 #include <CIntelliText.h>
+#include <ResultRules.h>
 #include <IVXFormulaTaskResult.h>
 #include <VXPositionControl.h>
 
@@ -156,13 +157,10 @@ void PilotResultForm::Form_Load2()
     const int32_t task = Automation::CLng(m_detail.DataObject()->Fields(QStringLiteral("tasPk"))->Value());
     m_rsTask = std::make_shared<Dao::Recordset>(db.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, {Variant(task)}));
-    const int32_t formulaID = db.CompetitionFormulaID();
-    const QString key = QString::number(formulaID);
-    if (!modMain::Formulas.Exists(key))
+    m_calculator = ResultFormTools::TaskCalculator(db, m_rsTask);
+    if (!m_calculator)
         Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("Vexal.PilotResultForm.Form_Load2"),
-                          QStringLiteral("The formula %1 of the competition is not installed").arg(formulaID));
-    m_calculator = modMain::Formulas.Item(key)->TaskResultCalculator();
-    m_calculator->Init(m_rsTask, db.CompetitionFormulaParameter(formulaID), db.TaskFormulaParameter(formulaID, task));
+                          QStringLiteral("The formula %1 of the competition is not installed").arg(db.CompetitionFormulaID()));
 }
 
 QString PilotResultForm::TaskText(const char* field) const
@@ -329,7 +327,7 @@ void PilotResultForm::EnablePenalty(bool on)
 void PilotResultForm::SetAvailablePositionTypes()
 {
     int32_t sum = 0;
-    for (const QString& type : PilotResultRules::AllowedPositionTypes(TaskText("tasPositionType"), IsFreeTask()))
+    for (const QString& type : VXDatabase::ResultRules::AllowedPositionTypes(TaskText("tasPositionType"), IsFreeTask()))
         sum |= VXPositionControl::PositionTypeStringToEnum(type);
     m_position->setAvailablePositionTypes(sum);
 }
@@ -504,18 +502,18 @@ bool PilotResultForm::Check()
     if (m_ui->cboReached->currentIndex() >= 0) {
         const Automation::Date start = modTools::ParseTimeText(m_ui->txtStart->text());
         const Automation::Date finish = modTools::ParseTimeText(m_ui->txtFinish->text());
-        switch (PilotResultRules::CheckTimes(start.value, finish.value, SpeedEnabled(), FlightTimeNeeded(),
-                                             IsCommonStartTask())) {
-        case PilotResultRules::TimesOK: break;
-        case PilotResultRules::StartTimeNeeded:
+        using namespace VXDatabase::ResultRules;
+        switch (CheckTimes(start.value, finish.value, SpeedEnabled(), FlightTimeNeeded(), IsCommonStartTask())) {
+        case TimesOK: break;
+        case StartTimeNeeded:
             Message(language.BuildMessage(QStringLiteral("MessageResultStartTimeNeeded")));
             m_ui->txtStart->setFocus();
             return false;
-        case PilotResultRules::FinishTimeNeeded:
+        case FinishTimeNeeded:
             Message(language.BuildMessage(QStringLiteral("MessageResultFinishTimeNeeded")));
             m_ui->txtFinish->setFocus();
             return false;
-        case PilotResultRules::StartAfterFinish:
+        case StartAfterFinish:
             Message(language.BuildMessage(QStringLiteral("MessageResultStartAfterFinish")));
             m_ui->txtFinish->setFocus();
             return false;
@@ -582,18 +580,12 @@ void PilotResultForm::BeforeMoveRecordset()
 GpsOutputRules::Offer PilotResultForm::GpsOffer() const
 {
     GpsOutputRules::Offer offer;
-    const Dao::Database& db = m_detail.Database()->DatabaseObject();
-    Dao::Recordset course = db.OpenRecordset(QStringLiteral("SELECT ttpNr FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"),
-                                             Dao::dbOpenSnapshot, {Variant(TaskKey())});
-    for (; !course.EOF_(); course.MoveNext())
-        offer.turnpoints << Automation::CLng(course.Fields(0).Value());
-    course.Close();
-    Dao::Recordset datums = db.OpenRecordset(QStringLiteral("SELECT gedPk FROM tblGeoDate"), Dao::dbOpenSnapshot);
+    offer.task = VXDatabase::ResultRules::ReadTaskRules(*m_detail.Database(), TaskKey(), SpeedEnabled());
+    Dao::Recordset datums = m_detail.Database()->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT gedPk FROM tblGeoDate"), Dao::dbOpenSnapshot);
     for (; !datums.EOF_(); datums.MoveNext())
         offer.datums << Automation::CLng(datums.Fields(0).Value());
     datums.Close();
-    offer.freeOrHeading = IsFreeOrHeadingTask();
-    offer.positionTypes = PilotResultRules::AllowedPositionTypes(TaskText("tasPositionType"), IsFreeTask());
     return offer;
 }
 

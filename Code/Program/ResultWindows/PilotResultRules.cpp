@@ -3,6 +3,7 @@
 #include <modTools.h>
 
 #include <CDataObject.h>
+#include <ResultRules.h>
 #include <VXPositionControl.h>
 #include <modImportFile.h>
 
@@ -20,7 +21,7 @@ namespace PilotResultRules {
 namespace {
 
 // The position types as the file stores them, and the datum GPS positions are given in.
-constexpr QLatin1StringView kGEO{"GEO"}, kUTM{"UTM"}, kSWG{"SWG"}, kABM{"ABM"}, kCIR{"CIR"}, kABS{"ABS"};
+constexpr QLatin1StringView kGEO{"GEO"}, kUTM{"UTM"}, kCIR{"CIR"}, kABS{"ABS"};
 constexpr QLatin1StringView kWGS84{"WGS84"};
 
 // Where the exchange's errors come from.
@@ -62,49 +63,14 @@ int TargetedIndex(int index, int count, int status, bool headingTask)
     return status == StatusLO || headingTask ? kTargetsGoal : kTargetsNothing;
 }
 
-QStringList AllowedPositionTypes(const QString& taskPositionType, bool freeTask)
-{
-    QStringList allowed;
-    for (const QLatin1StringView type : {kGEO, kUTM, kSWG, kABM, kCIR, kABS}) {
-        if (IsPositionTypeAllowed(type, taskPositionType, freeTask))
-            allowed << type;
-    }
-    return allowed;
-}
-
-bool IsPositionTypeAllowed(const QString& type, const QString& taskPositionType, bool freeTask)
-{
-    if (type == kCIR && freeTask)
-        return false;
-    // A landing is measured in the task's own plane, or as a plain distance or a circle; the
-    // geographic and UTM planes convert into each other, the local grids into nothing.
-    if (taskPositionType == kGEO || taskPositionType == kUTM)
-        return type == kGEO || type == kUTM || type == kABS || type == kCIR;
-    if (taskPositionType == kSWG || taskPositionType == kABM)
-        return type == taskPositionType || type == kABS || type == kCIR;
-    if (taskPositionType == kCIR)
-        return type == kABS || type == kCIR;
-    return false;
-}
-
 QString DefaultPositionType(const QString& stored, const QString& taskPositionType, bool freeTask)
 {
     if (!stored.isEmpty())
-        return IsPositionTypeAllowed(stored, taskPositionType, freeTask) ? stored : taskPositionType;
+        return VXDatabase::ResultRules::IsPositionTypeAllowed(stored, taskPositionType, freeTask) ? stored
+                                                                                                  : taskPositionType;
     if (freeTask && taskPositionType == kCIR)
         return kABS;
     return taskPositionType;
-}
-
-TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flightTimeNeeded, bool commonStart)
-{
-    if (start == 0 && speedEnabled && flightTimeNeeded && !commonStart)
-        return StartTimeNeeded;
-    if (finish == 0 && speedEnabled && flightTimeNeeded)
-        return FinishTimeNeeded;
-    if (flightTimeNeeded && start > finish)
-        return StartAfterFinish;
-    return TimesOK;
 }
 
 QString DatumQuestion(int32_t landingType, const QString& taskPositionType, bool turnpointChosen,

@@ -1,7 +1,8 @@
 // The rules of the result entry form that need no window: which inputs a status enables, which
-// entry of the reached list a status selects, which landing types a task allows and which one the
-// form starts with, the checks of the speed section's times and of the landing's datum, and the
-// file exchange with the GPS evaluation program. The form reads its widgets, hands the values in
+// entry of the reached list a status selects, which landing type the form starts with, the
+// question about the landing's datum, and the file exchange with the GPS evaluation program. What
+// a result must hold to be stored (its times, the landing types a task allows) is the data
+// store's (ResultRules.h), which every other way in applies too. The form reads its widgets, hands the values in
 // and shows what comes back; it never decides any of these itself.
 #pragma once
 
@@ -55,20 +56,9 @@ inline constexpr int kTargetsGoal = -1;
 inline constexpr int kTargetsNothing = -2;
 int TargetedIndex(int index, int count, int status, bool headingTask);
 
-// The landing position types of the task's position type, in the order the GPS exchange lists
-// them. A free distance has no circle of its own, so no landing inside it.
-QStringList AllowedPositionTypes(const QString& taskPositionType, bool freeTask);
-bool IsPositionTypeAllowed(const QString& type, const QString& taskPositionType, bool freeTask);
-
 // The landing type a record starts with: the one last saved for the task where the task still
 // allows it, else the task's own; a free distance over circles starts with the distance alone.
 QString DefaultPositionType(const QString& stored, const QString& taskPositionType, bool freeTask);
-
-enum TimeFault { TimesOK, StartTimeNeeded, FinishTimeNeeded, StartAfterFinish };
-
-// The check of the speed section's times (day numbers, 0 when not entered) once a turnpoint is
-// chosen; a common start gives every pilot the start, so no start time is asked for.
-TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flightTimeNeeded, bool commonStart);
 
 // The question to ask before a landing is stored whose datum is not the one of the course it is
 // measured against or that names no datum, or an empty text. The landing type is an enumPositionType; the datum of the

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include <CDatabase.h>
+#include <IVXFormula.h>
+#include <IVXFormulaTaskResult.h>
+#include <modMain.h>
 
 #include <Automation/Variant.h>
 #include <Dao/Recordset.h>
@@ -53,6 +56,33 @@ void EnableListMoves(const CDetailForm& detail, QWidget* form, bool offered)
         if (auto* button = form->findChild<QWidget*>(QLatin1String(name)))
             button->setEnabled(offered && enabled);
     }
+}
+
+std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(VXDatabase::CDatabase& database,
+                                                     const std::shared_ptr<Dao::Recordset>& rsTask)
+{
+    const int32_t formulaID = database.CompetitionFormulaID();
+    const QString key = QString::number(formulaID);
+    if (!modMain::Formulas.Exists(key))
+        return nullptr;
+    const std::shared_ptr<IVXFormulaTaskResult> calculator = modMain::Formulas.Item(key)->TaskResultCalculator();
+    if (!calculator)
+        return nullptr;
+    const int32_t task = rsTask->EOF_() ? 0 : Automation::CLng(rsTask->Fields(QStringLiteral("tasPk")).Value());
+    calculator->Init(rsTask, database.CompetitionFormulaParameter(formulaID),
+                     database.TaskFormulaParameter(formulaID, task));
+    return calculator;
+}
+
+bool FormulaScoresSpeed(VXDatabase::CDatabase& database, int32_t taskKey)
+{
+    const auto rsTask = std::make_shared<Dao::Recordset>(database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot,
+        {Automation::Variant(taskKey)}));
+    const std::shared_ptr<IVXFormulaTaskResult> calculator = TaskCalculator(database, rsTask);
+    const bool scores = !calculator || calculator->SpeedEnabled();
+    rsTask->Close();
+    return scores;
 }
 
 } // namespace ResultFormTools

@@ -5,9 +5,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class CDetailForm;
+class IVXFormulaTaskResult;
 class QWidget;
+
+namespace Dao {
+class Recordset;
+}
 
 namespace VXDatabase {
 class CDatabase;
@@ -24,5 +30,15 @@ QString PilotName(const VXDatabase::CDatabase& database, int32_t pilotKey);
 // on the first pilot "first" and "previous" are disabled, on the last "next" and "last"; a form
 // that offers no moves (offered false) keeps them all disabled.
 void EnableListMoves(const CDetailForm& detail, QWidget* form, bool offered);
+
+// The competition formula's calculator bound to the task of rsTask (a row of doTask), or none
+// when the formula is not installed.
+std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(VXDatabase::CDatabase& database,
+                                                     const std::shared_ptr<Dao::Recordset>& rsTask);
+
+// Whether the competition's formula scores speed in the task, so that a pilot at the end of the
+// speed section needs his times: as the result form asks for them. Without the formula they are
+// asked for.
+bool FormulaScoresSpeed(VXDatabase::CDatabase& database, int32_t taskKey);
 
 } // namespace ResultFormTools

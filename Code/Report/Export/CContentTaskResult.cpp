@@ -127,6 +127,12 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
         if (time && time->HasNumber() && time->NumberValue() == 0)
             fields.Set(QLatin1String(key), Automation::Variant(QString()));
     }
+    // A pilot at the end of the speed section without a time in it has no speed either.
+    const Automation::Variant* time = fields.Find(QStringLiteral("Result.Time"));
+    if (IsTrue(FieldOrNull(fields, QStringLiteral("Result.ReachedES"))) && time && modTools::IsNoTime(*time)) {
+        for (const char* key : modTools::kFlightTimeLineFields)
+            fields.Set(QLatin1String(key), Automation::Variant(QString()));
+    }
     // A pilot who did not start has no start time, whatever the row kept (the task's opening of
     // the start, typed for the whole field): the printed list shows none either.
     if (modTools::IsNotStarted(FieldOrNull(fields, QStringLiteral("Result.Status"))))
@@ -135,6 +141,14 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
         for (const char* key : modTools::kComputedResultLineFields)
             fields.Set(QLatin1String(key), Automation::Variant(QString())); // a Null would show as 0
     }
+    // A pilot without a result has no place, times or points, and his line says so where the
+    // printed list says it: the words stand in place of his status.
+    const bool noResult = modTools::IsNoResult(FieldOrNull(fields, QStringLiteral("Result.Status")));
+    if (noResult) {
+        for (const char* key : modTools::kNoResultLineFields)
+            fields.Set(QLatin1String(key), Automation::Variant(QString()));
+    }
+    fields.Add(QStringLiteral("Result.NoResult"), noResult ? modTools::NoResultText() : QString());
 }
 
 void CContentTaskResult::AddPilotFormulaKeys(CDictionary& fields, const Automation::Variant& resPk)

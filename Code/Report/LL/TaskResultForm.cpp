@@ -235,11 +235,26 @@ void TaskResultForm::PrintResults()
             ClearComputedValues();
         // A pilot who did not start has no start time, whatever the row kept (the task's opening
         // of the start, typed for the whole field).
-        if (modTools::IsNotStarted(status) || noResult)
+        if (modTools::IsNotStarted(status))
             ll.DefineField(QStringLiteral("Result.SSTime"), QString(), kitTypeText);
+        // A pilot at the end of the speed section without a time in it has no speed either: the
+        // line shows neither, never "00:00:00" and a speed of 0.
+        if (!reachedES.IsNull() && Automation::CBool(reachedES)
+            && modTools::IsNoTime(results.Fields(QStringLiteral("resTime")).Value())) {
+            for (const char* name : modTools::kFlightTimeLineFields)
+                ll.DefineField(QLatin1String(name), QString(), kitTypeText);
+        }
+        for (const char* time : {"resSSTime", "resESTime"}) {
+            if (modTools::IsNoTime(results.Fields(QLatin1String(time)).Value()))
+                ll.DefineField(QStringLiteral("Result.") + QLatin1String(time + 3), QString(), kitTypeText);
+        }
+        // A pilot without a result: no place, no times, no points, and the words in place of his
+        // status, as the export writes them; a layout's own line for him says them itself.
         if (noResult) {
-            ll.DefineField(QStringLiteral("Result.Place"), QString(), kitTypeText);
-            ll.DefineField(QStringLiteral("Result.ESTime"), QString(), kitTypeText);
+            for (const char* name : modTools::kNoResultLineFields)
+                ll.DefineField(QLatin1String(name), QString(), kitTypeText);
+            if (kind != noneKind)
+                ll.DefineField(QStringLiteral("Result.Status"), modTools::NoResultText(), kitTypeText);
         }
         if (ll.RemainingLines(QString()) == 0) {
             NewPage();

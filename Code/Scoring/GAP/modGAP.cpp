@@ -259,8 +259,11 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
         v.CDistance = flags.ScoreDistanceFlag == 0 ? 1.0 : 0.0;
     }
 
+    // Without a pilot at the end of the speed section in a time, the best time is the one the best
+    // distance would have taken at the nominal speed. A pilot counted there without a time (a result
+    // stored without it) gives no best time of 0: that would make the task worth nothing.
     double best = topHours;
-    if (NominalDistance != 0 && v.PilotsES == 0)
+    if (NominalDistance != 0 && (v.PilotsES == 0 || v.TopTime == 0))
         best = v.TopDistance * NominalTime / NominalDistance;
     if (NominalTime > 0 && best < NominalTime && flags.ScoreSpeedFlag == 1) {
         const double x = best / NominalTime;

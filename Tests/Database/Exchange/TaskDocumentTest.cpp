@@ -36,18 +36,34 @@ protected:
 
     std::vector<Row> Results() const { return Rows(*m_db, "tblResult", kResultColumns); }
 
+    // Reads the document in; one to be refused (naming the refusal) is checked to change nothing.
+    // True when the document was taken.
+    bool Import(const QString& path, const char* refusal)
+    {
+        if (refusal) {
+            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
+                                   enumErrorImportXML, QString::fromUtf8(refusal));
+            return false;
+        }
+        m_db->ImportTaskResultFromXML(path, nullptr);
+        return true;
+    }
+
     std::unique_ptr<CDatabase> m_db;
     ProgressDouble m_progress;
 };
 
+// A result's "Pilot" carries the result alone, so that a reader of the results takes every one;
+// whose results they are follows them.
 const QByteArray kResultDocument
     = R"(<VEXALTaskResult><Task ID="101" Competition="Swiss Open 2024"><Pilots>)"
-      R"(<Pilot ID="81" LastName="Mueller" Number="7" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
+      R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
       R"(PositionLatitudeDirection="N" PositionLongitudeDecimal="8.25" PositionLongitudeDirection="E" )"
       R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
       R"(Comment="frueh gelandet"/>)"
-      R"(<Pilot ID="82" LastName="O'Neill" Number="" Status="NYP" Estimated="False" PenaltyType="0"/>)"
-      R"(</Pilots></Task></VEXALTaskResult>)";
+      R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)"
+      R"(</Pilots><PilotNames><Pilot ID="81" LastName="Mueller" Number="7"/><Pilot ID="82" LastName="O'Neill" Number=""/>)"
+      R"(</PilotNames></Task></VEXALTaskResult>)";
 
 } // namespace
 
@@ -91,7 +107,7 @@ TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
     EXPECT_FALSE(QFileInfo::exists(path));
     m_db->ExportTaskResult(path, 555, enumExportXML, nullptr);
     EXPECT_EQ(Contents(path),
-              R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024"><Pilots/></Task></VEXALTaskResult>)");
+              R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024"><Pilots/><PilotNames/></Task></VEXALTaskResult>)");
 }
 
 TEST_F(TaskDocument, TheResultDocumentCarriesTheValuesThatAreNotNull)
@@ -108,7 +124,7 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
     QByteArray edited = Contents(path);
-    edited.replace(R"(<Pilot ID="82" LastName="O'Neill" Number="" Status="NYP" Estimated="False" PenaltyType="0"/>)",
+    edited.replace(R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)",
         R"(<Pilot ID="82" status="DNF" SSTime="13:05:00" PenaltyValue="2,5" Comment="Landed &quot;early&quot;" )"
         R"(Estimated="True" PositionCirceled="" PositionMapZone="33"/>)");
     m_db->ImportTaskResultFromXML(Document(edited), &m_progress);
@@ -185,13 +201,8 @@ TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Exec(*m_db, "UPDATE tblResult SET resStatus = 'NYP'");
-        const QString path = Document(document(c.task, c.pilot));
-        if (c.refusal) {
-            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
-                                   enumErrorImportXML, QString::fromUtf8(c.refusal));
+        if (!Import(Document(document(c.task, c.pilot)), c.refusal))
             continue;
-        }
-        m_db->ImportTaskResultFromXML(path, nullptr);
         EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
                   std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
     }
@@ -313,17 +324,15 @@ TEST_F(TaskDocument, AnUnreadableValueChangesNoResult)
 {
     const QString path = Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="81" Status="DNF"/>)"
                                   "\n" R"(<Pilot ID="82" SSTime="soon"/></Pilots></Task></VEXALTaskResult>)");
+    // In words: the conversion's own reason ("Subscript out of range") names neither.
     ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, &m_progress); },
                            enumErrorImportXML,
-                           "The element 'Pilot' with ID '82' (line 2): the field 'SSTime' with the value 'soon'");
-    try {
-        m_db->ImportTaskResultFromXML(path, &m_progress);
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.Description().startsWith("<Error/9/")) << e.Description().toStdString();
-    }
+                           "The element 'Pilot' with ID '82' (line 2): the attribute 'SSTime' with the value 'soon' "
+                           "is no time: a time is written hh:mm:ss, or dd.mm.yyyy hh:mm:ss with its day.");
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
         std::vector<Row>({{Variant(81), Variant("GOAL")}, {Variant(82), Variant("NYP")}}));
-    EXPECT_EQ(m_progress.values, std::vector<double>({0, 0}));
+    // Refused before the first result is written.
+    EXPECT_TRUE(m_progress.values.empty());
 }
 
 // Positions that cannot exist and texts no export can carry are refused before a result changes.
@@ -392,4 +401,72 @@ TEST_F(TaskDocument, FurtherResultValuesAreTakenWhereScoringKeepsThem)
                                [&] { m_db->ImportTaskResultFromXML(Document(document(c.attributes)), nullptr); },
                                enumErrorImportXML, QString::fromUtf8(c.message));
     }
+}
+
+// A result the result entry form would refuse to store is refused as a typed one is, naming the
+// pilot, the field and the rule, before any result changes: a pilot who reached the end of the
+// speed section (here: the end of a race, turnpoint 2) comes with the time he got there. A time
+// the document leaves empty is no time, as one it does not give.
+TEST_F(TaskDocument, AResultTheFormWouldRefuseIsRefused)
+{
+    auto document = [](const QByteArray& pilot) {
+        return R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="82" Status="DNF"/>)" + pilot
+               + R"(</Pilots></Task></VEXALTaskResult>)";
+    };
+    const struct {
+        const char* what;
+        QByteArray pilot;
+        const char* refusal; // nothing: taken
+    } cases[] = {
+        {"goal without the time at the end", R"(<Pilot ID="81" ESTime=""/>)",
+         "The result of Anna Müller (number 7) (the element 'Pilot' with ID '81', line 1) cannot be imported: its "
+         "field 'ESTime' holds no value, but a pilot who reached the end of the speed section needs the time he "
+         "reached it; none or 00:00:00 is no time."},
+        {"goal at 00:00:00", R"(<Pilot ID="81" ESTime="00:00:00"/>)", "field 'ESTime' holds '00:00:00', but"},
+        {"the end before the start", R"(<Pilot ID="81" ESTime="11:00:00"/>)",
+         "field 'ESTime' holds '11:00:00', but the time at the end of the speed section is before the start time."},
+        {"landed out at the goal", R"(<Pilot ID="81" Status="LO" TurnpointsReached="2" ESTime=""/>)",
+         "field 'TurnpointsReached' holds '2', but no turnpoint of the course the status 'LO' can reach (1)"},
+        {"a status the form has not", R"(<Pilot ID="81" Status="WON"/>)",
+         "field 'Status' holds 'WON', but the status is none of NYP, ABS, DNF, LO, GOAL."},
+        {"a landing the task does not take", R"(<Pilot ID="81" PositionType="SWG"/>)",
+         "field 'PositionType' holds 'SWG', but the task takes a landing of type GEO, UTM, CIR, ABS only."},
+        {"landed before the end with no time", R"(<Pilot ID="81" Status="LO" TurnpointsReached="1" ESTime=""/>)",
+         nullptr},
+        {"in goal with a time", R"(<Pilot ID="81" ESTime="15:00:00"/>)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(*m_db, "UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resESTime = ?1 WHERE pilPk = 81",
+             {Variant(TimeSerial(14, 45, 10))});
+        if (!Import(Document(document(c.pilot)), c.refusal))
+            continue;
+        EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
+                  std::vector<Row>({{Variant(81), Variant(c.pilot.contains("LO") ? "LO" : "GOAL")},
+                                    {Variant(82), Variant("DNF")}}));
+    }
+    const auto endOf81 = [&] { return Rows(*m_db, "tblResult", {"pilPk", "resESTime"})[0][1]; };
+    EXPECT_EQ(endOf81(), Variant(TimeSerial(15, 0, 0)));
+    // A formula that scores no speed asks for no time.
+    Exec(*m_db, "UPDATE tblResult SET resStatus = 'GOAL', resESTime = ?1 WHERE pilPk = 81", {Variant(TimeSerial(14, 45, 10))});
+    m_db->ImportTaskResultFromXML(Document(document(R"(<Pilot ID="81" SSTime="" ESTime=""/>)")), nullptr,
+                                  [](int32_t task) { return task != 101; });
+    EXPECT_TRUE(endOf81().IsNull());
+}
+
+// The names that say whose results a document holds follow the results; another competition
+// file's document is refused by them, one written before with the names on each result too.
+TEST_F(TaskDocument, TheNamesAfterTheResultsSayWhoseTheyAre)
+{
+    const QString path = FilePath("results.xml");
+    m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
+    QByteArray other = Contents(path);
+    other.replace(R"(<Pilot ID="81" LastName="Mueller" Number="7"/>)", R"(<Pilot ID="81" LastName="Berg" Number="7"/>)");
+    other.replace(R"(Competition="Swiss Open 2024")", "");
+    ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(Document(other), nullptr); },
+                           enumErrorImportXML,
+                           "its pilot with the ID 81 is Berg (number 7), but this file's pilot with that ID is Anna "
+                           "Müller (number 7)");
+    // The own document read back is taken.
+    EXPECT_EQ(m_db->ImportTaskResultFromXML(path, nullptr).passedOver, QList<int32_t>());
 }

@@ -394,8 +394,12 @@ TEST_F(ExchangeTest, TaskDocumentsWriteTimesAsTimesAndNoTimeAsNothing)
         Frame().RunMenuCommand(QString::fromLatin1(command));
         QXmlStreamReader reader(Bytes(path));
         QList<QXmlStreamAttributes> found;
+        // The results alone, as a reader of the results takes them: the names after them are not.
         while (!reader.atEnd()) {
-            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String(element))
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement && reader.name() == QLatin1String("PilotNames"))
+                break;
+            if (token == QXmlStreamReader::StartElement && reader.name() == QLatin1String(element))
                 found << reader.attributes();
         }
         EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();

@@ -19,8 +19,8 @@ inline VXDatabase::CDataObjectPtr GoalResult(VXDatabase::CDatabase& db)
 inline GpsOutputRules::Offer GoalCourseOffer()
 {
     GpsOutputRules::Offer offer;
-    offer.turnpoints = {0, 1, 2};
-    offer.positionTypes = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
+    offer.task.turnpoints = {0, 1, 2};
+    offer.task.positionTypes = {QStringLiteral("GEO"), QStringLiteral("UTM"), QStringLiteral("ABS"), QStringLiteral("CIR")};
     offer.datums = {1, 2};
     return offer;
 }

@@ -99,7 +99,7 @@ TEST_F(GpsOutputRulesTest, ATextLongerThanItsFieldIsRefused)
 
 TEST_F(GpsOutputRulesTest, AFreeTaskOffersItsFirstTurnpointAndNoGoal)
 {
-    m_offer.freeOrHeading = true;
+    m_offer.task.freeOrHeading = true;
     m_record->Fields(QStringLiteral("resStatus"))->setValue(Automation::Variant(QStringLiteral("LO")));
     m_record->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Automation::Variant(0));
     EXPECT_TRUE(GpsOutputRules::Check(*m_record, QStringLiteral("resTurnpointsReached=0\r\n"), m_offer).IsEmpty());
@@ -107,6 +107,34 @@ TEST_F(GpsOutputRulesTest, AFreeTaskOffersItsFirstTurnpointAndNoGoal)
               QStringLiteral("resTurnpointsReached"));
     EXPECT_EQ(GpsOutputRules::Check(*m_record, QStringLiteral("resStatus=GOAL\r\n"), m_offer).field,
               QStringLiteral("resStatus"));
+}
+
+// The output is held, with the record it goes into, to the checks the form makes before it
+// saves: a pilot who reached the end of the speed section has the time he got there.
+TEST_F(GpsOutputRulesTest, APilotAtTheEndOfTheSpeedSectionComesWithHisTimes)
+{
+    m_offer.task.endOfSpeedSection = 1;
+    const struct {
+        const char* output;
+        const char* field;
+    } cases[] = {
+        {"resSSTime=12:00:00\r\nresESTime=13:30:00\r\n", nullptr},
+        {"resSSTime=12:00:00\r\n", "resESTime"},
+        {"resSSTime=12:00:00\r\nresESTime=00:00:00\r\n", "resESTime"},
+        {"resESTime=13:30:00\r\n", "resSSTime"},
+        {"resSSTime=14:00:00\r\nresESTime=13:30:00\r\n", "resESTime"},
+        {"resStatus=LO\r\nresTurnpointsReached=0\r\n", nullptr},
+        // Nothing of the flight named: the record's own times are the director's to mend.
+        {"resComment=late\r\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const GpsOutputRules::Fault fault = GpsOutputRules::Check(*m_record, QString::fromUtf8(c.output), m_offer);
+        EXPECT_EQ(fault.field, c.field ? QString(QLatin1String(c.field)) : QString()) << fault.reason.toStdString();
+    }
+    // A formula that scores no speed asks for no times.
+    m_offer.task.speedEnabled = false;
+    EXPECT_TRUE(GpsOutputRules::Check(*m_record, QStringLiteral("resStatus=GOAL\r\n"), m_offer).IsEmpty());
 }
 
 } // namespace

@@ -79,24 +79,6 @@ TEST(PilotResultRules, TheStatusPicksTheTurnpointReachedAndTheOneTargeted)
     }
 }
 
-TEST(PilotResultRules, TheTaskDecidesTheLandingTypes)
-{
-    struct Case {
-        const char* task;
-        bool free;
-        const char* allowed;
-    };
-    const Case cases[] = {
-        {"GEO", false, "GEO UTM CIR ABS"}, {"UTM", false, "GEO UTM CIR ABS"}, {"SWG", false, "SWG CIR ABS"},
-        {"ABM", false, "ABM CIR ABS"},     {"CIR", false, "CIR ABS"},         {"GEO", true, "GEO UTM ABS"},
-        {"CIR", true, "ABS"},              {"", false, ""},                   {"XYZ", false, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.task << (c.free ? " free" : ""));
-        EXPECT_EQ(AllowedPositionTypes(QLatin1String(c.task), c.free).join(QLatin1Char(' ')), QLatin1String(c.allowed));
-    }
-}
-
 TEST(PilotResultRules, ALandingStartsWithTheLastTypeTheTaskStillAllows)
 {
     struct Case {
@@ -113,33 +95,6 @@ TEST(PilotResultRules, ALandingStartsWithTheLastTypeTheTaskStillAllows)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored '" << c.stored << "', task " << c.task << (c.free ? " free" : ""));
         EXPECT_EQ(DefaultPositionType(QLatin1String(c.stored), QLatin1String(c.task), c.free), QLatin1String(c.type));
-    }
-}
-
-TEST(PilotResultRules, TheSpeedSectionNeedsItsTimesInOrder)
-{
-    const double noon = 0.5, one = 0.5416666666666666;
-    struct Case {
-        double start, finish;
-        bool speed, flightTime, commonStart;
-        TimeFault fault;
-    };
-    const Case cases[] = {
-        {noon, one, true, true, false, TimesOK},
-        {0, one, true, true, false, StartTimeNeeded},
-        {0, one, true, true, true, TimesOK},
-        {noon, 0, true, true, false, FinishTimeNeeded},
-        {0, 0, true, true, true, FinishTimeNeeded},
-        {one, noon, true, true, false, StartAfterFinish},
-        {one, noon, false, true, false, StartAfterFinish},
-        {0, 0, false, true, false, TimesOK},
-        {one, noon, true, false, false, TimesOK},
-        {noon, noon, true, true, false, TimesOK},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << " to " << c.finish << " speed " << c.speed << " flight time "
-                                        << c.flightTime << " common start " << c.commonStart);
-        EXPECT_EQ(CheckTimes(c.start, c.finish, c.speed, c.flightTime, c.commonStart), c.fault);
     }
 }
 

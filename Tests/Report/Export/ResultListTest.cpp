@@ -732,3 +732,56 @@ TEST_F(ResultLists, CompetitionResultsNameTheirFormulaAndFilter)
 }
 
 } // namespace
+
+// A pilot without a result (added after the task was flown) stands after every placed pilot and
+// says so, with no place, no times and no points; a pilot counted at the end of the speed section
+// without the time he reached it shows no time and no speed, never "00:00:00" or "0.00".
+TEST_F(ResultLists, APilotWithoutAResultStandsLastAndSaysSo)
+{
+    BuildCompetition();
+    const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilFirstName", Variant(QStringLiteral("Nora"))},
+                                                           {"pilNumber", Variant(int32_t(6))}});
+    SetResult(brown, task1, {{"resStatus", Variant("GOAL")}, {"resTurnpointsReached", Variant(int32_t(2))},
+                             {"resSSTime", RunsTest::Time("12:20:00")}, {"resESTime", Variant::Null()}});
+    Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1"));
+    ScoreTask(task1);
+    // Whatever the run or an earlier version left in his row.
+    SetResult(late, task1, {{"resPlace", Variant(int32_t(0))}, {"resScore", Variant(0.0)},
+                            {"resSSTime", RunsTest::Time("12:00:00")}});
+    for (const char* file : {"TaskResult.txt", "TaskResult.htm"}) {
+        SCOPED_TRACE(file);
+        const bool html = QLatin1String(file).endsWith(QLatin1String("htm"));
+        const QString text = TaskResult(QLatin1String(file));
+        // A copy to read with other programs, when asked for.
+        if (const QString folder = qEnvironmentVariable("VX_KEEP_EXPORT_FOLDER"); !folder.isEmpty())
+            WriteText(folder + u'/' + QLatin1String(file), text);
+        std::vector<QStringList> lines;
+        if (html) {
+            for (const QStringList& row : HtmlRows(text))
+                if (row.size() > 5 && row.at(1).contains(QRegularExpression(QStringLiteral("^[0-9]+$"))))
+                    lines.push_back(row);
+        } else {
+            for (const QStringList& row : Rows(text, QString()))
+                if (row.size() > 5 && row.at(1).contains(QRegularExpression(QStringLiteral("^[0-9]+$"))))
+                    lines.push_back(row);
+        }
+        ASSERT_EQ(lines.size(), 6u) << text.toStdString();
+        for (QStringList& line : lines)
+            line.replaceInStrings(QStringLiteral("&#160;"), QString()); // an empty cell of the page
+        // Last, without a place, the words in place of his status, nothing after them.
+        const QStringList& last = lines.back();
+        EXPECT_EQ(last.at(0), QString()) << last.join(u'|').toStdString();
+        EXPECT_EQ(last.at(1), QStringLiteral("6"));
+        EXPECT_TRUE(last.at(2).contains(QLatin1String("Nora Late")));
+        EXPECT_EQ(last.at(5), QStringLiteral("no result in this task"));
+        for (qsizetype i = 6; i < last.size(); ++i)
+            EXPECT_TRUE(last.at(i).isEmpty()) << i << ": " << last.join(u'|').toStdString();
+        // Bob reached the end of the speed section without a time.
+        const auto bob = std::find_if(lines.begin(), lines.end(),
+                                      [](const QStringList& row) { return row.at(2).contains(QLatin1String("Bob")); });
+        ASSERT_NE(bob, lines.end());
+        EXPECT_FALSE(bob->join(u'\t').contains(QLatin1String("00:00:00"))) << bob->join(u'|').toStdString();
+        EXPECT_FALSE(bob->join(u'\t').contains(QRegularExpression(QStringLiteral("\\b0\\.00\\b"))))
+            << bob->join(u'|').toStdString();
+    }
+}

@@ -1160,6 +1160,35 @@ TEST_F(PrintedLists, ALongPenaltyCommentIsWholeAndAPilotWithoutAResultSaysSo)
     EXPECT_EQ(line.captured(1).trimmed(), QString()) << "no place: " << line.captured(0).toStdString();
     EXPECT_TRUE(line.captured(2).contains(QLatin1String("no result in this task"))) << line.captured(0).toStdString();
     EXPECT_FALSE(line.captured(2).contains(QLatin1String("13:00:00"))) << line.captured(0).toStdString();
+    // After every pilot with a place, the absent pilot too.
+    const QString results = all.left(all.indexOf(QLatin1String("Penalties")));
+    for (int n = 1; n <= 8; ++n) {
+        const qsizetype placed = results.indexOf(QStringLiteral(" F%1 P%1 ").arg(n));
+        ASSERT_GE(placed, 0) << n << " in " << results.toStdString();
+        EXPECT_LT(placed, results.indexOf(QLatin1String("Newcomer Late"))) << n << " in " << results.toStdString();
+    }
+}
+
+// A pilot counted at the end of the speed section without the time he reached it (a result stored
+// without it) shows no time in the section and no speed: never "00:00:00" nor a speed of 0.
+TEST_F(PrintedLists, APilotAtTheEndOfTheSpeedSectionWithoutATimeShowsNone)
+{
+    SetResult(pilots[1], tasks[0], {{"resESTime", Variant::Null()}});
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString pdf = TaskResult("no-time.pdf");
+    Keep(pdf, "TaskResultGAP-no-time.pdf");
+    const QString all = PdfPages(pdf).join(u'\n');
+    const QString printed = PilotLine(all, 2);
+    ASSERT_FALSE(printed.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(printed.contains(QLatin1String("GOAL"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QLatin1String("00:00:00"))) << printed.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\b0\\.00\\b")).match(printed).hasMatch()) << printed.toStdString();
+    // The task keeps its worth: the winner's points are those of a task with a time validity.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ *1 +1 +F1 P1 .* [1-9][0-9]{2,3}$"), QRegularExpression::MultilineOption)
+                    .match(all)
+                    .hasMatch())
+        << all.toStdString();
 }
 
 // A task whose scores were entered directly holds a place, a pilot and a score: its list shows

@@ -1,0 +1,20 @@
+// The order of the task result lists: a pilot without a result stands after every pilot with a
+// place. Files made before kept the pilots without a place first (a place of 0 sorted above the
+// winner); this mends their stored result query when they are opened.
+#pragma once
+
+#include <QString>
+
+namespace Dao {
+class Database;
+}
+
+namespace VXDatabase::ResultOrder {
+
+// Gives the file's result query the order of the template's, when the file holds the older one
+// and this copy may write it (no other copy holds it, it is not write-protected). Only the order
+// of the rows changes: no row, column or key. A file that cannot be mended is read as before: an
+// order is never worth refusing a file for.
+void MendResultOrder(const Dao::Database& db, const QString& path);
+
+} // namespace VXDatabase::ResultOrder

@@ -1,0 +1,255 @@
+// The rules of a flight result (see ResultRules.h). They say why in words, for a director who
+// reads them in a message about a document or a GPS output, not in message keys.
+#include "ResultRules.h"
+
+#include "CDataObject.h"
+#include "CDatabase.h"
+
+#include <Dao/Recordset.h>
+
+#include <modTools.h>
+
+using Automation::Variant;
+
+namespace VXDatabase::ResultRules {
+
+namespace {
+
+// The position types as the file stores them.
+constexpr QLatin1StringView kGEO{"GEO"}, kUTM{"UTM"}, kSWG{"SWG"}, kABM{"ABM"}, kCIR{"CIR"}, kABS{"ABS"};
+constexpr QLatin1StringView kLO{"LO"}, kGOAL{"GOAL"};
+
+QString Text(const Variant& value)
+{
+    return value.IsNull() || value.IsEmpty() ? QString() : Automation::CStr(value);
+}
+
+double Number(const Variant& value)
+{
+    return value.HasNumber() ? value.NumberValue() : Automation::CDbl(value);
+}
+
+QString Numbers(const QList<int32_t>& numbers)
+{
+    QStringList texts;
+    for (const int32_t number : numbers)
+        texts << QString::number(number);
+    return texts.join(QStringLiteral(", "));
+}
+
+Variant ValueOf(const CDataObject& result, const char* field)
+{
+    const QString name = QLatin1String(field);
+    return result.HasField(name) ? result.Fields(name)->Value() : Variant::Null();
+}
+
+// The landing distances a pilot can have flown, as the position control takes them.
+struct Range {
+    const char* field;
+    double low, high;
+    const char* what;
+};
+const Range kDistances[] = {
+    {"resPositionCirceled", 0, 1000, "a distance from 0 to below 1000 km"},
+    {"resPositionAbsolute", 0, 1000, "a distance from 0 to below 1000 km"},
+};
+
+} // namespace
+
+int32_t TaskRules::ReachedOf(const QString& status, const Variant& reached) const
+{
+    if (status == kGOAL && !freeOrHeading && !turnpoints.isEmpty())
+        return turnpoints.last();
+    if (status != kLO || reached.IsNull() || reached.IsEmpty())
+        return -1;
+    return int32_t(Number(reached));
+}
+
+TaskRules ReadTaskRules(const CDatabase& database, int32_t task, bool speedEnabled)
+{
+    TaskRules rules;
+    rules.speedEnabled = speedEnabled;
+    const Dao::Database& db = database.DatabaseObject();
+    Dao::Recordset rsTask = db.OpenRecordset(QStringLiteral("SELECT tasTaskType, tasPositionType FROM tblTask "
+                                                            "WHERE tasPk = ?1"),
+                                             Dao::dbOpenSnapshot, {Variant(task)});
+    const QString type = rsTask.EOF_() ? QString() : Text(rsTask.Fields(0).Value());
+    const QString positionType = rsTask.EOF_() ? QString() : Text(rsTask.Fields(1).Value());
+    rsTask.Close();
+    rules.freeOrHeading = type == QLatin1String("FREE") || type == QLatin1String("HEADING");
+    rules.commonStart = type == QLatin1String("RACE");
+    rules.positionTypes = AllowedPositionTypes(positionType, type == QLatin1String("FREE"));
+    Dao::Recordset course = db.OpenRecordset(QStringLiteral("SELECT ttpNr, ttpTimeGateType FROM tblTaskTurnpoint "
+                                                            "WHERE tasPk = ?1 ORDER BY ttpNr"),
+                                             Dao::dbOpenSnapshot, {Variant(task)});
+    for (; !course.EOF_(); course.MoveNext()) {
+        const int32_t nr = Automation::CLng(course.Fields(0).Value());
+        rules.turnpoints << nr;
+        if (rules.endOfSpeedSection < 0 && Text(course.Fields(1).Value()) == QLatin1String("ES"))
+            rules.endOfSpeedSection = nr;
+    }
+    course.Close();
+    return rules;
+}
+
+QStringList Statuses(bool freeOrHeading)
+{
+    QStringList statuses = {QStringLiteral("NYP"), QStringLiteral("ABS"), QStringLiteral("DNF"), kLO};
+    if (!freeOrHeading)
+        statuses << kGOAL;
+    return statuses;
+}
+
+QList<int32_t> ReachableTurnpoints(const TaskRules& task, const QString& status)
+{
+    if (task.turnpoints.isEmpty())
+        return {};
+    if (task.freeOrHeading)
+        return {task.turnpoints.first()};
+    if (status == kGOAL)
+        return {task.turnpoints.last()};
+    if (status == kLO)
+        return task.turnpoints.mid(0, task.turnpoints.size() - 1);
+    // Without a flight the form clears the selection; a number of the course is harmless.
+    return task.turnpoints;
+}
+
+QStringList AllowedPositionTypes(const QString& taskPositionType, bool freeTask)
+{
+    QStringList allowed;
+    for (const QLatin1StringView type : {kGEO, kUTM, kSWG, kABM, kCIR, kABS}) {
+        if (IsPositionTypeAllowed(type, taskPositionType, freeTask))
+            allowed << type;
+    }
+    return allowed;
+}
+
+bool IsPositionTypeAllowed(const QString& type, const QString& taskPositionType, bool freeTask)
+{
+    if (type == kCIR && freeTask)
+        return false;
+    // A landing is measured in the task's own plane, or as a plain distance or a circle; the
+    // geographic and UTM planes convert into each other, the local grids into nothing.
+    if (taskPositionType == kGEO || taskPositionType == kUTM)
+        return type == kGEO || type == kUTM || type == kABS || type == kCIR;
+    if (taskPositionType == kSWG || taskPositionType == kABM)
+        return type == taskPositionType || type == kABS || type == kCIR;
+    if (taskPositionType == kCIR)
+        return type == kABS || type == kCIR;
+    return false;
+}
+
+TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flightTimeNeeded, bool commonStart)
+{
+    if (start == 0 && speedEnabled && flightTimeNeeded && !commonStart)
+        return StartTimeNeeded;
+    if (finish == 0 && speedEnabled && flightTimeNeeded)
+        return FinishTimeNeeded;
+    if (flightTimeNeeded && start > finish)
+        return StartAfterFinish;
+    return TimesOK;
+}
+
+double TimeOf(const Variant& value)
+{
+    if (value.IsNull() || value.IsEmpty())
+        return 0;
+    if (value.Type() == Automation::VarType::Date)
+        return value.DateValue().value;
+    return value.HasNumber() ? value.NumberValue() : 0;
+}
+
+QString ValueFault(const QString& name, const Variant& value, const CDataObject& result, const TaskRules& task)
+{
+    const QString status = Text(ValueOf(result, "resStatus"));
+    if (name == QLatin1String("resStatus")) {
+        const QStringList statuses = Statuses(task.freeOrHeading);
+        return statuses.contains(Text(value))
+                   ? QString()
+                   : QStringLiteral("the status is none of %1").arg(statuses.join(QStringLiteral(", ")));
+    }
+    if (value.IsNull() || value.IsEmpty())
+        return QString();
+    if (name == QLatin1String("resTurnpointsReached")) {
+        const QList<int32_t> reachable = ReachableTurnpoints(task, status);
+        if (reachable.contains(int32_t(Number(value))))
+            return QString();
+        if (reachable.isEmpty())
+            return QStringLiteral("the task has no turnpoint the status '%1' can reach").arg(status);
+        return QStringLiteral("no turnpoint of the course the status '%1' can reach (%2)").arg(status, Numbers(reachable));
+    }
+    if (name == QLatin1String("resPositionType"))
+        return task.positionTypes.contains(Text(value))
+                   ? QString()
+                   : QStringLiteral("the task takes a landing of type %1 only")
+                         .arg(task.positionTypes.join(QStringLiteral(", ")));
+    if (name == QLatin1String("resPositionLatitudeDirection"))
+        return Text(value) == QLatin1String("N") || Text(value) == QLatin1String("S")
+                   ? QString()
+                   : QStringLiteral("the direction is neither N nor S");
+    if (name == QLatin1String("resPositionLongitudeDirection"))
+        return Text(value) == QLatin1String("E") || Text(value) == QLatin1String("W")
+                   ? QString()
+                   : QStringLiteral("the direction is neither E nor W");
+    if (name == QLatin1String("resPenaltyType"))
+        return Number(value) == 0 || Number(value) == 1
+                   ? QString()
+                   : QStringLiteral("the type is neither 0 (percent) nor 1 (points)");
+    if (name == QLatin1String("resPenaltyValue")) {
+        // A penalty takes off the score; a percentage of the best score takes it all at 100.
+        const Variant type = ValueOf(result, "resPenaltyType");
+        const bool percent = !type.IsNull() && !type.IsEmpty() && Number(type) == 0;
+        const double high = percent ? 100 : 10000;
+        const double number = Number(value);
+        return number >= 0 && number <= high ? QString()
+                                             : QStringLiteral("a penalty from 0 to %1 %2")
+                                                   .arg(high)
+                                                   .arg(percent ? QStringLiteral("percent") : QStringLiteral("points"));
+    }
+    for (const Range& range : kDistances) {
+        if (name != QLatin1String(range.field))
+            continue;
+        const double number = Number(value);
+        return number >= range.low && number < range.high
+                   ? QString()
+                   : QStringLiteral("the value is not %1").arg(QLatin1String(range.what));
+    }
+    return QString();
+}
+
+Fault CheckResult(const CDataObject& result, const TaskRules& task)
+{
+    const QString status = Text(ValueOf(result, "resStatus"));
+    if (const QString why = ValueFault(QStringLiteral("resStatus"), ValueOf(result, "resStatus"), result, task);
+        !why.isEmpty())
+        return {QStringLiteral("resStatus"), why};
+    // Before a flight the form keeps no turnpoint: what the row holds of one plays no part.
+    if (status != kLO && status != kGOAL)
+        return {};
+    if (const QString why = ValueFault(QStringLiteral("resTurnpointsReached"), ValueOf(result, "resTurnpointsReached"),
+                                       result, task);
+        !why.isEmpty())
+        return {QStringLiteral("resTurnpointsReached"), why};
+    const int32_t reached = task.ReachedOf(status, ValueOf(result, "resTurnpointsReached"));
+    if (reached < 0)
+        return {};
+    const bool needed = task.FlightTimeNeeded(reached);
+    switch (CheckTimes(TimeOf(ValueOf(result, "resSSTime")), TimeOf(ValueOf(result, "resESTime")),
+                       task.speedEnabled, needed, task.commonStart)) {
+    case TimesOK: return {};
+    case StartTimeNeeded:
+        return {QStringLiteral("resSSTime"),
+                QStringLiteral("a pilot who reached the end of the speed section needs the time he started; "
+                               "none or 00:00:00 is no time")};
+    case FinishTimeNeeded:
+        return {QStringLiteral("resESTime"),
+                QStringLiteral("a pilot who reached the end of the speed section needs the time he reached it; "
+                               "none or 00:00:00 is no time")};
+    case StartAfterFinish:
+        return {QStringLiteral("resESTime"),
+                QStringLiteral("the time at the end of the speed section is before the start time")};
+    }
+    return {};
+}
+
+} // namespace VXDatabase::ResultRules

@@ -1,0 +1,132 @@
+// The rules every way in holds a flight result to before it is stored: the landing types a task
+// allows, the times of the speed section, and the whole result (status, turnpoint, times) against
+// its task, as the result entry form checks a typed one.
+#include <CDataObject.h>
+#include <ResultRules.h>
+
+#include <Automation/DateTime.h>
+
+#include <gtest/gtest.h>
+
+using namespace Automation;
+using namespace VXDatabase;
+using namespace VXDatabase::ResultRules;
+
+namespace {
+
+TEST(ResultRules, TheTaskDecidesTheLandingTypes)
+{
+    struct Case {
+        const char* task;
+        bool free;
+        const char* allowed;
+    };
+    const Case cases[] = {
+        {"GEO", false, "GEO UTM CIR ABS"}, {"UTM", false, "GEO UTM CIR ABS"}, {"SWG", false, "SWG CIR ABS"},
+        {"ABM", false, "ABM CIR ABS"},     {"CIR", false, "CIR ABS"},         {"GEO", true, "GEO UTM ABS"},
+        {"CIR", true, "ABS"},              {"", false, ""},                   {"XYZ", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.task << (c.free ? " free" : ""));
+        EXPECT_EQ(AllowedPositionTypes(QLatin1String(c.task), c.free).join(QLatin1Char(' ')), QLatin1String(c.allowed));
+    }
+}
+
+TEST(ResultRules, TheSpeedSectionNeedsItsTimesInOrder)
+{
+    const double noon = 0.5, one = 0.5416666666666666;
+    struct Case {
+        double start, finish;
+        bool speed, flightTime, commonStart;
+        TimeFault fault;
+    };
+    const Case cases[] = {
+        {noon, one, true, true, false, TimesOK},
+        {0, one, true, true, false, StartTimeNeeded},
+        {0, one, true, true, true, TimesOK},
+        {noon, 0, true, true, false, FinishTimeNeeded},
+        {0, 0, true, true, true, FinishTimeNeeded},
+        {one, noon, true, true, false, StartAfterFinish},
+        {one, noon, false, true, false, StartAfterFinish},
+        {0, 0, false, true, false, TimesOK},
+        {one, noon, true, false, false, TimesOK},
+        {noon, noon, true, true, false, TimesOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.finish << " speed " << c.speed << " flight time "
+                                        << c.flightTime << " common start " << c.commonStart);
+        EXPECT_EQ(CheckTimes(c.start, c.finish, c.speed, c.flightTime, c.commonStart), c.fault);
+    }
+}
+
+// A course of four turnpoints whose third ends the speed section; the fourth is the goal.
+TaskRules Course(bool race = false, bool speed = true)
+{
+    TaskRules task;
+    task.turnpoints = {0, 1, 2, 3};
+    task.endOfSpeedSection = 2;
+    task.commonStart = race;
+    task.speedEnabled = speed;
+    task.positionTypes = {"GEO", "UTM", "CIR", "ABS"};
+    return task;
+}
+
+CDataObjectPtr Result(const char* status, Variant reached, Variant start, Variant finish)
+{
+    auto dobj = std::make_shared<CDataObject>();
+    dobj->Add(4, dbText, false, status ? Variant(status) : Variant::Null(), "resStatus");
+    dobj->Add(0, dbInteger, false, reached, "resTurnpointsReached");
+    dobj->Add(0, dbDate, false, start, "resSSTime");
+    dobj->Add(0, dbDate, false, finish, "resESTime");
+    return dobj;
+}
+
+TEST(ResultRules, AResultIsHeldToTheChecksOfTheForm)
+{
+    const Variant none = Variant::Null();
+    const Variant noon(TimeSerial(12, 0, 0)), later(TimeSerial(14, 30, 0)), zero(Date{0.0});
+    struct Case {
+        const char* what;
+        const char* status;
+        Variant reached, start, finish;
+        TaskRules task;
+        const char* field; // nothing: the result can be stored
+    };
+    const Case cases[] = {
+        {"in goal with both times", "GOAL", Variant(int16_t(3)), noon, later, Course(), nullptr},
+        {"in goal without the end of the speed section", "GOAL", Variant(int16_t(3)), noon, none, Course(),
+         "resESTime"},
+        {"in goal with 00:00:00 at the end", "GOAL", Variant(int16_t(3)), noon, zero, Course(), "resESTime"},
+        {"in goal, a turnpoint not given", "GOAL", none, noon, zero, Course(), "resESTime"},
+        {"landed past the end without a time", "LO", Variant(int16_t(2)), noon, zero, Course(), "resESTime"},
+        {"landed past the end without a start", "LO", Variant(int16_t(2)), none, later, Course(), "resSSTime"},
+        {"a race gives the start", "LO", Variant(int16_t(2)), none, later, Course(true), nullptr},
+        {"started after the end", "LO", Variant(int16_t(2)), later, noon, Course(), "resESTime"},
+        {"landed before the end needs no time", "LO", Variant(int16_t(1)), none, none, Course(), nullptr},
+        {"a formula without speed needs no time", "GOAL", Variant(int16_t(3)), none, none, Course(false, false),
+         nullptr},
+        {"not flown keeps no times", "NYP", none, noon, zero, Course(), nullptr},
+        {"absent", "ABS", none, none, none, Course(), nullptr},
+        {"a status the form has not", "OK", none, none, none, Course(), "resStatus"},
+        {"no status", nullptr, none, none, none, Course(), "resStatus"},
+        {"landed out at the goal", "LO", Variant(int16_t(3)), noon, later, Course(), "resTurnpointsReached"},
+        {"a turnpoint the course has not", "LO", Variant(int16_t(7)), none, none, Course(), "resTurnpointsReached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Fault fault = CheckResult(*Result(c.status, c.reached, c.start, c.finish), c.task);
+        EXPECT_EQ(fault.field, c.field ? QString(QLatin1String(c.field)) : QString()) << fault.rule.toStdString();
+        EXPECT_EQ(fault.rule.isEmpty(), !c.field);
+    }
+    // A free distance has no goal.
+    TaskRules free = Course();
+    free.freeOrHeading = true;
+    EXPECT_EQ(CheckResult(*Result("GOAL", Variant::Null(), noon, later), free).rule,
+              "the status is none of NYP, ABS, DNF, LO");
+    // The rule says why in words.
+    EXPECT_EQ(CheckResult(*Result("GOAL", Variant(int16_t(3)), noon, zero), Course()).rule,
+              "a pilot who reached the end of the speed section needs the time he reached it; none or 00:00:00 is "
+              "no time");
+}
+
+} // namespace
