@@ -26,8 +26,8 @@ protected:
     {
         Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
             QStringLiteral("SELECT r.%2, IFNULL(n.natCode3, '-'), IFNULL(o.oriRegion, '-') FROM %1 AS r "
-                           "LEFT JOIN tblOrigin AS o ON o.oriPk = r.oriPk LEFT JOIN tblNation AS n ON n.natPk = o.natPk "
-                           "ORDER BY r.%2")
+                           "LEFT JOIN tblOrigin AS o ON o.oriPk = r.oriPk "
+                           "LEFT JOIN tblNation AS n ON n.natPk = o.natPk ORDER BY r.%2")
                 .arg(table, name),
             Dao::dbOpenSnapshot);
         QStringList regions;
