@@ -258,6 +258,34 @@ std::string ImportDayTwoList(const Competition& competition, const DayTwoList& l
     return fault.empty() ? SaveFaults(*db) : fault;
 }
 
+std::string ImportDayTwoText(const Competition& competition, const DayTwoList& list)
+{
+    Scratch scratch;
+    std::unique_ptr<CDatabase> db = scratch.Filled(competition, QStringLiteral("c.mdb"));
+    const std::map<int32_t, PilotRecord> before = Pilots(*db);
+    const std::vector<std::pair<int32_t, PilotRecord>> stored(before.begin(), before.end());
+    QString text = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n");
+    for (size_t i : InOrder(list.order, stored.size())) {
+        const PilotRecord& p = stored[i].second;
+        text += QStringLiteral("[doPilot-%1]\r\npilFirstName=%2\r\npilLastName=%3\r\n")
+                    .arg(i + 1)
+                    .arg(Spelled(p.first, list.first.at(i)), Spelled(p.last, list.last.at(i)));
+        if (!p.id.isEmpty())
+            text += QStringLiteral("pilIDGlobal=%1\r\n").arg(Spelled(p.id, list.id.at(i)));
+        if (!p.number.IsNull())
+            text += QStringLiteral("pilNumber=%1\r\n").arg(CStr(p.number));
+    }
+    const QString path = scratch.FilePath(QStringLiteral("day2.txt"));
+    Scratch::WriteFile(path, text.toUtf8());
+    ProgressDouble progress;
+    std::string fault = Refused("the day-2 text", [&] {
+        db->ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress);
+    });
+    if (fault.empty())
+        fault = Differences("pilot", before, Pilots(*db));
+    return fault.empty() ? SaveFaults(*db) : fault;
+}
+
 std::string PasteFromAnotherFile(const Competition& competition, const Paste& paste)
 {
     Scratch scratch;

@@ -45,6 +45,9 @@ struct DayTwoList {
     std::vector<int> first, last, id, comment, order, numbers;
 };
 std::string ImportDayTwoList(const Competition& competition, const DayTwoList& list);
+// The same list as a text import, which only finds the records it holds, numbers as stored: the
+// file's pilots stay as they are, and none is added.
+std::string ImportDayTwoText(const Competition& competition, const DayTwoList& list);
 
 // A paste from another file holding others and a copy of each of the file's pilots and
 // turnpoints spelled by pilots[i] and turnpoints[i]: the file's records stay as they are (no

@@ -87,6 +87,18 @@ RC_GTEST_PROP(SameRecordProperty, DISABLED_ADayTwoListTakesEveryPilotAsStored, (
     RC_ASSERT(ImportDayTwoList(competition, list) == std::string());
 }
 
+RC_GTEST_PROP(SameRecordProperty, DISABLED_ADayTwoTextFindsEveryPilotAsStored, ())
+{
+    const Competition competition = *ACompetition();
+    const int n = int(competition.pilots.size());
+    DayTwoList list;
+    list.first = *Spellings(n);
+    list.last = *Spellings(n);
+    list.id = *Spellings(n);
+    list.order = *Order(n);
+    RC_ASSERT(ImportDayTwoText(competition, list) == std::string());
+}
+
 RC_GTEST_PROP(SameRecordProperty, APasteKeepsEveryRecordAsStored, ())
 {
     const Competition competition = *ACompetition();
@@ -113,7 +125,7 @@ RC_GTEST_PROP(SameRecordProperty, DISABLED_AWaypointFileKeepsEveryTurnpointAsSto
 namespace {
 
 // One operation of the properties on one competition, as a row of a table.
-enum class Operation { ReadBack, NewFile, Catalogue, DayTwo, Waypoints };
+enum class Operation { ReadBack, NewFile, Catalogue, DayTwo, DayTwoText, Waypoints };
 
 struct Case {
     const char* name;
@@ -131,6 +143,7 @@ std::string Run(const Case& c)
     case Operation::NewFile: return NewFileFromExport(c.competition, c.asStored);
     case Operation::Catalogue: return CatalogueExportIntoCompetition(c.competition);
     case Operation::DayTwo: return ImportDayTwoList(c.competition, c.list);
+    case Operation::DayTwoText: return ImportDayTwoText(c.competition, c.list);
     case Operation::Waypoints: return ImportWaypointFile(c.competition, c.waypoints);
     }
     return "no such operation";
@@ -222,6 +235,10 @@ TEST(SameRecordCases, DISABLED_FoundByThePropertiesAwaitingTheRule)
          {{{"Müller ", "Öhler", "CH-7", "Straße gesperrt", 0}}, {}}, false, ListOfOne(AsStored, Capitals, AsStored)},
         {"a blank after the first name on the day-2 list", Operation::DayTwo,
          {{{"Anna", "Berg", "CH-7", "", 1}}, {}}, false, ListOfOne(BlankAfter, AsStored, AsStored)},
+        {"a pilot stored with a blank before his last name, on a day-2 text", Operation::DayTwoText,
+         {{{"Müller", " Öhler", "CH-7", "", 0}}, {}}, false, ListOfOne(AsStored, AsStored, AsStored)},
+        {"a pilot stored with a blank after his last name, on a day-2 text", Operation::DayTwoText,
+         {{{"Jose", "Señor ", "45", "Straße gesperrt", 0}}, {}}, false, ListOfOne(AsStored, AsStored, AsStored)},
         {"two numbers swapped on the day-2 list", Operation::DayTwo,
          {{{"Anna", "Berg", "", "", 1}, {"Hans", "Meier", "", "", 2}}, {}}, false,
          {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}}},
