@@ -19,6 +19,7 @@
 #include "modImportXML.h"
 #include "modTaskXML.h"
 #include "modWaypoint.h"
+#include "SearchIndex.h"
 
 #include <Automation/DateTime.h>
 #include <Automation/FileLock.h>
@@ -147,78 +148,6 @@ void CheckIntegrity(Dao::Database& db, const QString& path)
         db.Close();
         Raise(Dao::errCorruptDatabase, ErrorSource(kClass, QStringLiteral("OpenDB")),
               QStringLiteral("The database '%1' is corrupt (%2).").arg(path, verdict));
-    }
-}
-
-// The indexes of the searches every save of a pilot or a turnpoint runs (a pilot of the same
-// names, number or global identifier; a turnpoint of the same name or identifier): without them
-// each save reads the whole table, and a merge or an import of many records takes time with the
-// square of their number. The template holds them; a file made before gets them when it is
-// opened. Only searches change: no row, key or version does.
-//
-// The texts are indexed by their search key (Dao::FoldedKey), which every SQLite program keeps in
-// the same order: an index of the texts under this program's letter fold, which took SQLite's name
-// NOCASE, was kept in another order by every other SQLite program, which then found rows missing
-// from it, while this program's searches missed the rows those programs wrote. A file that holds
-// such an index gets the keyed one in its place.
-struct SearchIndex {
-    const char* name;
-    const char* table;
-    QStringList columns; // SQL expressions
-};
-
-const std::vector<SearchIndex>& SearchIndexes()
-{
-    static const std::vector<SearchIndex> indexes = {
-        {"idxPilotName", "tblPilot", {Dao::FoldedKey(QStringLiteral("pilLastName")),
-                                      Dao::FoldedKey(QStringLiteral("pilFirstName"))}},
-        {"idxPilotNumber", "tblPilot", {QStringLiteral("pilNumber")}},
-        {"idxPilotIDGlobal", "tblPilot", {Dao::FoldedKey(QStringLiteral("pilIDGlobal"))}},
-        {"idxTurnpointName", "tblTurnpoint", {Dao::FoldedKey(QStringLiteral("trnName"))}},
-        {"idxTurnpointID", "tblTurnpoint", {Dao::FoldedKey(QStringLiteral("trnID"))}},
-    };
-    return indexes;
-}
-
-QString SearchIndexSQL(const SearchIndex& index)
-{
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(QLatin1String(index.name), QLatin1String(index.table), index.columns.join(QStringLiteral(", ")));
-}
-
-// Adds the search indexes the file lacks and replaces those made otherwise. A file this copy may
-// not write (another copy holds it, or it is write-protected) is searched without them, as before:
-// an index is never worth refusing a file for.
-void AddSearchIndexes(const Dao::Database& db, const QString& path)
-{
-    QHash<QString, QString> held; // the statement of each index, by its name in small letters
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT name, IFNULL(sql, '') FROM sqlite_master WHERE type = 'index'"), Dao::dbOpenSnapshot);
-    for (; !rs.EOF_(); rs.MoveNext())
-        held.insert(CStr(rs.Fields(0).Value()).toLower(), CStr(rs.Fields(1).Value()).simplified());
-    rs.Close();
-    QStringList statements;
-    for (const SearchIndex& index : SearchIndexes()) {
-        const QString sql = SearchIndexSQL(index);
-        const auto found = held.constFind(QString::fromLatin1(index.name).toLower());
-        if (found != held.constEnd() && found.value() == sql.simplified())
-            continue;
-        if (found != held.constEnd())
-            statements << QStringLiteral("DROP INDEX ") + QLatin1String(index.name);
-        statements << sql;
-    }
-    // A file that has them all, as most do, is not examined on the disk at every open.
-    if (statements.isEmpty())
-        return;
-    // The system lets root write a file whose mode forbids it; the director protected it all the same.
-    if (!db.LockOwner().isEmpty() || Automation::WriteProtected(Automation::FileBehindLinks(path)))
-        return;
-    try {
-        Dao::Transaction transaction(db);
-        for (const QString& sql : std::as_const(statements))
-            db.Execute(sql);
-        transaction.Commit();
-    } catch (const Error&) {
     }
 }
 
@@ -495,7 +424,7 @@ void CDatabase::OpenDB()
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
-        AddSearchIndexes(m_db, m_path);
+        SearchIndex::AddSearchIndexes(m_db, m_path);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);

@@ -2,6 +2,12 @@
 // the imports of the exchange documents and the copies from another file (paste, drag, the
 // wizard's take-over) all read. Between two files a key names anything; a record is the same
 // only when its natural key agrees.
+//
+// Every comparison of names and IDs reads a text through one fold (FoldedText): blanks at both
+// ends removed, every letter by its case fold, the umlauts and ß spelled out as the exchange
+// documents write them. An ID is text: "00123" and "123" are two IDs. The lookups are narrowed
+// through the file's search indexes (SearchIndex.h), whose keys agree with the fold, and the fold
+// then compares the few rows found.
 #pragma once
 
 #include <Automation/Variant.h>
@@ -23,16 +29,34 @@ enum class Agree { Always, WhereBoth, DayWhereBoth };
 struct Field {
     const char* column;
     Agree agree;
+    bool text; // a text column, found through its search key; else a key or a number
 };
 
 // The natural key of the table, in the order the values below are given; none for a table
 // whose rows are the same only by their key.
 const std::vector<Field>* Of(QStringView table);
 
-// A value as the key compares it: a text without regard to letter case and with the umlauts and
-// ß spelled out as the exchange documents write them, so that "Müller" and the export's
-// "Mueller" are one name; numbers and dates as numbers; every blank value as the empty text.
+// The characters trimmed from both ends of a text before it is compared.
+bool IsBlankCharacter(char32_t c);
+
+// One character as the fold reads it (its case fold, an umlaut or ß spelled out): one or two
+// characters, never more.
+QString FoldedCharacter(char32_t c);
+
+// The text as every comparison of names and IDs reads it: "  MÜLLER " and "Mueller" are one name.
+QString FoldedText(QStringView text);
+
+// A value as the key compares it: a text through FoldedText, a number or a date as its number,
+// every blank value as the empty text.
 QString Folded(const Automation::Variant& value);
+
+// True when the two values are one under the fold.
+bool SameText(const Automation::Variant& a, const Automation::Variant& b);
+
+// What a matched record keeps in a text column: its stored text where the new one is the same
+// under the fold (a list in capitals does not write "JUERG MUELLER" over "Jürg Müller"), else the
+// new value.
+Automation::Variant Kept(const Automation::Variant& stored, const Automation::Variant& incoming);
 
 // How strongly two rows' key values agree: none when they are not the same record; otherwise
 // how many of the fields that need to agree only where both hold a value (a global ID, a
@@ -51,5 +75,10 @@ Automation::Variant FindSame(const Dao::Database& db, QStringView table, const Q
 Automation::Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyName,
                              const QString& column, const Automation::Variant& value,
                              const Automation::Variant& exclude);
+
+// The keys of the rows whose texts in the columns equal the values under the fold, in the order
+// of the key; for a lookup by names (a catalogue's pilot by last and first name).
+QList<int32_t> RowsNamed(const Dao::Database& db, const QString& from, const QString& keyName,
+                         const QStringList& columns, const QList<Automation::Variant>& values);
 
 } // namespace VXDatabase::NaturalKey

@@ -312,7 +312,6 @@ public:
                 } else if (m_rows.contains(key)) {
                     into = key;
                 }
-                CheckHolders(*row, into);
                 if (!into) {
                     CheckNamed(*row);
                     if (!m_rows.contains(key))
@@ -343,6 +342,7 @@ public:
                         (same ? keys.unchanged : keys.changed).insert(*into);
                 }
                 HoldValues(*into);
+                m_writtenBy.insert(*into, r);
                 if (m_identity && !taken.contains(key)) {
                     taken.insert(key, *into);
                     if (*into != key)
@@ -352,6 +352,7 @@ public:
                 modImportFile::RaiseAt(ElementName(m_table, *row));
             }
         }
+        CheckHolders(rows);
         keys.unchanged.subtract(keys.changed);
         return keys;
     }
@@ -382,6 +383,14 @@ private:
 
     static Variant NullToText(const Variant& value) { return value.IsNull() ? Variant(QString()) : value; }
 
+    // How a message names a second row of the document after the first.
+    static QString AnotherElement(const XMLNode& row)
+    {
+        return QStringLiteral("the element with key '%1' (line %2)")
+            .arg(row.attributes.front().value.toString())
+            .arg(row.line);
+    }
+
     // How a message names the record a row of the document holds.
     QString NameInDocument(const XMLNode& row) const
     {
@@ -404,29 +413,60 @@ private:
         return nullptr;
     }
 
-    // A held value as the key compares it; a number as the number it spells.
-    static QString HeldText(QStringView text)
+    // A held value as the key compares it: a start number as the number it spells, an ID as
+    // its text ("00123" is not the ID "123").
+    static QString HeldText(const char* column, QStringView text)
     {
-        if (const std::optional<double> number = PlainDecimal(text))
-            return NaturalKey::Folded(Variant(*number));
-        return NaturalKey::Folded(Variant(text.toString()));
+        if (qstrcmp(column, "pilNumber") == 0)
+            if (const std::optional<double> number = PlainDecimal(text))
+                return NaturalKey::Folded(Variant(*number));
+        return NaturalKey::FoldedText(text);
     }
 
-    // A row that would give a second record a start number, global ID or turnpoint ID is
-    // refused, naming both; into is the row of the file the row is written into, none for a new one.
-    void CheckHolders(const XMLNode& row, std::optional<int32_t> into)
+    // The file's rules are judged on the file as the whole document leaves it: a list may swap
+    // two pilots' numbers. A value that two records then hold is refused, naming the row of the
+    // document that gave it (the last, where two did) and the other record.
+    void CheckHolders(const std::vector<const XMLNode*>& rows)
     {
         for (const char* column : HeldColumns(m_table)) {
-            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
-            if (!attribute || attribute->value.isEmpty())
-                continue;
-            const auto holder = m_holders[QLatin1String(column)].constFind(HeldText(attribute->value));
-            if (holder == m_holders[QLatin1String(column)].constEnd() || (into && *holder == *into))
-                continue;
-            m_rs.setBookmark(m_rows.value(*holder));
-            Refuse(QStringLiteral("the field '%1' gives %2 the value '%3', which belongs to %4 (key %5) already.")
-                       .arg(attribute->name, NameInDocument(row), attribute->value, NameOfRow())
-                       .arg(*holder));
+            QHash<QString, QList<int32_t>> byValue;
+            const QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
+            for (auto held = values.constBegin(); held != values.constEnd(); ++held)
+                if (!held.value().isEmpty())
+                    byValue[held.value()] << held.key();
+            for (auto value = byValue.constBegin(); value != byValue.constEnd(); ++value) {
+                if (value->size() < 2)
+                    continue;
+                // The row that gave the value last; two records the file held already with it
+                // are no fault of the document.
+                std::optional<size_t> giver;
+                int32_t given = 0;
+                for (int32_t key : *value) {
+                    const auto written = m_writtenBy.constFind(key);
+                    if (written == m_writtenBy.constEnd())
+                        continue;
+                    const modXMLExchange::XMLAttribute* attribute = AttributeOf(*rows[*written], column);
+                    if (attribute && !attribute->value.isEmpty() && (!giver || *written > *giver)) {
+                        giver = *written;
+                        given = key;
+                    }
+                }
+                if (!giver)
+                    continue;
+                QList<int32_t> others = *value;
+                others.removeAll(given);
+                std::sort(others.begin(), others.end());
+                const XMLNode& row = *rows[*giver];
+                const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+                m_rs.setBookmark(m_rows.value(others.front()));
+                try {
+                    Refuse(QStringLiteral("the field '%1' gives %2 the value '%3', which belongs to %4 (key %5) already.")
+                               .arg(attribute->name, NameInDocument(row), attribute->value, NameOfRow())
+                               .arg(others.front()));
+                } catch (...) {
+                    modImportFile::RaiseAt(ElementName(m_table, row));
+                }
+            }
         }
     }
 
@@ -581,13 +621,26 @@ private:
             for (int32_t fileKey : m_byName.value(FirstFields(identity)))
                 if (const std::optional<int> strength = NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
                     candidates[r].push_back({*strength, fileKey});
+            // A global ID both hold is the person, whom the federation may have renamed: "Hans
+            // Meyer" of the ID CH-2 is the file's "Hans Meier" of CH-2. One of the names must
+            // agree still, so that a wrong ID in a list does not rename another person.
+            if (const modXMLExchange::XMLAttribute* id = m_table == QLatin1String("tblPilot")
+                                                             ? AttributeOf(*rows[r], "pilIDGlobal")
+                                                             : nullptr;
+                id && !NaturalKey::FoldedText(id->value).isEmpty()) {
+                const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(HeldText("pilIDGlobal", id->value));
+                if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd()
+                    && (NaturalKey::SameText(m_identities[*holder][0], identity[0])
+                        || NaturalKey::SameText(m_identities[*holder][1], identity[1])))
+                    candidates[r].push_back({int(m_identity->size()) + 1, *holder});
+            }
             // A turnpoint ID names the place that holds it: a turnpoint of that name holding the
             // row's ID is its place, wherever the two files put it.
             if (const modXMLExchange::XMLAttribute* id = m_table == QLatin1String("tblTurnpoint")
                                                              ? AttributeOf(*rows[r], "trnID")
                                                              : nullptr;
                 id && !id->value.isEmpty()) {
-                const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText(id->value));
+                const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText("trnID", id->value));
                 if (holder != m_holders[QStringLiteral("trnID")].constEnd()
                     && NaturalKey::Folded(m_identities[*holder][0]) == NaturalKey::Folded(identity[0]))
                     candidates[r].push_back({int(m_identity->size()) + 1, *holder});
@@ -621,7 +674,54 @@ private:
             }
         if (m_table == QLatin1String("tblPilotAttribute"))
             SameAttributes(rows, open, same, taken);
+        NoDoubles(rows, open, candidates, same);
         return same;
+    }
+
+    // Two rows of the document that are one pilot or one place of the file, or one new record
+    // of the file as the record handler compares them, would leave two records that no form
+    // can save again, and would split one person's results: the document is refused, naming
+    // both. Of the other tables, two rows of one record are that record.
+    template <typename Candidates>
+    void NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
+                   const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same)
+    {
+        const bool people = m_table == QLatin1String("tblPilot") || m_table == QLatin1String("tblTurnpoint");
+        QHash<int32_t, size_t> takenBy;
+        for (size_t r : open)
+            if (same[r])
+                takenBy.insert(*same[r], r);
+        QHash<QString, std::vector<size_t>> added; // the rows new to the file, by their names
+        for (size_t r : open) {
+            if (same[r])
+                continue;
+            if (!candidates[r].empty()) {
+                const int32_t record = candidates[r].front().key;
+                if (!people) {
+                    same[r] = record;
+                    continue;
+                }
+                const auto other = takenBy.constFind(record);
+                m_rs.setBookmark(m_rows.value(record));
+                Refuse(QStringLiteral("%1 and %2 are both %3 (key %4) of the file; the document may give a "
+                                      "record once.")
+                           .arg(ElementName(m_table, *rows[r]),
+                                other != takenBy.constEnd() ? AnotherElement(*rows[*other]) : QStringLiteral("another row"),
+                                NameOfRow())
+                           .arg(record));
+            }
+            if (!people)
+                continue;
+            const QList<Variant> identity = DocumentIdentity(*rows[r]);
+            std::vector<size_t>& alike = added[FirstFields(identity)];
+            for (size_t earlier : alike)
+                if (NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier])))
+                    Refuse(QStringLiteral("%1 and %2 are both %3, new to the file; the document may give a record "
+                                          "once.")
+                               .arg(ElementName(m_table, *rows[earlier]), AnotherElement(*rows[r]),
+                                    NameInDocument(*rows[r])));
+            alike.push_back(r);
+        }
     }
 
     // A pilot holds one value of an attribute: a row giving him another value of an attribute
@@ -737,12 +837,13 @@ private:
         column.field.setValue(Variant(text.toString()));
     }
 
-    // True when the text is the stored text as the exchange documents spell it: the file's own
-    // export read back keeps "Jürg" rather than taking the document's "Juerg".
+    // True when the text is the stored text under the fold: a matched record keeps its own
+    // spelling, so the file's own export read back keeps "Jürg" rather than taking the
+    // document's "Juerg", and a list in capitals does not write them over the names.
     static bool IsSpelledAsStored(const Column& column, QStringView text)
     {
         const Variant stored = column.field.Value();
-        return stored.IsString() && !text.isEmpty() && modTools::SpelledOut(stored.StringValue()) == text;
+        return stored.IsString() && !text.isEmpty() && NaturalKey::SameText(stored, Variant(text.toString()));
     }
 
     static void SetDecimal(Column& column, QStringView text)
@@ -858,6 +959,7 @@ private:
     QHash<QString, QList<int32_t>> m_byName;       // those rows by the fields that always agree
     QHash<QString, QHash<QString, int32_t>> m_holders; // by held column: the row holding each value
     QHash<QString, QHash<int32_t, QString>> m_held;    // by held column: each row's value
+    QHash<int32_t, size_t> m_writtenBy;                 // by row of the file: the last row of the document written into it
     Dao::Recordset m_rs;
     std::map<QString, Column> m_columns; // by name as written; stable for the shapes below
     std::vector<QString> m_shapeNames;
@@ -1123,11 +1225,14 @@ QHash<int32_t, const XMLNode*> RowsByKey(const XMLDocument& document, const QStr
 }
 
 // This file's origin for each origin the document's pilots and turnpoints refer to: found by
-// the nation's code and the region (or its short form), or added under the file's own key. An
-// origin whose nation this file does not know, or that the document does not hold, matches
-// none, as with records copied from another file.
+// the nation's code and the region (or its short form), or added under the file's own key. The
+// nation is the document's of that key, by its code; where the document holds no nation of the
+// key, the file's nation of the key, which every file of the program holds under the same key.
+// An origin whose nation neither holds refuses the document, naming it: its pilots would lose
+// their nation and region without a word. An origin the document does not hold matches none.
+// How many origins were found or added, and the nations they were found by, go into counts.
 QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& document,
-                                     const std::vector<TableStep>& steps)
+                                     const std::vector<TableStep>& steps, ImportCounts& counts)
 {
     QSet<int32_t> referred;
     for (const TableStep& step : steps) {
@@ -1144,35 +1249,71 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
     QHash<int32_t, Variant> matched;
     if (referred.isEmpty())
         return matched;
+    const Dao::Database& db = objDatabase.DatabaseObject();
     const QHash<int32_t, const XMLNode*> nations = RowsByKey(document, QStringLiteral("tblNation"));
     const QHash<int32_t, const XMLNode*> origins = RowsByKey(document, QStringLiteral("tblOrigin"));
     auto text = [](const XMLNode* row, const char* name) {
         const modXMLExchange::XMLAttribute* attribute = row ? AttributeOf(*row, name) : nullptr;
         return attribute && !attribute->value.isEmpty() ? Variant(attribute->value.toString()) : Variant::Null();
     };
+    const auto held = [&](const char* sql, int32_t key) {
+        return !FirstKey(db, QString::fromLatin1(sql), {Variant(key)}).IsNull();
+    };
     QList<int32_t> order(referred.begin(), referred.end());
     std::sort(order.begin(), order.end());
     CRecordHandler& handler = objDatabase.Handler(QStringLiteral("COrigin"));
+    TableCounts& originCounts = counts.tables[QStringLiteral("tblOrigin")];
+    TableCounts& nationCounts = counts.tables[QStringLiteral("tblNation")];
+    QSet<int32_t> nationsFound, heldBefore, addedNow;
+    {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT oriPk FROM tblOrigin"), Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            heldBefore.insert(CLng(rs.Fields(0).Value()));
+        rs.Close();
+    }
     for (int32_t key : std::as_const(order)) {
         const XMLNode* origin = origins.value(key);
         const modXMLExchange::XMLAttribute* nationKey = origin ? AttributeOf(*origin, "natPk") : nullptr;
         const std::optional<int32_t> nation = nationKey ? WholeNumber(nationKey->value) : std::nullopt;
-        const Variant code = text(nation ? nations.value(*nation) : nullptr, "natCode3");
-        if (code.IsNull()) {
+        CDataObjectPtr dobj = objDatabase.CreateDataObject(QStringLiteral("doOrigin"));
+        if (const Variant code = text(nation ? nations.value(*nation) : nullptr, "natCode3"); !code.IsNull()) {
+            dobj->Fields("natCode3")->setValue(code);
+        } else if (nation && !nations.contains(*nation)
+                   && held("SELECT natPk FROM tblNation WHERE natPk = ?1", *nation)) {
+            dobj->Fields("natPk")->setValue(Variant(*nation));
+        } else if (nation) {
+            Refuse(QStringLiteral("%1: the origin '%2' is of the nation with key %3, which neither the document nor "
+                                  "this file holds.")
+                       .arg(ElementName(QStringLiteral("tblOrigin"), *origin), CStr(text(origin, "oriRegion")))
+                       .arg(*nation));
+        } else {
             matched.insert(key, Variant::Null());
             continue;
         }
-        CDataObjectPtr dobj = objDatabase.CreateDataObject(QStringLiteral("doOrigin"));
-        dobj->Fields("natCode3")->setValue(code);
         dobj->Fields("oriRegion")->setValue(text(origin, "oriRegion"));
         dobj->Fields("oriRegionShort")->setValue(text(origin, "oriRegionShort"));
         try {
             const HandlerResult found = handler.Update(enumUpdateNew, *dobj, enumOverwriteReturnPk);
-            matched.insert(key, found.IsKey() ? Variant(found.KeyOf()) : Variant::Null());
+            if (!found.IsKey()) {
+                matched.insert(key, Variant::Null());
+                continue;
+            }
+            const int32_t fileKey = found.KeyOf();
+            if (!heldBefore.contains(fileKey) && !addedNow.contains(fileKey)) {
+                addedNow.insert(fileKey);
+                ++originCounts.added;
+            } else if (heldBefore.contains(fileKey)) {
+                ++originCounts.unchanged;
+            }
+            originCounts.rekeyed += fileKey != key;
+            nationsFound.insert(CLng(FirstKey(db, QStringLiteral("SELECT natPk FROM tblOrigin WHERE oriPk = ?1"),
+                                              {Variant(fileKey)})));
+            matched.insert(key, Variant(fileKey));
         } catch (...) {
             modImportFile::RaiseAt(ElementName(QStringLiteral("tblOrigin"), *origin));
         }
     }
+    nationCounts.unchanged = int(nationsFound.size());
     return matched;
 }
 
@@ -1280,9 +1421,9 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
             AsUpdateStep([&] { AddMissingResults(db); });
     };
     QHash<int32_t, Variant> origins;
-    if (ownKeys)
-        AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps); });
     ImportCounts counts;
+    if (ownKeys)
+        AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps, counts); });
     KeyMaps maps;
     QSet<int32_t> attributeRows;
     for (const TableStep& step : steps) {

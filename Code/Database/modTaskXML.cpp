@@ -9,6 +9,7 @@
 
 #include "CDatabase.h"
 #include "EnumError.h"
+#include "NaturalKey.h"
 #include "modImportFile.h"
 #include "modValues.h"
 #include "modXMLExchange.h"
@@ -77,13 +78,11 @@ QString CompetitionName(const CDatabase& objDatabase, bool written = true)
 }
 
 // A text of the document names what the file's text, as the writer spells it, names: both are
-// compared in the writer's spelling (an umlaut spelled out), and blanks around them and letter
-// case are no difference.
+// compared by the fold every comparison of names uses (an umlaut spelled out, blanks around them
+// and letter case no difference).
 bool SameName(const QString& document, const QString& written)
 {
-    return modTools::ValueToXMLText(Variant(document.trimmed()))
-               .compare(written.trimmed(), Qt::CaseInsensitive)
-           == 0;
+    return NaturalKey::SameText(Variant(document), Variant(written));
 }
 
 void TextAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)

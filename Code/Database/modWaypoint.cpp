@@ -19,13 +19,14 @@
 #include "CDatabase.h"
 #include "EnumError.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
+#include "SearchIndex.h"
 #include "modImportFile.h"
 #include "modUTM.h"
 #include "modValues.h"
 
 #include <Automation/Error.h>
 #include <Automation/TextCodec.h>
-#include <Dao/TextCollation.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -163,7 +164,7 @@ QString TurnpointName(const Dao::Database& db, const Variant& key)
     const auto [id, name] = IDAndName(db, key);
     if (name.isEmpty())
         return id;
-    if (id.isEmpty() || id.compare(name, Qt::CaseInsensitive) == 0)
+    if (id.isEmpty() || NaturalKey::FoldedText(id) == NaturalKey::FoldedText(name))
         return name;
     return QStringLiteral("%1 (%2)").arg(name, id);
 }
@@ -175,18 +176,19 @@ QString TurnpointName(const Dao::Database& db, const Variant& key)
 Variant ExistingTurnpoint(const Dao::Database& db, const QString& name)
 {
     Variant byName = Variant::Null(), byID = Variant::Null();
+    // The search keys narrow the search through the indexes; the fold compares the rows found,
+    // as every other way into the file does: "Kuehboden" is the turnpoint "Kühboden".
     Dao::Recordset rs = db.OpenRecordset(
-        // A turnpoint without a name or an ID compares as no match, not as Null.
-        // The search keys narrow the search through the indexes before the texts are compared.
-        QStringLiteral("SELECT trnPk, COALESCE(trnName = ?1, 0), COALESCE(trnID = ?1, 0) FROM tblTurnpoint "
-                       "WHERE (%1 OR %2) AND (trnName = ?1 OR trnID = ?1) ORDER BY trnPk")
-            .arg(Dao::FoldedKeyCondition(QStringLiteral("trnName"), Variant(name)),
-                 Dao::FoldedKeyCondition(QStringLiteral("trnID"), Variant(name))),
-        Dao::dbOpenSnapshot, {Variant(name)});
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        if (byName.IsNull() && CBool(rs.Fields(1).Value()))
+        QStringLiteral("SELECT trnPk, trnName, trnID FROM tblTurnpoint WHERE %1 OR %2 ORDER BY trnPk")
+            .arg(SearchIndex::Condition(QStringLiteral("trnName"), Variant(name)),
+                 SearchIndex::Condition(QStringLiteral("trnID"), Variant(name))),
+        Dao::dbOpenSnapshot);
+    const QString wanted = NaturalKey::FoldedText(name);
+    for (; !rs.EOF_() && !wanted.isEmpty(); rs.MoveNext()) {
+        // A turnpoint without a name or an ID matches no waypoint by it.
+        if (byName.IsNull() && NaturalKey::Folded(rs.Fields(1).Value()) == wanted)
             byName = rs.Fields(0).Value();
-        if (byID.IsNull() && CBool(rs.Fields(2).Value()))
+        if (byID.IsNull() && NaturalKey::Folded(rs.Fields(2).Value()) == wanted)
             byID = rs.Fields(0).Value();
     }
     rs.Close();
@@ -252,8 +254,9 @@ bool COziParser::ParseOziHeader(const QString& str) const
 void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const WaypointLine& waypoint)
 {
     const QString& name = waypoint.fields[1];
-    Set(rs, "trnName", Variant(name));
-    Set(rs, "trnID", Variant(name));
+    // A turnpoint found by its name keeps the spelling it has.
+    for (const char* column : {"trnName", "trnID"})
+        Set(rs, column, NaturalKey::Kept(rs.Fields(QLatin1String(column)).Value(), Variant(name)));
     Set(rs, "geoPk", Variant(kGeoDateWGS84));
     if (strDatum == QLatin1String("WGS 84")) {
         const double latitude = FileNumber(waypoint.fields[2], "latitude");

@@ -9,7 +9,8 @@
 -- Keys are AUTOINCREMENT so that a deleted row's key is never given to another row; only the
 -- formula identifier (forPk) and the single competition row (comPk 1) are set by the program.
 -- Indexes are on whole numbers only: an index on a text would be ordered by our case fold, which
--- other SQLite tools do not have.
+-- other SQLite tools do not have. The searches of names and IDs are indexed by keys of SQLite's
+-- built-in functions, which the program adds to every file it opens for writing (SearchIndex.cpp).
 
 CREATE TABLE tblAttribute (
     attPk INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -74,8 +75,6 @@ CREATE TABLE tblTurnpoint (
     trnPositionLongitudeSecond DOUBLE
 );
 -- The searches of every turnpoint's save; a file made without them gets them when it is opened.
-CREATE INDEX idxTurnpointName ON tblTurnpoint ((CASE WHEN trnName GLOB '*[^ -~]*' THEN length(trnName) ELSE lower(trnName) END));
-CREATE INDEX idxTurnpointID ON tblTurnpoint ((CASE WHEN trnID GLOB '*[^ -~]*' THEN length(trnID) ELSE lower(trnID) END));
 
 CREATE TABLE tblManufacturer (
     manPk INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -165,11 +164,6 @@ CREATE TABLE tblPilot (
     pilCompetitionPlace INTEGER,
     pilTaskPlaceSum INTEGER
 );
--- The searches of every pilot's save; a file made without them gets them when it is opened.
--- Texts are indexed by a key every SQLite program computes alike (the program's Dao::FoldedKey).
-CREATE INDEX idxPilotName ON tblPilot ((CASE WHEN pilLastName GLOB '*[^ -~]*' THEN length(pilLastName) ELSE lower(pilLastName) END), (CASE WHEN pilFirstName GLOB '*[^ -~]*' THEN length(pilFirstName) ELSE lower(pilFirstName) END));
-CREATE INDEX idxPilotNumber ON tblPilot (pilNumber);
-CREATE INDEX idxPilotIDGlobal ON tblPilot ((CASE WHEN pilIDGlobal GLOB '*[^ -~]*' THEN length(pilIDGlobal) ELSE lower(pilIDGlobal) END));
 
 CREATE TABLE tblPilotAttribute (
     patPk INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QList>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace Dao {
@@ -29,12 +31,35 @@ char32_t NextCodePoint(const unsigned char*& p, const unsigned char* end)
     return cp;
 }
 
-// The database keeps its texts as UTF-8, and SQLite picks the collation registered for the
-// file's own encoding, so the fold works on UTF-8 directly, one code point at a time.
-int CompareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
+char32_t Folded(char32_t c)
 {
-    auto pa = static_cast<const unsigned char*>(a);
-    auto pb = static_cast<const unsigned char*>(b);
+    return c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : QChar::toCaseFolded(c);
+}
+
+// The letter a folded character is sorted under, its accents taken off: a reader looks for
+// "Öhler" among the O's, not after "Zürcher".
+char32_t SortLetter(char32_t folded)
+{
+    if (folded < 0x80)
+        return folded;
+    static const std::pair<char32_t, char32_t> own[] = {
+        {0xDF, 's'}, {0xE6, 'a'}, {0xF0, 'd'}, {0xF8, 'o'}, {0x111, 'd'}, {0x127, 'h'},
+        {0x131, 'i'}, {0x142, 'l'}, {0x153, 'o'}, {0x167, 't'},
+    };
+    for (const auto& [letter, sorted] : own)
+        if (folded == letter)
+            return sorted;
+    if (QChar::decompositionTag(folded) == QChar::Canonical) {
+        const QList<uint> parts = QChar::decomposition(folded).toUcs4();
+        if (!parts.isEmpty() && parts.front() < 0x80)
+            return Folded(parts.front());
+    }
+    return folded;
+}
+
+// Compares two UTF-8 texts one code point at a time, each read through the letter map.
+template <typename Map> int CompareBy(int lengthA, const unsigned char* pa, int lengthB, const unsigned char* pb, Map map)
+{
     const unsigned char* endA = pa + lengthA;
     const unsigned char* endB = pb + lengthB;
     while (pa < endA && pb < endB) {
@@ -48,8 +73,8 @@ int CompareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
                 return ca < cb ? -1 : 1;
             continue;
         }
-        const char32_t ca = QChar::toCaseFolded(NextCodePoint(pa, endA));
-        const char32_t cb = QChar::toCaseFolded(NextCodePoint(pb, endB));
+        const char32_t ca = map(Folded(NextCodePoint(pa, endA)));
+        const char32_t cb = map(Folded(NextCodePoint(pb, endB)));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -58,43 +83,24 @@ int CompareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
     return pb < endB ? -1 : 0;
 }
 
+// The database keeps its texts as UTF-8, and SQLite picks the collation registered for the
+// file's own encoding, so the fold works on UTF-8 directly. Texts are ordered by their letters
+// with the accents taken off first and by the fold after, so two texts are equal exactly when
+// their folds are.
+int CompareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    auto pa = static_cast<const unsigned char*>(a);
+    auto pb = static_cast<const unsigned char*>(b);
+    if (const int byLetters = CompareBy(lengthA, pa, lengthB, pb, &SortLetter))
+        return byLetters;
+    return CompareBy(lengthA, pa, lengthB, pb, [](char32_t folded) { return folded; });
+}
+
 } // namespace
 
 int RegisterTextCollation(sqlite3* db)
 {
     return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, &CompareFolded, nullptr);
-}
-
-QString FoldedKey(const QString& column)
-{
-    // GLOB's class holds every character from the blank to the tilde: a text with any other
-    // (a letter beyond ASCII, a tab) is keyed by its length, which counts characters.
-    return QStringLiteral("(CASE WHEN %1 GLOB '*[^ -~]*' THEN length(%1) ELSE lower(%1) END)").arg(column);
-}
-
-QString FoldedKeyCondition(const QString& column, const Automation::Variant& value)
-{
-    if (value.IsNull())
-        return FoldedKey(column) + QStringLiteral(" IS NULL");
-    if (!value.IsString())
-        return QStringLiteral("1");
-    const QList<uint> codePoints = value.StringValue().toUcs4();
-    // A text of another spelling equal under the fold has as many characters; one of printable
-    // ASCII equal to it is its fold, when that is printable ASCII.
-    QString keys = QString::number(codePoints.size());
-    QString folded;
-    bool ascii = true;
-    for (uint cp : codePoints) {
-        const char32_t f = cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp) : QChar::toCaseFolded(char32_t(cp));
-        if (f < 0x20 || f > 0x7E) {
-            ascii = false;
-            break;
-        }
-        folded += QChar(char16_t(f));
-    }
-    if (ascii)
-        keys += QStringLiteral(", '") + folded.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    return FoldedKey(column) + QStringLiteral(" IN (") + keys + QLatin1Char(')');
 }
 
 } // namespace Dao

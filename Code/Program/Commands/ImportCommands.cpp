@@ -247,6 +247,14 @@ QString TurnpointLine(const VXDatabase::modImportXML::TableCounts& counts)
     return CountLine("MessageImportCountTurnpoints", counts);
 }
 
+// The regions the records were found under, and the nations of those regions.
+QString OriginLine(const VXDatabase::modImportXML::ImportCounts& counts)
+{
+    return CountLine("MessageImportCountOrigins", counts.Of("tblOrigin")) + QLatin1Char(' ')
+        + modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportCountNations"),
+                                             Automation::Variant(int32_t(counts.Of("tblNation").unchanged)));
+}
+
 // An import writes into its file; one that another copy of the program has open is only read
 // here, and one this user may not write cannot take a record, so the import is refused with the
 // target and the reason before anything is read: the import file is not to blame.
@@ -414,7 +422,7 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             QStringList lines = {CountLine("MessageImportCountPilots", counts.Of("tblPilot")),
                                  CountLine("MessageImportCountGliders", counts.Of("tblGlider")),
                                  CountLine("MessageImportCountManufacturers", counts.Of("tblManufacturer")),
-                                 TurnpointLine(counts.Of("tblTurnpoint"))};
+                                 TurnpointLine(counts.Of("tblTurnpoint")), OriginLine(counts)};
             // A federation list adds whoever it holds: the director sees whom.
             const QStringList added = counts.Of("tblPilot").addedNames;
             if (!added.isEmpty())
@@ -453,6 +461,8 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
                                                                           Automation::Variant(waypoints.added),
                                                                           Automation::Variant(waypoints.replaced),
                                                                           Automation::Variant(waypoints.kept))};
+            if (xml)
+                lines << OriginLine(counts);
             // A course that changed changes its task's distance and scores: the director is told which.
             if (!waypoints.tasks.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportWaypointsTasks"),

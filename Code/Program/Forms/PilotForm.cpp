@@ -7,6 +7,7 @@
 #include "PilotFormRules.h"
 
 #include <CDatabase.h>
+#include <NaturalKey.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 #include <modTools.h>
@@ -312,15 +313,22 @@ void PilotForm::FillFirstNameList()
     if (!m_catalog)
         return;
     try {
-        // The name goes to the query as a value: a name with an apostrophe is found as typed.
-        Dao::Recordset rs = m_catalog->DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT pilFirstName FROM lvwPilot WHERE pilLastName = ?1"), Dao::dbOpenSnapshot,
-            {Variant(m_ui->cboLastName->currentText())});
+        // The catalogue's pilots of the last name as every way into a file compares names: "Mueller"
+        // typed finds the catalogue's "Müller".
+        const Variant lastName(m_ui->cboLastName->currentText());
+        const QList<int32_t> pilots = VXDatabase::NaturalKey::RowsNamed(
+            m_catalog->DatabaseObject(), QStringLiteral("lvwPilot"), QStringLiteral("pilPk"),
+            {QStringLiteral("pilLastName")}, {lastName});
         const QString typed = m_ui->cboFirstName->currentText();
         m_ui->cboFirstName->clear();
-        for (; !rs.EOF_(); rs.MoveNext())
-            m_ui->cboFirstName->addItem(modTools::FormatValueOrEmpty(rs.Fields(0).Value()));
-        rs.Close();
+        for (int32_t pilot : pilots) {
+            Dao::Recordset rs = m_catalog->DatabaseObject().OpenRecordset(
+                QStringLiteral("SELECT pilFirstName FROM lvwPilot WHERE pilPk = ?1"), Dao::dbOpenSnapshot,
+                {Variant(pilot)});
+            if (!rs.EOF_())
+                m_ui->cboFirstName->addItem(modTools::FormatValueOrEmpty(rs.Fields(0).Value()));
+            rs.Close();
+        }
         if (m_ui->cboFirstName->count() == 1)
             m_ui->cboFirstName->setCurrentIndex(0);
         else
@@ -335,15 +343,13 @@ void PilotForm::CopyPilotFromCatalog()
     if (!m_catalog)
         return;
     try {
-        Dao::Recordset rs = m_catalog->DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT pilPk FROM lvwPilot WHERE pilLastName = ?1 AND pilFirstName = ?2"),
-            Dao::dbOpenSnapshot, {Variant(m_ui->cboLastName->currentText()), Variant(m_ui->cboFirstName->currentText())});
-        if (rs.EOF_()) {
-            rs.Close();
+        const QList<int32_t> found = VXDatabase::NaturalKey::RowsNamed(
+            m_catalog->DatabaseObject(), QStringLiteral("lvwPilot"), QStringLiteral("pilPk"),
+            {QStringLiteral("pilLastName"), QStringLiteral("pilFirstName")},
+            {Variant(m_ui->cboLastName->currentText()), Variant(m_ui->cboFirstName->currentText())});
+        if (found.isEmpty())
             return;
-        }
-        const int32_t key = Automation::CLng(rs.Fields(0).Value());
-        rs.Close();
+        const int32_t key = found.front();
         const bool typedSomething =
             !m_ui->txtBirthdate->text().isEmpty() || !m_ui->txtComment->toPlainText().isEmpty() ||
             !m_ui->txtID->text().isEmpty() || !m_ui->txtNumber->text().isEmpty() || !m_ui->txtRank->text().isEmpty() ||

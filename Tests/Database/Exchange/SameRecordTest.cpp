@@ -52,6 +52,9 @@ const PilotCase kPilotCases[] = {
     {"an ID and a birthday where the file holds neither", "Anna", "Berg", "AT-1", "05.05.1990", 3},
     {"umlauts as the export spells them", "Juerg", "Mueller", "CH-7", "01.01.1980", 1},
     {"umlauts spelled out in capitals", "JUERG", "MUELLER", "", "", 1},
+    {"a blank after the last name", "Anna", "Berg ", "", "", 3},
+    {"blanks around both names", " Hans", " MEIER  ", "CH-2", "", 2},
+    {"his ID with leading zeros", "Hans", "Meier", "00CH-2", "", 0},
 };
 
 void FillPilots(const CDatabase& db)
@@ -88,6 +91,11 @@ TEST_F(SameRecord, APilotIsTheSameForTheImportAndTheHandler)
         if (c.same) {
             EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = ?1", {Variant(c.same)})),
                       "Incoming");
+            // The record keeps its names as the file spells them.
+            const char* names[] = {"Jürg Müller", "Hans Meier", "Anna Berg"};
+            EXPECT_EQ(CStr(Value(*m_db, "SELECT pilFirstName || ' ' || pilLastName FROM tblPilot WHERE pilPk = ?1",
+                                 {Variant(c.same)})),
+                      QString::fromUtf8(names[c.same - 1]));
         }
 
         Exec(*m_db, "DELETE FROM tblPilot");
@@ -188,22 +196,120 @@ TEST_F(SameRecord, ATurnpointIsTheSameForTheImportAndTheHandler)
     }
 }
 
-// The document holds Hans Meier twice, first without an ID, then with the file's Hans's ID: the
-// row whose ID agrees takes the file's Hans whatever its place, and the other is a new pilot.
-TEST_F(SameRecord, AnAgreeingIDDecidesWhateverTheOrderOfTheRows)
+// The document holds Hans Meier twice, once without an ID and once with the file's Hans's ID:
+// both are the file's Hans, and whatever the order of the rows the document is refused, naming
+// both; the row with the ID alone takes him.
+TEST_F(SameRecord, TwoRowsOfOneRecordAreRefusedNamingBoth)
 {
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES (5, 'Hans', 'Meier', 'A')");
+    const QByteArray withID = R"(<tblPilot pilPk="1" pilFirstName="Hans" pilLastName="Meier" pilIDGlobal="A" pilSponsor="ID"/>)";
+    const QByteArray without = R"(<tblPilot pilPk="2" pilFirstName="Hans" pilLastName="Meier" pilSponsor="none"/>)";
     for (const bool idFirst : {false, true}) {
         SCOPED_TRACE(idFirst ? "the row with the ID first" : "the row without ID first");
-        Exec(*m_db, "DELETE FROM tblPilot");
-        Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES (5, 'Hans', 'Meier', 'A')");
-        const QByteArray withID = R"(<tblPilot pilPk="1" pilFirstName="Hans" pilLastName="Meier" pilIDGlobal="A" pilSponsor="ID"/>)";
-        const QByteArray without = R"(<tblPilot pilPk="2" pilFirstName="Hans" pilLastName="Meier" pilSponsor="none"/>)";
-        m_db->ImportPilotsFromXML(Document("<tblPilot>" + (idFirst ? withID + without : without + withID) + "</tblPilot>"),
-                                  nullptr);
-        EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = 5")), "ID");
-        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilot WHERE pilIDGlobal = 'A'")), 1);
-        EXPECT_EQ(RowCount(*m_db, "tblPilot"), 2);
+        const QString path = Document("<tblPilot>" + (idFirst ? withID + without : without + withID) + "</tblPilot>");
+        ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(path, nullptr); },
+                               enumErrorImportXML,
+                               "The element 'tblPilot' with key '2' (line 1) and the element with key '1' (line 1) are "
+                               "both Hans Meier (key 5) of the file");
     }
+    m_db->ImportPilotsFromXML(Document("<tblPilot>" + withID + "</tblPilot>"), nullptr);
+    EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = 5")), "ID");
+    EXPECT_EQ(RowCount(*m_db, "tblPilot"), 1);
+}
+
+// The file's rules are judged on the file the whole document leaves, and a global ID both hold
+// is the person: the federation's renamed pilot is the file's, two pilots may swap their
+// numbers, and an ID is text ("00123" is not "123"). Every pilot can be saved by the pilot form
+// afterwards.
+TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
+{
+    struct Case {
+        const char* name;
+        QByteArray rows;
+        const char* after; // the pilots by key: number, names, ID
+    };
+    const Case cases[] = {
+        {"a renamed pilot of his ID",
+         R"(<tblPilot pilPk="40" pilFirstName="Hans" pilLastName="Meyer" pilNumber="8" pilIDGlobal="CH-2"/>)",
+         "1: 8 Hans Meyer CH-2 | 2: 9 Anna Berg 00123"},
+        {"two pilots swapping their numbers",
+         R"(<tblPilot pilPk="40" pilFirstName="Hans" pilLastName="Meier" pilNumber="9"/>)"
+         R"(<tblPilot pilPk="41" pilFirstName="Anna" pilLastName="Berg" pilNumber="8"/>)",
+         "1: 9 Hans Meier CH-2 | 2: 8 Anna Berg 00123"},
+        {"an ID without the leading zeros of another's",
+         R"(<tblPilot pilPk="40" pilFirstName="Otto" pilLastName="Huber" pilNumber="10" pilIDGlobal="123"/>)",
+         "1: 8 Hans Meier CH-2 | 2: 9 Anna Berg 00123 | 40: 10 Otto Huber 123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(*m_db, "DELETE FROM tblPilot");
+        Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, pilIDGlobal) VALUES "
+                    "(1, 'Hans', 'Meier', 8, 'CH-2'), (2, 'Anna', 'Berg', 9, '00123')");
+        m_db->ImportPilotsFromXML(Document("<tblPilot>" + c.rows + "</tblPilot>"), nullptr);
+        QStringList pilots;
+        for (const Row& row : Rows(*m_db, "tblPilot", {"pilPk", "pilNumber", "pilFirstName", "pilLastName", "pilIDGlobal"}))
+            pilots << QStringLiteral("%1: %2 %3 %4 %5")
+                          .arg(CStr(row[0]), CStr(row[1]), CStr(row[2]), CStr(row[3]), CStr(row[4]));
+        EXPECT_EQ(pilots.join(QStringLiteral(" | ")), QString::fromUtf8(c.after));
+        for (const Row& row : Rows(*m_db, "tblPilot", {"pilPk"})) {
+            CDataObjectPtr pilot = m_db->GetDataObject(QStringLiteral("doPilot"), CLng(row[0]));
+            EXPECT_NO_THROW(m_db->UpdateDataObject(*pilot, enumOverwriteRaiseError)) << CStr(row[0]).toStdString();
+        }
+    }
+}
+
+// Rows new to the file that the pilot form would call one pilot, or that would give a second
+// pilot an ID, are refused, naming both.
+TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
+{
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES (1, 'Anna', 'Berg', '00123')");
+    const struct {
+        const char* name;
+        QByteArray rows;
+        const char* told;
+    } cases[] = {
+        {"one new pilot twice",
+         R"(<tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Graf"/><tblPilot pilPk="41" pilFirstName="EVA" pilLastName="Graf "/>)",
+         "The element 'tblPilot' with key '40' (line 1) and the element with key '41' (line 1) are both EVA Graf, new "
+         "to the file"},
+        {"another's ID with its leading zeros",
+         R"(<tblPilot pilPk="40" pilFirstName="Otto" pilLastName="Huber" pilIDGlobal="00123"/>)",
+         "the field 'pilIDGlobal' gives Otto Huber the value '00123', which belongs to Anna Berg (key 1) already."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Document("<tblPilot>" + c.rows + "</tblPilot>");
+        ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(path, nullptr); },
+                               enumErrorImportXML, QString::fromUtf8(c.told));
+    }
+}
+
+// The pilots of a list whose origins name nations the list does not carry keep their nation and
+// region: the nation is the file's of that key, and one the file does not hold either refuses
+// the list, naming the origin. The counts tell the origins and nations.
+TEST_F(SameRecord, OriginsWithoutTheirNationsAreFoundByTheFilesNation)
+{
+    const int32_t austria = NationKey("AUT");
+    const QByteArray pilots = R"(<tblPilot><tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Graf" oriPk="6"/>)"
+                              R"(<tblPilot pilPk="41" pilFirstName="Otto" pilLastName="Huber" oriPk="7"/></tblPilot>)";
+    const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(
+        Document("<tblOrigin><tblOrigin oriPk=\"6\" natPk=\"" + QByteArray::number(austria)
+                 + "\" oriRegion=\"Tirol\"/><tblOrigin oriPk=\"7\" natPk=\"" + QByteArray::number(austria)
+                 + "\" oriRegion=\"Kärnten\"/></tblOrigin>" + pilots),
+        nullptr);
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilot AS p JOIN tblOrigin AS o ON o.oriPk = p.oriPk "
+                                "WHERE o.natPk = ?1",
+                         {Variant(austria)})),
+              2);
+    EXPECT_EQ(counts.Of("tblOrigin").added, 2);
+    EXPECT_EQ(counts.Of("tblNation").unchanged, 1);
+
+    const QString unknown = Document(R"(<tblOrigin><tblOrigin oriPk="6" natPk="99999" oriRegion="Atlantis"/></tblOrigin>)"
+                                     + pilots);
+    ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(unknown, nullptr); },
+                           enumErrorImportXML,
+                           "the origin 'Atlantis' is of the nation with key 99999, which neither the document nor "
+                           "this file holds.");
 }
 
 // A competition and a catalogue, each with umlauts, a glider of class 0 (as the shipped
@@ -261,9 +367,9 @@ TEST_F(SameRecord, ARowThatWouldBreakTheFilesRulesIsRefused)
         const char* told;
     };
     const Case cases[] = {
-        {"an old export after the rename",
-         R"(<tblPilot pilPk="81" pilFirstName="Hans" pilLastName="Meier" pilNumber="8" pilIDGlobal="CH-2"/>)",
-         "the field 'pilNumber' gives Hans Meier the value '8', which belongs to Hans Meyer (key 81) already."},
+        {"another person of a number",
+         R"(<tblPilot pilPk="81" pilFirstName="Otto" pilLastName="Huber" pilNumber="8"/>)",
+         "the field 'pilNumber' gives Otto Huber the value '8', which belongs to Hans Meyer (key 81) already."},
         {"another person's ID",
          R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName="Huber" pilIDGlobal="ch-2"/>)",
          "the field 'pilIDGlobal' gives Otto Huber the value 'ch-2', which belongs to Hans Meyer (key 81) already."},

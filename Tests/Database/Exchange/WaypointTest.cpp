@@ -178,7 +178,8 @@ TEST_F(Waypoints, ExistingWaypointsAreOverwrittenAfterOneQuestion)
     EXPECT_EQ(std::tuple(twice.added, twice.replaced, twice.kept), std::tuple(1, 1, 0));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), before + 1);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 1")), 46.6);
-    EXPECT_EQ(CStr(Value(*m_db, "SELECT trnName FROM tblTurnpoint WHERE trnPk = 1")), "FIESCH");
+    // The turnpoint found keeps its name as the file spells it.
+    EXPECT_EQ(CStr(Value(*m_db, "SELECT trnName FROM tblTurnpoint WHERE trnPk = 1")), "Fiesch");
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnName = 'new'")), 1.25);
 }
 
@@ -239,6 +240,31 @@ TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
     EXPECT_TRUE(Import(file).tasks.isEmpty());
     EXPECT_TRUE(m_box.asked.isEmpty());
     EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblTask WHERE tasNeedsComputing <> 0")), 0);
+}
+
+// A waypoint is found by its name as every way into the file compares names: a second file of
+// the same places in plain ASCII, in capitals or with blanks finds the turnpoints of the first,
+// which keep their spelling and can still be saved by the turnpoint form.
+TEST_F(Waypoints, AWaypointIsFoundByTheFoldOfItsName)
+{
+    const QByteArray first = "   1,K\xc3\xbc" "hboden, 46.4, 8.1\r\n   2,Fiesch, 46.5, 8.25\r\n";
+    for (const QByteArray second : {QByteArray("   1,Kuehboden, 46.45, 8.1\r\n"), QByteArray("   1,KUEHBODEN, 46.45, 8.1\r\n"),
+                                    QByteArray("   1,K\xc3\x9c" "HBODEN, 46.45, 8.1\r\n"),
+                                    QByteArray("   1,fiesch , 46.55, 8.25\r\n")}) {
+        SCOPED_TRACE(second.toStdString());
+        Exec(*m_db, "DELETE FROM tblTurnpoint");
+        Import(File(first));
+        m_box.answers = {modWaypoint::Overwrite::Replace};
+        const modWaypoint::WaypointImport done = Import(File(second));
+        EXPECT_EQ(std::tuple(done.added, done.replaced), std::tuple(0, 1));
+        EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnName", "trnID"}),
+                  std::vector<Row>({{Variant("Fiesch"), Variant("Fiesch")},
+                                    {Variant(QString::fromUtf8("Kühboden")), Variant(QString::fromUtf8("Kühboden"))}}));
+        for (const Row& row : Rows(*m_db, "tblTurnpoint", {"trnPk"})) {
+            CDataObjectPtr turnpoint = m_db->GetDataObject(QStringLiteral("doTurnpoint"), CLng(row[0]));
+            EXPECT_NO_THROW(m_db->UpdateDataObject(*turnpoint, enumOverwriteRaiseError));
+        }
+    }
 }
 
 // A waypoint's name is also its ID, and a turnpoint holding that ID is the waypoint's turnpoint,

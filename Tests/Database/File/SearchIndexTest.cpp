@@ -8,7 +8,10 @@
 
 #include <CDataObject.h>
 
-#include <Dao/TextCollation.h>
+#include <NaturalKey.h>
+#include <SearchIndex.h>
+
+#include <QHash>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -169,36 +172,95 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
     EXPECT_TRUE(Contents(path) == bytes);
 }
 
-// The key condition of a search holds for every spelling the fold makes equal, and the key the
-// file stores for each text is one it names.
-TEST_F(SearchIndex, TheKeyConditionHoldsForEverySpellingOfTheFold)
+// The keys agree with the fold: for every character whose fold another character shares (every
+// letter case of the basic plane, the umlauts and their spelling), alone and inside a name, the
+// key the file stores is the one the program computes, and every text of one fold meets the
+// condition of a search for any other of them.
+TEST_F(SearchIndex, TheKeysAgreeWithTheFoldForEveryCharacter)
 {
     auto db = NewFile("keys.mdb");
-    const char* texts[] = {"Meier", "MEIER", "Öz", "öZ", "Kühboden", "KÜHBODEN", "O'Neill", "o'neill", "tab\there",
-                           "TAB\tHERE", "Kelvin", "\u212Aelvin", "", "Σίσυφος", "ΣΊΣΥΦΟς"};
-    db->DatabaseObject().Execute(QStringLiteral("CREATE TABLE probe (t TEXT COLLATE NOCASE)"));
-    for (const char* text : texts)
-        db->DatabaseObject().Execute(QStringLiteral("INSERT INTO probe VALUES (?1)"),
-                                     {Variant(QString::fromUtf8(text))});
-    db->DatabaseObject().Execute(QStringLiteral("INSERT INTO probe VALUES (NULL)"));
-    std::vector<Variant> probes;
-    for (const char* text : texts)
-        probes.push_back(Variant(QString::fromUtf8(text)));
-    probes.push_back(Variant::Null());
-    for (const Variant& probe : probes) {
-        SCOPED_TRACE(probe.IsNull() ? std::string("Null") : CStr(probe).toStdString());
-        // Every row equal under the program's fold meets the key condition.
-        Dao::Recordset rs = db->DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM probe WHERE t IS ?1 AND NOT (%1)")
-                .arg(Dao::FoldedKeyCondition(QStringLiteral("t"), probe)),
-            Dao::dbOpenSnapshot, {probe});
-        EXPECT_EQ(CLng(rs.Fields(0).Value()), 0);
-        rs.Close();
-        Dao::Recordset equal = db->DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM probe WHERE t IS ?1"), Dao::dbOpenSnapshot, {probe});
-        EXPECT_GE(CLng(equal.Fields(0).Value()), probe.IsNull() || CStr(probe).isEmpty() ? 1 : 2)
-            << "the fold makes two spellings equal";
-        equal.Close();
+    QHash<QString, QStringList> byFold;
+    const auto add = [&](const QString& text) { byFold[NaturalKey::FoldedText(text)] << text; };
+    for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c == 0x7F)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        if (NaturalKey::FoldedCharacter(c) == one && QChar::toUpper(c) == c)
+            continue;
+        for (const QString& text : {one, QStringLiteral("a") + one, one + QStringLiteral("b"),
+                                    QStringLiteral(" x") + one + QStringLiteral("y\t")})
+            add(text);
+    }
+    for (const char* text : {"Müller", "MUELLER", "mueller", "Straße", "STRASSE", "Jürg ", " juerg", "00123", "123",
+                             "O'Neill", "o'neill", "\u212Aelvin", "kelvin", "Σίσυφος", "ΣΊΣΥΦΟς", "", "  "})
+        add(QString::fromUtf8(text));
+    const Dao::Database& raw = db->DatabaseObject();
+    raw.Execute(QStringLiteral("CREATE TABLE probe (t TEXT, k TEXT)"));
+    {
+        Dao::Transaction transaction(raw);
+        for (auto fold = byFold.constBegin(); fold != byFold.constEnd(); ++fold)
+            for (const QString& text : *fold)
+                raw.Execute(QStringLiteral("INSERT INTO probe VALUES (?1, ?2)"),
+                            {Variant(text), Variant(VXDatabase::SearchIndex::KeyOfValue(Variant(text)))});
+        transaction.Commit();
+    }
+    // The file's key, of SQLite's functions alone, is the program's.
+    Dao::Recordset differ = raw.OpenRecordset(
+        QStringLiteral("SELECT t, k, %1 FROM probe WHERE %1 IS NOT k").arg(VXDatabase::SearchIndex::KeyOf(QStringLiteral("t"))),
+        Dao::dbOpenSnapshot);
+    for (int shown = 0; !differ.EOF_() && shown < 5; differ.MoveNext(), ++shown)
+        ADD_FAILURE() << "the key of '" << CStr(differ.Fields(0).Value()).toStdString() << "' is '"
+                      << CStr(differ.Fields(2).Value()).toStdString() << "' in the file, '"
+                      << CStr(differ.Fields(1).Value()).toStdString() << "' in the program";
+    differ.Close();
+    // Every spelling of one fold has a key a search for any other of them names.
+    int spellings = 0;
+    for (auto fold = byFold.constBegin(); fold != byFold.constEnd(); ++fold)
+        for (const QString& asked : *fold) {
+            const QStringList keys = VXDatabase::SearchIndex::Keys(Variant(asked));
+            for (const QString& stored : *fold) {
+                ++spellings;
+                EXPECT_TRUE(keys.contains(VXDatabase::SearchIndex::KeyOfValue(Variant(stored))))
+                    << "'" << stored.toStdString() << "' is not found by '" << asked.toStdString() << "'";
+            }
+        }
+    EXPECT_GT(spellings, 2000);
+    // A Null text is the empty one.
+    EXPECT_EQ(VXDatabase::SearchIndex::KeyOfValue(Variant::Null()), QString());
+    EXPECT_TRUE(VXDatabase::SearchIndex::Keys(Variant::Null()).contains(QString()));
+}
+
+// Every lookup of the rule is narrowed through an index: a pilot by his names and by his ID, a
+// turnpoint by its name and ID, and the records a pilot's save finds or adds.
+TEST_F(SearchIndex, TheLookupsOfTheRuleUseTheIndexes)
+{
+    auto db = NewFile("plan.mdb");
+    const struct {
+        const char* table;
+        QStringList columns;
+        const char* index;
+    } cases[] = {
+        {"tblPilot", {"pilLastName", "pilFirstName"}, "idxPilotName"},
+        {"tblPilot", {"pilIDGlobal"}, "idxPilotIDGlobal"},
+        {"tblTurnpoint", {"trnName"}, "idxTurnpointName"},
+        {"tblTurnpoint", {"trnID"}, "idxTurnpointID"},
+        {"tblAttribute", {"attName"}, "idxAttributeName"},
+        {"tblManufacturer", {"manName"}, "idxManufacturerName"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        QStringList conditions;
+        for (const QString& column : c.columns)
+            conditions << VXDatabase::SearchIndex::Condition(column, Variant(QString::fromUtf8("Müller")));
+        Dao::Recordset plan = db->DatabaseObject().OpenRecordset(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2")
+                .arg(QLatin1String(c.table), conditions.join(QStringLiteral(" AND "))),
+            Dao::dbOpenSnapshot);
+        QString text;
+        for (; !plan.EOF_(); plan.MoveNext())
+            text += CStr(plan.Fields(plan.FieldCount() - 1).Value()) + QLatin1Char('\n');
+        plan.Close();
+        EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << text.toStdString();
     }
 }
 
