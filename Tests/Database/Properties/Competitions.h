@@ -70,8 +70,9 @@ inline void showValue(const Competition& c, std::ostream& os)
 }
 
 // How a text may be spelled where it comes in again: as stored, in capitals, in small letters,
-// with the umlauts spelled out as the export writes them, or with a blank at either end.
-enum Spelling { AsStored, Capitals, Small, ExportSpelling, BlankBefore, BlankAfter, kSpellings };
+// with the umlauts spelled out as the export writes them, or with a blank at either end. Renamed
+// is no spelling but another name, as a federation renames a pilot whose ID stays.
+enum Spelling { AsStored, Capitals, Small, ExportSpelling, BlankBefore, BlankAfter, kSpellings, Renamed = kSpellings };
 
 inline QString Spelled(const QString& text, int spelling)
 {
@@ -81,6 +82,7 @@ inline QString Spelled(const QString& text, int spelling)
     case ExportSpelling: return modTools::SpelledOut(text);
     case BlankBefore: return QLatin1Char(' ') + text;
     case BlankAfter: return text + QLatin1Char(' ');
+    case Renamed: return text + QStringLiteral("-Hug");
     default: return text;
     }
 }

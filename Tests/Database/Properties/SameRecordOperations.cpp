@@ -237,9 +237,13 @@ std::string ImportDayTwoList(const Competition& competition, const DayTwoList& l
     QString rows;
     for (size_t i : InOrder(list.order, stored.size())) {
         const PilotRecord& p = stored[i].second;
+        // Only an ID both hold makes a pilot of another name the same.
+        const int last = list.last.at(i) == Renamed && p.id.isEmpty() ? AsStored : list.last.at(i);
+        if (last == Renamed)
+            expected[stored[i].first].last = Spelled(p.last, Renamed);
         QString row = QStringLiteral("<tblPilot") + Attribute("pilPk", QString::number(700 + i))
                       + Attribute("pilFirstName", Spelled(p.first, list.first.at(i)))
-                      + Attribute("pilLastName", Spelled(p.last, list.last.at(i)));
+                      + Attribute("pilLastName", Spelled(p.last, last));
         if (!p.id.isEmpty())
             row += Attribute("pilIDGlobal", Spelled(p.id, list.id.at(i)));
         if (!p.comment.isEmpty())

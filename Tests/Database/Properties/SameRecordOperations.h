@@ -40,7 +40,8 @@ std::string PeerWaypointFileTwice(const QString& path);
 // spelled by first[i], last[i], id[i] and comment[i] (a Spelling), the rows in the order of the
 // keys order[i], and the start numbers handed round among the numbered pilots in the order of
 // the keys numbers[i]; the rows under keys of another file. Every pilot is taken as the one the
-// file holds: he keeps his stored spelling and his result and gets the list's number.
+// file holds: he keeps his stored spelling and his result and gets the list's number. A pilot
+// with an ID may be Renamed by last[i]: he is that pilot, under his new name.
 struct DayTwoList {
     std::vector<int> first, last, id, comment, order, numbers;
 };

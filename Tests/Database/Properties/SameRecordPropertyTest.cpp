@@ -37,9 +37,10 @@ namespace {
     return true;
 }();
 
-rc::Gen<std::vector<int>> Spellings(int count)
+rc::Gen<std::vector<int>> Spellings(int count, bool renamed = false)
 {
-    return rc::gen::container<std::vector<int>>(std::size_t(count), rc::gen::inRange(0, int(kSpellings)));
+    return rc::gen::container<std::vector<int>>(std::size_t(count),
+                                                rc::gen::inRange(0, int(kSpellings) + (renamed ? 1 : 0)));
 }
 
 // Sort keys: the rows or numbers in the order of their keys, which shrink to the order they had.
@@ -50,36 +51,32 @@ rc::Gen<std::vector<int>> Order(int count)
 
 } // namespace
 
-// The properties named DISABLED_ fail until the rule of the same record folds blanks at the
-// ends, compares IDs as text and keeps the stored spelling on every way in; the table
-// FoundByThePropertiesAwaitingTheRule below holds what they found. Run them with
-// --gtest_also_run_disabled_tests.
-RC_GTEST_PROP(SameRecordProperty, DISABLED_TheFilesOwnExportReadBackChangesNothing, ())
+RC_GTEST_PROP(SameRecordProperty, TheFilesOwnExportReadBackChangesNothing, ())
 {
     const Competition competition = *ACompetition();
     const bool asStored = *rc::gen::arbitrary<bool>();
     RC_ASSERT(OwnExportReadBack(competition, asStored) == std::string());
 }
 
-RC_GTEST_PROP(SameRecordProperty, DISABLED_ANewFileFromTheExportHoldsTheSameRecords, ())
+RC_GTEST_PROP(SameRecordProperty, ANewFileFromTheExportHoldsTheSameRecords, ())
 {
     const Competition competition = *ACompetition();
     const bool asStored = *rc::gen::arbitrary<bool>();
     RC_ASSERT(NewFileFromExport(competition, asStored) == std::string());
 }
 
-RC_GTEST_PROP(SameRecordProperty, DISABLED_ACataloguesExportKeepsThePilotsACompetitionTookOver, ())
+RC_GTEST_PROP(SameRecordProperty, ACataloguesExportKeepsThePilotsACompetitionTookOver, ())
 {
     RC_ASSERT(CatalogueExportIntoCompetition(*ACompetition()) == std::string());
 }
 
-RC_GTEST_PROP(SameRecordProperty, DISABLED_ADayTwoListTakesEveryPilotAsStored, ())
+RC_GTEST_PROP(SameRecordProperty, ADayTwoListTakesEveryPilotAsStored, ())
 {
     const Competition competition = *ACompetition();
     const int n = int(competition.pilots.size());
     DayTwoList list;
     list.first = *Spellings(n);
-    list.last = *Spellings(n);
+    list.last = *Spellings(n, true);
     list.id = *Spellings(n);
     list.comment = *Spellings(n);
     list.order = *Order(n);
@@ -87,7 +84,7 @@ RC_GTEST_PROP(SameRecordProperty, DISABLED_ADayTwoListTakesEveryPilotAsStored, (
     RC_ASSERT(ImportDayTwoList(competition, list) == std::string());
 }
 
-RC_GTEST_PROP(SameRecordProperty, DISABLED_ADayTwoTextFindsEveryPilotAsStored, ())
+RC_GTEST_PROP(SameRecordProperty, ADayTwoTextFindsEveryPilotAsStored, ())
 {
     const Competition competition = *ACompetition();
     const int n = int(competition.pilots.size());
@@ -111,7 +108,7 @@ RC_GTEST_PROP(SameRecordProperty, APasteKeepsEveryRecordAsStored, ())
     RC_ASSERT(PasteFromAnotherFile(competition, paste) == std::string());
 }
 
-RC_GTEST_PROP(SameRecordProperty, DISABLED_AWaypointFileKeepsEveryTurnpointAsStored, ())
+RC_GTEST_PROP(SameRecordProperty, AWaypointFileKeepsEveryTurnpointAsStored, ())
 {
     const Competition competition = *ACompetition();
     const int t = int(competition.turnpoints.size());
@@ -201,24 +198,16 @@ TEST(SameRecordCases, TheRuleHoldsForTheFilesItAlwaysRead)
     }
 }
 
-// The failures the properties found, each as the generator shrank it, that this build mends.
-TEST(SameRecordCases, FoundByThePropertiesAndMended)
+// The failures the properties found, each as the generator shrank it: an older file's origins
+// taken under other keys by the conversion; IDs read as numbers, blanks at the ends, a stored
+// spelling overwritten and numbers handed round refused by the rule of the same record.
+TEST(SameRecordCases, FoundByTheProperties)
 {
     RunCases({
         {"an older file's pilot in the region under the waypoint import's key, into a new file",
          Operation::NewFile, {{{"Jürg", "Jürg", "", "", 0, 0}}, {}, true}, true},
         {"an older file's turnpoint in the region under the waypoint import's key, into a new file",
          Operation::NewFile, {{}, {{"Jürg", "", 0}}, true}},
-    });
-}
-
-// The failures the properties found where the rule of the same record itself is at fault
-// (IDs read as numbers, blanks at the ends, a stored spelling overwritten, numbers handed round
-// refused), each as the generator shrank it. Switched on once the rule is mended, with the
-// properties above.
-TEST(SameRecordCases, DISABLED_FoundByThePropertiesAwaitingTheRule)
-{
-    RunCases({
         {"00123 and 123, two IDs, read back", Operation::ReadBack,
          {{{"Hans", "Meier", "00123", "Straße gesperrt", 0}, {"Hans", "Mueller", "123", " spät ", 0}}, {}}},
         {"00123 and 123, two IDs, into a new file", Operation::NewFile,
