@@ -117,6 +117,17 @@ template <typename Operation> std::string Refused(const char* what, Operation op
     return std::string();
 }
 
+// Runs the import, then holds the file's pilots to those expected and saves every record again.
+template <typename Import>
+std::string ImportedPilots(const char* what, CDatabase& db, const std::map<int32_t, PilotRecord>& expected,
+                           Import import)
+{
+    std::string fault = Refused(what, import);
+    if (fault.empty())
+        fault = Differences("pilot", expected, Pilots(db));
+    return fault.empty() ? SaveFaults(db) : fault;
+}
+
 std::map<int32_t, PilotRecord> SpelledOut(std::map<int32_t, PilotRecord> pilots)
 {
     for (auto& [key, p] : pilots) {
@@ -256,10 +267,7 @@ std::string ImportDayTwoList(const Competition& competition, const DayTwoList& l
     const QString path = scratch.FilePath(QStringLiteral("day2.xml"));
     Scratch::WriteFile(path,
                        (QStringLiteral("<VEXAL><tblPilot>") + rows + QStringLiteral("</tblPilot></VEXAL>")).toUtf8());
-    std::string fault = Refused("the day-2 list", [&] { db->ImportPilotsFromXML(path, nullptr); });
-    if (fault.empty())
-        fault = Differences("pilot", expected, Pilots(*db));
-    return fault.empty() ? SaveFaults(*db) : fault;
+    return ImportedPilots("the day-2 list", *db, expected, [&] { db->ImportPilotsFromXML(path, nullptr); });
 }
 
 std::string ImportDayTwoText(const Competition& competition, const DayTwoList& list)
@@ -282,12 +290,9 @@ std::string ImportDayTwoText(const Competition& competition, const DayTwoList& l
     const QString path = scratch.FilePath(QStringLiteral("day2.txt"));
     Scratch::WriteFile(path, text.toUtf8());
     ProgressDouble progress;
-    std::string fault = Refused("the day-2 text", [&] {
+    return ImportedPilots("the day-2 text", *db, before, [&] {
         db->ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress);
     });
-    if (fault.empty())
-        fault = Differences("pilot", before, Pilots(*db));
-    return fault.empty() ? SaveFaults(*db) : fault;
 }
 
 std::string PasteFromAnotherFile(const Competition& competition, const Paste& paste)
@@ -404,11 +409,8 @@ std::string CatalogueExportIntoCompetition(const Competition& competition)
     });
     if (!fault.empty())
         return fault;
-    const std::map<int32_t, PilotRecord> pilots = Pilots(*db);
-    fault = Refused("the catalogue's export", [&] { db->ImportPilotsFromXML(document, nullptr); });
-    if (fault.empty())
-        fault = Differences("pilot", pilots, Pilots(*db));
-    return fault.empty() ? SaveFaults(*db) : fault;
+    return ImportedPilots("the catalogue's export", *db, Pilots(*db),
+                          [&] { db->ImportPilotsFromXML(document, nullptr); });
 }
 
 std::string PeerWaypointFileTwice(const QString& path)

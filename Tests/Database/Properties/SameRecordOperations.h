@@ -7,6 +7,7 @@
 #include "Competitions.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,18 @@ std::string PeerWaypointFileTwice(const QString& path);
 struct DayTwoList {
     std::vector<int> first, last, id, comment, order, numbers;
 };
+// As a row of a table of cases writes it.
+inline void showValue(const DayTwoList& list, std::ostream& os)
+{
+    os << '{';
+    for (const std::vector<int>* choices : {&list.first, &list.last, &list.id, &list.comment, &list.order, &list.numbers}) {
+        os << '{';
+        for (int choice : *choices)
+            os << choice << ", ";
+        os << "}, ";
+    }
+    os << '}';
+}
 std::string ImportDayTwoList(const Competition& competition, const DayTwoList& list);
 // The same list as a text import, which only finds the records it holds, numbers as stored: the
 // file's pilots stay as they are, and none is added.

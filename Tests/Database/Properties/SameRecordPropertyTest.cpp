@@ -49,6 +49,18 @@ rc::Gen<std::vector<int>> Order(int count)
     return rc::gen::container<std::vector<int>>(std::size_t(count), rc::gen::inRange(0, 8));
 }
 
+// A day-2 list of the competition's pilots; renamed: it may rename a pilot whose ID it gives.
+rc::Gen<DayTwoList> ADayTwoList(const Competition& competition, bool renamed)
+{
+    const int n = int(competition.pilots.size());
+    return rc::gen::build<DayTwoList>(rc::gen::set(&DayTwoList::first, Spellings(n)),
+                                      rc::gen::set(&DayTwoList::last, Spellings(n, renamed)),
+                                      rc::gen::set(&DayTwoList::id, Spellings(n)),
+                                      rc::gen::set(&DayTwoList::comment, Spellings(n)),
+                                      rc::gen::set(&DayTwoList::order, Order(n)),
+                                      rc::gen::set(&DayTwoList::numbers, Order(n)));
+}
+
 } // namespace
 
 RC_GTEST_PROP(SameRecordProperty, TheFilesOwnExportReadBackChangesNothing, ())
@@ -73,27 +85,13 @@ RC_GTEST_PROP(SameRecordProperty, ACataloguesExportKeepsThePilotsACompetitionToo
 RC_GTEST_PROP(SameRecordProperty, ADayTwoListTakesEveryPilotAsStored, ())
 {
     const Competition competition = *ACompetition();
-    const int n = int(competition.pilots.size());
-    DayTwoList list;
-    list.first = *Spellings(n);
-    list.last = *Spellings(n, true);
-    list.id = *Spellings(n);
-    list.comment = *Spellings(n);
-    list.order = *Order(n);
-    list.numbers = *Order(n);
-    RC_ASSERT(ImportDayTwoList(competition, list) == std::string());
+    RC_ASSERT(ImportDayTwoList(competition, *ADayTwoList(competition, true)) == std::string());
 }
 
 RC_GTEST_PROP(SameRecordProperty, ADayTwoTextFindsEveryPilotAsStored, ())
 {
     const Competition competition = *ACompetition();
-    const int n = int(competition.pilots.size());
-    DayTwoList list;
-    list.first = *Spellings(n);
-    list.last = *Spellings(n);
-    list.id = *Spellings(n);
-    list.order = *Order(n);
-    RC_ASSERT(ImportDayTwoText(competition, list) == std::string());
+    RC_ASSERT(ImportDayTwoText(competition, *ADayTwoList(competition, false)) == std::string());
 }
 
 RC_GTEST_PROP(SameRecordProperty, APasteKeepsEveryRecordAsStored, ())
