@@ -32,7 +32,9 @@ protected:
 };
 
 // Texts compare by their case-folded letters, one after the other: ASCII and every other letter
-// alike, and ASCII letters as their lower case (so "Z" comes after "_", as "z" does).
+// alike, and ASCII letters as their lower case (so "Z" comes after "_", as "z" does). A lists
+// sorts a letter with an accent among its letter ("Öhler" among the O's, not after "Zürcher"),
+// and two texts are equal only when their folds are.
 TEST_F(DatabaseTest, TextsCompareByTheirFoldedLetters)
 {
     struct Case {
@@ -44,6 +46,9 @@ TEST_F(DatabaseTest, TextsCompareByTheirFoldedLetters)
         {"Anna", "aNNA", 0},   {"O'Neill", "o'neill", 0}, {"b", "A", 1},          {"Z", "_", 1},
         {"abc", "abcd", -1},   {"Berg", "berg Anna", -1}, {"ÉLAN", "élan", 0},    {"MÜLLER", "müller", 0},
         {"Ærø", "ærø", 0},     {"Ω", "ω", 0},             {"Zürich", "zurich", 1}, {"a", "é", -1},
+        {"Öhler", "Zürcher", -1}, {"Öhler", "Oberli", 1},  {"Öhler", "Ohm", -1},    {"Élan", "Emil", -1},
+        {"Dvořák", "Dvorak", 1},  {"Łukas", "Lukas", 1},   {"Łukas", "Maier", -1},  {"Straße", "Strase", 1},
+        {"Straße", "Strasser", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);

@@ -1,0 +1,83 @@
+// The parts of the import of the whole-database, pilot and turnpoint documents (modImportXML)
+// that its files share: how a row of the document is read and named, the checks of the whole
+// document before anything is written, and the writer of one table's rows.
+#pragma once
+
+#include "modImportXML.h"
+#include "modXMLExchange.h"
+
+#include <Dao/Database.h>
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace VXDatabase::modImportXML::detail {
+
+using modXMLExchange::XMLDocument;
+using modXMLExchange::XMLNode;
+
+// The source of every refusal of the document.
+QString UpdateSource();
+
+// Refuses the document with the text.
+[[noreturn]] void Refuse(const QString& text);
+
+// A plain decimal number as the writer spells it ("-12.5", "7"), read without the field's
+// general conversion; anything else is left to the field.
+std::optional<double> PlainDecimal(QStringView text);
+
+// How messages name a row of the document and one of its attributes.
+QString ElementName(const QString& table, const XMLNode& row);
+QString FieldName(const modXMLExchange::XMLAttribute& attribute);
+
+// Keys the file can hold and that still leave the next new record a key of its own.
+constexpr int32_t kLargestKey = 2147483646;
+
+// The lowest key a row of the table holds.
+int32_t LowestKey(const QString& table);
+
+// The row's attribute of the name, in any letter case; none when it has none.
+const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name);
+
+// The key a row's field refers to; none for an empty field. A text that is no whole number is
+// refused, naming the row and the field.
+std::optional<int32_t> KeyIn(const QString& table, const XMLNode& row, const modXMLExchange::XMLAttribute& field);
+
+// Every row of the table in the document: its first attribute the table's key, holding a whole
+// number, and every attribute a column of the table; positions on earth, characters a record
+// may hold, a glider's class.
+void CheckRows(const Dao::Database& db, const XMLDocument& document, const QString& table);
+
+// The results as they will stand after the import: one per pilot and task, and none for a pilot
+// or task that neither the file nor the document holds.
+void CheckResults(const Dao::Database& db, const XMLDocument& document);
+
+// The document's key of a row and the file's key it was taken under, by table.
+using KeyMap = QHash<int32_t, int32_t>;
+using KeyMaps = QHash<QString, KeyMap>;
+
+
+// The keys of the rows added, and of the rows the file held before and the document changed;
+// how many of both the file took under another key than the document's.
+// The rows of the file the document held as they stand, unchanged, are counted apart, so an
+// import read again tells that it changed nothing and marks no task.
+struct WrittenKeys {
+    QSet<int32_t> added, changed, unchanged;
+    QStringList addedNames; // how a message names each row added, in the document's order
+    int rekeyed = 0;
+};
+
+
+// Writes the document's rows of one table into the file (TableWriter.cpp). origins: the file's
+// origin for each origin key of the document, when the rows' origin keys are read through it;
+// maps: the keys the file took the document's rows under, read and, for a table matched by
+// identity, filled.
+WrittenKeys WriteTable(const Dao::Database& db, const QString& table, const QString& keyName,
+                       const QHash<int32_t, Automation::Variant>* origins, KeyMaps& maps,
+                       const std::vector<const XMLNode*>& rows);
+
+} // namespace VXDatabase::modImportXML::detail

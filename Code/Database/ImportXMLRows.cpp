@@ -1,0 +1,88 @@
+// How the import reads and names the rows of a document: plain decimals, keys, attributes by
+// name, and the refusal every check raises.
+#include "ImportXMLParts.h"
+
+#include "EnumError.h"
+#include "modImportFile.h"
+
+#include <Automation/Error.h>
+
+#include <charconv>
+
+using namespace Automation;
+
+namespace VXDatabase::modImportXML::detail {
+
+using modImportFile::WholeNumber;
+
+QString UpdateSource()
+{
+    return ErrorSource(QStringLiteral("CDatabase"), QStringLiteral("UpdateDBFromXML"));
+}
+
+[[noreturn]] void Refuse(const QString& text)
+{
+    Raise(enumErrorImportXML, UpdateSource(), text);
+}
+
+// A plain decimal number as the writer spells it ("-12.5", "7"), read without the field's
+// general conversion; anything else is left to the field.
+std::optional<double> PlainDecimal(QStringView text)
+{
+    if (text.size() > 40)
+        return std::nullopt;
+    char ascii[41] = {};
+    int n = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == 'E' || u == 'e' || u == '+'))
+            return std::nullopt;
+        ascii[n++] = char(u);
+    }
+    double value = 0;
+    const auto [stop, error] = std::from_chars(ascii, ascii + n, value);
+    if (n == 0 || error != std::errc() || stop != ascii + n)
+        return std::nullopt;
+    return value;
+}
+
+// How messages name a row of the document and one of its attributes.
+QString ElementName(const QString& table, const XMLNode& row)
+{
+    const QString key = row.attributes.empty() ? QString() : row.attributes.front().value.toString();
+    return QStringLiteral("The element '%1' with key '%2' (line %3)").arg(table, key).arg(row.line);
+}
+
+QString FieldName(const modXMLExchange::XMLAttribute& attribute)
+{
+    return QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value);
+}
+
+// The lowest key a row of the table holds. The key of a formula's competition parameters is the
+// formula's number, and a catalogue, which has no formula, keeps its row under 0; every other key
+// is given out by the file from 1.
+int32_t LowestKey(const QString& table)
+{
+    return table == QLatin1String("tblFormulaCompetition") ? 0 : 1;
+}
+
+const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
+{
+    for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
+        if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return &attribute;
+    return nullptr;
+}
+
+// The key a row's field refers to; none for an empty field. A text that is no whole number is
+// refused, naming the row and the field.
+std::optional<int32_t> KeyIn(const QString& table, const XMLNode& row, const modXMLExchange::XMLAttribute& field)
+{
+    const std::optional<int32_t> key = WholeNumber(field.value);
+    if (!key && !field.value.isEmpty())
+        Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
+                   .arg(ElementName(table, row), field.name, field.value));
+    return key;
+}
+
+} // namespace VXDatabase::modImportXML::detail
