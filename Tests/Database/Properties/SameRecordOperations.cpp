@@ -2,6 +2,7 @@
 
 #include "../Exchange/ExchangeFixture.h"
 
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -411,6 +412,24 @@ std::string CatalogueExportIntoCompetition(const Competition& competition)
         return fault;
     return ImportedPilots("the catalogue's export", *db, Pilots(*db),
                           [&] { db->ImportPilotsFromXML(document, nullptr); });
+}
+
+std::string ShippedFileReadBack(const QString& path)
+{
+    Scratch scratch;
+    const QString copy = scratch.FilePath(QStringLiteral("shipped.mdb"));
+    if (!QFile::copy(path, copy))
+        return "cannot copy " + Said(path);
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CDatabase db;
+    db.setPath(copy);
+    db.OpenDB();
+    std::string fault;
+    for (const bool asStored : {false, true})
+        if (fault.empty())
+            fault = ReadBackUnchanged(scratch, db, asStored);
+    db.CloseDB();
+    return fault;
 }
 
 std::string PeerWaypointFileTwice(const QString& path)

@@ -32,6 +32,10 @@ std::string NewFileFromExport(const Filler& fill, bool asStored);
 // no pilot is added, each keeps the spelling the competition took over, every record can be saved.
 std::string CatalogueExportIntoCompetition(const Competition& competition);
 
+// A file the program ships (the template, the standard catalogue), copied: its own export reads
+// back unchanged, in both spellings.
+std::string ShippedFileReadBack(const QString& path);
+
 // A waypoint file of another program read into a new file, and read once more: the second time
 // adds nothing, asks nothing and changes nothing, and every record can be saved; the file's own
 // export then reads back unchanged.

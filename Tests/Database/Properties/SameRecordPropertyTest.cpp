@@ -190,6 +190,10 @@ TEST(SameRecordCases, TheRuleHoldsForTheFilesItAlwaysRead)
         {"a catalogue's export into a competition that took its pilots over", Operation::Catalogue,
          {{{"Jürg", "Müller", "CH-7", "früh", 3, 1}, {"Anna", "Öhler", "", "", 0, -1}}, {}}},
     });
+    for (const char* shipped : {"Templates/Template.mdb", "Data/Standard Catalog.mdb"}) {
+        SCOPED_TRACE(shipped);
+        EXPECT_EQ(ShippedFileReadBack(QStringLiteral(VX_APP_DIR "/") + QLatin1String(shipped)), "");
+    }
     for (const char* file : {"waypoints_ozi.wpt", "mapsoft2_ozi1.wpt", "hg1euro-hg5worlds-2026_OZI.wpt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(PeerWaypointFileTwice(PeerFile(file)), "");
