@@ -88,6 +88,9 @@ const char* ReferredTable(const QString& table, const QString& column)
         {"tblCompetition", "attPk2", "tblAttribute"},     {"tblCompetition", "attPk3", "tblAttribute"},
         {"tblCompetition", "attPk4", "tblAttribute"},     {"tblResult", "pilPk", "tblPilot"},
         {"tblTaskTurnpoint", "trnPk", "tblTurnpoint"},
+        // An older file's origin that the new file takes under another key (its key 1 is the
+        // waypoint import's) takes its pilots and turnpoints along.
+        {"tblPilot", "oriPk", "tblOrigin"},               {"tblTurnpoint", "oriPk", "tblOrigin"},
     };
     for (const auto& reference : references)
         if (table == QLatin1String(reference.table)
@@ -403,17 +406,12 @@ private:
             Variant value = Variant::Null();
             const QLatin1String column(field.column);
             if (attribute && !attribute->value.isEmpty()) {
-                if (const char* referred = ReferredTable(m_table, column)) {
+                if (m_origins && column == QLatin1String("oriPk")) {
+                    value = MatchedOrigin(attribute->value);
+                } else if (const char* referred = ReferredTable(m_table, column)) {
                     const std::optional<int32_t> key = WholeNumber(attribute->value);
                     value = key ? Variant(m_maps.value(QLatin1String(referred)).value(*key, *key))
                                 : Variant(attribute->value.toString());
-                } else if (column == QLatin1String("oriPk")) {
-                    if (m_origins)
-                        value = MatchedOrigin(attribute->value);
-                    else if (const std::optional<double> number = PlainDecimal(attribute->value))
-                        value = Variant(*number);
-                    else
-                        value = Variant(attribute->value.toString());
                 } else if (field.agree == Agree::DayWhereBoth) {
                     Column& target = ColumnOf(column);
                     try {
