@@ -901,6 +901,9 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
     EXPECT_TRUE(page.contains("Photo check sheet Race 2, 11.12.2025")) << page.toStdString();
     EXPECT_TRUE(page.contains("Page 1 of 1"));
 
+    // A turnpoint of a course measured in distances circled, which has no position.
+    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionAltitude) "
+                           "VALUES ('Circle 3', 'C03', 'CIR', 1500)"));
     windows->pdfFile = reports.filePath("turnpoints.pdf");
     Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
               ShippedParameter(QStringLiteral("TurnpointList"))),
@@ -912,6 +915,8 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
     // The grid points lie at northing 5200 and eastings from 420, in kilometres.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("UTM N 5200\\.000 km E 4[2-8]0\\.000 km")).match(page).hasMatch())
         << page.toStdString();
+    EXPECT_TRUE(page.contains("C03 Circle 3 CIR 1500")) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar(0xB0))) << "no point at 0 degrees: " << page.toStdString();
     EXPECT_TRUE(page.contains("Page 1 of 1"));
 }
 
