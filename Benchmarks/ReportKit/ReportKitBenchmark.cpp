@@ -124,6 +124,21 @@ struct Files {
     }
 };
 
+// Prints the lines of the table, the fields of each defined by define, a new page begun where a
+// line does not fit, and ends the job; false when it failed.
+template <class Define>
+bool PrintLines(ReportKit::CListPrintJob& job, size_t count, Define define)
+{
+    for (size_t i = 0; i < count; ++i) {
+        define(i);
+        if (job.RemainingLines(QString()) == 0)
+            job.BeginPage();
+        job.PrintLine();
+    }
+    job.EndTable();
+    return job.End(0) == ReportKit::kitOK;
+}
+
 void JobToPdf(benchmark::State& state)
 {
     using namespace ReportKit;
@@ -134,19 +149,15 @@ void JobToPdf(benchmark::State& state)
         job.Start(kitListProject, Files::Get().layout, kitTargetPrinter, 0, nullptr, QStringLiteral("Results"));
         job.PrintOptionsDialog(nullptr, QStringLiteral("Results"));
         job.BeginPage();
-        for (const Row& row : Rows()) {
-            job.DefineField(QStringLiteral("Table.LineType"), row.kind, kitTypeText);
-            job.DefineField(QStringLiteral("Result.Place"), row.place, kitTypeNumeric);
-            job.DefineField(QStringLiteral("Result.Name"), row.name, kitTypeText);
-            job.DefineField(QStringLiteral("Result.Nation"), row.nation, kitTypeText);
-            job.DefineField(QStringLiteral("Result.Distance"), row.distance, kitTypeNumeric);
-            job.DefineField(QStringLiteral("Result.Score"), row.score, kitTypeNumeric);
-            if (job.RemainingLines(QString()) == 0)
-                job.BeginPage();
-            job.PrintLine();
-        }
-        job.EndTable();
-        if (job.End(0) != kitOK)
+        if (!PrintLines(job, Rows().size(), [&](size_t i) {
+                const Row& row = Rows()[i];
+                job.DefineField(QStringLiteral("Table.LineType"), row.kind, kitTypeText);
+                job.DefineField(QStringLiteral("Result.Place"), row.place, kitTypeNumeric);
+                job.DefineField(QStringLiteral("Result.Name"), row.name, kitTypeText);
+                job.DefineField(QStringLiteral("Result.Nation"), row.nation, kitTypeText);
+                job.DefineField(QStringLiteral("Result.Distance"), row.distance, kitTypeNumeric);
+                job.DefineField(QStringLiteral("Result.Score"), row.score, kitTypeNumeric);
+            }))
             state.SkipWithError("the job failed");
         state.counters["pages"] = static_cast<double>(job.Pages().size());
     }
@@ -210,15 +221,10 @@ void PageToPdf(benchmark::State& state, const QString& text)
         job.Start(kitListProject, Files::Get().longTextLayout, kitTargetPrinter, 0, nullptr, QStringLiteral("Comments"));
         job.PrintOptionsDialog(nullptr, QStringLiteral("Comments"));
         job.BeginPage();
-        for (int line = 1; line <= 3; ++line) {
-            job.DefineField(QStringLiteral("Comment.Number"), QString::number(line), kitTypeText);
-            job.DefineField(QStringLiteral("Comment.Text"), text, kitTypeText);
-            if (job.RemainingLines(QString()) == 0)
-                job.BeginPage();
-            job.PrintLine();
-        }
-        job.EndTable();
-        if (job.End(0) != kitOK)
+        if (!PrintLines(job, 3, [&](size_t line) {
+                job.DefineField(QStringLiteral("Comment.Number"), QString::number(line + 1), kitTypeText);
+                job.DefineField(QStringLiteral("Comment.Text"), text, kitTypeText);
+            }))
             state.SkipWithError("the job failed");
     }
 }

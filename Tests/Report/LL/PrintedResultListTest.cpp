@@ -104,6 +104,18 @@ protected:
                 .match(text);
         return match.hasMatch() ? match.captured(0) : QString();
     }
+    // A pilot added after the first race was flown, as the pilot form leaves him: the row of that
+    // task, not yet processed.
+    int32_t AddLatePilot()
+    {
+        const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilNumber", Variant(int32_t(99))},
+                                                              {"pilFirstName", Variant(QStringLiteral("Newcomer"))},
+                                                              {"oriPk", Variant(gerOrigin)}});
+        Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT ?1, ?2 WHERE NOT EXISTS "
+                               "(SELECT 1 FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2)"),
+                {Variant(late), Variant(tasks[0])});
+        return late;
+    }
     // Every task needs computing, as after a change of the formula.
     void MarkAllTasks() { Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1")); }
     QString TaskResult(const QString& pdfName)
@@ -746,12 +758,7 @@ TEST_F(PrintedLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
 // no position for the turnpoint that has none, and the sheet with every pilot.
 TEST_F(PrintedLists, EveryShippedListOfASmallCompetitionReadsBack)
 {
-    const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilNumber", Variant(int32_t(99))},
-                                                          {"pilFirstName", Variant(QStringLiteral("Newcomer"))},
-                                                          {"oriPk", Variant(gerOrigin)}});
-    Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT ?1, ?2 WHERE NOT EXISTS "
-                           "(SELECT 1 FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2)"),
-            {Variant(late), Variant(tasks[0])});
+    AddLatePilot();
     // The second race scored directly: the Germans 3 and 5 tie at the team's cut.
     const double scores[] = {900, 800, 500, 700, 500, 600, 100, 50};
     Execute(QStringLiteral("UPDATE tblTask SET tasResultsType = 'DIRECT' WHERE tasPk = ?1"), {Variant(tasks[1])});
@@ -1132,13 +1139,8 @@ TEST_F(PrintedLists, ALongPenaltyCommentIsWholeAndAPilotWithoutAResultSaysSo)
     const QString comment = QStringLiteral("Airspace infringement at the start gate, 300 m above the ceiling of the "
                                            "control zone for two minutes, warned once");
     SetResult(pilots[2], tasks[0], {{"resComment", Variant(comment)}});
-    const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilNumber", Variant(int32_t(99))},
-                                                          {"pilFirstName", Variant(QStringLiteral("Newcomer"))},
-                                                          {"oriPk", Variant(gerOrigin)}});
-    // As the pilot form leaves it: the row of each task, not yet processed, with the field's opening.
-    Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT ?1, ?2 WHERE NOT EXISTS "
-                           "(SELECT 1 FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2)"),
-            {Variant(late), Variant(tasks[0])});
+    // With the field's opening as its start.
+    const int32_t late = AddLatePilot();
     Execute(QStringLiteral("UPDATE tblResult SET resSSTime = ?3 WHERE pilPk = ?1 AND tasPk = ?2"),
             {Variant(late), Variant(tasks[0]), RunsTest::Time("13:00:00")});
     MarkAllTasks();
