@@ -3,6 +3,11 @@
 // begun when a line does not fit), and, in the same run, the same texts drawn straight into a
 // QPdfWriter at the same places. Prints both times and their ratio; the target is a job within
 // 3x of the bare drawing.
+//
+// Then a page whose text object and table column each hold a text of 5 MB (a comment pasted whole
+// from a file), beside the same page with the first thousand letters of that text: the box and
+// the column show the same beginning either way, each text measured only as far as it can be
+// shown. The target is the long page within 0.75 s, as it was printed before texts were cut.
 #include <ReportKit/KitTypes.h>
 #include <ReportKit/KitWindows.h>
 #include <ReportKit/ListPrintJob.h>
@@ -19,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -52,6 +58,32 @@ const char* const kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 </layout>
 )";
 
+const char* const kLongTextLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<layout version="1">
+  <page size="A4" left="10" top="10" right="10" bottom="10"/>
+  <text x="0" y="0" width="190" height="40" size="9">{Report.Comment}</text>
+  <table name="CommentTable" x="0" y="50" width="190" height="200">
+    <row height="5" size="9">
+      <column width="20">{Comment.Number}</column>
+      <column width="170">{Comment.Text}</column>
+    </row>
+  </table>
+</layout>
+)";
+
+// Words of a comment, 5 MB of them.
+const QString& LongText()
+{
+    static const QString text = [] {
+        QString all;
+        all.reserve(5 * 1024 * 1024 + 64);
+        for (int i = 0; all.size() < 5 * 1024 * 1024; ++i)
+            all += QStringLiteral("Landed beside the road at km %1, photo of turnpoint %2 missing. ").arg(i).arg(i % 7);
+        return all;
+    }();
+    return text;
+}
+
 struct Row {
     QString kind, place, name, nation, distance, score;
 };
@@ -76,11 +108,14 @@ const std::vector<Row>& Rows()
 struct Files {
     QTemporaryDir folder;
     QString layout = folder.filePath(QStringLiteral("Results.lay"));
+    QString longTextLayout = folder.filePath(QStringLiteral("Comments.lay"));
     Files()
     {
-        QFile file(layout);
-        file.open(QIODevice::WriteOnly);
-        file.write(kLayout);
+        for (const auto& [path, text] : {std::pair{layout, kLayout}, std::pair{longTextLayout, kLongTextLayout}}) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(text);
+        }
     }
     static Files& Get()
     {
@@ -88,6 +123,21 @@ struct Files {
         return files;
     }
 };
+
+// Prints the lines of the table, the fields of each defined by define, a new page begun where a
+// line does not fit, and ends the job; false when it failed.
+template <class Define>
+bool PrintLines(ReportKit::CListPrintJob& job, size_t count, Define define)
+{
+    for (size_t i = 0; i < count; ++i) {
+        define(i);
+        if (job.RemainingLines(QString()) == 0)
+            job.BeginPage();
+        job.PrintLine();
+    }
+    job.EndTable();
+    return job.End(0) == ReportKit::kitOK;
+}
 
 void JobToPdf(benchmark::State& state)
 {
@@ -99,19 +149,15 @@ void JobToPdf(benchmark::State& state)
         job.Start(kitListProject, Files::Get().layout, kitTargetPrinter, 0, nullptr, QStringLiteral("Results"));
         job.PrintOptionsDialog(nullptr, QStringLiteral("Results"));
         job.BeginPage();
-        for (const Row& row : Rows()) {
-            job.DefineField(QStringLiteral("Table.LineType"), row.kind, kitTypeText);
-            job.DefineField(QStringLiteral("Result.Place"), row.place, kitTypeNumeric);
-            job.DefineField(QStringLiteral("Result.Name"), row.name, kitTypeText);
-            job.DefineField(QStringLiteral("Result.Nation"), row.nation, kitTypeText);
-            job.DefineField(QStringLiteral("Result.Distance"), row.distance, kitTypeNumeric);
-            job.DefineField(QStringLiteral("Result.Score"), row.score, kitTypeNumeric);
-            if (job.RemainingLines(QString()) == 0)
-                job.BeginPage();
-            job.PrintLine();
-        }
-        job.EndTable();
-        if (job.End(0) != kitOK)
+        if (!PrintLines(job, Rows().size(), [&](size_t i) {
+                const Row& row = Rows()[i];
+                job.DefineField(QStringLiteral("Table.LineType"), row.kind, kitTypeText);
+                job.DefineField(QStringLiteral("Result.Place"), row.place, kitTypeNumeric);
+                job.DefineField(QStringLiteral("Result.Name"), row.name, kitTypeText);
+                job.DefineField(QStringLiteral("Result.Nation"), row.nation, kitTypeText);
+                job.DefineField(QStringLiteral("Result.Distance"), row.distance, kitTypeNumeric);
+                job.DefineField(QStringLiteral("Result.Score"), row.score, kitTypeNumeric);
+            }))
             state.SkipWithError("the job failed");
         state.counters["pages"] = static_cast<double>(job.Pages().size());
     }
@@ -165,8 +211,38 @@ void DirectPdf(benchmark::State& state)
     }
 }
 
+void PageToPdf(benchmark::State& state, const QString& text)
+{
+    using namespace ReportKit;
+    const QString pdf = Files::Get().folder.filePath(QStringLiteral("Comments.pdf"));
+    for (auto _ : state) {
+        CListPrintJob job(std::make_shared<PdfKitWindows>(pdf));
+        job.DefineVariable(QStringLiteral("Report.Comment"), text, kitTypeText);
+        job.Start(kitListProject, Files::Get().longTextLayout, kitTargetPrinter, 0, nullptr, QStringLiteral("Comments"));
+        job.PrintOptionsDialog(nullptr, QStringLiteral("Comments"));
+        job.BeginPage();
+        if (!PrintLines(job, 3, [&](size_t line) {
+                job.DefineField(QStringLiteral("Comment.Number"), QString::number(line + 1), kitTypeText);
+                job.DefineField(QStringLiteral("Comment.Text"), text, kitTypeText);
+            }))
+            state.SkipWithError("the job failed");
+    }
+}
+
+void LongTextPage(benchmark::State& state)
+{
+    PageToPdf(state, LongText());
+}
+
+void BeginningPage(benchmark::State& state)
+{
+    PageToPdf(state, LongText().left(1000));
+}
+
 BENCHMARK(JobToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(DirectPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongTextPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BeginningPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -179,6 +255,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Files::Get();
+    LongText();
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double job = reporter.Time("JobToPdf"), direct = reporter.Time("DirectPdf");
@@ -187,6 +264,11 @@ int main(int argc, char** argv)
         const double ratio = job / direct;
         std::printf("job / straight drawing: ratio %.2f (target 3x: %s)\n", ratio, ratio <= 3 ? "met" : "missed");
     }
+    const double longPage = reporter.Time("LongTextPage"), beginning = reporter.Time("BeginningPage");
+    std::printf("A page of a 5 MB text object and column to PDF: %.2f ms; with its first 1,000 letters: %.2f ms\n",
+                longPage, beginning);
+    if (longPage > 0)
+        std::printf("target: the 5 MB page within 750 ms: %s\n", longPage <= 750 ? "met" : "missed");
     benchmark::Shutdown();
     return 0;
 }

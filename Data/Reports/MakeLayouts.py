@@ -538,7 +538,9 @@ write("PilotList.lay", simple("Pilot list", [(10, "No."), (5, ""), (60, "Name"),
 # into his instrument: a point on a map grid by its easting and northing in kilometres, the
 # northing under the latitude's head (both say how far north) and the easting under the
 # longitude's, a UTM point with its zone; a point of latitude and longitude in degrees. Each
-# with the datum it was measured in, where it has one. Altitudes are stored in metres.
+# with the datum it was measured in, where it has one. Altitudes are stored in metres. A
+# turnpoint of a course measured in distances circled, or by an absolute distance, has no
+# position: it shows none, rather than a point at 0 degrees.
 TURNPOINT = [(20, "{Turnpoint.ID}"), (45, "{Turnpoint.Name}"), (10, "{Turnpoint.PositionType}")]
 PLANE = 'Turnpoint.PositionType = "UTM" or Turnpoint.PositionType = "SWG" or Turnpoint.PositionType = "ABM"'
 DATUM = [(28, "{Turnpoint.GeoDate}"), (15, "{Turnpoint.PositionAltitude}", "right")]
@@ -549,6 +551,7 @@ write("TurnpointList.lay", simple("Turnpoint list", [(20, "ID"), (45, "Name"), (
                                                         (30, "E {Turnpoint.PositionEastings|0.000} km"),
                                                         (12, "{Turnpoint.PositionMapZone}",
                                                          "left", 'Turnpoint.PositionType = "UTM"')] + DATUM),
+                                   ('Turnpoint.PositionType != "GEO"', TURNPOINT + [(30, ""), (30, ""), (12, "")] + DATUM),
                                    ("", TURNPOINT + [
                                        (30, "{Turnpoint.PositionLatitudeDirection} "
                                             "{Turnpoint.PositionLatitudeDecimal|0.000000}\u00b0"),

@@ -972,7 +972,16 @@ void CompetitionWalk::ExpectReportMatchesFile(const QString& text, int32_t task,
 {
     VXDatabase::CDatabase& db = *m_competition->DatabaseObject();
     IVXFormula& formula = *modMain::Formulas.Item(QString::number(db.CompetitionFormulaID()));
-    const QStringList lines = (html ? HtmlText(text) : text).split(QLatin1Char('\n'));
+    QStringList lines = (html ? HtmlText(text) : text).split(QLatin1Char('\n'));
+    // The pilots' lines stand under the result table's heading ("Place No. ...", "Pl. No. ..."):
+    // the statistics under a task name its best pilots too.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].simplified();
+        if (line.startsWith(QLatin1String("Pl")) && line.contains(QLatin1String(" No. "))) {
+            lines = lines.mid(i);
+            break;
+        }
+    }
     for (int index : CompetitionPilots()) {
         const PilotEntry& p = CatalogPilots()[index];
         SCOPED_TRACE(p.lastName.toStdString());

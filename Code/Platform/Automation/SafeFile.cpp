@@ -184,7 +184,7 @@ private:
     QByteArray m_block;
 };
 
-SafeFile::SafeFile(const QString& path) : m_path(path) {}
+SafeFile::SafeFile(const QString& path, Links links) : m_path(path), m_links(links) {}
 
 SafeFile::~SafeFile()
 {
@@ -375,11 +375,27 @@ bool SafeFile::Fail(const QString& why)
     return false;
 }
 
+namespace {
+
+bool IsLink(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+} // namespace
+
 bool SafeFile::Open()
 {
-    if (const QString refusal = Refusal(m_path); !refusal.isEmpty())
-        return Fail(refusal);
-    m_target = FileBehindLinks(m_path);
+    // The link itself is replaced: what it names, a database or a folder, is not touched.
+    m_replacesLink = m_links == Links::Replace && IsLink(NameInRealFolder(m_path));
+    if (m_replacesLink) {
+        m_target = NameInRealFolder(m_path);
+    } else {
+        if (const QString refusal = Refusal(m_path); !refusal.isEmpty())
+            return Fail(refusal);
+        m_target = FileBehindLinks(m_path);
+    }
     RemoveDeadWrites(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temp = m_target + kTempTag + QStringLiteral("%1")
@@ -412,7 +428,8 @@ bool SafeFile::Commit()
     if (!m_device)
         return Fail(m_error.isEmpty() ? QStringLiteral("'%1' was not opened for writing").arg(Native(m_path)) : m_error);
     struct stat old {};
-    const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &old) == 0;
+    // A link replaced lends the new file nothing: its mode is no file's.
+    const bool replaces = !m_replacesLink && ::stat(QFile::encodeName(m_target).constData(), &old) == 0;
     // The new file keeps the permissions of the one it replaces, and its owner (below).
     const bool ok = m_device->Finish(old.st_mode & 07777, replaces);
     const int number = m_device->Errno();
@@ -422,9 +439,11 @@ bool SafeFile::Commit()
     if (replaces && !KeepAttributes(m_temp, m_target))
         return Fail(QStringLiteral("'%1' is not replaced: the new file could not keep the owner of the old one (%2)")
                         .arg(Native(m_path), SystemError(errno)));
-    // Checked again: the target may have been put there while the file was written.
-    if (const QString refusal = Refusal(m_target); !refusal.isEmpty())
-        return Fail(refusal);
+    // Checked again: the target may have been put there while the file was written; a link
+    // that was to be replaced may have become another link or a file meanwhile.
+    if (!(m_links == Links::Replace && IsLink(m_target)))
+        if (const QString refusal = Refusal(m_target); !refusal.isEmpty())
+            return Fail(refusal);
     if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
         return Fail(QStringLiteral("'%1' could not be replaced: %2").arg(Native(m_path), SystemError(errno)));
     m_committed = true;

@@ -8,9 +8,10 @@
 // holds an SQLite database), which a report or document written over it would destroy, and so is
 // a database's lock file and a file made read-only (no write permission at all, which binds even
 // a program run as root), and a file of another user, whose owner a new file could not keep.
-// The new file keeps the permissions, owner and group of the one it replaces. A link keeps being a link: the file it names is replaced, or made
-// when it does not exist yet. What a write killed part-way left beside its target is removed by
-// the next write to it.
+// The new file keeps the permissions, owner and group of the one it replaces. A link keeps being
+// a link: the file it names is replaced, or made when it does not exist yet; a writer of a name
+// it makes up itself replaces the link instead (Links::Replace). What a write killed part-way
+// left beside its target is removed by the next write to it.
 #pragma once
 
 #include <QByteArray>
@@ -24,7 +25,14 @@ namespace Automation {
 
 class SafeFile {
 public:
-    explicit SafeFile(const QString& path);
+    // What a write does with a symbolic link of the target's name. Follow: the file the link
+    // names is replaced, for a name the user chose, who may have made it a link on purpose.
+    // Replace: the new file takes the link's place and the file it named stays as it is, for a
+    // name the program makes up beside another file, where a link someone put there would lead
+    // the write to any file this process may write.
+    enum class Links { Follow, Replace };
+
+    explicit SafeFile(const QString& path, Links links = Links::Follow);
     // Removes what was written unless Commit succeeded.
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;
@@ -52,6 +60,8 @@ private:
     std::unique_ptr<Sink> m_device;
     QString m_error;
     bool m_committed = false;
+    Links m_links = Links::Follow;
+    bool m_replacesLink = false; // the target is a link of the name, which the new file replaces
 };
 
 // The file a write to path replaces or makes, as the system reaches it: the canonical path of an

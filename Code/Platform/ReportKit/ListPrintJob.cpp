@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ReportKit {
@@ -44,6 +45,43 @@ void FillPageCount(std::vector<RecordedPage>& pages)
                 item.text.replace(kPageCountMark, count);
         }
     }
+}
+
+// A text of megabytes in a box of a few words is measured only about as far as the box could
+// show it: measuring a beginning costs its length, and shaping a whole text of 5 MB takes
+// seconds every time.
+
+// Whether the whole text is no wider than width: a beginning already wider says no.
+bool WholeFits(const QFontMetricsF& metrics, const QString& text, double width)
+{
+    for (qsizetype n = 256; n < text.size(); n *= 4)
+        if (metrics.horizontalAdvance(QStringView(text).left(n).toString()) > width)
+            return false;
+    return metrics.horizontalAdvance(text) <= width;
+}
+
+// The longest length from 0 to size for which fits holds, fits holding up to some length and
+// not beyond it: grown fourfold from a few letters, then halved, so that the lengths measured
+// stay within four times the answer.
+qsizetype LongestFitting(qsizetype size, const std::function<bool(qsizetype)>& fits)
+{
+    qsizetype low = 0;
+    qsizetype high = std::min<qsizetype>(size, 32);
+    while (fits(high)) {
+        if (high == size)
+            return size;
+        low = high;
+        high = std::min(size, high * 4);
+    }
+    // fits(low) unless low is 0; not fits(high).
+    while (high - low > 1) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 } // namespace
@@ -727,7 +765,7 @@ int CListPrintJob::LayOutRow(const TableObject& table, const RowDefinition& row,
 
 QString CListPrintJob::FitText(const QString& text, const FontSpec& font, double widthMm)
 {
-    if (m_metrics->For(font).horizontalAdvance(text) <= widthMm / 25.4 * Metrics::kDotsPerInch)
+    if (WholeFits(m_metrics->For(font), text, widthMm / 25.4 * Metrics::kDotsPerInch))
         return text;
     return CutText(text, font, widthMm, false);
 }
@@ -743,18 +781,12 @@ QString CListPrintJob::CutText(const QString& text, const FontSpec& font, double
     // the text goes on (a cut name would pass for the whole one); a column never spills into
     // its neighbour.
     const QString ellipsis(QChar(0x2026));
-    qsizetype low = 0;
-    qsizetype high = text.size();
     // A whole line that goes on in text not shown keeps all of itself where the ellipsis fits.
-    if (more && metrics.horizontalAdvance(text.trimmed() + ellipsis) <= width)
+    if (more && WholeFits(metrics, text.trimmed() + ellipsis, width))
         return text.trimmed() + ellipsis;
-    while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle).trimmed() + ellipsis) <= width)
-            low = middle;
-        else
-            high = middle - 1;
-    }
+    const qsizetype low = LongestFitting(text.size(), [&](qsizetype n) {
+        return metrics.horizontalAdvance(QStringView(text).left(n).trimmed().toString() + ellipsis) <= width;
+    });
     return low == 0 && metrics.horizontalAdvance(ellipsis) > width ? QString() : text.left(low).trimmed() + ellipsis;
 }
 
@@ -762,11 +794,19 @@ QString CListPrintJob::FitBox(const QString& text, const FontSpec& font, const Q
 {
     const double toDots = Metrics::kDotsPerInch / 25.4;
     const QFontMetricsF& metrics = m_metrics->For(font);
-    QStringList lines;
-    for (const QString& paragraph : text.split(u'\n'))
-        lines += paragraph.isEmpty() ? QStringList{QString()} : WrapText(paragraph, font, boxMm.width());
     const qsizetype room =
         std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((boxMm.height() * toDots + 1e-3) / metrics.lineSpacing())));
+    // The lines the box shows and one more, which tells that the text goes on.
+    QStringList lines;
+    for (qsizetype start = 0; start <= text.size() && lines.size() <= room;) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QString paragraph = text.mid(start, end - start);
+        lines += paragraph.isEmpty() ? QStringList{QString()}
+                                     : WrapText(paragraph, font, boxMm.width(), room + 1 - lines.size());
+        start = end + 1;
+    }
     if (lines.size() <= room)
         return text;
     // The lines that fit the box; the last of them says with its ellipsis that the text goes on,
@@ -776,26 +816,47 @@ QString CListPrintJob::FitBox(const QString& text, const FontSpec& font, const Q
     return lines.join(u'\n');
 }
 
-QStringList CListPrintJob::WrapText(const QString& text, const FontSpec& font, double widthMm)
+QStringList CListPrintJob::WrapText(const QString& text, const FontSpec& font, double widthMm, qsizetype maxLines)
 {
     // The same fixed device as the measures of a cut text; the gap keeps the lines off the next column.
     const double width = std::max(0.0, widthMm - kCutGapMm) / 25.4 * Metrics::kDotsPerInch;
-    if (m_metrics->For(font).horizontalAdvance(text) <= widthMm / 25.4 * Metrics::kDotsPerInch)
+    if (WholeFits(m_metrics->For(font), text, widthMm / 25.4 * Metrics::kDotsPerInch))
         return {text};
-    QTextLayout layout(text, font.ToFont(), &m_metrics->device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
-        if (!part.isEmpty())
-            lines << part;
+    const auto wrap = [&](const QString& part, qsizetype most) {
+        QTextLayout layout(part, font.ToFont(), &m_metrics->device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        // A line is made only when it is wanted: a line left without a width at the end of the
+        // layout is given the rest of the text.
+        while (most <= 0 || lines.size() < most) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            const QString shown = part.mid(line.textStart(), line.textLength()).trimmed();
+            if (!shown.isEmpty())
+                lines << shown;
+        }
+        layout.endLayout();
+        return lines;
+    };
+    if (maxLines <= 0)
+        return wrap(text, 0);
+    // The first lines are laid out from a beginning of the text, grown until it holds one line
+    // more than asked: lines are broken one after the other, so those before the last line of a
+    // beginning are the text's own.
+    for (qsizetype length = 4096;; length *= 4) {
+        if (length >= text.size())
+            return wrap(text, maxLines);
+        QStringList lines = wrap(text.left(length), maxLines + 1);
+        if (lines.size() > maxLines) {
+            lines.removeLast();
+            return lines;
+        }
     }
-    layout.endLayout();
-    return lines;
 }
 
 QString CListPrintJob::ResolvePath(const QString& path) const

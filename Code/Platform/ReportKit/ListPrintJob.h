@@ -160,8 +160,9 @@ private:
     // A page text as its box shows it: whole when its lines fit the box's height, else the lines
     // that fit, the last ending in an ellipsis.
     QString FitBox(const QString& text, const FontSpec& font, const QSizeF& boxMm);
-    // The text in lines that each fit the width, broken between words where it can.
-    QStringList WrapText(const QString& text, const FontSpec& font, double widthMm);
+    // The text in lines that each fit the width, broken between words where it can; no more
+    // than maxLines of its first lines when maxLines is above 0.
+    QStringList WrapText(const QString& text, const FontSpec& font, double widthMm, qsizetype maxLines = 0);
     // The kit's page variables, Page.Number and Page.Count; nothing for any other name.
     const NameEntry* PageName(const QString& name);
     QPointF Origin() const { return {m_layout.margins.left(), m_layout.margins.top()}; }

@@ -3,6 +3,7 @@
 #include "ui_TurnpointForm.h"
 
 #include <modDistance.h>
+#include <modResult.h>
 #include <modMain.h>
 #include <modToolsGui.h>
 
@@ -115,6 +116,11 @@ bool TurnpointForm::AfterUpdate()
     // course with the old distances, whichever button or question stored it.
     if (m_detail.mode() == enumModeExisting || !m_savingForNext)
         m_detail.Database()->SetTaskRecomputingFlag(0);
+    // The stored distances of the courses through it, which the Tasks list and the task selection
+    // show, follow the turnpoint now, as after a waypoint import, rather than at the next scoring.
+    if (m_detail.mode() == enumModeExisting)
+        modResult::UpdateTaskDistancesThrough({modMain::Formulas, *modMain::AppLanguage}, *m_detail.Database(),
+                                              m_detail.PrimaryKey());
     return true;
 }
 

@@ -1,7 +1,8 @@
 // A turnpoint of the file's catalogue: identifier, name, nation, region and position. Beyond the
 // record-form family it stores a UTM position together with its WGS84 equivalent, names the
 // turnpoint that already holds a taken identifier, keeps the region list on the chosen nation and
-// marks every task for recomputation whenever a stored turnpoint changes.
+// marks every task for recomputation whenever a stored turnpoint changes, and gives the courses
+// through a changed turnpoint their new distances at once.
 #pragma once
 
 #include "CRecordForm.h"

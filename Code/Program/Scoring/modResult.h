@@ -78,6 +78,9 @@ void CalcTaskDistances(VXDatabase::CDatabase& database, Dao::Recordset& rsTask, 
 // is not loaded is left alone.
 void UpdateTaskDistances(const ScoringServices& services, VXDatabase::CDatabase& database,
                          const QList<int32_t>& tasks);
+// UpdateTaskDistances for every task whose course runs through the catalogue turnpoint: after
+// the turnpoint was moved.
+void UpdateTaskDistancesThrough(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t turnpoint);
 
 // The same rule on the task form's data objects before they are saved: renumbers the turnpoints
 // 0, 1, 2 ..., gives each its label ("lblTurnpointStart", "lblTurnpointGoal" of section "Global"

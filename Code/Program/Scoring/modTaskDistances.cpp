@@ -145,6 +145,18 @@ void UpdateTaskDistances(const ScoringServices& services, VXDatabase::CDatabase&
     }
 }
 
+void UpdateTaskDistancesThrough(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t turnpoint)
+{
+    QList<int32_t> tasks;
+    Dao::Recordset rows = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT DISTINCT tasPk FROM tblTaskTurnpoint WHERE trnPk = ?1 ORDER BY tasPk"),
+        Dao::dbOpenSnapshot, {Variant(turnpoint)});
+    for (; !rows.EOF_(); rows.MoveNext())
+        tasks << CLng(rows.Fields(0).Value());
+    rows.Close();
+    UpdateTaskDistances(services, database, tasks);
+}
+
 void CalcTurnpointListDistances(const CLanguage& language, VXDatabase::CDataObject& task,
                                 VXDatabase::CDataObjectCollectionPtr& turnpoints, IVXFormula& formula,
                                 int32_t databaseVersion)

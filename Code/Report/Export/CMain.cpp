@@ -87,9 +87,9 @@ void CMain::ExportReport(const Dao::Database& objDatabase, const std::shared_ptr
         std::unique_ptr<CReportContent> content = NewContent(objReport->Content());
         content->Init(objDatabase, ifcFormula, objReport, frmProgress);
         const QString templateText = ReadTemplate(strTemplatePath);
-        // An HTML template is escaped whatever the target is called (a page named ".php" or
-        // ".txt" is still shown as HTML), and so is anything written to an HTML target; an XML
-        // template keeps to what an XML reader takes.
+        // The target's name says how the file is read where it says it (a ".txt" file is read
+        // as text, an ".htm" file as a page); for another name (".php", ".inc", none) the
+        // template's own markup tells, so that a page a server runs is still escaped.
         const modExportText::Kind kind = modExportText::TemplateKind(strTemplatePath, templateText, strTargetPath);
         modExportText::setMode(kind);
         // A page that shows the sponsor's picture refers to it beside itself, where it is

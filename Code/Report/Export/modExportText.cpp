@@ -3,6 +3,7 @@
 
 #include <Automation/Format.h>
 
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -232,11 +233,27 @@ bool IsXMLTemplate(const QString& templatePath, const QString& templateText)
     return IsXmlDeclaration(text) || templatePath.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
 }
 
+std::optional<Kind> TargetKind(const QString& targetPath)
+{
+    if (IsHTMLTarget(targetPath))
+        return Kind::Html;
+    const QString suffix = QFileInfo(targetPath).suffix().toLower();
+    if (suffix == QLatin1String("xml"))
+        return Kind::Xml;
+    static const QStringList texts = {QStringLiteral("txt"), QStringLiteral("text"), QStringLiteral("csv"),
+                                      QStringLiteral("tsv"), QStringLiteral("tab")};
+    if (texts.contains(suffix))
+        return Kind::Text;
+    return std::nullopt;
+}
+
 Kind TemplateKind(const QString& templatePath, const QString& templateText, const QString& targetPath)
 {
+    if (const std::optional<Kind> named = TargetKind(targetPath))
+        return *named;
     if (IsXMLTemplate(templatePath, templateText))
         return Kind::Xml;
-    if (IsHTMLTarget(targetPath) || IsHTMLTemplate(templatePath, templateText))
+    if (IsHTMLTemplate(templatePath, templateText))
         return Kind::Html;
     return Kind::Text;
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace VXExport::modExportText {
 
 // What a template writes, and so how its values are escaped.
@@ -18,18 +20,24 @@ void setMode(Kind kind);
 Kind Mode();
 // Whether a target path is written as HTML: it ends in "htm" or "html" in any letter case.
 bool IsHTMLTarget(const QString& targetPath);
-// Whether a template is HTML, whatever the target it is written to is called: its own name ends
-// like an HTML target's, or its text holds markup: a tag of an HTML element (with or without
-// its end tag: "<li>", "<p>", "<br>"), an element of another name (a tag written self-closing,
-// with its end tag in the text or with an attribute given a value), a comment, a document type,
-// a character reference, or a processing instruction other than the XML declaration (a page a
-// server runs, "<?php ...?>"). A value put into such a page unescaped could carry script into it.
+// The kind a target's name says, if it says one: text for ".txt", ".text", ".csv", ".tsv" and
+// ".tab", HTML for a name that ends in "htm" or "html", XML for ".xml", in any letter case;
+// nothing for any other name (".inc", ".php", no extension).
+std::optional<Kind> TargetKind(const QString& targetPath);
+// Whether a template is HTML: its own name ends like an HTML target's, or its text holds markup:
+// a tag of an HTML element (with or without its end tag: "<li>", "<p>", "<br>"), an element of
+// another name (a tag written self-closing, with its end tag in the text or with an attribute
+// given a value), a comment, a document type, a character reference, or a processing instruction
+// other than the XML declaration (a page a server runs, "<?php ...?>"). A value put into such a
+// page unescaped could carry script into it.
 bool IsHTMLTemplate(const QString& templatePath, const QString& templateText);
 // Whether a template is an XML document: its text begins with the XML declaration ("<?xml",
 // after a byte-order mark if any), or its name ends in ".xml".
 bool IsXMLTemplate(const QString& templatePath, const QString& templateText);
-// The kind an export writes: XML for an XML template, HTML for an HTML template or target, else
-// text.
+// The kind an export writes: the one its target's name says; for a target of another name, XML
+// for an XML template, HTML for an HTML template, else text. A file named as a text file is
+// read as one, whatever words in angle brackets its template holds ("<time>", "</b>"), and a
+// page or document is escaped as its name says.
 Kind TemplateKind(const QString& templatePath, const QString& templateText, const QString& targetPath);
 
 // The empty text for Null (and Empty), else the value's text under the regional settings.

@@ -59,13 +59,17 @@ Automation::Variant PictureBesidePage(const Automation::Variant& stored, const Q
     if (!in.open(QIODevice::ReadOnly))
         fail(in.errorString());
     const QByteArray bytes = in.readAll();
-    bool same = existing.exists() && existing.canonicalFilePath() == picture.canonicalFilePath();
-    if (!same && existing.isFile()) {
+    // The copy's name is made up here, beside a page the user named: a link found under it was
+    // put there by someone else and is replaced by the copy, never written through, which would
+    // replace whatever file it names.
+    const bool link = existing.isSymLink();
+    bool same = !link && existing.exists() && existing.canonicalFilePath() == picture.canonicalFilePath();
+    if (!same && !link && existing.isFile()) {
         QFile there(copy);
         same = there.open(QIODevice::ReadOnly) && there.readAll() == bytes;
     }
     if (!same) {
-        Automation::SafeFile target(copy);
+        Automation::SafeFile target(copy, Automation::SafeFile::Links::Replace);
         if (!target.Open())
             fail(target.ErrorString());
         if (target.Device()->write(bytes) != bytes.size() || !target.Commit())

@@ -79,7 +79,7 @@ void PhotoReportForm::Run(const Dao::Database& database, CReport& report)
     Progress(5);
     SetLineType(QStringLiteral("Empty"));
     PrintGap();
-    PrintTurnpointHeader();
+    PrintTurnpointHeader(true);
 
     SetLineType(QStringLiteral("Pilot"));
     Dao::Recordset& pilots = *m_pilots;

@@ -153,6 +153,56 @@ TEST(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndTheLinkToIt)
     EXPECT_EQ(names, QStringList({"Vexal.ini", "real.ini"}));
 }
 
+// A name the program makes up itself: a link found under it is replaced by the new file, and
+// what it named, a file, a database, a folder, nothing, stays as it was. A file of that name is
+// replaced as ever, and the refusals of a file hold.
+TEST(SafeFile, ALinkOfANameTheProgramMakesIsReplacedAndWhatItNamedIsLeftAlone)
+{
+    const struct {
+        const char* name;
+        QString (*make)(const QDir& folder); // what the link names
+    } cases[] = {
+        {"AFile", [](const QDir& f) { Put(f.filePath("notes.txt"), "mine"); return f.filePath("notes.txt"); }},
+        {"ADatabase",
+         [](const QDir& f) {
+             Put(f.filePath("meet.mdb"), QByteArray("SQLite format 3\0 and then its pages", 36));
+             return f.filePath("meet.mdb");
+         }},
+        {"AFolder", [](const QDir& f) { f.mkdir("sub"); return f.filePath("sub"); }},
+        {"Nothing", [](const QDir& f) { return f.filePath("gone.png"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString named = c.make(folder);
+        const QString before = Kind(named);
+        const QString path = folder.filePath("page.htm-logo.png");
+        ASSERT_TRUE(QFile::link(named, path));
+        SafeFile file(path, SafeFile::Links::Replace);
+        ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
+        file.Device()->write("picture");
+        ASSERT_TRUE(file.Commit()) << file.ErrorString().toStdString();
+        EXPECT_EQ(Kind(path), QStringLiteral("file:picture"));
+        EXPECT_EQ(Kind(named), before);
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System).filter("saving"), QStringList());
+    }
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString path = folder.filePath("page.htm-logo.png");
+    Put(path, "old");
+    SafeFile file(path, SafeFile::Links::Replace);
+    ASSERT_TRUE(file.Open());
+    file.Device()->write("new");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Kind(path), QStringLiteral("file:new"));
+    const QString database = folder.filePath("other.mdb");
+    Put(database, QByteArray("SQLite format 3\0 and then its pages", 36));
+    SafeFile refused(database, SafeFile::Links::Replace);
+    EXPECT_FALSE(refused.Open());
+    EXPECT_TRUE(refused.ErrorString().contains("database")) << refused.ErrorString().toStdString();
+}
+
 TEST(SafeFile, AFullDiskLeavesTheOldFileWholeAndSaysSo)
 {
     FullDisk disk;

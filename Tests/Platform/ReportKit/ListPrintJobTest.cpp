@@ -459,6 +459,40 @@ TEST_F(JobTest, APageTextTallerThanItsBoxEndsInAnEllipsis)
     EXPECT_EQ(texts[2], name) << "one wide line holds it";
 }
 
+// A text far longer than its box (a comment pasted whole from a file) shows what its beginning
+// shows, in a column and in a page text alike: the box holds the same words and the same
+// ellipsis whether the text goes on for a line or for half a megabyte.
+TEST_F(JobTest, ALongTextIsCutAsItsBeginningIs)
+{
+    QTemporaryDir other;
+    const QString file = WriteLayout(other, QStringLiteral(R"(
+        <text x="0" y="0" width="40" height="9" size="8">{Report.Title}</text>
+        <table name="T" x="0" y="20" width="80" height="20">
+        <row height="5" size="8"><column width="30">{Item}</column></row></table>)"));
+    QString words;
+    for (int i = 0; words.size() < 500000; ++i)
+        words += QStringLiteral("Wort%1 ").arg(i * 7919 % 1000);
+    const auto shown = [&](const QString& text) {
+        Job job;
+        job->StartVariables();
+        job->DefineVariable(QStringLiteral("Report.Title"), text, kitTypeText);
+        job->StartFields();
+        Line(*job.job, QStringLiteral("x"), text);
+        EXPECT_EQ(job->Start(kitListProject, file, kitTargetPreview, 0, nullptr, QStringLiteral("x")), kitOK);
+        EXPECT_EQ(job->BeginPage(), kitOK);
+        EXPECT_EQ(job->PrintLine(), kitOK);
+        return job->Pages()[0].Texts();
+    };
+    const QStringList beginning = shown(words.left(300));
+    ASSERT_EQ(beginning.size(), 2);
+    EXPECT_TRUE(beginning[0].endsWith(QChar(0x2026)) && beginning[0].contains(u'\n')) << beginning[0].toStdString();
+    EXPECT_TRUE(beginning[1].endsWith(QChar(0x2026))) << beginning[1].toStdString();
+    EXPECT_EQ(shown(words), beginning);
+    // One word of half a megabyte, which breaks anywhere.
+    const QString word(500000, u'm');
+    EXPECT_EQ(shown(word), shown(word.left(300)));
+}
+
 // Cut flush, a text would touch the next column's and read as one word with it in the PDF
 // ("FriedricCHE"); cut with room to spare, every column reads apart, in each font size.
 TEST_F(JobTest, ACutTextEndsInsideItsColumnAndReadsApartFromTheNext)

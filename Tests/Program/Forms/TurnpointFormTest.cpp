@@ -3,6 +3,7 @@
 // marked for recomputation by every stored change of a turnpoint.
 #include "CourseFixture.h"
 
+#include <FormulaPlugins.h>
 #include <TurnpointForm.h>
 #include <VXPositionControl.h>
 
@@ -197,6 +198,59 @@ TEST_F(TurnpointFormTest, EveryStoredChangeOfATurnpointMarksTheTasks)
         EXPECT_FALSE(TaskMarked(task));
         Click(form.get(), "cmdCancel");
     }
+}
+
+// A turnpoint moved through its form gives the courses through it their new distances at once,
+// by the scoring run's rule, as a waypoint import does; a course that does not pass it keeps what
+// it holds, and so does every course when the form is cancelled.
+TEST_F(TurnpointFormTest, AMovedTurnpointGivesTheCoursesThroughItTheirNewDistances)
+{
+    m_context->Formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+    ASSERT_TRUE(m_context->Formulas.Exists(QStringLiteral("1")));
+    const int start = AddTurnpoint("T1", "Start");
+    const int bridge = AddTurnpoint("T2", "Bridge", "GEO", 10.0);
+    const int goal = AddTurnpoint("T3", "Goal", "GEO", 20.0);
+    const int through = AddTask();
+    const int other = AddTask();
+    Dao::Database db = m_db->DatabaseObject();
+    db.Execute(QStringLiteral("INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpDistanceDiff, "
+                              "ttpDistanceTotal) VALUES (?1, ?2, 0, '0', 0, 0), (?1, ?3, 1, '1', 10, 10), "
+                              "(?1, ?4, 2, '2', 10, 20), (?5, ?2, 0, '0', 0, 0), (?5, ?3, 1, '1', 10, 10)"),
+               {Variant(through), Variant(start), Variant(bridge), Variant(goal), Variant(other)});
+    db.Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 20, tasSSDistance = 20 WHERE tasPk = ?1"), {Variant(through)});
+    db.Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 99, tasSSDistance = 99 WHERE tasPk = ?1"), {Variant(other)});
+    const auto distance = [&](int task) {
+        return Automation::CDbl(Value(*m_db, QStringLiteral("SELECT tasDistance FROM tblTask WHERE tasPk = %1").arg(task)));
+    };
+    const auto legs = [&](int task) {
+        return Automation::CStr(Value(*m_db, QStringLiteral("SELECT group_concat(printf('%.1f/%.1f', ttpDistanceDiff, "
+                                                            "ttpDistanceTotal), ' ') FROM (SELECT * FROM tblTaskTurnpoint "
+                                                            "WHERE tasPk = %1 ORDER BY ttpNr)").arg(task)));
+    };
+    m_window.keys = {start, bridge, goal};
+
+    {
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, goal);
+        TypeUtm(form.get(), "423.975", "5205.649", "32");
+        Click(form.get(), "cmdCancel");
+    }
+    EXPECT_EQ(distance(through), 20.0);
+
+    // The goal moves about 101 km north of the bridge: 46.999997 N, 8.000004 E.
+    {
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, goal);
+        TypeUtm(form.get(), "423.975", "5205.649", "32");
+        Click(form.get(), "cmdOK");
+    }
+    const double moved = distance(through);
+    EXPECT_NEAR(moved, 111.2, 0.2);
+    const QStringList rows = legs(through).split(u' ');
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], "0.0/0.0");
+    EXPECT_TRUE(rows[1].startsWith("10.0/10.0")) << rows[1].toStdString();
+    EXPECT_EQ(rows[2].section(u'/', 1), QString::number(moved, 'f', 1)) << rows[2].toStdString();
+    EXPECT_EQ(distance(other), 99.0) << "a course that does not pass the goal";
+    EXPECT_EQ(legs(other), "0.0/0.0 10.0/10.0");
 }
 
 TEST_F(TurnpointFormTest, AFinishedCompetitionLeavesOnlyCancelAndTheNavigation)

@@ -137,8 +137,8 @@ TEST_F(Exports, TaskResultLinesCarryTheirTypeTimeAndMinimumDistanceComment)
 // Miles are kilometres over 1.609344, the one factor of every list: the 20 km task is 12.427 miles
 // (not the 12.5 of 5 / 8), the 5 km minimum distance 3.1 miles.
 // The exported turnpoint list is what a pilot types into his instrument: each position with its
-// unit, a UTM point with its zone, every point with the datum it was measured in; the HTML
-// page reads back as XML with the same cells.
+// unit, a UTM point with its zone, every point with the datum it was measured in, and none for a
+// turnpoint without a position; the HTML page reads back as XML with the same cells.
 TEST_F(Exports, TheTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
 {
     BuildCompetition();
@@ -149,16 +149,19 @@ TEST_F(Exports, TheTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
         "trnPositionNorthings, trnPositionMapZone, geoPk, trnPositionAltitude) VALUES "
         "('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E', NULL, NULL, NULL, 243, 2200), "
         "('Emberger Alm', 'E01', 'UTM', NULL, NULL, NULL, NULL, 299.512, 5259.934, 33, 201, 1760), "
-        "('Interlaken', 'I01', 'SWG', NULL, NULL, NULL, NULL, 632.1, 170.45, NULL, NULL, 570)"));
+        "('Interlaken', 'I01', 'SWG', NULL, NULL, NULL, NULL, 632.1, 170.45, NULL, NULL, 570), "
+        // A turnpoint of a course measured in distances circled has no position to give.
+        "('Circle 3', 'C03', 'CIR', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1500)"));
     const auto entry = Entry(QStringLiteral("Simple"), ShippedParameter(QStringLiteral("TurnpointList")));
     const QStringList lines = Export(entry, ShippedTemplate(QStringLiteral("TurnpointList.txt")),
                                      QStringLiteral("turnpoints.txt"))
                                   .split(u'\n');
     const QStringList expected = {
+        QStringLiteral("C03\tCircle 3\tCIR\t\t\t\t\t1500"),
         QStringLiteral("E01\tEmberger Alm\tUTM\tN 5259.934 km\tE 299.512 km\t33\tAdindan\t1760"),
         QStringLiteral("F01\tFiesch launch\tGEO\tN 46.410000\u00b0\tE 8.130000\u00b0\t\tWGS84\t2200"),
         QStringLiteral("I01\tInterlaken\tSWG\tN 170.450 km\tE 632.100 km\t\t\t570")};
-    EXPECT_EQ(lines.mid(3, 3), expected) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(3, 4), expected) << lines.join(u'\n').toStdString();
 
     const QString page = Export(entry, ShippedTemplate(QStringLiteral("TurnpointList.htm")),
                                 QStringLiteral("turnpoints.htm"));
@@ -176,7 +179,7 @@ TEST_F(Exports, TheTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
             rows << row.join(u'|'), row.clear();
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(rows, (QStringList{"E01|Emberger Alm|UTM|N 5259.934 km|E 299.512 km|33|Adindan|1760",
+    EXPECT_EQ(rows, (QStringList{"C03|Circle 3|CIR|||||1500", "E01|Emberger Alm|UTM|N 5259.934 km|E 299.512 km|33|Adindan|1760",
                                  "F01|Fiesch launch|GEO|N 46.410000\u00b0|E 8.130000\u00b0||WGS84|2200",
                                  "I01|Interlaken|SWG|N 170.450 km|E 632.100 km|||570"}));
 }
@@ -207,9 +210,10 @@ TEST_F(Exports, HtmlEscapesValuesButNotTheTemplate)
                                    "J&#252;rgen J&#228;ger;Bob Brown;Ann Smith;Al Absent;</p>"));
 }
 
-// An HTML page is escaped by what it is, not by the name of the file it is written to: a
-// server that runs ".php" pages or a viewer that sniffs a ".txt" file shows it as HTML.
-TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
+// An HTML page is escaped by what it is wherever the name of the file it is written to does not
+// say otherwise: a server runs ".php" pages and includes ".inc" fragments as HTML, and an ".htm"
+// file is a page. A file named as a text file is read as text: its values are written as typed.
+TEST_F(Exports, AnHtmlTemplateIsEscapedForEveryTargetButATextFile)
 {
     BuildCompetition();
     Execute(QStringLiteral("UPDATE tblPilot SET pilFirstName = ?1, pilLastName = ?2 WHERE pilPk = ?3"),
@@ -242,7 +246,10 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
         QStringLiteral("lines.tpl"));
     for (const QString& page :
          {ShippedTemplate(QStringLiteral("PilotList.htm")), ownPage, fragment, items, paragraphs, lines}) {
-        for (const char* target : {"pilots.txt", "pilots.php", "pilots", "pilots.inc", "pilots.htm"}) {
+        const QString text = Export(Entry(QStringLiteral("Simple"), parameter), page, QStringLiteral("pilots.txt"));
+        EXPECT_TRUE(text.contains(QLatin1String("<script>alert(1)</script>"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("&lt;")) || text.contains(QLatin1String("&#"))) << text.toStdString();
+        for (const char* target : {"pilots.php", "pilots", "pilots.inc", "pilots.htm"}) {
             SCOPED_TRACE(QStringLiteral("%1 to %2").arg(QFileInfo(page).fileName(), QLatin1String(target)).toStdString());
             const QString html = Export(Entry(QStringLiteral("Simple"), parameter), page, QLatin1String(target));
             for (const QString& value : escaped)
@@ -264,12 +271,12 @@ TEST_F(Exports, AnHtmlTemplateIsEscapedWhateverTheTargetIsCalled)
         << text.toStdString();
 }
 
-// A template keeps its own kind, whatever its target is called: an XML document stays one an XML
-// reader takes (letters as numeric references, an empty value empty, every name read back as
-// typed), and so does one without the declaration that is written as a page (an empty value the
-// no-break space); a text template with a bracketed word stays text, and a page a server runs is
-// escaped.
-TEST_F(Exports, ATemplateKeepsItsOwnKind)
+// The target's name decides the kind where it says one, else the template: an XML document stays
+// one an XML reader takes (letters as numeric references, an empty value empty, every name read
+// back as typed), and so does one without the declaration that is written as a page (an empty
+// value the no-break space); a text template with a bracketed word stays text, a page a server
+// runs is escaped, and a text file is written as text whatever its template's markup.
+TEST_F(Exports, TheTargetsNameOrElseTheTemplateGivesTheKind)
 {
     BuildCompetition();
     const QString parameter =
@@ -288,9 +295,16 @@ TEST_F(Exports, ATemplateKeepsItsOwnKind)
         const char16_t* readBack; // an XML document: the empty sponsor as an XML reader reads it
     } cases[] = {
         {"Xml", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + QString::fromLatin1(xmlPilots),
-         "test.tpl", "pilots.htm", true, "<sponsor></sponsor>", u""},
-        {"XmlWithoutDeclaration", QString::fromLatin1(xmlPilots), "results.tpl", "pilots.xml", true,
+         "test.tpl", "pilots.out", true, "<sponsor></sponsor>", u""},
+        {"XmlWithoutDeclaration", QString::fromLatin1(xmlPilots), "results.tpl", "pilots.out", true,
          "<sponsor>&#160;</sponsor>", u"\u00a0"},
+        {"XmlByItsTargetsName", QString::fromLatin1(xmlPilots), "results.tpl", "pilots.xml", true, "<sponsor></sponsor>",
+         u""},
+        {"XmlToAPage", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + QString::fromLatin1(xmlPilots),
+         "test.tpl", "pilots.htm", true, "<sponsor>&#160;</sponsor>", u"\u00a0"},
+        {"TextFileOfAWordLikeATag",
+         QStringLiteral("<title> of the list\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>"),
+         "test.txt", "pilots.txt", false, "||", nullptr},
         {"TextWithABracketedWord",
          QStringLiteral("Place <none> Pilot\n<!VXLOOP:Pilots><%=Pilot.LastName%>|<%=Pilot.Sponsor%>|\n<!/VXLOOP>"), "test.tpl",
          "pilots.txt", false, "||", nullptr},

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <map>
 
@@ -131,6 +132,32 @@ INSTANTIATE_TEST_SUITE_P(Templates, SponsorAndDirector,
                          [](const auto& info) {
                              return QString::fromLatin1(info.param.templateFile).replace(u'.', u'_').toStdString();
                          });
+
+// The picture's copy has a name the export makes up: a link found under it (to a file of the
+// director's, or to the picture itself) is replaced by the copy, and the file it named is left as
+// it was.
+TEST_F(ResultLists, ThePicturesCopyReplacesALinkOfItsNameAndNeverWritesThroughIt)
+{
+    BuildCompetition();
+    QDir().mkpath(OutPath(QStringLiteral("My Pictures")));
+    const QString picture = OutPath(QStringLiteral("My Pictures/logo.png"));
+    WriteText(picture, QStringLiteral("PNG sponsor"));
+    SetDirector(picture);
+    const QString notes = OutPath(QStringLiteral("notes.txt"));
+    const QString beside = OutPath(QStringLiteral("TaskResult.htm-logo.png"));
+    for (const QString& named : {notes, picture}) {
+        SCOPED_TRACE(named.toStdString());
+        WriteText(notes, QStringLiteral("the director's notes"));
+        QFile::remove(beside);
+        ASSERT_TRUE(QFile::link(named, beside));
+        const QString page = TaskResult(QStringLiteral("TaskResult.htm"));
+        EXPECT_TRUE(page.contains(QLatin1String("<img src=\"TaskResult.htm-logo.png\""))) << page.toStdString();
+        EXPECT_FALSE(QFileInfo(beside).isSymLink());
+        EXPECT_EQ(ReadText(beside), QStringLiteral("PNG sponsor"));
+        EXPECT_EQ(ReadText(notes), QStringLiteral("the director's notes"));
+        EXPECT_EQ(ReadText(picture), QStringLiteral("PNG sponsor"));
+    }
+}
 
 // Every shipped template written for a computed and a directly scored task, in km and in miles:
 // no name stays unresolved, and the task with no course names no distance, neither in its own
@@ -285,25 +312,57 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\\[5\\]", "\\b0\\.0 (km|mi)", "square brackets", "30\\.0", "18\\.6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The task lists state the formula's validities of the task, as the printed list's statistics
-// do; a task whose scores were entered directly has none of its own (the calculator holds another
-// task's) and states none.
-TEST_F(ResultLists, TaskResultsStateTheValiditiesOfTheirTask)
+// The task lists state the formula's validities, weights, available points and best values of the
+// task, as the printed list's statistics do; the best times and speed only where a pilot reached
+// the end of the speed section. A task whose scores were entered directly has none of its own (the
+// calculator holds another task's) and states none.
+TEST_F(ResultLists, TaskResultsStateTheStatisticsOfTheirTask)
 {
     BuildCompetition();
     const int32_t direct = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"));
     SetResult(oneill, direct, {{"resStatus", Variant("LO")}, {"resDirectScore", Variant(500.0)}});
     ScoreTask(direct);
     struct Formula {
-        std::vector<std::pair<const char*, double>> fields;
+        std::vector<std::pair<const char*, Variant>> fields;
         const char* text;
         const char* html;
     };
+    // The keys of a GAP task that a pilot finished, as its calculator hands them over.
+    const std::vector<std::pair<const char*, Variant>> gap = {
+        {"CDistance", Variant(0.91234)}, {"CLaunch", Variant(1.0)}, {"CTime", Variant(0.75)},
+        {"CDayQuality", Variant(0.684255)}, {"CDistanceWeight", Variant(0.5626)}, {"TaskWeight", Variant(1.0)},
+        {"PilotsES", Variant(int32_t(2))}, {"AvailableScoreForDistance", Variant(384.9)},
+        {"AvailableScoreForTime", Variant(225.4)}, {"AvailableScoreForDeparture", Variant(49.1)},
+        {"AvailableScoreForArrival", Variant(24.9)}, {"AvailableScoreTotal", Variant(684.3)},
+        {"MaxScoreTotal", Variant(671.6)}, {"TopDistance", Variant(42.26)}, {"TopDistanceMiles", Variant(26.25)},
+        {"TopSpeed", Variant(31.456)}, {"TopSpeedMiles", Variant(19.546)},
+        {"PilotWithTopSpeed", Variant(QStringLiteral("Pat O'Neill"))}, {"TopTime", RunsTest::Time("01:20:35")},
+        {"BestESTime", RunsTest::Time("14:02:05")}, {"PilotFirstInES", Variant(QStringLiteral("Pat O'Neill"))},
+        {"BestTakeoffTimeWithESReached", RunsTest::Time("12:41:30")},
+        {"PilotWithBestTakeoffTimeReachedES", Variant(QStringLiteral("Jo Smith"))}};
+    // Nobody at the end of the speed section: no best time, no top speed.
+    auto noES = gap;
+    for (auto& [key, value] : noES)
+        if (QLatin1String(key) == QLatin1String("PilotsES"))
+            value = Variant(int32_t(0));
     for (const Formula& f :
-         {Formula{{{"CDistance", 0.91234}, {"CLaunch", 1.0}, {"CTime", 0.75}, {"CDayQuality", 0.684255}},
+         {Formula{{{"CDistance", Variant(0.91234)}, {"CLaunch", Variant(1.0)}, {"CTime", Variant(0.75)},
+                   {"CDayQuality", Variant(0.684255)}},
                   "Validities: distance 0.912, launch 1.000, time 0.750, day quality 0.684\n",
                   "<p>Validities: distance 0.912, launch 1.000, time 0.750, day quality 0.684</p>"},
-          Formula{{{"SAHPA_VALIDITY", 0.5}}, "Day validity 0.500\n", "<p>Day validity 0.500</p>"}}) {
+          Formula{{{"SAHPA_VALIDITY", Variant(0.5)}}, "Day validity 0.500\n", "<p>Day validity 0.500</p>"},
+          Formula{gap,
+                  "day quality 0.684\nDistance weight 0.563, task weight 1.000\nAvailable points: distance 385, "
+                  "speed 225, departure 49, arrival 25, in all 684, highest score 672\nBest distance 42.3 km, top "
+                  "speed 31.46 km/h (Pat O'Neill), fastest time 01:20:35, first at end of speed section 14:02:05 (Pat "
+                  "O'Neill), earliest start reaching ES 12:41:30 (Jo Smith)\n",
+                  "<p>Available points: distance 385, speed 225, departure 49, arrival 25, in all 684, highest score "
+                  "672</p>\n<p>Best distance 42.3 km, top speed 31.46 km/h (Pat O&#39;Neill), fastest time 01:20:35"},
+          Formula{noES, "highest score 672\nBest distance 42.3 km\n", "highest score 672</p>\n<p>Best distance 42.3 km</p>"},
+          Formula{{{"GoalFactor", Variant(0.8)}, {"AvailableScoreForDistance", Variant(600.0)},
+                   {"AvailableScoreForTime", Variant(400.0)}, {"MaxScoreTotal", Variant(1000.0)}},
+                  "Goal factor 0.800\nAvailable points: distance 600, speed 400, highest score 1000\n",
+                  "<p>Goal factor 0.800</p>\n<p>Available points: distance 600, speed 400, highest score 1000</p>"}}) {
         Calculator().reportFields = {};
         for (const auto& [key, value] : f.fields)
             Calculator().reportFields.insert(QLatin1String(key), Variant(value));
@@ -315,6 +374,8 @@ TEST_F(ResultLists, TaskResultsStateTheValiditiesOfTheirTask)
             const QString entered = Export(Entry(QStringLiteral("TaskResult"), QStringLiteral("TaskList=%1;").arg(direct)),
                                            ShippedTemplate(QLatin1String(file)), QLatin1String(file));
             EXPECT_FALSE(entered.contains(QLatin1String("alidit"))) << entered.toStdString();
+            EXPECT_FALSE(entered.contains(QLatin1String("points:"))) << entered.toStdString();
+            EXPECT_FALSE(scored.contains(QLatin1String("Variable not found"))) << scored.toStdString();
         }
     }
     Calculator().reportFields = {};
@@ -496,6 +557,83 @@ TEST_F(ResultLists, ATieAtTheCutOfATaskIsMarkedByTheRuleTheTeamRunCountedBy)
     EXPECT_TRUE(text.contains(QStringLiteral("\t5\tAl Absent\tGER\t[0]\t[0]\t"))) << text.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\t3\tAnn Smith\tGER\t\\d+\t\\d+\t")).match(text).hasMatch())
         << text.toStdString();
+}
+
+// Every shipped template of a small competition with what trips lists up: a pilot without a
+// result, a penalty, a tie at a team's cut and a turnpoint without a position. Each file reads
+// back as its kind: no name left unresolved, every table of a page readable by an XML reader
+// with one cell under each heading, and no text file with markup in it.
+TEST_F(ResultLists, EveryShippedTemplateOfASmallCompetitionReadsBack)
+{
+    BuildCompetition(-1);
+    const int32_t zed = AddPilot(QStringLiteral("Zero"), {{"pilFirstName", Variant(QStringLiteral("Zed"))},
+                                                         {"pilNumber", Variant(int32_t(6))},
+                                                         {"oriPk", PilotValue(absent, QStringLiteral("oriPk"))}});
+    for (const int32_t task : tasks)
+        SetResult(zed, task, {{"resStatus", Variant("ABS")}});
+    const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilFirstName", Variant(QStringLiteral("Newcomer"))},
+                                                          {"pilNumber", Variant(int32_t(99))},
+                                                          {"oriPk", PilotValue(absent, QStringLiteral("oriPk"))}});
+    // As the pilot form leaves it: the row of the task, with nothing in it yet.
+    Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT ?1, ?2 WHERE NOT EXISTS "
+                           "(SELECT 1 FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2)"),
+            {Variant(late), Variant(task1)});
+    for (const int32_t task : tasks)
+        ScoreTask(task);
+    QString taskFilter;
+    RunsTest::RecordingProgress teamProgress;
+    modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 3, true, teamProgress);
+    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionAltitude) "
+                           "VALUES ('Circle 3', 'C03', 'CIR', 1500)"));
+    const QString task = QStringLiteral("TaskList=%1;PilotFilter=;").arg(task1);
+    const QString teams = QStringLiteral("TaskList=;PilotFilter=;Team=natPk,3,2");
+    const QString turnpoints = ShippedParameter(QStringLiteral("TurnpointList"));
+    const QString pilots = QStringLiteral("SELECT * FROM rptPilot ORDER BY pilNumber");
+    const struct {
+        const char* content;
+        const QString& parameter;
+        const char* file;
+    } cases[] = {{"TaskResult", task, "TaskResult"},
+                 {"CompetitionResult", teams, "CompetitionResult"},
+                 {"Simple", pilots, "PilotList"},
+                 {"Simple", turnpoints, "TurnpointList"}};
+    for (const auto& c : cases) {
+        for (const char* ending : {".txt", ".htm"}) {
+            const QString file = QLatin1String(c.file) + QLatin1String(ending);
+            SCOPED_TRACE(file.toStdString());
+            const QString text = Export(Entry(QLatin1String(c.content), c.parameter), ShippedTemplate(file), file);
+            if (const QString keep = qEnvironmentVariable("VX_KEEP_EXPORT_FOLDER"); !keep.isEmpty())
+                WriteText(keep + u'/' + file, text);
+            for (const char* fault : {"Variable not found", "Unknown Token", "Syntax error", "0.000000\u00b0"})
+                EXPECT_FALSE(text.contains(QString::fromUtf8(fault))) << fault << " in\n" << text.toStdString();
+            if (QLatin1String(ending) == QLatin1String(".txt")) {
+                EXPECT_FALSE(text.contains(QLatin1String("&#"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QLatin1String("&amp;"))) << text.toStdString();
+                continue;
+            }
+            // Each table of the page as XML: as many cells in each row as its heading has.
+            for (qsizetype from = text.indexOf(QLatin1String("<table>")); from >= 0;
+                 from = text.indexOf(QLatin1String("<table>"), from + 1)) {
+                const qsizetype to = text.indexOf(QLatin1String("</table>"), from);
+                ASSERT_GT(to, from);
+                QXmlStreamReader xml(text.mid(from, to + 8 - from));
+                qsizetype heading = -1, cells = 0;
+                while (!xml.atEnd()) {
+                    xml.readNext();
+                    if (xml.isStartElement() && (xml.name() == QLatin1String("td") || xml.name() == QLatin1String("th")))
+                        cells += std::max(1, xml.attributes().value(QLatin1String("colspan")).toInt());
+                    else if (xml.isEndElement() && xml.name() == QLatin1String("tr")) {
+                        if (heading < 0)
+                            heading = cells;
+                        EXPECT_EQ(cells, heading) << text.mid(from, to + 8 - from).toStdString();
+                        cells = 0;
+                    }
+                }
+                EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n"
+                                             << text.mid(from, to + 8 - from).toStdString();
+            }
+        }
+    }
 }
 
 // Counted task by task, the team's best pilot changes from task to task: every member is listed,

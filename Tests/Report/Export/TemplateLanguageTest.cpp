@@ -194,12 +194,13 @@ TEST(HtmlTarget, IsChosenByTheEndingInAnyLetterCase)
         EXPECT_FALSE(modExportText::IsHTMLTarget(QString::fromLatin1(path))) << path;
 }
 
-// A template keeps its own kind: XML by its declaration (or name), HTML by its name, its target or
-// its markup: a tag of HTML with or without its end tag, an element of any other name written as
-// one (self-closing, with its end tag, with an attribute given a value). The export's own marks, a
+// A target whose name says its kind decides: text, HTML, XML. For any other name (".inc", ".php",
+// none) the template tells: XML by its declaration (or name), HTML by its name or its markup: a
+// tag of HTML with or without its end tag, an element of any other name written as one
+// (self-closing, with its end tag, with an attribute given a value). The export's own marks, a
 // "<" among the words of a text template and a bracketed word of another name are no markup; a
 // processing instruction of a page a server runs is.
-TEST(TemplateKinds, AreKnownByTheirDeclarationNameTargetOrMarkup)
+TEST(TemplateKinds, AreKnownByTheTargetsNameOrElseByTheTemplate)
 {
     const struct {
         const char* path;
@@ -207,54 +208,77 @@ TEST(TemplateKinds, AreKnownByTheirDeclarationNameTargetOrMarkup)
         const char* target;
         Kind kind;
     } cases[] = {
-        {"Result.HTM", "plain words", "out.txt", Kind::Html},
-        {"Result.tpl", "plain words", "out.html", Kind::Html},
-        {"Result.tpl", "<html><body></body></html>", "out.txt", Kind::Html},
-        {"Result.tpl", "<!DOCTYPE html>\n<%=Report.Title%>", "out", Kind::Html},
-        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR><td>x</TD></tr></table>", "out", Kind::Html},
-        {"Result.tpl", "<td><!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", "out", Kind::Html},
-        {"Result.tpl", "Name<br/>", "out", Kind::Html},
-        {"Result.tpl", "<pilot-card id=\"<%=Pilot.Number%>\" />", "out", Kind::Html},
-        {"Result.tpl", "<pilot-card/>", "out", Kind::Html},
-        {"Result.txt", "<p class=\"x\">a</p>", "out.txt", Kind::Html},
-        {"Result.tpl", "<section>\n<header><%=Report.Title%></header>\n<dl><!VXLOOP:Result><dt><%=Result.Name%>"
-                       "<!/VXLOOP></dl>\n</section>", "out", Kind::Html},
-        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">x</a>", "out", Kind::Html},
-        {"Result.tpl", "<!-- results -->", "out", Kind::Html},
-        {"Result.tpl", "Place&nbsp;1", "out", Kind::Html},
-        {"Result.tpl", "1&#160;km &#x2013; 2", "out", Kind::Html},
-        {"Result.php", "<?php include 'head.php'; ?>\n<!VXLOOP:Result><%=Result.Name%>\n<!/VXLOOP>", "out.php", Kind::Html},
-        // A tag of HTML without its end tag: a table opened here and closed by another part of the
-        // page, a cell's end alone, a paragraph, a link, a definition's end.
-        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR>", "out", Kind::Html},
-        {"Result.tpl", "<!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", "out", Kind::Html},
-        {"Result.txt", "<p class=\"x\">", "out.txt", Kind::Html},
-        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">", "out", Kind::Html},
-        {"Result.txt", "Name</dt>", "out.txt", Kind::Html},
-        {"Result.txt", "<x-ray units=km>", "out.txt", Kind::Html},
-        // Lines of a page written without end tags, as HTML allows.
+        // What the rule has always given: the shipped templates to targets of their own kind,
+        // lines of a page to a fragment, a bracketed word of a text list.
+        {"TaskResult.htm", "<html>\n<head>\n<title><%=Competition.Name%></title>", "TaskResult.htm", Kind::Html},
+        {"TaskResult.txt", "<%=Competition.Name%>\n<!VXLOOP:Result><%=Result.Place%>\t<%=Result.Name%>\n<!/VXLOOP>",
+         "TaskResult.txt", Kind::Text},
         {"Results.tpl", "<!VXLOOP:Result><li><%=Result.Place%>. <%=Result.Name%>\n<!/VXLOOP>", "results.inc", Kind::Html},
-        {"Results.tpl", "<p><%=Report.Title%>\n<!VXLOOP:Result><p><%=Result.Name%>\n<!/VXLOOP>", "results.htm", Kind::Html},
-        {"Results.txt", "<P><%=Report.Title%>\n<!VXLOOP:Result><P><%=Result.Name%>\n<!/VXLOOP>", "results.txt", Kind::Html},
         {"Results.tpl", "<!VXLOOP:Result><%=Result.Place%> <%=Result.Name%><br>\n<!/VXLOOP>", "results.inc", Kind::Html},
-        {"Result.tpl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results><!VXLOOP:Result><pilot/><!/VXLOOP></results>",
-         "out.htm", Kind::Xml},
-        {"Result.tpl", "\xEF\xBB\xBF<?xml version='1.0'?><r/>", "out.txt", Kind::Xml},
-        {"Result.XML", "<results></results>", "out", Kind::Xml},
-        // Without the declaration and an .xml name, an XML document is written as a page, whose
-        // values an XML reader takes as well.
-        {"results.tpl", "<results><!VXLOOP:Result><pilot><%=Result.Name%></pilot><!/VXLOOP></results>", "results.out",
-         Kind::Html},
-        {"Result.tpl", "<results><?xml-stylesheet href=\"a.css\"?></results>", "out", Kind::Html},
         {"Result.txt", "Place <none> Pilot\n<!VXLOOP:Result><%=Result.Place%>\t<%=Result.Name%>\n<!/VXLOOP>", "out.txt",
          Kind::Text},
-        // A bracketed word that is no tag of HTML stays a word, with or without blanks in it.
+        {"Result.tpl", "plain words", "out.html", Kind::Html},
+        {"Results.tpl", "<p><%=Report.Title%>\n<!VXLOOP:Result><p><%=Result.Name%>\n<!/VXLOOP>", "results.htm", Kind::Html},
+        {"Result.php", "<?php include 'head.php'; ?>\n<!VXLOOP:Result><%=Result.Name%>\n<!/VXLOOP>", "out.php", Kind::Html},
+        {"Result.XML", "<results></results>", "out", Kind::Xml},
         {"Result.txt", "<tablet> <none yet> <x-ray> <Name>", "out.txt", Kind::Text},
         {"Result.txt", "<%=Competition.Name%>\n<!VXLOOP:Result><%=Result.Name%>\t<!VXIF:Result.Score<5>low<!/VXIF>\n<!/VXLOOP>",
          "out.txt", Kind::Text},
         {"Result.txt", "distance <5 km, a<b, b> a, a <b then, <! comment, R&D, & more, &#;, <>, </ >, <? a ?>, <?", "out.txt",
          Kind::Text},
         {"Result.txt", "", "out.txt", Kind::Text},
+        // A text file is read as text, whatever words in angle brackets or markup its template
+        // holds, and whatever the template is called.
+        {"Result.txt", "Place\tPilot\t<time>\n<!VXLOOP:Result><%=Result.Place%>\t<%=Result.Name%>\n<!/VXLOOP>", "out.txt",
+         Kind::Text},
+        {"Result.txt", "<title> <%=Report.Title%>\n", "out.csv", Kind::Text},
+        {"Result.txt", "bold ends here</b>", "out.CSV", Kind::Text},
+        {"Result.HTM", "plain words", "out.txt", Kind::Text},
+        {"Result.txt", "<p class=\"x\">a</p>", "out.txt", Kind::Text},
+        {"Results.txt", "<P><%=Report.Title%>\n<!VXLOOP:Result><P><%=Result.Name%>\n<!/VXLOOP>", "results.tsv", Kind::Text},
+        {"Result.tpl", "\xEF\xBB\xBF<?xml version='1.0'?><r/>", "out.text", Kind::Text},
+        {"Result.tpl", "<html><body></body></html>", "out.tab", Kind::Text},
+        // A page's or a document's name decides the same way.
+        {"Result.HTM", "plain words", "out.xml", Kind::Xml},
+        {"Result.tpl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results><!VXLOOP:Result><pilot/><!/VXLOOP></results>",
+         "out.htm", Kind::Html},
+        {"results.tpl", "<results><!VXLOOP:Result><pilot><%=Result.Name%></pilot><!/VXLOOP></results>", "results.xml",
+         Kind::Xml},
+        {"Result.txt", "Place <none> Pilot", "result-htm", Kind::Html},
+        // Any other name: the template's markup tells.
+        {"Result.HTM", "plain words", "out.inc", Kind::Html},
+        {"Result.tpl", "<html><body></body></html>", "out", Kind::Html},
+        {"Result.tpl", "<!DOCTYPE html>\n<%=Report.Title%>", "out", Kind::Html},
+        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR><td>x</TD></tr></table>", "out", Kind::Html},
+        {"Result.tpl", "<td><!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", "out", Kind::Html},
+        {"Result.tpl", "Name<br/>", "out", Kind::Html},
+        {"Result.tpl", "<pilot-card id=\"<%=Pilot.Number%>\" />", "out", Kind::Html},
+        {"Result.tpl", "<pilot-card/>", "out", Kind::Html},
+        {"Result.txt", "<p class=\"x\">a</p>", "out.php", Kind::Html},
+        {"Result.tpl", "<section>\n<header><%=Report.Title%></header>\n<dl><!VXLOOP:Result><dt><%=Result.Name%>"
+                       "<!/VXLOOP></dl>\n</section>", "out", Kind::Html},
+        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">x</a>", "out", Kind::Html},
+        {"Result.tpl", "<!-- results -->", "out", Kind::Html},
+        {"Result.tpl", "Place&nbsp;1", "out", Kind::Html},
+        {"Result.tpl", "1&#160;km &#x2013; 2", "out", Kind::Html},
+        // A tag of HTML without its end tag: a table opened here and closed by another part of the
+        // page, a cell's end alone, a paragraph, a link, a definition's end.
+        {"Result.tpl", "<%=Report.Title%>\n<TABLE border=1><!VXLOOP:Result><TR>", "out", Kind::Html},
+        {"Result.tpl", "<!VXLOOP:Result><%=Result.Name%></td>\n<!/VXLOOP>", "out", Kind::Html},
+        {"Result.txt", "<p class=\"x\">", "out.inc", Kind::Html},
+        {"Result.tpl", "<a href=\"<%=Pilot.Url%>\">", "out", Kind::Html},
+        {"Result.txt", "Name</dt>", "out.inc", Kind::Html},
+        {"Result.txt", "<x-ray units=km>", "out", Kind::Html},
+        {"Results.txt", "<P><%=Report.Title%>\n<!VXLOOP:Result><P><%=Result.Name%>\n<!/VXLOOP>", "results", Kind::Html},
+        {"Result.tpl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results><!VXLOOP:Result><pilot/><!/VXLOOP></results>",
+         "out.inc", Kind::Xml},
+        {"Result.tpl", "\xEF\xBB\xBF<?xml version='1.0'?><r/>", "out", Kind::Xml},
+        // Without the declaration and an .xml name, an XML document is written as a page, whose
+        // values an XML reader takes as well.
+        {"results.tpl", "<results><!VXLOOP:Result><pilot><%=Result.Name%></pilot><!/VXLOOP></results>", "results.out",
+         Kind::Html},
+        {"Result.tpl", "<results><?xml-stylesheet href=\"a.css\"?></results>", "out", Kind::Html},
+        {"Result.tpl", "Place <none> Pilot <tablet>", "out.inc", Kind::Text},
     };
     for (const auto& c : cases)
         EXPECT_EQ(modExportText::TemplateKind(QString::fromLatin1(c.path), QString::fromUtf8(c.text),

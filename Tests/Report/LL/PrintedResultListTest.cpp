@@ -104,6 +104,18 @@ protected:
                 .match(text);
         return match.hasMatch() ? match.captured(0) : QString();
     }
+    // A pilot added after the first race was flown, as the pilot form leaves him: the row of that
+    // task, not yet processed.
+    int32_t AddLatePilot()
+    {
+        const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilNumber", Variant(int32_t(99))},
+                                                              {"pilFirstName", Variant(QStringLiteral("Newcomer"))},
+                                                              {"oriPk", Variant(gerOrigin)}});
+        Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT ?1, ?2 WHERE NOT EXISTS "
+                               "(SELECT 1 FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2)"),
+                {Variant(late), Variant(tasks[0])});
+        return late;
+    }
     // Every task needs computing, as after a change of the formula.
     void MarkAllTasks() { Execute(QStringLiteral("UPDATE tblTask SET tasNeedsComputing = 1")); }
     QString TaskResult(const QString& pdfName)
@@ -804,6 +816,57 @@ TEST_F(PrintedLists, ATieAtTheCutIsMarkedByTheRuleTheTeamRunCountedBy)
     EXPECT_TRUE(PilotLine(split, 3).trimmed().endsWith(QLatin1String("[1000]"))) << PilotLine(split, 3).toStdString();
 }
 
+// Every shipped list of a small competition with what trips lists up: a pilot without a result,
+// a penalty, a tie at a team's cut and a turnpoint without a position, printed and read back from
+// the PDF: each page numbered, the pilot without a result saying so, the tie's member bracketed,
+// no position for the turnpoint that has none, and the sheet with every pilot.
+TEST_F(PrintedLists, EveryShippedListOfASmallCompetitionReadsBack)
+{
+    AddLatePilot();
+    // The second race scored directly: the Germans 3 and 5 tie at the team's cut.
+    const double scores[] = {900, 800, 500, 700, 500, 600, 100, 50};
+    Execute(QStringLiteral("UPDATE tblTask SET tasResultsType = 'DIRECT' WHERE tasPk = ?1"), {Variant(tasks[1])});
+    for (size_t i = 0; i < pilots.size(); ++i)
+        SetResult(pilots[i], tasks[1], {{"resStatus", Variant(QStringLiteral("LO"))}, {"resDirectScore", Variant(scores[i])}});
+    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionAltitude) "
+                           "VALUES ('Circle 3', 'C03', 'CIR', 1500)"));
+    MarkAllTasks();
+    ScoreAll();
+    ScoreTeams();
+    const struct {
+        const char* content;
+        const char* layout;
+        QString parameter;
+        const char* expected; // a line of the list, blanks as one
+    } lists[] = {
+        {"TaskResult", "TaskResultGAP.lay", QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]),
+         "no result in this task"},
+        {"CompetitionResult", "CompetitionResult.lay", QStringLiteral("TaskList=;PilotFilter=;Team=natPk,2,2"), "["},
+        {"Photo", "PhotoCheck.lay", QStringLiteral("TaskList=%1;").arg(tasks[0]), "99 Newcomer Late"},
+        {"Simple", "PilotList.lay", ShippedParameter(QStringLiteral("PilotList")), "99 Newcomer Late"},
+        {"Simple", "TurnpointList.lay", ShippedParameter(QStringLiteral("TurnpointList")), "C03 Circle 3 CIR 1500"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.layout);
+        // As the report command does: the task of a task list is scored just before it is printed.
+        if (QLatin1String(list.content) == QLatin1String("TaskResult"))
+            ScoreTask(tasks[0]);
+        const QString pdf = Print(QLatin1String(list.content), QLatin1String(list.layout), list.parameter,
+                                  QStringLiteral("small.pdf"));
+        Keep(pdf, list.layout);
+        const QStringList pages = PdfPages(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())))
+                << pages[i].toStdString();
+        const QString all = pages.join(u'\n');
+        EXPECT_TRUE(all.simplified().contains(QLatin1String(list.expected))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("0.000000\u00b0"))) << all.toStdString();
+        EXPECT_EQ(all.count(QLatin1String("Newcomer Late")), QLatin1String(list.layout) == QLatin1String("TurnpointList.lay") ? 0 : 1)
+            << all.toStdString();
+    }
+}
+
 // A task score below 0 (a penalty larger than the points) is a score like any other, counted
 // task by task: counted, it stands as it is; not counted, in brackets with its sign.
 TEST_F(PrintedLists, ANegativeTaskScoreKeepsItsSignAndOnlyAnUncountedOneIsBracketed)
@@ -959,6 +1022,9 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
     EXPECT_TRUE(page.contains("Photo check sheet Race 2, 11.12.2025")) << page.toStdString();
     EXPECT_TRUE(page.contains("Page 1 of 1"));
 
+    // A turnpoint of a course measured in distances circled, which has no position.
+    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionAltitude) "
+                           "VALUES ('Circle 3', 'C03', 'CIR', 1500)"));
     windows->pdfFile = reports.filePath("turnpoints.pdf");
     Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
               ShippedParameter(QStringLiteral("TurnpointList"))),
@@ -970,6 +1036,8 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
     // The grid points lie at northing 5200 and eastings from 420, in kilometres.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("UTM N 5200\\.000 km E 4[2-8]0\\.000 km")).match(page).hasMatch())
         << page.toStdString();
+    EXPECT_TRUE(page.contains("C03 Circle 3 CIR 1500")) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar(0xB0))) << "no point at 0 degrees: " << page.toStdString();
     EXPECT_TRUE(page.contains("Page 1 of 1"));
 }
 
@@ -1129,13 +1197,8 @@ TEST_F(PrintedLists, ALongPenaltyCommentIsWholeAndAPilotWithoutAResultSaysSo)
     const QString comment = QStringLiteral("Airspace infringement at the start gate, 300 m above the ceiling of the "
                                            "control zone for two minutes, warned once");
     SetResult(pilots[2], tasks[0], {{"resComment", Variant(comment)}});
-    const int32_t late = AddPilot(QStringLiteral("Late"), {{"pilNumber", Variant(int32_t(99))},
-                                                          {"pilFirstName", Variant(QStringLiteral("Newcomer"))},
-                                                          {"oriPk", Variant(gerOrigin)}});
-    // As the pilot form leaves it: the row of each task, not yet processed, with the field's opening.
-    Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT ?1, ?2 WHERE NOT EXISTS "
-                           "(SELECT 1 FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2)"),
-            {Variant(late), Variant(tasks[0])});
+    // With the field's opening as its start.
+    const int32_t late = AddLatePilot();
     Execute(QStringLiteral("UPDATE tblResult SET resSSTime = ?3 WHERE pilPk = ?1 AND tasPk = ?2"),
             {Variant(late), Variant(tasks[0]), RunsTest::Time("13:00:00")});
     MarkAllTasks();

@@ -509,6 +509,32 @@ TEST_F(PhotoReport, HeadsTheColumnsWithTheTurnpointsFromTheLast)
     EXPECT_EQ(pages[0].at(11).section(' ', 0, 0), "P1") << "by pilot number";
 }
 
+// A course that fills a page up to its last line leaves no header alone at its foot: the header
+// goes with the first pilot to the next page. A course that leaves room keeps it beneath.
+TEST_F(PhotoReport, TheHeaderGoesWithTheFirstPilot)
+{
+    const struct {
+        const char* height; // of the table: 5 mm a line
+        QStringList first, second;
+    } cases[] = {
+        {"25", {"Turnpoint", "Turnpoint", "Turnpoint", "Empty"}, {"Header", "Pilot", "Pilot", "Pilot", "Pilot"}},
+        {"30", {"Turnpoint", "Turnpoint", "Turnpoint", "Empty", "Header", "Pilot"},
+         {"Header", "Pilot", "Pilot", "Pilot", "Pilot", "Pilot"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        QString kinds = QString::fromLatin1(kPhotoKinds);
+        kinds.replace(QStringLiteral("height=\"70\""), QStringLiteral("height=\"%1\"").arg(QLatin1String(c.height)));
+        windows->previewPages.clear();
+        Run(Entry(QStringLiteral("Photo"), Layout(QStringLiteral("Photo.lay"), kinds),
+                  QStringLiteral("TaskList=%1;").arg(tasks[0])));
+        const auto pages = TableTexts(QStringLiteral("PhotoTable"));
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(Kinds(pages[0]), c.first);
+        EXPECT_EQ(Kinds(pages[1]), c.second);
+    }
+}
+
 TEST_F(PhotoReport, ATaskWithoutTurnpointsGivesEmptyHeadings)
 {
     const int32_t empty = AddTask();
