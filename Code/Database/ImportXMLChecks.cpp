@@ -2,7 +2,10 @@
 // (keys, columns, characters, positions, a glider's class) and the results the file will hold.
 #include "ImportXMLParts.h"
 
+#include "CDatabase.h"
 #include "EnumError.h"
+#include "ResultRules.h"
+#include "modValues.h"
 #include "modImportFile.h"
 
 #include <modTools.h>
@@ -241,6 +244,86 @@ void CheckResults(const Dao::Database& db, const XMLDocument& document)
                        .arg(resultKey));
         }
         pairs.insert(both, resultKey);
+    }
+}
+
+QHash<int32_t, CDataObjectPtr> ResultsBefore(CDatabase& database, const XMLDocument& document)
+{
+    QHash<int32_t, CDataObjectPtr> held;
+    QSet<int32_t> keys;
+    for (int index : document.ElementsByTagName(QStringLiteral("tblResult")))
+        if (!document.Node(index).attributes.empty())
+            keys.insert(*WholeNumber(document.Node(index).attributes.front().value));
+    if (keys.isEmpty())
+        return held;
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult"),
+                                                                Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext())
+        if (const int32_t key = CLng(rs.Fields(0).Value()); keys.contains(key))
+            held.insert(key, nullptr);
+    rs.Close();
+    for (auto row = held.begin(); row != held.end(); ++row)
+        row.value() = database.GetDataObject(QStringLiteral("doResult"), row.key())->Clone();
+    return held;
+}
+
+void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
+                         const QHash<int32_t, CDataObjectPtr>& before)
+{
+    const std::vector<int>& rows = document.ElementsByTagName(QStringLiteral("tblResult"));
+    if (rows.empty())
+        return;
+    // A row the document adds starts as a new result does, so that a pilot's empty result of
+    // the file's own export is taken as it stands.
+    const CDataObjectPtr blank = database.CreateDataObject(QStringLiteral("doResult"));
+    QHash<int32_t, std::optional<ResultRules::TaskRules>> tasks;
+    QSet<int32_t> checked;
+    // Of two rows with one key the later is the one written.
+    for (auto index = rows.rbegin(); index != rows.rend(); ++index) {
+        const XMLNode& row = document.Node(*index);
+        if (row.attributes.empty())
+            continue;
+        const int32_t key = *WholeNumber(row.attributes.front().value);
+        if (checked.contains(key))
+            continue;
+        checked.insert(key);
+        const CDataObjectPtr result = database.GetDataObject(QStringLiteral("doResult"), key);
+        const Variant task = result->Fields(QStringLiteral("tasPk"))->Value();
+        if (task.IsNull())
+            continue;
+        auto rules = tasks.find(CLng(task));
+        if (rules == tasks.end())
+            rules = tasks.insert(CLng(task), ResultRules::IsScoredDirectly(database, CLng(task))
+                                                 ? std::nullopt
+                                                 : std::optional(ResultRules::ReadTaskRules(database, CLng(task), true)));
+        // Scores entered directly have no flight to check.
+        if (!*rules)
+            continue;
+        const CDataObject& stored = before.contains(key) ? *before.value(key) : *blank;
+        const auto refuse = [&](const QString& field, const QString& rule) {
+            Refuse(ResultRules::Refusal(database, CLng(result->Fields(QStringLiteral("pilPk"))->Value()),
+                                        QStringLiteral("the element 'tblResult' with key '%1', line %2")
+                                            .arg(key)
+                                            .arg(row.line),
+                                        *result, field, field, rule));
+        };
+        const auto changes = [&](const QString& field) {
+            return !modTools::IsEqualVariant(result->Fields(field)->Value(), stored.Fields(field)->Value());
+        };
+        for (int i = 1; i <= result->Count(); ++i) {
+            const CFieldPtr& field = result->Item(i);
+            if (!changes(field->Name()))
+                continue;
+            if (const QString why = ResultRules::ValueFault(field->Name(), field->Value(), *result, **rules);
+                !why.isEmpty())
+                refuse(field->Name(), why);
+        }
+        const bool flightChanges = changes(QStringLiteral("resStatus")) || changes(QStringLiteral("resTurnpointsReached"))
+                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"));
+        if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*result, **rules)
+                                                           : ResultRules::Fault{};
+            !fault.IsEmpty())
+            refuse(fault.field, fault.rule);
     }
 }
 

@@ -3,6 +3,7 @@
 // document before anything is written, and the writer of one table's rows.
 #pragma once
 
+#include "CDataObject.h"
 #include "modImportXML.h"
 #include "modXMLExchange.h"
 
@@ -55,6 +56,19 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
 // The results as they will stand after the import: one per pilot and task, and none for a pilot
 // or task that neither the file nor the document holds.
 void CheckResults(const Dao::Database& db, const XMLDocument& document);
+
+// The document's results as the file holds them before the import, by key: what the document
+// changes in them is what is held to the rules of a result.
+QHash<int32_t, CDataObjectPtr> ResultsBefore(CDatabase& database, const XMLDocument& document);
+
+// Every result row of the document as the import has written it, inside the import's transaction
+// and before it is committed, so that the tasks and courses the document brings along are those
+// the result is judged by: a value the document changes is held to the rules a typed result is
+// held to (ResultRules), and a result the form would refuse to save refuses the document, naming
+// the pilot, the field and the rule. A result the document leaves as the file holds it is the
+// file's own, however its task has changed since.
+void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
+                         const QHash<int32_t, CDataObjectPtr>& before);
 
 // The document's key of a row and the file's key it was taken under, by table.
 using KeyMap = QHash<int32_t, int32_t>;

@@ -4,6 +4,7 @@
 
 #include "CDataObject.h"
 #include "CDatabase.h"
+#include "modValues.h"
 
 #include <Dao/Recordset.h>
 
@@ -90,6 +91,16 @@ TaskRules ReadTaskRules(const CDatabase& database, int32_t task, bool speedEnabl
     }
     course.Close();
     return rules;
+}
+
+bool IsScoredDirectly(const CDatabase& database, int32_t task)
+{
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Variant(task)});
+    const bool direct = !rs.EOF_()
+                        && Text(rs.Fields(0).Value()).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
+    rs.Close();
+    return direct;
 }
 
 QStringList Statuses(bool freeOrHeading)
@@ -250,6 +261,38 @@ Fault CheckResult(const CDataObject& result, const TaskRules& task)
                 QStringLiteral("the time at the end of the speed section is before the start time")};
     }
     return {};
+}
+
+QString Refusal(const CDatabase& database, int32_t pilot, const QString& element, const CDataObject& result,
+                const QString& field, const QString& shownField, const QString& rule)
+{
+    const Dao::Database& db = database.DatabaseObject();
+    QString name;
+    {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilFirstName, pilLastName, pilNumber FROM tblPilot "
+                                                            "WHERE pilPk = ?1"),
+                                             Dao::dbOpenSnapshot, {Variant(pilot)});
+        if (!rs.EOF_()) {
+            name = QStringLiteral("%1 %2").arg(Text(rs.Fields(0).Value()), Text(rs.Fields(1).Value())).trimmed();
+            if (const QString number = Text(rs.Fields(2).Value()).trimmed(); !number.isEmpty())
+                name = QStringLiteral("%1 (number %2)").arg(name, number);
+        }
+        rs.Close();
+    }
+    const CFieldPtr& held = result.Fields(field);
+    const Variant v = held->Value();
+    QString value = QStringLiteral("no value");
+    if (!v.IsNull() && held->DataType() == Dao::dbDate) {
+        // A time reads as the documents write it; 0 is shown as the time it spells, which is no time.
+        QString time = Automation::CDbl(v) == 0 ? QStringLiteral("00:00:00") : modTools::ValueToXMLText(v);
+        if (!time.contains(QLatin1Char(':')))
+            time += QStringLiteral(" 00:00:00");
+        value = QStringLiteral("'%1'").arg(time);
+    } else if (!v.IsNull()) {
+        value = QStringLiteral("'%1'").arg(modTools::ValueToXMLText(v));
+    }
+    return QStringLiteral("The result of %1 (%2) cannot be imported: its field '%3' holds %4, but %5.")
+        .arg(name, element, shownField, value, rule);
 }
 
 } // namespace VXDatabase::ResultRules

@@ -46,6 +46,9 @@ struct TaskRules {
 // The task's rules as its rows give them; speedEnabled is the formula's.
 TaskRules ReadTaskRules(const CDatabase& database, int32_t task, bool speedEnabled);
 
+// A task whose scores are entered directly: its results hold no flight to check.
+bool IsScoredDirectly(const CDatabase& database, int32_t task);
+
 // The statuses a result of the task can have, in the order of the form's list.
 QStringList Statuses(bool freeOrHeading);
 
@@ -84,5 +87,12 @@ QString ValueFault(const QString& name, const Automation::Variant& value, const 
 // turnpoint the status can reach, and the times of a pilot who reached the end of the speed
 // section. The first that fails, or an empty fault.
 Fault CheckResult(const CDataObject& result, const TaskRules& task);
+
+// The sentence that refuses a result of a document: the pilot as the file holds him, the element
+// that gave the result, the field as the document names it, the value the result would hold, and
+// the rule. "The result of Anna Müller (number 7) (the element ...) cannot be imported: its field
+// 'ESTime' holds no value, but a pilot who ...".
+QString Refusal(const CDatabase& database, int32_t pilot, const QString& element, const CDataObject& result,
+                const QString& field, const QString& shownField, const QString& rule);
 
 } // namespace VXDatabase::ResultRules

@@ -297,6 +297,10 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     if (kind == ImportKind::Database)
         AsUpdateStep([&] { CheckResults(db, document); });
 
+    // What the results held before the import, to tell what the document changes in them.
+    const QHash<int32_t, CDataObjectPtr> resultsBefore
+        = kind == ImportKind::Database ? ResultsBefore(objDatabase, document) : QHash<int32_t, CDataObjectPtr>();
+
     const bool fillResults = kind != ImportKind::Turnpoints && objDatabase.FileType() == enumFileCompetition;
     // One transaction: a failure part-way leaves the file as it was, so the mended document can
     // be imported again.
@@ -322,6 +326,8 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
         });
     }
     AsUpdateStep([&] { FollowAttributeRows(objDatabase, attributeRows); });
+    if (kind == ImportKind::Database)
+        AsUpdateStep([&] { CheckWrittenResults(objDatabase, document, resultsBefore); });
     finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);

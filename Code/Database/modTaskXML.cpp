@@ -326,16 +326,6 @@ bool HoldsTask(const Dao::Database& db, int32_t taskKey)
     return held;
 }
 
-bool IsDirectTask(const Dao::Database& db, int32_t taskKey)
-{
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT tasResultsType FROM tblTask WHERE tasPk = ?1"),
-                                         Dao::dbOpenSnapshot, {Variant(taskKey)});
-    const bool direct = !rs.EOF_() && !rs.Fields(0).Value().IsNull()
-        && CStr(rs.Fields(0).Value()).trimmed().compare(QLatin1String("DIRECT"), Qt::CaseInsensitive) == 0;
-    rs.Close();
-    return direct;
-}
-
 } // namespace
 
 void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, IProgress* frmProgress)
@@ -480,25 +470,6 @@ bool SameValues(const CDataObject& result, const CDataObject& stored)
     return true;
 }
 
-// The pilot as the file holds him, for a message: "Anna Müller (number 7)".
-QString FilePilotName(const Dao::Database& db, int32_t pilot)
-{
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilFirstName, pilLastName, pilNumber FROM tblPilot "
-                                                        "WHERE pilPk = ?1"),
-                                         Dao::dbOpenSnapshot, {Variant(pilot)});
-    if (rs.EOF_())
-        return QString();
-    const QString name = QStringLiteral("%1 %2")
-                             .arg(rs.Fields(0).Value().IsNull() ? QString() : CStr(rs.Fields(0).Value()),
-                                  rs.Fields(1).Value().IsNull() ? QString() : CStr(rs.Fields(1).Value()))
-                             .trimmed();
-    const Variant number = rs.Fields(2).Value();
-    rs.Close();
-    return number.IsNull() || CStr(number).trimmed().isEmpty()
-               ? name
-               : QStringLiteral("%1 (number %2)").arg(name, CStr(number).trimmed());
-}
-
 // A result of the document as it will be stored: the pilot's row with the document's values.
 struct PreparedResult {
     int32_t pilot = 0;
@@ -536,18 +507,12 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
     }
     if (rules) {
         const auto refuse = [&](const QString& field, const QString& rule) {
-            const CFieldPtr& held = dobj->Fields(field);
-            const Variant v = held->Value();
-            QString value = QStringLiteral("no value");
-            if (!v.IsNull() && held->DataType() == dbDate)
-                value = QStringLiteral("'%1'").arg(CDbl(v) == 0 ? QStringLiteral("00:00:00") : TimeText(v));
-            else if (!v.IsNull())
-                value = QStringLiteral("'%1'").arg(modTools::ValueToXMLText(v));
             Raise(enumErrorImportXML, source,
-                  QStringLiteral("The result of %1 (the element 'Pilot' with ID '%2', line %3) cannot be imported: "
-                                 "its field '%4' holds %5, but %6.")
-                      .arg(FilePilotName(db, given.pilot), QString::number(given.pilot),
-                           QString::number(given.element->line), field.mid(3), value, rule));
+                  ResultRules::Refusal(objDatabase, given.pilot,
+                                       QStringLiteral("the element 'Pilot' with ID '%1', line %2")
+                                           .arg(given.pilot)
+                                           .arg(given.element->line),
+                                       *dobj, field, field.mid(3), rule));
         };
         // What the element gives as the file holds it is the file's own (its own document read
         // back, a course shortened since): only what changes the row is held to the rules.
@@ -658,7 +623,7 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                                  "imported.")
                       .arg(competition->value.toString(), CompetitionName(objDatabase, false)));
         const CDataObjectPtr resultFields = objDatabase.CreateDataObject(QStringLiteral("doResult"));
-        const bool directTask = IsDirectTask(db, taskKey);
+        const bool directTask = ResultRules::IsScoredDirectly(objDatabase, taskKey);
         const QHash<int32_t, const XMLNode*> names = NamesOfPilots(document, task, source);
         std::vector<PilotResult> results;
         for (int index : pilots.children) {

@@ -457,6 +457,63 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
     }
 }
 
+// A result row of the document is held to the rules a typed result is held to, judged by the
+// task and its course as the whole document leaves them, and refused with the pilot, the field
+// and the rule before the file changes. Only what the document changes in a row is judged: the
+// file's own export of a scored competition reads back whole, a result the rules would now
+// refuse with it.
+TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
+{
+    Fill(*m_db); // race 101 over turnpoints 1 (SS) and 2 (ES, the goal); scored results 121 (81, GOAL), 122 (82, NYP)
+    const QString file = FilePath("target.mdb");
+    const struct {
+        const char* what;
+        QByteArray body;
+        const char* refusal; // nothing: taken
+    } cases[] = {
+        {"goal without the time at the end of the speed section", R"(<tblResult resPk="121" resESTime=""/>)",
+         "The result of Anna Müller (number 7) (the element 'tblResult' with key '121', line 1) cannot be imported: "
+         "its field 'resESTime' holds no value, but a pilot who reached the end of the speed section needs the time "
+         "he reached it; none or 00:00:00 is no time."},
+        {"landed out at the goal", R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="2"/>)",
+         "The result of Bob O'Neill (the element 'tblResult' with key '122', line 1) cannot be imported: its field "
+         "'resTurnpointsReached' holds '2', but no turnpoint of the course the status 'LO' can reach (1)."},
+        {"a status the form has not", R"(<tblResult resPk="122" resStatus="WON"/>)",
+         "its field 'resStatus' holds 'WON', but the status is none of NYP, ABS, DNF, LO, GOAL."},
+        {"the end of the speed section reached without its time, in a result the document adds",
+         R"(<tblPilot pilPk="83" pilLastName="Rey"/><tblResult resPk="123" pilPk="83" tasPk="101" resStatus="GOAL"/>)",
+         "The result of Rey (the element 'tblResult' with key '123', line 1) cannot be imported: its field "
+         "'resESTime' holds no value"},
+        {"landed out at a turnpoint the document's own course brings",
+         R"(<tblTaskTurnpoint ttpPk="133" tasPk="101" trnPk="41" ttpNr="3"/>)"
+         R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="2" resESTime="15:00:00"/>)",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Document(c.body);
+        if (c.refusal) {
+            ExpectRefusedUnchanged(*m_db, file, [&] { m_db->ImportDBFromXML(path, nullptr); }, enumErrorImportXML,
+                                   QString::fromUtf8(c.refusal));
+            continue;
+        }
+        m_db->ImportDBFromXML(path, nullptr);
+        EXPECT_EQ(Rows(*m_db, "tblResult", {"resPk", "resStatus", "resTurnpointsReached"}),
+                  std::vector<Row>({{Variant(121), Variant("GOAL"), Variant(2)},
+                                    {Variant(122), Variant("LO"), Variant(2)}}));
+    }
+
+    // The file holds a pilot at the end of the speed section without his time; its export
+    // names him so, and reads back without a word.
+    Exec(*m_db, "UPDATE tblResult SET resESTime = NULL WHERE resPk = 121");
+    const QString exported = FilePath("own.xml");
+    m_db->ExportDB(exported, enumDB4, enumExportXML, nullptr);
+    const QString before = TableDump(*m_db);
+    m_db->ImportDBFromXML(exported, nullptr);
+    EXPECT_EQ(TableDump(*m_db), before);
+    EXPECT_TRUE(Value(*m_db, "SELECT resESTime FROM tblResult WHERE resPk = 121").IsNull());
+}
+
 // The pilot and turnpoint imports read into a file with keys of its own: each origin a record
 // refers to is found by nation code and region (or its short form), or added once; the
 // document's keys for nations and origins mean nothing here. The file's keys 2 and 3 are taken

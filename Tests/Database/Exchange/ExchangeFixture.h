@@ -246,7 +246,7 @@ protected:
             "resPositionLongitudeSecond, resPositionMapZone, geoPk, resSSTime, resESTime, resEstimated, "
             "resPenaltyValue, resPenaltyType, resComment, resTime, resSpeed, resDistance, resReachedES, "
             "resScore, resPlace) VALUES "
-            "(121, 81, 101, 'GOAL', 3, 'GEO', 46.5, 'N', 46, 30, 0, 8.25, 'E', 8, 15, 0, 32, 243, ?1, ?2, -1, 5.5, "
+            "(121, 81, 101, 'GOAL', 2, 'GEO', 46.5, 'N', 46, 30, 0, 8.25, 'E', 8, 15, 0, 32, 243, ?1, ?2, -1, 5.5, "
             "1, 'früh gelandet', ?3, 38.75, 87.25, -1, 1000, 1), "
             "(122, 82, 101, 'NYP', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
             "NULL, NULL, NULL, 0, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL)",

@@ -57,7 +57,7 @@ protected:
 // whose results they are follows them.
 const QByteArray kResultDocument
     = R"(<VEXALTaskResult><Task ID="101" Competition="Swiss Open 2024"><Pilots>)"
-      R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="3" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
+      R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="2" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
       R"(PositionLatitudeDirection="N" PositionLongitudeDecimal="8.25" PositionLongitudeDirection="E" )"
       R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
       R"(Comment="frueh gelandet"/>)"
