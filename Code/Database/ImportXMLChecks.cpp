@@ -247,8 +247,16 @@ void CheckResults(const Dao::Database& db, const XMLDocument& document)
     }
 }
 
-QHash<int32_t, CDataObjectPtr> ResultsBefore(CDatabase& database, const XMLDocument& document)
+std::optional<QHash<int32_t, CDataObjectPtr>> ResultsBefore(CDatabase& database, const XMLDocument& document)
 {
+    {
+        Dao::Recordset any = database.DatabaseObject().OpenRecordset(QStringLiteral("SELECT 1 FROM tblResult LIMIT 1"),
+                                                                     Dao::dbOpenSnapshot);
+        const bool none = any.EOF_();
+        any.Close();
+        if (none)
+            return std::nullopt;
+    }
     QHash<int32_t, CDataObjectPtr> held;
     QSet<int32_t> keys;
     for (int index : document.ElementsByTagName(QStringLiteral("tblResult")))
@@ -268,11 +276,12 @@ QHash<int32_t, CDataObjectPtr> ResultsBefore(CDatabase& database, const XMLDocum
 }
 
 void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
-                         const QHash<int32_t, CDataObjectPtr>& before)
+                         const std::optional<QHash<int32_t, CDataObjectPtr>>& resultsBefore)
 {
     const std::vector<int>& rows = document.ElementsByTagName(QStringLiteral("tblResult"));
-    if (rows.empty())
+    if (rows.empty() || !resultsBefore)
         return;
+    const QHash<int32_t, CDataObjectPtr>& before = *resultsBefore;
     // A row the document adds starts as a new result does, so that a pilot's empty result of
     // the file's own export is taken as it stands.
     const CDataObjectPtr blank = database.CreateDataObject(QStringLiteral("doResult"));

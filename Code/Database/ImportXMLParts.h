@@ -58,8 +58,12 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
 void CheckResults(const Dao::Database& db, const XMLDocument& document);
 
 // The document's results as the file holds them before the import, by key: what the document
-// changes in them is what is held to the rules of a result.
-QHash<int32_t, CDataObjectPtr> ResultsBefore(CDatabase& database, const XMLDocument& document);
+// changes in them is what is held to the rules of a result. None at all when the file holds no
+// result yet: a new file filled from a document (the conversion of an older file, a competition
+// made anew from its export) takes the results as the competition held and scored them, since
+// refusing one stale row there (a pilot in goal of a course shortened since) would refuse the
+// whole competition.
+std::optional<QHash<int32_t, CDataObjectPtr>> ResultsBefore(CDatabase& database, const XMLDocument& document);
 
 // Every result row of the document as the import has written it, inside the import's transaction
 // and before it is committed, so that the tasks and courses the document brings along are those
@@ -68,7 +72,7 @@ QHash<int32_t, CDataObjectPtr> ResultsBefore(CDatabase& database, const XMLDocum
 // the pilot, the field and the rule. A result the document leaves as the file holds it is the
 // file's own, however its task has changed since.
 void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
-                         const QHash<int32_t, CDataObjectPtr>& before);
+                         const std::optional<QHash<int32_t, CDataObjectPtr>>& before);
 
 // The document's key of a row and the file's key it was taken under, by table.
 using KeyMap = QHash<int32_t, int32_t>;

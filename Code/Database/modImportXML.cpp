@@ -298,8 +298,8 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
         AsUpdateStep([&] { CheckResults(db, document); });
 
     // What the results held before the import, to tell what the document changes in them.
-    const QHash<int32_t, CDataObjectPtr> resultsBefore
-        = kind == ImportKind::Database ? ResultsBefore(objDatabase, document) : QHash<int32_t, CDataObjectPtr>();
+    const std::optional<QHash<int32_t, CDataObjectPtr>> resultsBefore
+        = kind == ImportKind::Database ? ResultsBefore(objDatabase, document) : std::nullopt;
 
     const bool fillResults = kind != ImportKind::Turnpoints && objDatabase.FileType() == enumFileCompetition;
     // One transaction: a failure part-way leaves the file as it was, so the mended document can

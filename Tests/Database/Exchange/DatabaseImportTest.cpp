@@ -512,6 +512,14 @@ TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
     m_db->ImportDBFromXML(exported, nullptr);
     EXPECT_EQ(TableDump(*m_db), before);
     EXPECT_TRUE(Value(*m_db, "SELECT resESTime FROM tblResult WHERE resPk = 121").IsNull());
+
+    // A new file made from that export (a competition restored, an older file converted) takes
+    // the results as the competition held and scored them: one stale row refuses nothing.
+    auto restored = NewFile("restored.mdb");
+    restored->ImportDBFromXML(exported, nullptr);
+    EXPECT_TRUE(Value(*restored, "SELECT resESTime FROM tblResult WHERE resPk = 121").IsNull());
+    EXPECT_EQ(Rows(*restored, "tblResult", {"resPk", "resStatus"}),
+              std::vector<Row>({{Variant(121), Variant("GOAL")}, {Variant(122), Variant("NYP")}}));
 }
 
 // The pilot and turnpoint imports read into a file with keys of its own: each origin a record
