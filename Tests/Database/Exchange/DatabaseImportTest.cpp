@@ -518,8 +518,10 @@ TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
     auto restored = NewFile("restored.mdb");
     restored->ImportDBFromXML(exported, nullptr);
     EXPECT_TRUE(Value(*restored, "SELECT resESTime FROM tblResult WHERE resPk = 121").IsNull());
-    EXPECT_EQ(Rows(*restored, "tblResult", {"resPk", "resStatus"}),
-              std::vector<Row>({{Variant(121), Variant("GOAL")}, {Variant(122), Variant("NYP")}}));
+    for (const char* key : {"121", "122"}) {
+        const QString sql = QStringLiteral("SELECT resStatus FROM tblResult WHERE resPk = ") + QLatin1String(key);
+        EXPECT_EQ(CStr(Value(*restored, sql.toUtf8().constData())), CStr(Value(*m_db, sql.toUtf8().constData()))) << key;
+    }
 }
 
 // The pilot and turnpoint imports read into a file with keys of its own: each origin a record

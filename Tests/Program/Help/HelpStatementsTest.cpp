@@ -508,6 +508,8 @@ const CountStatement kCounts[] = {
                             TableCounts("MessageImportCountGliders", 0, 0, 0, 0),
                             TableCounts("MessageImportCountManufacturers", 0, 0, 0, 0),
                             TableCounts("MessageImportCountTurnpoints", 1, 0, 0, 0),
+                            TableCounts("MessageImportCountOrigins", 0, 0, 0, 0),
+                            Said("MessageImportCountNations", {0}),
                             Said("MessageImportAddedPilots", {QStringLiteral("Anna Berger, Carl Dorn")})}
              .join(QLatin1Char(' '));
      }},
@@ -516,7 +518,9 @@ const CountStatement kCounts[] = {
          return QStringList{TableCounts("MessageImportCountPilots", 0, 0, 2, 0),
                             TableCounts("MessageImportCountGliders", 0, 0, 0, 0),
                             TableCounts("MessageImportCountManufacturers", 0, 0, 0, 0),
-                            TableCounts("MessageImportCountTurnpoints", 0, 0, 1, 0)}
+                            TableCounts("MessageImportCountTurnpoints", 0, 0, 1, 0),
+                            TableCounts("MessageImportCountOrigins", 0, 0, 0, 0),
+                            Said("MessageImportCountNations", {0})}
              .join(QLatin1Char(' '));
      }},
     {"xmlexchange.html", "says at the end how many it replaced and which pilots of the document it left out because the file holds no result of them in that task",
