@@ -1,7 +1,7 @@
 #include "ResultOrder.h"
+#include "SearchIndex.h"
 
 #include <Automation/Error.h>
-#include <Automation/SafeFile.h>
 #include <Automation/Variant.h>
 #include <Dao/Database.h>
 #include <Dao/Recordset.h>
@@ -27,8 +27,7 @@ void MendResultOrder(const Dao::Database& db, const QString& path)
     // A query of the director's own, or one mended already, is left as it is.
     if (!sql.contains(kOlderOrder))
         return;
-    // The system lets root write a file whose mode forbids it; the director protected it all the same.
-    if (!db.LockOwner().isEmpty() || Automation::WriteProtected(Automation::FileBehindLinks(path)))
+    if (!SearchIndex::MayUpgradeAtOpen(db, path))
         return;
     try {
         Dao::Transaction transaction(db);

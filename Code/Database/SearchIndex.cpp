@@ -172,6 +172,11 @@ bool IsKeyed(QStringView table, const QString& column)
     return false;
 }
 
+bool MayUpgradeAtOpen(const Dao::Database& db, const QString& path)
+{
+    return db.LockOwner().isEmpty() && !Automation::WriteProtected(Automation::FileBehindLinks(path));
+}
+
 void AddSearchIndexes(const Dao::Database& db, const QString& path)
 {
     QHash<QString, QString> held; // the statement of each index, by its name in small letters
@@ -193,8 +198,7 @@ void AddSearchIndexes(const Dao::Database& db, const QString& path)
     // A file that has them all, as most do, is not examined on the disk at every open.
     if (statements.isEmpty())
         return;
-    // The system lets root write a file whose mode forbids it; the director protected it all the same.
-    if (!db.LockOwner().isEmpty() || Automation::WriteProtected(Automation::FileBehindLinks(path)))
+    if (!MayUpgradeAtOpen(db, path))
         return;
     try {
         Dao::Transaction transaction(db);

@@ -35,6 +35,11 @@ QString Condition(const QString& column, const Automation::Variant& value);
 // True when the column of the table is a text that a search index keys.
 bool IsKeyed(QStringView table, const QString& column);
 
+// Whether an open may bring the file up to this version (its search indexes, its stored
+// queries): not when another copy holds it, nor when it is write-protected. The system lets root
+// write a file whose mode forbids it; the director protected it all the same.
+bool MayUpgradeAtOpen(const Dao::Database& db, const QString& path);
+
 // Adds the search indexes the file lacks and replaces those made otherwise. A file this copy may
 // not write (another copy holds it, or it is write-protected) is searched without them, as before:
 // an index is never worth refusing a file for.
