@@ -87,15 +87,7 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
                              .KeyOf());
     }
     // An origin whose nation code is unknown leaves the pilot without origin.
-    Variant origin = Variant::Null();
-    if (!IsBlank(dobj.Fields("natCode3")->Value()) || !IsBlank(dobj.Fields("natPk")->Value())) {
-        CDataObjectPtr dobjOrigin = m_objCDatabase->CreateDataObject(QStringLiteral("doOrigin"));
-        dobjOrigin->FillFieldsFrom(dobj);
-        const HandlerResult found = m_objCDatabase->Handler(QStringLiteral("COrigin"))
-                                        .Update(enumUpdateNew, *dobjOrigin, enumOverwriteReturnPk);
-        if (found.IsKey())
-            origin = Variant(found.KeyOf());
-    }
+    const Variant origin = ResolveOrigin(*m_objCDatabase, dobj);
     std::array<Variant, 4> slotValues;
     for (int slot = 1; slot <= 4; ++slot)
         slotValues[slot - 1] = ResolveAttributeValue(dobj, slot);

@@ -30,15 +30,7 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     const Variant own = dobj.Item(1)->Value();
 
     // An origin whose nation code is unknown leaves the turnpoint without origin.
-    Variant origin = Variant::Null();
-    if (!IsBlank(dobj.Fields("natCode3")->Value()) || !IsBlank(dobj.Fields("natPk")->Value())) {
-        CDataObjectPtr dobjOrigin = m_objCDatabase->CreateDataObject(QStringLiteral("doOrigin"));
-        dobjOrigin->FillFieldsFrom(dobj);
-        const HandlerResult found = m_objCDatabase->Handler(QStringLiteral("COrigin"))
-                                        .Update(enumUpdateNew, *dobjOrigin, enumOverwriteReturnPk);
-        if (found.IsKey())
-            origin = Variant(found.KeyOf());
-    }
+    const Variant origin = ResolveOrigin(*m_objCDatabase, dobj);
 
     const Variant duplicate = NaturalKey::FindSame(db, u"tblTurnpoint", QStringLiteral("trnPk"),
                                                    {dobj.Fields("trnName")->Value(), origin,

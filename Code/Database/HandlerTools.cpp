@@ -83,6 +83,20 @@ void MarkOverwritten(CDatabase& database, const QString& table, const QString& k
         database.MarkTasksFedBy(table, {CLng(target.key)});
 }
 
+Automation::Variant ResolveOrigin(CDatabase& database, const CDataObject& dobj)
+{
+    // A region without a nation is an origin all the same: leaving it out would move the
+    // record out of its region on every save, paste or take-over.
+    if (IsBlank(dobj.Fields("natCode3")->Value()) && IsBlank(dobj.Fields("natPk")->Value())
+        && IsBlank(dobj.Fields("oriRegion")->Value()))
+        return Automation::Variant::Null();
+    CDataObjectPtr origin = database.CreateDataObject(QStringLiteral("doOrigin"));
+    origin->FillFieldsFrom(dobj);
+    const HandlerResult found =
+        database.Handler(QStringLiteral("COrigin")).Update(enumUpdateNew, *origin, enumOverwriteReturnPk);
+    return found.IsKey() ? Automation::Variant(found.KeyOf()) : Automation::Variant::Null();
+}
+
 HandlerResult SaveRow(Dao::Recordset& rs)
 {
     rs.Update();

@@ -70,6 +70,12 @@ void MarkOverwritten(CDatabase& database, const QString& table, const QString& k
 // Saves the row being written, closes the recordset and answers the row's key (its first column).
 HandlerResult SaveRow(Dao::Recordset& rs);
 
+// The origin a pilot or turnpoint record names, found or added through the origin handler: by
+// its nation (key or three-letter code) and region, or by the region alone, as the origin of no
+// nation that the waypoint import gives its turnpoints; Null when the record names none or its
+// nation code is unknown.
+Automation::Variant ResolveOrigin(CDatabase& database, const CDataObject& dobj);
+
 // A competition's pilot holds the value of each of the competition's four attributes in a slot
 // as well as in his attribute rows: the slots of the pilots follow their rows, and a slot whose
 // attribute a pilot holds no value of stays. The tasks of a pilot whose slot changed are marked

@@ -1,9 +1,12 @@
 // Waypoint files as OziExplorer writes them: four header lines (line 2 the map datum), then one
 // waypoint a line, fields separated by "," and padded with blanks, lines ended by CR LF, names
 // in the Windows code page. Turnpoints are written straight into the table, not through the
-// turnpoint record. A waypoint's name is also its ID, and an ID names one turnpoint of the file:
-// a waypoint whose name or ID the table holds is that turnpoint, overwritten once the user has
-// agreed, never a second row.
+// turnpoint record, but a line is the turnpoint the turnpoint record calls the same as the row
+// the line writes: its name, also its ID, in the region and position type of the file's datum.
+// An ID names one turnpoint of the file, so the turnpoint holding it is the waypoint's, in
+// whatever region it lies. That turnpoint is overwritten once the user has agreed, never
+// doubled; a place of that name elsewhere is another place and stays as it is. Two lines of one
+// turnpoint refuse the file, so that no line decides silently over another.
 //
 // The whole file is read and every waypoint's values checked before the one question is asked,
 // so that the question names every turnpoint whose values the file would change and a file that
@@ -29,10 +32,12 @@
 #include <Automation/TextCodec.h>
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -152,10 +157,19 @@ std::pair<QString, QString> IDAndName(const Dao::Database& db, const Variant& ke
     return text;
 }
 
+// The turnpoint as a refusal names it: its ID and name, and the region it lies in.
 QString TurnpointText(const Dao::Database& db, const Variant& key)
 {
     const auto [id, name] = IDAndName(db, key);
-    return QStringLiteral("%1 %2").arg(id, name).trimmed();
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT TRIM(IFNULL(n.natCode3, '') || ' ' || IFNULL(o.oriRegion, '')) FROM tblTurnpoint t "
+                       "LEFT JOIN tblOrigin o ON o.oriPk = t.oriPk LEFT JOIN tblNation n ON n.natPk = o.natPk "
+                       "WHERE t.trnPk = ?1"),
+        Dao::dbOpenSnapshot, {key});
+    const QString region = rs.EOF_() ? QString() : CStr(rs.Fields(0).Value());
+    rs.Close();
+    const QString text = QStringLiteral("'%1'").arg(QStringLiteral("%1 %2").arg(id, name).trimmed());
+    return region.isEmpty() ? text + QStringLiteral(" (no region)") : QStringLiteral("%1 (%2)").arg(text, region);
 }
 
 // The turnpoint as the director knows it: its name, and its ID where that says something more.
@@ -169,46 +183,104 @@ QString TurnpointName(const Dao::Database& db, const Variant& key)
     return QStringLiteral("%1 (%2)").arg(name, id);
 }
 
-// The key of the turnpoint the waypoint stands for: the one holding its name as ID, else the
-// first of its name; Null when there is none. A waypoint named like one turnpoint whose name
-// another turnpoint holds as ID cannot be stored without breaking one of the two, so the file is
-// refused. The name is bound, never spliced into a criterion.
-Variant ExistingTurnpoint(const Dao::Database& db, const QString& name)
+// The origin and the position type a line of the file writes, by the file's datum: the
+// waypoint import's region and "GEO" for WGS 84, "UTM" for a grid file. What a line does not
+// write is Null in a new row and stays as stored in a turnpoint it overwrites.
+struct LineKey {
+    Variant origin = Variant::Null();
+    bool writesOrigin = false;
+    Variant type = Variant::Null();
+    bool writesType = false;
+};
+
+LineKey KeyOfDatum(const QString& datum)
 {
-    Variant byName = Variant::Null(), byID = Variant::Null();
-    // The search keys narrow the search through the indexes; the fold compares the rows found,
-    // as every other way into the file does: "Kuehboden" is the turnpoint "Kühboden".
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT trnPk, trnName, trnID FROM tblTurnpoint WHERE %1 OR %2 ORDER BY trnPk")
-            .arg(SearchIndex::Condition(QStringLiteral("trnName"), Variant(name)),
-                 SearchIndex::Condition(QStringLiteral("trnID"), Variant(name))),
-        Dao::dbOpenSnapshot);
-    const QString wanted = NaturalKey::FoldedText(name);
-    for (; !rs.EOF_() && !wanted.isEmpty(); rs.MoveNext()) {
-        // A turnpoint without a name or an ID matches no waypoint by it.
-        if (byName.IsNull() && NaturalKey::Folded(rs.Fields(1).Value()) == wanted)
-            byName = rs.Fields(0).Value();
-        if (byID.IsNull() && NaturalKey::Folded(rs.Fields(2).Value()) == wanted)
-            byID = rs.Fields(0).Value();
-    }
-    rs.Close();
-    if (!byName.IsNull() && !byID.IsNull() && CLng(byName) != CLng(byID))
-        Raise(enumErrorTurnpointIDExists, Source(),
-              QStringLiteral("The waypoint '%1' is named like the turnpoint '%2', but the turnpoint '%3' holds it "
-                             "as its ID.")
-                  .arg(name, TurnpointText(db, byName), TurnpointText(db, byID)));
-    return byID.IsNull() ? byName : byID;
+    if (datum == QLatin1String("WGS 84"))
+        return {Variant(kOriginWaypointImport), true, Variant("GEO"), true};
+    if (datum == QLatin1String("UTM"))
+        return {Variant::Null(), false, Variant("UTM"), true};
+    return {};
 }
 
-// Whether the line would change the stored turnpoint of the key: its row written from the line
-// and not saved differs from the row as it stands.
-bool WouldChange(Dao::Recordset& rs, const QString& datum, const Variant& key, const WaypointLine& waypoint)
+// The turnpoint a waypoint stands for, and the region it keeps.
+struct Found {
+    Variant key = Variant::Null(); // Null: a new turnpoint
+    // The turnpoint's own region where the line would write another: a turnpoint found by its ID
+    // stays where it lies.
+    std::optional<Variant> region;
+};
+
+Variant Column(const Dao::Database& db, const char* column, const Variant& key)
 {
-    rs.FindFirst(modTools::SQLConditionNumber(QStringLiteral("trnPk"), key));
+    return FirstKey(db, QStringLiteral("SELECT %1 FROM tblTurnpoint WHERE trnPk = ?1").arg(QLatin1String(column)),
+                    {key});
+}
+
+// The turnpoint the waypoint stands for. A waypoint's name is also its ID, and an ID names one
+// turnpoint of the file: the turnpoint holding it is the waypoint's, in whatever region it lies.
+// Otherwise the line is the turnpoint the turnpoint record calls the same as the row the line
+// writes (its name and ID, in the region and position type of the file's datum), or failing that
+// the one turnpoint of that region whose name folds like the waypoint's, its ID changed since;
+// a place of that name in another region is another place, and is left alone. Whatever leaves
+// the line two turnpoints, or would make the turnpoint written the same as another, refuses the
+// file, since any choice would move one place onto another's position or leave two turnpoints
+// the forms cannot save. The name is bound, never spliced into a criterion.
+Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const LineKey& line)
+{
+    const Variant text(name);
+    const QString table = QStringLiteral("tblTurnpoint"), keyName = QStringLiteral("trnPk");
+    const Variant holder = NaturalKey::HolderOf(db, table, keyName, QStringLiteral("trnID"), text, Variant::Null());
+    const QList<Variant> key{text, line.origin, line.type, text};
+    Variant named = NaturalKey::FindSame(db, table, keyName, key, Variant::Null());
+    if (named.IsNull() && !NaturalKey::FoldedText(name).isEmpty()) {
+        const QList<Variant> anyID{text, line.origin, line.type, Variant::Null()};
+        named = NaturalKey::FindSame(db, table, keyName, anyID, Variant::Null());
+        if (!named.IsNull() && holder.IsNull())
+            if (const Variant second = NaturalKey::FindSame(db, table, keyName, anyID, named); !second.IsNull())
+                Raise(enumErrorRecordsetExists, Source(),
+                      QStringLiteral("The waypoint '%1' names both the turnpoint %2 and the turnpoint %3.")
+                          .arg(name, TurnpointText(db, named), TurnpointText(db, second)));
+    }
+    if (!named.IsNull() && !holder.IsNull() && CLng(named) != CLng(holder))
+        Raise(enumErrorTurnpointIDExists, Source(),
+              QStringLiteral("The waypoint '%1' is named like the turnpoint %2, but the turnpoint %3 holds it as its ID.")
+                  .arg(name, TurnpointText(db, named), TurnpointText(db, holder)));
+    Found found;
+    found.key = holder.IsNull() ? named : holder;
+    if (found.key.IsNull())
+        return found;
+    // The row as the line leaves it must be no second record of another turnpoint.
+    const Variant region = Column(db, "oriPk", found.key);
+    if (line.writesOrigin && !modTools::IsEqualVariant(region, line.origin) && !holder.IsNull())
+        found.region = region;
+    const Variant origin = line.writesOrigin && !found.region ? line.origin : region;
+    const Variant type = line.writesType ? line.type : Column(db, "trnPositionType", found.key);
+    if (const Variant other = NaturalKey::FindSame(db, table, keyName, {text, origin, type, text}, found.key);
+        !other.IsNull())
+        Raise(enumErrorRecordsetExists, Source(),
+              QStringLiteral("The waypoint '%1' would make the turnpoint %2 the same as the turnpoint %3.")
+                  .arg(name, TurnpointText(db, found.key), TurnpointText(db, other)));
+    return found;
+}
+
+// Fills the row from the line, as WriteWaypointToTurnpoint does, and puts back the region of a
+// turnpoint that keeps its own.
+void FillRow(Dao::Recordset& rs, const QString& datum, const WaypointLine& waypoint, const Found& found)
+{
+    WriteWaypointToTurnpoint(rs, datum, waypoint);
+    if (found.region)
+        Set(rs, "oriPk", *found.region);
+}
+
+// Whether the line would change the stored turnpoint: its row written from the line and not
+// saved differs from the row as it stands.
+bool WouldChange(Dao::Recordset& rs, const QString& datum, const Found& found, const WaypointLine& waypoint)
+{
+    rs.FindFirst(modTools::SQLConditionNumber(QStringLiteral("trnPk"), found.key));
     const QList<Variant> before = RowValues(rs);
     rs.Edit();
     try {
-        WriteWaypointToTurnpoint(rs, datum, waypoint);
+        FillRow(rs, datum, waypoint, found);
     } catch (...) {
         rs.CancelUpdate();
         throw;
@@ -339,14 +411,18 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
     struct Waypoint {
         qsizetype line;
         WaypointLine fields;
-        Variant turnpoint; // the turnpoint of the table it stands for, or Null
+        Found turnpoint; // the turnpoint of the table it stands for
     };
     const auto at = [&](qsizetype i) {
         return QStringLiteral("Line %1 of the waypoint file '%2'").arg(i + 1).arg(strPath);
     };
+    const LineKey lineKey = KeyOfDatum(datum);
     std::vector<Waypoint> waypoints;
     QSet<int32_t> named;
     QStringList names;
+    // The first line naming each turnpoint (its index and name): a stored one by its key, a new
+    // one by its folded name.
+    QHash<QString, std::pair<qsizetype, QString>> lineOf;
     for (qsizetype i = 4; i < lines.size(); ++i) {
         // A blank line carries no waypoint: files of other programs end with one or part their
         // groups of waypoints by them, and refusing them would refuse a sound file.
@@ -355,8 +431,8 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
         try {
             modImportFile::CheckRecordCharacters(lines[i], QStringLiteral("line"), QStringLiteral("The waypoint"),
                                                  errInvalidProcedureCall, Source());
-            Waypoint waypoint{i, SplitLine(lines[i]), Variant::Null()};
-            waypoint.turnpoint = ExistingTurnpoint(db, waypoint.fields.fields[1]);
+            Waypoint waypoint{i, SplitLine(lines[i]), {}};
+            waypoint.turnpoint = ExistingTurnpoint(db, waypoint.fields.fields[1], lineKey);
             // Every value is put into a row that is never saved, so that a value the table
             // refuses is met here.
             rs.AddNew();
@@ -369,15 +445,28 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
             rs.CancelUpdate();
             // Only a turnpoint the line would change is asked about: one it gives as it stands
             // is neither replaced nor kept.
-            if (!waypoint.turnpoint.IsNull() && !named.contains(CLng(waypoint.turnpoint))
-                && WouldChange(rs, datum, waypoint.turnpoint, waypoint.fields)) {
-                named.insert(CLng(waypoint.turnpoint));
-                names << TurnpointName(db, waypoint.turnpoint);
+            const Variant& key = waypoint.turnpoint.key;
+            if (!key.IsNull() && !named.contains(CLng(key)) && WouldChange(rs, datum, waypoint.turnpoint, waypoint.fields)) {
+                named.insert(CLng(key));
+                names << TurnpointName(db, key);
             }
             waypoints.push_back(std::move(waypoint));
         } catch (...) {
             modImportFile::RaiseAt(at(i));
         }
+        // Two lines of one turnpoint: whichever were written last would win without a word.
+        const Waypoint& waypoint = waypoints.back();
+        const QString& name = waypoint.fields.fields[1];
+        const Variant& key = waypoint.turnpoint.key;
+        const QString target = key.IsNull() ? QStringLiteral("new ") + NaturalKey::FoldedText(name)
+                                            : QStringLiteral("stored %1").arg(CLng(key));
+        if (const auto first = lineOf.constFind(target); first != lineOf.constEnd())
+            Raise(enumErrorRecordsetExists, Source(),
+                  QStringLiteral("Lines %1 and %2 of the waypoint file '%3' name one turnpoint: '%4' and '%5'.")
+                      .arg(first->first + 1)
+                      .arg(i + 1)
+                      .arg(strPath, first->second, name));
+        lineOf.insert(target, {i, name});
     }
 
     WaypointImport done;
@@ -391,12 +480,10 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
     Dao::Transaction transaction(db);
     QSet<int32_t> changed; // the turnpoints the file held that a line changed
     for (const Waypoint& waypoint : waypoints) {
-        if (!waypoint.turnpoint.IsNull() && answer == Overwrite::Keep)
+        const Variant& key = waypoint.turnpoint.key;
+        if (!key.IsNull() && answer == Overwrite::Keep)
             continue;
         try {
-            // A name the file holds twice: its later lines are the turnpoint its first one added.
-            const Variant key = waypoint.turnpoint.IsNull() ? ExistingTurnpoint(db, waypoint.fields.fields[1])
-                                                            : waypoint.turnpoint;
             QList<Variant> before;
             if (key.IsNull()) {
                 rs.AddNew();
@@ -407,7 +494,7 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
                 rs.Edit();
             }
             try {
-                WriteWaypointToTurnpoint(rs, datum, waypoint.fields);
+                FillRow(rs, datum, waypoint.fields, waypoint.turnpoint);
                 // A turnpoint the line gives as it stands is left alone: its courses keep their scores.
                 if (!key.IsNull() && RowValues(rs) == before) {
                     rs.CancelUpdate();

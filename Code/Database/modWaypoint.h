@@ -1,6 +1,6 @@
-// The import of OziExplorer waypoint files into the turnpoint table: a waypoint whose name the
-// table holds neither as a name nor as an ID becomes a new turnpoint; one it holds overwrites
-// that turnpoint once the user has agreed, in one question for the whole file.
+// The import of OziExplorer waypoint files into the turnpoint table: a waypoint that is no
+// turnpoint of the file's region and position type becomes a new turnpoint; one that is
+// overwrites that turnpoint once the user has agreed, in one question for the whole file.
 #pragma once
 
 #include <Automation/UserInterface.h>

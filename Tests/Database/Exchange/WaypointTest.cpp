@@ -169,18 +169,16 @@ TEST_F(Waypoints, ExistingWaypointsAreOverwrittenAfterOneQuestion)
     EXPECT_EQ(std::tuple(done.added, done.replaced, done.kept, done.canceled), std::tuple(0, 5, 0, false));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), before);
     EXPECT_EQ(CLng(Value(*m_db, "SELECT MAX(trnPositionAltitude) FROM tblTurnpoint")), 2200);
-    // The name is found whatever its letter case; a name twice in one file is one turnpoint.
+    // The name is found whatever its letter case.
     m_box.asked.clear();
     m_box.answers = {modWaypoint::Overwrite::Replace};
-    const modWaypoint::WaypointImport twice =
-        Import(File("   1,FIESCH, 46.6, 8.3\r\n   2,New, 1.5, 2.5\r\n   3,new, 1.25, 2.5\r\n"));
+    const modWaypoint::WaypointImport again = Import(File("   1,FIESCH, 46.6, 8.3\r\n   2,New, 1.5, 2.5\r\n"));
     EXPECT_EQ(m_box.asked, QList<QStringList>({{"Fiesch"}}));
-    EXPECT_EQ(std::tuple(twice.added, twice.replaced, twice.kept), std::tuple(1, 1, 0));
+    EXPECT_EQ(std::tuple(again.added, again.replaced, again.kept), std::tuple(1, 1, 0));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), before + 1);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 1")), 46.6);
     // The turnpoint found keeps its name as the file spells it.
     EXPECT_EQ(CStr(Value(*m_db, "SELECT trnName FROM tblTurnpoint WHERE trnPk = 1")), "Fiesch");
-    EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnName = 'new'")), 1.25);
 }
 
 // The question, the counts and the names are of the turnpoints whose values the file would
@@ -219,8 +217,9 @@ TEST_F(Waypoints, OnlyTurnpointsTheFileWouldChangeAreAskedAboutAndCounted)
 // their next list and named, since their distance and scores have changed.
 TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
 {
-    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES (7, 'Fiesch', NULL, 'GEO'), "
-                "(8, NULL, 'Kuehboden', 'GEO'), (9, 'Elsewhere', 'E1', 'GEO')");
+    // Fiesch in the waypoint import's region, Kuehboden in none: it is found by its ID.
+    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, oriPk) VALUES "
+                "(7, 'Fiesch', NULL, 'GEO', 1), (8, NULL, 'Kuehboden', 'GEO', NULL), (9, 'Elsewhere', 'E1', 'GEO', 1)");
     Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName, tasNeedsComputing) VALUES (1, 'Fiesch', 0), (2, 'Kuehboden', 0), "
                 "(3, 'Elsewhere', 0)");
     Exec(*m_db, "INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr) VALUES (1, 7, 0), (1, 9, 1), (2, 8, 0), (3, 9, 0)");
@@ -267,28 +266,98 @@ TEST_F(Waypoints, AWaypointIsFoundByTheFoldOfItsName)
     }
 }
 
-// A waypoint's name is also its ID, and a turnpoint holding that ID is the waypoint's turnpoint,
-// whatever its name: the one question, and never a second turnpoint of the ID. A waypoint named
-// like one turnpoint whose name another holds as ID fits neither and refuses the file.
-TEST_F(Waypoints, AWaypointWhoseIDATurnpointHoldsIsThatTurnpoint)
+// A line is the turnpoint the turnpoint record calls the same as the row it writes: its name
+// (also its ID) in the waypoint import's region, as a GEO position; the holder of its ID, in
+// whatever region, which it keeps; or the one turnpoint of the region whose name folds like the
+// line's. A place of that name in another region or of another position type is another place
+// and stays; whatever would leave a line two turnpoints or make two turnpoints one refuses the
+// file, naming both. Afterwards every turnpoint saves again through its form, in its region.
+TEST_F(Waypoints, AWaypointIsTheTurnpointOfItsRegionAndPositionType)
 {
-    Exec(*m_db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES "
-                "(7, 'Startplatz Nord', 'bergneustadt', 'GEO')");
-    m_box.answers = {modWaypoint::Overwrite::Replace};
-    Import(DataFile("Real/waypoints_ozi.wpt"));
-    EXPECT_EQ(m_box.asked, QList<QStringList>({{"Startplatz Nord (bergneustadt)"}}));
-    EXPECT_EQ(Rows(*m_db, "tblTurnpoint WHERE trnID = 'Bergneustadt'", {"trnPk", "trnName", "trnPositionLatitudeDecimal"}),
-              std::vector<Row>({{Variant(7), Variant("Bergneustadt"), Variant(51.05195)}}));
-    EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 5);
-
-    const QString file = FilePath("c.mdb");
-    Exec(*m_db, "UPDATE tblTurnpoint SET trnID = 'RS' WHERE trnName = 'Red Square'");
-    Exec(*m_db, "INSERT INTO tblTurnpoint (trnName, trnID) VALUES ('Kreml', 'Red Square')");
-    m_box.answers = {modWaypoint::Overwrite::Replace};
-    ExpectRefusedUnchanged(*m_db, file, [&] { Import(DataFile("Real/waypoints_ozi.wpt")); },
-                           enumErrorTurnpointIDExists,
-                           "The waypoint 'Red Square' is named like the turnpoint 'RS Red Square', but the turnpoint "
-                           "'Red Square Kreml' holds it as its ID.");
+    // 50: a region of Austria; 1: the waypoint import's region, of no nation.
+    Exec(*m_db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) SELECT 50, natPk, 'Tirol' FROM tblNation "
+                "WHERE natCode3 = 'AUT'");
+    const QByteArray zuercher = "   1,Z\xc3\xbcrcher, 46.5, 8.25\r\n";
+    const struct {
+        const char* what;
+        const char* stored; // rows of tblTurnpoint: trnPk, trnName, trnID, oriPk, trnPositionType
+        QByteArray lines;
+        QByteArray datum;
+        QStringList asked;
+        std::vector<Row> after; // trnPk, trnName, trnID, oriPk, trnPositionType, trnPositionLatitudeDecimal
+        int32_t refused;        // 0: taken
+        const char* message;
+    } cases[] = {
+        {"the name in another region", "(1, 'Zürcher', 'Z1', 50, 'GEO')", zuercher, "WGS 84", {},
+         {{Variant(1), Variant("Zürcher"), Variant("Z1"), Variant(50), Variant("GEO"), Variant::Null()},
+          {Variant(2), Variant("Zürcher"), Variant("Zürcher"), Variant(1), Variant("GEO"), Variant(46.5)}}},
+        {"the name in the region and in another", "(1, 'Zürcher', 'Z1', 50, 'GEO'), (2, 'Zürcher', NULL, 1, 'GEO')",
+         zuercher, "WGS 84", {"Zürcher"},
+         {{Variant(1), Variant("Zürcher"), Variant("Z1"), Variant(50), Variant("GEO"), Variant::Null()},
+          {Variant(2), Variant("Zürcher"), Variant("Zürcher"), Variant(1), Variant("GEO"), Variant(46.5)}}},
+        {"the name as two position types", "(1, 'Zürcher', NULL, 1, 'UTM'), (2, 'Zürcher', NULL, 1, 'GEO')",
+         zuercher, "WGS 84", {"Zürcher"},
+         {{Variant(1), Variant("Zürcher"), Variant::Null(), Variant(1), Variant("UTM"), Variant::Null()},
+          {Variant(2), Variant("Zürcher"), Variant("Zürcher"), Variant(1), Variant("GEO"), Variant(46.5)}}},
+        {"a turnpoint of the region folding like the line, of another ID", "(1, 'ZÜRCHER ', 'Z1', 1, 'GEO')",
+         "   1,Zuercher, 46.5, 8.25\r\n", "WGS 84", {"ZÜRCHER (Z1)"},
+         {{Variant(1), Variant("ZÜRCHER "), Variant("Zuercher"), Variant(1), Variant("GEO"), Variant(46.5)}}},
+        {"a turnpoint of the region renamed since, holding the ID", "(1, 'Zürich Nord', 'zuercher', 1, 'GEO')",
+         zuercher, "WGS 84", {"Zürich Nord (zuercher)"},
+         {{Variant(1), Variant("Zürcher"), Variant("zuercher"), Variant(1), Variant("GEO"), Variant(46.5)}}},
+        {"a grid file: the turnpoint of no region", "(1, 'Grid', 'G', 50, 'UTM'), (2, 'Grid', NULL, NULL, 'UTM')",
+         "   1,Grid, 447125, 5141750, 32, 1100\r\n", "UTM", {"Grid"},
+         {{Variant(1), Variant("Grid"), Variant("G"), Variant(50), Variant("UTM"), Variant::Null()},
+          {Variant(2), Variant("Grid"), Variant("Grid"), Variant::Null(), Variant("UTM"), Variant::Null()}}},
+        {"the ID held in another region, which it keeps", "(1, 'Zürich Nord', 'Zürcher', 50, 'GEO')", zuercher,
+         "WGS 84", {"Zürich Nord (Zürcher)"},
+         {{Variant(1), Variant("Zürcher"), Variant("Zürcher"), Variant(50), Variant("GEO"), Variant(46.5)}}},
+        {"the ID held beside a turnpoint of the name", "(1, 'Zürcher', NULL, 1, 'GEO'), (2, 'Kreml', 'Zürcher', NULL, 'GEO')",
+         zuercher, "WGS 84", {}, {}, enumErrorTurnpointIDExists,
+         "Line 5 of the waypoint file '%1': The waypoint 'Zürcher' is named like the turnpoint 'Zürcher' (Waypoint "
+         "import), but the turnpoint 'Zürcher Kreml' (no region) holds it as its ID."},
+        {"two turnpoints of the region of the name, of other IDs",
+         "(1, 'Zürcher', 'Z1', 1, 'GEO'), (2, 'Zürcher', 'Z2', 1, 'GEO')", zuercher, "WGS 84", {}, {},
+         enumErrorRecordsetExists,
+         "The waypoint 'Zürcher' names both the turnpoint 'Z1 Zürcher' (Waypoint import) and the turnpoint "
+         "'Z2 Zürcher' (Waypoint import)."},
+        {"the holder of the ID renamed onto another turnpoint",
+         "(1, 'Zürich Nord', 'Zürcher', 50, 'GEO'), (2, 'Zürcher', NULL, 50, 'GEO')", zuercher, "WGS 84", {}, {},
+         enumErrorRecordsetExists,
+         "The waypoint 'Zürcher' would make the turnpoint 'Zürcher Zürich Nord' (AUT Tirol) the same as the "
+         "turnpoint 'Zürcher' (AUT Tirol)."},
+        {"two lines of one fold", "(1, 'Zürcher', 'Z1', 50, 'GEO')", zuercher + "   2,ZUERCHER , 46.6, 8.25\r\n",
+         "WGS 84", {}, {}, enumErrorRecordsetExists,
+         "Lines 5 and 6 of the waypoint file '%1' name one turnpoint: 'Zürcher' and 'ZUERCHER'."},
+        {"the name and the ID of one turnpoint on two lines", "(1, 'Zürcher', 'Z1', 1, 'GEO')",
+         zuercher + "   2,z1, 46.6, 8.25\r\n", "WGS 84", {}, {}, enumErrorRecordsetExists,
+         "Lines 5 and 6 of the waypoint file '%1' name one turnpoint: 'Zürcher' and 'z1'."},
+    };
+    const QStringList columns{"trnPk", "trnName", "trnID", "oriPk", "trnPositionType", "trnPositionLatitudeDecimal"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(*m_db, "DELETE FROM tblTurnpoint");
+        Exec(*m_db, QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnName, trnID, oriPk, trnPositionType) VALUES ")
+                        + QString::fromUtf8(c.stored));
+        const QString path = File(c.lines, c.datum);
+        m_box.asked.clear();
+        m_box.answers = {modWaypoint::Overwrite::Replace};
+        if (c.refused) {
+            ExpectRefusedUnchanged(*m_db, FilePath("c.mdb"), [&] { Import(path); }, c.refused,
+                                   QString::fromUtf8(c.message).replace("%1", path));
+            EXPECT_TRUE(m_box.asked.isEmpty());
+            continue;
+        }
+        Import(path);
+        EXPECT_EQ(m_box.asked, c.asked.isEmpty() ? QList<QStringList>() : QList<QStringList>({c.asked}));
+        EXPECT_EQ(Rows(*m_db, "tblTurnpoint", columns), c.after);
+        // The form saves each again, and it stays in its region.
+        for (const Row& row : c.after) {
+            CDataObjectPtr turnpoint = m_db->GetDataObject(QStringLiteral("doTurnpoint"), CLng(row[0]));
+            EXPECT_NO_THROW(m_db->UpdateDataObject(*turnpoint, enumOverwriteRaiseError)) << CLng(row[0]);
+        }
+        EXPECT_EQ(Rows(*m_db, "tblTurnpoint", columns), c.after);
+    }
 }
 
 // Blank lines carry no waypoint and are passed over, the one that ends many files included:

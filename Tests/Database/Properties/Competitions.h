@@ -32,7 +32,7 @@ struct Pilot {
 
 struct Turnpoint {
     std::string name, id;
-    int region = 0; // an index into Regions()
+    int region = 0; // an index into Regions(); -1: the waypoint import's region, of no nation
 };
 
 struct Competition {
@@ -99,6 +99,9 @@ inline const std::vector<std::pair<const char*, const char*>>& Regions()
     return regions;
 }
 
+// The region of no nation in which the waypoint import puts its turnpoints.
+constexpr const char* kWaypointRegion = "Waypoint import";
+
 // Words as competitions spell them; several are one name to the fold.
 inline rc::Gen<std::string> Word()
 {
@@ -146,7 +149,7 @@ inline rc::Gen<Turnpoint> ATurnpoint()
 {
     return rc::gen::build<Turnpoint>(rc::gen::set(&Turnpoint::name, StoredText(Word())),
                                      rc::gen::set(&Turnpoint::id, TurnpointID()),
-                                     rc::gen::set(&Turnpoint::region, rc::gen::inRange(0, int(Regions().size()))));
+                                     rc::gen::set(&Turnpoint::region, rc::gen::inRange(-1, int(Regions().size()))));
 }
 
 // A few pilots and turnpoints: enough for every kind of clash, few enough to stay quick.
@@ -209,8 +212,12 @@ inline void Fill(VXDatabase::CDatabase& db, const Competition& competition)
         turnpoint->Fields("trnPositionLongitudeDecimal")->setValue(Variant(8.25 + 0.0625 * i));
         turnpoint->Fields("trnPositionLongitudeDirection")->setValue(Variant("E"));
         turnpoint->Fields("trnPositionAltitude")->setValue(Variant(int32_t(1000 + 10 * i)));
-        turnpoint->Fields("natCode3")->setValue(Variant(Regions()[size_t(t.region)].first));
-        turnpoint->Fields("oriRegion")->setValue(Variant(QString::fromUtf8(Regions()[size_t(t.region)].second)));
+        if (t.region >= 0) {
+            turnpoint->Fields("natCode3")->setValue(Variant(Regions()[size_t(t.region)].first));
+            turnpoint->Fields("oriRegion")->setValue(Variant(QString::fromUtf8(Regions()[size_t(t.region)].second)));
+        } else {
+            turnpoint->Fields("oriRegion")->setValue(Variant(kWaypointRegion));
+        }
         ++i;
         try {
             db.AddDataObject(*turnpoint, VXDatabase::enumOverwriteRaiseError);

@@ -2,6 +2,8 @@
 
 #include "../Exchange/ExchangeFixture.h"
 
+#include <NaturalKey.h>
+
 #include <QFile>
 #include <QSet>
 
@@ -22,6 +24,7 @@ public:
     using ExchangeFixture::FilePath;
     using ExchangeFixture::NewFile;
     using ExchangeFixture::TableDump;
+    using ExchangeFixture::Value;
     using ExchangeFixture::WriteFile;
     void TestBody() override {}
 
@@ -162,7 +165,8 @@ QString Attribute(const char* name, const QString& value)
     return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), value.toHtmlEscaped());
 }
 
-// The index into Regions() of a record's region as read back; -1 for none.
+// The index into Regions() of a record's region as read back; -1 for none, or for the
+// waypoint import's region of no nation.
 int RegionOf(const QString& region)
 {
     for (size_t r = 0; r < Regions().size(); ++r)
@@ -315,7 +319,7 @@ std::string PasteFromAnotherFile(const Competition& competition, const Paste& pa
     i = 0;
     for (const auto& [key, t] : turnpoints) {
         other.turnpoints.push_back({Spelled(t.name, paste.turnpoints.at(i)).toStdString(), t.id.toStdString(),
-                                    std::max(RegionOf(t.region), 0)});
+                                    RegionOf(t.region)});
         ++i;
     }
     other.pilots.insert(other.pilots.end(), paste.others.pilots.begin(), paste.others.pilots.end());
@@ -346,6 +350,73 @@ std::string PasteFromAnotherFile(const Competition& competition, const Paste& pa
     return fault.empty() ? SaveFaults(*target) : fault;
 }
 
+namespace {
+
+// A stored turnpoint as the waypoint import weighs it.
+struct StoredTurnpoint {
+    int32_t key;
+    QString name, id, type;
+    int32_t origin; // 0: none
+};
+
+// What a file of the given names does to the stored turnpoints, worked out from the rule alone:
+// a line is the turnpoint holding its name as ID, wherever it lies; else the turnpoint of the
+// import's region (key 1) and of "GEO" whose name folds like it, of the ID agreeing where both
+// hold one, else of another ID when it is the only one. Empty, with refused set, when two lines
+// name one turnpoint, a line fits two, or the turnpoint it names would become the same as
+// another.
+std::vector<int32_t> MatchedTurnpoints(const std::vector<StoredTurnpoint>& stored, const QStringList& names,
+                                       std::string& refused)
+{
+    const auto fold = [](const QString& text) { return NaturalKey::FoldedText(text); };
+    // The stored turnpoint of the origin and "GEO" whose name folds like wanted and whose ID
+    // agrees (anyID: or differs), other than but; 0 for none.
+    const auto sameRecord = [&](const QString& wanted, int32_t origin, bool anyID, int32_t but) {
+        int32_t found = 0;
+        int strongest = -1;
+        for (const StoredTurnpoint& t : stored) {
+            const QString id = fold(t.id);
+            const int strength = id.isEmpty() ? 0 : id == wanted ? 1 : anyID ? 0 : -1;
+            if (t.key != but && t.origin == origin && t.type == QLatin1String("GEO") && fold(t.name) == wanted
+                && strength > strongest) {
+                found = t.key;
+                strongest = strength;
+            }
+        }
+        return found;
+    };
+    std::vector<int32_t> matched; // the key of each line's turnpoint, 0: a new one
+    QSet<QString> targets;
+    for (const QString& name : names) {
+        const QString wanted = fold(name);
+        int32_t holder = 0, origin = 1;
+        for (const StoredTurnpoint& t : stored)
+            if (!holder && !wanted.isEmpty() && fold(t.id) == wanted) {
+                holder = t.key;
+                origin = t.origin;
+            }
+        int32_t named = sameRecord(wanted, 1, false, 0);
+        if (!named && !wanted.isEmpty()) {
+            named = sameRecord(wanted, 1, true, 0);
+            if (named && !holder && sameRecord(wanted, 1, true, named))
+                refused = "the waypoint " + Said(name) + " fits two turnpoints";
+        }
+        if (named && holder && named != holder)
+            refused = "the waypoint " + Said(name) + " is named like one turnpoint, and another holds its ID";
+        const int32_t match = holder ? holder : named;
+        if (match && sameRecord(wanted, origin, false, match))
+            refused = "the waypoint " + Said(name) + " would make two turnpoints one";
+        const QString target = match ? QString::number(match) : QStringLiteral("new ") + wanted;
+        if (targets.contains(target))
+            refused = "two lines name the turnpoint " + Said(name);
+        targets.insert(target);
+        matched.push_back(match);
+    }
+    return refused.empty() ? matched : std::vector<int32_t>();
+}
+
+} // namespace
+
 std::string ImportWaypointFile(const Competition& competition, const WaypointFile& file)
 {
     Scratch scratch;
@@ -353,14 +424,20 @@ std::string ImportWaypointFile(const Competition& competition, const WaypointFil
     const std::map<int32_t, TurnpointRecord> before = Turnpoints(*db);
 
     QByteArray lines;
+    QStringList names;
+    std::vector<StoredTurnpoint> stored;
     {
         Dao::Recordset rs = db->DatabaseObject().OpenRecordset(
             QStringLiteral("SELECT trnName, trnPositionLatitudeDecimal, trnPositionLongitudeDecimal, "
-                           "trnPositionAltitude FROM tblTurnpoint ORDER BY trnPk"),
+                           "trnPositionAltitude, trnPk, trnID, trnPositionType, IFNULL(oriPk, 0) "
+                           "FROM tblTurnpoint ORDER BY trnPk"),
             Dao::dbOpenSnapshot);
         for (size_t i = 0; !rs.EOF_(); rs.MoveNext(), ++i) {
             const double shift = file.moved.at(i) ? 0.015625 : 0;
             const QString name = Spelled(CStr(rs.Fields(0).Value()), file.names.at(i));
+            names << name.trimmed(); // as the import reads the field
+            stored.push_back({CLng(rs.Fields(4).Value()), Text(rs.Fields(0).Value()), Text(rs.Fields(5).Value()),
+                              Text(rs.Fields(6).Value()), CLng(rs.Fields(7).Value())});
             lines += QStringLiteral("%1,%2,%3,%4,45488.5000000, 0, 1, 3, 0, 65535,, 0, 0, 0,%5, 6, 0,17\r\n")
                          .arg(i + 1)
                          .arg(name)
@@ -371,24 +448,57 @@ std::string ImportWaypointFile(const Competition& competition, const WaypointFil
         }
         rs.Close();
     }
+    const QString waypointRegion = Text(Scratch::Value(
+        *db, QStringLiteral("SELECT IFNULL(n.natCode3, '') || ' ' || IFNULL(o.oriRegion, '') FROM tblOrigin o "
+                            "LEFT JOIN tblNation n ON n.natPk = o.natPk WHERE o.oriPk = 1")));
+    std::string refusal;
+    const std::vector<int32_t> matched = MatchedTurnpoints(stored, names, refusal);
+
     const QString path = scratch.FilePath(QStringLiteral("day2.wpt"));
     Scratch::WriteFile(path, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n" + lines);
     OverwriteDouble question;
     question.answers = {file.replace ? modWaypoint::Overwrite::Replace : modWaypoint::Overwrite::Keep};
+    const QString dump = RecordDump(*db);
     std::string fault = Refused("the waypoint file",
                                 [&] { db->ImportTurnpointsFromWPT(path, nullptr, question.Question()); });
+    if (!refusal.empty()) {
+        // Refused as the rule says, and nothing written.
+        if (fault.empty())
+            return "the waypoint file was taken, though " + refusal;
+        return RecordDump(*db) == dump ? SaveFaults(*db)
+                                       : "a refused file changed the tables:\n" + DumpDifferences(dump, RecordDump(*db));
+    }
     if (!fault.empty())
-        return fault;
+        return fault + " (expected to be taken)";
+    // The turnpoints no line names stay as they are; a replaced one keeps its region, takes the
+    // file's position and the waypoint's name as its name and ID, but keeps its own spelling
+    // where the file's folds like it; the other lines are new turnpoints of the import's region,
+    // named as the file spells them.
     std::map<int32_t, TurnpointRecord> after = Turnpoints(*db);
     std::map<int32_t, TurnpointRecord> expected = before;
-    // A replaced turnpoint takes the file's position, its ID and its origin, but keeps its name.
-    if (file.replace)
-        for (auto& [key, t] : after)
-            if (expected.count(key)) {
-                t.id = expected[key].id;
-                t.region = expected[key].region;
-            }
+    std::vector<TurnpointRecord> added;
+    for (size_t i = 0; i < matched.size(); ++i) {
+        const QString& name = names[qsizetype(i)];
+        if (!matched[i]) {
+            added.push_back({name, name, waypointRegion});
+        } else if (file.replace) {
+            TurnpointRecord& t = expected[matched[i]];
+            t.id = CStr(NaturalKey::Kept(Variant(t.id), Variant(name)));
+            t.name = CStr(NaturalKey::Kept(Variant(t.name), Variant(name)));
+        }
+    }
+    std::vector<TurnpointRecord> addedFound;
+    for (auto it = after.begin(); it != after.end();)
+        if (!before.count(it->first)) {
+            addedFound.push_back(it->second);
+            it = after.erase(it);
+        } else {
+            ++it;
+        }
     fault = Differences("turnpoint", expected, after);
+    if (fault.empty() && addedFound != added)
+        fault = "the file added " + std::to_string(addedFound.size()) + " turnpoints instead of "
+                + std::to_string(added.size());
     return fault.empty() ? SaveFaults(*db) : fault;
 }
 

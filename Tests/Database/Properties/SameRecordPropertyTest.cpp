@@ -194,7 +194,8 @@ TEST(SameRecordCases, TheRuleHoldsForTheFilesItAlwaysRead)
         SCOPED_TRACE(shipped);
         EXPECT_EQ(ShippedFileReadBack(QStringLiteral(VX_APP_DIR "/") + QLatin1String(shipped)), "");
     }
-    for (const char* file : {"waypoints_ozi.wpt", "mapsoft2_ozi1.wpt", "hg1euro-hg5worlds-2026_OZI.wpt"}) {
+    for (const char* file : {"waypoints_ozi.wpt", "mapsoft2_ozi1.wpt", "hg1euro-hg5worlds-2026_OZI.wpt",
+                             "euregio9_ozi.wpt", "gpsbabel_ozi.wpt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(PeerWaypointFileTwice(PeerFile(file)), "");
     }
@@ -202,7 +203,8 @@ TEST(SameRecordCases, TheRuleHoldsForTheFilesItAlwaysRead)
 
 // The failures the properties found, each as the generator shrank it: an older file's origins
 // taken under other keys by the conversion; IDs read as numbers, blanks at the ends, a stored
-// spelling overwritten and numbers handed round refused by the rule of the same record.
+// spelling overwritten and numbers handed round refused by the rule of the same record; two
+// places of one name in two regions taken for one by a waypoint file.
 TEST(SameRecordCases, FoundByTheProperties)
 {
     RunCases({
@@ -239,5 +241,7 @@ TEST(SameRecordCases, FoundByTheProperties)
          {{{"Jose", "Jürg ", "045", "frueh", 0}}, {{" Grüsch", "T 2", 0}}}, false, {}, {{AsStored}, {false}, false}},
         {"a waypoint of a turnpoint stored with a blank after its name", Operation::Waypoints,
          {{{"Meier", "Berg", "", " spät ", 0}}, {{"Zürcher ", "A01", 0}}}, false, {}, {{AsStored}, {false}, false}},
+        {"one name in two regions, both on the waypoint file, replaced", Operation::Waypoints,
+         {{}, {{"Zürcher ", "1", 0}, {"Zürcher", "", 1}}}, false, {}, {{AsStored, AsStored}, {false, false}, true}},
     });
 }

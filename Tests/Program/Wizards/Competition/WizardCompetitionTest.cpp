@@ -11,8 +11,11 @@
 #include <Automation/DateTime.h>
 
 #include <QDate>
+#include <QFile>
 #include <QDateEdit>
 #include <QTest>
+
+#include <tuple>
 
 namespace WizardTest {
 namespace {
@@ -388,6 +391,61 @@ TEST_F(CompetitionWizardTest, ATurnpointSkippedForItsIdentifierIsNamed)
     const QStringList named = m_services.messages.shown.filter(QStringLiteral("Adelboden"));
     ASSERT_EQ(named.size(), 1) << m_services.messages.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(named.front().contains(QStringLiteral("A01")));
+}
+
+// A catalogue's turnpoints taken over keep their regions, the waypoint import's of no nation and
+// another region of no nation that the competition lacked included; so the waypoint file the
+// catalogue was filled from, read into the competition, finds every turnpoint as it is.
+TEST_F(CompetitionWizardTest, TakenOverTurnpointsKeepTheirRegionsAndTheirWaypointFileAsksNothing)
+{
+    const QString catalog = SampleCatalog(QStringLiteral("Alps.mdb"), {{"A01", "Aarberg", 1}, {"T01", "Telfs", 2}});
+    const QString waypoints = m_data + QStringLiteral("/alps.wpt");
+    {
+        QFile file(waypoints);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
+                   "   1,Fiesch, 46.4, 8.13,45488.5, 0, 1, 3, 0, 65535,, 0, 0, 0, 7218, 6, 0,17\r\n"
+                   "   2,K\xc3\xbc" "hboden, 46.41, 8.12,45488.5, 0, 1, 3, 0, 65535,, 0, 0, 0, 7546, 6, 0,17\r\n"
+                   "   3,Z\xc3\xbcrcher, 47.1, 8.5,45488.5, 0, 1, 3, 0, 65535,, 0, 0, 0, 1312, 6, 0,17\r\n");
+    }
+    {
+        VXDatabase::CDatabase db;
+        db.setPath(catalog);
+        db.OpenDB();
+        db.DatabaseObject().Execute(
+            QStringLiteral("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (13, NULL, 'Jura Nord')"));
+        db.DatabaseObject().Execute(QStringLiteral(
+            "INSERT INTO tblTurnpoint (trnID, trnName, trnPositionType, oriPk) VALUES ('J01', 'Jougne', 'GEO', 13)"));
+        db.ImportTurnpointsFromWPT(waypoints, nullptr, {});
+        db.CloseDB();
+    }
+    const QString regions = QStringLiteral(
+        "SELECT t.trnID || ' ' || t.trnName || ' ' || IFNULL(n.natCode3, '-') || ' ' || IFNULL(o.oriRegion, '-') "
+        "FROM tblTurnpoint t LEFT JOIN tblOrigin o ON o.oriPk = t.oriPk LEFT JOIN tblNation n ON n.natPk = o.natPk "
+        "ORDER BY t.trnName");
+    const QStringList inCatalogue = Column(catalog, regions);
+    ASSERT_EQ(inCatalogue.size(), 6);
+    CWizardCompetition wizard;
+    ASSERT_EQ(Run(wizard, {StartPage(QStringLiteral("Cup")), Press("cmdNext"), Press("cmdNext"),
+                           TurnpointsPage(catalog), PickAll(), Press("cmdNext"), Press("cmdNext"),
+                           FilePage(QStringLiteral("Cup"))}),
+              1);
+    const QString path = m_data + QStringLiteral("/Cup.mdb");
+    EXPECT_EQ(Column(path, regions), inCatalogue);
+
+    VXDatabase::CDatabase competition;
+    competition.setPath(path);
+    competition.OpenDB();
+    QList<QStringList> asked;
+    const VXDatabase::modWaypoint::WaypointImport again =
+        competition.ImportTurnpointsFromWPT(waypoints, nullptr, [&](const QStringList& turnpoints) {
+            asked << turnpoints;
+            return VXDatabase::modWaypoint::Overwrite::Replace;
+        });
+    competition.CloseDB();
+    EXPECT_TRUE(asked.isEmpty()) << asked.value(0).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(std::tuple(again.added, again.replaced, again.kept), std::tuple(0, 0, 0));
+    EXPECT_EQ(Column(path, regions), inCatalogue);
 }
 
 // Keys picked in one catalogue are never taken from another.
