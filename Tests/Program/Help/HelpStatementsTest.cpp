@@ -211,7 +211,8 @@ QString DocumentPastABound(HelpStatements& t)
     return Refusal(t);
 }
 
-// The waypoint A01 names the turnpoint of the ID A01 and another one of the name A01.
+// The waypoint A01 names the turnpoint of the ID A01 and another one of the name A01 in the
+// waypoint import's region.
 QString WaypointOfTwoTurnpoints(HelpStatements& t)
 {
     const QString target = t.Competition(QStringLiteral("Two Turnpoints.mdb"), false);
@@ -219,11 +220,27 @@ QString WaypointOfTwoTurnpoints(HelpStatements& t)
     database.setPath(target);
     database.OpenDB();
     database.DatabaseObject().Execute(
-        QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, trnPositionLatitudeDecimal, "
-                       "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES (2, "
-                       "'B02', 'A01', 'GEO', 243, 47.7, 'N', 12.6, 'E')"));
+        QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, oriPk, "
+                       "trnPositionLatitudeDecimal, trnPositionLatitudeDirection, trnPositionLongitudeDecimal, "
+                       "trnPositionLongitudeDirection) VALUES (2, 'B02', 'A01', 'GEO', 243, 1, 47.7, 'N', 12.6, 'E')"));
     database.CloseDB();
     return WaypointRefusal(t, target, "47.600000");
+}
+
+// The turnpoint A01 on two lines of one file, by its ID and by its ID in small letters.
+QString WaypointTwiceInOneFile(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Twice In One File.mdb"), false);
+    const QString file = t.WaypointFile(QStringLiteral("twice.wpt"));
+    {
+        QFile more(file);
+        if (more.open(QIODevice::Append))
+            more.write("2,a01,47.700000,12.600000,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n");
+    }
+    t.KeepMessage();
+    Commands::ImportTurnpoint(target, file);
+    Settle();
+    return Refusal(t);
 }
 
 // A changed record left for the next or previous one: the save question, answered Cancel.
@@ -455,8 +472,12 @@ const Statement kStatements[] = {
      WaypointOfAnotherFormat,
      "refuses: The file '...' cannot be imported; nothing of it was taken. The file '...' is no OziExplorer waypoint file: its "
      "first line reads 'G  WGS 84'."},
-    {"imports.html", "A waypoint named like one turnpoint whose ID another turnpoint holds would break one of the two: the file is refused",
+    {"imports.html", "A waypoint named like one turnpoint of its origin while another turnpoint holds its name as ID would break one of the two: the file is refused",
      WaypointOfTwoTurnpoints, "refuses: The file '...' cannot be imported; nothing of it was taken...."},
+    {"imports.html", "So is a file that names one turnpoint on two lines, by two spellings of its name or by its name and its ID: the message names both lines",
+     WaypointTwiceInOneFile,
+     "refuses: The file '...' cannot be imported; nothing of it was taken. Lines 5 and 6 of the waypoint file '...' "
+     "name one turnpoint: 'A01' and 'a01'."},
     {"imports.html", "A file past a bound is refused within moments, naming the bound, and nothing of it is taken",
      DocumentPastABound, "refuses: ...the element <tblPilot> on line 1 has more than 1000 attributes..."},
     {"mainwindow.html", "A file that is open already is not opened twice: the message \"This file is open already.\" comes up",
