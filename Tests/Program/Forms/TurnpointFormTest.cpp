@@ -163,6 +163,22 @@ TEST_F(TurnpointFormTest, TheRegionListFollowsTheNationWhenTheBoxIsLeft)
     EXPECT_EQ(region->currentText(), "Vorarlberg");
 }
 
+// A turnpoint of the waypoint import's region, which names no nation, stays in it when its form
+// saves a change: a region is not dropped for want of a nation.
+TEST_F(TurnpointFormTest, ARegionWithoutANationStaysOnOK)
+{
+    const int key = AddTurnpoint("W1", "Fiesch");
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblTurnpoint SET oriPk = 1 WHERE trnPk = %1").arg(key));
+    m_window.keys = {key};
+    auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, key);
+    EXPECT_EQ(Combo(form.get(), "cboRegion")->currentText(), QStringLiteral("Waypoint import"));
+    Text(form.get(), "txtName")->setText(QStringLiteral("Fiesch Ost"));
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnName FROM tblTurnpoint WHERE trnPk = %1").arg(key))),
+              "Fiesch Ost");
+    EXPECT_EQ(Automation::CLng(Value(*m_db, QStringLiteral("SELECT oriPk FROM tblTurnpoint WHERE trnPk = %1").arg(key))), 1);
+}
+
 TEST_F(TurnpointFormTest, EveryStoredChangeOfATurnpointMarksTheTasks)
 {
     const int task = AddTask();
