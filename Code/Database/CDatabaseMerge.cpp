@@ -134,6 +134,11 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                                                 DataObjectDisplayName(*dobj), enumErrorAddDataObject,
                                                 ErrorSource(QStringLiteral("CDatabase"),
                                                             QStringLiteral("InsertDataObjectsFrom")));
+            // The other file's nation key means nothing here: a region is found again by its
+            // nation's three-letter code in this file, as the catalogue's take-over does.
+            if (dobj->HasField(QStringLiteral("natCode3")) && dobj->HasField(QStringLiteral("natPk"))
+                && !IsBlank(dobj->Fields("natCode3")->Value()))
+                dobj->Fields("natPk")->setValue(Variant::Null());
             if (strDO == QLatin1String("doPilot") && m_fileType == enumFileCompetition)
                 CompetitionHandler().LoadPilotAttributeValue(*dobj, source);
 

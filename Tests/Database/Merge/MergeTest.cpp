@@ -96,6 +96,36 @@ TEST_F(Merge, AnswersOfTheOverwriteQuestion)
     }
 }
 
+// Pasted pilots and turnpoints keep their regions: one of a nation the other file keys otherwise
+// is found by the nation's code, and one of no nation that this file lacks is taken along.
+TEST_F(Merge, PastedRecordsKeepTheirRegions)
+{
+    const Dao::Database& source = m_source->DatabaseObject();
+    source.Execute("UPDATE tblNation SET natPk = 9000 WHERE natCode3 = 'AUT'");
+    source.Execute("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (50, 9000, 'Tirol'), (51, NULL, 'Jura Nord')");
+    source.Execute("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, oriPk) VALUES "
+                   "(1, 'T1', 'Telfs', 'GEO', 50), (2, 'J1', 'Jougne', 'GEO', 51), (3, 'W1', 'Fiesch', 'GEO', 1)");
+    const int32_t pilot = AddPilot(*m_source, "Anna", "Alp", Variant::Null());
+    source.Execute(QStringLiteral("UPDATE tblPilot SET oriPk = 50 WHERE pilPk = %1").arg(pilot));
+    m_target->InsertDataObjectsFrom("doTurnpoint", FilePath("source.mdb"), {1, 2, 3}, nullptr, nullptr, messages);
+    m_target->InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), {pilot}, nullptr, nullptr, messages);
+    const auto regions = [&](const char* table, const char* name) {
+        QStringList out;
+        Dao::Recordset rs = m_target->DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT %2 || ': ' || IFNULL(n.natCode3, '-') || ' ' || IFNULL(o.oriRegion, '-') FROM %1 r "
+                           "LEFT JOIN tblOrigin o ON o.oriPk = r.oriPk LEFT JOIN tblNation n ON n.natPk = o.natPk "
+                           "ORDER BY %2")
+                .arg(QLatin1String(table), QLatin1String(name)),
+            Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << CStr(rs.Fields(0).Value());
+        return out;
+    };
+    EXPECT_EQ(regions("tblTurnpoint", "trnName"),
+              (QStringList{"Fiesch: - Waypoint import", "Jougne: - Jura Nord", "Telfs: AUT Tirol"}));
+    EXPECT_EQ(regions("tblPilot", "pilLastName"), QStringList{"Alp: AUT Tirol"});
+}
+
 TEST_F(Merge, ASingleRecordOffersOnlyYesAndNo)
 {
     const QList<int32_t> keys{AddPilot(*m_source, "Anna", "Alp", Variant(int32_t(1)), "new")};
