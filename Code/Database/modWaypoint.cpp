@@ -23,7 +23,6 @@
 #include "EnumError.h"
 #include "HandlerTools.h"
 #include "NaturalKey.h"
-#include "SearchIndex.h"
 #include "modImportFile.h"
 #include "modUTM.h"
 #include "modValues.h"
