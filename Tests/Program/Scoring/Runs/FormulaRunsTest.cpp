@@ -307,8 +307,9 @@ TEST_P(SahpaRuns, AnUnchangedTaskWhoseGradesChangedIsScoredAnewBeforeItsList)
     ExpectPlacedByScore(race1);
 }
 
-// A competition whose grades the file names otherwise: the run asks once, and after No every
-// further task, of this run and the next, says so among the remarks instead of asking again.
+// A competition whose grades the file names otherwise: the run asks once, and after No the task
+// where it was declined and every further one, of this run and the next, say so among the remarks
+// instead of asking again.
 TEST_P(SahpaRuns, ADeclinedQuestionIsAskedOnceAndToldForEveryOtherTask)
 {
     MakeSportsBasic(false);
@@ -321,14 +322,32 @@ TEST_P(SahpaRuns, ADeclinedQuestionIsAskedOnceAndToldForEveryOtherTask)
     EXPECT_TRUE(box.prompts[0].contains(QStringLiteral("key 4: SPORTS in avapk.csv, BASIC here")))
         << box.prompts[0].toStdString();
     const QStringList told = remarks.texts.filter(QStringLiteral("you chose not to make it anew"));
-    EXPECT_EQ(told.size(), 1) << remarks.texts.join(u'|').toStdString();
-    EXPECT_TRUE(remarks.texts.contains(QStringLiteral("Task \"Task %1\":").arg(race2)))
-        << remarks.texts.join(u'|').toStdString();
+    EXPECT_EQ(told.size(), 2) << remarks.texts.join(u'|').toStdString();
+    for (const int32_t race : {race1, race2})
+        EXPECT_TRUE(remarks.texts.contains(QStringLiteral("Task \"Task %1\":").arg(race)))
+            << remarks.texts.join(u'|').toStdString();
     remarks.texts.clear();
     ScoreCompetition();
     EXPECT_EQ(box.prompts.size(), 1);
     EXPECT_EQ(remarks.texts.filter(QStringLiteral("you chose not to make it anew")).size(), 2)
         << remarks.texts.join(u'|').toStdString();
+}
+
+// The run that scores an unchanged task anew because its grades changed tells each of its
+// remarks once: pilot 1, in goal, has a grade the file does not name.
+TEST_P(SahpaRuns, ATaskScoredAnewForItsListTellsEachRemarkOnce)
+{
+    Execute(QStringLiteral("UPDATE tblPilot SET avaPk2 = 9 WHERE pilPk = ?1"), {Variant(pilots[0])});
+    Remarks remarks;
+    formula->setRemarkSink(&remarks);
+    modResult::ScoreTaskForList(Services(), Db(), race1, QString(), true, progress);
+    const QStringList once = {QStringLiteral("Task \"Task %1\":").arg(race1),
+                              QStringLiteral("    P1: Licence Grade not BASIC, SPORTS or ADVANCED")};
+    EXPECT_EQ(remarks.texts, once) << remarks.texts.join(u'|').toStdString();
+    remarks.texts.clear();
+    MakeSportsBasic(true);
+    modResult::ScoreTaskForList(Services(), Db(), race1, QString(), true, progress);
+    EXPECT_EQ(remarks.texts, once) << remarks.texts.join(u'|').toStdString();
 }
 
 // A free flight from a single turnpoint has no task distance, which SAHPA's day validity measures
