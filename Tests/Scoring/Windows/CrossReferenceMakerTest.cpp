@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -368,9 +370,10 @@ TEST_F(CrossReferenceMaker, AFileOfAnotherCompetitionIsAskedAboutBeforeScoring)
     EXPECT_EQ(scoring, FreshScoringOfACopy(competition.file, task));
 }
 
-// Yes and then no file made: the choice cancelled, or the chosen file no database. The task is not
-// scored (the runs put out no list and store nothing), and the reason says why; the file in the
-// folder, missing or another competition's, stays as it was.
+// Yes and then no file made: the choice cancelled, the chosen file no database, or the data folder's
+// avapk.csv not writable (here a folder stands in its place, which even the superuser cannot write
+// as a file). The task is not scored (the runs put out no list and store nothing), and the reason
+// says why; the file in the folder, missing or another competition's, stays as it was.
 TEST_F(CrossReferenceMaker, AYesThatMakesNoFileScoresNothingAndSaysWhy)
 {
     QTemporaryDir dir;
@@ -380,26 +383,36 @@ TEST_F(CrossReferenceMaker, AYesThatMakesNoFileScoresNothingAndSaysWhy)
     struct Case {
         const char* what;
         QByteArray file; // empty: none
-        QString chosen;
+        bool unwritable;
+        QString chosen; // empty: the competition's own file, or cancelled when choose is false
+        bool choose;
         const char* why;
     };
     const Case cases[] = {
-        {"no file, the choice cancelled", {}, QString(), "no competition or catalogue file was chosen"},
-        {"no file, no database chosen", {}, notADatabase, "notes.mdb"},
-        {"another competition's file, the choice cancelled", another, QString(),
+        {"no file, the choice cancelled", {}, false, QString(), false, "no competition or catalogue file was chosen"},
+        {"no file, no database chosen", {}, false, notADatabase, true, "notes.mdb"},
+        {"another competition's file, the choice cancelled", another, false, QString(), false,
          "no competition or catalogue file was chosen"},
+        {"the data folder's file not writable", {}, true, QString(), true, "cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(CrossReferenceFile());
         if (!c.file.isEmpty())
             WriteFile(CrossReferenceFile(), c.file);
+        if (c.unwritable)
+            ASSERT_TRUE(QDir().mkpath(CrossReferenceFile()));
         AttributeCompetition competition;
+        const QString chosen = c.choose && c.chosen.isEmpty() ? competition.file.Path() : c.chosen;
         const int task = AddTask(competition.file);
-        ScoreAnsweringYes(competition.file, task, c.chosen);
+        ScoreAnsweringYes(competition.file, task, chosen);
         const QString reason = CannotScoreReason();
         EXPECT_TRUE(reason.contains(QLatin1String("SAHPA did not score the task \"Task\""))) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QLatin1String(c.why))) << reason.toStdString();
+        if (c.unwritable) {
+            EXPECT_TRUE(QFileInfo(CrossReferenceFile()).isDir());
+            ASSERT_TRUE(QDir(CrossReferenceFile()).removeRecursively());
+        }
         EXPECT_EQ(Contents(CrossReferenceFile()), c.file.isEmpty() ? QByteArray("<missing>") : c.file);
         EXPECT_FALSE(MakerWindow());
     }
