@@ -350,6 +350,28 @@ TEST_P(SahpaRuns, ATaskScoredAnewForItsListTellsEachRemarkOnce)
     EXPECT_EQ(remarks.texts, once) << remarks.texts.join(u'|').toStdString();
 }
 
+// A race that none of the Advanced and Sports pilots flew (all absent): they count among B and below
+// 3 km, so the day validity is 0. The task is scored, every pilot gets 0 points and the first
+// place, the competition counts it, and the remarks say why.
+TEST_P(SahpaRuns, ARaceWhoseAdvancedAndSportsPilotsWereAbsentIsWorthNothing)
+{
+    for (const int i : {0, 1, 3, 4, 6, 7})
+        SetResult(pilots[size_t(i)], race1, {{"resStatus", Variant("ABS")}});
+    Remarks remarks;
+    formula->setRemarkSink(&remarks);
+    ScoreCompetition();
+    EXPECT_EQ(Scores(race1), std::vector<double>(pilots.size(), 0.0));
+    for (size_t i = 0; i < pilots.size(); ++i)
+        EXPECT_EQ(CLng(ResultValue(pilots[i], race1, QStringLiteral("resPlace"))), 1) << i;
+    EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))),
+              formula->RoundValue(Score(1, race2), enumRoundCompetitionScore));
+    EXPECT_TRUE(remarks.texts.contains(
+        QStringLiteral("    The day validity is 0, so every pilot scored 0 points: of the 6 ADVANCED and SPORTS "
+                       "pilots (those absent or who did not fly among them), 0 flew more than a third of the "
+                       "winner's distance and 6 stayed below 3 km.")))
+        << remarks.texts.join(u'|').toStdString();
+}
+
 // A free flight from a single turnpoint has no task distance, which SAHPA's day validity measures
 // the winner's distance by: every pilot would score 0 and share the first place. The run refuses
 // the task with the reason, as a task without Advanced or Sports pilots, and stores nothing.
