@@ -375,7 +375,12 @@ private:
         m_directorsComment = m_entry->Comment();
         const QString note = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageListScoresNotStored"),
                                                                 QDir::toNativeSeparators(m_database.Path()));
-        m_entry->setComment(m_directorsComment->isEmpty() ? note : *m_directorsComment + u'\n' + note);
+        // The list prints its comment as one paragraph: the note follows the director's words as a
+        // sentence of its own.
+        QString comment = m_directorsComment->trimmed();
+        if (!comment.isEmpty() && !QStringLiteral(".!?").contains(comment.back()))
+            comment += u'.';
+        m_entry->setComment(comment.isEmpty() ? note : comment + u' ' + note);
     }
 
     // The catalogue's entry keeps the comment the director gave, without the note of one run.

@@ -444,7 +444,8 @@ TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
 
     const QString note = Message("MessageListScoresNotStored", QDir::toNativeSeparators(locked));
     ASSERT_FALSE(note.isEmpty());
-    EXPECT_TRUE(readOnly.text.simplified().contains(note.simplified())) << readOnly.text.toStdString();
+    EXPECT_TRUE(readOnly.text.simplified().contains(QStringLiteral("Provisional results. ") + note.simplified()))
+        << readOnly.text.toStdString();
     EXPECT_FALSE(writable.text.contains(note.left(20))) << writable.text.toStdString();
     for (const Printed* printed : {&writable, &readOnly}) {
         EXPECT_TRUE(printed->text.contains(QStringLiteral("Provisional results"))) << printed->text.toStdString();
