@@ -77,8 +77,10 @@ void SetBusy(bool busy)
 // which only a file this copy may write keeps.
 Automation::Variant ShownSponsorGraphic(const VXDatabase::CDatabase& database)
 {
+    static const QString field = QStringLiteral("comSponsorGraphic");
     const VXDatabase::CDataObjectPtr& competition = database.CompetitionObject();
-    return competition ? competition->Fields(QStringLiteral("comSponsorGraphic"))->Value() : Automation::Variant::Null();
+    return competition && competition->HasField(field) ? competition->Fields(field)->Value()
+                                                       : Automation::Variant::Null();
 }
 
 // Whether the file holds another sponsor picture than the window shows.
@@ -433,10 +435,10 @@ private:
         SetBusy(true);
         // A list that scores nothing is put out from the file itself, unless its head would lack
         // what the window shows of the competition.
-        if (!m_copy && !Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty()
-            && SponsorGraphicNotStored(m_database)) {
+        if (!m_copy && !Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty()) {
             try {
-                m_copy = std::make_unique<ScoringCopy>(m_database);
+                if (SponsorGraphicNotStored(m_database))
+                    m_copy = std::make_unique<ScoringCopy>(m_database);
             } catch (const Automation::Error&) {
                 // No copy can be made: the list comes from the file as it is, without that picture.
             }
