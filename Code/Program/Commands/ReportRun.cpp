@@ -30,6 +30,7 @@
 #include <Automation/SafeFile.h>
 #include <Dao/Recordset.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -71,10 +72,36 @@ void SetBusy(bool busy)
     modMain::AppBusyCursor().SetBusy(busy);
 }
 
+// The sponsor picture the window shows for the competition: one the file names where it is not
+// (the file came from another computer) is shown from the reports or data folder it was found in,
+// which only a file this copy may write keeps.
+Automation::Variant ShownSponsorGraphic(const VXDatabase::CDatabase& database)
+{
+    static const QString field = QStringLiteral("comSponsorGraphic");
+    const VXDatabase::CDataObjectPtr& competition = database.CompetitionObject();
+    return competition && competition->HasField(field) ? competition->Fields(field)->Value()
+                                                       : Automation::Variant::Null();
+}
+
+// Whether the file holds another sponsor picture than the window shows.
+bool SponsorGraphicNotStored(const VXDatabase::CDatabase& database)
+{
+    const Automation::Variant shown = ShownSponsorGraphic(database);
+    if (shown.IsNull() || shown.IsEmpty())
+        return false;
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT comSponsorGraphic FROM tblCompetition WHERE comPk = 1"), Dao::dbOpenSnapshot);
+    const Automation::Variant stored = rs.EOF_() ? Automation::Variant::Null() : rs.Fields(0).Value();
+    rs.Close();
+    return stored.IsNull() || Automation::CStr(stored) != Automation::CStr(shown);
+}
+
 // A file this copy of the program may not write (write-protected, its folder closed to this user)
 // is scored for a list in a copy of its own, made for the one run and removed after it: the list
 // shows the scores of the results as they stand, and the file itself is never written. The copy
-// is made by the engine from the open file, so it is whole whatever the file's folder allows.
+// is made by the engine from the open file, so it is whole whatever the file's folder allows, and
+// it holds the competition as the window shows it, so that the list's head is the one a file this
+// copy may write would give.
 class ScoringCopy {
 public:
     explicit ScoringCopy(const VXDatabase::CDatabase& original)
@@ -87,6 +114,10 @@ public:
             original.DatabaseObject().Execute(QStringLiteral("VACUUM INTO ?1"), {Automation::Variant(path)});
             m_database.setPath(path);
             m_database.OpenDB();
+            if (SponsorGraphicNotStored(original))
+                m_database.DatabaseObject().Execute(
+                    QStringLiteral("UPDATE tblCompetition SET comSponsorGraphic = ?1 WHERE comPk = 1"),
+                    {ShownSponsorGraphic(original)});
         } catch (...) {
             Automation::Raise(kNoScoringCopy, kFunction,
                               modMain::AppLanguage->BuildMessage(
@@ -131,9 +162,11 @@ public:
         } catch (...) {
             CloseProgress();
             EndGroupPass(false);
+            RestoreComment();
             throw;
         }
         EndGroupPass(true);
+        RestoreComment();
     }
 
 private:
@@ -336,8 +369,28 @@ private:
     // copy, which the list is then put out from.
     void ScoreInACopyWhereReadOnly()
     {
-        if (!Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty())
-            m_copy = std::make_unique<ScoringCopy>(m_database);
+        if (Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty())
+            return;
+        m_copy = std::make_unique<ScoringCopy>(m_database);
+        // The list says so in its comment, printed or exported: handed out, it would otherwise
+        // pass for the file's results while the file still holds the scores it held.
+        m_directorsComment = m_entry->Comment();
+        const QString note = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageListScoresNotStored"),
+                                                                QDir::toNativeSeparators(m_database.Path()));
+        // The list prints its comment as one paragraph: the note follows the director's words as a
+        // sentence of its own.
+        QString comment = m_directorsComment->trimmed();
+        if (!comment.isEmpty() && !QStringLiteral(".!?").contains(comment.back()))
+            comment += u'.';
+        m_entry->setComment(comment.isEmpty() ? note : comment + u' ' + note);
+    }
+
+    // The catalogue's entry keeps the comment the director gave, without the note of one run.
+    void RestoreComment()
+    {
+        if (m_directorsComment)
+            m_entry->setComment(*m_directorsComment);
+        m_directorsComment.reset();
     }
 
     // The file the scoring writes and the list is put out from.
@@ -380,6 +433,16 @@ private:
     void Output()
     {
         SetBusy(true);
+        // A list that scores nothing is put out from the file itself, unless its head would lack
+        // what the window shows of the competition.
+        if (!m_copy && !Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty()) {
+            try {
+                if (SponsorGraphicNotStored(m_database))
+                    m_copy = std::make_unique<ScoringCopy>(m_database);
+            } catch (const Automation::Error&) {
+                // No copy can be made: the list comes from the file as it is, without that picture.
+            }
+        }
         const std::shared_ptr<IVXFormula> formula = Formula();
         switch (m_outputTo) {
         case TargetPreview:
@@ -463,6 +526,8 @@ private:
     // The copy of a file that may not be written, while the run scores and puts out its list.
     // Declared before the pass, so that the pass ends before the copy goes.
     std::unique_ptr<ScoringCopy> m_copy;
+    // The entry's comment as the dialog gave it, while the list of a copy carries its note.
+    std::optional<QString> m_directorsComment;
     // Open from the scoring of a pilot group's list (or from the team pass of a list of teams
     // counted task by task) to the end of its output; never committed.
     std::optional<Dao::Transaction> m_groupPass;

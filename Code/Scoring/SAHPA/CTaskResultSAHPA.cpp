@@ -75,6 +75,11 @@ ReportFieldDictionary CTaskResult::ResultFields(int32_t resPk) const
 
 QString CTaskResult::CannotScoreReason() const
 {
+    // Asked to make the file and it was not made: the grades the task would be scored by are
+    // not those the director wanted.
+    if (m_lookup && !m_lookup->notMade.isEmpty())
+        return modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCannotScoreTaskCrossReferenceNotMade"),
+                                                   Variant(m_taskName), Variant(m_lookup->notMade));
     if (m_pilots.isEmpty())
         return QString();
     const modSAHPA::SAHPAValidity& v = modSAHPA::Validity();
@@ -96,6 +101,7 @@ void CTaskResult::Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QStr
     m_pilots.clear();
     m_competitionValues.reset();
     m_lookup.reset();
+    m_told.clear();
     m_storedScoresOutOfDate = false;
     m_taskName = rsTask && !rsTask->EOF_() ? modPWC::TextOf(rsTask->Fields(QStringLiteral("tasName"))) : QString();
 }
@@ -131,14 +137,20 @@ modCrossReference::LookupContext& CTaskResult::Lookup()
     return lookup;
 }
 
-void CTaskResult::Report(const QStringList& remarks) const
+void CTaskResult::Report(const QStringList& remarks)
 {
-    if (!m_ui || !m_ui->remarks || remarks.isEmpty())
+    // A task whose stored scores are out of date gets its statistics pass and then its scoring in
+    // one run, both over the same file: what the first told is not told again.
+    QStringList untold = remarks;
+    for (const QString& told : std::as_const(m_told))
+        untold.removeOne(told);
+    m_told << untold;
+    if (!m_ui || !m_ui->remarks || untold.isEmpty())
         return;
     // A competition or team run collects the remarks of every task it scores into one box: each
     // task's come under its name.
     m_ui->remarks->AddRemark(modMain::AppLanguage().BuildMessage(QStringLiteral("MessageRemarksOfTask"), m_taskName));
-    for (const QString& remark : remarks)
+    for (const QString& remark : std::as_const(untold))
         m_ui->remarks->AddRemark(QStringLiteral("    ") + remark);
 }
 

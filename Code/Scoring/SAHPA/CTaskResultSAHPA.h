@@ -19,7 +19,8 @@ namespace SAHPA {
 struct UserInterface {
     Automation::IRemarkSink* remarks = nullptr;
     Automation::IMessageBox* messageBox = nullptr;
-    std::function<bool()> makeCrossReferenceFile; // the maker window, once the plug-in has one
+    // The maker window, once the plug-in has one: empty when the file was made, else why not.
+    std::function<QString()> makeCrossReferenceFile;
     // The plug-in's memory of what the user declined, which every task of its calculator adds to.
     mutable modCrossReference::DeclinedQuestions declined;
 };
@@ -38,7 +39,8 @@ public:
     QStringList ResultFieldKeys() const override;
     ReportFieldDictionary ResultFields(int32_t resPk) const override;
     // Without an Advanced or Sports pilot the day's validity has nothing to count against, and
-    // without a task distance nothing to measure the winner's distance by.
+    // without a task distance nothing to measure the winner's distance by; a cross-reference file
+    // the director asked for and that was not made leaves the pilots without the grades he wanted.
     QString CannotScoreReason() const override;
     // Also forgets the last task's SAHPA statistics and pilots, and the competition's values.
     void Init(const std::shared_ptr<Dao::Recordset>& rsTask, const QString& strParamCompetition,
@@ -67,7 +69,7 @@ private:
     // The lookups of the bound task: its statistics pass and the scoring that may follow it ask
     // one question at most.
     modCrossReference::LookupContext& Lookup();
-    void Report(const QStringList& remarks) const;
+    void Report(const QStringList& remarks);
 
     std::shared_ptr<const UserInterface> m_ui;
     QString m_taskName;
@@ -75,6 +77,7 @@ private:
     QString m_path = modCrossReference::CrossReferencePath();
     std::optional<QHash<int32_t, QString>> m_competitionValues; // value text by avaPk
     std::optional<modCrossReference::LookupContext> m_lookup;
+    QStringList m_told; // the remarks told for the bound task
     bool m_storedScoresOutOfDate = false;
 };
 

@@ -15,8 +15,9 @@ class CMain : public CFormulaMain {
 public:
     CMain() : CFormulaMain(FormulaIdentities::SAHPA), m_ui(std::make_shared<SAHPA::UserInterface>()), m_maker(*this)
     {
-        // A lookup that finds no file asks, and Yes makes the file here.
-        m_ui->makeCrossReferenceFile = [this] { return m_maker.Show(); };
+        // A lookup that finds no file, or one that disagrees with the competition, asks, and Yes
+        // makes the file here.
+        m_ui->makeCrossReferenceFile = [this] { return m_maker.Make(); };
     }
 
     // The calculator may exist before the program hands these over, so it reads them through m_ui.

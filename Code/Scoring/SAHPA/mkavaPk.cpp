@@ -46,55 +46,63 @@ mkavaPk::~mkavaPk()
         delete m_window.data();
 }
 
-bool mkavaPk::Show()
+QString mkavaPk::Make()
 {
-    if (m_window) {
-        m_window->raise();
-        m_window->activateWindow();
-        return true;
-    }
-    Automation::IMessageBox* box = m_main.MessageBox();
-    bool made = false;
-    FormulaDialogs::Guarded(box, [&] {
+    const CLanguage& language = modMain::AppLanguage();
+    m_cancelled = false;
+    QString chosen;
+    const auto notMade = [&](const QString& why) {
+        return language.BuildMessage(QStringLiteral("MessageCrossReferenceNotMade"),
+                                     Automation::Variant(QDir::toNativeSeparators(chosen)), Automation::Variant(why));
+    };
+    try {
+        // The window of an earlier making, open or closed, is replaced only by that of a making
+        // that succeeds: the file it lists stays until then.
         auto window = std::make_unique<QWidget>();
         Ui::mkavaPk ui;
         ui.setupUi(window.get());
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        modMain::AppLanguage().LoadResStrings(window.get());
+        language.LoadResStrings(window.get());
 
         const QString target = modCrossReference::CrossReferencePath();
         const QString folder = QFileInfo(target).absolutePath();
-        auto* CDVexal = new QFileDialog(window.get(),
-                                        QStringLiteral("Select a VEXAL Competition Database with your Attributes"),
-                                        folder, QStringLiteral("VEXAL mdb (*.mdb)"));
-        CDVexal->setObjectName(QStringLiteral("CDVexal"));
-        CDVexal->setFileMode(QFileDialog::ExistingFile);
-        CDVexal->setAcceptMode(QFileDialog::AcceptOpen);
-        if (CDVexal->exec() != QDialog::Accepted || CDVexal->selectedFiles().isEmpty())
-            return;
-        const QString chosen = CDVexal->selectedFiles().constFirst();
-        delete CDVexal;
-
-        QStringList listed;
-        try {
-            Dao::Database db = Dao::OpenDatabase(chosen);
-            QDir().mkpath(folder);
-            listed = modCrossReference::MakeCrossReferenceFile(db, target);
-        } catch (const Automation::Error& error) {
-            FormulaDialogs::ShowMessageText(
-                box, modMain::AppLanguage().BuildMessage(QStringLiteral("MessageCrossReferenceNotMade"),
-                                                         Automation::Variant(QDir::toNativeSeparators(chosen)),
-                                                         Automation::Variant(error.Description())));
-            return;
+        {
+            QFileDialog CDVexal(window.get(), QStringLiteral("Select a VEXAL Competition Database with your Attributes"),
+                                folder, QStringLiteral("VEXAL mdb (*.mdb)"));
+            CDVexal.setObjectName(QStringLiteral("CDVexal"));
+            CDVexal.setFileMode(QFileDialog::ExistingFile);
+            CDVexal.setAcceptMode(QFileDialog::AcceptOpen);
+            if (CDVexal.exec() == QDialog::Accepted && !CDVexal.selectedFiles().isEmpty())
+                chosen = CDVexal.selectedFiles().constFirst();
         }
-        made = true;
-        ui.List1->addItems(listed);
+        if (chosen.isEmpty()) {
+            m_cancelled = true;
+            return language.BuildMessage(QStringLiteral("MessageCrossReferenceNotChosen"));
+        }
+
+        Dao::Database db = Dao::OpenDatabase(chosen);
+        QDir().mkpath(folder);
+        ui.List1->addItems(modCrossReference::MakeCrossReferenceFile(db, target));
         KeepUsableBeside(window.get());
+        if (m_window)
+            delete m_window.data();
         m_window = window.release();
         m_window->show();
-    });
-    return made;
+        m_window->raise();
+        return QString();
+    } catch (const Automation::Error& error) {
+        return notMade(error.Description());
+    } catch (const std::exception& error) {
+        return notMade(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void mkavaPk::Show()
+{
+    const QString notMade = Make();
+    if (!notMade.isEmpty() && !m_cancelled)
+        FormulaDialogs::ShowMessageText(m_main.MessageBox(), notMade);
 }
 
 } // namespace SAHPA

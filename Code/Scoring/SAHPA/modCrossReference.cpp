@@ -167,11 +167,13 @@ void Ask(LookupContext& context, const Question& question)
         return;
     }
     if (context.messageBox->MsgBox(question.text(), Automation::vbYesNo) == Automation::vbYes) {
-        if (context.makeFile)
-            context.makingFailed = !context.makeFile();
-    } else if (context.declined) {
-        context.declined->insert(declined);
+        context.notMade = context.makeFile ? context.makeFile() : QStringLiteral("avapk.csv has no maker here.");
+        return;
     }
+    if (context.declined)
+        context.declined->insert(declined);
+    // The task where it was declined says so too, as every later one does.
+    context.remarks << question.remark();
 }
 
 void AskToMakeFile(LookupContext& context)
@@ -230,21 +232,33 @@ std::optional<int32_t> SlotKey(Dao::Recordset& rsResults, const QString& field)
     return static_cast<int32_t>(Automation::RoundHalfEven(value));
 }
 
+// The key's text; nothing when the file cannot be read, after the question. A file made on Yes is
+// read for the lookup that asked as for every later one: scored with "---", that pilot would
+// count under no grade and every score of the task would be wrong.
+std::optional<QString> ReadOrAsk(int32_t key, LookupContext& context)
+{
+    if (const std::optional<QString> text = ReadAttributeValue(key, context.path))
+        return text;
+    const bool askedBefore = context.asked;
+    AskToMakeFile(context);
+    if (askedBefore || !context.notMade.isEmpty())
+        return std::nullopt;
+    return ReadAttributeValue(key, context.path);
+}
+
 QString AttributeText(Dao::Recordset& rsResults, const QString& field, const QString& fallback,
                       LookupContext& context)
 {
     const std::optional<int32_t> key = SlotKey(rsResults, field);
     if (!key)
         return fallback;
-    // A failure of the maker run from the question (the file could not be written) reaches the
-    // scoring run, which reports it: scored on, every pilot would silently get the default.
-    const std::optional<QString> text = ReadAttributeValue(*key, context.path);
-    if (text)
+    // A failure of the maker run from the question that it raises reaches the scoring run, which
+    // reports it: scored on, every pilot would silently get the default.
+    if (const std::optional<QString> text = ReadOrAsk(*key, context))
         return *text;
-    AskToMakeFile(context);
-    // No file was made after Yes (the choice cancelled, the database unusable): the row keeps
-    // its default, as a lookup whose maker failed always gave.
-    return context.makingFailed ? fallback : kNoValue;
+    // Yes made no file (the choice cancelled, the database unusable): the task is not scored, and
+    // its rows keep their default rather than being told as pilots of no grade.
+    return context.notMade.isEmpty() ? kNoValue : fallback;
 }
 
 } // namespace
@@ -319,10 +333,7 @@ void CheckAgainstCompetition(Dao::Recordset& rsResults, LookupContext& context)
 
 QString LookupAttributeValue(int32_t key, LookupContext& context)
 {
-    if (const std::optional<QString> text = ReadAttributeValue(key, context.path))
-        return *text;
-    AskToMakeFile(context);
-    return kNoValue;
+    return ReadOrAsk(key, context).value_or(kNoValue);
 }
 
 QString GetLicenceGrade(Dao::Recordset& rsResults, LookupContext& context)

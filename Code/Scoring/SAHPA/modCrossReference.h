@@ -37,11 +37,14 @@ using DeclinedQuestions = QSet<QString>;
 struct LookupContext {
     QString path = CrossReferencePath();
     Automation::IMessageBox* messageBox = nullptr; // none: the question's answer is No
-    // Run on Yes; it makes the file (choosing the database is the caller's) and tells whether it
-    // did: false when the choice was cancelled or the chosen file could not be used.
-    std::function<bool()> makeFile;
+    // Run on Yes; it makes the file (choosing the database is the caller's) and gives back why it
+    // did not: the choice cancelled, the chosen file unusable, the file not writable. Empty when the
+    // file was made; every lookup after it, the one that asked too, reads the new file.
+    std::function<QString()> makeFile;
     bool asked = false;
-    bool makingFailed = false; // then a grade or category that cannot be read is its default
+    // Why no file was made after Yes: the task is not scored then, since its pilots would have
+    // grades the director did not ask for (those of a file he wanted replaced, or none).
+    QString notMade;
     // The competition's own value texts by key, when the run handed them: the file is checked
     // against them before the first lookup.
     std::optional<QHash<int32_t, QString>> competition;
@@ -51,7 +54,7 @@ struct LookupContext {
 };
 
 // The value text of the first line whose key equals key; "---" when no line has the key or the file
-// cannot be read (the question is asked then).
+// cannot be read (the question is asked then, and a file made on Yes is read at once).
 QString LookupAttributeValue(int32_t key, LookupContext& context);
 // Of the current row of doResult: by avaPk2 ("BASIC" without one), by avaPk1 ("OP" without one).
 QString GetLicenceGrade(Dao::Recordset& rsResults, LookupContext& context);

@@ -1,7 +1,9 @@
 // The SAHPA statistics pass and scoring pass (see modSAHPA.h).
 #include "modSAHPA.h"
 
+#include <CLanguage.h>
 #include <FormulaTools.h>
+#include <modFormulaMain.h>
 #include <modTools.h>
 
 #include <algorithm>
@@ -130,6 +132,12 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     const double b = v.SAHPA_B;
     const double validity = wd / v.SAHPA_TASK_DISTANCE + v.SAHPA_J / b - v.SAHPA_K / b;
     v.SAHPA_VALIDITY = std::clamp(validity, 0.0, 1.0);
+    // Absent Advanced and Sports pilots and those who did not fly count among B and below 3 km:
+    // a task none of them flew is scored, and every pilot gets 0 points. That is the formula's
+    // answer, and the director is told why all share the first place.
+    if (v.SAHPA_VALIDITY <= 0)
+        remarks << modMain::AppLanguage().BuildMessage(QStringLiteral("MessageDayNotValid"), Variant(v.SAHPA_B),
+                                                       Variant(v.SAHPA_J), Variant(v.SAHPA_K));
 }
 
 namespace {

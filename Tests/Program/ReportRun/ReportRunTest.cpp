@@ -36,6 +36,7 @@
 #include <Com/ObjectFactory.h>
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -50,6 +51,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QImage>
+
+#include <sys/stat.h>
 
 #include <deque>
 #include <functional>
@@ -370,6 +374,94 @@ protected:
 };
 
 // ---- The roads to a report --------------------------------------------------------------------
+
+// A file this copy of the program may not write is scored for its list in a copy: the printed list
+// says in its comment that its scores are not stored in the file. Its head, and that of a list that
+// scores nothing, is the head of the same list from a file it may write: the sponsor's picture,
+// which the file names in a folder of another computer and the window found in the data folder,
+// once beside the program's logo.
+TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty() || KitTest::Poppler("pdfimages").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // Half transparent, as a sponsor's logo often is.
+    QImage picture(120, 40, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 100, 0, 128));
+    const QString sponsor = m_app + QStringLiteral("/Data/sponsor.png");
+    ASSERT_TRUE(picture.save(sponsor));
+    Close(m_window);
+    Change(m_path, "UPDATE tblCompetition SET comSponsor = 'Alpine Bank', comSponsorGraphic = ?1",
+           {Automation::Variant(QStringLiteral("C:\\Comps\\sponsor.png"))});
+    const QString locked = m_app + QStringLiteral("/Data/locked.mdb");
+    ASSERT_TRUE(QFile::copy(m_path, locked));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
+
+    struct Printed {
+        QString text;
+        std::vector<int> pictures; // on each page
+    };
+    const auto print = [this](const QString& path, const QString& report, const char* pdfName) {
+        m_window = Open(path);
+        Printed printed;
+        if (!m_window) {
+            ADD_FAILURE() << "not opened: " << path.toStdString();
+            return printed;
+        }
+        Answers answers;
+        if (report == kTaskResultGAP) {
+            answers.On<ScoringForm>([](ScoringForm* form) {
+                ChooseTask(form, 12);
+                Control<QComboBox>(form, "cboReportComment")->setEditText(QStringLiteral("Provisional results"));
+                ChooseOutput(form, 1);
+                Click(form, "cmdOK");
+            });
+        } else {
+            answers.On<ReportOutputForm>([](ReportOutputForm* form) {
+                Control<QComboBox>(form, "cboOutputTarget")->setCurrentIndex(ReportOutputForm::TargetPrint);
+                Click(form, "cmdOK");
+            });
+        }
+        const QString pdf = Output(pdfName);
+        m_windows->pdfFile = pdf;
+        Run(report, answers);
+        Close(m_window);
+        m_window = nullptr;
+        printed.text = QString::fromUtf8(KitTest::RunPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        printed.pictures.resize(size_t(printed.text.count(u'\f')), 0);
+        const QStringList lines =
+            QString::fromUtf8(KitTest::RunPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})).split(u'\n');
+        for (const QString& line : lines.mid(2)) {
+            // A picture's transparency is a mask of its own in the file, no second picture.
+            const QString columns = line.simplified();
+            const int page = columns.section(u' ', 0, 0).toInt();
+            if (page >= 1 && page <= int(printed.pictures.size()) && columns.section(u' ', 2, 2) == u"image")
+                ++printed.pictures[size_t(page - 1)];
+        }
+        return printed;
+    };
+    const Printed writable = print(m_path, kTaskResultGAP, "writable.pdf");
+    const Printed readOnly = print(locked, kTaskResultGAP, "locked.pdf");
+
+    const QString note = Message("MessageListScoresNotStored", QDir::toNativeSeparators(locked));
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_TRUE(readOnly.text.simplified().contains(QStringLiteral("Provisional results. ") + note.simplified()))
+        << readOnly.text.toStdString();
+    EXPECT_FALSE(writable.text.contains(note.left(20))) << writable.text.toStdString();
+    for (const Printed* printed : {&writable, &readOnly}) {
+        EXPECT_TRUE(printed->text.contains(QStringLiteral("Provisional results"))) << printed->text.toStdString();
+        EXPECT_TRUE(printed->text.contains(QStringLiteral("Alpine Bank")));
+    }
+    EXPECT_EQ(readOnly.pictures, writable.pictures);
+    EXPECT_EQ(writable.pictures, std::vector<int>(writable.pictures.size(), 2)) << "the sponsor's picture and the logo";
+    // The comment of the catalogue's entry stays the director's.
+    EXPECT_EQ(Entry(kTaskResultGAP)->Comment(), QStringLiteral("Provisional results"));
+
+    const Printed pilots = print(m_path, kPilotList, "pilots.pdf");
+    const Printed lockedPilots = print(locked, kPilotList, "locked-pilots.pdf");
+    EXPECT_EQ(lockedPilots.pictures, pilots.pictures);
+    EXPECT_EQ(pilots.pictures, std::vector<int>(pilots.pictures.size(), 2));
+    EXPECT_FALSE(lockedPilots.text.contains(note.left(20))) << "a list that scores nothing stores nothing";
+}
 
 TEST_F(ReportRunTest, ATaskReportIsScoredUnderTheProgressWindowAndThenPreviewed)
 {

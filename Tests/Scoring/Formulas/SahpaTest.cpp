@@ -54,6 +54,8 @@ void WriteFile(const QString& path, const QByteArray& content)
 
 class CrossReference : public ::testing::Test {
 protected:
+    // The module's texts (a declined question's remark), from no language file here.
+    CrossReference() { modMain::Main(FormulaIdentities::SAHPA); }
     QString Lookup(int32_t key)
     {
         context.path = path;
@@ -88,7 +90,12 @@ TEST_F(CrossReference, EmptyFileAsksNothingAndMissingFileAsksOncePerRun)
 
     QFile::remove(path);
     bool made = false;
-    context.makeFile = [&] { return made = true; };
+    const auto make = [&] {
+        made = true;
+        WriteFile(path, "1,\"CATEGORY\",\"OP\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n");
+        return QString();
+    };
+    context.makeFile = make;
     EXPECT_EQ(Lookup(1), QStringLiteral("---"));
     EXPECT_EQ(Lookup(2), QStringLiteral("---"));
     EXPECT_EQ(box.asked, 1);
@@ -96,12 +103,15 @@ TEST_F(CrossReference, EmptyFileAsksNothingAndMissingFileAsksOncePerRun)
     EXPECT_TRUE(box.lastPrompt.contains(QStringLiteral("Do you want to make it now")));
     EXPECT_FALSE(box.lastPrompt.contains(QStringLiteral("tbl"))) << "a table's name";
 
+    // Yes: the lookup that asked reads the file just made, as the next one does.
     modCrossReference::LookupContext nextRun{path, &box};
     box.answer = Automation::vbYes;
-    nextRun.makeFile = [&] { return made = true; };
-    EXPECT_EQ(modCrossReference::LookupAttributeValue(1, nextRun), QStringLiteral("---"));
+    nextRun.makeFile = make;
+    EXPECT_EQ(modCrossReference::LookupAttributeValue(2, nextRun), QStringLiteral("SPORTS"));
+    EXPECT_EQ(modCrossReference::LookupAttributeValue(1, nextRun), QStringLiteral("OP"));
     EXPECT_EQ(box.asked, 2);
     EXPECT_TRUE(made);
+    EXPECT_TRUE(nextRun.notMade.isEmpty());
 }
 
 TEST_F(CrossReference, MadeFromADatabaseAndReadBack)
@@ -147,7 +157,7 @@ TEST_F(CrossReference, AMakerThatCannotWriteReachesTheLookup)
     const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/avapk.csv"));
     context.makeFile = [&] {
         modCrossReference::MakeCrossReferenceFile(db.Db(), unwritable);
-        return true;
+        return QString();
     };
     Dao::Recordset rs = db.Db().OpenRecordset(QStringLiteral("SELECT 12 AS avaPk2"), Dao::dbOpenSnapshot);
     try {
@@ -348,6 +358,77 @@ TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
     EXPECT_EQ(box.asked, 0);
 }
 
+// Advanced and Sports pilots who were absent or did not fly count in B and below 3 km: a task that
+// only Basic pilots flew is scored with the validity the formula gives it (0 while the winner stayed
+// within the task distance), every pilot gets 0 points and the director is told why. It is no task
+// without Advanced or Sports pilots, which the runs refuse.
+TEST_F(SahpaTask, AbsentAdvancedAndSportsPilotsCountAsTheyStand)
+{
+    struct Case {
+        const char* what;
+        const char* advanced; // the status of the Advanced pilot
+        const char* sports;
+        int j, k;
+        double validity;
+    };
+    const Case cases[] = {
+        {"both absent", "ABS", "ABS", 0, 2, 0},
+        {"both did not fly", "DNF", "DNF", 0, 2, 0},
+        {"the Sports pilot flew past a third", "ABS", "LO", 1, 1, 0.45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        remarks.texts.clear();
+        Score({{"A One", c.advanced}, {"S Two", c.sports, 40.0}, {"B Three", "LO", 45.0}, {"B Four", "LO", 20.0}},
+              {1, 2, 3, 3}, 100);
+        EXPECT_EQ(Statistic("SAHPA_B"), Variant(int32_t(2)));
+        EXPECT_EQ(Statistic("SAHPA_J"), Variant(int32_t(c.j)));
+        EXPECT_EQ(Statistic("SAHPA_K"), Variant(int32_t(c.k)));
+        EXPECT_NEAR(Automation::CDbl(Statistic("SAHPA_VALIDITY")), c.validity, 1e-12);
+        EXPECT_TRUE(calculator.CannotScoreReason().isEmpty());
+        EXPECT_EQ(Field(2, "resScore") > 0, c.validity > 0);
+        // The task's name and the remark on the day, each "?" without a language file.
+        EXPECT_EQ(remarks.texts.size(), c.validity > 0 ? 0 : 2) << remarks.texts.join(u'|').toStdString();
+    }
+}
+
+// A task scored before whose stored scores are out of date gets its statistics pass and then its
+// scoring in one run: its remarks are told once. The next run tells them again.
+TEST_F(SahpaTask, TheRemarksOfATaskAreToldOncePerRun)
+{
+    Score({{"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60}, {"Ben Beta", "LO", 30.0}},
+          {9, 1}, 100, true);
+    ASSERT_EQ(remarks.texts.size(), 2) << remarks.texts.join(u'|').toStdString();
+    calculator.ComputeTask(rsTask, file.Results(tasPk));
+    EXPECT_EQ(remarks.texts.size(), 2) << remarks.texts.join(u'|').toStdString();
+    calculator.Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
+    calculator.ComputeTask(rsTask, file.Results(tasPk));
+    EXPECT_EQ(remarks.texts.size(), 4) << remarks.texts.join(u'|').toStdString();
+}
+
+// Yes to the question and no file made (the choice cancelled, the chosen file unusable): the
+// calculator says it cannot score the task, whose pilots would have grades nobody asked for.
+TEST_F(SahpaTask, AYesThatMakesNoFileLeavesTheTaskUnscored)
+{
+    QFile::remove(path);
+    box.answer = Automation::vbYes;
+    ui->makeCrossReferenceFile = [] { return QStringLiteral("no file was chosen"); };
+    Score({{"A One", "LO", 50.0}, {"A Two", "LO", 40.0}}, {1, 2}, 100);
+    EXPECT_EQ(box.asked, 1);
+    EXPECT_FALSE(calculator.CannotScoreReason().isEmpty());
+
+    ui->makeCrossReferenceFile = [&] {
+        WriteFile(path, "1,\"LICENCE\",\"ADVANCED\"\r\n2,\"LICENCE\",\"SPORTS\"\r\n");
+        return QString();
+    };
+    QFile::remove(path);
+    Score({{"A One", "LO", 50.0}, {"A Two", "LO", 40.0}}, {1, 2}, 100);
+    EXPECT_EQ(box.asked, 2);
+    EXPECT_TRUE(calculator.CannotScoreReason().isEmpty());
+    EXPECT_EQ(Class(0), QStringLiteral("OP ADVANCED"));
+    EXPECT_EQ(Statistic("SAHPA_B"), Variant(int32_t(2)));
+}
+
 // A task without a task distance (a free flight from a single turnpoint) has nothing to measure
 // the winner's distance by: the calculator says it cannot score it, as it says for a task without
 // Advanced or Sports pilots, and the runs refuse it. A task without results is no such task.
@@ -510,7 +591,7 @@ TEST_F(SahpaTask, AnUnchangedTaskWhoseGradesChangedSaysItsScoresAreOutOfDate)
         box.answer = c.madeOnYes.isEmpty() ? Automation::vbNo : Automation::vbYes;
         ui->makeCrossReferenceFile = [&] {
             WriteFile(path, c.madeOnYes);
-            return true;
+            return QString();
         };
         calculator.Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
         if (*c.competition) {
@@ -545,8 +626,9 @@ TEST_F(SahpaTask, ADeclinedQuestionIsToldNotAskedWhileTheFileStaysAsItWas)
         Score({{"A One", "LO", 50.0}, {"A Two", "LO", 40.0}}, {1, 2}, 100);
         EXPECT_EQ(box.asked, 1);
         EXPECT_EQ(Class(0), QStringLiteral("OP ---"));
-        // The task's name and the remark, each "?" without a language file.
-        EXPECT_EQ(remarks.texts.size(), task == 1 ? 0 : 2) << remarks.texts.join(u'|').toStdString();
+        // The task's name and the remark, each "?" without a language file; the task where it
+        // was declined tells it too.
+        EXPECT_EQ(remarks.texts.size(), 2) << remarks.texts.join(u'|').toStdString();
     }
     WriteFile(path, "1,\"LICENCE\",\"ADVANCED\"\r\n");
     competitionValues = {{1, "SPORTS"}};

@@ -1,6 +1,8 @@
 // The SAHPA maker window of the cross-reference file, through the module as the program loads it:
 // made from the SAHPA dialog's button and from a scoring run's question, with the file choice
-// answered by the test, and left as it was when the choice is cancelled or the file is no database.
+// answered by the test, every time it is asked, and left as it was when the choice is cancelled or
+// the file is no database. A task scored after a making is scored by the file as it then stands:
+// its scores are those of a fresh scoring of a copy of the competition.
 #include "FormulaWindowsFixture.h"
 #include "ScoringFixture.h"
 #include "FileChoiceAnswer.h"
@@ -11,10 +13,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace WindowsTest;
 using Automation::Variant;
@@ -90,6 +96,21 @@ struct AttributeCompetition {
     ScoringTest::CompetitionFile file;
 };
 
+// Another competition's file, whose keys 11 to 13 stand for other values: made from it, the
+// cross-reference file gives the pilots of the first competition other grades.
+struct OtherCompetition {
+    OtherCompetition()
+    {
+        file.Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (1, 'CATEGORY'), (2, 'LICENCE')"));
+        file.Execute(QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES "
+                                    "(11, 1, 'OP'), (12, 2, 'BASIC'), (13, 2, 'SPORTS')"));
+    }
+    ScoringTest::CompetitionFile file;
+};
+
+// What a scoring gave each result, by its key: the score and the pilot's category and grade.
+using Scoring = std::map<int, std::pair<double, QString>>;
+
 class CrossReferenceMaker : public ::testing::Test {
 protected:
     void SetUp() override
@@ -105,23 +126,24 @@ protected:
         Box().yes = false;
     }
 
-    // Opens the SAHPA dialog, ticks off the equal-score box, clicks cravapk as often as asked with
-    // the file choice answered by path, and hands back what OK wrote.
-    QString FromTheDialog(const QString& path, int clicks = 1)
+    // Opens the SAHPA dialog, ticks off the equal-score box, clicks cravapk once for each path with
+    // the file choice answered by it (cancelled for an empty one), runs between after each click
+    // but the last, and hands back what OK wrote.
+    QString FromTheDialog(const QStringList& paths, const std::function<void()>& between = {})
     {
         const auto dialog = Formula(6)->CompetitionPropertiesForm();
         dialog->setFormulaParameter(QString());
         dialog->setInputEnabled(true);
         EXPECT_TRUE(WhileShown([&] { dialog->Show(); }, [&](QDialog* d) {
             Click(d, "chkPilotsEqualScore");
-            for (int i = 0; i < clicks; ++i) {
-                FileChoice choice(path);
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                FileChoice choice(paths[i]);
                 Click(d, "cravapk");
                 asked += choice.Asked() ? 1 : 0;
                 folder = choice.folder;
                 filters = choice.filters;
-                if (i == 0 && clicks > 1)
-                    WriteFile(CrossReferenceFile(), "changed by the test\r\n");
+                if (between && i + 1 < paths.size())
+                    between();
             }
             // The dialog keeps its entries whatever the maker did.
             EXPECT_FALSE(Child<QCheckBox>(d, "chkPilotsEqualScore")->isChecked());
@@ -129,34 +151,73 @@ protected:
         }));
         return dialog->FormulaParameter();
     }
-    // Scores a task of three landed pilots of the category 11 and the grade 12 without the file,
-    // the question answered Yes and the file choice with chosen (cancelled when empty); checks
-    // that the one question and the choice came, and hands back the results' keys.
-    // With handValues the run hands the calculator the competition's attribute values, as the
-    // program's scoring run does.
-    std::vector<int> ScoreAnsweringYes(ScoringTest::CompetitionFile& file, const QString& chosen,
-                                       bool handValues = false)
+    QString FromTheDialog(const QString& path) { return FromTheDialog(QStringList{path}); }
+
+    // A task of three landed pilots of the category 11, the first two of the grade 12, the third
+    // of the grade 13.
+    static int AddTask(ScoringTest::CompetitionFile& file)
     {
         const int tasPk = file.AddTask();
-        const std::vector<int> keys = file.AddResults(
-            tasPk, {{"Ann Alpha", "LO", 40.0}, {"Ben Beta", "LO", 30.0}, {"Cid Gamma", "LO", 20.0}});
+        file.AddResults(tasPk, {{"Ann Alpha", "LO", 40.0}, {"Ben Beta", "LO", 30.0}, {"Cid Gamma", "LO", 20.0}});
         file.Execute(QStringLiteral("UPDATE tblTask SET tasDistance = 100 WHERE tasPk = ?1"), {Variant(int32_t(tasPk))});
-        file.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 11, avaPk2 = 12"));
-        Box().yes = true;
-        FileChoice choice(chosen);
+        file.Execute(QStringLiteral("UPDATE tblPilot SET avaPk1 = 11, avaPk2 = CASE WHEN pilPk < 3 THEN 12 ELSE 13 END"));
+        return tasPk;
+    }
+    // Scores the task of db as the program's run does; with handValues the run hands the
+    // calculator the competition's attribute values, against which the file is checked.
+    static Scoring Score(Dao::Database& db, int tasPk, bool handValues)
+    {
         const auto calculator = Formula(6)->TaskResultCalculator();
-        const auto rsTask = file.Task(tasPk);
-        const auto rsResults = file.Results(tasPk);
+        const QList<Variant> task{Variant(int32_t(tasPk))};
+        const auto rsTask = std::make_shared<Dao::Recordset>(
+            db.OpenRecordset(QStringLiteral("SELECT * FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenDynaset, task));
+        const auto rsResults = std::make_shared<Dao::Recordset>(db.OpenRecordset(
+            QStringLiteral("SELECT * FROM doResult WHERE tasPk = ?1 ORDER BY resPk"), Dao::dbOpenDynaset, task));
         calculator->Init(rsTask, QStringLiteral("1;1;1"), QStringLiteral("1;1"));
         if (handValues)
-            calculator->setAttributeValues(std::make_shared<Dao::Recordset>(file.Db().OpenRecordset(
+            calculator->setAttributeValues(std::make_shared<Dao::Recordset>(db.OpenRecordset(
                 QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue"), Dao::dbOpenSnapshot)));
         calculator->ComputeTask(rsTask, rsResults);
-        EXPECT_TRUE(choice.Asked());
-        EXPECT_EQ(Box().prompts.size(), 1);
-        EXPECT_TRUE(Box().prompts.value(0).contains(QLatin1String("Do you want to make it now")));
-        return keys;
+        rsResults->Close();
+        rsTask->Close();
+        Scoring scoring;
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk, resScore FROM tblResult WHERE tasPk = ?1"),
+                                             Dao::dbOpenSnapshot, task);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const int key = Automation::CLng(rs.Fields(0).Value());
+            scoring[key] = {Automation::CDbl(rs.Fields(1).Value()), Class(key)};
+        }
+        rs.Close();
+        return scoring;
     }
+    // A fresh scoring of a copy of the competition by the cross-reference file as it stands: it
+    // asks nothing.
+    static Scoring FreshScoringOfACopy(ScoringTest::CompetitionFile& file, int tasPk)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("copy.mdb"));
+        file.Execute(QStringLiteral("VACUUM INTO ?1"), {Variant(path)});
+        Dao::Database copy = Dao::OpenDatabase(path);
+        const qsizetype asked = Box().prompts.size();
+        const Scoring scoring = Score(copy, tasPk, false);
+        EXPECT_EQ(Box().prompts.size(), asked) << Box().prompts.join(u'|').toStdString();
+        copy.Close();
+        return scoring;
+    }
+    // Scores the task of file with the competition's values handed, the question answered Yes
+    // and the file choice with chosen (cancelled when empty); checks that one question and the
+    // choice came.
+    Scoring ScoreAnsweringYes(ScoringTest::CompetitionFile& file, int tasPk, const QString& chosen)
+    {
+        Box().yes = true;
+        Box().prompts.clear();
+        FileChoice choice(chosen);
+        const Scoring scoring = Score(file.Db(), tasPk, true);
+        EXPECT_TRUE(choice.Asked());
+        EXPECT_EQ(Box().prompts.size(), 1) << Box().prompts.join(u'|').toStdString();
+        return scoring;
+    }
+    static QString CannotScoreReason() { return Formula(6)->TaskResultCalculator()->CannotScoreReason(); }
     // The pilot's category and grade as the calculator gives them to the result list.
     static QString Class(int resPk)
     {
@@ -183,6 +244,7 @@ TEST_F(CrossReferenceMaker, MadeFromTheDialogAndListed)
     QWidget* maker = MakerWindow();
     ASSERT_TRUE(maker);
     EXPECT_EQ(MissingTexts(maker), QStringList());
+    EXPECT_EQ(maker->windowTitle(), QStringLiteral("Create avapk.csv"));
     auto* list = Child<QListWidget>(maker, "List1");
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("11 CATEGORY SERIAL"));
@@ -190,18 +252,60 @@ TEST_F(CrossReferenceMaker, MadeFromTheDialogAndListed)
     EXPECT_TRUE(Box().prompts.isEmpty());
 }
 
-TEST_F(CrossReferenceMaker, ShownTwiceWhileOpenMakesTheFileOnce)
+// In one program run the maker makes the file every time it is asked, its window open or closed:
+// a task scored after each making is scored by the file that making wrote, the one window listing it.
+TEST_F(CrossReferenceMaker, EveryRequestMakesTheFileAnew)
 {
     AttributeCompetition competition;
-    FromTheDialog(competition.file.Path(), 2);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Contents(CrossReferenceFile()), QByteArray("changed by the test\r\n"));
+    OtherCompetition other;
+    const int task = AddTask(competition.file);
+    Scoring afterFirst;
+    FromTheDialog({competition.file.Path(), other.file.Path()},
+                  [&] { afterFirst = Score(competition.file.Db(), task, false); });
+    EXPECT_EQ(asked, 2);
+    for (const auto& [key, result] : afterFirst)
+        EXPECT_EQ(result.second, QStringLiteral("SERIAL ") + (key < 3 ? "ADVANCED" : "with \"quote\", comma")) << key;
+    EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"OP\"\r\n12,\"LICENCE\",\"BASIC\""));
+    QWidget* maker = MakerWindow();
+    ASSERT_TRUE(maker);
+    EXPECT_EQ(Child<QListWidget>(maker, "List1")->item(1)->text(), QStringLiteral("12 LICENCE BASIC"));
+    const Scoring afterSecond = Score(competition.file.Db(), task, false);
+    EXPECT_EQ(afterSecond, FreshScoringOfACopy(competition.file, task));
+    EXPECT_NE(afterSecond, afterFirst);
+    for (const auto& [key, result] : afterSecond)
+        EXPECT_EQ(result.second, key < 3 ? QStringLiteral("OP BASIC") : QStringLiteral("OP SPORTS")) << key;
 
     // Closed, the maker makes the file again.
     CloseMaker();
     FromTheDialog(competition.file.Path());
-    EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,"));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"SERIAL\""));
+    EXPECT_EQ(Score(competition.file.Db(), task, false), afterFirst);
+}
+
+// The file was made from another competition's file and the maker's window closed since, or left
+// open: the question of the scoring run that finds the file disagreeing is answered Yes, the choice
+// comes, and the task is scored by the file made from the competition chosen.
+TEST_F(CrossReferenceMaker, YesAfterAnEarlierMakingMakesTheFileAnew)
+{
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "the window closed" : "the window open");
+        AttributeCompetition competition;
+        OtherCompetition other;
+        const int task = AddTask(competition.file);
+        FromTheDialog(other.file.Path());
+        ASSERT_TRUE(MakerWindow());
+        if (closed)
+            CloseMaker();
+        const Scoring scoring = ScoreAnsweringYes(competition.file, task, competition.file.Path());
+        EXPECT_TRUE(Box().prompts.value(0).contains(QLatin1String("key 12: BASIC in avapk.csv, ADVANCED here")))
+            << Box().prompts.value(0).toStdString();
+        EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"SERIAL\""));
+        EXPECT_TRUE(CannotScoreReason().isEmpty());
+        EXPECT_EQ(scoring, FreshScoringOfACopy(competition.file, task));
+        EXPECT_EQ(scoring.begin()->second.second, QStringLiteral("SERIAL ADVANCED"));
+        CloseMaker();
+    }
 }
 
 TEST_F(CrossReferenceMaker, ACancelledChoiceOrAFileThatIsNoDatabaseLeavesTheFile)
@@ -231,15 +335,20 @@ TEST_F(CrossReferenceMaker, ACancelledChoiceOrAFileThatIsNoDatabaseLeavesTheFile
     }
 }
 
-// A run without the file asks once; Yes makes it from the chosen file, and the lookups after the
-// question read it.
-TEST_F(CrossReferenceMaker, ScoringRunAnsweredYesMakesTheFileForItsLaterLookups)
+// The first scoring without the file asks once; Yes makes it from the chosen file, and every pilot
+// is scored by it, the one whose lookup asked too.
+TEST_F(CrossReferenceMaker, TheFirstScoringWithoutAFileIsScoredByTheFileMadeOnYes)
 {
     AttributeCompetition competition;
-    const std::vector<int> keys = ScoreAnsweringYes(competition.file, competition.file.Path());
+    const int task = AddTask(competition.file);
+    const Scoring scoring = ScoreAnsweringYes(competition.file, task, competition.file.Path());
+    EXPECT_TRUE(Box().prompts.value(0).contains(QLatin1String("Do you want to make it now")));
     EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"SERIAL\""));
-    EXPECT_EQ(Class(keys.back()), QStringLiteral("SERIAL ADVANCED"));
-    EXPECT_TRUE(competition.file.ResultField(keys.back(), QStringLiteral("resComment")).IsNull());
+    EXPECT_TRUE(CannotScoreReason().isEmpty());
+    EXPECT_EQ(scoring, FreshScoringOfACopy(competition.file, task));
+    EXPECT_EQ(scoring.begin()->second.second, QStringLiteral("SERIAL ADVANCED"));
+    for (const auto& [key, result] : scoring)
+        EXPECT_TRUE(competition.file.ResultField(key, QStringLiteral("resComment")).IsNull()) << key;
     EXPECT_TRUE(MakerWindow());
 }
 
@@ -251,26 +360,62 @@ TEST_F(CrossReferenceMaker, AFileOfAnotherCompetitionIsAskedAboutBeforeScoring)
 {
     AttributeCompetition competition;
     WriteFile(CrossReferenceFile(), "11,\"CATEGORY\",\"OP\"\r\n12,\"LICENCE\",\"BASIC\"\r\n");
-    const std::vector<int> keys = ScoreAnsweringYes(competition.file, competition.file.Path(), true);
+    const int task = AddTask(competition.file);
+    const Scoring scoring = ScoreAnsweringYes(competition.file, task, competition.file.Path());
     const QString question = Box().prompts.value(0);
     EXPECT_TRUE(question.contains(QLatin1String("key 11: OP in avapk.csv, SERIAL here"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QLatin1String("key 12: BASIC in avapk.csv, ADVANCED here"))) << question.toStdString();
     EXPECT_FALSE(question.contains(QLatin1String("%s")));
     EXPECT_TRUE(Contents(CrossReferenceFile()).startsWith("11,\"CATEGORY\",\"SERIAL\""));
-    for (int key : keys)
-        EXPECT_EQ(Class(key), QStringLiteral("SERIAL ADVANCED")) << key;
+    EXPECT_EQ(scoring, FreshScoringOfACopy(competition.file, task));
 }
 
-// Yes and then a cancelled file choice: no file is made, so the run scores with the default
-// category and grade, not with the "---" of a key missing from a file.
-TEST_F(CrossReferenceMaker, ScoringRunAnsweredYesButCancelledKeepsTheDefaults)
+// Yes and then no file made: the choice cancelled, the chosen file no database, or the data folder's
+// avapk.csv not writable (here a folder stands in its place, which even the superuser cannot write
+// as a file). The task is not scored (the runs put out no list and store nothing), and the reason
+// says why; the file in the folder, missing or another competition's, stays as it was.
+TEST_F(CrossReferenceMaker, AYesThatMakesNoFileScoresNothingAndSaysWhy)
 {
-    AttributeCompetition competition;
-    const std::vector<int> keys = ScoreAnsweringYes(competition.file, QString());
-    EXPECT_EQ(Contents(CrossReferenceFile()), QByteArray("<missing>"));
-    for (int key : keys)
-        EXPECT_EQ(Class(key), QStringLiteral("OP BASIC")) << key;
-    EXPECT_FALSE(MakerWindow());
+    QTemporaryDir dir;
+    const QString notADatabase = dir.filePath(QStringLiteral("notes.mdb"));
+    WriteFile(notADatabase, "these are notes, not a database");
+    const QByteArray another = "11,\"CATEGORY\",\"OP\"\r\n12,\"LICENCE\",\"BASIC\"\r\n";
+    struct Case {
+        const char* what;
+        QByteArray file; // empty: none
+        bool unwritable;
+        QString chosen; // empty: the competition's own file, or cancelled when choose is false
+        bool choose;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no file, the choice cancelled", {}, false, QString(), false, "no competition or catalogue file was chosen"},
+        {"no file, no database chosen", {}, false, notADatabase, true, "notes.mdb"},
+        {"another competition's file, the choice cancelled", another, false, QString(), false,
+         "no competition or catalogue file was chosen"},
+        {"the data folder's file not writable", {}, true, QString(), true, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(CrossReferenceFile());
+        if (!c.file.isEmpty())
+            WriteFile(CrossReferenceFile(), c.file);
+        if (c.unwritable)
+            ASSERT_TRUE(QDir().mkpath(CrossReferenceFile()));
+        AttributeCompetition competition;
+        const QString chosen = c.choose && c.chosen.isEmpty() ? competition.file.Path() : c.chosen;
+        const int task = AddTask(competition.file);
+        ScoreAnsweringYes(competition.file, task, chosen);
+        const QString reason = CannotScoreReason();
+        EXPECT_TRUE(reason.contains(QLatin1String("SAHPA did not score the task \"Task\""))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QLatin1String(c.why))) << reason.toStdString();
+        if (c.unwritable) {
+            EXPECT_TRUE(QFileInfo(CrossReferenceFile()).isDir());
+            ASSERT_TRUE(QDir(CrossReferenceFile()).removeRecursively());
+        }
+        EXPECT_EQ(Contents(CrossReferenceFile()), c.file.isEmpty() ? QByteArray("<missing>") : c.file);
+        EXPECT_FALSE(MakerWindow());
+    }
 }
 
 } // namespace

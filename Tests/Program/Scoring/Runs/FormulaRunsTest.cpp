@@ -307,8 +307,9 @@ TEST_P(SahpaRuns, AnUnchangedTaskWhoseGradesChangedIsScoredAnewBeforeItsList)
     ExpectPlacedByScore(race1);
 }
 
-// A competition whose grades the file names otherwise: the run asks once, and after No every
-// further task, of this run and the next, says so among the remarks instead of asking again.
+// A competition whose grades the file names otherwise: the run asks once, and after No the task
+// where it was declined and every further one, of this run and the next, say so among the remarks
+// instead of asking again.
 TEST_P(SahpaRuns, ADeclinedQuestionIsAskedOnceAndToldForEveryOtherTask)
 {
     MakeSportsBasic(false);
@@ -321,13 +322,53 @@ TEST_P(SahpaRuns, ADeclinedQuestionIsAskedOnceAndToldForEveryOtherTask)
     EXPECT_TRUE(box.prompts[0].contains(QStringLiteral("key 4: SPORTS in avapk.csv, BASIC here")))
         << box.prompts[0].toStdString();
     const QStringList told = remarks.texts.filter(QStringLiteral("you chose not to make it anew"));
-    EXPECT_EQ(told.size(), 1) << remarks.texts.join(u'|').toStdString();
-    EXPECT_TRUE(remarks.texts.contains(QStringLiteral("Task \"Task %1\":").arg(race2)))
-        << remarks.texts.join(u'|').toStdString();
+    EXPECT_EQ(told.size(), 2) << remarks.texts.join(u'|').toStdString();
+    for (const int32_t race : {race1, race2})
+        EXPECT_TRUE(remarks.texts.contains(QStringLiteral("Task \"Task %1\":").arg(race)))
+            << remarks.texts.join(u'|').toStdString();
     remarks.texts.clear();
     ScoreCompetition();
     EXPECT_EQ(box.prompts.size(), 1);
     EXPECT_EQ(remarks.texts.filter(QStringLiteral("you chose not to make it anew")).size(), 2)
+        << remarks.texts.join(u'|').toStdString();
+}
+
+// The run that scores an unchanged task anew because its grades changed tells each of its
+// remarks once: pilot 1, in goal, has a grade the file does not name.
+TEST_P(SahpaRuns, ATaskScoredAnewForItsListTellsEachRemarkOnce)
+{
+    Execute(QStringLiteral("UPDATE tblPilot SET avaPk2 = 9 WHERE pilPk = ?1"), {Variant(pilots[0])});
+    Remarks remarks;
+    formula->setRemarkSink(&remarks);
+    modResult::ScoreTaskForList(Services(), Db(), race1, QString(), true, progress);
+    const QStringList once = {QStringLiteral("Task \"Task %1\":").arg(race1),
+                              QStringLiteral("    P1: Licence Grade not BASIC, SPORTS or ADVANCED")};
+    EXPECT_EQ(remarks.texts, once) << remarks.texts.join(u'|').toStdString();
+    remarks.texts.clear();
+    MakeSportsBasic(true);
+    modResult::ScoreTaskForList(Services(), Db(), race1, QString(), true, progress);
+    EXPECT_EQ(remarks.texts, once) << remarks.texts.join(u'|').toStdString();
+}
+
+// A race that none of the Advanced and Sports pilots flew (all absent): they count among B and below
+// 3 km, so the day validity is 0. The task is scored, every pilot gets 0 points and the first
+// place, the competition counts it, and the remarks say why.
+TEST_P(SahpaRuns, ARaceWhoseAdvancedAndSportsPilotsWereAbsentIsWorthNothing)
+{
+    for (const int i : {0, 1, 3, 4, 6, 7})
+        SetResult(pilots[size_t(i)], race1, {{"resStatus", Variant("ABS")}});
+    Remarks remarks;
+    formula->setRemarkSink(&remarks);
+    ScoreCompetition();
+    EXPECT_EQ(Scores(race1), std::vector<double>(pilots.size(), 0.0));
+    for (size_t i = 0; i < pilots.size(); ++i)
+        EXPECT_EQ(CLng(ResultValue(pilots[i], race1, QStringLiteral("resPlace"))), 1) << i;
+    EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))),
+              formula->RoundValue(Score(1, race2), enumRoundCompetitionScore));
+    EXPECT_TRUE(remarks.texts.contains(
+        QStringLiteral("    The day validity is 0, so every pilot scored 0 points: of the 6 ADVANCED and SPORTS "
+                       "pilots (those absent or who did not fly among them), 0 flew more than a third of the "
+                       "winner's distance and 6 stayed below 3 km.")))
         << remarks.texts.join(u'|').toStdString();
 }
 
