@@ -560,7 +560,7 @@ TEST_F(GpsExchangeTest, AnOutputTheBoxesWouldRefuseChangesNothing)
          "Landing Point"},
         {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLongitudeDirection=Z\r\n",
          "resPositionLongitudeDirection", "Landing Point"},
-        {"resComment=Bonus\r\nresPenaltyType=0\r\nresPenaltyValue=-50\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
+        {"resComment=Bonus\r\nresPenaltyType=0\r\nresPenaltyValue=-150\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
         {"resComment=Huge\r\nresPenaltyValue=1e300\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
         {"resComment=Far\r\nresTurnpointsReached=1e10\r\n", "resTurnpointsReached", "Reached"},
         {"resStatus=LO\r\n", "resStatus", "Status"},
