@@ -23,23 +23,12 @@
 
 namespace {
 
-const FormulaCollection& LoadedFormulas()
-{
-    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
-    return formulas;
-}
-
 class ResultEntryFormTest : public DialogFixture {
 protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        ASSERT_TRUE(LoadedFormulas().Exists(QStringLiteral("1")));
-        m_context->Formulas = LoadedFormulas();
-        m_context->AppFolder = m_dir.path();
-        Exec(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
-        m_db->CloseDB();
-        m_db->OpenDB();
+        ScoreByGap();
         Exec(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (1, 'Anna', 'Berger'), "
                             "(2, 'Carl', 'Dorn')"));
         Exec(QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, "

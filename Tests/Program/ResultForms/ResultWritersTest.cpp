@@ -21,12 +21,6 @@
 
 namespace {
 
-const FormulaCollection& LoadedFormulas()
-{
-    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
-    return formulas;
-}
-
 // A race (task 3) over a start, a turnpoint and the goal, which ends the speed section; a race of
 // the same course whose formula settings score no speed (task 5); a task scored directly (task 9).
 // Anna Berger (number 7) has a result in each: 11 and 51 in goal, started 12:00:00, at the end of
@@ -36,14 +30,9 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        ASSERT_TRUE(LoadedFormulas().Exists(QStringLiteral("1")));
-        m_context->Formulas = LoadedFormulas();
-        m_context->AppFolder = m_dir.path();
+        ScoreByGap();
         // As at start-up: the result rules ask the formula whether a task scores speed.
         ResultWindows::RegisterTopicForms();
-        Exec(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
-        m_db->CloseDB();
-        m_db->OpenDB();
         Exec(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES "
                             "(1, 'Anna', 'Berger', '7'), (2, 'Carl', 'Dorn', '8')"));
         Exec(QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, "
@@ -263,40 +252,33 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
         Click(form.get(), "cmdOK");
         return !form->isVisible();
     };
-    const auto importTaskResults = [&](const Given& g) {
-        const QString path = m_dir.filePath(QStringLiteral("results.xml"));
+    // Whether the import of the document took it; a refusal is the import's own error.
+    const auto imports = [&](const QString& document, const std::function<void(const QString& path)>& import) {
+        const QString path = m_dir.filePath(QStringLiteral("document.xml"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<VEXALTaskResult><Task ID=\"%1\"><Pilots><Pilot ID=\"1\"%2/></Pilots></Task>"
-                                  "</VEXALTaskResult>")
-                       .arg(TaskOf(g.result))
-                       .arg(Attributes(g, QString()))
-                       .toUtf8());
+        file.write(document.toUtf8());
         file.close();
         try {
-            m_db->ImportTaskResultFromXML(path, nullptr);
+            import(path);
             return true;
         } catch (const Automation::Error& error) {
             EXPECT_EQ(error.Number(), VXDatabase::enumErrorImportXML) << error.Description().toStdString();
             return false;
         }
     };
+    const auto importTaskResults = [&](const Given& g) {
+        return imports(QStringLiteral("<VEXALTaskResult><Task ID=\"%1\"><Pilots><Pilot ID=\"1\"%2/></Pilots></Task>"
+                                      "</VEXALTaskResult>")
+                           .arg(TaskOf(g.result))
+                           .arg(Attributes(g, QString())),
+                       [&](const QString& path) { m_db->ImportTaskResultFromXML(path, nullptr); });
+    };
     const auto importDatabase = [&](const Given& g) {
-        const QString path = m_dir.filePath(QStringLiteral("database.xml"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<VEXAL><tblResult resPk=\"%1\"%2/></VEXAL>")
-                       .arg(g.result)
-                       .arg(Attributes(g, QStringLiteral("res")))
-                       .toUtf8());
-        file.close();
-        try {
-            m_db->ImportDBFromXML(path, nullptr);
-            return true;
-        } catch (const Automation::Error& error) {
-            EXPECT_EQ(error.Number(), VXDatabase::enumErrorImportXML) << error.Description().toStdString();
-            return false;
-        }
+        return imports(QStringLiteral("<VEXAL><tblResult resPk=\"%1\"%2/></VEXAL>")
+                           .arg(g.result)
+                           .arg(Attributes(g, QStringLiteral("res"))),
+                       [&](const QString& path) { m_db->ImportDBFromXML(path, nullptr); });
     };
     const auto taskFormSave = [&](const Given& g) {
         auto form = Open<TaskForm>("Task", enumModeExisting, TaskOf(g.result));
