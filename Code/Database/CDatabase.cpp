@@ -332,11 +332,10 @@ void CDatabase::ImportDBFromXML(const QString& strPath, IProgress* frmProgress)
     }
 }
 
-modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress,
-                                                                const std::function<bool(int32_t)>& speedEnabled)
+modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
 {
     try {
-        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress, speedEnabled);
+        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTaskResultFromXML")));
     }

@@ -285,7 +285,7 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
     // A row the document adds starts as a new result does, so that a pilot's empty result of
     // the file's own export is taken as it stands.
     const CDataObjectPtr blank = database.CreateDataObject(QStringLiteral("doResult"));
-    QHash<int32_t, std::optional<ResultRules::TaskRules>> tasks;
+    QHash<int32_t, ResultRules::TaskRules> tasks;
     QSet<int32_t> checked;
     // Of two rows with one key the later is the one written.
     for (auto index = rows.rbegin(); index != rows.rend(); ++index) {
@@ -300,14 +300,11 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
         const Variant task = result->Fields(QStringLiteral("tasPk"))->Value();
         if (task.IsNull())
             continue;
+        // The task's rules as a result form of it would ask them, its formula's speed setting
+        // included; a task scored directly holds its results to the direct form's.
         auto rules = tasks.find(CLng(task));
         if (rules == tasks.end())
-            rules = tasks.insert(CLng(task), ResultRules::IsScoredDirectly(database, CLng(task))
-                                                 ? std::nullopt
-                                                 : std::optional(ResultRules::ReadTaskRules(database, CLng(task), true)));
-        // Scores entered directly have no flight to check.
-        if (!*rules)
-            continue;
+            rules = tasks.insert(CLng(task), ResultRules::ReadTaskRules(database, CLng(task)));
         const CDataObject& stored = before.contains(key) ? *before.value(key) : *blank;
         const auto refuse = [&](const QString& field, const QString& rule) {
             Refuse(ResultRules::Refusal(database, CLng(result->Fields(QStringLiteral("pilPk"))->Value()),
@@ -323,13 +320,14 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
             const CFieldPtr& field = result->Item(i);
             if (!changes(field->Name()))
                 continue;
-            if (const QString why = ResultRules::ValueFault(field->Name(), field->Value(), *result, **rules);
+            if (const QString why = ResultRules::ValueFault(field->Name(), field->Value(), *result, *rules);
                 !why.isEmpty())
                 refuse(field->Name(), why);
         }
         const bool flightChanges = changes(QStringLiteral("resStatus")) || changes(QStringLiteral("resTurnpointsReached"))
-                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"));
-        if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*result, **rules)
+                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"))
+                                   || changes(QStringLiteral("resDirectScore"));
+        if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*result, *rules)
                                                            : ResultRules::Fault{};
             !fault.IsEmpty())
             refuse(fault.field, fault.rule);

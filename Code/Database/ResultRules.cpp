@@ -45,17 +45,38 @@ Variant ValueOf(const CDataObject& result, const char* field)
 }
 
 // The landing distances a pilot can have flown, as the position control takes them.
-struct Range {
+struct DistanceRange {
     const char* field;
     double low, high;
     const char* what;
 };
-const Range kDistances[] = {
+const DistanceRange kDistances[] = {
     {"resPositionCirceled", 0, 1000, "a distance from 0 to below 1000 km"},
     {"resPositionAbsolute", 0, 1000, "a distance from 0 to below 1000 km"},
 };
 
+SpeedReader& Reader()
+{
+    static SpeedReader reader;
+    return reader;
+}
+
+QString NumberText(double value)
+{
+    return QString::number(value);
+}
+
 } // namespace
+
+void SetSpeedReader(SpeedReader reader)
+{
+    Reader() = std::move(reader);
+}
+
+bool FormulaScoresSpeed(const CDatabase& database, int32_t task)
+{
+    return !Reader() || Reader()(database, task);
+}
 
 int32_t TaskRules::ReachedOf(const QString& status, const Variant& reached) const
 {
@@ -66,10 +87,11 @@ int32_t TaskRules::ReachedOf(const QString& status, const Variant& reached) cons
     return int32_t(Number(reached));
 }
 
-TaskRules ReadTaskRules(const CDatabase& database, int32_t task, bool speedEnabled)
+TaskRules ReadTaskRules(const CDatabase& database, int32_t task)
 {
     TaskRules rules;
-    rules.speedEnabled = speedEnabled;
+    rules.speedEnabled = FormulaScoresSpeed(database, task);
+    rules.direct = IsScoredDirectly(database, task);
     const Dao::Database& db = database.DatabaseObject();
     Dao::Recordset rsTask = db.OpenRecordset(QStringLiteral("SELECT tasTaskType, tasPositionType FROM tblTask "
                                                             "WHERE tasPk = ?1"),
@@ -109,6 +131,26 @@ QStringList Statuses(bool freeOrHeading)
     if (!freeOrHeading)
         statuses << kGOAL;
     return statuses;
+}
+
+QStringList DirectStatuses()
+{
+    return {QStringLiteral("NYP"), QStringLiteral("ABS"), QStringLiteral("DNF"), QStringLiteral("DF")};
+}
+
+Range PenaltyRange(bool percent)
+{
+    return percent ? Range{-100, 100} : Range{-kTaskWorth, kTaskWorth};
+}
+
+Range DirectScoreRange()
+{
+    return {0, kTaskWorth};
+}
+
+bool PenaltyInPercent(const Variant& type)
+{
+    return !type.IsNull() && !type.IsEmpty() && Number(type) == 0;
 }
 
 QList<int32_t> ReachableTurnpoints(const TaskRules& task, const QString& status)
@@ -156,7 +198,8 @@ TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flight
         return StartTimeNeeded;
     if (finish == 0 && speedEnabled && flightTimeNeeded)
         return FinishTimeNeeded;
-    if (flightTimeNeeded && start > finish)
+    // 00:00:00 is no time: a start is compared with a time at the end only.
+    if (flightTimeNeeded && finish != 0 && start > finish)
         return StartAfterFinish;
     return TimesOK;
 }
@@ -170,9 +213,32 @@ double TimeOf(const Variant& value)
     return value.HasNumber() ? value.NumberValue() : 0;
 }
 
+bool IsTimeOfDay(const Variant& value)
+{
+    if (value.IsNull() || value.IsEmpty())
+        return true;
+    const double time = value.Type() == Automation::VarType::Date ? value.DateValue().value : Number(value);
+    // Below a second before midnight: a time shown as 23:59:59 may hold a fraction of a second.
+    return time >= 0 && time < 1;
+}
+
 QString ValueFault(const QString& name, const Variant& value, const CDataObject& result, const TaskRules& task)
 {
     const QString status = Text(ValueOf(result, "resStatus"));
+    if (task.direct) {
+        // The direct form edits the status, the score and the comment; the flight a result kept
+        // from before the task was scored directly is the way back, and is not checked.
+        if (name == QLatin1String("resStatus"))
+            return DirectStatuses().contains(Text(value))
+                       ? QString()
+                       : QStringLiteral("the status of a task scored directly is none of %1")
+                             .arg(DirectStatuses().join(QStringLiteral(", ")));
+        if (name == QLatin1String("resDirectScore") && !value.IsNull() && !value.IsEmpty()
+            && !DirectScoreRange().Holds(Number(value)))
+            return QStringLiteral("a score entered directly is from %1 to %2 points")
+                .arg(NumberText(DirectScoreRange().low), NumberText(DirectScoreRange().high));
+        return QString();
+    }
     if (name == QLatin1String("resStatus")) {
         const QStringList statuses = Statuses(task.freeOrHeading);
         return statuses.contains(Text(value))
@@ -207,17 +273,17 @@ QString ValueFault(const QString& name, const Variant& value, const CDataObject&
                    ? QString()
                    : QStringLiteral("the type is neither 0 (percent) nor 1 (points)");
     if (name == QLatin1String("resPenaltyValue")) {
-        // A penalty takes off the score; a percentage of the best score takes it all at 100.
-        const Variant type = ValueOf(result, "resPenaltyType");
-        const bool percent = !type.IsNull() && !type.IsEmpty() && Number(type) == 0;
-        const double high = percent ? 100 : 10000;
-        const double number = Number(value);
-        return number >= 0 && number <= high ? QString()
-                                             : QStringLiteral("a penalty from 0 to %1 %2")
-                                                   .arg(high)
-                                                   .arg(percent ? QStringLiteral("percent") : QStringLiteral("points"));
+        const bool percent = PenaltyInPercent(ValueOf(result, "resPenaltyType"));
+        const Range range = PenaltyRange(percent);
+        return range.Holds(Number(value))
+                   ? QString()
+                   : QStringLiteral("a penalty (a bonus when negative) from %1 to %2 %3")
+                         .arg(NumberText(range.low), NumberText(range.high),
+                              percent ? QStringLiteral("percent") : QStringLiteral("points"));
     }
-    for (const Range& range : kDistances) {
+    if (name == QLatin1String("resSSTime") || name == QLatin1String("resESTime"))
+        return IsTimeOfDay(value) ? QString() : QStringLiteral("the value is no time of day from 00:00:00 to 23:59:59");
+    for (const DistanceRange& range : kDistances) {
         if (name != QLatin1String(range.field))
             continue;
         const double number = Number(value);
@@ -234,6 +300,11 @@ Fault CheckResult(const CDataObject& result, const TaskRules& task)
     if (const QString why = ValueFault(QStringLiteral("resStatus"), ValueOf(result, "resStatus"), result, task);
         !why.isEmpty())
         return {QStringLiteral("resStatus"), why};
+    if (task.direct) {
+        const QString why =
+            ValueFault(QStringLiteral("resDirectScore"), ValueOf(result, "resDirectScore"), result, task);
+        return why.isEmpty() ? Fault{} : Fault{QStringLiteral("resDirectScore"), why};
+    }
     // Before a flight the form keeps no turnpoint: what the row holds of one plays no part.
     if (status != kLO && status != kGOAL)
         return {};
@@ -263,22 +334,52 @@ Fault CheckResult(const CDataObject& result, const TaskRules& task)
     return {};
 }
 
+QString PilotNamed(const CDatabase& database, int32_t pilot)
+{
+    QString name;
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT pilFirstName, pilLastName, pilNumber FROM tblPilot WHERE pilPk = ?1"),
+        Dao::dbOpenSnapshot, {Variant(pilot)});
+    if (!rs.EOF_()) {
+        name = QStringLiteral("%1 %2").arg(Text(rs.Fields(0).Value()), Text(rs.Fields(1).Value())).trimmed();
+        if (const QString number = Text(rs.Fields(2).Value()).trimmed(); !number.isEmpty())
+            name = QStringLiteral("%1 (number %2)").arg(name, number);
+    } else {
+        name = QStringLiteral("the pilot with the key %1").arg(pilot);
+    }
+    rs.Close();
+    return name;
+}
+
+QStringList PilotsBeforeStart(const CDatabase& database, int32_t task, const TaskRules& rules, double start)
+{
+    QStringList pilots;
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT pilPk, resStatus, resTurnpointsReached, resSSTime, resESTime FROM tblResult "
+                       "WHERE tasPk = ?1 ORDER BY pilPk"),
+        Dao::dbOpenSnapshot, {Variant(task)});
+    CDataObject result;
+    result.Add(0, dbText, false, Variant::Null(), QStringLiteral("resStatus"));
+    result.Add(0, dbInteger, false, Variant::Null(), QStringLiteral("resTurnpointsReached"));
+    result.Add(0, dbDate, false, Variant::Null(), QStringLiteral("resSSTime"));
+    result.Add(0, dbDate, false, Variant::Null(), QStringLiteral("resESTime"));
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        for (int i = 1; i <= 4; ++i)
+            result.Item(i)->setValue(rs.Fields(i).Value());
+        if (!CheckResult(result, rules).IsEmpty())
+            continue;
+        result.Fields(QStringLiteral("resSSTime"))->setValue(Variant(Automation::Date{start}));
+        if (!CheckResult(result, rules).IsEmpty())
+            pilots << PilotNamed(database, Automation::CLng(rs.Fields(0).Value()));
+    }
+    rs.Close();
+    return pilots;
+}
+
 QString Refusal(const CDatabase& database, int32_t pilot, const QString& element, const CDataObject& result,
                 const QString& field, const QString& shownField, const QString& rule)
 {
-    const Dao::Database& db = database.DatabaseObject();
-    QString name;
-    {
-        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilFirstName, pilLastName, pilNumber FROM tblPilot "
-                                                            "WHERE pilPk = ?1"),
-                                             Dao::dbOpenSnapshot, {Variant(pilot)});
-        if (!rs.EOF_()) {
-            name = QStringLiteral("%1 %2").arg(Text(rs.Fields(0).Value()), Text(rs.Fields(1).Value())).trimmed();
-            if (const QString number = Text(rs.Fields(2).Value()).trimmed(); !number.isEmpty())
-                name = QStringLiteral("%1 (number %2)").arg(name, number);
-        }
-        rs.Close();
-    }
+    const QString name = PilotNamed(database, pilot);
     const CFieldPtr& held = result.Fields(field);
     const Variant v = held->Value();
     QString value = QStringLiteral("no value");

@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace VXDatabase {
 class CDatabase;
@@ -33,6 +35,9 @@ struct TaskRules {
     bool commonStart = false;
     // Whether the formula scores speed, which needs the times.
     bool speedEnabled = true;
+    // The scores are entered directly: a result holds a status of the direct list and a score,
+    // and no flight to check.
+    bool direct = false;
     // The landing position types the task allows.
     QStringList positionTypes;
 
@@ -43,14 +48,38 @@ struct TaskRules {
     bool FlightTimeNeeded(int32_t reached) const { return endOfSpeedSection >= 0 && reached >= endOfSpeedSection; }
 };
 
-// The task's rules as its rows give them; speedEnabled is the formula's.
-TaskRules ReadTaskRules(const CDatabase& database, int32_t task, bool speedEnabled);
+// Whether the competition's formula scores speed in the task. The formulas are plug-ins of the
+// program, which tells the data store at start-up how to ask them; until it does, every task
+// scores speed.
+using SpeedReader = std::function<bool(const CDatabase& database, int32_t task)>;
+void SetSpeedReader(SpeedReader reader);
+bool FormulaScoresSpeed(const CDatabase& database, int32_t task);
+
+// The task's rules as its rows and its formula's settings give them, the same for every writer.
+TaskRules ReadTaskRules(const CDatabase& database, int32_t task);
 
 // A task whose scores are entered directly: its results hold no flight to check.
 bool IsScoredDirectly(const CDatabase& database, int32_t task);
 
 // The statuses a result of the task can have, in the order of the form's list.
 QStringList Statuses(bool freeOrHeading);
+// The statuses of a result whose score is entered directly, in the order of the direct form's list.
+QStringList DirectStatuses();
+
+// What a task can be worth: every formula gives its best pilot 1000 points at most.
+inline constexpr double kTaskWorth = 1000;
+
+// A bonus is a negative penalty. A percentage of the best score takes all of it at 100 (a score
+// does not go below 0) and doubles it at -100; points range over what a task can be worth.
+struct Range {
+    double low, high;
+    bool Holds(double value) const { return value >= low && value <= high; }
+};
+Range PenaltyRange(bool percent);
+// A score entered directly: from 0 to what a task can be worth.
+Range DirectScoreRange();
+// Whether a penalty type (0 percent, 1 points, none: points) counts in percent.
+bool PenaltyInPercent(const Automation::Variant& type);
 
 // The turnpoint numbers the reached list offers for the status: the first alone in a free or
 // heading task, the goal alone in goal, every other turnpoint after a landing out.
@@ -70,6 +99,8 @@ TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flight
 
 // A time of a result as a day number: 0 for none.
 double TimeOf(const Automation::Variant& value);
+// A time of a result is a time of day, 00:00:00 (none) to 23:59:59.
+bool IsTimeOfDay(const Automation::Variant& value);
 
 // Why a result cannot be stored: the field, and the rule in words.
 struct Fault {
@@ -85,8 +116,19 @@ QString ValueFault(const QString& name, const Automation::Variant& value, const 
 
 // The checks of the whole result that the form makes before it saves: a known status, a
 // turnpoint the status can reach, and the times of a pilot who reached the end of the speed
-// section. The first that fails, or an empty fault.
+// section; in a task scored directly, the direct form's status and score. The first that fails,
+// or an empty fault.
 Fault CheckResult(const CDataObject& result, const TaskRules& task);
+
+// The pilot as the file holds him, for a message: "Anna Müller (number 7)"; the key when the file
+// holds no such pilot.
+QString PilotNamed(const CDatabase& database, int32_t pilot);
+
+// Why a start time written into every result of a race would make the results of the task
+// refused (the end of the speed section before the start): the pilots whose results the rules
+// take as they stand and would refuse with the start, by name. The course is the task's as the
+// caller will leave it.
+QStringList PilotsBeforeStart(const CDatabase& database, int32_t task, const TaskRules& rules, double start);
 
 // The sentence that refuses a result of a document: the pilot as the file holds him, the element
 // that gave the result, the field as the document names it, the value the result would hold, and

@@ -170,6 +170,15 @@ QString PilotName(const XMLNode& element)
         .arg(element.line);
 }
 
+// The element of a result, after the pilot's name: "the element 'Pilot' with ID '81', line 3".
+QString ElementText(const XMLNode& element)
+{
+    const XMLAttribute* id = FindAttribute(element, QStringLiteral("ID"));
+    return QStringLiteral("the element 'Pilot' with ID '%1', line %2")
+        .arg(id ? id->value.toString() : QString())
+        .arg(element.line);
+}
+
 struct PilotResult {
     int32_t pilot = 0;
     const XMLNode* element = nullptr;
@@ -295,12 +304,12 @@ void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLA
         }
         modImportFile::CheckPosition(QStringLiteral("res") + name, number, utm, where, enumErrorImportXML, source);
     } else if (type == Dao::dbDate) {
-        // Said in words: the conversion's own error ("Subscript out of range") names no field.
-        try {
-            number = modTools::TextToDate(text).value;
-        } catch (...) {
+        // Said in words: the conversion's own error ("Subscript out of range") names no field. A
+        // time beyond the clock ("25:61:99", "15:7x:00") is no time, not one carried into the next.
+        if (const std::optional<Automation::Date> time = modTools::ReadTimeText(text))
+            number = time->value;
+        else
             refuse(QStringLiteral("is no time: a time is written hh:mm:ss, or dd.mm.yyyy hh:mm:ss with its day"));
-        }
     } else if (type == Dao::dbBoolean) {
         static const QStringList booleans = {"True", "False", "-1", "0", "1"};
         if (!booleans.contains(text.trimmed(), Qt::CaseInsensitive))
@@ -483,7 +492,7 @@ struct PreparedResult {
 // and the rule, before any result changes. A time the element gives as the empty text is no time,
 // as a time it does not give.
 PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, int32_t taskKey,
-                             const std::optional<ResultRules::TaskRules>& rules, const QString& source)
+                             const ResultRules::TaskRules& rules, const QString& source)
 {
     const Dao::Database& db = objDatabase.DatabaseObject();
     PreparedResult prepared{given.pilot, given.element, nullptr, false};
@@ -505,14 +514,11 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
                                        .arg(PilotName(*given.element), attribute.name, attribute.value));
         }
     }
-    if (rules) {
+    {
         const auto refuse = [&](const QString& field, const QString& rule) {
             Raise(enumErrorImportXML, source,
-                  ResultRules::Refusal(objDatabase, given.pilot,
-                                       QStringLiteral("the element 'Pilot' with ID '%1', line %2")
-                                           .arg(given.pilot)
-                                           .arg(given.element->line),
-                                       *dobj, field, field.mid(3), rule));
+                  ResultRules::Refusal(objDatabase, given.pilot, ElementText(*given.element), *dobj, field,
+                                       field.mid(3), rule));
         };
         // What the element gives as the file holds it is the file's own (its own document read
         // back, a course shortened since): only what changes the row is held to the rules.
@@ -525,12 +531,13 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
             const CFieldPtr& field = dobj->Fields(QStringLiteral("res") + attribute.name);
             if (!changes(field->Name()))
                 continue;
-            if (const QString why = ResultRules::ValueFault(field->Name(), field->Value(), *dobj, *rules); !why.isEmpty())
+            if (const QString why = ResultRules::ValueFault(field->Name(), field->Value(), *dobj, rules); !why.isEmpty())
                 refuse(field->Name(), why);
         }
         const bool flightChanges = changes(QStringLiteral("resStatus")) || changes(QStringLiteral("resTurnpointsReached"))
-                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"));
-        if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*dobj, *rules) : ResultRules::Fault{};
+                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"))
+                                   || changes(QStringLiteral("resDirectScore"));
+        if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*dobj, rules) : ResultRules::Fault{};
             !fault.IsEmpty())
             refuse(fault.field, fault.rule);
     }
@@ -594,8 +601,7 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
 
 } // namespace
 
-TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress,
-                                     const std::function<bool(int32_t)>& speedEnabled)
+TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
 {
     const QString source = Source("ImportTaskResultFromXML");
     try {
@@ -626,29 +632,40 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         const bool directTask = ResultRules::IsScoredDirectly(objDatabase, taskKey);
         const QHash<int32_t, const XMLNode*> names = NamesOfPilots(document, task, source);
         std::vector<PilotResult> results;
+        QHash<int32_t, const XMLNode*> seen;
         for (int index : pilots.children) {
             const XMLNode& element = document.Node(index);
             if (element.kind != XMLNode::Element || element.name != QLatin1String("Pilot"))
                 Raise(enumErrorImportXML, source,
                     QStringLiteral("Wrong element '") + element.name + QStringLiteral("'."));
-            const QString where = PilotName(element);
+            const int32_t pilot = KeyOf(element, source);
+            // A value is refused with the pilot it belongs to, as the file holds him.
+            const QString where = QStringLiteral("The result of %1 (%2)")
+                                      .arg(ResultRules::PilotNamed(objDatabase, pilot), ElementText(element));
+            // Two results of one pilot: which one counts would depend on their order.
+            if (const XMLNode* first = seen.value(pilot))
+                Raise(enumErrorImportXML, source,
+                      QStringLiteral("The document holds two results of %1 (the elements 'Pilot' with ID '%2', lines "
+                                     "%3 and %4): one pilot has one result in a task. No result was imported.")
+                          .arg(ResultRules::PilotNamed(objDatabase, pilot))
+                          .arg(pilot)
+                          .arg(first->line)
+                          .arg(element.line));
+            seen.insert(pilot, &element);
             const XMLAttribute* type = FindAttribute(element, QStringLiteral("PositionType"));
             const bool utm = type && modImportFile::IsUTM(type->value);
             for (const XMLAttribute& attribute : element.attributes)
                 if (!IsIdentityAttribute(attribute.name))
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
-            const int32_t pilot = KeyOf(element, source);
             CheckSamePilot(db, element, pilot, source);
             if (const XMLNode* named = names.value(pilot))
                 CheckSamePilot(db, *named, pilot, source);
             results.push_back({pilot, &element});
         }
 
-        // Each result as it will be stored, checked as the form checks a typed one; scores entered
-        // directly have no flight to check.
-        std::optional<ResultRules::TaskRules> rules;
-        if (!directTask)
-            rules = ResultRules::ReadTaskRules(objDatabase, taskKey, speedEnabled ? speedEnabled(taskKey) : true);
+        // Each result as it will be stored, checked as the form of the task checks a typed one:
+        // the result form, or the direct score form in a task scored directly.
+        const ResultRules::TaskRules rules = ResultRules::ReadTaskRules(objDatabase, taskKey);
         std::vector<PreparedResult> prepared;
         prepared.reserve(results.size());
         for (const PilotResult& result : results)

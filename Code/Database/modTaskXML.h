@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace VXDatabase {
 class CDatabase;
@@ -41,12 +40,11 @@ struct TaskResultImport {
 // attribute names, a task the file holds, a competition and pilots of this file where it names
 // them), so a faulty one changes nothing; every failure raises enumErrorImportXML with the
 // cause's chain text.
-// Each result is held, as it would be stored, to the checks the result entry form makes before it
-// saves (ResultRules); speedEnabled tells whether the competition's formula scores speed in the
-// task (none: it does), which asks for the times of a pilot at the end of the speed section.
+// Each result is held, as it would be stored, to the checks the task's form makes before it
+// saves (ResultRules: the result entry form's, by the formula's own speed setting, or the direct
+// score form's); one pilot given twice is refused.
 TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath,
-                                     Automation::IProgress* frmProgress,
-                                     const std::function<bool(int32_t task)>& speedEnabled = {});
+                                     Automation::IProgress* frmProgress);
 
 // A text as the field's value by its type: numbers read with "," or "." as decimal separator
 // (0 without a number), dates and times in the documents' forms, anything else the text.

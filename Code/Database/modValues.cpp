@@ -154,6 +154,33 @@ Date TextToDate(const QString& input)
     return JoinDate(joined);
 }
 
+std::optional<Date> ReadTimeText(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (const qsizetype colon = text.indexOf(QLatin1Char(':')); colon >= 0) {
+        qsizetype blank = colon;
+        while (blank > 0 && !text[blank - 1].isSpace())
+            --blank;
+        const QStringList parts = text.mid(blank).split(QLatin1Char(':'));
+        if (parts.size() > 3)
+            return std::nullopt;
+        const int highest[] = {23, 59, 59};
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QString& part = parts[i];
+            bool digits = !part.isEmpty() && part.size() <= 2;
+            for (const QChar c : part)
+                digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!digits || part.toInt() > highest[i])
+                return std::nullopt;
+        }
+    }
+    try {
+        return TextToDate(text);
+    } catch (const Automation::Error&) {
+        return std::nullopt;
+    }
+}
+
 Variant TextToFieldValue(const QString& text, int32_t fieldType)
 {
     switch (fieldType) {

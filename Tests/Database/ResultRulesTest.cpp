@@ -51,6 +51,8 @@ TEST(ResultRules, TheSpeedSectionNeedsItsTimesInOrder)
         {0, 0, false, true, false, TimesOK},
         {one, noon, true, false, false, TimesOK},
         {noon, noon, true, true, false, TimesOK},
+        // 00:00:00 is no time: a race's start is not compared with an end nobody entered.
+        {noon, 0, false, true, true, TimesOK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.finish << " speed " << c.speed << " flight time "
@@ -127,6 +129,53 @@ TEST(ResultRules, AResultIsHeldToTheChecksOfTheForm)
     EXPECT_EQ(CheckResult(*Result("GOAL", Variant(int16_t(3)), noon, zero), Course()).rule,
               "a pilot who reached the end of the speed section needs the time he reached it; none or 00:00:00 is "
               "no time");
+}
+
+// The values of a result every writer holds to one range: a bonus is a negative penalty, a
+// percentage goes up to the whole best score, points up to what a task is worth; a time is a time
+// of day; a task scored directly takes the direct form's statuses and a score it can be worth.
+TEST(ResultRules, OneRangeOfValuesForEveryWriter)
+{
+    TaskRules direct = Course();
+    direct.direct = true;
+    struct Case {
+        const char* what;
+        const char* field;
+        Variant value;
+        Variant penaltyType;
+        bool directTask;
+        bool taken;
+    };
+    const Variant points(int16_t(1)), percent(int16_t(0)), none = Variant::Null();
+    const Case cases[] = {
+        {"a bonus in points", "resPenaltyValue", Variant(-50.0), points, false, true},
+        {"a bonus in percent", "resPenaltyValue", Variant(-10.0), percent, false, true},
+        {"all of the best score", "resPenaltyValue", Variant(100.0), percent, false, true},
+        {"200 percent", "resPenaltyValue", Variant(200.0), percent, false, false},
+        {"a bonus of 150 percent", "resPenaltyValue", Variant(-150.0), percent, false, false},
+        {"what a task is worth", "resPenaltyValue", Variant(1000.0), points, false, true},
+        {"20,000 points", "resPenaltyValue", Variant(20000.0), points, false, false},
+        {"no type counts in points", "resPenaltyValue", Variant(150.0), none, false, true},
+        {"a time of day", "resESTime", Variant(TimeSerial(23, 59, 59)), none, false, true},
+        {"a time past midnight", "resESTime", Variant(Date{1.0 + 10.0 / 24}), none, false, false},
+        {"a negative time", "resSSTime", Variant(Date{-0.25}), none, false, false},
+        {"a direct score", "resDirectScore", Variant(640.0), none, true, true},
+        {"a direct score beyond what a task is worth", "resDirectScore", Variant(1500.0), none, true, false},
+        {"a negative direct score", "resDirectScore", Variant(-5.0), none, true, false},
+        {"a status of the direct form", "resStatus", Variant("DF"), none, true, true},
+        {"a status of a computed task in a direct one", "resStatus", Variant("GOAL"), none, true, false},
+        {"the direct status in a computed task", "resStatus", Variant("DF"), none, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CDataObjectPtr result = Result("GOAL", Variant(int16_t(3)), Variant::Null(), Variant::Null());
+        result->Add(0, dbInteger, false, c.penaltyType, "resPenaltyType");
+        result->Add(0, dbDouble, false, Variant::Null(), "resPenaltyValue");
+        result->Add(0, dbDouble, false, Variant::Null(), "resDirectScore");
+        result->Fields(QLatin1String(c.field))->setValue(c.value);
+        const QString why = ValueFault(QLatin1String(c.field), c.value, *result, c.directTask ? direct : Course());
+        EXPECT_EQ(why.isEmpty(), c.taken) << why.toStdString();
+    }
 }
 
 } // namespace

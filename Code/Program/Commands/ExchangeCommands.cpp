@@ -9,7 +9,6 @@
 #include <FileChooser.h>
 #include <MainForm.h>
 #include <ProgressForm.h>
-#include <ResultFormTools.h>
 #include <SelectTaskForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
@@ -132,9 +131,7 @@ const Exchange kExchanges[] = {
      }},
     {CommandIds::mnuFileImportTaskResult, false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
-         return TaskResultsTold(db, path, db.ImportTaskResultFromXML(path, progress, [&db](int32_t task) {
-                                    return ResultFormTools::FormulaScoresSpeed(db, task);
-                                }));
+         return TaskResultsTold(db, path, db.ImportTaskResultFromXML(path, progress));
      },
      true},
 };

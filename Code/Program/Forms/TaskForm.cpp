@@ -16,6 +16,7 @@
 #include <CIntelliText.h>
 #include <CLanguage.h>
 #include <CSettings.h>
+#include <ResultRules.h>
 
 #include <Automation/DateTime.h>
 #include <Automation/Error.h>
@@ -24,6 +25,9 @@
 #include <Dao/SqlLiteral.h>
 
 #include <modTools.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <QApplication>
 #include <QDate>
@@ -481,6 +485,29 @@ bool TaskForm::AfterUpdate()
     }
 }
 
+QStringList TaskForm::PilotsBeforeStart(double start) const
+{
+    // The task's rules with the course as the save leaves it.
+    const int32_t key = m_detail.PrimaryKey();
+    VXDatabase::ResultRules::TaskRules rules = VXDatabase::ResultRules::ReadTaskRules(*m_detail.Database(), key);
+    rules.commonStart = true;
+    rules.freeOrHeading = false;
+    rules.direct = false;
+    rules.turnpoints.clear();
+    rules.endOfSpeedSection = -1;
+    std::vector<std::pair<int32_t, QString>> course;
+    for (const CDataObjectPtr& member : *m_turnpoints)
+        course.emplace_back(Automation::CLng(member->Fields("ttpNr")->Value()),
+                            CDAOFormBinder::Null2EmptyString(member->Fields("ttpTimeGateType")->Value()));
+    std::sort(course.begin(), course.end());
+    for (const auto& [nr, gate] : course) {
+        rules.turnpoints << nr;
+        if (rules.endOfSpeedSection < 0 && gate == QLatin1String("ES"))
+            rules.endOfSpeedSection = nr;
+    }
+    return VXDatabase::ResultRules::PilotsBeforeStart(*m_detail.Database(), key, rules, start);
+}
+
 bool TaskForm::Refuse(const TaskFormRules::Fault& fault)
 {
     QWidget* focus = nullptr;
@@ -547,6 +574,22 @@ bool TaskForm::Check()
         return Refuse(fault);
 
     if (type == TaskRace) {
+        // The save writes the start into every result: a pilot who would then have started after
+        // his time at the end of the speed section has a result the result rules refuse.
+        const double start = modTools::ParseTimeText(m_ui->txtSSOpen->text()).value;
+        if (hasResults && !reset) {
+            if (const QStringList pilots = PilotsBeforeStart(start); !pilots.isEmpty()) {
+                modMain::AppBusyCursor().SetBusy(false);
+                modMain::AppMessageBox().MsgBox(
+                    modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskStartAfterPilotsEnd"),
+                                                       Variant(m_ui->txtSSOpen->text().trimmed()),
+                                                       Variant(pilots.join(QStringLiteral(", ")))),
+                    Automation::vbExclamation);
+                if (m_ui->txtSSOpen->isEnabled())
+                    m_ui->txtSSOpen->setFocus();
+                return false;
+            }
+        }
         m_assignStartTime = true;
         if (AsksToAssignStartTime(m_detail.mode() == enumModeNew,
                                   CDAOFormBinder::Null2EmptyString(stored.Fields("tasTaskType")->Value()))

@@ -10,6 +10,7 @@
 #include <CDataObjectCollection.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -61,6 +62,8 @@ private:
     void SetDefaultParameter();
     void OpenTurnpointEditor(int mode, const VXDatabase::CDataObjectPtr& member);
     bool Refuse(const TaskFormRules::Fault& fault);
+    // The pilots whose results the result rules would refuse once the start is written into them.
+    QStringList PilotsBeforeStart(double start) const;
 
     void cmdOK_Click();
     void cmdAddTurnpoint_Click();

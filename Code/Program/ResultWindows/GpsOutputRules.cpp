@@ -85,12 +85,8 @@ QString TypeFault(const CField& field, const QString& value)
         return QString();
     }
     case dbDate:
-        try {
-            modTools::TextToDate(value);
-        } catch (const Automation::Error&) {
-            return QStringLiteral("it is no time");
-        }
-        return QString();
+        // A time beyond the clock ("25:61:99", "15:7x:00") is no time, not one carried over.
+        return modTools::ReadTimeText(value) ? QString() : QStringLiteral("it is no time");
     case dbBoolean: {
         static const QStringList truths = {QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("-1"),
                                            QStringLiteral("0"), QStringLiteral("1")};
@@ -128,9 +124,6 @@ const Range kRanges[] = {
     {"resPositionEastings", 0, 1000, true, false, "an easting from 0 to below 1000 km"},
     {"resPositionNorthings", -10000, 10000, false, false, "a northing between -10000 and 10000 km"},
     {"resPositionMapZone", 1, 61, true, true, "a UTM zone from 1 to 60"},
-    // The time boxes hold a time of day.
-    {"resSSTime", 0, 1, true, false, "a time of day"},
-    {"resESTime", 0, 1, true, false, "a time of day"},
 };
 
 // Why the value of a named field cannot be, given what the whole record would then hold: the

@@ -161,6 +161,7 @@ void PilotResultForm::Form_Load2()
     if (!m_calculator)
         Automation::Raise(Automation::errInvalidProcedureCall, QStringLiteral("Vexal.PilotResultForm.Form_Load2"),
                           QStringLiteral("The formula %1 of the competition is not installed").arg(db.CompetitionFormulaID()));
+    m_rules = VXDatabase::ResultRules::ReadTaskRules(db, task);
 }
 
 QString PilotResultForm::TaskText(const char* field) const
@@ -183,12 +184,12 @@ int32_t PilotResultForm::SelectedTurnpoint() const
 bool PilotResultForm::FlightTimeNeeded() const
 {
     const int32_t reached = SelectedTurnpoint();
-    return reached >= 0 && m_detail.Database()->FlightTimeNeeded(TaskKey(), reached);
+    return reached >= 0 && m_rules.FlightTimeNeeded(reached);
 }
 
 bool PilotResultForm::SpeedEnabled() const
 {
-    return m_calculator && m_calculator->SpeedEnabled();
+    return m_rules.speedEnabled;
 }
 
 bool PilotResultForm::DistanceEnabled() const
@@ -519,6 +520,18 @@ bool PilotResultForm::Check()
             return false;
         }
     }
+    if (m_ui->txtPenaltyValue->isEnabled() && !m_ui->txtPenaltyValue->text().trimmed().isEmpty()) {
+        // A bonus or penalty within the range every way in takes.
+        const bool percent = m_ui->cboPenaltyType->currentIndex() == 0;
+        const VXDatabase::ResultRules::Range range = VXDatabase::ResultRules::PenaltyRange(percent);
+        if (!range.Holds(modTools::ParseDecimal(m_ui->txtPenaltyValue->text()))) {
+            Message(language.BuildMessage(percent ? QStringLiteral("MessageResultPenaltyPercentRange")
+                                                  : QStringLiteral("MessageResultPenaltyPointsRange"),
+                                          Variant(range.low), Variant(range.high)));
+            m_ui->txtPenaltyValue->setFocus();
+            return false;
+        }
+    }
     if (m_position->Enabled()) {
         const QString question = PilotResultRules::DatumQuestion(
             m_position->PositionType(), TaskText("tasPositionType"), m_ui->cboReached->currentIndex() >= 0,
@@ -580,7 +593,7 @@ void PilotResultForm::BeforeMoveRecordset()
 GpsOutputRules::Offer PilotResultForm::GpsOffer() const
 {
     GpsOutputRules::Offer offer;
-    offer.task = VXDatabase::ResultRules::ReadTaskRules(*m_detail.Database(), TaskKey(), SpeedEnabled());
+    offer.task = m_rules;
     Dao::Recordset datums = m_detail.Database()->DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT gedPk FROM tblGeoDate"), Dao::dbOpenSnapshot);
     for (; !datums.EOF_(); datums.MoveNext())

@@ -90,8 +90,8 @@ private:
 
     QString TaskText(const char* field) const;
     int32_t TaskKey() const;
-    bool IsCommonStartTask() const { return TaskText("tasTaskType") == QLatin1String("RACE"); }
-    bool IsFreeOrHeadingTask() const { return IsFreeTask() || IsHeadingTask(); }
+    bool IsCommonStartTask() const { return m_rules.commonStart; }
+    bool IsFreeOrHeadingTask() const { return m_rules.freeOrHeading; }
     bool IsHeadingTask() const { return TaskText("tasTaskType") == QLatin1String("HEADING"); }
     bool IsFreeTask() const { return TaskText("tasTaskType") == QLatin1String("FREE"); }
     int32_t SelectedTurnpoint() const;
@@ -107,6 +107,8 @@ private:
     VXPositionControl* m_position = nullptr;
     std::shared_ptr<Dao::Recordset> m_rsTask;
     std::shared_ptr<IVXFormulaTaskResult> m_calculator;
+    // The task's rules of a result, as every other writer of a result reads them.
+    VXDatabase::ResultRules::TaskRules m_rules;
     bool m_inputEnabled = true;
     // Set once the record is loaded: the lists change while the form is built, before it has one.
     bool m_ready = false;

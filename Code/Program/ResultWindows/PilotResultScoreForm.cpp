@@ -9,6 +9,9 @@
 
 #include <CDatabase.h>
 #include <CIntelliText.h>
+#include <ResultRules.h>
+
+#include <modTools.h>
 
 #include <Automation/Variant.h>
 
@@ -65,6 +68,23 @@ void PilotResultScoreForm::cboStatus_Click()
     // The score keeps its number while greyed out; it is saved with the status.
     for (QWidget* control : std::initializer_list<QWidget*>{m_ui->lblScore, m_ui->txtScore, m_ui->lblPoints})
         control->setEnabled(on);
+}
+
+bool PilotResultScoreForm::Check()
+{
+    // The binder has refused a score that is no number; an empty box is no score.
+    const QString text = m_ui->txtScore->text().trimmed();
+    const VXDatabase::ResultRules::Range range = VXDatabase::ResultRules::DirectScoreRange();
+    if (text.isEmpty() || range.Holds(modTools::ParseDecimal(text)))
+        return true;
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageResultDirectScoreRange"),
+                                                                       Automation::Variant(range.low),
+                                                                       Automation::Variant(range.high)),
+                                    Automation::vbExclamation);
+    if (m_ui->txtScore->isEnabled())
+        m_ui->txtScore->setFocus();
+    return false;
 }
 
 bool PilotResultScoreForm::AfterUpdate()

@@ -17,6 +17,8 @@ public:
     explicit PilotResultScoreForm(QWidget* parent = nullptr);
     ~PilotResultScoreForm() override;
 
+    // A score from 0 to what a task can be worth, as every way in takes one.
+    bool Check() override;
     bool AfterUpdate() override;
     void AfterNavigationHandler(NavigationOutcome outcome) override;
 

@@ -58,7 +58,7 @@ void EnableListMoves(const CDetailForm& detail, QWidget* form, bool offered)
     }
 }
 
-std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(VXDatabase::CDatabase& database,
+std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(const VXDatabase::CDatabase& database,
                                                      const std::shared_ptr<Dao::Recordset>& rsTask)
 {
     const int32_t formulaID = database.CompetitionFormulaID();
@@ -74,7 +74,7 @@ std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(VXDatabase::CDatabase& data
     return calculator;
 }
 
-bool FormulaScoresSpeed(VXDatabase::CDatabase& database, int32_t taskKey)
+bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey)
 {
     const auto rsTask = std::make_shared<Dao::Recordset>(database.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot,

@@ -33,12 +33,12 @@ void EnableListMoves(const CDetailForm& detail, QWidget* form, bool offered);
 
 // The competition formula's calculator bound to the task of rsTask (a row of doTask), or none
 // when the formula is not installed.
-std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(VXDatabase::CDatabase& database,
+std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(const VXDatabase::CDatabase& database,
                                                      const std::shared_ptr<Dao::Recordset>& rsTask);
 
 // Whether the competition's formula scores speed in the task, so that a pilot at the end of the
 // speed section needs his times: as the result form asks for them. Without the formula they are
 // asked for.
-bool FormulaScoresSpeed(VXDatabase::CDatabase& database, int32_t taskKey);
+bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey);
 
 } // namespace ResultFormTools

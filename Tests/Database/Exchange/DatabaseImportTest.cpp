@@ -489,18 +489,30 @@ TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
          R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="2" resESTime="15:00:00"/>)",
          nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString path = Document(c.body);
-        if (c.refusal) {
-            ExpectRefusedUnchanged(*m_db, file, [&] { m_db->ImportDBFromXML(path, nullptr); }, enumErrorImportXML,
-                                   QString::fromUtf8(c.refusal));
-            continue;
+    // The rules read the task's own formula setting: the race of the fixture ("1; 0") scores no
+    // speed, so a pilot in goal needs no time at the end of the speed section, as in the form.
+    {
+        const ScopedSpeedReader noSpeed([](int32_t task) { return task != 101; });
+        m_db->ImportDBFromXML(Document(R"(<tblResult resPk="121" resESTime=""/>)"), nullptr);
+        EXPECT_TRUE(Value(*m_db, "SELECT resESTime FROM tblResult WHERE resPk = 121").IsNull());
+    }
+    Exec(*m_db, "UPDATE tblResult SET resESTime = ?1 WHERE resPk = 121", {Variant(TimeSerial(14, 45, 10))});
+    {
+        // The rows above as a formula that scores speed in the race judges them.
+        const ScopedSpeedReader scoresSpeed([](int32_t) { return true; });
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QString path = Document(c.body);
+            if (c.refusal) {
+                ExpectRefusedUnchanged(*m_db, file, [&] { m_db->ImportDBFromXML(path, nullptr); }, enumErrorImportXML,
+                                       QString::fromUtf8(c.refusal));
+                continue;
+            }
+            m_db->ImportDBFromXML(path, nullptr);
+            EXPECT_EQ(Rows(*m_db, "tblResult", {"resPk", "resStatus", "resTurnpointsReached"}),
+                      std::vector<Row>({{Variant(121), Variant("GOAL"), Variant(2)},
+                                        {Variant(122), Variant("LO"), Variant(2)}}));
         }
-        m_db->ImportDBFromXML(path, nullptr);
-        EXPECT_EQ(Rows(*m_db, "tblResult", {"resPk", "resStatus", "resTurnpointsReached"}),
-                  std::vector<Row>({{Variant(121), Variant("GOAL"), Variant(2)},
-                                    {Variant(122), Variant("LO"), Variant(2)}}));
     }
 
     // The file holds a pilot at the end of the speed section without his time; its export

@@ -9,10 +9,12 @@
 #include <Dao/DaoErrors.h>
 #include <Automation/Variant.h>
 #include <modWaypoint.h>
+#include <ResultRules.h>
 
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Records every percentage it is given.
@@ -140,6 +142,20 @@ inline const std::vector<DocumentTable>& DocumentTables()
 }
 
 using Row = std::vector<Automation::Variant>;
+
+// The formula's speed setting as the program would tell the data store, for one test: whether
+// the task scores speed. The data store alone knows no formula and takes every task to score it.
+class ScopedSpeedReader {
+public:
+    explicit ScopedSpeedReader(std::function<bool(int32_t task)> scores)
+    {
+        VXDatabase::ResultRules::SetSpeedReader(
+            [scores = std::move(scores)](const VXDatabase::CDatabase&, int32_t task) { return scores(task); });
+    }
+    ~ScopedSpeedReader() { VXDatabase::ResultRules::SetSpeedReader({}); }
+    ScopedSpeedReader(const ScopedSpeedReader&) = delete;
+    ScopedSpeedReader& operator=(const ScopedSpeedReader&) = delete;
+};
 
 class ExchangeFixture : public DatabaseFixture {
 protected:

@@ -281,7 +281,8 @@ TEST_F(TaskDocument, RefusedResultDocumentsChangeNothing)
         {"a value the document does not carry", document(R"(<Pilot ID="82" MapDate="WGS84"/>)"),
             "Unknown attribute 'MapDate' of 'Pilot'."},
         {"a computed value", document(R"(<Pilot ID="82" Score="1000"/>)"),
-            "The element 'Pilot' with ID '82' (line 1): the attribute 'Score' with the value '1000' cannot be "
+            "The result of Bob O'Neill (the element 'Pilot' with ID '82', line 1): the attribute 'Score' with the "
+            "value '1000' cannot be "
             "imported: it is computed by every scoring of the task."},
         {"the key in small letters", document(R"(<Pilot ID="82" id="81"/>)"), "Unknown attribute 'id' of 'Pilot'."},
         {"a pilot without key", document(R"(<Pilot Status="DNF"/>)"), "The element 'Pilot' has no 'ID'."},
@@ -327,8 +328,9 @@ TEST_F(TaskDocument, AnUnreadableValueChangesNoResult)
     // In words: the conversion's own reason ("Subscript out of range") names neither.
     ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, &m_progress); },
                            enumErrorImportXML,
-                           "The element 'Pilot' with ID '82' (line 2): the attribute 'SSTime' with the value 'soon' "
-                           "is no time: a time is written hh:mm:ss, or dd.mm.yyyy hh:mm:ss with its day.");
+                           "The result of Bob O'Neill (the element 'Pilot' with ID '82', line 2): the attribute 'SSTime' "
+                           "with the value 'soon' is no time: a time is written hh:mm:ss, or dd.mm.yyyy hh:mm:ss with "
+                           "its day.");
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
         std::vector<Row>({{Variant(81), Variant("GOAL")}, {Variant(82), Variant("NYP")}}));
     // Refused before the first result is written.
@@ -386,7 +388,8 @@ TEST_F(TaskDocument, FurtherResultValuesAreTakenWhereScoringKeepsThem)
     } refused[] = {
         {R"(Speed="fast")", "the attribute 'Speed' with the value 'fast' is no number"},
         {R"(Distance="-3")", "the attribute 'Distance' with the value '-3' is out of range"},
-        {R"(Time="25:00:00")", "the attribute 'Time' with the value '25:00:00' is out of range"},
+        // No clock shows it: not carried into a flight time of a day and an hour.
+        {R"(Time="25:00:00")", "the attribute 'Time' with the value '25:00:00' is no time"},
         {R"(DirectPlace="3000000000")", "the attribute 'DirectPlace' with the value '3000000000' is out of the range"},
         {R"(ReachedES="maybe")", "the attribute 'ReachedES' with the value 'maybe' is neither True nor False"},
         {R"(TurnpointsReached="three")", "the attribute 'TurnpointsReached' with the value 'three' is no number"},
@@ -447,10 +450,10 @@ TEST_F(TaskDocument, AResultTheFormWouldRefuseIsRefused)
     }
     const auto endOf81 = [&] { return Rows(*m_db, "tblResult", {"pilPk", "resESTime"})[0][1]; };
     EXPECT_EQ(endOf81(), Variant(TimeSerial(15, 0, 0)));
-    // A formula that scores no speed asks for no time.
+    // A formula that scores no speed in the task asks for no time: the rules ask the formula.
     Exec(*m_db, "UPDATE tblResult SET resStatus = 'GOAL', resESTime = ?1 WHERE pilPk = 81", {Variant(TimeSerial(14, 45, 10))});
-    m_db->ImportTaskResultFromXML(Document(document(R"(<Pilot ID="81" SSTime="" ESTime=""/>)")), nullptr,
-                                  [](int32_t task) { return task != 101; });
+    const ScopedSpeedReader noSpeed([](int32_t task) { return task != 101; });
+    m_db->ImportTaskResultFromXML(Document(document(R"(<Pilot ID="81" SSTime="" ESTime=""/>)")), nullptr);
     EXPECT_TRUE(endOf81().IsNull());
 }
 

@@ -585,6 +585,9 @@ const struct {
     {"wizcomp-file.html", "a file open in a window of the program is not replaced"},
     {"wizcomp-start.html", "A graphic file that does not exist is refused"},
     {"xmlexchange.html", "A document of a task the file does not hold, written from another competition file, is refused"},
+    // Driven writer by writer in the result forms' tests.
+    {"xmlexchange.html", "Each result is held to the rules of the task's own form"},
+    {"taskform.html", "A start after a pilot's time at the end of the speed section is refused, naming the pilots"},
 };
 
 // The sentences of the pages, each paragraph apart: a heading has no full stop and is none.

@@ -5,6 +5,8 @@
 
 #include "FormDoubles.h"
 
+#include <FormulaPlugins.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +15,24 @@
 class DialogFixture : public FormTestBase {
 protected:
     void Exec(const QString& sql) { m_db->DatabaseObject().Execute(sql); }
+
+    // The formula modules of the application folder, loaded once for the test program.
+    static const FormulaCollection& LoadedFormulas()
+    {
+        static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
+        return formulas;
+    }
+    // The competition scored by GAP with the program's formulas, as a result form needs it; the
+    // application folder (where the GPS exchange writes) is the test's own.
+    void ScoreByGap()
+    {
+        ASSERT_TRUE(LoadedFormulas().Exists(QStringLiteral("1"))) << "no GAP module in " VX_APP_DIR;
+        m_context->Formulas = LoadedFormulas();
+        m_context->AppFolder = m_dir.path();
+        Exec(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
+        m_db->CloseDB();
+        m_db->OpenDB();
+    }
 
     // Tasks 3 and 7 (and 9 when asked), with type and distance.
     void AddTasks(bool third = false)

@@ -62,9 +62,14 @@ const Case kCases[] = {
     {"resStatus=LO\r\n", "resStatus", "'LO'"},
     // Times, penalty, flags and texts.
     {"resSSTime=26:00:00\r\n", "resSSTime", ""},
+    {"resSSTime=15:7x:00\r\n", "resSSTime", "no time"},
+    {"resESTime=13:61:00\r\n", "resESTime", "no time"},
     {"resESTime=31.12.2020 12:00:00\r\n", "resESTime", "time of day"},
-    {"resPenaltyValue=-50\r\n", "resPenaltyValue", "0 to 100 percent"},
-    {"resPenaltyValue=1e300\r\n", "resPenaltyValue", "0 to 100 percent"},
+    // A negative penalty is a bonus.
+    {"resPenaltyValue=-50\r\n", nullptr, ""},
+    {"resPenaltyValue=-150\r\n", "resPenaltyValue", "-100 to 100 percent"},
+    {"resPenaltyValue=1e300\r\n", "resPenaltyValue", "-100 to 100 percent"},
+    {"resPenaltyType=1\r\nresPenaltyValue=-1000\r\n", nullptr, ""},
     {"resPenaltyType=1\r\nresPenaltyValue=1e300\r\n", "resPenaltyValue", "points"},
     {"resPenaltyType=7\r\n", "resPenaltyType", "neither 0"},
     {"resEstimated=maybe\r\n", "resEstimated", "True nor False"},

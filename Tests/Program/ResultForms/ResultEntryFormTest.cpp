@@ -23,23 +23,12 @@
 
 namespace {
 
-const FormulaCollection& LoadedFormulas()
-{
-    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
-    return formulas;
-}
-
 class ResultEntryFormTest : public DialogFixture {
 protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        ASSERT_TRUE(LoadedFormulas().Exists(QStringLiteral("1")));
-        m_context->Formulas = LoadedFormulas();
-        m_context->AppFolder = m_dir.path();
-        Exec(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
-        m_db->CloseDB();
-        m_db->OpenDB();
+        ScoreByGap();
         Exec(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (1, 'Anna', 'Berger'), "
                             "(2, 'Carl', 'Dorn')"));
         Exec(QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, "
@@ -560,7 +549,7 @@ TEST_F(GpsExchangeTest, AnOutputTheBoxesWouldRefuseChangesNothing)
          "Landing Point"},
         {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionLongitudeDirection=Z\r\n",
          "resPositionLongitudeDirection", "Landing Point"},
-        {"resComment=Bonus\r\nresPenaltyType=0\r\nresPenaltyValue=-50\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
+        {"resComment=Bonus\r\nresPenaltyType=0\r\nresPenaltyValue=-150\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
         {"resComment=Huge\r\nresPenaltyValue=1e300\r\n", "resPenaltyValue", "Bonus/Penalty Value"},
         {"resComment=Far\r\nresTurnpointsReached=1e10\r\n", "resTurnpointsReached", "Reached"},
         {"resStatus=LO\r\n", "resStatus", "Status"},

@@ -20,12 +20,6 @@ public:
     bool CancelPressed() const override { return false; }
 };
 
-const FormulaCollection& LoadedFormulas()
-{
-    static const FormulaCollection formulas = LoadFormulaPlugins(QStringLiteral(VX_APP_DIR));
-    return formulas;
-}
-
 class ScoringChoicesRunTest : public DialogFixture {
 protected:
     void SetUp() override

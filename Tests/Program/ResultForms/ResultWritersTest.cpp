@@ -1,0 +1,362 @@
+// Every writer of a result gives the verdict of the task's own form: the result entry form, the
+// direct score form, Read From GPS, Import Task Results, Import Database and the task form's save
+// (which writes the race's start into every result) each take what the form takes and refuse
+// what it refuses, and a refusal leaves the stored result as it was.
+#include "DialogFixture.h"
+
+#include <PilotResultForm.h>
+#include <PilotResultScoreForm.h>
+#include <RegisterResultForms.h>
+#include <TaskForm.h>
+
+#include <EnumError.h>
+#include <FormulaPlugins.h>
+
+#include <Automation/Error.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+// A race (task 3) over a start, a turnpoint and the goal, which ends the speed section; a race of
+// the same course whose formula settings score no speed (task 5); a task scored directly (task 9).
+// Anna Berger (number 7) has a result in each: 11 and 51 in goal, started 12:00:00, at the end of
+// the speed section 13:30:00; 91 flown with 500 points.
+class ResultWritersTest : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        ScoreByGap();
+        // As at start-up: the result rules ask the formula whether a task scores speed.
+        ResultWindows::RegisterTopicForms();
+        Exec(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES "
+                            "(1, 'Anna', 'Berger', '7'), (2, 'Carl', 'Dorn', '8')"));
+        Exec(QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, "
+                            "trnPositionLatitudeDecimal, trnPositionLatitudeDirection, trnPositionLongitudeDecimal, "
+                            "trnPositionLongitudeDirection, geoPk) VALUES (1, 'A01', 'Launch', 'GEO', 47, 'N', 11, 'E', %1), "
+                            "(2, 'B02', 'Church', 'GEO', 47, 'N', 11.3, 'E', %1), "
+                            "(3, NULL, 'Field', 'GEO', 47, 'N', 11.6, 'E', %1)")
+                 .arg(Wgs84()));
+        for (int task : {3, 5, 9}) {
+            Exec(QStringLiteral("INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, "
+                                "tasPositionType, tasStartType, tasSSOpen, tasSSClose, tasESClose, tasNeedsComputing) "
+                                "VALUES (%1, 'Task %1', 46000, 'RACE', '%2', 'GEO', 'AIR', 0.5, 0.5416666666666666, "
+                                "0.75, 0)")
+                     .arg(task)
+                     .arg(task == 9 ? QStringLiteral("DIRECT") : QStringLiteral("COMPUTE")));
+            Exec(QStringLiteral("INSERT INTO tblTaskTurnpoint (tasPk, trnPk, ttpNr, ttpNrText, ttpTimeGateType) VALUES "
+                                "(%1, 1, 0, 'Start', 'SS'), (%1, 2, 1, '1', NULL), (%1, 3, 2, 'Goal', 'ES')")
+                     .arg(task));
+        }
+        Exec(QStringLiteral("INSERT INTO tblFormulaTask (fotFormulaID, tasPk, fotParameter) VALUES (1, 5, '1;0;0;0;')"));
+        Exec(QStringLiteral("INSERT INTO tblResult (resPk, pilPk, tasPk) VALUES (11, 1, 3), (12, 2, 3), (51, 1, 5), "
+                            "(91, 1, 9)"));
+        m_window.keys = {11, 12};
+
+        m_program = m_dir.filePath(QStringLiteral("gps.sh"));
+        QFile script(m_program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncp \"$(dirname \"$0\")/answer\" \"$2\"\n");
+        script.close();
+        QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        modMain::AppSettings->SaveGPSPath(m_program);
+        modMain::AppSettings->SetGPSTimeout(20000);
+    }
+
+    int Wgs84()
+    {
+        return Automation::CLng(Value(*m_db, QStringLiteral("SELECT gedPk FROM tblGeoDate WHERE gedName = 'WGS84'")));
+    }
+
+    // The results as the fixture has them; a pilot in goal has his landing there.
+    void Restore()
+    {
+        Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resSSTime = 0.5, "
+                            "resESTime = 0.5625, resPenaltyType = 0, resPenaltyValue = 0, resDirectScore = NULL, "
+                            "resEstimated = 0, resPositionType = 'GEO', resPositionLatitudeDecimal = 47, "
+                            "resPositionLatitudeDirection = 'N', resPositionLongitudeDecimal = 11.6, "
+                            "resPositionLongitudeDirection = 'E', geoPk = %1 WHERE resPk IN (11, 51)")
+                 .arg(Wgs84()));
+        Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'NYP', resTurnpointsReached = NULL WHERE resPk = 12"));
+        Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'DF', resDirectScore = 500, resPenaltyType = 0, "
+                            "resPenaltyValue = 0 WHERE resPk = 91"));
+        Exec(QStringLiteral("UPDATE tblTask SET tasSSOpen = 0.5"));
+        m_messages.shown.clear();
+        m_messages.errors.clear();
+    }
+
+    QString Stored(int key)
+    {
+        const Automation::Variant text = Value(
+            *m_db, QStringLiteral("SELECT IFNULL(resStatus, '-') || ' ' || IFNULL(resTurnpointsReached, '-') || ' ' || "
+                                  "IFNULL(resSSTime, '-') || ' ' || IFNULL(resESTime, '-') || ' ' || "
+                                  "IFNULL(resPenaltyType, '-') || ' ' || IFNULL(resPenaltyValue, '-') || ' ' || "
+                                  "IFNULL(resDirectScore, '-') FROM tblResult WHERE resPk = %1")
+                       .arg(key));
+        return Automation::CStr(text);
+    }
+
+    QString m_program;
+};
+
+// One result as every writer is given it; a value left out (null, -1) is the stored one.
+struct Given {
+    const char* what;
+    int result; // 11: the race, 51: the race without speed, 91: the task scored directly
+    const char* status;
+    int reached;
+    const char* start;
+    const char* end;
+    int penaltyType;
+    const char* penalty;
+    const char* score;
+    bool taken;
+    bool startOfTheRace; // the task form's save writes it, as the race's start
+};
+
+int TaskOf(int result)
+{
+    return result == 91 ? 9 : result == 51 ? 5 : 3;
+}
+
+// The attributes of a result as the documents write them, with the prefix given.
+QString Attributes(const Given& g, const QString& prefix)
+{
+    QString text;
+    const auto add = [&](const char* name, const QString& value) {
+        text += QStringLiteral(" %1%2=\"%3\"").arg(prefix, QLatin1String(name), value);
+    };
+    if (g.status)
+        add("Status", QLatin1String(g.status));
+    if (g.reached >= 0)
+        add("TurnpointsReached", QString::number(g.reached));
+    if (g.start)
+        add("SSTime", QLatin1String(g.start));
+    if (g.end)
+        add("ESTime", QLatin1String(g.end));
+    if (g.penaltyType >= 0)
+        add("PenaltyType", QString::number(g.penaltyType));
+    if (g.penalty)
+        add("PenaltyValue", QLatin1String(g.penalty));
+    if (g.score)
+        add("DirectScore", QLatin1String(g.score));
+    return text;
+}
+
+TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
+{
+    const int none = -1;
+    const Given rows[] = {
+        // The form's own cases first: the statuses, the times of the speed section.
+        {"not yet flown", 11, "NYP", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
+        {"absent", 11, "ABS", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
+        {"did not fly", 11, "DNF", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
+        {"landed out before the end of the speed section", 11, "LO", 1, nullptr, "", none, nullptr, nullptr, true,
+         false},
+        {"in goal with its time", 11, "GOAL", 2, nullptr, "14:00:00", none, nullptr, nullptr, true, false},
+        {"in goal without the time at the end", 11, "GOAL", 2, nullptr, "", none, nullptr, nullptr, false, false},
+        {"in goal at 00:00:00", 11, "GOAL", 2, nullptr, "00:00:00", none, nullptr, nullptr, false, false},
+        {"the end before the race's start", 11, "GOAL", 2, nullptr, "11:00:00", none, nullptr, nullptr, false, false},
+        {"a status the form has not", 11, "WON", none, nullptr, nullptr, none, nullptr, nullptr, false, false},
+        {"a turnpoint the course has not", 11, "LO", 7, nullptr, nullptr, none, nullptr, nullptr, false, false},
+        {"landed out at the goal", 11, "LO", 2, nullptr, nullptr, none, nullptr, nullptr, false, false},
+        {"in goal without times in a race that scores no speed", 51, "GOAL", 2, "", "", none, nullptr, nullptr, true,
+         false},
+        // Times that are no time of day.
+        {"past midnight", 11, "GOAL", 2, nullptr, "25:10:00", none, nullptr, nullptr, false, false},
+        {"minutes and seconds past the clock", 11, "GOAL", 2, nullptr, "13:61:99", none, nullptr, nullptr, false,
+         false},
+        {"unreadable", 11, "GOAL", 2, nullptr, "15:7x:00", none, nullptr, nullptr, false, false},
+        // Bonuses and penalties.
+        {"a bonus in points", 11, nullptr, none, nullptr, nullptr, 1, "-50", nullptr, true, false},
+        {"a bonus in percent", 11, nullptr, none, nullptr, nullptr, 0, "-10", nullptr, true, false},
+        {"a penalty of all the best score", 11, nullptr, none, nullptr, nullptr, 0, "100", nullptr, true, false},
+        {"a penalty of 200 percent", 11, nullptr, none, nullptr, nullptr, 0, "200", nullptr, false, false},
+        {"a bonus of 150 percent", 11, nullptr, none, nullptr, nullptr, 0, "-150", nullptr, false, false},
+        {"a penalty of 20,000 points", 11, nullptr, none, nullptr, nullptr, 1, "20000", nullptr, false, false},
+        // The race's start, as the task form writes it into every result.
+        {"the start before the end", 11, nullptr, none, "11:30:00", nullptr, none, nullptr, nullptr, true, true},
+        {"the start after the end", 11, nullptr, none, "14:00:00", nullptr, none, nullptr, nullptr, false, true},
+        {"the start past midnight", 11, nullptr, none, "25:10:00", nullptr, none, nullptr, nullptr, false, true},
+        // A task scored directly.
+        {"a direct task: flown, with a score", 91, "DF", none, nullptr, nullptr, none, nullptr, "640", true, false},
+        {"a direct task: not flown", 91, "DNF", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
+        {"a direct task: a status of a computed task", 91, "GOAL", none, nullptr, nullptr, none, nullptr, nullptr,
+         false, false},
+        {"a direct task: a status nobody has", 91, "WON", none, nullptr, nullptr, none, nullptr, nullptr, false, false},
+        {"a direct task: a score beyond what a task is worth", 91, "DF", none, nullptr, nullptr, none, nullptr, "1500",
+         false, false},
+        {"a direct task: a negative score", 91, "DF", none, nullptr, nullptr, none, nullptr, "-5", false, false},
+    };
+
+    const QStringList statuses = {"NYP", "ABS", "DNF", "LO", "GOAL"};
+    const QStringList directStatuses = {"NYP", "ABS", "DNF", "DF"};
+    // Each writer: whether it applies to the row, and whether it took the result.
+    const auto resultForm = [&](const Given& g) {
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, g.result);
+        EXPECT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        if (g.status) {
+            const int index = statuses.indexOf(QLatin1String(g.status));
+            if (index < 0)
+                return false; // the list offers no such status
+            Child<QComboBox>(form.get(), "cboStatus")->setCurrentIndex(index);
+        }
+        if (g.reached >= 0) {
+            auto* reached = Child<QComboBox>(form.get(), "cboReached");
+            if (reached->findData(g.reached) < 0)
+                return false; // the list offers no such turnpoint for the status
+            reached->setCurrentIndex(reached->findData(g.reached));
+        }
+        if (g.start)
+            Child<QLineEdit>(form.get(), "txtStart")->setText(QLatin1String(g.start));
+        if (g.end)
+            Child<QLineEdit>(form.get(), "txtFinish")->setText(QLatin1String(g.end));
+        if (g.penaltyType >= 0)
+            Child<QComboBox>(form.get(), "cboPenaltyType")->setCurrentIndex(g.penaltyType);
+        if (g.penalty)
+            Child<QLineEdit>(form.get(), "txtPenaltyValue")->setText(QLatin1String(g.penalty));
+        Click(form.get(), "cmdOK");
+        return !form->isVisible();
+    };
+    const auto directForm = [&](const Given& g) {
+        auto form = Open<PilotResultScoreForm>("Result", enumModeExisting, g.result);
+        EXPECT_TRUE(m_loaded);
+        if (g.status) {
+            const int index = directStatuses.indexOf(QLatin1String(g.status));
+            if (index < 0)
+                return false;
+            Child<QComboBox>(form.get(), "cboStatus")->setCurrentIndex(index);
+        }
+        if (g.score)
+            Child<QLineEdit>(form.get(), "txtScore")->setText(QLatin1String(g.score));
+        Click(form.get(), "cmdOK");
+        return !form->isVisible();
+    };
+    const auto readFromGps = [&](const Given& g) {
+        QString output;
+        for (QString attribute : Attributes(g, QStringLiteral("res")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            output += attribute.remove(QLatin1Char('"')) + QStringLiteral("\r\n");
+        QFile answer(m_dir.filePath(QStringLiteral("answer")));
+        EXPECT_TRUE(answer.open(QIODevice::WriteOnly));
+        answer.write(output.toUtf8());
+        answer.close();
+        auto form = Open<PilotResultForm>("Result", enumModeExisting, g.result);
+        EXPECT_TRUE(m_loaded);
+        Child<QPushButton>(form.get(), "cmdGPS")->click();
+        if (!m_messages.shown.isEmpty())
+            return false;
+        Click(form.get(), "cmdOK");
+        return !form->isVisible();
+    };
+    // Whether the import of the document took it; a refusal is the import's own error.
+    const auto imports = [&](const QString& document, const std::function<void(const QString& path)>& import) {
+        const QString path = m_dir.filePath(QStringLiteral("document.xml"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(document.toUtf8());
+        file.close();
+        try {
+            import(path);
+            return true;
+        } catch (const Automation::Error& error) {
+            EXPECT_EQ(error.Number(), VXDatabase::enumErrorImportXML) << error.Description().toStdString();
+            return false;
+        }
+    };
+    const auto importTaskResults = [&](const Given& g) {
+        return imports(QStringLiteral("<VEXALTaskResult><Task ID=\"%1\"><Pilots><Pilot ID=\"1\"%2/></Pilots></Task>"
+                                      "</VEXALTaskResult>")
+                           .arg(TaskOf(g.result))
+                           .arg(Attributes(g, QString())),
+                       [&](const QString& path) { m_db->ImportTaskResultFromXML(path, nullptr); });
+    };
+    const auto importDatabase = [&](const Given& g) {
+        return imports(QStringLiteral("<VEXAL><tblResult resPk=\"%1\"%2/></VEXAL>")
+                           .arg(g.result)
+                           .arg(Attributes(g, QStringLiteral("res"))),
+                       [&](const QString& path) { m_db->ImportDBFromXML(path, nullptr); });
+    };
+    const auto taskFormSave = [&](const Given& g) {
+        auto form = Open<TaskForm>("Task", enumModeExisting, TaskOf(g.result));
+        EXPECT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        Child<QLineEdit>(form.get(), "txtSSOpen")->setText(QLatin1String(g.start));
+        // The start window closes an hour after it opens.
+        Child<QLineEdit>(form.get(), "txtSSClose")->setText(QStringLiteral("15:00:00"));
+        Click(form.get(), "cmdOK");
+        return !form->isVisible();
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const Given&)> applies;
+        std::function<bool(const Given&)> write;
+    } writers[] = {
+        {"the result form", [](const Given& g) { return g.result != 91; }, resultForm},
+        {"the direct score form", [](const Given& g) { return g.result == 91; }, directForm},
+        {"Read From GPS", [](const Given& g) { return g.result != 91; }, readFromGps},
+        {"Import Task Results", [](const Given&) { return true; }, importTaskResults},
+        {"Import Database", [](const Given&) { return true; }, importDatabase},
+        {"the task form's save", [](const Given& g) { return g.startOfTheRace; }, taskFormSave},
+    };
+
+    for (const Given& row : rows) {
+        for (const auto& writer : writers) {
+            if (!writer.applies(row))
+                continue;
+            SCOPED_TRACE(std::string(row.what) + ", " + writer.name);
+            Restore();
+            const QString before = Stored(row.result);
+            const bool taken = writer.write(row);
+            EXPECT_EQ(taken, row.taken) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+            if (!taken)
+                EXPECT_EQ(Stored(row.result), before) << "a refused result changes nothing";
+            else if (row.status)
+                EXPECT_TRUE(Stored(row.result).startsWith(QLatin1String(row.status) + QLatin1Char(' ')))
+                    << Stored(row.result).toStdString();
+        }
+    }
+}
+
+// A refusal names the pilot as the file holds him: a time no clock shows, one pilot given twice in
+// a task-result document, and the results a start moved past their end would leave.
+TEST_F(ResultWritersTest, ARefusalNamesThePilot)
+{
+    Restore();
+    const QString before = Stored(11);
+    const QString path = m_dir.filePath(QStringLiteral("results.xml"));
+    const auto import = [&](const char* pilots) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<VEXALTaskResult><Task ID=\"3\"><Pilots>") + pilots + "</Pilots></Task></VEXALTaskResult>");
+        file.close();
+        try {
+            m_db->ImportTaskResultFromXML(path, nullptr);
+        } catch (const Automation::Error& error) {
+            return error.Description();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(import(R"(<Pilot ID="2" Status="DNF"/><Pilot ID="1" ESTime="15:7x:00"/>)")
+                    .contains(QStringLiteral("The result of Anna Berger (number 7) (the element 'Pilot' with ID '1', "
+                                             "line 1): the attribute 'ESTime' with the value '15:7x:00' is no time")));
+    EXPECT_TRUE(import(R"(<Pilot ID="1" Status="DNF"/><Pilot ID="2" Status="ABS"/><Pilot ID="1" Status="ABS"/>)")
+                    .contains(QStringLiteral("The document holds two results of Anna Berger (number 7)")));
+    EXPECT_EQ(Stored(11), before) << "nothing was imported";
+
+    auto form = Open<TaskForm>("Task", enumModeExisting, 3);
+    ASSERT_TRUE(m_loaded);
+    Child<QLineEdit>(form.get(), "txtSSOpen")->setText(QStringLiteral("14:00:00"));
+    Child<QLineEdit>(form.get(), "txtSSClose")->setText(QStringLiteral("15:00:00"));
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(m_messages.shown, QStringList{modMain::AppLanguage->BuildMessage(
+                                    QStringLiteral("MessageTaskStartAfterPilotsEnd"), Automation::Variant("14:00:00"),
+                                    Automation::Variant("Anna Berger (number 7)"))});
+    EXPECT_DOUBLE_EQ(Automation::CDbl(Value(*m_db, QStringLiteral("SELECT tasSSOpen FROM tblTask WHERE tasPk = 3"))), 0.5);
+}
+
+} // namespace
