@@ -1,8 +1,9 @@
 // The whole-database document with 10,000 pilots and 5,000 turnpoints: its export, its import
 // into a new file, and, in the same run, the bare SQLite insert of the same rows in one
 // transaction. Prints the times and the ratio of the import to the bare insert; the target is
-// an import within 4x. Also the refusal of two hostile documents (an element of 100,000
-// attributes, 80 million characters of entities), which must come within a few seconds. Works on
+// an import within 4x. Also the refusal of four hostile documents (an element of 100,000
+// attributes, 80 million characters of entities, a chain of 100,000 entity declarations, a value
+// of 9.6 million characters), which must come within a few seconds. Works on
 // copies of the build's template database.
 #include <CDatabase.h>
 
@@ -195,26 +196,43 @@ void BareInsert(benchmark::State& state)
     }
 }
 
-// The two hostile documents once measured past 20 s before their refusal: a row of 100,000
-// attributes, and an entity of 4,000 characters used 20,000 times. Each is refused by the
-// reader's bounds before any parsing; the time is that of the refusal.
-QString HostileDocument(bool entities)
+// The hostile pilot documents that once took past 20 s before their refusal, ended the program
+// or hung it: a row of 100,000 attributes; an entity of 4,000 characters used 20,000 times; a
+// chain of 100,000 entity declarations, each naming the next; one value of 9.6 million
+// characters (within the bounds, refused by its field, the message quoting its beginning). The
+// time is that of the refusal.
+enum class Hostile { Attributes, Entities, Chain, LongValue };
+
+QString HostileDocument(Hostile kind)
 {
     static QTemporaryDir folder;
-    const QString path = folder.filePath(entities ? QStringLiteral("entities.xml") : QStringLiteral("attributes.xml"));
+    const QString path = folder.filePath(QStringLiteral("hostile%1.xml").arg(int(kind)));
     if (QFile::exists(path))
         return path;
     QByteArray bytes;
-    if (entities) {
-        bytes = "<!DOCTYPE VEXAL [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n<VEXAL><tblPilot>";
-        for (int i = 0; i < 20000; ++i)
-            bytes += "<tblPilot pilPk=\"" + QByteArray::number(i + 1) + "\" pilLastName=\"&e;\"/>";
-        bytes += "</tblPilot></VEXAL>";
-    } else {
+    switch (kind) {
+    case Hostile::Attributes:
         bytes = "<VEXAL><tblPilot><tblPilot pilPk=\"1\"";
         for (int i = 0; i < 100000; ++i)
             bytes += " a" + QByteArray::number(i) + "=\"1\"";
         bytes += "/></tblPilot></VEXAL>";
+        break;
+    case Hostile::Entities:
+        bytes = "<!DOCTYPE VEXAL [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n<VEXAL><tblPilot>";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "<tblPilot pilPk=\"" + QByteArray::number(i + 1) + "\" pilLastName=\"&e;\"/>";
+        bytes += "</tblPilot></VEXAL>";
+        break;
+    case Hostile::Chain:
+        bytes = "<!DOCTYPE VEXAL [";
+        for (int i = 0; i < 100000; ++i)
+            bytes += "<!ENTITY e" + QByteArray::number(i) + " \"&e" + QByteArray::number(i + 1) + ";\">\n";
+        bytes += "<!ENTITY e100000 \"x\">]>\n<VEXAL><tblPilot><tblPilot pilPk=\"1\" pilLastName=\"&e0;\"/></tblPilot></VEXAL>";
+        break;
+    case Hostile::LongValue:
+        bytes = "<VEXAL><tblPilot><tblPilot pilPk=\"1\" pilLastName=\"" + QByteArray(9'600'000, 'x')
+            + "\"/></tblPilot></VEXAL>";
+        break;
     }
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -224,15 +242,21 @@ QString HostileDocument(bool entities)
 
 void RefuseHostile(benchmark::State& state)
 {
-    const QString document = HostileDocument(state.range(0) != 0);
+    const QString document = HostileDocument(Hostile(state.range(0)));
     VXDatabase::CDatabase database;
     database.setPath(Files::Get().NewCopy());
     database.OpenDB();
     for (auto _ : state) {
         try {
-            database.ImportDBFromXML(document, nullptr);
+            database.ImportPilotsFromXML(document, nullptr);
             state.SkipWithError("the hostile document was imported");
-        } catch (const Automation::Error&) {
+            break;
+        } catch (const Automation::Error& error) {
+            // A message of more than a few lines would keep the window that shows it busy.
+            if (error.Description().size() > 2000) {
+                state.SkipWithError("the refusal's message quotes too much of the document");
+                break;
+            }
         }
     }
     database.CloseDB();
@@ -241,7 +265,7 @@ void RefuseHostile(benchmark::State& state)
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(Import)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BareInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(RefuseHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefuseHostile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "modValues.h"
 
 #include <Automation/Error.h>
+#include <Automation/QuotedValue.h>
 
 #include <QHash>
 
@@ -57,14 +58,14 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
         auto sectionNameOf = [&](const QString& line) {
             const qsizetype close = line.indexOf(QLatin1Char(']'));
             if (close < 0)
-                Raise(errInvalidProcedureCall, source, QStringLiteral("Section line without ']': ") + line);
+                Raise(errInvalidProcedureCall, source, QStringLiteral("Section line without ']': ") + QuoteBeginning(line));
             return line.mid(1, close - 1);
         };
         // A record whose natural key is stored already is not written; its key is used instead.
         // It is stored when the next section begins, so its failure names its own section.
         auto storeCurrent = [&](bool enterName) {
             const QString where = QStringLiteral("The section [%1] at line %2 of the text '%3'")
-                                      .arg(sectionName)
+                                      .arg(QuoteBeginning(sectionName))
                                       .arg(sectionLine)
                                       .arg(textPath);
             CheckGridValues(*current, where, source);
@@ -73,7 +74,7 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
                 if (enterName) {
                     if (keys.contains(sectionName))
                         Raise(errKeyAlreadyAssociated, source,
-                              QStringLiteral("Section '") + sectionName + QStringLiteral("' twice"));
+                              QStringLiteral("Section '") + QuoteBeginning(sectionName) + QStringLiteral("' twice"));
                     keys.insert(sectionName, key);
                 }
             } catch (...) {
@@ -115,7 +116,7 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
             if (equals < 0)
                 return;
             if (!current)
-                Raise(errInvalidProcedureCall, source, QStringLiteral("Field line before the first section: ") + line);
+                Raise(errInvalidProcedureCall, source, QStringLiteral("Field line before the first section: ") + QuoteBeginning(line));
             const QString key = line.left(equals).trimmed();
             QString value = line.mid(equals + 1).trimmed();
             // "[doGlider-3]" names a section further up; it stands for the key that record got here.
@@ -140,7 +141,7 @@ void CDatabase::ImportFromIniText(const QString& textPath, const QString& logPat
                                                  errOverflow, source);
                 current->Fields(key)->setValue(fieldValue);
             } catch (...) {
-                modImportFile::RaiseAt(QStringLiteral("the field '%1' with the value '%2'").arg(key, value));
+                modImportFile::RaiseAt(QStringLiteral("the field '%1' with the value '%2'").arg(QuoteBeginning(key), QuoteBeginning(value)));
             }
         };
 

@@ -10,6 +10,7 @@
 
 #include <modTools.h>
 
+#include <Automation/QuotedValue.h>
 #include <Clipboard/PastedText.h>
 
 #include <algorithm>
@@ -67,18 +68,18 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
         if (!same) {
             if (key.name.compare(exchange->KeyName(), Qt::CaseInsensitive) != 0)
                 Refuse(QStringLiteral("The first attribute of a row of '%1' is '%2', not its key '%3'.")
-                           .arg(table, key.name, exchange->KeyName()));
+                           .arg(table, QuoteBeginning(key.name), exchange->KeyName()));
             QSet<QString> seen;
             for (const modXMLExchange::XMLAttribute& attribute : row.attributes) {
                 const QString column = attribute.name.toCaseFolded();
                 if (!columns.contains(column))
                     Refuse(QStringLiteral("The attribute '%1' of a row of '%2' is no column of the table.")
-                               .arg(attribute.name, table));
+                               .arg(QuoteBeginning(attribute.name), table));
                 // Names differing in letter case only are one column, and a second value for the
                 // key would move the row to another key.
                 if (seen.contains(column))
                     Refuse(
-                        QStringLiteral("The column '%1' is given twice in a row of '%2'.").arg(attribute.name, table));
+                        QStringLiteral("The column '%1' is given twice in a row of '%2'.").arg(QuoteBeginning(attribute.name), table));
                 seen.insert(column);
             }
             shape.clear();
@@ -101,7 +102,7 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
         const std::optional<int32_t> keyValue = WholeNumber(key.value);
         if (!keyValue)
             Refuse(QStringLiteral("The key %1 of a row of '%2' is no whole number: '%3'.")
-                       .arg(key.name, table, key.value));
+                       .arg(key.name, table, QuoteBeginning(key.value)));
         if (*keyValue < LowestKey(table) || *keyValue > kLargestKey)
             Refuse(QStringLiteral("%1: the key %2 must lie between %3 and %4.")
                        .arg(ElementName(table, row), key.name)
@@ -144,7 +145,7 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                 const QStringView direction = shape[i].latitude ? latitudeDirection : longitudeDirection;
                 if (shape[i].part && !direction.isEmpty())
                     Refuse(QStringLiteral("%1: the field '%2' holds %3, a negative value beside the hemisphere '%4'.")
-                               .arg(ElementName(table, row), attribute.name, text, direction.toString()));
+                               .arg(ElementName(table, row), attribute.name, QuoteBeginning(text), QuoteBeginning(direction)));
             }
         }
         if (same)

@@ -6,6 +6,7 @@
 #include "modImportFile.h"
 
 #include <Automation/Error.h>
+#include <Automation/QuotedValue.h>
 
 #include <charconv>
 
@@ -50,12 +51,12 @@ std::optional<double> PlainDecimal(QStringView text)
 QString ElementName(const QString& table, const XMLNode& row)
 {
     const QString key = row.attributes.empty() ? QString() : row.attributes.front().value.toString();
-    return QStringLiteral("The element '%1' with key '%2' (line %3)").arg(table, key).arg(row.line);
+    return QStringLiteral("The element '%1' with key '%2' (line %3)").arg(table, QuoteBeginning(key)).arg(row.line);
 }
 
 QString FieldName(const modXMLExchange::XMLAttribute& attribute)
 {
-    return QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, attribute.value);
+    return QStringLiteral("the field '%1' with the value '%2'").arg(attribute.name, QuoteBeginning(attribute.value));
 }
 
 // The lowest key a row of the table holds. The key of a formula's competition parameters is the
@@ -81,7 +82,7 @@ std::optional<int32_t> KeyIn(const QString& table, const XMLNode& row, const mod
     const std::optional<int32_t> key = WholeNumber(field.value);
     if (!key && !field.value.isEmpty())
         Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no key.")
-                   .arg(ElementName(table, row), field.name, field.value));
+                   .arg(ElementName(table, row), field.name, QuoteBeginning(field.value)));
     return key;
 }
 

@@ -13,6 +13,7 @@
 #include "modImportFile.h"
 #include "modValues.h"
 
+#include <Automation/QuotedValue.h>
 #include <modTools.h>
 
 #include <algorithm>
@@ -237,7 +238,7 @@ private:
     static QString AnotherElement(const XMLNode& row)
     {
         return QStringLiteral("the element with key '%1' (line %2)")
-            .arg(row.attributes.front().value.toString())
+            .arg(QuoteBeginning(row.attributes.front().value))
             .arg(row.line);
     }
 
@@ -246,13 +247,13 @@ private:
     {
         auto text = [&](const char* name) {
             const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, name);
-            return attribute ? attribute->value.toString() : QString();
+            return attribute ? QuoteBeginning(attribute->value) : QString();
         };
         if (m_table == QLatin1String("tblPilot"))
             return (text("pilFirstName") + QLatin1Char(' ') + text("pilLastName")).trimmed();
         if (m_table == QLatin1String("tblTurnpoint"))
             return text("trnName");
-        return row.attributes.front().value.toString();
+        return QuoteBeginning(row.attributes.front().value);
     }
 
     // A held value as the key compares it: a start number as the number it spells, an ID as
@@ -303,7 +304,7 @@ private:
                 m_rs.setBookmark(m_rows.value(others.front()));
                 try {
                     Refuse(QStringLiteral("the field '%1' gives %2 the value '%3', which belongs to %4 (key %5) already.")
-                               .arg(attribute->name, NameInDocument(row), attribute->value, NameOfRow())
+                               .arg(attribute->name, NameInDocument(row), QuoteBeginning(attribute->value), NameOfRow())
                                .arg(others.front()));
                 } catch (...) {
                     modImportFile::RaiseAt(ElementName(m_table, row));

@@ -6,6 +6,7 @@
 #include "CDatabase.h"
 #include "modValues.h"
 
+#include <Automation/QuotedValue.h>
 #include <Dao/Recordset.h>
 
 #include <modTools.h>
@@ -390,7 +391,7 @@ QString Refusal(const CDatabase& database, int32_t pilot, const QString& element
             time += QStringLiteral(" 00:00:00");
         value = QStringLiteral("'%1'").arg(time);
     } else if (!v.IsNull()) {
-        value = QStringLiteral("'%1'").arg(modTools::ValueToXMLText(v));
+        value = QStringLiteral("'%1'").arg(Automation::QuoteBeginning(modTools::ValueToXMLText(v)));
     }
     return QStringLiteral("The result of %1 (%2) cannot be imported: its field '%3' holds %4, but %5.")
         .arg(name, element, shownField, value, rule);

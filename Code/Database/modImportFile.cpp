@@ -1,6 +1,7 @@
 #include "modImportFile.h"
 
 #include <Automation/Error.h>
+#include <Automation/QuotedValue.h>
 #include <Clipboard/PastedText.h>
 
 #include <QFile>
@@ -89,7 +90,7 @@ void CheckGliderClass(QStringView text, const QString& where, int32_t number, co
         Raise(number, source,
               QStringLiteral("%1: the glider class '%2' is none the program knows (1 flexible wing, 2 rigid wing, 3 "
                              "paraglider, 0 or empty for none).")
-                  .arg(where, text));
+                  .arg(where, QuoteBeginning(text)));
 }
 
 bool IsUTM(QStringView positionType)

@@ -24,6 +24,8 @@
 #include "modImportFile.h"
 #include "modXMLExchange.h"
 
+#include <Automation/QuotedValue.h>
+
 #include <algorithm>
 
 using namespace Automation;
@@ -170,7 +172,7 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
         } else if (nation) {
             Refuse(QStringLiteral("%1: the origin '%2' is of the nation with key %3, which neither the document nor "
                                   "this file holds.")
-                       .arg(ElementName(QStringLiteral("tblOrigin"), *origin), CStr(text(origin, "oriRegion")))
+                       .arg(ElementName(QStringLiteral("tblOrigin"), *origin), QuoteBeginning(CStr(text(origin, "oriRegion"))))
                        .arg(nationNumber));
         } else {
             matched.insert(key, Variant::Null());
@@ -281,7 +283,7 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     const XMLDocument document = XMLDocument::Load(strPath, enumErrorImportXML, source);
     if (document.Root().name != QLatin1String("VEXAL"))
         Raise(enumErrorImportXML, source,
-            QStringLiteral("Unknown element '") + document.Root().name + QStringLiteral("'."));
+            QStringLiteral("Unknown element '") + QuoteBeginning(document.Root().name) + QStringLiteral("'."));
 
     const Dao::Database& db = objDatabase.DatabaseObject();
     const std::vector<TableStep>& steps = Steps(kind);

@@ -15,6 +15,7 @@
 #include "modXMLExchange.h"
 #include "ResultRules.h"
 
+#include <Automation/QuotedValue.h>
 #include <modTools.h>
 
 #include <charconv>
@@ -141,12 +142,12 @@ int32_t KeyOf(const XMLNode& node, const QString& source)
     const XMLAttribute* id = FindAttribute(node, QStringLiteral("ID"));
     if (!id)
         Raise(
-            enumErrorImportXML, source, QStringLiteral("The element '") + node.name + QStringLiteral("' has no 'ID'."));
+            enumErrorImportXML, source, QStringLiteral("The element '") + QuoteBeginning(node.name) + QStringLiteral("' has no 'ID'."));
     const std::optional<int32_t> key = WholeNumber(id->value);
     if (!key)
         Raise(enumErrorImportXML, source,
-            QStringLiteral("The 'ID' of the element '") + node.name + QStringLiteral("' is no whole number: '")
-                + id->value.toString() + QStringLiteral("'."));
+            QStringLiteral("The 'ID' of the element '") + QuoteBeginning(node.name) + QStringLiteral("' is no whole number: '")
+                + QuoteBeginning(id->value) + QStringLiteral("'."));
     return *key;
 }
 
@@ -158,7 +159,7 @@ const XMLNode& FirstChild(
         Raise(enumErrorImportXML, source, QStringLiteral("Missing element '") + name + QStringLiteral("'."));
     const XMLNode& child = document.Node(parent.children.front());
     if (child.kind != XMLNode::Element || child.name != name)
-        Raise(enumErrorImportXML, source, QStringLiteral("Wrong element '") + child.name + QStringLiteral("'."));
+        Raise(enumErrorImportXML, source, QStringLiteral("Wrong element '") + QuoteBeginning(child.name) + QStringLiteral("'."));
     return child;
 }
 
@@ -166,7 +167,7 @@ QString PilotName(const XMLNode& element)
 {
     const XMLAttribute* id = FindAttribute(element, QStringLiteral("ID"));
     return QStringLiteral("The element 'Pilot' with ID '%1' (line %2)")
-        .arg(id ? id->value.toString() : QString())
+        .arg(id ? QuoteBeginning(id->value) : QString())
         .arg(element.line);
 }
 
@@ -269,11 +270,11 @@ void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLA
     const QString name = attribute.name;
     const auto refuse = [&](const QString& why) {
         Raise(enumErrorImportXML, source,
-              QStringLiteral("%1: the attribute '%2' with the value '%3' %4.").arg(where, name, attribute.value, why));
+              QStringLiteral("%1: the attribute '%2' with the value '%3' %4.").arg(where, QuoteBeginning(name), QuoteBeginning(attribute.value), why));
     };
     const CField* field = FindField(result, QStringLiteral("res") + name);
     if (!field)
-        Raise(enumErrorImportXML, source, QStringLiteral("Unknown attribute '") + name + QStringLiteral("' of 'Pilot'."));
+        Raise(enumErrorImportXML, source, QStringLiteral("Unknown attribute '") + QuoteBeginning(name) + QStringLiteral("' of 'Pilot'."));
     for (const Refused& refused : kRefused)
         if (IsAttribute(name, refused.attribute))
             refuse(QStringLiteral("cannot be imported: it ") + QLatin1String(refused.reason));
@@ -511,7 +512,7 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
             SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
         } catch (...) {
             modImportFile::RaiseAt(QStringLiteral("%1: the field '%2' with the value '%3'")
-                                       .arg(PilotName(*given.element), attribute.name, attribute.value));
+                                       .arg(PilotName(*given.element), attribute.name, QuoteBeginning(attribute.value)));
         }
     }
     {
@@ -594,8 +595,8 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
           QStringLiteral("The document was written from another competition file: its pilot with the ID %1 is %2, but "
                          "this file's pilot with that ID is %3. No result was imported.")
               .arg(pilot)
-              .arg(numbered(lastName ? lastName->value.toString() : QStringLiteral("a pilot"),
-                            number ? number->value.toString() : QString()),
+              .arg(numbered(lastName ? QuoteBeginning(lastName->value) : QStringLiteral("a pilot"),
+                            number ? QuoteBeginning(number->value) : QString()),
                    numbered(fileName, storedNumber.IsNull() ? QString() : CStr(storedNumber))));
 }
 
@@ -608,7 +609,7 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         const XMLDocument document = XMLDocument::Load(strPath, enumErrorImportXML, source);
         const XMLNode& root = document.Root();
         if (root.name != QLatin1String("VEXALTaskResult"))
-            Raise(enumErrorImportXML, source, QStringLiteral("Unknown element '") + root.name + QStringLiteral("'."));
+            Raise(enumErrorImportXML, source, QStringLiteral("Unknown element '") + QuoteBeginning(root.name) + QStringLiteral("'."));
         const XMLNode& task = FirstChild(document, root, QStringLiteral("Task"), source);
         const int32_t taskKey = KeyOf(task, source);
         const XMLNode& pilots = FirstChild(document, task, QStringLiteral("Pilots"), source);
@@ -627,7 +628,7 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                   QStringLiteral("The document holds the results of the competition '%1', but this file is the "
                                  "competition '%2': it was written from another competition file. No result was "
                                  "imported.")
-                      .arg(competition->value.toString(), CompetitionName(objDatabase, false)));
+                      .arg(QuoteBeginning(competition->value), CompetitionName(objDatabase, false)));
         const CDataObjectPtr resultFields = objDatabase.CreateDataObject(QStringLiteral("doResult"));
         const bool directTask = ResultRules::IsScoredDirectly(objDatabase, taskKey);
         const QHash<int32_t, const XMLNode*> names = NamesOfPilots(document, task, source);
@@ -637,7 +638,7 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
             const XMLNode& element = document.Node(index);
             if (element.kind != XMLNode::Element || element.name != QLatin1String("Pilot"))
                 Raise(enumErrorImportXML, source,
-                    QStringLiteral("Wrong element '") + element.name + QStringLiteral("'."));
+                    QStringLiteral("Wrong element '") + QuoteBeginning(element.name) + QStringLiteral("'."));
             const int32_t pilot = KeyOf(element, source);
             // A value is refused with the pilot it belongs to, as the file holds him.
             const QString where = QStringLiteral("The result of %1 (%2)")

@@ -28,6 +28,7 @@
 #include "modValues.h"
 
 #include <Automation/Error.h>
+#include <Automation/QuotedValue.h>
 #include <Automation/TextCodec.h>
 
 #include <QFile>
@@ -68,7 +69,7 @@ double FileNumber(const QString& text, const char* what)
     static const QRegularExpression pattern(QStringLiteral(R"(^[+-]?\d+(\.\d*)?$)"));
     if (!pattern.match(text).hasMatch())
         Raise(errTypeMismatch, Source(),
-            QStringLiteral("The %1 '%2' of a waypoint is no number.").arg(QLatin1String(what), text));
+            QStringLiteral("The %1 '%2' of a waypoint is no number.").arg(QLatin1String(what), QuoteBeginning(text)));
     return text.toDouble();
 }
 
@@ -107,7 +108,7 @@ WaypointLine SplitLine(const QString& line)
         waypoint.fields << field.trimmed();
     if (waypoint.fields.size() < 4)
         Raise(errSubscriptOutOfRange, Source(),
-            QStringLiteral("The waypoint line '") + line + QStringLiteral("' has fewer than four fields."));
+            QStringLiteral("The waypoint line '") + QuoteBeginning(line) + QStringLiteral("' has fewer than four fields."));
     SplitDecimal(waypoint.fields[2], waypoint.latitudeWhole, waypoint.latitudeFraction);
     SplitDecimal(waypoint.fields[3], waypoint.longitudeWhole, waypoint.longitudeFraction);
     return waypoint;
@@ -137,7 +138,7 @@ int32_t AltitudeMetres(const WaypointLine& waypoint)
     if (std::fabs(metres) > 100000)
         Raise(errOverflow, Source(),
               QStringLiteral("The altitude '%1' (feet) of a waypoint cannot exist.")
-                  .arg(waypoint.fields[kAltitudeField]));
+                  .arg(QuoteBeginning(waypoint.fields[kAltitudeField])));
     return int32_t(metres);
 }
 
@@ -238,12 +239,12 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
             if (const Variant second = NaturalKey::FindSame(db, table, keyName, anyID, named); !second.IsNull())
                 Raise(enumErrorRecordsetExists, Source(),
                       QStringLiteral("The waypoint '%1' names both the turnpoint %2 and the turnpoint %3.")
-                          .arg(name, TurnpointText(db, named), TurnpointText(db, second)));
+                          .arg(QuoteBeginning(name), TurnpointText(db, named), TurnpointText(db, second)));
     }
     if (!named.IsNull() && !holder.IsNull() && CLng(named) != CLng(holder))
         Raise(enumErrorTurnpointIDExists, Source(),
               QStringLiteral("The waypoint '%1' is named like the turnpoint %2, but the turnpoint %3 holds it as its ID.")
-                  .arg(name, TurnpointText(db, named), TurnpointText(db, holder)));
+                  .arg(QuoteBeginning(name), TurnpointText(db, named), TurnpointText(db, holder)));
     Found found;
     found.key = holder.IsNull() ? named : holder;
     if (found.key.IsNull())
@@ -258,7 +259,7 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
         !other.IsNull())
         Raise(enumErrorRecordsetExists, Source(),
               QStringLiteral("The waypoint '%1' would make the turnpoint %2 the same as the turnpoint %3.")
-                  .arg(name, TurnpointText(db, found.key), TurnpointText(db, other)));
+                  .arg(QuoteBeginning(name), TurnpointText(db, found.key), TurnpointText(db, other)));
     return found;
 }
 
@@ -362,7 +363,7 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
     } else if (strDatum == QLatin1String("UTM")) {
         if (waypoint.fields.size() < 6)
             Raise(errSubscriptOutOfRange, Source(),
-                QStringLiteral("The UTM waypoint '") + name + QStringLiteral("' has no zone and altitude fields."));
+                QStringLiteral("The UTM waypoint '") + QuoteBeginning(name) + QStringLiteral("' has no zone and altitude fields."));
         const double easting = FileNumber(waypoint.fields[2], "easting");
         const double northing = FileNumber(waypoint.fields[3], "northing");
         const double zone = FileNumber(waypoint.fields[4], "zone");
@@ -402,7 +403,7 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
     if (!parser.ParseOziHeader(line(1)))
         Raise(errTypeMismatch, Source(),
               QStringLiteral("The file '%1' is no OziExplorer waypoint file: its first line reads '%2'.")
-                  .arg(strPath, line(1).left(80)));
+                  .arg(strPath, QuoteBeginning(line(1))));
     const QString datum = line(2).trimmed();
     parser.ParseOziHeader(line(3));
     parser.ParseOziHeader(line(4));
@@ -464,7 +465,7 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
                   QStringLiteral("Lines %1 and %2 of the waypoint file '%3' name one turnpoint: '%4' and '%5'.")
                       .arg(first->first + 1)
                       .arg(i + 1)
-                      .arg(strPath, first->second, name));
+                      .arg(strPath, QuoteBeginning(first->second), QuoteBeginning(name)));
         lineOf.insert(target, {i, name});
     }
 

@@ -537,7 +537,8 @@ write("PilotList.lay", simple("Pilot list", [(10, "No."), (5, ""), (60, "Name"),
 # A turnpoint keeps the position it was entered in, and the list gives it as a pilot types it
 # into his instrument: a point on a map grid by its easting and northing in kilometres, the
 # northing under the latitude's head (both say how far north) and the easting under the
-# longitude's, a UTM point with its zone; a point of latitude and longitude in degrees. Each
+# longitude's, a UTM point with its zone; a point of latitude and longitude in the position
+# format of the options (degrees, degrees and minutes, or degrees, minutes and seconds). Each
 # with the datum it was measured in, where it has one. Altitudes are stored in metres. A
 # turnpoint of a course measured in distances circled, or by an absolute distance, has no
 # position: it shows none, rather than a point at 0 degrees.
@@ -552,6 +553,20 @@ write("TurnpointList.lay", simple("Turnpoint list", [(20, "ID"), (45, "Name"), (
                                                         (12, "{Turnpoint.PositionMapZone}",
                                                          "left", 'Turnpoint.PositionType = "UTM"')] + DATUM),
                                    ('Turnpoint.PositionType != "GEO"', TURNPOINT + [(30, ""), (30, ""), (12, "")] + DATUM),
+                                   ("Report.GeoFormat = 1", TURNPOINT + [
+                                       (30, "{Turnpoint.PositionLatitudeDirection} "
+                                            "{Turnpoint.LatitudeDMDegree|00}\u00b0 {Turnpoint.LatitudeDMMinute|00.000}'"),
+                                       (30, "{Turnpoint.PositionLongitudeDirection} "
+                                            "{Turnpoint.LongitudeDMDegree|00}\u00b0 {Turnpoint.LongitudeDMMinute|00.000}'"),
+                                       (12, "")] + DATUM),
+                                   ("Report.GeoFormat = 2 or Report.GeoFormat = 3", TURNPOINT + [
+                                       (30, "{Turnpoint.PositionLatitudeDirection} "
+                                            "{Turnpoint.LatitudeDMSDegree|00}\u00b0 {Turnpoint.LatitudeDMSMinute|00}' "
+                                            "{Turnpoint.LatitudeDMSSecond|00.0}\""),
+                                       (30, "{Turnpoint.PositionLongitudeDirection} "
+                                            "{Turnpoint.LongitudeDMSDegree|00}\u00b0 {Turnpoint.LongitudeDMSMinute|00}' "
+                                            "{Turnpoint.LongitudeDMSSecond|00.0}\""),
+                                       (12, "")] + DATUM),
                                    ("", TURNPOINT + [
                                        (30, "{Turnpoint.PositionLatitudeDirection} "
                                             "{Turnpoint.PositionLatitudeDecimal|0.000000}\u00b0"),

@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <vector>
 
 namespace Automation {
 
@@ -31,12 +32,14 @@ bool NameCharacter(char c)
 
 // Walks the bytes as markup: text, tags with their quoted values, comments, character data,
 // processing instructions and declarations (a document type with its internal subset).
-// Counts the attributes of every start tag; notes whether a document type is declared.
+// Counts the attributes of every start tag and the entity declarations; notes whether a
+// document type is declared.
 QString CountAttributes(const QByteArray& bytes, bool& hasDoctype)
 {
     const qsizetype size = bytes.size();
     const char* data = bytes.constData();
     qsizetype i = 0;
+    int declarations = 0;
     while (i < size) {
         const char* next = static_cast<const char*>(std::memchr(data + i, '<', size_t(size - i)));
         if (!next)
@@ -59,6 +62,8 @@ QString CountAttributes(const QByteArray& bytes, bool& hasDoctype)
                     i = end ? end - data : size;
                 } else if (c == '<' && At(bytes, i, "<!--")) {
                     i = Find(bytes, i + 4, "-->") + 2;
+                } else if (c == '<' && At(bytes, i, "<!ENTITY") && ++declarations > kMaxXMLEntityDeclarations) {
+                    return QStringLiteral("it declares more than %1 entities").arg(kMaxXMLEntityDeclarations);
                 } else if (c == '[') {
                     ++depth;
                 } else if (c == ']') {
@@ -95,6 +100,8 @@ QString CountAttributes(const QByteArray& bytes, bool& hasDoctype)
 }
 
 // The characters one use of each declared entity puts in, its own uses of others included.
+// Walks the uses with a stack of its own: a chain of declarations, each naming the next, is as
+// deep as the document makes it.
 class EntityLengths {
 public:
     explicit EntityLengths(const QXmlStreamEntityDeclarations& declarations)
@@ -107,27 +114,63 @@ public:
     // -1 for a name the document does not declare (a character or predefined reference).
     qint64 Of(const QString& name)
     {
-        const auto value = m_values.constFind(name);
-        if (value == m_values.constEnd())
+        if (!m_values.contains(name))
             return -1;
         if (const auto known = m_lengths.constFind(name); known != m_lengths.constEnd())
             return *known;
-        // A use of itself is refused by the parser; it counts nothing here.
-        m_lengths.insert(name, 0);
-        qint64 length = 0;
-        const QString& text = *value;
-        for (qsizetype i = 0; i < text.size() && length <= kMaxXMLEntityCharacters; ++i) {
-            const qsizetype end = text[i] == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i) : -1;
-            const qint64 inner = end > i ? Of(text.sliced(i + 1, end - i - 1)) : -1;
-            if (inner < 0) {
-                ++length;
-            } else {
-                length += inner;
-                i = end;
+        struct Open {
+            QString name;
+            QString text;
+            qsizetype next = 0; // the first character not yet counted
+            qint64 length = 0;
+        };
+        std::vector<Open> open;
+        auto begin = [&](const QString& entity) {
+            // A use of itself is refused by the parser; it counts nothing here.
+            m_lengths.insert(entity, 0);
+            open.push_back({entity, m_values.value(entity), 0, 0});
+        };
+        begin(name);
+        while (!open.empty()) {
+            Open& top = open.back();
+            const QString& text = top.text;
+            bool descended = false;
+            while (top.next < text.size() && top.length <= kMaxXMLEntityCharacters) {
+                const qsizetype i = top.next;
+                const qsizetype end = text[i] == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i) : -1;
+                if (end <= i) {
+                    ++top.length;
+                    ++top.next;
+                    continue;
+                }
+                const QString inner = text.sliced(i + 1, end - i - 1);
+                if (!m_values.contains(inner)) {
+                    ++top.length;
+                    ++top.next;
+                    continue;
+                }
+                if (const auto known = m_lengths.constFind(inner); known != m_lengths.constEnd()) {
+                    top.length += *known;
+                    top.next = end + 1;
+                    continue;
+                }
+                // Counted when the inner entity is done: the use is taken up again after it.
+                begin(inner);
+                descended = true;
+                break;
+            }
+            if (descended)
+                continue;
+            const qint64 length = top.length;
+            m_lengths.insert(top.name, length);
+            open.pop_back();
+            if (!open.empty()) {
+                Open& outer = open.back();
+                outer.length += length;
+                outer.next = outer.text.indexOf(QLatin1Char(';'), outer.next) + 1;
             }
         }
-        m_lengths.insert(name, length);
-        return length;
+        return m_lengths.value(name);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "Automation/DateTime.h"
 #include "Automation/Error.h"
+#include "Automation/QuotedValue.h"
 
 #include <QRegularExpression>
 
@@ -61,7 +62,7 @@ const TypeName kTypeNames[] = {
 
 QString Quoted(const QString& text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QLatin1Char('"') + Automation::QuoteBeginning(text) + QLatin1Char('"');
 }
 
 // A number as the old engine read it from a text: either "." or "," as the decimal mark, no

@@ -375,25 +375,29 @@ void MainForm::KeepPlace()
 }
 
 // Puts the frame back at its kept place before it is first shown. A place that no screen shows
-// whole any more (a monitor unplugged, a smaller display) is moved and shrunk onto the screen
-// nearest to it; without a kept place the frame opens at its design size.
+// whole with its frame any more (a monitor unplugged, a smaller display, a place kept by hand)
+// is moved and shrunk onto the screen nearest to it; without a kept place the frame opens at its
+// design size, as much of it as the screen shows.
 void MainForm::RestorePlace()
 {
     const QMap<QString, int> kept = KeptFormNumbers(objectName());
     QRect place(Twips::ToPixels(kept.value(QStringLiteral("Left"))), Twips::ToPixels(kept.value(QStringLiteral("Top"))),
                 Twips::ToPixels(kept.value(QStringLiteral("Width"))), Twips::ToPixels(kept.value(QStringLiteral("Height"))));
-    if (!kept.contains(QStringLiteral("Width")) || !kept.contains(QStringLiteral("Height")) || place.width() <= 0 ||
-        place.height() <= 0)
-        return;
+    const bool keptPlace = kept.contains(QStringLiteral("Width")) && kept.contains(QStringLiteral("Height"))
+        && place.width() > 0 && place.height() > 0;
+    if (!keptPlace)
+        place = geometry();
     const QScreen* screen = QGuiApplication::screenAt(place.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     // The place inside the frame is given back as it was taken: a window system that frames the
     // window later would otherwise move it by its title bar at every start.
-    if (!screen || screen->availableGeometry().contains(place))
-        setGeometry(place);
-    else
+    if (!screen || modTools::ShowsWholeOnScreen(this, place, *screen)) {
+        if (keptPlace)
+            setGeometry(place);
+    } else {
         modTools::PlaceWholeOnScreen(this, place.topLeft(), place.size(), *screen);
+    }
     if (kept.value(QStringLiteral("WindowState")) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

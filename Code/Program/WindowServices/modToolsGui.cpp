@@ -117,13 +117,29 @@ bool IsContainer(const QObject* control)
 
 } // namespace
 
-void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const QScreen& screen)
+namespace {
+
+// The window system's frame of the window where it is known, else a title bar.
+QMargins FrameOf(QWidget* window)
 {
     // The native window first: some window systems tell its frame as soon as it exists.
     window->winId();
     QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (frame.isNull())
         frame.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    return frame;
+}
+
+} // namespace
+
+bool ShowsWholeOnScreen(QWidget* window, const QRect& place, const QScreen& screen)
+{
+    return screen.availableGeometry().contains(place.marginsAdded(FrameOf(window)));
+}
+
+void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const QScreen& screen)
+{
+    const QMargins frame = FrameOf(window);
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QRect room = screen.availableGeometry();
     size = size.boundedTo(room.size() - frameSize);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QPoint>
+#include <QRect>
 #include <QUrl>
 #include <QSize>
 #include <QString>
@@ -39,6 +40,9 @@ void CopyTopLeft(const QWidget* source, QWidget* target);
 // where the area is smaller. The frame is the window system's where it is known, else a title
 // bar is reckoned with.
 void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const QScreen& screen);
+// True when the window, at place (its position and size inside the frame), shows whole on the
+// available area of the screen, its frame reckoned with as PlaceWholeOnScreen does.
+bool ShowsWholeOnScreen(QWidget* window, const QRect& place, const QScreen& screen);
 
 // Switches a record form to read-only when its competition is finished, or when no database is
 // given: every control but those named (the navigation and closing buttons, so the records can

@@ -1,5 +1,6 @@
 // Numbered errors and their chain text.
 #include <Automation/Error.h>
+#include <Automation/QuotedValue.h>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,30 @@ TEST(Error, InnermostCauseIsTheLevelTheOthersWrap)
         EXPECT_EQ(cause.Source(), c.source);
         EXPECT_EQ(cause.Description(), c.text);
     }
+}
+
+// A message quotes a value from outside whole when it is short and by its beginning otherwise,
+// never cutting a character of two code units in half.
+TEST(QuotedValue, AMessageQuotesTheBeginningOfALongValue)
+{
+    const QString exact(kQuotedCharacters, QLatin1Char('a'));
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // one character, two code units
+    const struct {
+        const char* what;
+        QString value;
+        QString quoted;
+    } cases[] = {
+        {"empty", {}, {}},
+        {"short", "Walchsee", "Walchsee"},
+        {"as long as quoted whole", exact, exact},
+        {"one character more", exact + 'b', exact + "..."},
+        {"millions of characters", QString(9'600'000, QLatin1Char('x')),
+         QString(kQuotedCharacters, QLatin1Char('x')) + "..."},
+        {"a pair of code units at the cut", exact.first(kQuotedCharacters - 1) + clef + "tail",
+         exact.first(kQuotedCharacters - 1) + "..."},
+        {"a pair of code units just inside", exact.first(kQuotedCharacters - 2) + clef + "tail",
+         exact.first(kQuotedCharacters - 2) + clef + "..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteBeginning(c.value), c.quoted) << c.what;
 }

@@ -7,6 +7,7 @@
 
 using Automation::kMaxXMLAttributes;
 using Automation::kMaxXMLEntityCharacters;
+using Automation::kMaxXMLEntityDeclarations;
 using Automation::XMLBeyondBounds;
 
 namespace {
@@ -27,6 +28,18 @@ QByteArray Uses(qint64 length, qint64 uses, const QByteArray& more = {})
     for (qint64 i = 0; i < uses; ++i)
         document += "<tblPilot pilPk=\"" + QByteArray::number(i) + "\" pilLastName=\"&e;\"/>";
     return document + "</VEXAL>";
+}
+
+// A document declaring e0 to e(links), each naming the next uses times and the last holding
+// "x", with one use of e0.
+QByteArray Chain(int links, int uses = 1)
+{
+    QByteArray document = "<!DOCTYPE VEXAL [";
+    for (int i = 0; i < links; ++i)
+        document += "<!ENTITY e" + QByteArray::number(i) + " \""
+            + ("&e" + QByteArray::number(i + 1) + ";").repeated(uses) + "\">\n";
+    document += "<!ENTITY e" + QByteArray::number(links) + " \"x\">]>\n";
+    return document + "<VEXAL><tblPilot pilPk=\"1\" pilLastName=\"&e0;\"/></VEXAL>";
 }
 
 TEST(XMLBounds, RefusesADocumentPastABoundAndNothingWithin)
@@ -68,6 +81,19 @@ TEST(XMLBounds, RefusesADocumentPastABoundAndNothingWithin)
         {"a document type without entities", "<!DOCTYPE VEXAL><VEXAL>" + Row(3) + "</VEXAL>", {}},
         {"an entity declared and never used", Uses(entity * 100, 0), {}},
         {"no markup at all", "pilPk=1", {}},
+        {"a chain of declarations as long as allowed", Chain(kMaxXMLEntityDeclarations - 1), {}},
+        {"one declaration more", Chain(kMaxXMLEntityDeclarations),
+         QStringLiteral("it declares more than %1 entities").arg(kMaxXMLEntityDeclarations)},
+        {"a chain of 100,000 declarations", Chain(100'000),
+         QStringLiteral("it declares more than %1 entities").arg(kMaxXMLEntityDeclarations)},
+        {"a short chain doubling at each link, within", Chain(20, 2), {}}, // 2^20 characters
+        {"a chain doubling at each link past the bound", Chain(24, 2), QStringLiteral("its entities would put in")},
+        {"a chain doubling far past any number", Chain(kMaxXMLEntityDeclarations - 1, 2),
+         QStringLiteral("its entities would put in")},
+        {"declarations in a comment of the document type",
+         "<!DOCTYPE VEXAL [<!-- " + QByteArray("<!ENTITY e \"x\">").repeated(kMaxXMLEntityDeclarations + 1)
+             + " -->]><VEXAL/>",
+         {}},
     };
     for (const Case& c : cases) {
         const QString fault = XMLBeyondBounds(c.document);

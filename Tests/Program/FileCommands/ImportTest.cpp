@@ -395,6 +395,48 @@ TEST_F(ImportTest, WarningsNameTheFileThatIsNoDatabaseAndTheTargetThatCannotBeCr
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// Documents that once ended or hung the program: a chain of 100,000 entity declarations, and one
+// value of 9.6 million characters that the message of its refusal quoted whole. The import
+// commands refuse each within moments in a message of a few lines, take nothing and go on.
+TEST_F(ImportTest, AHostileDocumentIsRefusedInAShortMessageAndNothingIsTaken)
+{
+    QByteArray chain = "<!DOCTYPE VEXAL [";
+    for (int i = 0; i < 100'000; ++i)
+        chain += "<!ENTITY e" + QByteArray::number(i) + " \"&e" + QByteArray::number(i + 1) + ";\">\n";
+    chain += "<!ENTITY e100000 \"x\">]>\n<VEXAL><tblPilot><tblPilot pilPk=\"5\" pilLastName=\"&e0;\"/></tblPilot>"
+             "<tblTurnpoint><tblTurnpoint trnPk=\"5\" trnName=\"&e0;\"/></tblTurnpoint></VEXAL>";
+    const QByteArray value(9'600'000, 'x');
+    const QByteArray wide = "<VEXAL><tblPilot><tblPilot pilPk=\"5\" pilLastName=\"" + value
+        + "\"/></tblPilot><tblTurnpoint><tblTurnpoint trnPk=\"5\" trnName=\"" + value + "\"/></tblTurnpoint></VEXAL>";
+    const std::pair<const char*, QByteArray> documents[] = {{"a chain of entities", chain}, {"a long value", wide}};
+    const std::pair<const char*, std::function<void(const QString&, const QString&)>> imports[] = {
+        {"pilot import", [](const QString& t, const QString& d) { Commands::ImportPilots(t, d); }},
+        {"turnpoint import", [](const QString& t, const QString& d) { Commands::ImportTurnpoint(t, d); }},
+    };
+    int i = 0;
+    for (const auto& [what, bytes] : documents) {
+        const QString document = m_app + "/hostile.xml";
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        for (const auto& [command, run] : imports) {
+            SCOPED_TRACE(std::string(what) + ", " + command);
+            const QString target = NewCompetition(QStringLiteral("hostile%1.mdb").arg(++i));
+            const QByteArray before = Hash(target);
+            TestProgram::Messages().clear();
+            run(target, document);
+            ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").left(2000).toStdString();
+            const QString told = TestProgram::Messages()[0];
+            EXPECT_EQ(MessagesOf("MessageImportRefused").size(), 1) << told.left(2000).toStdString();
+            EXPECT_LT(told.size(), 1500) << told.left(2000).toStdString();
+            EXPECT_EQ(Hash(target), before);
+            EXPECT_EQ(TestProgram::EndRequests(), 0);
+            EXPECT_EQ(OpenProgressWindows(), 0);
+        }
+    }
+}
+
 TEST_F(ImportTest, ConversionIntoAFileOpenInAWindowIsRefused)
 {
     MakeSource();

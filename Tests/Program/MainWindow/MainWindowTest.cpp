@@ -11,6 +11,7 @@
 #include "TestProgram.h"
 
 #include "CSettings.h"
+#include "Twips.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +403,36 @@ TEST_F(MainWindowTest, TheFrameComesBackAtItsPlaceAndStateAcrossStarts)
     Frame().show();
     EXPECT_TRUE(room.contains(Frame().geometry())) << "on the screen: " << Frame().geometry().x() << "," << Frame().geometry().y() << " " << Frame().frameGeometry().width() << "x" << Frame().frameGeometry().height() << " in " << room.x() << "," << room.y() << " " << room.width() << "x" << room.height();
     EXPECT_EQ(Frame().size(), QSize(600, 400));
+}
+
+// The frame opens whole on the screen, its frame and title bar reckoned with: at the first start,
+// when its design size is larger than the screen, and from a kept place that fills the screen
+// inside the frame, so that the frame itself would reach past it.
+TEST_F(MainWindowTest, TheFrameOpensWholeOnTheScreenWithItsTitleBar)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto twips = [](int pixels) { return Twips::FromPixels(pixels); };
+    const struct {
+        const char* what;
+        QString kept; // empty: no kept place
+    } cases[] = {
+        {"the first start", {}},
+        {"a place filling the screen inside the frame",
+         QStringLiteral("Left=%1;Top=%2;Width=%3;Height=%4;WindowState=0")
+             .arg(twips(room.left()))
+             .arg(twips(room.top()))
+             .arg(twips(room.width()))
+             .arg(twips(room.height()))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modMain::AppSettings->SaveFormState("MainForm", c.kept);
+        Frame().show();
+        const QRect frame = Frame().frameGeometry();
+        EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " in " << room.width() << "x" << room.height();
+        m_frame.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ArrangementCommandsTileTheWindowsInRowsAndColumns)

@@ -152,6 +152,10 @@ TEST_F(Exports, TheTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
         "('Interlaken', 'I01', 'SWG', NULL, NULL, NULL, NULL, 632.1, 170.45, NULL, NULL, 570), "
         // A turnpoint of a course measured in distances circled has no position to give.
         "('Circle 3', 'C03', 'CIR', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1500)"));
+    // Latitude and longitude in degrees, as the options may ask; the other formats have a test
+    // of their own.
+    CSettings& settings = VXExport::modExportMain::AppSettings();
+    settings.SetWGS84InputFormat(0);
     const auto entry = Entry(QStringLiteral("Simple"), ShippedParameter(QStringLiteral("TurnpointList")));
     const QStringList lines = Export(entry, ShippedTemplate(QStringLiteral("TurnpointList.txt")),
                                      QStringLiteral("turnpoints.txt"))
@@ -182,6 +186,45 @@ TEST_F(Exports, TheTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
     EXPECT_EQ(rows, (QStringList{"C03|Circle 3|CIR|||||1500", "E01|Emberger Alm|UTM|N 5259.934 km|E 299.512 km|33|Adindan|1760",
                                  "F01|Fiesch launch|GEO|N 46.410000\u00b0|E 8.130000\u00b0||WGS84|2200",
                                  "I01|Interlaken|SWG|N 170.450 km|E 632.100 km|||570"}));
+    settings.SetWGS84InputFormat(2);
+}
+
+// The exported turnpoint list gives a point of latitude and longitude in the position format of
+// the options, as the printed list does; a point just short of a whole degree shows the next one.
+TEST_F(Exports, TheTurnpointListGivesPositionsInTheOptionsFormat)
+{
+    BuildCompetition();
+    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                           "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) "
+                           "VALUES ('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E'), "
+                           "('Almost a degree', 'A01', 'GEO', 45.9999999, 'N', 7.99999999, 'E')"));
+    const QString parameter = ShippedParameter(QStringLiteral("TurnpointList"));
+    const struct {
+        int format;
+        const char* fiesch;
+        const char* almost;
+    } formats[] = {
+        {0, "N 46.410000\u00b0\tE 8.130000\u00b0", "N 46.000000\u00b0\tE 8.000000\u00b0"},
+        {1, "N 46\u00b0 24.600'\tE 08\u00b0 07.800'", "N 46\u00b0 00.000'\tE 08\u00b0 00.000'"},
+        {2, "N 46\u00b0 24' 36.0\"\tE 08\u00b0 07' 48.0\"", "N 46\u00b0 00' 00.0\"\tE 08\u00b0 00' 00.0\""},
+        {3, "N 46\u00b0 24' 36.0\"\tE 08\u00b0 07' 48.0\"", "N 46\u00b0 00' 00.0\"\tE 08\u00b0 00' 00.0\""},
+    };
+    CSettings& settings = VXExport::modExportMain::AppSettings();
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        settings.SetWGS84InputFormat(f.format);
+        const QString text = Export(Entry(QStringLiteral("Simple"), parameter),
+                                    ShippedTemplate(QStringLiteral("TurnpointList.txt")), QStringLiteral("tp.txt"));
+        EXPECT_TRUE(text.contains(QStringLiteral("F01\tFiesch launch\tGEO\t") + QString::fromUtf8(f.fiesch)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("A01\tAlmost a degree\tGEO\t") + QString::fromUtf8(f.almost)))
+            << text.toStdString();
+        const QString page = Export(Entry(QStringLiteral("Simple"), parameter),
+                                    ShippedTemplate(QStringLiteral("TurnpointList.htm")), QStringLiteral("tp.htm"));
+        EXPECT_TRUE(page.contains(QString::fromUtf8(f.fiesch).split(u'\t').last().replace(QChar(0xB0), "&#176;")))
+            << page.toStdString();
+    }
+    settings.SetWGS84InputFormat(2);
 }
 
 TEST_F(Exports, MilesAreKilometresOverTheExactFactor)

@@ -1039,6 +1039,26 @@ TEST_F(PrintedLists, TheOtherListsSayWhatTheyAreAndNumberTheirPages)
     EXPECT_TRUE(page.contains("C03 Circle 3 CIR 1500")) << page.toStdString();
     EXPECT_FALSE(page.contains(QChar(0xB0))) << "no point at 0 degrees: " << page.toStdString();
     EXPECT_TRUE(page.contains("Page 1 of 1"));
+
+    // A point of latitude and longitude is printed in the position format of the options.
+    Execute(QStringLiteral("INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+                           "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) "
+                           "VALUES ('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E')"));
+    main.Settings()->setPath(reports.path());
+    const std::pair<int, QString> formats[] = {
+        {0, QString::fromUtf8("N 46.410000\u00b0 E 8.130000\u00b0")},
+        {1, QString::fromUtf8("N 46\u00b0 24.600' E 08\u00b0 07.800'")},
+        {2, QString::fromUtf8("N 46\u00b0 24' 36.0\" E 08\u00b0 07' 48.0\"")},
+    };
+    for (const auto& [format, position] : formats) {
+        SCOPED_TRACE(format);
+        main.Settings()->SetWGS84InputFormat(format);
+        Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
+                  ShippedParameter(QStringLiteral("TurnpointList"))),
+            enumViewPrint);
+        page = PdfPages(windows->pdfFile).value(0).simplified();
+        EXPECT_TRUE(page.contains(QStringLiteral("F01 Fiesch launch GEO ") + position)) << page.toStdString();
+    }
 }
 
 TEST_F(PrintedLists, ThePreviewAndItsPdfAreNamedAfterTheCompetitionAndTheTask)

@@ -566,11 +566,14 @@ TEST_F(SimpleReport, ListsTheStatementsRowsAndRefusesAWritingOne)
 
 // The turnpoint list is what pilots type into their instruments: each point in the form it was
 // entered in, with what it takes to type it: a grid point's northing and easting in kilometres
-// (a UTM point with its zone), a point of latitude and longitude in degrees, and the datum each
-// was measured in, where it has one. A point on a map grid has no latitude to show as 0.
-TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPositionWithItsUnitZoneAndDatum)
+// (a UTM point with its zone), a point of latitude and longitude in the position format of the
+// options (degrees, degrees and minutes, degrees, minutes and seconds), and the datum each was
+// measured in, where it has one. A point on a map grid has no latitude to show as 0, and a point
+// just short of a whole degree shows the next degree, never 60 minutes.
+TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPositionInTheOptionsFormatWithItsUnitZoneAndDatum)
 {
     reportsFolder = shippedReports;
+    main.Settings()->setPath(reports.path());
     Execute(QStringLiteral("DELETE FROM tblTurnpoint"));
     Execute(QStringLiteral(
         "INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
@@ -578,31 +581,57 @@ TEST_F(SimpleReport, TheShippedTurnpointListGivesEachPositionWithItsUnitZoneAndD
         "trnPositionNorthings, trnPositionMapZone, geoPk, trnPositionAltitude) VALUES "
         "('Fiesch launch', 'F01', 'GEO', 46.41, 'N', 8.13, 'E', NULL, NULL, NULL, 243, 2200), "
         "('Rio launch', 'R01', 'GEO', 22.9876543, 'S', 43.25, 'W', NULL, NULL, NULL, 201, 510), "
+        "('Almost a degree', 'A01', 'GEO', 45.9999999, 'N', 7.99999999, 'E', NULL, NULL, NULL, 243, 900), "
         "('Emberger Alm', 'E01', 'UTM', NULL, NULL, NULL, NULL, 299.512, 5259.934, 33, 243, 1760), "
         "('Interlaken', 'I01', 'SWG', NULL, NULL, NULL, NULL, 632.1, 170.45, NULL, NULL, 570)"));
-    Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
-              ShippedParameter(QStringLiteral("TurnpointList"))));
-    ASSERT_FALSE(windows->previewPages.empty());
-    // The texts of each line after its ID, by the line's top (empty columns print nothing).
-    std::map<double, QStringList> lines;
-    for (const ReportKit::PageItem& item : windows->previewPages.front().items)
-        if (item.source == QLatin1String("ListTable"))
-            lines[item.rect.top()] << item.text;
-    std::map<QString, QString> shown;
-    for (const auto& [top, texts] : lines)
-        shown[texts.value(1)] = texts.mid(2).join(QStringLiteral(" | "));
-    const std::pair<const char*, const char*> cases[] = {
-        {"Fiesch launch", "GEO | N 46.410000\u00b0 | E 8.130000\u00b0 | WGS84 | 2200"},
-        {"Rio launch", "GEO | S 22.987654\u00b0 | W 43.250000\u00b0 | Adindan | 510"},
-        // A grid point's northing under "Latitude / North", its easting under "Longitude / East".
-        {"Emberger Alm", "UTM | N 5259.934 km | E 299.512 km | 33 | WGS84 | 1760"},
-        {"Interlaken", "SWG | N 170.450 km | E 632.100 km | 570"},
+    // A grid point's northing under "Latitude / North", its easting under "Longitude / East",
+    // whatever the format.
+    const char* const utm = "UTM | N 5259.934 km | E 299.512 km | 33 | WGS84 | 1760";
+    const char* const swiss = "SWG | N 170.450 km | E 632.100 km | 570";
+    const struct {
+        int format; // the options' position format
+        const char* fiesch;
+        const char* rio;
+        const char* almost;
+    } formats[] = {
+        {0, "GEO | N 46.410000\u00b0 | E 8.130000\u00b0 | WGS84 | 2200",
+         "GEO | S 22.987654\u00b0 | W 43.250000\u00b0 | Adindan | 510",
+         "GEO | N 46.000000\u00b0 | E 8.000000\u00b0 | WGS84 | 900"},
+        {1, "GEO | N 46\u00b0 24.600' | E 08\u00b0 07.800' | WGS84 | 2200",
+         "GEO | S 22\u00b0 59.259' | W 43\u00b0 15.000' | Adindan | 510",
+         "GEO | N 46\u00b0 00.000' | E 08\u00b0 00.000' | WGS84 | 900"},
+        {2, "GEO | N 46\u00b0 24' 36.0\" | E 08\u00b0 07' 48.0\" | WGS84 | 2200",
+         "GEO | S 22\u00b0 59' 15.6\" | W 43\u00b0 15' 00.0\" | Adindan | 510",
+         "GEO | N 46\u00b0 00' 00.0\" | E 08\u00b0 00' 00.0\" | WGS84 | 900"},
+        {3, "GEO | N 46\u00b0 24' 36.0\" | E 08\u00b0 07' 48.0\" | WGS84 | 2200",
+         "GEO | S 22\u00b0 59' 15.6\" | W 43\u00b0 15' 00.0\" | Adindan | 510",
+         "GEO | N 46\u00b0 00' 00.0\" | E 08\u00b0 00' 00.0\" | WGS84 | 900"},
     };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(shown[QString::fromUtf8(name)], QString::fromUtf8(expected)) << name;
-    const QStringList heads = windows->previewPages.front().Texts();
-    for (const char* head : {"Latitude / North", "Longitude / East", "Zone", "Datum", "Alt. (m)"})
-        EXPECT_TRUE(heads.contains(QLatin1String(head))) << head;
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        main.Settings()->SetWGS84InputFormat(f.format);
+        windows->previewPages.clear();
+        Run(Entry(QStringLiteral("Simple"), QStringLiteral("TurnpointList.lay"),
+                  ShippedParameter(QStringLiteral("TurnpointList"))));
+        ASSERT_FALSE(windows->previewPages.empty());
+        // The texts of each line after its ID, by the line's top (empty columns print nothing).
+        std::map<double, QStringList> lines;
+        for (const ReportKit::PageItem& item : windows->previewPages.back().items)
+            if (item.source == QLatin1String("ListTable"))
+                lines[item.rect.top()] << item.text;
+        std::map<QString, QString> shown;
+        for (const auto& [top, texts] : lines)
+            shown[texts.value(1)] = texts.mid(2).join(QStringLiteral(" | "));
+        const std::pair<const char*, const char*> cases[] = {
+            {"Fiesch launch", f.fiesch}, {"Rio launch", f.rio}, {"Almost a degree", f.almost},
+            {"Emberger Alm", utm},       {"Interlaken", swiss},
+        };
+        for (const auto& [name, expected] : cases)
+            EXPECT_EQ(shown[QString::fromUtf8(name)], QString::fromUtf8(expected)) << name;
+        const QStringList heads = windows->previewPages.back().Texts();
+        for (const char* head : {"Latitude / North", "Longitude / East", "Zone", "Datum", "Alt. (m)"})
+            EXPECT_TRUE(heads.contains(QLatin1String(head))) << head;
+    }
 }
 
 } // namespace
