@@ -297,7 +297,7 @@ void CDatabase::ExportDB(const QString& strPath, int32_t lVersion, int32_t lType
 {
     try {
         CheckExportFormat(lType, QStringLiteral("ExportDB"));
-        modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress, bAsStored);
+        modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress, bAsStored, m_fileID);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ExportDB")));
     }

@@ -146,8 +146,9 @@ QString NameInDocument(const QString& table, const XMLNode& row)
 }
 
 RecordMatcher::RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Variant>* origins,
-                             const KeyMaps& maps)
-    : m_db(db), m_file(file), m_origins(origins), m_maps(maps), m_identity(NaturalKey::Of(file.table))
+                             const KeyMaps& maps, bool ownDocument)
+    : m_db(db), m_file(file), m_origins(origins), m_maps(maps), m_own(ownDocument),
+      m_identity(NaturalKey::Of(file.table))
 {
 }
 
@@ -192,6 +193,30 @@ bool RecordMatcher::NamesItsKey(const XMLNode& row) const
         if (field.agree == Agree::Always && !AttributeOf(row, field.column))
             return false;
     return true;
+}
+
+// Whether the file's record under key is the one the file's own document gives under it. A key
+// of this file names one record for the file's life, but an import of another file's document
+// may have given the key of a deleted record to someone else: a pilot or place is the record of
+// its key when one of its names or IDs still agrees (a corrected last name keeps the first, a
+// renamed place its ID); else the row is matched as another file's.
+bool RecordMatcher::IsOwnRecord(const XMLNode& row, int32_t key)
+{
+    const bool pilot = m_file.table == QLatin1String("tblPilot");
+    if (!pilot && m_file.table != QLatin1String("tblTurnpoint"))
+        return true;
+    const QList<Variant> document = DocumentIdentity(row);
+    const QList<Variant>& file = m_identities[key];
+    const auto agrees = [&](qsizetype i) { return !IsBlank(file[i]) && NaturalKey::SameText(file[i], document[i]); };
+    if (pilot) {
+        // last name, first name, global ID; or the start number, compared as a number
+        if (agrees(0) || agrees(1) || agrees(2))
+            return true;
+        const modXMLExchange::XMLAttribute* number = AttributeOf(row, "pilNumber");
+        const QString held = m_held.value(QStringLiteral("pilNumber")).value(key);
+        return number && !held.isEmpty() && HeldText("pilNumber", number->value) == held;
+    }
+    return agrees(0) || agrees(3); // the name, the turnpoint ID
 }
 
 // The document row's identity fields as the file would store them: a key through the keys
@@ -254,6 +279,11 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
         if (seenKeys.contains(key))
             continue;
         seenKeys.insert(key);
+        // This file's own document names its records by their keys, whatever was corrected since.
+        if (m_own && m_file.rows.contains(key) && IsOwnRecord(*rows[r], key)) {
+            same[r] = key;
+            continue;
+        }
         if (!NamesItsKey(*rows[r])) {
             if (m_file.rows.contains(key))
                 same[r] = key;

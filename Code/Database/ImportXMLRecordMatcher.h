@@ -59,9 +59,10 @@ QString NameInDocument(const QString& table, const XMLNode& row);
 class RecordMatcher {
 public:
     // origins: the file's origin for each origin key of the document, when the rows' origin
-    // keys are read through it; maps: the keys the file took the rows of other tables under.
+    // keys are read through it; maps: the keys the file took the rows of other tables under;
+    // ownDocument: this very file wrote the document (FileID.h), so its keys are the file's.
     RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Automation::Variant>* origins,
-                  const KeyMaps& maps);
+                  const KeyMaps& maps, bool ownDocument);
 
     // True for a table whose rows are found by their natural key; the others by their key.
     bool MatchesByIdentity() const { return m_identity != nullptr; }
@@ -82,6 +83,7 @@ public:
 private:
     QString FirstFields(const QList<Automation::Variant>& values) const;
     bool NamesItsKey(const XMLNode& row) const;
+    bool IsOwnRecord(const XMLNode& row, int32_t key);
     QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
     void HoldValues(int32_t key);
     template <typename Candidates>
@@ -94,6 +96,7 @@ private:
     TableRows& m_file;
     const QHash<int32_t, Automation::Variant>* m_origins;
     const KeyMaps& m_maps;
+    bool m_own;
     const std::vector<NaturalKey::Field>* m_identity;
     QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held
     QHash<QString, QList<int32_t>> m_byName;                  // those rows by the fields that always agree

@@ -82,9 +82,9 @@ public:
     // maps: the keys the file took the document's rows under, read for the columns that refer
     // to a table matched by identity and, for such a table, filled.
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
-                const QHash<int32_t, Variant>* origins, KeyMaps& maps)
+                const QHash<int32_t, Variant>* origins, KeyMaps& maps, bool ownDocument)
         : m_db(db), m_file{table, keyName, {}, {}, {}}, m_origins(origins), m_maps(maps),
-          m_matcher(db, m_file, origins, maps)
+          m_matcher(db, m_file, origins, maps, ownDocument)
     {
     }
     ~TableWriter()
@@ -354,9 +354,10 @@ private:
 } // namespace
 
 WrittenKeys WriteTable(const Dao::Database& db, const QString& table, const QString& keyName,
-                       const QHash<int32_t, Variant>* origins, KeyMaps& maps, const std::vector<const XMLNode*>& rows)
+                       const QHash<int32_t, Variant>* origins, KeyMaps& maps, const std::vector<const XMLNode*>& rows,
+                       bool ownDocument)
 {
-    return TableWriter(db, table, keyName, origins, maps).Write(rows);
+    return TableWriter(db, table, keyName, origins, maps, ownDocument).Write(rows);
 }
 
 } // namespace VXDatabase::modImportXML::detail

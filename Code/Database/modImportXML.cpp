@@ -19,6 +19,7 @@
 #include "CDatabase.h"
 #include "CRecordHandler.h"
 #include "EnumError.h"
+#include "FileID.h"
 #include "HandlerTools.h"
 #include "ImportXMLParts.h"
 #include "modImportFile.h"
@@ -208,7 +209,8 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
 // of the scores the old row gave; a row the document adds feeds only the document's own tasks,
 // whose marks it brings along.
 TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document, const QString& table,
-                            const QHash<int32_t, Variant>* origins, KeyMaps& maps, QSet<int32_t>* written)
+                            const QHash<int32_t, Variant>* origins, KeyMaps& maps, QSet<int32_t>* written,
+                            bool ownDocument)
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
@@ -218,7 +220,7 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
         return {};
     const WrittenKeys keys = WriteTable(objDatabase.DatabaseObject(), table,
                                         modXMLExchange::DatabaseTable(table)->KeyName(),
-                                        RefersToOrigins(table) ? origins : nullptr, maps, rows);
+                                        RefersToOrigins(table) ? origins : nullptr, maps, rows, ownDocument);
     objDatabase.MarkTasksFedBy(table, keys.changed);
     if (written)
         *written = keys.added + keys.changed;
@@ -285,6 +287,10 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
 
     const Dao::Database& db = objDatabase.DatabaseObject();
     const std::vector<TableStep>& steps = Steps(kind);
+    // A document this very file wrote names the file's records by their keys (FileID.h).
+    const modXMLExchange::XMLAttribute* writtenBy = AttributeOf(document.Root(), FileID::kAttribute);
+    const bool ownDocument = writtenBy && !objDatabase.OwnFileID().isEmpty()
+                             && writtenBy->value == objDatabase.OwnFileID();
     for (const TableStep& step : steps)
         AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });
     // The imports into a file of its own keys read the document's nations and origins only to
@@ -322,7 +328,8 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
             counts.tables.insert(table, UpdateDBFromXML(objDatabase, document, table, ownKeys ? &origins : nullptr,
                                                         maps,
                                                         table == QLatin1String("tblPilotAttribute") ? &attributeRows
-                                                                                                   : nullptr));
+                                                                                                   : nullptr,
+                                                        ownDocument));
         });
     }
     AsUpdateStep([&] { FollowAttributeRows(objDatabase, attributeRows); });

@@ -90,7 +90,7 @@ protected:
 TEST_F(DatabaseDocument, EmptyTablesGiveTheRootWithEighteenEmptyContainers)
 {
     Empty();
-    QByteArray expected = "<VEXAL>";
+    QByteArray expected = "<VEXAL" + FileIDAttribute(*m_db) + ">";
     for (const char* table : kTables)
         expected += QByteArray("<") + table + "/>";
     expected += "</VEXAL>";
@@ -122,8 +122,9 @@ TEST_F(DatabaseDocument, SmallDatabaseGivesTheExactDocument)
     Exec(*m_db,
         "INSERT INTO tblTaskTurnpoint (ttpPk, tasPk, trnPk, ttpNr, ttpCircle, ttpAngle) VALUES "
         "(5, 9, 7, 1, 0.4, 90), (6, 9, 7, 2, NULL, NULL)");
-    const QByteArray expected = Contents(DataFile("SmallDatabase.xml")).trimmed();
+    QByteArray expected = Contents(DataFile("SmallDatabase.xml")).trimmed();
     ASSERT_FALSE(expected.isEmpty());
+    expected.replace("<VEXAL>", "<VEXAL" + FileIDAttribute(*m_db) + ">");
     EXPECT_EQ(Export(), expected);
 }
 
@@ -133,7 +134,8 @@ TEST_F(DatabaseDocument, RowsAndAttributesFollowTheFormatsTables)
     const std::vector<Element> elements = ReadElements(Export());
     ASSERT_FALSE(elements.empty());
     EXPECT_EQ(elements[0].name, "VEXAL");
-    EXPECT_TRUE(elements[0].names.isEmpty());
+    // The root names the file that wrote it, and nothing else.
+    EXPECT_EQ(elements[0].names, QStringList({"FileID"}));
 
     size_t i = 1;
     for (const DocumentTable& table : DocumentTables()) {
@@ -304,5 +306,5 @@ TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)
     // An export that succeeds replaces the file.
     Exec(*m_db, "DELETE FROM tblTask");
     m_db->ExportDB(path, enumDB4, enumExportXML, nullptr);
-    EXPECT_TRUE(Contents(path).startsWith("<VEXAL><tblAttribute"));
+    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + FileIDAttribute(*m_db) + "><tblAttribute"));
 }
