@@ -182,6 +182,9 @@ public:
     // The open file's own ID, which its exchange documents carry (FileID.h); empty when the file
     // holds none bound to it.
     const QString& OwnFileID() const { return m_fileID; }
+    // The ID a document of the file carries: its own, made with its first document where the
+    // file may be written; empty where it may not.
+    QString DocumentFileID();
 
 private:
     struct Handlers;

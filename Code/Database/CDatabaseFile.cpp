@@ -411,6 +411,18 @@ bool CDatabase::ReadOnlyHere() const
     return !Automation::DatabaseWriteRefusal(m_path).isEmpty();
 }
 
+QString CDatabase::DocumentFileID()
+{
+    if (m_fileID.isEmpty() && m_open) {
+        try {
+            m_fileID = FileID::Make(m_db, m_path);
+        } catch (const Error&) {
+            // A document without the ID is read back as any other file's.
+        }
+    }
+    return m_fileID;
+}
+
 int32_t CDatabase::FileNameCount() const
 {
     return NameCount(m_path);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 using namespace Automation;
@@ -36,42 +38,62 @@ bool HasColumns(const Dao::Database& db)
     return held;
 }
 
-} // namespace
-
-QString AtOpen(const Dao::Database& db, const QString& path, bool rebind)
+// The ID the file holds and the inode it is bound to; both empty for a file made before.
+std::pair<QString, QString> Held(const Dao::Database& db)
 {
-    const QString node = NodeOf(path);
-    QString id, boundTo;
-    const bool columns = HasColumns(db);
-    if (columns) {
-        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT dbiFileID, dbiFileNode FROM tblDatabaseInfo"),
-                                             Dao::dbOpenSnapshot);
-        if (!rs.EOF_()) {
-            id = rs.Fields(0).Value().IsNull() ? QString() : CStr(rs.Fields(0).Value());
-            boundTo = rs.Fields(1).Value().IsNull() ? QString() : CStr(rs.Fields(1).Value());
-        }
-        rs.Close();
+    if (!HasColumns(db))
+        return {};
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT dbiFileID, dbiFileNode FROM tblDatabaseInfo"),
+                                         Dao::dbOpenSnapshot);
+    std::pair<QString, QString> held;
+    if (!rs.EOF_()) {
+        held.first = rs.Fields(0).Value().IsNull() ? QString() : CStr(rs.Fields(0).Value());
+        held.second = rs.Fields(1).Value().IsNull() ? QString() : CStr(rs.Fields(1).Value());
     }
-    if (!id.isEmpty() && !node.isEmpty() && boundTo == node)
-        return id;
-    if (node.isEmpty() || !SearchIndex::MayUpgradeAtOpen(db, path))
-        return QString();
-    if (id.isEmpty() || !rebind)
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    rs.Close();
+    return held;
+}
+
+// Stores the ID bound to the inode; false when the file cannot take it.
+bool Store(const Dao::Database& db, const QString& id, const QString& node)
+{
     try {
         Dao::Transaction transaction(db);
-        if (!columns) {
+        if (!HasColumns(db)) {
             db.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo ADD COLUMN dbiFileID TEXT"));
             db.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo ADD COLUMN dbiFileNode TEXT"));
         }
         db.Execute(QStringLiteral("UPDATE tblDatabaseInfo SET dbiFileID = ?1, dbiFileNode = ?2"),
                    {Variant(id), Variant(node)});
         transaction.Commit();
+        return true;
     } catch (const Error&) {
-        // A file that cannot take its ID is read as before: its documents carry none.
-        return QString();
+        return false;
     }
-    return id;
+}
+
+} // namespace
+
+QString AtOpen(const Dao::Database& db, const QString& path, bool rebind)
+{
+    const QString node = NodeOf(path);
+    const auto [id, boundTo] = Held(db);
+    if (id.isEmpty() || node.isEmpty())
+        return QString();
+    if (boundTo == node)
+        return id;
+    if (rebind && SearchIndex::MayUpgradeAtOpen(db, path) && Store(db, id, node))
+        return id;
+    return QString();
+}
+
+QString Make(const Dao::Database& db, const QString& path)
+{
+    const QString node = NodeOf(path);
+    if (node.isEmpty() || !SearchIndex::MayUpgradeAtOpen(db, path))
+        return QString();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return Store(db, id, node) ? id : QString();
 }
 
 } // namespace VXDatabase::FileID

@@ -28,14 +28,6 @@ std::vector<const char*> HeldColumns(const QString& table)
     return {};
 }
 
-// How a message names a second row of the document after the first.
-QString AnotherElement(const XMLNode& row)
-{
-    return QStringLiteral("the element with key '%1' (line %2)")
-        .arg(row.attributes.front().value.toString())
-        .arg(row.line);
-}
-
 // A held value as the key compares it: a start number as the number it spells, an ID as
 // its text ("00123" is not the ID "123").
 QString HeldText(const char* column, QStringView text)
@@ -352,13 +344,17 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 
 // Two rows of the document that are one pilot or one place of the file, or one new record
 // of the file as the record handler compares them, would leave two records that no form
-// can save again, and would split one person's results: the document is refused, naming
-// both. Of the other tables, two rows of one record are that record.
+// can save again, and would split one person's results: each such row is refused, naming the
+// other. So is a new pilot of the names and birthday of one of the file's whose ID differs from
+// his only by leading zeros: the list or the file spells one person's ID two ways, or two
+// persons' IDs alike, and only the director can tell which. Of the other tables, two rows of
+// one record are that record.
 template <typename Candidates>
 void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
-               const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same)
+                              const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same)
 {
     const bool people = m_file.table == QLatin1String("tblPilot") || m_file.table == QLatin1String("tblTurnpoint");
+    const QString record = m_file.table == QLatin1String("tblPilot") ? QStringLiteral("pilot") : QStringLiteral("place");
     QHash<int32_t, size_t> takenBy;
     for (size_t r : open)
         if (same[r])
@@ -368,32 +364,91 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
         if (same[r])
             continue;
         if (!candidates[r].empty()) {
-            const int32_t record = candidates[r].front().key;
+            const int32_t held = candidates[r].front().key;
             if (!people) {
-                same[r] = record;
+                same[r] = held;
                 continue;
             }
-            const auto other = takenBy.constFind(record);
-            m_file.rs.setBookmark(m_file.rows.value(record));
-            Refuse(QStringLiteral("%1 and %2 are both %3 (key %4) of the file; the document may give a "
-                                  "record once.")
-                       .arg(ElementName(m_file.table, *rows[r]),
-                            other != takenBy.constEnd() ? AnotherElement(*rows[*other]) : QStringLiteral("another row"),
-                            m_file.NameOfRow())
-                       .arg(record));
+            const auto other = takenBy.constFind(held);
+            m_file.StandOn(held);
+            RefuseRow(rows, r,
+                      QStringLiteral("is %1 of the file, whom %2 gives already; the document may give a %3 once.")
+                          .arg(m_file.NameOfRow(),
+                               other != takenBy.constEnd() ? QStringLiteral("%1 %2 of the document").arg(record).arg(*other + 1)
+                                                           : QStringLiteral("another row"),
+                               record));
+            continue;
         }
         if (!people)
             continue;
         const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        if (m_file.table == QLatin1String("tblPilot") && RefuseSpelledApart(rows, r, identity))
+            continue;
         std::vector<size_t>& alike = added[FirstFields(identity)];
         for (size_t earlier : alike)
-            if (NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier])))
-                Refuse(QStringLiteral("%1 and %2 are both %3, new to the file; the document may give a record "
-                                      "once.")
-                           .arg(ElementName(m_file.table, *rows[earlier]), AnotherElement(*rows[r]),
-                                NameInDocument(m_file.table, *rows[r])));
+            if (NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier]))) {
+                RefuseRow(rows, r,
+                          QStringLiteral("is the same %1 as %1 %2 (%3), new to the file; the document may give a %1 once.")
+                              .arg(record)
+                              .arg(earlier + 1)
+                              .arg(NameInDocument(m_file.table, *rows[earlier])));
+                break;
+            }
         alike.push_back(r);
     }
+}
+
+// Refuses a new pilot of the names and birthday of a pilot of the file whose global ID differs
+// from his only by leading zeros ("00123" and "123"); true when refused.
+bool RecordMatcher::RefuseSpelledApart(const std::vector<const XMLNode*>& rows, size_t r, const QList<Variant>& identity)
+{
+    const auto withoutZeros = [](const Variant& id) {
+        QString text = NaturalKey::Folded(id);
+        qsizetype zeros = 0;
+        while (zeros < text.size() && text[zeros] == QLatin1Char('0'))
+            ++zeros;
+        return text.mid(zeros);
+    };
+    if (IsBlank(identity[2]))
+        return false;
+    QList<Variant> anyID = identity;
+    anyID[2] = Variant::Null();
+    for (int32_t key : m_byName.value(FirstFields(identity))) {
+        QList<Variant> held = m_identities[key];
+        const Variant heldID = held[2];
+        held[2] = Variant::Null();
+        if (IsBlank(heldID) || NaturalKey::SameText(heldID, identity[2])
+            || withoutZeros(heldID) != withoutZeros(identity[2]) || !NaturalKey::Agreement(*m_identity, anyID, held))
+            continue;
+        m_file.StandOn(key);
+        RefuseRow(rows, r,
+                  QStringLiteral("the ID '%1' differs only by leading zeros from the ID '%2' of %3 in the file, who has "
+                                 "the same names%4; an ID is kept as it is spelled, so the two would be two pilots. "
+                                 "Please correct the ID that is wrong.")
+                      .arg(CStr(identity[2]), CStr(heldID), m_file.NameOfRow(),
+                           IsBlank(identity[3]) ? QString() : QStringLiteral(" and birthday")));
+        return true;
+    }
+    return false;
+}
+
+void RecordMatcher::RefuseRow(const std::vector<const XMLNode*>& rows, size_t r, const QString& why)
+{
+    if (!m_refusals.count(r))
+        m_refusals.emplace(r, RowInWords(m_file.table, r + 1, *rows[r]) + QStringLiteral(": ") + why);
+}
+
+QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row)
+{
+    const QString kind = table == QLatin1String("tblPilot")       ? QStringLiteral("Pilot")
+                         : table == QLatin1String("tblTurnpoint") ? QStringLiteral("Turnpoint")
+                                                                  : QStringLiteral("Row");
+    const QString name = NameInDocument(table, row);
+    return QStringLiteral("%1 %2 of the document (line %3)%4")
+        .arg(kind)
+        .arg(ordinal)
+        .arg(row.line)
+        .arg(name.isEmpty() ? QString() : QStringLiteral(", ") + name);
 }
 
 // A pilot holds one value of an attribute: a row giving him another value of an attribute
@@ -439,7 +494,8 @@ void RecordMatcher::SameAttributes(const std::vector<const XMLNode*>& rows, cons
 
 // The file's rules are judged on the file as the whole document leaves it: a list may swap
 // two pilots' numbers. A value that two records then hold is refused, naming the row of the
-// document that gave it (the last, where two did) and the other record.
+// document that gave it (the last, where two did) and the other record. Every row refused, here
+// or before, is named in one refusal of the whole document.
 void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
 {
     for (const char* column : HeldColumns(m_file.table)) {
@@ -465,23 +521,55 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
                     given = key;
                 }
             }
-            if (!giver)
+            if (!giver || m_refusals.count(*giver))
                 continue;
             QList<int32_t> others = *value;
             others.removeAll(given);
             std::sort(others.begin(), others.end());
-            const XMLNode& row = *rows[*giver];
-            const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
-            m_file.rs.setBookmark(m_file.rows.value(others.front()));
-            try {
-                Refuse(QStringLiteral("the field '%1' gives %2 the value '%3', which belongs to %4 (key %5) already.")
-                           .arg(attribute->name, NameInDocument(m_file.table, row), attribute->value, m_file.NameOfRow())
-                           .arg(others.front()));
-            } catch (...) {
-                modImportFile::RaiseAt(ElementName(m_file.table, row));
-            }
+            RefuseRow(rows, *giver, HeldRefusal(*rows[*giver], column, others.front()));
         }
     }
+    if (m_refusals.empty())
+        return;
+    // A message names a bounded number of rows; a list refused whole for thousands says how many more.
+    constexpr size_t kNamed = 20;
+    QStringList lines;
+    for (const auto& [row, line] : m_refusals) {
+        if (size_t(lines.size()) == kNamed) {
+            lines << QStringLiteral("... and %1 more rows.").arg(m_refusals.size() - kNamed);
+            break;
+        }
+        lines << line;
+    }
+    Refuse(QStringLiteral("%1 of the document cannot be taken, so nothing of it was:\n%2")
+               .arg(m_refusals.size() == 1 ? QStringLiteral("One row") : QStringLiteral("%1 rows").arg(m_refusals.size()),
+                    lines.join(QLatin1Char('\n'))));
+}
+
+// Why a row may not give the value of the column that the file's record under holder holds, in a
+// director's words: whose the value is, and where the two are of one name, that their IDs tell
+// them apart.
+QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32_t holder)
+{
+    const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+    m_file.StandOn(holder);
+    const QString whose = m_file.NameOfRow();
+    const bool number = qstrcmp(column, "pilNumber") == 0;
+    QString why = QStringLiteral("the %1 '%2' belongs to %3 already.")
+                      .arg(number                                 ? QStringLiteral("start number")
+                           : qstrcmp(column, "pilIDGlobal") == 0 ? QStringLiteral("ID")
+                                                                  : QStringLiteral("turnpoint ID"),
+                           attribute->value, whose);
+    if (m_file.table == QLatin1String("tblPilot")) {
+        const modXMLExchange::XMLAttribute* id = AttributeOf(row, "pilIDGlobal");
+        const Variant heldID = m_file.rs.Fields("pilIDGlobal").Value();
+        if (NaturalKey::SameText(Variant(NameInDocument(m_file.table, row)), Variant(whose)) && id
+            && !id->value.trimmed().isEmpty() && !IsBlank(heldID) && !NaturalKey::SameText(heldID, Variant(id->value.toString())))
+            why += QStringLiteral(" The two are of one name but not one pilot: their IDs differ ('%1' in the document, "
+                                  "'%2' in the file).")
+                       .arg(id->value, CStr(heldID));
+    }
+    return why;
 }
 
 // The held values of the row of the file under key, as it now stands.

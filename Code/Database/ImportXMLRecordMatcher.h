@@ -56,6 +56,10 @@ Automation::Variant MatchedOrigin(const QHash<int32_t, Automation::Variant>& ori
 // How a message names the record a row of the document holds.
 QString NameInDocument(const QString& table, const XMLNode& row);
 
+// How a director is told which row of the document a message speaks of: its place among the
+// table's rows (the program's own documents are one line), its line and the name it gives.
+QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
+
 class RecordMatcher {
 public:
     // origins: the file's origin for each origin key of the document, when the rows' origin
@@ -77,7 +81,8 @@ public:
     // The row of the document at index wrote the file's row under key: its held values now stand.
     void Written(int32_t key, size_t index);
 
-    // Refuses a value that two records hold once the whole document is written.
+    // Refuses a value that two records hold once the whole document is written, and with it
+    // every row refused before, naming each.
     void CheckHolders(const std::vector<const XMLNode*>& rows);
 
 private:
@@ -89,6 +94,10 @@ private:
     template <typename Candidates>
     void NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
                    const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same);
+    bool RefuseSpelledApart(const std::vector<const XMLNode*>& rows, size_t r, const QList<Automation::Variant>& identity);
+    // Notes the refusal of the document's row at index r, with its line and name; the first of a row stands.
+    void RefuseRow(const std::vector<const XMLNode*>& rows, size_t r, const QString& why);
+    QString HeldRefusal(const XMLNode& row, const char* column, int32_t holder);
     void SameAttributes(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
                         std::vector<std::optional<int32_t>>& same, QSet<int32_t>& taken);
 
@@ -103,6 +112,7 @@ private:
     QHash<QString, QHash<QString, int32_t>> m_holders;        // by held column: the row holding each value
     QHash<QString, QHash<int32_t, QString>> m_held;           // by held column: each row's value
     QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it
+    std::map<size_t, QString> m_refusals; // by row of the document, in its order: why it is refused
 };
 
 } // namespace VXDatabase::modImportXML::detail

@@ -409,8 +409,8 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     writer.Attribute(kCompetitionAttribute, CompetitionName(objDatabase));
     // Which file wrote it: read back into this very file, the keys name its pilots whatever was
     // corrected since.
-    if (!objDatabase.OwnFileID().isEmpty())
-        writer.Attribute(QLatin1String(FileID::kAttribute), objDatabase.OwnFileID());
+    if (const QString id = objDatabase.DocumentFileID(); !id.isEmpty())
+        writer.Attribute(QLatin1String(FileID::kAttribute), id);
     writer.StartElement(QStringLiteral("Pilots"));
     Dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT doResult.*, tblPilot.pilNumber AS pilNumberOfPilot FROM doResult LEFT JOIN tblPilot "

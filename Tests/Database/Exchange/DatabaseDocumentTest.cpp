@@ -90,11 +90,12 @@ protected:
 TEST_F(DatabaseDocument, EmptyTablesGiveTheRootWithEighteenEmptyContainers)
 {
     Empty();
+    const QByteArray exported = Export();
     QByteArray expected = "<VEXAL" + FileIDAttribute(*m_db) + ">";
     for (const char* table : kTables)
         expected += QByteArray("<") + table + "/>";
     expected += "</VEXAL>";
-    EXPECT_EQ(Export(), expected);
+    EXPECT_EQ(exported, expected);
 }
 
 // The bytes of a small database: no declaration, no whitespace, UTF-8, each row's key first,
@@ -122,10 +123,11 @@ TEST_F(DatabaseDocument, SmallDatabaseGivesTheExactDocument)
     Exec(*m_db,
         "INSERT INTO tblTaskTurnpoint (ttpPk, tasPk, trnPk, ttpNr, ttpCircle, ttpAngle) VALUES "
         "(5, 9, 7, 1, 0.4, 90), (6, 9, 7, 2, NULL, NULL)");
+    const QByteArray exported = Export();
     QByteArray expected = Contents(DataFile("SmallDatabase.xml")).trimmed();
     ASSERT_FALSE(expected.isEmpty());
     expected.replace("<VEXAL>", "<VEXAL" + FileIDAttribute(*m_db) + ">");
-    EXPECT_EQ(Export(), expected);
+    EXPECT_EQ(exported, expected);
 }
 
 TEST_F(DatabaseDocument, RowsAndAttributesFollowTheFormatsTables)

@@ -85,10 +85,11 @@ TEST_F(OwnDocument, TheFilesOwnDocumentsReadBackAfterACorrection)
     for (const Correction& c : kCorrections) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<CDatabase> db = OpenCompetition(QStringLiteral("own-%1.mdb").arg(++n));
-        ASSERT_FALSE(db->OwnFileID().isEmpty());
         const QString database = FilePath("own.xml"), results = FilePath("results.xml");
         db->ExportDB(database, enumDB4, enumExportXML, nullptr);
         db->ExportTaskResult(results, 1, enumExportXML, nullptr);
+        ASSERT_FALSE(db->OwnFileID().isEmpty());
+        ASSERT_TRUE(Contents(results).contains(FileIDAttribute(*db)));
         if (*c.documentFrom)
             for (const QString& path : {database, results}) {
                 QByteArray bytes = Contents(path);
@@ -132,10 +133,11 @@ TEST_F(OwnDocument, AnotherFilesDocumentsKeepTheRuleOfNames)
     std::unique_ptr<CDatabase> own = OpenCompetition("own.mdb");
     std::unique_ptr<CDatabase> other = OpenCompetition("other.mdb");
     Exec(*other, "UPDATE tblPilot SET pilFirstName = 'Zoe', pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2");
-    ASSERT_NE(own->OwnFileID(), other->OwnFileID());
     const QString database = FilePath("other.xml"), results = FilePath("other-results.xml");
     other->ExportDB(database, enumDB4, enumExportXML, nullptr);
     other->ExportTaskResult(results, 1, enumExportXML, nullptr);
+    own->ExportDB(FilePath("own.xml"), enumDB4, enumExportXML, nullptr);
+    ASSERT_NE(own->OwnFileID(), other->OwnFileID());
 
     ExpectRefusedUnchanged(*own, own->Path(), [&] { own->ImportTaskResultFromXML(results, nullptr); },
                            enumErrorImportXML, "written from another competition file");
@@ -151,7 +153,9 @@ TEST_F(OwnDocument, AnotherFilesDocumentsKeepTheRuleOfNames)
 TEST_F(OwnDocument, ACopyOnDiskIsAnotherFile)
 {
     std::unique_ptr<CDatabase> original = OpenCompetition("original.mdb");
-    const QString id = original->OwnFileID();
+    EXPECT_TRUE(original->OwnFileID().isEmpty()); // none before its first document
+    const QString id = original->DocumentFileID();
+    ASSERT_FALSE(id.isEmpty());
     original->Compress();
     EXPECT_EQ(original->OwnFileID(), id);
     original->CloseDB();
@@ -162,31 +166,28 @@ TEST_F(OwnDocument, ACopyOnDiskIsAnotherFile)
     CDatabase copy;
     copy.setPath(FilePath("copy.mdb"));
     copy.OpenDB();
-    EXPECT_FALSE(copy.OwnFileID().isEmpty());
-    EXPECT_NE(copy.OwnFileID(), id);
+    EXPECT_TRUE(copy.OwnFileID().isEmpty());
     Exec(*original, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (8, 'Otto', 'Huber')");
     Exec(copy, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (8, 'Fritz', 'Kunz')");
     const QString document = FilePath("copy.xml");
     copy.ExportDB(document, enumDB4, enumExportXML, nullptr);
+    const QString copyID = copy.OwnFileID();
+    EXPECT_FALSE(copyID.isEmpty());
+    EXPECT_NE(copyID, id);
     copy.CloseDB();
     original->ImportPilotsFromXML(document, nullptr);
     EXPECT_EQ(CStr(Value(*original, "SELECT pilLastName FROM tblPilot WHERE pilPk = 8")), "Huber");
     EXPECT_EQ(CLng(Value(*original, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Kunz'")), 1);
 
     // The copy opened again keeps the ID it took.
-    const QString copyID = [&] {
-        CDatabase again;
-        again.setPath(FilePath("copy.mdb"));
-        again.OpenDB();
-        const QString value = again.OwnFileID();
-        again.CloseDB();
-        return value;
-    }();
-    EXPECT_NE(copyID, id);
+    copy.OpenDB();
+    EXPECT_EQ(copy.OwnFileID(), copyID);
+    copy.CloseDB();
 }
 
-// A file made before the ID gets one at its first open for writing; one this copy cannot write
-// has none, and its documents carry none.
+// A file made before the ID gets one with its first document where it may be written; one this
+// copy cannot write has none, and its documents carry none. A document as stored, made for a new
+// file, carries none either.
 TEST_F(OwnDocument, AnOlderFileGetsItsIDWhereItMayBeWritten)
 {
     std::unique_ptr<CDatabase> db = OpenCompetition("older.mdb");
@@ -207,9 +208,12 @@ TEST_F(OwnDocument, AnOlderFileGetsItsIDWhereItMayBeWritten)
 
     QFile::setPermissions(FilePath("older.mdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     db->OpenDB();
+    db->ExportDB(document, enumDB4, enumExportXML, nullptr, true);
+    EXPECT_FALSE(Contents(document).contains("FileID"));
+    EXPECT_TRUE(db->OwnFileID().isEmpty());
+    db->ExportDB(document, enumDB4, enumExportXML, nullptr);
     const QString id = db->OwnFileID();
     EXPECT_FALSE(id.isEmpty());
-    db->ExportDB(document, enumDB4, enumExportXML, nullptr);
     EXPECT_TRUE(Contents(document).contains(("<VEXAL FileID=\"" + id + "\"").toUtf8()));
     db->CloseDB();
     db->OpenDB();
