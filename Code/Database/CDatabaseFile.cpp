@@ -413,7 +413,8 @@ bool CDatabase::ReadOnlyHere() const
 
 QString CDatabase::DocumentFileID()
 {
-    if (m_fileID.isEmpty() && m_open) {
+    // A file this copy may not write (its folder included) is not written for its ID.
+    if (m_fileID.isEmpty() && m_open && !ReadOnlyHere()) {
         try {
             m_fileID = FileID::Make(m_db, m_path);
         } catch (const Error&) {
