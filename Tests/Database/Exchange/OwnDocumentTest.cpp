@@ -147,6 +147,22 @@ TEST_F(OwnDocument, AnotherFilesDocumentsKeepTheRuleOfNames)
     EXPECT_EQ(CLng(Value(*own, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Zimmer'")), 1);
 }
 
+// A key of the file names one record for its life, but an import of another file's document may
+// have given a deleted pilot's key to someone else: the file's own document then finds its pilot
+// by names, and the other keeps his record.
+TEST_F(OwnDocument, AKeyGivenToAnotherPilotSinceIsMatchedByNames)
+{
+    std::unique_ptr<CDatabase> db = OpenCompetition("own.mdb");
+    const QString document = FilePath("own.xml");
+    db->ExportDB(document, enumDB4, enumExportXML, nullptr);
+    Exec(*db, "DELETE FROM tblResult WHERE pilPk = 2");
+    Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Zoe', pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2");
+    const modImportXML::ImportCounts counts = db->ImportPilotsFromXML(document, nullptr);
+    EXPECT_EQ(counts.Of("tblPilot").added, 1);
+    EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Zimmer");
+    EXPECT_EQ(CLng(Value(*db, "SELECT pilNumber FROM tblPilot WHERE pilLastName = 'Berg'")), 3);
+}
+
 // A copy of the file on disk is a file of its own: after the two are edited apart, the pilot the
 // copy added under a key is not the one the original added under the same key. The program's own
 // compaction keeps the file's ID, so its documents stay its own.
