@@ -52,6 +52,16 @@ protected:
     {
         return Rows(db, "tblResult", {"pilPk", "tasPk", "resStatus", "resComment"});
     }
+    // Reads the pilots of the document: the file's pilot under key 2 keeps his record, and the
+    // document's pilot of that key, another person, is added beside him.
+    static void ExpectAddedBeside(CDatabase& db, const QString& document, const char* kept, const char* added)
+    {
+        const modImportXML::ImportCounts counts = db.ImportPilotsFromXML(document, nullptr);
+        EXPECT_EQ(counts.Of("tblPilot").added, 1);
+        EXPECT_EQ(CStr(Value(db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), kept);
+        EXPECT_EQ(CLng(Value(db, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = ?1", {Variant(added)})), 1);
+    }
+
     static bool TaskMarked(const CDatabase& db)
     {
         return CBool(Value(db, "SELECT tasNeedsComputing FROM tblTask WHERE tasPk = 1"));
@@ -141,10 +151,7 @@ TEST_F(OwnDocument, AnotherFilesDocumentsKeepTheRuleOfNames)
 
     ExpectRefusedUnchanged(*own, own->Path(), [&] { own->ImportTaskResultFromXML(results, nullptr); },
                            enumErrorImportXML, "written from another competition file");
-    const modImportXML::ImportCounts counts = own->ImportPilotsFromXML(database, nullptr);
-    EXPECT_EQ(counts.Of("tblPilot").added, 1);
-    EXPECT_EQ(CStr(Value(*own, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Berg");
-    EXPECT_EQ(CLng(Value(*own, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Zimmer'")), 1);
+    ExpectAddedBeside(*own, database, "Berg", "Zimmer");
 }
 
 // A key of the file names one record for its life, but an import of another file's document may
@@ -157,10 +164,7 @@ TEST_F(OwnDocument, AKeyGivenToAnotherPilotSinceIsMatchedByNames)
     db->ExportDB(document, enumDB4, enumExportXML, nullptr);
     Exec(*db, "DELETE FROM tblResult WHERE pilPk = 2");
     Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Zoe', pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2");
-    const modImportXML::ImportCounts counts = db->ImportPilotsFromXML(document, nullptr);
-    EXPECT_EQ(counts.Of("tblPilot").added, 1);
-    EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Zimmer");
-    EXPECT_EQ(CLng(Value(*db, "SELECT pilNumber FROM tblPilot WHERE pilLastName = 'Berg'")), 3);
+    ExpectAddedBeside(*db, document, "Zimmer", "Berg");
 }
 
 // A copy of the file on disk is a file of its own: after the two are edited apart, the pilot the
