@@ -178,6 +178,12 @@ public:
     QString ReplaceRefusal() const;
     // Whether the system lets this process read the file but not write it.
     bool ReadOnlyHere() const;
+    // The open file's own ID, which its exchange documents carry (FileID.h); empty when the file
+    // holds none bound to it.
+    const QString& OwnFileID() const { return m_fileID; }
+    // The ID a document of the file carries: its own, made with its first document where the
+    // file may be written; empty where it may not.
+    QString DocumentFileID();
 
 private:
     struct Handlers;
@@ -197,6 +203,8 @@ private:
     int32_t m_versionFile = 0;
     int32_t m_fileType = enumFileAll;
     int32_t m_lastDuplicatedPk = 0;
+    QString m_fileID;
+    bool m_rebindFileID = false; // the next open follows the program's own replacement of the file
     std::unique_ptr<Handlers> m_handlers;
 };
 

@@ -3,6 +3,7 @@
 // replaces a file does it with a complete copy and only while this process holds the file's
 // lock. The data access of an open file lives in CDatabase.cpp.
 #include "CDatabase.h"
+#include "FileID.h"
 #include "ResultOrder.h"
 #include "SearchIndex.h"
 
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +230,7 @@ void CDatabase::OpenDB()
 {
     if (m_open)
         return;
+    const bool rebind = std::exchange(m_rebindFileID, false);
     try {
         {
             const Automation::FileLock hold(m_path);
@@ -243,6 +246,12 @@ void CDatabase::OpenDB()
         CheckIntegrity(m_db, m_path);
         SearchIndex::AddSearchIndexes(m_db, m_path);
         ResultOrder::MendResultOrder(m_db, m_path);
+        try {
+            m_fileID = FileID::AtOpen(m_db, m_path, rebind);
+        } catch (const Error&) {
+            // An ID is never worth refusing a file for: without one, every document is another's.
+            m_fileID.clear();
+        }
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);
@@ -269,6 +278,7 @@ void CDatabase::CloseDB()
         if (m_modified && m_fileType == enumFileCatalog)
             SetCatalogDate(m_db, false);
         m_competition.reset();
+        m_fileID.clear();
         m_db.Close();
         m_db = Dao::Database();
         m_open = false;
@@ -325,6 +335,7 @@ void CDatabase::Compress()
             }
             if (wasOpen) {
                 ReachCompressStep(CompressStep::Reopening);
+                m_rebindFileID = true;
                 OpenDB();
             }
         } catch (...) {
@@ -334,6 +345,7 @@ void CDatabase::Compress()
             // be opened again (it is gone) stays closed, which the caller sees by IsOpen.
             if (wasOpen && !m_open) {
                 try {
+                    m_rebindFileID = true;
                     OpenDB();
                 } catch (...) {
                     // The first failure is the one reported.
@@ -379,8 +391,10 @@ void CDatabase::Rename(const QString& strFile)
                 Raise(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")), why);
             m_path = strFile;
         }
-        if (wasOpen)
+        if (wasOpen) {
+            m_rebindFileID = true;
             OpenDB();
+        }
     } catch (...) {
         RaiseFailure(enumErrorRename, ErrorSource(kClass, QStringLiteral("Rename")),
                      QStringLiteral("Cannot rename '") + strFile + QLatin1Char('\''));
@@ -395,6 +409,19 @@ QString CDatabase::ReplaceRefusal() const
 bool CDatabase::ReadOnlyHere() const
 {
     return !Automation::DatabaseWriteRefusal(m_path).isEmpty();
+}
+
+QString CDatabase::DocumentFileID()
+{
+    // A file this copy may not write (its folder included) is not written for its ID.
+    if (m_fileID.isEmpty() && m_open && !ReadOnlyHere()) {
+        try {
+            m_fileID = FileID::Make(m_db, m_path);
+        } catch (const Error&) {
+            // A document without the ID is read back as any other file's.
+        }
+    }
+    return m_fileID;
 }
 
 int32_t CDatabase::FileNameCount() const

@@ -90,12 +90,13 @@ struct WrittenKeys {
 };
 
 
-// Writes the document's rows of one table into the file (TableWriter.cpp). origins: the file's
+// Writes the document's rows of one table into the file (ImportXMLTableWriter.cpp). origins: the file's
 // origin for each origin key of the document, when the rows' origin keys are read through it;
 // maps: the keys the file took the document's rows under, read and, for a table matched by
-// identity, filled.
+// identity, filled. ownDocument: this very file wrote the document, so a row is the record of
+// its key (ImportXMLRecordMatcher.h).
 WrittenKeys WriteTable(const Dao::Database& db, const QString& table, const QString& keyName,
                        const QHash<int32_t, Automation::Variant>* origins, KeyMaps& maps,
-                       const std::vector<const XMLNode*>& rows);
+                       const std::vector<const XMLNode*>& rows, bool ownDocument);
 
 } // namespace VXDatabase::modImportXML::detail

@@ -2,6 +2,7 @@
 // while reading leaves an existing file at the target as it was.
 #include "modExportXML.h"
 
+#include "FileID.h"
 #include "modImportFile.h"
 
 #include "EnumError.h"
@@ -27,12 +28,16 @@ struct Column {
 
 } // namespace
 
-void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t, IProgress* frmProgress, bool bAsStored)
+void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t, IProgress* frmProgress, bool bAsStored,
+                      const QString& fileID)
 {
     using namespace modXMLExchange;
     modXMLExchange::SetInfo(frmProgress, 5);
     XMLWriter writer;
     writer.StartElement(QStringLiteral("VEXAL"));
+    // Which file wrote the document, so that this file reads its own document back by its keys.
+    if (!fileID.isEmpty())
+        writer.Attribute(QLatin1String(FileID::kAttribute), fileID);
     const std::vector<ExchangeTable>& tables = DatabaseTables();
     for (size_t t = 0; t < tables.size(); ++t) {
         const ExchangeTable& table = tables[t];

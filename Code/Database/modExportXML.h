@@ -14,7 +14,8 @@ namespace VXDatabase::modExportXML {
 // Reads every exchanged table of the open database and then writes the document to strPath.
 // Nothing is written when a table cannot be read; lVersion is accepted and not read. With
 // bAsStored the texts keep their letters as stored instead of the exchange format's spelling.
+// fileID: the file's own ID (FileID.h), carried by the root; none when empty.
 void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t lVersion,
-                      Automation::IProgress* frmProgress, bool bAsStored = false);
+                      Automation::IProgress* frmProgress, bool bAsStored = false, const QString& fileID = {});
 
 } // namespace VXDatabase::modExportXML

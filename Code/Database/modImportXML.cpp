@@ -19,14 +19,17 @@
 #include "CDatabase.h"
 #include "CRecordHandler.h"
 #include "EnumError.h"
+#include "FileID.h"
 #include "HandlerTools.h"
 #include "ImportXMLParts.h"
+#include "ImportXMLRecordMatcher.h"
 #include "modImportFile.h"
 #include "modXMLExchange.h"
 
 #include <Automation/QuotedValue.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace Automation;
 
@@ -112,12 +115,55 @@ QHash<int32_t, const XMLNode*> RowsByKey(const XMLDocument& document, const QStr
     return rows;
 }
 
+// The refusal of nation codes the file does not know, naming each code and the rows of the
+// document whose origin is of it, by line and name.
+QString UnknownNations(const XMLDocument& document, const std::vector<TableStep>& steps,
+                       const std::map<QString, QList<int32_t>>& codes)
+{
+    QStringList lines;
+    for (const auto& [code, origins] : codes) {
+        QStringList rows;
+        for (const TableStep& step : steps) {
+            const QString table = QLatin1String(step.table);
+            if (!RefersToOrigins(table))
+                continue;
+            size_t ordinal = 0;
+            for (int index : document.ElementsByTagName(table)) {
+                const XMLNode& row = document.Node(index);
+                if (row.attributes.empty())
+                    continue;
+                ++ordinal;
+                const modXMLExchange::XMLAttribute* origin = AttributeOf(row, "oriPk");
+                const std::optional<int32_t> key = origin ? WholeNumber(origin->value) : std::nullopt;
+                if (key && origins.contains(*key))
+                {
+                    QString words = RowInWords(table, ordinal, row);
+                    words[0] = words[0].toLower();
+                    rows << words;
+                }
+            }
+        }
+        constexpr qsizetype kNamed = 20;
+        if (rows.size() > kNamed) {
+            const qsizetype more = rows.size() - kNamed;
+            rows.resize(kNamed);
+            rows << QStringLiteral("%1 more").arg(more);
+        }
+        lines << QStringLiteral("The nation '%1' of the document is none of this file's nations (the file knows them by "
+                                "their three-letter ISO codes); it would leave without a nation: %2.")
+                     .arg(code, rows.isEmpty() ? QStringLiteral("no pilot") : rows.join(QStringLiteral("; ")));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // This file's origin for each origin the document's pilots and turnpoints refer to: found by
 // the nation's code and the region (or its short form), or added under the file's own key. The
 // nation is the document's of that key, by its code; where the document holds no nation of the
 // key, the file's nation of the key, which every file of the program holds under the same key.
-// An origin whose nation neither holds refuses the document, naming it: its pilots would lose
-// their nation and region without a word. An origin the document does not hold matches none.
+// An origin whose nation neither holds, or whose nation's code the file does not know (a list
+// with GER where the file knows Germany as DEU), refuses the document, naming the origin or the
+// code and every pilot and turnpoint it would leave without a nation: they would lose their
+// nation and region without a word. An origin the document does not hold matches none.
 // How many origins were found or added, and the nations they were found by, go into counts.
 QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& document,
                                      const std::vector<TableStep>& steps, ImportCounts& counts)
@@ -153,6 +199,7 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
     TableCounts& originCounts = counts.tables[QStringLiteral("tblOrigin")];
     TableCounts& nationCounts = counts.tables[QStringLiteral("tblNation")];
     QSet<int32_t> nationsFound, heldBefore, addedNow;
+    std::map<QString, QList<int32_t>> unknownCodes; // the origins of each code the file does not know
     {
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT oriPk FROM tblOrigin"), Dao::dbOpenSnapshot);
         for (; !rs.EOF_(); rs.MoveNext())
@@ -166,6 +213,11 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
         const int32_t nationNumber = nation.value_or(0);
         CDataObjectPtr dobj = objDatabase.CreateDataObject(QStringLiteral("doOrigin"));
         if (const Variant code = text(nation ? nations.value(nationNumber) : nullptr, "natCode3"); !code.IsNull()) {
+            if (FirstKey(db, QStringLiteral("SELECT natPk FROM tblNation WHERE natCode3 IS ?1"), {SearchText(code)})
+                    .IsNull()) {
+                unknownCodes[CStr(code)] << key;
+                continue;
+            }
             dobj->Fields("natCode3")->setValue(code);
         } else if (nation && held("SELECT natPk FROM tblNation WHERE natPk = ?1", nationNumber)) {
             dobj->Fields("natPk")->setValue(Variant(nationNumber));
@@ -201,6 +253,8 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
             modImportFile::RaiseAt(ElementName(QStringLiteral("tblOrigin"), *origin));
         }
     }
+    if (!unknownCodes.empty())
+        Refuse(UnknownNations(document, steps, unknownCodes));
     nationCounts.unchanged = int(nationsFound.size());
     return matched;
 }
@@ -210,7 +264,8 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
 // of the scores the old row gave; a row the document adds feeds only the document's own tasks,
 // whose marks it brings along.
 TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document, const QString& table,
-                            const QHash<int32_t, Variant>* origins, KeyMaps& maps, QSet<int32_t>* written)
+                            const QHash<int32_t, Variant>* origins, KeyMaps& maps, QSet<int32_t>* written,
+                            bool ownDocument)
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
@@ -220,7 +275,7 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
         return {};
     const WrittenKeys keys = WriteTable(objDatabase.DatabaseObject(), table,
                                         modXMLExchange::DatabaseTable(table)->KeyName(),
-                                        RefersToOrigins(table) ? origins : nullptr, maps, rows);
+                                        RefersToOrigins(table) ? origins : nullptr, maps, rows, ownDocument);
     objDatabase.MarkTasksFedBy(table, keys.changed);
     if (written)
         *written = keys.added + keys.changed;
@@ -287,6 +342,10 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
 
     const Dao::Database& db = objDatabase.DatabaseObject();
     const std::vector<TableStep>& steps = Steps(kind);
+    // A document this very file wrote names the file's records by their keys (FileID.h).
+    const modXMLExchange::XMLAttribute* writtenBy = AttributeOf(document.Root(), FileID::kAttribute);
+    const bool ownDocument = writtenBy && !objDatabase.OwnFileID().isEmpty()
+                             && writtenBy->value == objDatabase.OwnFileID();
     for (const TableStep& step : steps)
         AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });
     // The imports into a file of its own keys read the document's nations and origins only to
@@ -324,7 +383,8 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
             counts.tables.insert(table, UpdateDBFromXML(objDatabase, document, table, ownKeys ? &origins : nullptr,
                                                         maps,
                                                         table == QLatin1String("tblPilotAttribute") ? &attributeRows
-                                                                                                   : nullptr));
+                                                                                                   : nullptr,
+                                                        ownDocument));
         });
     }
     AsUpdateStep([&] { FollowAttributeRows(objDatabase, attributeRows); });

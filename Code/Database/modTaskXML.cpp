@@ -9,6 +9,7 @@
 
 #include "CDatabase.h"
 #include "EnumError.h"
+#include "FileID.h"
 #include "NaturalKey.h"
 #include "modImportFile.h"
 #include "modValues.h"
@@ -416,6 +417,10 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     // Whose results these are: the reader refuses them in another competition's file that has a
     // task and pilots of the same keys.
     writer.Attribute(kCompetitionAttribute, CompetitionName(objDatabase));
+    // Which file wrote it: read back into this very file, the keys name its pilots whatever was
+    // corrected since.
+    if (const QString id = objDatabase.DocumentFileID(); !id.isEmpty())
+        writer.Attribute(QLatin1String(FileID::kAttribute), id);
     writer.StartElement(QStringLiteral("Pilots"));
     Dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT doResult.*, tblPilot.pilNumber AS pilNumberOfPilot FROM doResult LEFT JOIN tblPilot "
@@ -509,7 +514,10 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
         if (IsIdentityAttribute(attribute.name))
             continue;
         try {
-            SetFieldFromText(*dobj->Fields(QStringLiteral("res") + attribute.name), attribute.value.toString());
+            const CFieldPtr& field = dobj->Fields(QStringLiteral("res") + attribute.name);
+            SetFieldFromText(*field, attribute.value.toString());
+            // A text the fold finds the same keeps its stored spelling: the document spells "ü" "ue".
+            field->setValue(NaturalKey::Kept(stored->Fields(field->Name())->Value(), field->Value()));
         } catch (...) {
             modImportFile::RaiseAt(QStringLiteral("%1: the field '%2' with the value '%3'")
                                        .arg(PilotName(*given.element), attribute.name, QuoteBeginning(attribute.value)));
@@ -565,6 +573,14 @@ QHash<int32_t, const XMLNode*> NamesOfPilots(const XMLDocument& document, const 
     return names;
 }
 
+// A start number of the document names the file's number as a number: "08" is 8.
+bool SameNumber(const QString& document, const QString& written)
+{
+    if (modTools::IsDecimalText(document.trimmed()) && modTools::IsDecimalText(written.trimmed()))
+        return modTools::ParseDecimal(document) == modTools::ParseDecimal(written);
+    return SameName(document, written);
+}
+
 // Refuses an element whose pilot this file holds under another last name or number: the document
 // was written from another competition file whose pilots have the same keys, and its results
 // would go to pilots who did not fly them.
@@ -586,7 +602,7 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
     const Variant storedNumber = rs.Fields(2).Value();
     rs.Close();
     if ((!lastName || SameName(lastName->value.toString(), fileLastName))
-        && (!number || SameName(number->value.toString(), fileNumber)))
+        && (!number || SameNumber(number->value.toString(), fileNumber)))
         return;
     const auto numbered = [](const QString& name, const QString& text) {
         return text.trimmed().isEmpty() ? name : QStringLiteral("%1 (number %2)").arg(name, text.trimmed());
@@ -622,8 +638,14 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                   QStringLiteral("The document holds the results of the task with the ID %1, but this file holds no "
                                  "task with that ID: it was written from another competition file.")
                       .arg(taskKey));
+        // A document this very file wrote names its pilots by their keys, whatever was corrected
+        // since (a renamed pilot, a new start number, the competition renamed); any other is
+        // checked against the names it gives.
+        const XMLAttribute* writtenBy = FindAttribute(task, QLatin1String(FileID::kAttribute));
+        const bool ownDocument = writtenBy && !objDatabase.OwnFileID().isEmpty()
+                                 && writtenBy->value == objDatabase.OwnFileID();
         if (const XMLAttribute* competition = FindAttribute(task, kCompetitionAttribute);
-            competition && !SameName(competition->value.toString(), CompetitionName(objDatabase)))
+            !ownDocument && competition && !SameName(competition->value.toString(), CompetitionName(objDatabase)))
             Raise(enumErrorImportXML, source,
                   QStringLiteral("The document holds the results of the competition '%1', but this file is the "
                                  "competition '%2': it was written from another competition file. No result was "
@@ -658,9 +680,11 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
             for (const XMLAttribute& attribute : element.attributes)
                 if (!IsIdentityAttribute(attribute.name))
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
-            CheckSamePilot(db, element, pilot, source);
-            if (const XMLNode* named = names.value(pilot))
-                CheckSamePilot(db, *named, pilot, source);
+            if (!ownDocument) {
+                CheckSamePilot(db, element, pilot, source);
+                if (const XMLNode* named = names.value(pilot))
+                    CheckSamePilot(db, *named, pilot, source);
+            }
             results.push_back({pilot, &element});
         }
 

@@ -38,8 +38,9 @@ struct TaskResultImport {
 // and number beside the keys. Reads it into the existing result rows of the task it names, and marks that task for
 // scoring when a result changed. The whole document is read and checked first (structure, keys,
 // attribute names, a task the file holds, a competition and pilots of this file where it names
-// them), so a faulty one changes nothing; every failure raises enumErrorImportXML with the
-// cause's chain text.
+// them; a document this very file wrote, by its file ID, is the file's by its keys whatever was
+// corrected since), so a faulty one changes nothing; every failure raises enumErrorImportXML with
+// the cause's chain text. A text the fold finds the same as the stored one keeps its stored spelling.
 // Each result is held, as it would be stored, to the checks the task's form makes before it
 // saves (ResultRules: the result entry form's, by the formula's own speed setting, or the direct
 // score form's); one pilot given twice is refused.

@@ -280,9 +280,14 @@ CREATE TABLE tblTeamScoring (
     temTaskPlaceSum INTEGER
 );
 
+-- dbiFileID: the file's own ID, which its exchange documents carry; dbiFileNode: the inode of
+-- the file it was made for, so that a copy on disk gets one of its own. Both empty in the
+-- template: a file gets them at its first open.
 CREATE TABLE tblDatabaseInfo (
     dbiType INTEGER,
-    dbiVersion INTEGER
+    dbiVersion INTEGER,
+    dbiFileID TEXT,
+    dbiFileNode TEXT
 );
 
 -- The stored queries that take parameters, as SELECT texts with named parameters (":name");

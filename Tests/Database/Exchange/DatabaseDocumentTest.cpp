@@ -90,11 +90,12 @@ protected:
 TEST_F(DatabaseDocument, EmptyTablesGiveTheRootWithEighteenEmptyContainers)
 {
     Empty();
-    QByteArray expected = "<VEXAL>";
+    const QByteArray exported = Export();
+    QByteArray expected = "<VEXAL" + FileIDAttribute(*m_db) + ">";
     for (const char* table : kTables)
         expected += QByteArray("<") + table + "/>";
     expected += "</VEXAL>";
-    EXPECT_EQ(Export(), expected);
+    EXPECT_EQ(exported, expected);
 }
 
 // The bytes of a small database: no declaration, no whitespace, UTF-8, each row's key first,
@@ -122,9 +123,11 @@ TEST_F(DatabaseDocument, SmallDatabaseGivesTheExactDocument)
     Exec(*m_db,
         "INSERT INTO tblTaskTurnpoint (ttpPk, tasPk, trnPk, ttpNr, ttpCircle, ttpAngle) VALUES "
         "(5, 9, 7, 1, 0.4, 90), (6, 9, 7, 2, NULL, NULL)");
-    const QByteArray expected = Contents(DataFile("SmallDatabase.xml")).trimmed();
+    const QByteArray exported = Export();
+    QByteArray expected = Contents(DataFile("SmallDatabase.xml")).trimmed();
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(Export(), expected);
+    expected.replace("<VEXAL>", "<VEXAL" + FileIDAttribute(*m_db) + ">");
+    EXPECT_EQ(exported, expected);
 }
 
 TEST_F(DatabaseDocument, RowsAndAttributesFollowTheFormatsTables)
@@ -133,7 +136,8 @@ TEST_F(DatabaseDocument, RowsAndAttributesFollowTheFormatsTables)
     const std::vector<Element> elements = ReadElements(Export());
     ASSERT_FALSE(elements.empty());
     EXPECT_EQ(elements[0].name, "VEXAL");
-    EXPECT_TRUE(elements[0].names.isEmpty());
+    // The root names the file that wrote it, and nothing else.
+    EXPECT_EQ(elements[0].names, QStringList({"FileID"}));
 
     size_t i = 1;
     for (const DocumentTable& table : DocumentTables()) {
@@ -304,5 +308,5 @@ TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)
     // An export that succeeds replaces the file.
     Exec(*m_db, "DELETE FROM tblTask");
     m_db->ExportDB(path, enumDB4, enumExportXML, nullptr);
-    EXPECT_TRUE(Contents(path).startsWith("<VEXAL><tblAttribute"));
+    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + FileIDAttribute(*m_db) + "><tblAttribute"));
 }

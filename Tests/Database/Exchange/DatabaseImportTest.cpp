@@ -569,6 +569,19 @@ TEST_F(DatabaseImport, PilotsAndTurnpointsKeepTheirOriginsInAFileOfItsOwnKeys)
             {Variant(key)});
         return text.IsNull() ? QStringLiteral("none") : CStr(text);
     };
+    // A nation code the file does not know would leave its pilots and turnpoints without a
+    // nation: the document is refused, naming them. Without it, the rest is taken.
+    {
+        auto db = NewFile("unknown-nation.mdb");
+        ExpectRefusedUnchanged(*db, db->Path(), [&] { db->ImportPilotsFromXML(Document(body), nullptr); },
+                               enumErrorImportXML,
+                               "The nation 'ZZZ' of the document is none of this file's nations (the file knows them "
+                               "by their three-letter ISO codes); it would leave without a nation: turnpoint 2 of the "
+                               "document (line 1), Kept; pilot 4 of the document (line 1), Atlantean.");
+    }
+    const QByteArray known = QByteArray(body)
+                                 .replace(R"(<tblNation natPk="3" natName="Nowhere" natCode3="ZZZ"/>)", "")
+                                 .replace(R"(<tblOrigin oriPk="4" natPk="3" oriRegion="Atlantis"/>)", "");
     for (const bool catalogue : {true, false}) {
         SCOPED_TRACE(catalogue ? "catalogue" : "competition");
         auto db = NewFile(catalogue ? "catalog.mdb" : "competition.mdb", catalogue ? enumFileCatalog : enumFileCompetition);
@@ -578,7 +591,7 @@ TEST_F(DatabaseImport, PilotsAndTurnpointsKeepTheirOriginsInAFileOfItsOwnKeys)
         // Turnpoint 21 is the file's and keeps its origin where the document's cannot be matched.
         Exec(*db, "INSERT INTO tblTurnpoint (trnPk, trnName, oriPk) VALUES (21, 'Kept', 2), (22, 'Moved', 2)");
         const int origins = RowCount(*db, "tblOrigin");
-        db->ImportPilotsFromXML(Document(body), nullptr);
+        db->ImportPilotsFromXML(Document(known), nullptr);
 
         const std::pair<int, const char*> pilots[] = {{5, "AUT Tirol T"}, {6, "CHE Wallis VS"},
             {7, "CHE Wallis VS"}, {8, "none"}, {9, "none"}, {10, "CHE Bern BE"}, {11, "none"}};
@@ -596,7 +609,7 @@ TEST_F(DatabaseImport, PilotsAndTurnpointsKeepTheirOriginsInAFileOfItsOwnKeys)
     // The turnpoint import takes the same way for its turnpoints.
     auto db = NewFile("turnpoints.mdb");
     Exec(*db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (2, 276, 'Bayern'), (3, 40, 'Tirol')");
-    db->ImportTurnpointsFromXML(Document(body), nullptr);
+    db->ImportTurnpointsFromXML(Document(known), nullptr);
     EXPECT_EQ(originOf(*db, "tblTurnpoint", 20), "CHE Wallis VS");
     EXPECT_EQ(originOf(*db, "tblTurnpoint", 22), "AUT Tirol -");
     EXPECT_EQ(RowCount(*db, "tblPilot"), 0);

@@ -194,6 +194,12 @@ protected:
         return value;
     }
 
+    // The attribute by which a document names the file that wrote it, as this file writes it.
+    static QByteArray FileIDAttribute(const VXDatabase::CDatabase& db)
+    {
+        return " FileID=\"" + db.OwnFileID().toUtf8() + '"';
+    }
+
     static std::string Text(const Row& row)
     {
         QStringList parts;

@@ -40,6 +40,9 @@ struct PilotCase {
     const char* id;
     const char* birthday;
     int32_t same;
+    // The import refuses the row, naming both spellings of an ID that differ only by leading
+    // zeros; the handler takes the ID as it is spelled.
+    bool importRefuses = false;
 };
 
 const PilotCase kPilotCases[] = {
@@ -54,7 +57,7 @@ const PilotCase kPilotCases[] = {
     {"umlauts spelled out in capitals", "JUERG", "MUELLER", "", "", 1},
     {"a blank after the last name", "Anna", "Berg ", "", "", 3},
     {"blanks around both names", " Hans", " MEIER  ", "CH-2", "", 2},
-    {"his ID with leading zeros", "Hans", "Meier", "00CH-2", "", 0},
+    {"his ID with leading zeros", "Hans", "Meier", "00CH-2", "", 0, true},
 };
 
 void FillPilots(const CDatabase& db)
@@ -83,19 +86,25 @@ TEST_F(SameRecord, APilotIsTheSameForTheImportAndTheHandler)
         SCOPED_TRACE(c.name);
         Exec(*m_db, "DELETE FROM tblPilot");
         FillPilots(*m_db);
-        const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(Document("<tblPilot>" + PilotRow(c)
-                                                                                     + "</tblPilot>"),
-                                                                            nullptr);
-        EXPECT_EQ(counts.Of("tblPilot").added, c.same ? 0 : 1);
-        EXPECT_EQ(RowCount(*m_db, "tblPilot"), c.same ? 3 : 4);
-        if (c.same) {
-            EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = ?1", {Variant(c.same)})),
-                      "Incoming");
-            // The record keeps its names as the file spells them.
-            const char* names[] = {"Jürg Müller", "Hans Meier", "Anna Berg"};
-            EXPECT_EQ(CStr(Value(*m_db, "SELECT pilFirstName || ' ' || pilLastName FROM tblPilot WHERE pilPk = ?1",
-                                 {Variant(c.same)})),
-                      QString::fromUtf8(names[c.same - 1]));
+        const QString document = Document("<tblPilot>" + PilotRow(c) + "</tblPilot>");
+        if (c.importRefuses) {
+            ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(document, nullptr); },
+                                   enumErrorImportXML,
+                                   QStringLiteral("the ID '%1' differs only by leading zeros from the ID")
+                                       .arg(QString::fromUtf8(c.id)));
+        } else {
+            const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(document, nullptr);
+            EXPECT_EQ(counts.Of("tblPilot").added, c.same ? 0 : 1);
+            EXPECT_EQ(RowCount(*m_db, "tblPilot"), c.same ? 3 : 4);
+            if (c.same) {
+                EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = ?1", {Variant(c.same)})),
+                          "Incoming");
+                // The record keeps its names as the file spells them.
+                const char* names[] = {"Jürg Müller", "Hans Meier", "Anna Berg"};
+                EXPECT_EQ(CStr(Value(*m_db, "SELECT pilFirstName || ' ' || pilLastName FROM tblPilot WHERE pilPk = ?1",
+                                     {Variant(c.same)})),
+                          QString::fromUtf8(names[c.same - 1]));
+            }
         }
 
         Exec(*m_db, "DELETE FROM tblPilot");
@@ -207,10 +216,13 @@ TEST_F(SameRecord, TwoRowsOfOneRecordAreRefusedNamingBoth)
     for (const bool idFirst : {false, true}) {
         SCOPED_TRACE(idFirst ? "the row with the ID first" : "the row without ID first");
         const QString path = Document("<tblPilot>" + (idFirst ? withID + without : without + withID) + "</tblPilot>");
+        // The row without the ID is refused: the one with it is Hans.
         ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(path, nullptr); },
                                enumErrorImportXML,
-                               "The element 'tblPilot' with key '2' (line 1) and the element with key '1' (line 1) are "
-                               "both Hans Meier (key 5) of the file");
+                               QStringLiteral("Pilot %1 of the document (line 1), Hans Meier: is Hans Meier of the file, "
+                                              "whom pilot %2 of the document gives already")
+                                   .arg(idFirst ? 2 : 1)
+                                   .arg(idFirst ? 1 : 2));
     }
     m_db->ImportPilotsFromXML(Document("<tblPilot>" + withID + "</tblPilot>"), nullptr);
     EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = 5")), "ID");
@@ -259,10 +271,13 @@ TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
 }
 
 // Rows new to the file that the pilot form would call one pilot, or that would give a second
-// pilot an ID, are refused, naming both.
+// pilot an ID, are refused, naming both; so is a pilot of the names and birthday of one of the
+// file's whose ID differs only by leading zeros, naming both spellings.
 TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
 {
     Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES (1, 'Anna', 'Berg', '00123')");
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilBirthday) "
+                "VALUES (2, 'Jiri', 'Dvorak', '123', 29221)");
     const struct {
         const char* name;
         QByteArray rows;
@@ -270,11 +285,16 @@ TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
     } cases[] = {
         {"one new pilot twice",
          R"(<tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Graf"/><tblPilot pilPk="41" pilFirstName="EVA" pilLastName="Graf "/>)",
-         "The element 'tblPilot' with key '40' (line 1) and the element with key '41' (line 1) are both EVA Graf, new "
-         "to the file"},
+         "Pilot 2 of the document (line 1), EVA Graf: is the same pilot as pilot 1 (Eva Graf), new to the file; the "
+         "document may give a pilot once."},
         {"another's ID with its leading zeros",
          R"(<tblPilot pilPk="40" pilFirstName="Otto" pilLastName="Huber" pilIDGlobal="00123"/>)",
-         "the field 'pilIDGlobal' gives Otto Huber the value '00123', which belongs to Anna Berg (key 1) already."},
+         "Pilot 1 of the document (line 1), Otto Huber: the ID '00123' belongs to Anna Berg already."},
+        {"his ID with leading zeros, the same names and birthday",
+         R"(<tblPilot pilPk="40" pilFirstName="JIRI" pilLastName="Dvorak" pilIDGlobal="00123" )"
+         R"(pilBirthday="01.01.1980"/>)",
+         "Pilot 1 of the document (line 1), JIRI Dvorak: the ID '00123' differs only by leading zeros from the ID '123' of Jiri Dvorak in the "
+         "file, who has the same names and birthday"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +330,18 @@ TEST_F(SameRecord, OriginsWithoutTheirNationsAreFoundByTheFilesNation)
                            enumErrorImportXML,
                            "the origin 'Atlantis' is of the nation with key 99999, which neither the document nor "
                            "this file holds.");
+
+    // A list of the federation's own codes: a code the file does not know is named with the
+    // pilots it would leave without a nation, never dropped.
+    const QString federation = Document(
+        R"(<tblNation><tblNation natPk="900" natName="Germany" natCode3="GER"/></tblNation>)"
+        R"(<tblOrigin><tblOrigin oriPk="6" natPk="900" oriRegion="Bayern"/><tblOrigin oriPk="7" natPk=")"
+        + QByteArray::number(austria) + R"(" oriRegion="Tirol"/></tblOrigin>)" + "\n" + pilots);
+    ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(federation, nullptr); },
+                           enumErrorImportXML,
+                           "The nation 'GER' of the document is none of this file's nations (the file knows them by "
+                           "their three-letter ISO codes); it would leave without a nation: pilot 1 of the document (line 2), "
+                           "Eva Graf.");
 }
 
 // A competition and a catalogue, each with umlauts, a glider of class 0 (as the shipped
@@ -327,9 +359,10 @@ TEST_F(SameRecord, AFilesOwnExportReadBackChangesNothing)
         Exec(*file, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
                     "trnPositionLatitudeDirection, oriPk) VALUES (43, 'Grüsch', 'GRU', 'GEO', 46.9, 'N', 33)");
         Exec(*file, "UPDATE tblTask SET tasNeedsComputing = 0");
-        const QString before = TableDump(*file);
         const QString path = FilePath("own.xml");
         file->ExportDB(path, enumDB4, enumExportXML, nullptr);
+        // The first export gives the file its ID; the read-backs change nothing.
+        const QString before = TableDump(*file);
         for (int pass = 1; pass <= 2; ++pass) {
             SCOPED_TRACE(pass);
             const modImportXML::ImportCounts counts =
@@ -369,17 +402,17 @@ TEST_F(SameRecord, ARowThatWouldBreakTheFilesRulesIsRefused)
     const Case cases[] = {
         {"another person of a number",
          R"(<tblPilot pilPk="81" pilFirstName="Otto" pilLastName="Huber" pilNumber="8"/>)",
-         "the field 'pilNumber' gives Otto Huber the value '8', which belongs to Hans Meyer (key 81) already."},
+         "Pilot 1 of the document (line 1), Otto Huber: the start number '8' belongs to Hans Meyer already."},
         {"another person's ID",
          R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName="Huber" pilIDGlobal="ch-2"/>)",
-         "the field 'pilIDGlobal' gives Otto Huber the value 'ch-2', which belongs to Hans Meyer (key 81) already."},
+         "Pilot 1 of the document (line 1), Otto Huber: the ID 'ch-2' belongs to Hans Meyer already."},
         {"two new pilots of one number",
          R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName="Huber" pilNumber="9"/>)"
          R"(<tblPilot pilPk="6" pilFirstName="Eva" pilLastName="Graf" pilNumber="9"/>)",
-         "the field 'pilNumber' gives Eva Graf the value '9', which belongs to Otto Huber (key 5) already."},
+         "Pilot 2 of the document (line 1), Eva Graf: the start number '9' belongs to Otto Huber already."},
         {"another turnpoint's ID",
          R"(<tblTurnpoint trnPk="9" trnName="Grabs" trnID="GRU" trnPositionType="GEO" oriPk=""/>)",
-         "the field 'trnID' gives Grabs the value 'GRU', which belongs to Grüsch (key 3) already."},
+         "Turnpoint 1 of the document (line 1), Grabs: the turnpoint ID 'GRU' belongs to Grüsch already."},
         {"a key and a value the file holds no record under",
          R"(<tblPilot pilPk="82" pilCompetitionScore="1,5"/>)", "no field 'pilLastName'"},
         {"a pilot without last name", R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName=""/>)",
@@ -398,6 +431,30 @@ TEST_F(SameRecord, ARowThatWouldBreakTheFilesRulesIsRefused)
     m_db->ImportDBFromXML(Document(R"(<tblPilot pilPk="81" pilCompetitionScore="1,5"/>)"), nullptr);
     EXPECT_EQ(RowCount(*m_db, "tblPilot"), 1);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT pilCompetitionScore FROM tblPilot WHERE pilPk = 81")), 1.5);
+}
+
+// A list refused whole names every row it refuses, by its line and the pilot's name, with the
+// value and whose it is; two pilots of one name are told apart by their IDs.
+TEST_F(SameRecord, ARefusedListNamesEveryRowItRefuses)
+{
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, pilIDGlobal) "
+                "VALUES (81, 'Hans', 'Meyer', 8, 'CH-2'), (5, 'Otto', 'Huber', 5, 'AT-9')");
+    const QString path = Document("<tblPilot>\n"
+                                  R"(<tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Graf" pilNumber="08"/>)"
+                                  "\n"
+                                  R"(<tblPilot pilPk="41" pilFirstName="Anna" pilLastName="Berg" pilNumber="3"/>)"
+                                  "\n"
+                                  R"(<tblPilot pilPk="42" pilFirstName="Otto" pilLastName="Huber" pilNumber="5" )"
+                                  R"(pilIDGlobal="AT-5"/>)"
+                                  "\n</tblPilot>");
+    ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(path, nullptr); },
+                           enumErrorImportXML,
+                           "2 rows of the document cannot be taken, so nothing of it was:\n"
+                           "Pilot 1 of the document (line 2), Eva Graf: the start number '08' belongs to Hans Meyer "
+                           "already.\n"
+                           "Pilot 3 of the document (line 4), Otto Huber: the start number '5' belongs to Otto Huber already. The two are of one "
+                           "name but not one pilot: their IDs differ ('AT-5' in the document, 'AT-9' in the file).");
+    EXPECT_EQ(RowCount(*m_db, "tblPilot"), 2);
 }
 
 // The day-2 list from a catalogue's export names Anna by her names with a new number and her

@@ -106,15 +106,17 @@ TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
     EXPECT_VB_ERROR(m_db->ExportTask(path, 555, enumExportXML, nullptr), Dao::errNoCurrentRecord);
     EXPECT_FALSE(QFileInfo::exists(path));
     m_db->ExportTaskResult(path, 555, enumExportXML, nullptr);
-    EXPECT_EQ(Contents(path),
-              R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024"><Pilots/><PilotNames/></Task></VEXALTaskResult>)");
+    EXPECT_EQ(Contents(path), R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024")" + FileIDAttribute(*m_db)
+                                  + R"(><Pilots/><PilotNames/></Task></VEXALTaskResult>)");
 }
 
 TEST_F(TaskDocument, TheResultDocumentCarriesTheValuesThatAreNotNull)
 {
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, &m_progress);
-    EXPECT_EQ(Contents(path), kResultDocument);
+    EXPECT_EQ(Contents(path), QByteArray(kResultDocument)
+                                  .replace(R"(Competition="Swiss Open 2024")",
+                                           R"(Competition="Swiss Open 2024")" + FileIDAttribute(*m_db)));
     EXPECT_EQ(m_progress.values, std::vector<double>({50, 100}));
 }
 
@@ -130,8 +132,7 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
     m_db->ImportTaskResultFromXML(Document(edited), &m_progress);
 
     std::vector<Row> expected = before;
-    // The umlaut comes back spelled out; every other value of the first pilot is unchanged.
-    expected[0][size_t(kResultColumns.indexOf("resComment"))] = Variant("frueh gelandet");
+    // Every value of the first pilot is unchanged, the comment the document spells "frueh" too.
     Row& second = expected[1];
     second[size_t(kResultColumns.indexOf("resStatus"))] = Variant("DNF");
     second[size_t(kResultColumns.indexOf("resSSTime"))] = Variant(TimeSerial(13, 5, 0));
@@ -188,6 +189,7 @@ TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
         {"no names", "", "", nullptr},
         {"the file's own names", R"( Competition="Swiss Open 2024")", R"( LastName="Mueller" Number="7")", nullptr},
         {"spelled otherwise", R"( Competition=" swiss open 2024")", R"( LastName="MÜLLER" Number=" 7 ")", nullptr},
+        {"the number with a leading zero", "", R"( LastName="Mueller" Number="07")", nullptr},
         {"another pilot's name", "", R"( LastName="Berg" Number="7")",
          "its pilot with the ID 81 is Berg (number 7), but this file's pilot with that ID is Anna Müller (number 7)"},
         {"another number", R"( Competition="Swiss Open 2024")", R"( Number="12")",
@@ -217,15 +219,15 @@ TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
                            enumErrorImportXML, "this file's pilot with that ID is Bob O'Neill.");
 }
 
-// The file's own document read back changes nothing: it says so, and the task stays unmarked.
-// The second read of an edited document is the same: its results are in already.
+// The file's own document read back changes nothing: it says so, and the task stays unmarked;
+// the comment the document spells "frueh" keeps its "ü". The second read of an edited document
+// is the same: its results are in already.
 TEST_F(TaskDocument, AResultDocumentReadTwiceIsUnchangedTheSecondTime)
 {
     Exec(*m_db, "UPDATE tblTask SET tasNeedsComputing = 0");
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
-    // The spelled-out comment is the one value the export changes; make it the stored one.
-    Exec(*m_db, "UPDATE tblResult SET resComment = 'frueh gelandet' WHERE pilPk = 81");
+    ASSERT_TRUE(Contents(path).contains("frueh gelandet"));
     const auto marked = [&] {
         Dao::Recordset rs = m_db->DatabaseObject().OpenRecordset(
             QStringLiteral("SELECT tasNeedsComputing FROM tblTask WHERE tasPk = 101"), Dao::dbOpenSnapshot);
@@ -237,6 +239,7 @@ TEST_F(TaskDocument, AResultDocumentReadTwiceIsUnchangedTheSecondTime)
     EXPECT_EQ(done.replaced, 0);
     EXPECT_EQ(done.unchanged, 2);
     EXPECT_FALSE(marked());
+    EXPECT_EQ(CStr(Value(*m_db, "SELECT resComment FROM tblResult WHERE pilPk = 81")), "früh gelandet");
 
     QByteArray edited = Contents(path);
     edited.replace(R"(Status="NYP")", R"(Status="DNF")");
@@ -466,6 +469,7 @@ TEST_F(TaskDocument, TheNamesAfterTheResultsSayWhoseTheyAre)
     QByteArray other = Contents(path);
     other.replace(R"(<Pilot ID="81" LastName="Mueller" Number="7"/>)", R"(<Pilot ID="81" LastName="Berg" Number="7"/>)");
     other.replace(R"(Competition="Swiss Open 2024")", "");
+    other.replace(FileIDAttribute(*m_db), "");
     ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(Document(other), nullptr); },
                            enumErrorImportXML,
                            "its pilot with the ID 81 is Berg (number 7), but this file's pilot with that ID is Anna "

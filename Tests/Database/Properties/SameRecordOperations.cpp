@@ -185,8 +185,9 @@ std::string ReadBackUnchanged(Scratch& scratch, CDatabase& db, bool asStored)
 {
     const std::map<int32_t, PilotRecord> pilots = Pilots(db);
     const std::map<int32_t, TurnpointRecord> turnpoints = Turnpoints(db);
-    const QString dump = RecordDump(db);
+    // The first export gives the file its ID; reading the export back changes nothing.
     const QString document = scratch.Export(db, asStored);
+    const QString dump = RecordDump(db);
     std::string fault = Refused("the file's own export", [&] { db.ImportDBFromXML(document, nullptr); });
     if (fault.empty())
         fault = Differences("pilot", pilots, Pilots(db)) + Differences("turnpoint", turnpoints, Turnpoints(db));

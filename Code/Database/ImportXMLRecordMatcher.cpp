@@ -1,0 +1,603 @@
+// Which record of the file each row of a document is: the same-record search by the tables'
+// natural keys, the holders of the values that name one record, and the rules judged on the file
+// as the whole document leaves it (one holder of a number or an ID, one record of a pilot or place).
+#include "ImportXMLRecordMatcher.h"
+
+#include "HandlerTools.h"
+#include "modImportFile.h"
+
+#include <Automation/QuotedValue.h>
+
+#include <algorithm>
+
+using namespace Automation;
+
+namespace VXDatabase::modImportXML::detail {
+
+namespace {
+
+using modImportFile::WholeNumber;
+using NaturalKey::Agree;
+
+// The columns whose value names one record of the table: a second record with it would make
+// the file's own record unsaveable and give one person's results to the other.
+std::vector<const char*> HeldColumns(const QString& table)
+{
+    if (table == QLatin1String("tblPilot"))
+        return {"pilNumber", "pilIDGlobal"};
+    if (table == QLatin1String("tblTurnpoint"))
+        return {"trnID"};
+    return {};
+}
+
+// A held value as the key compares it: a start number as the number it spells, an ID as
+// its text ("00123" is not the ID "123").
+QString HeldText(const char* column, QStringView text)
+{
+    if (qstrcmp(column, "pilNumber") == 0)
+        if (const std::optional<double> number = PlainDecimal(text))
+            return NaturalKey::Folded(Variant(*number));
+    return NaturalKey::FoldedText(text);
+}
+
+Variant NullToText(const Variant& value)
+{
+    return value.IsNull() ? Variant(QString()) : value;
+}
+
+} // namespace
+
+Column& TableRows::ColumnOf(const QString& name)
+{
+    auto found = columns.find(name);
+    if (found == columns.end()) {
+        const Dao::Field field = rs.Fields(name);
+        found = columns.emplace(name, Column{field, field.Type()}).first;
+    }
+    return found->second;
+}
+
+QString TableRows::NameOfRow() const
+{
+    if (table == QLatin1String("tblPilot"))
+        return (CStr(NullToText(rs.Fields("pilFirstName").Value())) + QLatin1Char(' ')
+                + CStr(NullToText(rs.Fields("pilLastName").Value())))
+            .trimmed();
+    if (table == QLatin1String("tblTurnpoint"))
+        return CStr(NullToText(rs.Fields("trnName").Value()));
+    return CStr(rs.Fields(keyName).Value());
+}
+
+void SetText(Column& column, QStringView text)
+{
+    if (text.isEmpty()) {
+        column.field.setValue(Variant::Null());
+        return;
+    }
+    switch (column.type) {
+    case Dao::dbByte:
+    case Dao::dbInteger:
+    case Dao::dbLong:
+    case Dao::dbSingle:
+    case Dao::dbDouble:
+    case Dao::dbNumeric:
+        if (const auto number = PlainDecimal(text)) {
+            column.field.setValue(Variant(*number));
+            return;
+        }
+        break;
+    default: break;
+    }
+    column.field.setValue(Variant(text.toString()));
+}
+
+// The columns that hold a key of a table matched by identity: the document's key is written
+// as the key the file took that row under.
+const char* ReferredTable(const QString& table, const QString& column)
+{
+    static const struct {
+        const char* table;
+        const char* column;
+        const char* referred;
+    } references[] = {
+        {"tblAttributeValue", "attPk", "tblAttribute"},   {"tblGlider", "manPk", "tblManufacturer"},
+        {"tblPilot", "gliPk", "tblGlider"},               {"tblPilot", "avaPk1", "tblAttributeValue"},
+        {"tblPilot", "avaPk2", "tblAttributeValue"},      {"tblPilot", "avaPk3", "tblAttributeValue"},
+        {"tblPilot", "avaPk4", "tblAttributeValue"},      {"tblPilotAttribute", "pilPk", "tblPilot"},
+        {"tblPilotAttribute", "avaPk", "tblAttributeValue"}, {"tblCompetition", "attPk1", "tblAttribute"},
+        {"tblCompetition", "attPk2", "tblAttribute"},     {"tblCompetition", "attPk3", "tblAttribute"},
+        {"tblCompetition", "attPk4", "tblAttribute"},     {"tblResult", "pilPk", "tblPilot"},
+        {"tblTaskTurnpoint", "trnPk", "tblTurnpoint"},
+        // An older file's origin that the new file takes under another key (its key 1 is the
+        // waypoint import's) takes its pilots and turnpoints along.
+        {"tblPilot", "oriPk", "tblOrigin"},               {"tblTurnpoint", "oriPk", "tblOrigin"},
+    };
+    for (const auto& reference : references)
+        if (table == QLatin1String(reference.table)
+            && column.compare(QLatin1String(reference.column), Qt::CaseInsensitive) == 0)
+            return reference.referred;
+    return nullptr;
+}
+
+Variant MatchedOrigin(const QHash<int32_t, Variant>& origins, QStringView text)
+{
+    const std::optional<int32_t> key = WholeNumber(text);
+    return key ? origins.value(*key, Variant::Null()) : Variant::Null();
+}
+
+// How a message names the record a row of the document holds.
+QString NameInDocument(const QString& table, const XMLNode& row)
+{
+    auto text = [&](const char* name) {
+        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, name);
+        return attribute ? attribute->value.toString() : QString();
+    };
+    if (table == QLatin1String("tblPilot"))
+        return (text("pilFirstName") + QLatin1Char(' ') + text("pilLastName")).trimmed();
+    if (table == QLatin1String("tblTurnpoint"))
+        return text("trnName");
+    return row.attributes.front().value.toString();
+}
+
+RecordMatcher::RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Variant>* origins,
+                             const KeyMaps& maps, bool ownDocument)
+    : m_db(db), m_file(file), m_origins(origins), m_maps(maps), m_own(ownDocument),
+      m_identity(NaturalKey::Of(file.table))
+{
+}
+
+void RecordMatcher::ReadRows()
+{
+    const Dao::Field key = m_file.rs.Fields(m_file.keyName);
+    std::vector<Dao::Field> fields;
+    if (m_identity)
+        for (const NaturalKey::Field& field : *m_identity)
+            fields.push_back(m_file.rs.Fields(QLatin1String(field.column)));
+    while (!m_file.rs.EOF_()) {
+        const int32_t rowKey = CLng(key.Value());
+        m_file.rows.insert(rowKey, m_file.rs.Bookmark());
+        if (m_identity) {
+            QList<Variant> values;
+            for (const Dao::Field& field : fields)
+                values << field.Value();
+            m_byName[FirstFields(values)] << rowKey;
+            m_identities.insert(rowKey, values);
+        }
+        m_file.rs.MoveNext();
+    }
+    for (auto row = m_file.rows.constBegin(); row != m_file.rows.constEnd(); ++row)
+        HoldValues(row.key());
+}
+
+// The fields that must always agree, as one text to look rows up by.
+QString RecordMatcher::FirstFields(const QList<Variant>& values) const
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if ((*m_identity)[size_t(i)].agree == Agree::Always)
+            parts << NaturalKey::Folded(values[i]);
+    return parts.join(QChar(0x1f));
+}
+
+// True when the row names every field of its natural key that must always agree; a row of
+// only a key and a value is read as a change of the record under that key.
+bool RecordMatcher::NamesItsKey(const XMLNode& row) const
+{
+    for (const NaturalKey::Field& field : *m_identity)
+        if (field.agree == Agree::Always && !AttributeOf(row, field.column))
+            return false;
+    return true;
+}
+
+// Whether the file's record under key is the one the file's own document gives under it. A key
+// of this file names one record for the file's life, but an import of another file's document
+// may have given the key of a deleted record to someone else: a pilot or place is the record of
+// its key when one of its names or IDs still agrees (a corrected last name keeps the first, a
+// renamed place its ID); else the row is matched as another file's.
+bool RecordMatcher::IsOwnRecord(const XMLNode& row, int32_t key)
+{
+    const bool pilot = m_file.table == QLatin1String("tblPilot");
+    if (!pilot && m_file.table != QLatin1String("tblTurnpoint"))
+        return true;
+    const QList<Variant> document = DocumentIdentity(row);
+    const QList<Variant>& file = m_identities[key];
+    const auto agrees = [&](qsizetype i) { return !IsBlank(file[i]) && NaturalKey::SameText(file[i], document[i]); };
+    if (pilot) {
+        // last name, first name, global ID; or the start number, compared as a number
+        if (agrees(0) || agrees(1) || agrees(2))
+            return true;
+        const modXMLExchange::XMLAttribute* number = AttributeOf(row, "pilNumber");
+        const QString held = m_held.value(QStringLiteral("pilNumber")).value(key);
+        return number && !held.isEmpty() && HeldText("pilNumber", number->value) == held;
+    }
+    return agrees(0) || agrees(3); // the name, the turnpoint ID
+}
+
+// The document row's identity fields as the file would store them: a key through the keys
+// the file took its table's rows under, an origin through this file's origin for it, any
+// other text as its column converts it. A text the column refuses is left to the write,
+// which names it.
+QList<Variant> RecordMatcher::DocumentIdentity(const XMLNode& row)
+{
+    QList<Variant> values;
+    for (const NaturalKey::Field& field : *m_identity) {
+        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, field.column);
+        Variant value = Variant::Null();
+        const QLatin1String column(field.column);
+        if (attribute && !attribute->value.isEmpty()) {
+            if (m_origins && column == QLatin1String("oriPk")) {
+                value = MatchedOrigin(*m_origins, attribute->value);
+            } else if (const char* referred = ReferredTable(m_file.table, column)) {
+                const std::optional<int32_t> key = WholeNumber(attribute->value);
+                value = key ? Variant(m_maps.value(QLatin1String(referred)).value(*key, *key))
+                            : Variant(attribute->value.toString());
+            } else if (field.agree == Agree::DayWhereBoth) {
+                Column& target = m_file.ColumnOf(column);
+                try {
+                    m_file.rs.AddNew();
+                    SetText(target, attribute->value);
+                    value = target.field.Value();
+                } catch (const Error&) {
+                    value = Variant::Null();
+                }
+                m_file.rs.CancelUpdate();
+            } else {
+                value = Variant(attribute->value.toString());
+            }
+        }
+        values << value;
+    }
+    return values;
+}
+
+// The file's row of the record each row of the document holds, which no other row of the
+// document takes: found before the first row is written, so that the order of the rows
+// decides nothing. The rows whose global ID, birthday or turnpoint ID agrees with a record
+// of the file where both hold one take theirs first; the others then take what is left.
+// Among a row's records of equal strength, the one under the document's key, else the
+// lowest key. None: the record is new to the file. A row that names no natural key (only
+// its key and a value) is the record under its key, when the file holds it.
+std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector<const XMLNode*>& rows)
+{
+    struct Candidate {
+        int strength;
+        int32_t key;
+    };
+    std::vector<std::optional<int32_t>> same(rows.size());
+    std::vector<std::vector<Candidate>> candidates(rows.size());
+    QSet<int32_t> seenKeys;
+    std::vector<size_t> open;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
+        // A later element of a key is the same row as the first; Write follows the first.
+        if (seenKeys.contains(key))
+            continue;
+        seenKeys.insert(key);
+        // This file's own document names its records by their keys, whatever was corrected since.
+        if (m_own && m_file.rows.contains(key) && IsOwnRecord(*rows[r], key)) {
+            same[r] = key;
+            continue;
+        }
+        if (!NamesItsKey(*rows[r])) {
+            if (m_file.rows.contains(key))
+                same[r] = key;
+            continue;
+        }
+        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        for (int32_t fileKey : m_byName.value(FirstFields(identity)))
+            if (const std::optional<int> strength = NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
+                candidates[r].push_back({*strength, fileKey});
+        // A global ID both hold is the person, whom the federation may have renamed: "Hans
+        // Meyer" of the ID CH-2 is the file's "Hans Meier" of CH-2. One of the names must
+        // agree still, so that a wrong ID in a list does not rename another person.
+        if (const modXMLExchange::XMLAttribute* id = m_file.table == QLatin1String("tblPilot")
+                                                         ? AttributeOf(*rows[r], "pilIDGlobal")
+                                                         : nullptr;
+            id && !NaturalKey::FoldedText(id->value).isEmpty()) {
+            const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(HeldText("pilIDGlobal", id->value));
+            if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd()
+                && (NaturalKey::SameText(m_identities[*holder][0], identity[0])
+                    || NaturalKey::SameText(m_identities[*holder][1], identity[1])))
+                candidates[r].push_back({int(m_identity->size()) + 1, *holder});
+        }
+        // A turnpoint ID names the place that holds it: a turnpoint of that name holding the
+        // row's ID is its place, wherever the two files put it.
+        if (const modXMLExchange::XMLAttribute* id = m_file.table == QLatin1String("tblTurnpoint")
+                                                         ? AttributeOf(*rows[r], "trnID")
+                                                         : nullptr;
+            id && !id->value.isEmpty()) {
+            const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText("trnID", id->value));
+            if (holder != m_holders[QStringLiteral("trnID")].constEnd()
+                && NaturalKey::Folded(m_identities[*holder][0]) == NaturalKey::Folded(identity[0]))
+                candidates[r].push_back({int(m_identity->size()) + 1, *holder});
+        }
+        std::sort(candidates[r].begin(), candidates[r].end(), [&](const Candidate& a, const Candidate& b) {
+            if (a.strength != b.strength)
+                return a.strength > b.strength;
+            if ((a.key == key) != (b.key == key))
+                return a.key == key;
+            return a.key < b.key;
+        });
+        open.push_back(r);
+    }
+    QSet<int32_t> taken;
+    for (const std::optional<int32_t>& key : same)
+        if (key)
+            taken.insert(*key);
+    for (const bool strongOnly : {true, false})
+        for (size_t r : open) {
+            if (same[r])
+                continue;
+            for (const Candidate& candidate : candidates[r]) {
+                if (strongOnly && candidate.strength == 0)
+                    break;
+                if (taken.contains(candidate.key))
+                    continue;
+                same[r] = candidate.key;
+                taken.insert(candidate.key);
+                break;
+            }
+        }
+    if (m_file.table == QLatin1String("tblPilotAttribute"))
+        SameAttributes(rows, open, same, taken);
+    NoDoubles(rows, open, candidates, same);
+    return same;
+}
+
+// Two rows of the document that are one pilot or one place of the file, or one new record
+// of the file as the record handler compares them, would leave two records that no form
+// can save again, and would split one person's results: each such row is refused, naming the
+// other. So is a new pilot of the names and birthday of one of the file's whose ID differs from
+// his only by leading zeros: the list or the file spells one person's ID two ways, or two
+// persons' IDs alike, and only the director can tell which. Of the other tables, two rows of
+// one record are that record.
+template <typename Candidates>
+void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
+                              const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same)
+{
+    const bool people = m_file.table == QLatin1String("tblPilot") || m_file.table == QLatin1String("tblTurnpoint");
+    const QString record = m_file.table == QLatin1String("tblPilot") ? QStringLiteral("pilot") : QStringLiteral("place");
+    QHash<int32_t, size_t> takenBy;
+    for (size_t r : open)
+        if (same[r])
+            takenBy.insert(*same[r], r);
+    QHash<QString, std::vector<size_t>> added; // the rows new to the file, by their names
+    for (size_t r : open) {
+        if (same[r])
+            continue;
+        if (!candidates[r].empty()) {
+            const int32_t held = candidates[r].front().key;
+            if (!people) {
+                same[r] = held;
+                continue;
+            }
+            const auto other = takenBy.constFind(held);
+            m_file.StandOn(held);
+            RefuseRow(rows, r,
+                      QStringLiteral("is %1 of the file, whom %2 gives already; the document may give a %3 once.")
+                          .arg(m_file.NameOfRow(),
+                               other != takenBy.constEnd() ? QStringLiteral("%1 %2 of the document").arg(record).arg(*other + 1)
+                                                           : QStringLiteral("another row"),
+                               record));
+            continue;
+        }
+        if (!people)
+            continue;
+        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        if (m_file.table == QLatin1String("tblPilot") && RefuseSpelledApart(rows, r, identity))
+            continue;
+        std::vector<size_t>& alike = added[FirstFields(identity)];
+        for (size_t earlier : alike)
+            if (NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier]))) {
+                RefuseRow(rows, r,
+                          QStringLiteral("is the same %1 as %1 %2 (%3), new to the file; the document may give a %1 once.")
+                              .arg(record)
+                              .arg(earlier + 1)
+                              .arg(QuoteBeginning(NameInDocument(m_file.table, *rows[earlier]))));
+                break;
+            }
+        alike.push_back(r);
+    }
+}
+
+// Refuses a new pilot of the names and birthday of a pilot of the file whose global ID differs
+// from his only by leading zeros ("00123" and "123"); true when refused.
+bool RecordMatcher::RefuseSpelledApart(const std::vector<const XMLNode*>& rows, size_t r, const QList<Variant>& identity)
+{
+    const auto withoutZeros = [](const Variant& id) {
+        QString text = NaturalKey::Folded(id);
+        qsizetype zeros = 0;
+        while (zeros < text.size() && text[zeros] == QLatin1Char('0'))
+            ++zeros;
+        return text.mid(zeros);
+    };
+    if (IsBlank(identity[2]))
+        return false;
+    QList<Variant> anyID = identity;
+    anyID[2] = Variant::Null();
+    for (int32_t key : m_byName.value(FirstFields(identity))) {
+        QList<Variant> held = m_identities[key];
+        const Variant heldID = held[2];
+        held[2] = Variant::Null();
+        if (IsBlank(heldID) || NaturalKey::SameText(heldID, identity[2])
+            || withoutZeros(heldID) != withoutZeros(identity[2]) || !NaturalKey::Agreement(*m_identity, anyID, held))
+            continue;
+        m_file.StandOn(key);
+        RefuseRow(rows, r,
+                  QStringLiteral("the ID '%1' differs only by leading zeros from the ID '%2' of %3 in the file, who has "
+                                 "the same names%4; an ID is kept as it is spelled, so the two would be two pilots. "
+                                 "Please correct the ID that is wrong.")
+                      .arg(QuoteBeginning(CStr(identity[2])), QuoteBeginning(CStr(heldID)), m_file.NameOfRow(),
+                           IsBlank(identity[3]) ? QString() : QStringLiteral(" and birthday")));
+        return true;
+    }
+    return false;
+}
+
+void RecordMatcher::RefuseRow(const std::vector<const XMLNode*>& rows, size_t r, const QString& why)
+{
+    if (!m_refusals.count(r))
+        m_refusals.emplace(r, RowInWords(m_file.table, r + 1, *rows[r]) + QStringLiteral(": ") + why);
+}
+
+QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row)
+{
+    const QString kind = table == QLatin1String("tblPilot")       ? QStringLiteral("Pilot")
+                         : table == QLatin1String("tblTurnpoint") ? QStringLiteral("Turnpoint")
+                                                                  : QStringLiteral("Row");
+    const QString name = NameInDocument(table, row);
+    return QStringLiteral("%1 %2 of the document (line %3)%4")
+        .arg(kind)
+        .arg(ordinal)
+        .arg(row.line)
+        .arg(name.isEmpty() ? QString() : QStringLiteral(", ") + QuoteBeginning(name));
+}
+
+// A pilot holds one value of an attribute: a row giving him another value of an attribute
+// he holds replaces his stored one, and the values of his other attributes stay.
+void RecordMatcher::SameAttributes(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
+                                   std::vector<std::optional<int32_t>>& same, QSet<int32_t>& taken)
+{
+    QHash<int32_t, int32_t> attributeOf; // by value key
+    {
+        Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT avaPk, attPk FROM tblAttributeValue"),
+                                               Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            if (!rs.Fields(1).Value().IsNull())
+                attributeOf.insert(CLng(rs.Fields(0).Value()), CLng(rs.Fields(1).Value()));
+        rs.Close();
+    }
+    auto attribute = [&](const Variant& value) {
+        return IsBlank(value) ? -1 : attributeOf.value(CLng(value), -1);
+    };
+    QHash<QString, QList<int32_t>> byPilotAttribute;
+    for (auto row = m_identities.constBegin(); row != m_identities.constEnd(); ++row)
+        if (!IsBlank(row.value()[0]))
+            byPilotAttribute[NaturalKey::Folded(row.value()[0]) + QLatin1Char(' ')
+                             + QString::number(attribute(row.value()[1]))]
+                << row.key();
+    for (size_t r : open) {
+        if (same[r])
+            continue;
+        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        if (IsBlank(identity[0]) || attribute(identity[1]) < 0)
+            continue;
+        QList<int32_t> held = byPilotAttribute.value(NaturalKey::Folded(identity[0]) + QLatin1Char(' ')
+                                                     + QString::number(attribute(identity[1])));
+        std::sort(held.begin(), held.end());
+        for (int32_t key : std::as_const(held))
+            if (!taken.contains(key)) {
+                same[r] = key;
+                taken.insert(key);
+                break;
+            }
+    }
+}
+
+// The file's rules are judged on the file as the whole document leaves it: a list may swap
+// two pilots' numbers. A value that two records then hold is refused, naming the row of the
+// document that gave it (the last, where two did) and the other record. Every row refused, here
+// or before, is named in one refusal of the whole document.
+void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
+{
+    for (const char* column : HeldColumns(m_file.table)) {
+        QHash<QString, QList<int32_t>> byValue;
+        const QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
+        for (auto held = values.constBegin(); held != values.constEnd(); ++held)
+            if (!held.value().isEmpty())
+                byValue[held.value()] << held.key();
+        for (auto value = byValue.constBegin(); value != byValue.constEnd(); ++value) {
+            if (value->size() < 2)
+                continue;
+            // The row that gave the value last; two records the file held already with it
+            // are no fault of the document.
+            std::optional<size_t> giver;
+            int32_t given = 0;
+            for (int32_t key : *value) {
+                const auto written = m_writtenBy.constFind(key);
+                if (written == m_writtenBy.constEnd())
+                    continue;
+                const modXMLExchange::XMLAttribute* attribute = AttributeOf(*rows[*written], column);
+                if (attribute && !attribute->value.isEmpty() && (!giver || *written > *giver)) {
+                    giver = *written;
+                    given = key;
+                }
+            }
+            if (!giver || m_refusals.count(*giver))
+                continue;
+            QList<int32_t> others = *value;
+            others.removeAll(given);
+            std::sort(others.begin(), others.end());
+            RefuseRow(rows, *giver, HeldRefusal(*rows[*giver], column, others.front()));
+        }
+    }
+    if (m_refusals.empty())
+        return;
+    // A message names a bounded number of rows; a list refused whole for thousands says how many more.
+    constexpr size_t kNamed = 20;
+    QStringList lines;
+    for (const auto& [row, line] : m_refusals) {
+        if (size_t(lines.size()) == kNamed) {
+            lines << QStringLiteral("... and %1 more rows.").arg(m_refusals.size() - kNamed);
+            break;
+        }
+        lines << line;
+    }
+    Refuse(QStringLiteral("%1 of the document cannot be taken, so nothing of it was:\n%2")
+               .arg(m_refusals.size() == 1 ? QStringLiteral("One row") : QStringLiteral("%1 rows").arg(m_refusals.size()),
+                    lines.join(QLatin1Char('\n'))));
+}
+
+// Why a row may not give the value of the column that the file's record under holder holds, in a
+// director's words: whose the value is, and where the two are of one name, that their IDs tell
+// them apart.
+QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32_t holder)
+{
+    const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+    m_file.StandOn(holder);
+    const QString whose = m_file.NameOfRow();
+    const bool number = qstrcmp(column, "pilNumber") == 0;
+    QString why = QStringLiteral("the %1 '%2' belongs to %3 already.")
+                      .arg(number                                 ? QStringLiteral("start number")
+                           : qstrcmp(column, "pilIDGlobal") == 0 ? QStringLiteral("ID")
+                                                                  : QStringLiteral("turnpoint ID"),
+                           QuoteBeginning(attribute->value), whose);
+    if (m_file.table == QLatin1String("tblPilot")) {
+        const modXMLExchange::XMLAttribute* id = AttributeOf(row, "pilIDGlobal");
+        const Variant heldID = m_file.rs.Fields("pilIDGlobal").Value();
+        if (NaturalKey::SameText(Variant(NameInDocument(m_file.table, row)), Variant(whose)) && id
+            && !id->value.trimmed().isEmpty() && !IsBlank(heldID) && !NaturalKey::SameText(heldID, Variant(id->value.toString())))
+            why += QStringLiteral(" The two are of one name but not one pilot: their IDs differ ('%1' in the document, "
+                                  "'%2' in the file).")
+                       .arg(QuoteBeginning(id->value), QuoteBeginning(CStr(heldID)));
+    }
+    return why;
+}
+
+// The held values of the row of the file under key, as it now stands.
+void RecordMatcher::HoldValues(int32_t key)
+{
+    const std::vector<const char*> columns = HeldColumns(m_file.table);
+    if (columns.empty())
+        return;
+    m_file.rs.setBookmark(m_file.rows.value(key));
+    for (const char* column : columns) {
+        QHash<QString, int32_t>& holders = m_holders[QLatin1String(column)];
+        QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
+        const QString old = values.value(key);
+        if (!old.isEmpty() && holders.value(old) == key)
+            holders.remove(old);
+        const QString now = NaturalKey::Folded(m_file.rs.Fields(QLatin1String(column)).Value());
+        values.insert(key, now);
+        if (!now.isEmpty() && !holders.contains(now))
+            holders.insert(now, key);
+    }
+}
+
+void RecordMatcher::Written(int32_t key, size_t index)
+{
+    HoldValues(key);
+    m_writtenBy.insert(key, index);
+}
+
+} // namespace VXDatabase::modImportXML::detail

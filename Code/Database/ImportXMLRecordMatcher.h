@@ -1,0 +1,118 @@
+// Which record of the file each row of a document is, for the writer of one table's rows
+// (ImportXMLTableWriter.cpp): the same-record search by the tables' natural keys (NaturalKey.h),
+// the holders of the values that name one record (a start number, a global ID, a turnpoint ID),
+// and the rules judged on the file as the whole document leaves it.
+#pragma once
+
+#include "ImportXMLParts.h"
+#include "NaturalKey.h"
+
+#include <Dao/Database.h>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace VXDatabase::modImportXML::detail {
+
+struct Column {
+    Dao::Field field;
+    int type = 0;
+};
+
+// The file's rows of one table as the import reads and writes them: one recordset, the bookmark
+// of each key, the columns by name as written.
+struct TableRows {
+    QString table;
+    QString keyName;
+    Dao::Recordset rs;
+    QHash<int32_t, Dao::Bookmark> rows;
+    std::map<QString, Column> columns; // stable for the shapes that point into it
+
+    Column& ColumnOf(const QString& name);
+    // The recordset stands on the row under key.
+    void StandOn(int32_t key) { rs.setBookmark(rows.value(key)); }
+    // How a message names the record the recordset stands on.
+    QString NameOfRow() const;
+};
+
+// The attribute's text as the column's value. The document cannot tell an empty text from
+// Null, and writes every Null it does not leave out as the empty text, so the empty text
+// comes back as Null. Plain decimals are read here; every other text is converted by the
+// field as any text assigned to a column.
+void SetText(Column& column, QStringView text);
+
+// The table a column refers to, when that table is matched by identity: the document's key is
+// written as the key the file took that row under. None for any other column.
+const char* ReferredTable(const QString& table, const QString& column);
+
+// This file's origin for the document's origin key; Null where the file has none for it.
+Automation::Variant MatchedOrigin(const QHash<int32_t, Automation::Variant>& origins, QStringView text);
+
+// How a message names the record a row of the document holds.
+QString NameInDocument(const QString& table, const XMLNode& row);
+
+// How a director is told which row of the document a message speaks of: its place among the
+// table's rows (the program's own documents are one line), its line and the name it gives.
+QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
+
+class RecordMatcher {
+public:
+    // origins: the file's origin for each origin key of the document, when the rows' origin
+    // keys are read through it; maps: the keys the file took the rows of other tables under;
+    // ownDocument: this very file wrote the document (FileID.h), so its keys are the file's.
+    RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Automation::Variant>* origins,
+                  const KeyMaps& maps, bool ownDocument);
+
+    // True for a table whose rows are found by their natural key; the others by their key.
+    bool MatchesByIdentity() const { return m_identity != nullptr; }
+
+    // Reads the file's rows from the recordset's first: their bookmarks, identities and held values.
+    void ReadRows();
+
+    // The file's row of the record each row of the document holds (none: new to the file), which
+    // no other row of the document takes; refuses two rows of one pilot or place.
+    std::vector<std::optional<int32_t>> SameRecords(const std::vector<const XMLNode*>& rows);
+
+    // The row of the document at index wrote the file's row under key: its held values now stand.
+    void Written(int32_t key, size_t index);
+
+    // Refuses a value that two records hold once the whole document is written, and with it
+    // every row refused before, naming each.
+    void CheckHolders(const std::vector<const XMLNode*>& rows);
+
+private:
+    QString FirstFields(const QList<Automation::Variant>& values) const;
+    bool NamesItsKey(const XMLNode& row) const;
+    bool IsOwnRecord(const XMLNode& row, int32_t key);
+    QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
+    void HoldValues(int32_t key);
+    template <typename Candidates>
+    void NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
+                   const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same);
+    bool RefuseSpelledApart(const std::vector<const XMLNode*>& rows, size_t r, const QList<Automation::Variant>& identity);
+    // Notes the refusal of the document's row at index r, with its line and name; the first of a row stands.
+    void RefuseRow(const std::vector<const XMLNode*>& rows, size_t r, const QString& why);
+    QString HeldRefusal(const XMLNode& row, const char* column, int32_t holder);
+    void SameAttributes(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
+                        std::vector<std::optional<int32_t>>& same, QSet<int32_t>& taken);
+
+    Dao::Database m_db;
+    TableRows& m_file;
+    const QHash<int32_t, Automation::Variant>* m_origins;
+    const KeyMaps& m_maps;
+    bool m_own;
+    const std::vector<NaturalKey::Field>* m_identity;
+    QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held
+    QHash<QString, QList<int32_t>> m_byName;                  // those rows by the fields that always agree
+    QHash<QString, QHash<QString, int32_t>> m_holders;        // by held column: the row holding each value
+    QHash<QString, QHash<int32_t, QString>> m_held;           // by held column: each row's value
+    QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it
+    std::map<size_t, QString> m_refusals; // by row of the document, in its order: why it is refused
+};
+
+} // namespace VXDatabase::modImportXML::detail
