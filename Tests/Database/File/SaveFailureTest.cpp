@@ -13,6 +13,8 @@
 #include "ChildProcess.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -138,10 +140,83 @@ TEST_F(SaveFailure, AReadOnlyFileRefusesSavesAndStaysAsItWas)
         db.setPath(path);
         db.OpenDB();
         EXPECT_EQ(Automation::DatabaseWriteRefusal(path), QStringLiteral("it is write-protected"));
-        ExpectRefusedUnchanged(db, path, [&] { AddPilot(db, "Refused"); }, enumErrorAddDataObject, "read-only");
+        ExpectRefusedUnchanged(db, path, [&] { AddPilot(db, "Refused"); }, enumErrorAddDataObject,
+                               "can be read but not written here (it is write-protected)");
         EXPECT_EQ(RowCount(db, "tblPilot"), 1);
         db.CloseDB();
     }
+}
+
+// Every way of writing, inside a transaction and outside, is refused by the engine layer on a file
+// this copy may not write, with one numbered error whose text is the sentence the director reads:
+// the file and the reason. A file made read-only while it is open is refused too, though root
+// could still write it; a copy of it made with VACUUM INTO, how a list is scored, is not.
+TEST_F(SaveFailure, EveryWriteOnAFileThisCopyMayNotWriteIsRefusedWithOneSentence)
+{
+    const QString path = FilePath("c.mdb");
+    {
+        auto db = NewFile("c.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    const struct Write {
+        const char* name;
+        std::function<void(Dao::Database&)> run;
+    } writes[] = {
+        {"Execute", [](Dao::Database& db) { db.Execute(QStringLiteral("UPDATE tblPilot SET pilLastName = 'Changed'")); }},
+        {"AddNew and Update",
+         [](Dao::Database& db) {
+             Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+             rs.AddNew();
+             rs.Fields("pilLastName").setValue(Variant("Added"));
+             rs.Update();
+         }},
+        {"Edit and Update",
+         [](Dao::Database& db) {
+             Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+             rs.Edit();
+             rs.Fields("pilLastName").setValue(Variant("Edited"));
+             rs.Update();
+         }},
+        {"Delete",
+         [](Dao::Database& db) {
+             Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+             rs.Delete();
+         }},
+    };
+    for (const bool madeReadOnlyWhileOpen : {false, true}) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (!madeReadOnlyWhileOpen)
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        if (madeReadOnlyWhileOpen)
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        Dao::Database engine = db.DatabaseObject();
+        for (const Write& write : writes) {
+            for (const bool inTransaction : {false, true}) {
+                SCOPED_TRACE(std::string(write.name) + (inTransaction ? ", in a transaction" : "")
+                             + (madeReadOnlyWhileOpen ? ", made read-only while open" : ""));
+                ExpectRefusedUnchanged(db, path,
+                                       [&] {
+                                           std::optional<Dao::Transaction> transaction;
+                                           if (inTransaction)
+                                               transaction.emplace(engine);
+                                           write.run(engine);
+                                       },
+                                       Dao::errFileNotWritable,
+                                       QStringLiteral("Nothing was changed: the database file '%1' can be read but not "
+                                                      "written here (it is write-protected).")
+                                           .arg(QFileInfo(path).absoluteFilePath()));
+            }
+        }
+        const QString copy = FilePath(madeReadOnlyWhileOpen ? "copy2.mdb" : "copy1.mdb");
+        engine.Execute(QStringLiteral("VACUUM INTO ?1"), {Variant(copy)});
+        EXPECT_EQ(PilotsInFile(copy), QStringList({"Kept"}));
+        db.CloseDB();
+    }
+    EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
 }
 
 // A folder the user may not write, around a file the user may: the engine cannot make its
