@@ -376,14 +376,16 @@ static void ImportInto(const WorkerNames& names, const QString& strDatabasePath,
     RunWorker(
         names, strImportPath, strDatabasePath, false,
         [&] {
-            ImportPhase phase("lblStatusImporting");
             VXDatabase::CDatabase database;
             database.setPath(strDatabasePath);
             database.OpenDB();
+            // Asked before the progress window shows: the refusal would stand behind its
+            // "please wait".
             if (modTools::RefuseChanging(database, QStringLiteral("MessageImportTargetReadOnly"))) {
                 database.CloseDB();
                 return false;
             }
+            ImportPhase phase("lblStatusImporting");
             const bool ran = import(database, phase.Progress());
             database.CloseDB();
             return ran;
@@ -431,7 +433,18 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
                 return true;
             }
             try {
-                waypoints = database.ImportTurnpointsFromWPT(strImportPath, progress, &AskOverwrite);
+                // The question stands alone: behind it the progress window would still say
+                // "please wait".
+                waypoints = database.ImportTurnpointsFromWPT(strImportPath, progress, [progress](const QStringList& names) {
+                    QWidget* window = dynamic_cast<QWidget*>(progress);
+                    const bool shown = window && window->isVisible();
+                    if (shown)
+                        window->hide();
+                    const VXDatabase::modWaypoint::Overwrite answer = AskOverwrite(names);
+                    if (shown)
+                        window->show();
+                    return answer;
+                });
             } catch (...) {
                 RefuseFile();
             }

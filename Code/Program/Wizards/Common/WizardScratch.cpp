@@ -55,3 +55,15 @@ CWizardWaitScope::CWizardWaitScope(const QString& statusKey)
 
 // The wait window refuses to be closed by the user; the run ends it by dropping it.
 CWizardWaitScope::~CWizardWaitScope() = default;
+
+int CWizardWaitScope::AsideMessages::MsgBox(const QString& prompt, int style, const QString& title)
+{
+    WaitForm* window = m_scope.m_window.get();
+    const bool shown = window && window->isVisible();
+    if (shown)
+        window->hide();
+    const int answer = modMain::AppMessageBox().MsgBox(prompt, style, title);
+    if (shown)
+        window->show();
+    return answer;
+}

@@ -8,6 +8,8 @@
 
 #include <CDatabase.h>
 
+#include <Automation/UserInterface.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -54,6 +56,20 @@ public:
     CWizardWaitScope(const CWizardWaitScope&) = delete;
     CWizardWaitScope& operator=(const CWizardWaitScope&) = delete;
 
+    // The program's message box for the steps' messages: the wait window steps aside while one
+    // is shown, so that no message stands behind its "please wait".
+    Automation::IMessageBox* MessageBox() { return &m_messages; }
+
 private:
+    class AsideMessages final : public Automation::IMessageBox {
+    public:
+        explicit AsideMessages(CWizardWaitScope& scope) : m_scope(scope) {}
+        int MsgBox(const QString& prompt, int style, const QString& title) override;
+
+    private:
+        CWizardWaitScope& m_scope;
+    };
+
     std::unique_ptr<WaitForm> m_window;
+    AsideMessages m_messages{*this};
 };
