@@ -199,6 +199,9 @@ private:
     int32_t m_fileType = enumFileAll;
     int32_t m_lastDuplicatedPk = 0;
     std::unique_ptr<Handlers> m_handlers;
+    // A failed compaction's copy and journal that its folder, closed meanwhile, kept: emptied,
+    // and removed at the close once the folder allows it.
+    QStringList m_keptCopies;
 };
 
 } // namespace VXDatabase

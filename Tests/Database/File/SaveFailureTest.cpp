@@ -270,6 +270,79 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
     EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
 }
 
+// A folder closed to this user in the middle of a compaction, once the copy is whole: the file
+// stays as it was and open, the failure names the folder instead of the engine's disk error, the
+// copy and its journal beside it are emptied at once (the folder keeps their names), and the
+// close removes them once the folder may be written again. Root may write any folder, so the
+// compaction runs as another user.
+TEST_F(SaveFailure, AFolderClosedDuringACompactionIsNamedAndLeavesNoCopyOfTheFile)
+{
+    SKIP_WITHOUT_OTHER_USER(uid, gid);
+    const QString folder = FilePath("shelf");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = FilePath("shelf/c.mdb");
+    {
+        auto db = NewFile("shelf/c.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    if (::geteuid() == 0) {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, gid), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    }
+    const QByteArray before = Contents(path);
+    const auto copies = [&] {
+        return QDir(folder).entryList({QStringLiteral("c.mdb.compact-*")}, QDir::Files | QDir::Hidden);
+    };
+    const int answer = InChild(
+        [&] {
+            CDatabase db;
+            db.setPath(path);
+            db.OpenDB();
+            CDatabase::SetCompressStepWatch([&](CDatabase::CompressStep step, CDatabase&) {
+                if (step != CDatabase::CompressStep::Replacement)
+                    return;
+                // The engine's journal of the copy, as a write cut off by the closed folder leaves it.
+                for (const QString& name : copies()) {
+                    QFile journal(folder + "/" + name + "-journal");
+                    if (journal.open(QIODevice::WriteOnly))
+                        journal.write(QByteArray(4096, 'j'));
+                }
+                ::chmod(QFile::encodeName(folder).constData(), 0555);
+            });
+            try {
+                db.Compress();
+                return 2;
+            } catch (const Error& e) {
+                const QString cause = InnermostCause(e).Description();
+                if (!cause.contains(QStringLiteral("folder '%1'").arg(folder)) || cause.contains("disk I/O")) {
+                    std::fprintf(stderr, "%s\n", e.Description().toLocal8Bit().constData());
+                    return 3;
+                }
+            }
+            CDatabase::SetCompressStepWatch({});
+            if (!db.IsOpen())
+                return 4;
+            const QStringList kept = copies();
+            if (kept.size() != 2)
+                return 5;
+            for (const QString& name : kept)
+                if (QFileInfo(folder + "/" + name).size() != 0)
+                    return 6;
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            db.CloseDB();
+            return copies().isEmpty() ? 0 : 7;
+        },
+        30, true);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(answer, 0) << "2: compacted, 3: the folder is not named, 4: the file is closed, "
+                            "5: not the copy and its journal kept, 6: a kept copy is not empty, 7: the close kept them";
+    EXPECT_EQ(copies(), QStringList());
+    EXPECT_TRUE(Contents(path) == before);
+    EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
+}
+
 // A file cut short or with a damaged page gives a clear error when it is opened or read, and
 // nothing is written to it.
 TEST_F(SaveFailure, ATruncatedOrDamagedFileGivesAClearErrorAndIsNotWritten)
