@@ -186,13 +186,15 @@ TEST_F(SaveFailure, EveryWriteOnAFileThisCopyMayNotWriteIsRefusedWithOneSentence
     };
     for (const bool madeReadOnlyWhileOpen : {false, true}) {
         ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        if (!madeReadOnlyWhileOpen)
+        if (!madeReadOnlyWhileOpen) {
             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
         CDatabase db;
         db.setPath(path);
         db.OpenDB();
-        if (madeReadOnlyWhileOpen)
+        if (madeReadOnlyWhileOpen) {
             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
         Dao::Database engine = db.DatabaseObject();
         for (const Write& write : writes) {
             for (const bool inTransaction : {false, true}) {
@@ -338,7 +340,7 @@ TEST_F(SaveFailure, AFolderClosedDuringACompactionIsNamedAndLeavesNoCopyOfTheFil
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(answer, 0) << "2: compacted, 3: the folder is not named, 4: the file is closed, "
                             "5: not the copy and its journal kept, 6: a kept copy is not empty, 7: the close kept them";
-    EXPECT_EQ(copies(), QStringList());
+    EXPECT_TRUE(copies().isEmpty()) << copies().join(' ').toStdString();
     EXPECT_TRUE(Contents(path) == before);
     EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
 }

@@ -318,10 +318,12 @@ TEST_F(StartupFolder, AChosenLanguageFileThatCannotBeUsedIsNamedAndTheStartGoesO
         EXPECT_TRUE(english->isVisible());
         const QList<QAction*> entries = tools->actions();
         ASSERT_TRUE(entries.contains(english));
-        for (qsizetype i = entries.indexOf(english); i < entries.size(); ++i)
-            if (entries[i]->isVisible())
+        for (qsizetype i = entries.indexOf(english); i < entries.size(); ++i) {
+            if (entries[i]->isVisible()) {
                 EXPECT_TRUE(entries[i]->objectName().startsWith("mnuToolsLanguage_"))
                     << entries[i]->text().toStdString() << " stands below the languages";
+            }
+        }
         EXPECT_EQ(modMain::AppLanguage->File(), m_dir.filePath("VXLang.eng"));
         EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
         delete modMain::AppMainForm.data();
