@@ -52,6 +52,26 @@ protected:
         return names;
     }
 
+    // shelf/c.mdb with the pilot "Kept", the folder and the file the user's whom a check runs as
+    // (root may write any folder, so such a check runs as another user).
+    bool MakeShelfFile(uid_t uid, gid_t gid)
+    {
+        const QString folder = FilePath("shelf");
+        const QString path = FilePath("shelf/c.mdb");
+        if (!QDir().mkdir(folder))
+            return false;
+        {
+            auto db = NewFile("shelf/c.mdb");
+            AddPilot(*db, "Kept");
+            db->CloseDB();
+        }
+        if (::geteuid() != 0)
+            return true;
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
+        return ::chown(QFile::encodeName(folder).constData(), uid, gid) == 0
+               && ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+    }
+
     QString Catalogue()
     {
         auto catalog = NewFile("catalog.mdb", enumFileCatalog);
@@ -228,18 +248,8 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
 {
     SKIP_WITHOUT_OTHER_USER(uid, gid);
     const QString folder = FilePath("shelf");
-    ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = FilePath("shelf/c.mdb");
-    {
-        auto db = NewFile("shelf/c.mdb");
-        AddPilot(*db, "Kept");
-        db->CloseDB();
-    }
-    if (::geteuid() == 0) {
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, gid), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
-    }
+    ASSERT_TRUE(MakeShelfFile(uid, gid));
     ::chmod(QFile::encodeName(folder).constData(), 0555);
     const QByteArray before = Contents(path);
     const int answer = InChild(
@@ -281,18 +291,8 @@ TEST_F(SaveFailure, AFolderClosedDuringACompactionIsNamedAndLeavesNoCopyOfTheFil
 {
     SKIP_WITHOUT_OTHER_USER(uid, gid);
     const QString folder = FilePath("shelf");
-    ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = FilePath("shelf/c.mdb");
-    {
-        auto db = NewFile("shelf/c.mdb");
-        AddPilot(*db, "Kept");
-        db->CloseDB();
-    }
-    if (::geteuid() == 0) {
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, gid), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
-    }
+    ASSERT_TRUE(MakeShelfFile(uid, gid));
     const QByteArray before = Contents(path);
     const auto copies = [&] {
         return QDir(folder).entryList({QStringLiteral("c.mdb.compact-*")}, QDir::Files | QDir::Hidden);

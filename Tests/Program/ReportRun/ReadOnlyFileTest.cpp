@@ -259,22 +259,18 @@ protected:
         const QByteArray bytes = Contents(path);
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         const auto activate = [&] { Frame().Workspace()->setActiveSubWindow(sub); QTest::qWait(5); };
-        // The pilots' list with its first pilot selected.
-        const auto pilots = [&] {
-            activate();
-            window->SelectNode(QStringLiteral("Pilot"), true);
-            QTreeWidget* list = window->TopicListView(QStringLiteral("Pilot"))->ListView();
-            list->setCurrentItem(list->topLevelItem(0));
-            list->topLevelItem(0)->setSelected(true);
+        // A topic's list with its first record selected: the pilots', the tasks'.
+        const auto firstOf = [&](const char* topic) {
+            return [&, topic] {
+                activate();
+                window->SelectNode(QLatin1String(topic), true);
+                QTreeWidget* list = window->TopicListView(QLatin1String(topic))->ListView();
+                list->setCurrentItem(list->topLevelItem(0));
+                list->topLevelItem(0)->setSelected(true);
+            };
         };
-        // The tasks' list with its first task selected.
-        const auto tasks = [&] {
-            activate();
-            window->SelectNode(QStringLiteral("Task"), true);
-            QTreeWidget* list = window->TopicListView(QStringLiteral("Task"))->ListView();
-            list->setCurrentItem(list->topLevelItem(0));
-            list->topLevelItem(0)->setSelected(true);
-        };
+        const auto pilots = firstOf("Pilot");
+        const auto tasks = firstOf("Task");
         const auto node = [&](const char* key) {
             return [&, key] {
                 activate();
