@@ -8,6 +8,7 @@
 #include <ImportDialogs.h>
 #include <MainForm.h>
 #include <ProgressForm.h>
+#include <RunEventGate.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 #include <modResult.h>
@@ -435,15 +436,9 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
             try {
                 // The question stands alone: behind it the progress window would still say
                 // "please wait".
-                waypoints = database.ImportTurnpointsFromWPT(strImportPath, progress, [progress](const QStringList& names) {
-                    QWidget* window = dynamic_cast<QWidget*>(progress);
-                    const bool shown = window && window->isVisible();
-                    if (shown)
-                        window->hide();
-                    const VXDatabase::modWaypoint::Overwrite answer = AskOverwrite(names);
-                    if (shown)
-                        window->show();
-                    return answer;
+                waypoints = database.ImportTurnpointsFromWPT(strImportPath, progress, [](const QStringList& names) {
+                    const RunWindowsAside aside;
+                    return AskOverwrite(names);
                 });
             } catch (...) {
                 RefuseFile();

@@ -45,7 +45,7 @@ void CWizardScratchFile::RemoveScratch() const
     QFile::remove(m_scratchPath);
 }
 
-CWizardWaitScope::CWizardWaitScope(const QString& statusKey)
+CWizardWaitScope::CWizardWaitScope(const QString& statusKey) : m_messages(modMain::AppMessageBox())
 {
     m_window = std::make_unique<WaitForm>();
     m_window->show();
@@ -56,14 +56,3 @@ CWizardWaitScope::CWizardWaitScope(const QString& statusKey)
 // The wait window refuses to be closed by the user; the run ends it by dropping it.
 CWizardWaitScope::~CWizardWaitScope() = default;
 
-int CWizardWaitScope::AsideMessages::MsgBox(const QString& prompt, int style, const QString& title)
-{
-    WaitForm* window = m_scope.m_window.get();
-    const bool shown = window && window->isVisible();
-    if (shown)
-        window->hide();
-    const int answer = modMain::AppMessageBox().MsgBox(prompt, style, title);
-    if (shown)
-        window->show();
-    return answer;
-}

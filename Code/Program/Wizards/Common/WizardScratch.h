@@ -7,8 +7,7 @@
 #pragma once
 
 #include <CDatabase.h>
-
-#include <Automation/UserInterface.h>
+#include <RunEventGate.h>
 
 #include <QString>
 
@@ -61,15 +60,6 @@ public:
     Automation::IMessageBox* MessageBox() { return &m_messages; }
 
 private:
-    class AsideMessages final : public Automation::IMessageBox {
-    public:
-        explicit AsideMessages(CWizardWaitScope& scope) : m_scope(scope) {}
-        int MsgBox(const QString& prompt, int style, const QString& title) override;
-
-    private:
-        CWizardWaitScope& m_scope;
-    };
-
     std::unique_ptr<WaitForm> m_window;
-    AsideMessages m_messages{*this};
+    RunMessageBox m_messages;
 };

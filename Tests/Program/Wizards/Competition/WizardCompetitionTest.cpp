@@ -388,6 +388,7 @@ TEST_F(CompetitionWizardTest, ATurnpointSkippedForItsIdentifierIsNamed)
     const QStringList named = m_services.messages.shown.filter(QStringLiteral("Adelboden"));
     ASSERT_EQ(named.size(), 1) << m_services.messages.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(named.front().contains(QStringLiteral("A01")));
+    EXPECT_TRUE(m_services.messages.behindWaitWindow.isEmpty()) << "the message stood behind the wait window";
 }
 
 // Keys picked in one catalogue are never taken from another.
