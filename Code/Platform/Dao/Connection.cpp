@@ -447,8 +447,8 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
     case SQLITE_LOCKED:
         RaiseDao(errLocked, objectName, QStringLiteral("Could not update; currently locked (%1).").arg(message));
     case SQLITE_READONLY:
-        // Refused before the engine was asked where the state was known (CheckWritable); the
-        // state may have changed since: the same sentence with the reason as the file was opened.
+        // CheckWritable refuses first wherever it can tell; a file whose state changed after it
+        // was opened read-only is refused here, with the same sentence and the state it had.
         if (!m_lockOwner.isEmpty())
             RaiseDao(errFileNotWritable, objectName,
                      NotWritableSentence(m_path, QStringLiteral("it is open in another copy of the program (%1)")
