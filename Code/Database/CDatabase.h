@@ -206,6 +206,9 @@ private:
     QString m_fileID;
     bool m_rebindFileID = false; // the next open follows the program's own replacement of the file
     std::unique_ptr<Handlers> m_handlers;
+    // A failed compaction's copy and journal that its folder, closed meanwhile, kept: emptied,
+    // and removed at the close once the folder allows it.
+    QStringList m_keptCopies;
 };
 
 } // namespace VXDatabase

@@ -136,6 +136,22 @@ void RemoveLeftovers(const QString& path)
     }
 }
 
+// Removes a compaction's copy and its engine's side files; returns the names that stay. A folder
+// closed to this user keeps its names, but a file of this user may still be emptied: no copy the
+// size of the file is left beside it.
+QStringList RemoveCopy(const QString& copy)
+{
+    QStringList kept;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString name = copy + QLatin1String(suffix);
+        if (!QFileInfo::exists(name) || QFile::remove(name))
+            continue;
+        QFile::resize(name, 0);
+        kept << name;
+    }
+    return kept;
+}
+
 // The names (hard links) of the file at path, 0 when there is none.
 int32_t NameCount(const QString& path)
 {
@@ -279,6 +295,10 @@ void CDatabase::CloseDB()
             SetCatalogDate(m_db, false);
         m_competition.reset();
         m_fileID.clear();
+        // Still under the file's lock, under which no other copy compacts it.
+        for (qsizetype i = m_keptCopies.size() - 1; i >= 0; --i)
+            if (QFile::remove(m_keptCopies[i]) || !QFileInfo::exists(m_keptCopies[i]))
+                m_keptCopies.removeAt(i);
         m_db.Close();
         m_db = Dao::Database();
         m_open = false;
@@ -330,7 +350,12 @@ void CDatabase::Compress()
                 if (!ReplaceFile(compacted, file, why))
                     Raise(enumErrorCompress, ErrorSource(kClass, member), why);
             } catch (...) {
-                QFile::remove(compacted); // the database itself is untouched
+                // The database itself is untouched.
+                m_keptCopies << RemoveCopy(compacted);
+                // A folder closed during the compaction stops it with the engine's disk error;
+                // the director is told of the folder, the cause he can change.
+                if (const QString why = Automation::ReplaceRefusal(m_path); !why.isEmpty())
+                    Raise(enumErrorCompress, ErrorSource(kClass, member), why);
                 throw;
             }
             if (wasOpen) {

@@ -447,21 +447,22 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
     case SQLITE_LOCKED:
         RaiseDao(errLocked, objectName, QStringLiteral("Could not update; currently locked (%1).").arg(message));
     case SQLITE_READONLY:
+        // CheckWritable refuses first wherever it can tell; a file whose state changed after it
+        // was opened read-only is refused here, with the same sentence and the state it had.
         if (!m_lockOwner.isEmpty())
-            RaiseDao(errReadOnly, objectName,
-                     QStringLiteral("Cannot update: the file '%1' is open in another copy of the program (%2) and is "
-                                    "read only here.")
-                         .arg(m_path, m_lockOwner));
+            RaiseDao(errFileNotWritable, objectName,
+                     NotWritableSentence(m_path, QStringLiteral("it is open in another copy of the program (%1)")
+                                                     .arg(m_lockOwner)));
         if (m_writeProtected)
-            RaiseDao(errReadOnly, objectName,
-                     QStringLiteral("Cannot update: the file '%1' is write-protected and read-only here.").arg(m_path));
+            RaiseDao(errFileNotWritable, objectName,
+                     NotWritableSentence(m_path, QStringLiteral("it was write-protected when it was opened")));
         // The file may be written, but the engine cannot make its journal beside it: the folder
         // is the cause, and the one the user must change.
         if (code == SQLITE_READONLY_DIRECTORY)
-            RaiseDao(errReadOnly, objectName,
-                     QStringLiteral("Cannot update: the folder '%1' of the file '%2' cannot be written, and changes are "
-                                    "saved through a file made beside the database (%3).")
-                         .arg(QFileInfo(m_path).absolutePath(), m_path, message));
+            RaiseDao(errFileNotWritable, objectName,
+                     NotWritableSentence(m_path, QStringLiteral("its folder '%1' cannot be written, and every save "
+                                                                "goes through a file made beside it")
+                                                     .arg(QFileInfo(m_path).absolutePath())));
         RaiseDao(errReadOnly, objectName,
                  QStringLiteral("Cannot update. Database or object is read-only (%1).").arg(message));
     case SQLITE_NOTADB:
@@ -488,6 +489,28 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
         || message.contains(QLatin1String("unrecognized token")))
         RaiseDao(errSyntaxInExpression, objectName, QStringLiteral("Syntax error in query expression (%1).").arg(message));
     RaiseDao(errReservedError, objectName, QStringLiteral("Database engine error (%1).").arg(message));
+}
+
+QString Connection::NotWritableSentence(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Nothing was changed: the database file '%1' can be read but not written here (%2).")
+        .arg(path, reason);
+}
+
+void Connection::CheckWritable(const char* objectName)
+{
+    if (transactionDepth > 0 && writableInTransaction)
+        return;
+    QString why;
+    if (!m_lockOwner.isEmpty())
+        why = QStringLiteral("it is open in another copy of the program (%1)").arg(m_lockOwner);
+    else
+        why = Automation::DatabaseWriteRefusal(m_path);
+    if (why.isEmpty() && m_writeProtected)
+        why = QStringLiteral("it was write-protected when it was opened");
+    if (!why.isEmpty())
+        RaiseDao(errFileNotWritable, objectName, NotWritableSentence(m_path, why));
+    writableInTransaction = transactionDepth > 0;
 }
 
 void Connection::BeforeWrite()

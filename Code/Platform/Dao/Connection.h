@@ -150,6 +150,12 @@ public:
     [[noreturn]] void Fail(int resultCode, const char* objectName, SqlContext context) const;
 
     void BeforeWrite();
+    // Refuses a write on a file this copy may not write (see errFileNotWritable) before SQLite is
+    // asked, so that every command gets the same sentence whatever it writes. The file's state is
+    // asked at each write outside a transaction and at the first write of each transaction.
+    void CheckWritable(const char* objectName);
+    // The sentence of that refusal, for a reason such as "it is write-protected".
+    static QString NotWritableSentence(const QString& path, const QString& reason);
     // After a write whose changed rows are not known one by one: every row is stale.
     void AfterWrite() { ++m_generation; }
     uint64_t Generation() const { return m_generation; }
@@ -175,6 +181,8 @@ public:
     void SchemaChanged();
 
     int transactionDepth = 0;
+    // Set once the current outermost transaction's first write found the file writable.
+    bool writableInTransaction = false;
     int recordsAffected = 0;
 
     // Files open through this layer in this process, by canonical path, so that compaction can

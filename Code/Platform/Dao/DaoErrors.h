@@ -20,6 +20,10 @@ enum DaoError : int32_t {
     errNoTransaction = 3034,          // commit or rollback without BeginTrans
     errDiskError = 3043,
     errInvalidPath = 3044,
+    // A write on a file this copy may not write: write-protected, its folder closed to this user,
+    // or held by another copy of the program. Its description is the one sentence the director
+    // reads, naming the file and the reason, and nothing was written.
+    errFileNotWritable = 3045,
     errCorruptDatabase = 3049,
     errCannotOpenFile = 3051,
     errTooFewParameters = 3061,

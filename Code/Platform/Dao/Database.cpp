@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtDebug>
 
 #include <sqlite3.h>
@@ -28,6 +29,14 @@ QString FirstWord(const QString& sql)
     while (end < trimmed.size() && trimmed[end].isLetter())
         ++end;
     return trimmed.left(end).toUpper();
+}
+
+// "VACUUM INTO ...", with any schema name between: a copy written into another file.
+bool IntoAnotherFile(const QString& sql)
+{
+    static const QRegularExpression into(QStringLiteral("^\\s*VACUUM\\b[^']*\\bINTO\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return into.match(sql).hasMatch();
 }
 
 bool HoldsBlank(const QString& text)
@@ -149,6 +158,10 @@ void Database::Execute(const QString& sql, const QList<Automation::Variant>& par
         RaiseDao(errSelectNotExecutable, kObject, QStringLiteral("Cannot execute a select query."));
     for (qsizetype i = 0; i < params.size(); ++i)
         Internal::BindValue(statement, int(i) + 1, params[i]);
+    // A copy made with VACUUM INTO writes another file and only reads this one: it is how a file
+    // this copy may not write is scored in a copy of its own.
+    if (word != QLatin1String("VACUUM") || !IntoAnotherFile(sql))
+        connection.CheckWritable(kObject);
     connection.BeforeWrite();
     const bool schema = word == QLatin1String("CREATE") || word == QLatin1String("DROP")
         || word == QLatin1String("ALTER");
@@ -173,6 +186,8 @@ QueryDef Database::QueryDefs(const QString& name) const
 void Database::BeginTrans() const
 {
     Internal::Connection& connection = Open();
+    if (connection.transactionDepth == 0)
+        connection.writableInTransaction = false;
     const QByteArray sql = "SAVEPOINT vx_trans" + QByteArray::number(connection.transactionDepth + 1);
     Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
     connection.Run(statement, kObject);

@@ -198,9 +198,10 @@ void RecordsetCore::Update()
     CheckAlive();
     if (m_editMode == dbEditNone)
         RaiseDao(errUpdateWithoutEdit, kRecordset, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    m_conn->BeforeWrite();
     if (!m_updatable)
         RaiseNotUpdatable();
+    m_conn->CheckWritable(kRecordset);
+    m_conn->BeforeWrite();
     // The connection learns of every row these change from SQLite itself.
     if (m_editMode == dbEditAdd)
         WriteInsert();
@@ -446,6 +447,7 @@ void RecordsetCore::Delete()
     DropEdit();
     CurrentSlot();
     const int index = m_pos;
+    m_conn->CheckWritable(kRecordset);
     m_conn->BeforeWrite();
     const Slot& slot = m_slots[index];
     if (slot.key.nulls & 1u)

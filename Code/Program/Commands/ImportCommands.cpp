@@ -8,6 +8,7 @@
 #include <ImportDialogs.h>
 #include <MainForm.h>
 #include <ProgressForm.h>
+#include <RunEventGate.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 #include <modResult.h>
@@ -376,14 +377,16 @@ static void ImportInto(const WorkerNames& names, const QString& strDatabasePath,
     RunWorker(
         names, strImportPath, strDatabasePath, false,
         [&] {
-            ImportPhase phase("lblStatusImporting");
             VXDatabase::CDatabase database;
             database.setPath(strDatabasePath);
             database.OpenDB();
+            // Asked before the progress window shows: the refusal would stand behind its
+            // "please wait".
             if (modTools::RefuseChanging(database, QStringLiteral("MessageImportTargetReadOnly"))) {
                 database.CloseDB();
                 return false;
             }
+            ImportPhase phase("lblStatusImporting");
             const bool ran = import(database, phase.Progress());
             database.CloseDB();
             return ran;
@@ -431,7 +434,12 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
                 return true;
             }
             try {
-                waypoints = database.ImportTurnpointsFromWPT(strImportPath, progress, &AskOverwrite);
+                // The question stands alone: behind it the progress window would still say
+                // "please wait".
+                waypoints = database.ImportTurnpointsFromWPT(strImportPath, progress, [](const QStringList& names) {
+                    const RunWindowsAside aside;
+                    return AskOverwrite(names);
+                });
             } catch (...) {
                 RefuseFile();
             }

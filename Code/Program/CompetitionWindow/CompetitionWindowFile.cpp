@@ -363,11 +363,13 @@ void CompetitionMDIForm::Form_Unload()
     m_layout.reset();
     m_tree->ClearHotKeys();
     modMain::AppBusyCursor().SetBusy(true);
-    if (frame)
-        frame->RecentFileList().AddEntry(path);
     // A file that could not be opened again after a failed compaction has nothing to compact.
     if (modMain::AppSettings->GetCompressDBOnClose() && m_database->IsOpen())
         CloseCompressing();
+    // Such a file does not go on top of the recent files either, as after a failed load: it
+    // would be the one reopened at the next start, and fail there again.
+    if (frame && m_database->IsOpen())
+        frame->RecentFileList().AddEntry(path);
     if (frame)
         frame->MDICloseHandler();
     m_lists->Clear();

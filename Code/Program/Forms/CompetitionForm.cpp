@@ -164,6 +164,10 @@ void CompetitionForm::Refuse(const QString& message, QWidget* focus)
 
 void CompetitionForm::cmdOK_Click()
 {
+    // OK writes the tasks' marks before the record: on a file this copy may not write, the
+    // save's refusal comes first and nothing is marked.
+    if (modTools::RefuseChanging(*m_detail.Database(), QStringLiteral("MessageRecordNotSaved")))
+        return;
     if (m_ui->txtFormulaSettings->text() != m_parameterAtLoad || ChosenFormulaID() != m_formulaAtLoad)
         m_detail.Database()->SetTaskRecomputingFlag(0);
     m_detail.cmdOK_Click();

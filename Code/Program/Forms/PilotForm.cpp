@@ -275,8 +275,10 @@ void PilotForm::OpenCatalog()
         DropCatalog(error.Description());
         return;
     }
-    // The path found, or none, is kept so that the question does not come back.
-    db.UpdateDataObject(competition, VXDatabase::enumOverwriteForce);
+    // The path found, or none, is kept so that the question does not come back: in a file this
+    // copy may write; another is asked again at its next opening, and the pilot form still opens.
+    if (db.LockOwner().isEmpty() && !db.ReadOnlyHere())
+        db.UpdateDataObject(competition, VXDatabase::enumOverwriteForce);
     try {
         FillLastNameList();
     } catch (const Automation::Error& error) {

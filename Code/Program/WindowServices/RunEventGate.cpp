@@ -97,3 +97,27 @@ void CRunWindow::closeEvent(QCloseEvent* event)
 }
 
 void CRunWindow::reject() {}
+
+RunWindowsAside::RunWindowsAside()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CRunWindow*>(window) && window->isVisible()) {
+            window->hide();
+            m_hidden << window;
+        }
+    }
+}
+
+RunWindowsAside::~RunWindowsAside()
+{
+    for (const QPointer<QWidget>& window : m_hidden) {
+        if (window)
+            window->show();
+    }
+}
+
+int RunMessageBox::MsgBox(const QString& prompt, int style, const QString& title)
+{
+    const RunWindowsAside aside;
+    return m_box.MsgBox(prompt, style, title);
+}

@@ -5,7 +5,11 @@
 // could close the very file the run is writing. CRunWindow is the base of those two windows.
 #pragma once
 
+#include <Automation/UserInterface.h>
+
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 class QWidget;
 
@@ -27,4 +31,28 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+};
+
+// While it lives, the run windows that stand open are hidden, and they are shown again when it
+// goes: a run's message or question stands alone, not behind a window that says "please wait"
+// while the program waits for the user.
+class RunWindowsAside {
+public:
+    RunWindowsAside();
+    ~RunWindowsAside();
+    RunWindowsAside(const RunWindowsAside&) = delete;
+    RunWindowsAside& operator=(const RunWindowsAside&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_hidden;
+};
+
+// A message box that shows each of a run's messages with the run windows aside.
+class RunMessageBox final : public Automation::IMessageBox {
+public:
+    explicit RunMessageBox(Automation::IMessageBox& box) : m_box(box) {}
+    int MsgBox(const QString& prompt, int style = Automation::vbOKOnly, const QString& title = QString()) override;
+
+private:
+    Automation::IMessageBox& m_box;
 };

@@ -5,6 +5,7 @@
 
 #include "Automation/UserInterface.h"
 #include "Automation/Variant.h"
+#include "Dao/DaoErrors.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,6 +98,16 @@ Automation::Error CurrentError()
 void ShowUnhandledError(const Automation::Error& error, const QString& title, const QString& functionName,
                         bool resumable)
 {
+    // A write refused because this copy may not write the file is no fault of the program: the
+    // director reads the data store's one sentence, whichever command wrote, and the command
+    // ends with nothing written.
+    if (const Automation::Error cause = Automation::InnermostCause(error); cause.Number() == Dao::errFileNotWritable) {
+        modMain::AppBusyCursor().SetBusy(false);
+        modMain::AppMessageBox().MsgBox(cause.Description(), Automation::vbExclamation);
+        if (!resumable)
+            EndProgram(1);
+        return;
+    }
     const int style = Automation::vbCritical | (resumable ? Automation::vbYesNo : Automation::vbOKOnly);
     const int answer = modMain::AppMessageBox().MsgBox(UnhandledErrorText(error, title, functionName, resumable),
                                                        style, QStringLiteral("Unhandeled Error"));

@@ -13,6 +13,8 @@
 #include "ChildProcess.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -48,6 +50,26 @@ protected:
         rs.Close();
         db.CloseDB();
         return names;
+    }
+
+    // shelf/c.mdb with the pilot "Kept", the folder and the file the user's whom a check runs as
+    // (root may write any folder, so such a check runs as another user).
+    bool MakeShelfFile(uid_t uid, gid_t gid)
+    {
+        const QString folder = FilePath("shelf");
+        const QString path = FilePath("shelf/c.mdb");
+        if (!QDir().mkdir(folder))
+            return false;
+        {
+            auto db = NewFile("shelf/c.mdb");
+            AddPilot(*db, "Kept");
+            db->CloseDB();
+        }
+        if (::geteuid() != 0)
+            return true;
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
+        return ::chown(QFile::encodeName(folder).constData(), uid, gid) == 0
+               && ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
     }
 
     QString Catalogue()
@@ -138,10 +160,85 @@ TEST_F(SaveFailure, AReadOnlyFileRefusesSavesAndStaysAsItWas)
         db.setPath(path);
         db.OpenDB();
         EXPECT_EQ(Automation::DatabaseWriteRefusal(path), QStringLiteral("it is write-protected"));
-        ExpectRefusedUnchanged(db, path, [&] { AddPilot(db, "Refused"); }, enumErrorAddDataObject, "read-only");
+        ExpectRefusedUnchanged(db, path, [&] { AddPilot(db, "Refused"); }, enumErrorAddDataObject,
+                               "can be read but not written here (it is write-protected)");
         EXPECT_EQ(RowCount(db, "tblPilot"), 1);
         db.CloseDB();
     }
+}
+
+// Every way of writing, inside a transaction and outside, is refused by the engine layer on a file
+// this copy may not write, with one numbered error whose text is the sentence the director reads:
+// the file and the reason. A file made read-only while it is open is refused too, though root
+// could still write it; a copy of it made with VACUUM INTO, how a list is scored, is not.
+TEST_F(SaveFailure, EveryWriteOnAFileThisCopyMayNotWriteIsRefusedWithOneSentence)
+{
+    const QString path = FilePath("c.mdb");
+    {
+        auto db = NewFile("c.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    const struct Write {
+        const char* name;
+        std::function<void(Dao::Database&)> run;
+    } writes[] = {
+        {"Execute", [](Dao::Database& db) { db.Execute(QStringLiteral("UPDATE tblPilot SET pilLastName = 'Changed'")); }},
+        {"AddNew and Update",
+         [](Dao::Database& db) {
+             Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+             rs.AddNew();
+             rs.Fields("pilLastName").setValue(Variant("Added"));
+             rs.Update();
+         }},
+        {"Edit and Update",
+         [](Dao::Database& db) {
+             Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+             rs.Edit();
+             rs.Fields("pilLastName").setValue(Variant("Edited"));
+             rs.Update();
+         }},
+        {"Delete",
+         [](Dao::Database& db) {
+             Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblPilot"), Dao::dbOpenDynaset);
+             rs.Delete();
+         }},
+    };
+    for (const bool madeReadOnlyWhileOpen : {false, true}) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (!madeReadOnlyWhileOpen) {
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        if (madeReadOnlyWhileOpen) {
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+        Dao::Database engine = db.DatabaseObject();
+        for (const Write& write : writes) {
+            for (const bool inTransaction : {false, true}) {
+                SCOPED_TRACE(std::string(write.name) + (inTransaction ? ", in a transaction" : "")
+                             + (madeReadOnlyWhileOpen ? ", made read-only while open" : ""));
+                ExpectRefusedUnchanged(db, path,
+                                       [&] {
+                                           std::optional<Dao::Transaction> transaction;
+                                           if (inTransaction)
+                                               transaction.emplace(engine);
+                                           write.run(engine);
+                                       },
+                                       Dao::errFileNotWritable,
+                                       QStringLiteral("Nothing was changed: the database file '%1' can be read but not "
+                                                      "written here (it is write-protected).")
+                                           .arg(QFileInfo(path).absoluteFilePath()));
+            }
+        }
+        const QString copy = FilePath(madeReadOnlyWhileOpen ? "copy2.mdb" : "copy1.mdb");
+        engine.Execute(QStringLiteral("VACUUM INTO ?1"), {Variant(copy)});
+        EXPECT_EQ(PilotsInFile(copy), QStringList({"Kept"}));
+        db.CloseDB();
+    }
+    EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
 }
 
 // A folder the user may not write, around a file the user may: the engine cannot make its
@@ -151,18 +248,8 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
 {
     SKIP_WITHOUT_OTHER_USER(uid, gid);
     const QString folder = FilePath("shelf");
-    ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = FilePath("shelf/c.mdb");
-    {
-        auto db = NewFile("shelf/c.mdb");
-        AddPilot(*db, "Kept");
-        db->CloseDB();
-    }
-    if (::geteuid() == 0) {
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, gid), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
-    }
+    ASSERT_TRUE(MakeShelfFile(uid, gid));
     ::chmod(QFile::encodeName(folder).constData(), 0555);
     const QByteArray before = Contents(path);
     const int answer = InChild(
@@ -191,6 +278,69 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
         30, true);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(answer, 0) << "1: not opened, 2: saved, 3: the folder is not named, 4: not told before the save";
+    EXPECT_TRUE(Contents(path) == before);
+    EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
+}
+
+// A folder closed to this user in the middle of a compaction, once the copy is whole: the file
+// stays as it was and open, the failure names the folder instead of the engine's disk error, the
+// copy and its journal beside it are emptied at once (the folder keeps their names), and the
+// close removes them once the folder may be written again. Root may write any folder, so the
+// compaction runs as another user.
+TEST_F(SaveFailure, AFolderClosedDuringACompactionIsNamedAndLeavesNoCopyOfTheFile)
+{
+    SKIP_WITHOUT_OTHER_USER(uid, gid);
+    const QString folder = FilePath("shelf");
+    const QString path = FilePath("shelf/c.mdb");
+    ASSERT_TRUE(MakeShelfFile(uid, gid));
+    const QByteArray before = Contents(path);
+    const auto copies = [&] {
+        return QDir(folder).entryList({QStringLiteral("c.mdb.compact-*")}, QDir::Files | QDir::Hidden);
+    };
+    const int answer = InChild(
+        [&] {
+            CDatabase db;
+            db.setPath(path);
+            db.OpenDB();
+            CDatabase::SetCompressStepWatch([&](CDatabase::CompressStep step, CDatabase&) {
+                if (step != CDatabase::CompressStep::Replacement)
+                    return;
+                // The engine's journal of the copy, as a write cut off by the closed folder leaves it.
+                for (const QString& name : copies()) {
+                    QFile journal(folder + "/" + name + "-journal");
+                    if (journal.open(QIODevice::WriteOnly))
+                        journal.write(QByteArray(4096, 'j'));
+                }
+                ::chmod(QFile::encodeName(folder).constData(), 0555);
+            });
+            try {
+                db.Compress();
+                return 2;
+            } catch (const Error& e) {
+                const QString cause = InnermostCause(e).Description();
+                if (!cause.contains(QStringLiteral("folder '%1'").arg(folder)) || cause.contains("disk I/O")) {
+                    std::fprintf(stderr, "%s\n", e.Description().toLocal8Bit().constData());
+                    return 3;
+                }
+            }
+            CDatabase::SetCompressStepWatch({});
+            if (!db.IsOpen())
+                return 4;
+            const QStringList kept = copies();
+            if (kept.size() != 2)
+                return 5;
+            for (const QString& name : kept)
+                if (QFileInfo(folder + "/" + name).size() != 0)
+                    return 6;
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            db.CloseDB();
+            return copies().isEmpty() ? 0 : 7;
+        },
+        30, true);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(answer, 0) << "2: compacted, 3: the folder is not named, 4: the file is closed, "
+                            "5: not the copy and its journal kept, 6: a kept copy is not empty, 7: the close kept them";
+    EXPECT_TRUE(copies().isEmpty()) << copies().join(' ').toStdString();
     EXPECT_TRUE(Contents(path) == before);
     EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
 }

@@ -753,6 +753,12 @@ TEST_F(OpeningTest, ACompactionBrokenAtAnyStepLeavesTheFileOpenUnderItsLockOrThe
                                  : c.stillOpen ? Opening("MessageCompressRefused", path)
                                                : Opening("MessageCompressFileClosed", path);
             EXPECT_EQ(box.messages.isEmpty() ? QString() : box.messages.first().left(told.size()), told);
+            // A folder closed to this user is the cause named, not the engine's disk error.
+            if (fails && !atClose && c.fault == Fault::FolderClosed && !box.messages.isEmpty()) {
+                EXPECT_TRUE(box.messages.first().contains(QStringLiteral("folder '%1'").arg(folder))
+                            && !box.messages.first().contains(QLatin1String("disk I/O")))
+                    << box.messages.first().toStdString();
+            }
             const bool shown = !atClose && c.stillOpen;
             EXPECT_EQ(Frame().OpenWindowCount(), shown ? 1 : 0);
             if (shown) {
@@ -769,9 +775,18 @@ TEST_F(OpeningTest, ACompactionBrokenAtAnyStepLeavesTheFileOpenUnderItsLockOrThe
                 EXPECT_EQ(Automation::CStr(Read(path, "PRAGMA integrity_check")), QStringLiteral("ok"));
             }
             const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-            for (const QString& name : left)
-                EXPECT_FALSE(name.contains(QLatin1String(".compact-"))) << name.toStdString();
+            // A folder still closed when the window went keeps the names of the copy and its
+            // journal, emptied; the next open removes them.
+            const bool closedToTheEnd = fails && atClose && c.fault == Fault::FolderClosed;
+            for (const QString& name : left) {
+                if (name.contains(QLatin1String(".compact-"))) {
+                    EXPECT_TRUE(closedToTheEnd && QFileInfo(folder + "/" + name).size() == 0) << name.toStdString();
+                }
+            }
             EXPECT_TRUE(Frame().Workspace()->subWindowList().isEmpty());
+            // A window closed over a file it could not open again leaves it off the recent files,
+            // as a failed load does; one closed on its file puts it on top.
+            EXPECT_EQ(modMain::AppSettings->GetMRU(1) == path, QFile::exists(path)) << modMain::AppSettings->GetMRU(1).toStdString();
         }
     }
 }

@@ -584,10 +584,12 @@ TEST_F(ImportTest, AWaypointWhoseIDATurnpointHoldsFollowsTheOverwriteQuestion)
                                       "trnPositionLatitudeDecimal) VALUES (7, 'Startplatz Nord', 'Bergneustadt', "
                                       "'GEO', 50)"));
         TestProgram::Messages().clear();
+        TestProgram::BehindWaitWindows().clear();
         TestProgram::SetAnswer(c.answer);
         m_turnpointDialog = DialogScript{false, kOziFile, target, 0};
         Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
         const QStringList& told = TestProgram::Messages();
+        EXPECT_TRUE(TestProgram::BehindWaitWindows().isEmpty()) << "the question stood behind the progress window";
         ASSERT_EQ(told.size(), c.told ? 2 : 1) << told.join("\n").toStdString();
         EXPECT_TRUE(told[0].startsWith("The file would replace 1 turnpoint(s) that the database file holds already: "
                                        "Startplatz Nord (Bergneustadt). Yes replaces"))
@@ -875,7 +877,9 @@ TEST_F(ImportTest, AnImportRefusedBecauseAnotherCopyHoldsTheFileOffersNothingMor
     for (const auto& c : EveryImportInto(target)) {
         SCOPED_TRACE(c.what);
         TestProgram::Messages().clear();
+        TestProgram::BehindWaitWindows().clear();
         c.run();
+        EXPECT_TRUE(TestProgram::BehindWaitWindows().isEmpty()) << TestProgram::BehindWaitWindows().join(" | ").toStdString();
         EXPECT_EQ(MessagesOf("MessageFileOpenElsewhere").size(), 1);
         EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
         EXPECT_TRUE(m_desktop.opened.isEmpty());
@@ -900,7 +904,10 @@ TEST_F(ImportTest, AnImportIntoATargetThatCannotBeWrittenNamesTheTargetAndWhy)
     for (const auto& c : EveryImportInto(target)) {
         SCOPED_TRACE(c.what);
         TestProgram::Messages().clear();
+        TestProgram::BehindWaitWindows().clear();
         c.run();
+        EXPECT_TRUE(TestProgram::BehindWaitWindows().isEmpty()) << "a message stood behind the progress window: "
+                                                         << TestProgram::BehindWaitWindows().join(" | ").toStdString();
         ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
         EXPECT_EQ(TestProgram::Messages().first(),
                   modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportTargetReadOnly"), target,

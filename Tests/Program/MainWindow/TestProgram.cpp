@@ -3,8 +3,11 @@
 #include "MainFormServices.h"
 #include "modErrorBox.h"
 #include "modMain.h"
+#include "RunEventGate.h"
 
 #include "Automation/UserInterface.h"
+
+#include <QApplication>
 
 #include <memory>
 
@@ -17,6 +20,11 @@ public:
     int MsgBox(const QString& prompt, int, const QString&) override
     {
         Messages() << prompt;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<CRunWindow*>(window) && window->isVisible()) {
+                BehindWaitWindows() << prompt;
+                break;
+            }
         return m_answer;
     }
     int m_answer = Automation::vbYes;
@@ -50,11 +58,18 @@ void SetUp(modMain::ProgramContext& program, const QString& folder)
     modTools::SetEndProgramFunction([](int) { ++g_endRequests; });
     Shell::SetHelpDisplay([](int context) { HelpShown() << context; });
     Messages().clear();
+    BehindWaitWindows().clear();
     HelpShown().clear();
     Box().m_answer = Automation::vbYes;
 }
 
 QStringList& Messages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+QStringList& BehindWaitWindows()
 {
     static QStringList messages;
     return messages;

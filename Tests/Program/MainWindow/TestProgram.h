@@ -20,6 +20,8 @@ void SetUp(modMain::ProgramContext& program, const QString& folder);
 
 // The message box's prompts since SetUp, and the answer it gives (6, Yes, at first).
 QStringList& Messages();
+// Those of them shown while a wait or progress window stood open behind them.
+QStringList& BehindWaitWindows();
 void SetAnswer(int answer);
 // The help contexts shown (0 for the help's first page).
 QList<int>& HelpShown();

@@ -13,17 +13,21 @@
 
 #include <ChosenFile.h>
 #include <CRecordForm.h>
+#include <CompetitionForm.h>
 #include <FileChooser.h>
 #include <RegisterForms.h>
 #include <RegisterResultForms.h>
 #include <ReportOutputForm.h>
 #include <ScoringForm.h>
 #include <SelectTaskForm.h>
+#include <TaskForm.h>
+#include <TaskTurnpointForm.h>
 
 #include <CIntelliListView.h>
 #include <CReportMain.h>
 #include <FormulaPlugins.h>
 #include <KitTestSupport.h>
+#include <ReportKit/KitWindows.h>
 #include <ScratchFormulaFolder.h>
 #include <modLLTools.h>
 #include <modToolsGui.h>
@@ -31,7 +35,11 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
@@ -61,10 +69,12 @@ public:
 // Answers every modal window a command opens as a director would to get the command's result:
 // the scoring and task dialogs with the first task and the preview, the output dialog with the
 // preview; a record form is given OK once (its save is what a read-only file refuses) and then
-// Cancel; any other window is closed.
+// Cancel; any other window is closed. A row's script answers first where it wants to change
+// something in a window before that (true: it answered).
 class ModalAnswers {
 public:
-    ModalAnswers()
+    using Script = std::function<bool(QWidget* modal)>;
+    explicit ModalAnswers(Script script) : m_script(std::move(script))
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
@@ -97,7 +107,8 @@ private:
             m_answered << modal;
             seen << name;
         }
-        if (qobject_cast<ScoringForm*>(modal) || qobject_cast<SelectTaskForm*>(modal)) {
+        if (m_script && m_script(modal)) {
+        } else if (qobject_cast<ScoringForm*>(modal) || qobject_cast<SelectTaskForm*>(modal)) {
             FirstTask(modal);
             Click(modal, "cmdOK");
         } else if (qobject_cast<ReportOutputForm*>(modal)) {
@@ -116,6 +127,7 @@ private:
         m_busy = false;
     }
 
+    Script m_script;
     QTimer m_timer;
     QList<QPointer<QWidget>> m_answered;
     bool m_busy = false;
@@ -135,6 +147,11 @@ protected:
             GTEST_SKIP() << "no GAP module in " VX_APP_DIR;
         m_context->Formulas = FormulaCollection();
         m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("1")), QStringLiteral("1"));
+        // The other formulas, for the competition form to change to.
+        for (const std::shared_ptr<IVXFormula>& formula : LoadedFormulas()) {
+            if (formula->FormulaID() != 1)
+                m_context->Formulas.Add(formula, QString::number(formula->FormulaID()));
+        }
         m_context->ReportsFolder = QStringLiteral(VX_APP_DIR "/Reports");
         m_context->OutputFolder = m_app + QStringLiteral("/Output");
         m_reports = std::make_shared<CReportMain>();
@@ -187,6 +204,11 @@ protected:
         Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore) VALUES "
                      "(1, 12, 'DF', 900), (2, 12, 'DF', 300), (3, 12, 'DF', 500), (4, 12, 'DF', 800), "
                      "(1, 13, 'DF', 100), (2, 13, 'DF', 700), (3, 13, 'DF', 600), (4, 13, 'DF', 200)");
+        // A turnpoint for the course of a task.
+        Change(path, "UPDATE tblTask SET tasPositionType = 'GEO'");
+        Change(path, "INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, trnPositionLatitudeDecimal, "
+                     "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, "
+                     "trnPositionAltitude) VALUES (1, 'T01', 'Top', 'GEO', 46.0, 'N', 8.0, 'E', 1000)");
         return path;
     }
 
@@ -210,6 +232,8 @@ protected:
                 if (m_box.shown.first().startsWith(Opening(key)))
                     return QStringLiteral("message ") + QLatin1String(key);
             }
+            if (m_box.shown.first().startsWith(QLatin1String("The layout could not be saved as ")))
+                return QStringLiteral("message layout not saved");
             // The test's application folder has no help file, which the help commands say plainly.
             if (m_box.shown.first().startsWith(QLatin1String("The help file ")))
                 return QStringLiteral("message no help file");
@@ -235,14 +259,18 @@ protected:
         const QByteArray bytes = Contents(path);
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         const auto activate = [&] { Frame().Workspace()->setActiveSubWindow(sub); QTest::qWait(5); };
-        // The pilots' list with its first pilot selected.
-        const auto pilots = [&] {
-            activate();
-            window->SelectNode(QStringLiteral("Pilot"), true);
-            QTreeWidget* list = window->TopicListView(QStringLiteral("Pilot"))->ListView();
-            list->setCurrentItem(list->topLevelItem(0));
-            list->topLevelItem(0)->setSelected(true);
+        // A topic's list with its first record selected: the pilots', the tasks'.
+        const auto firstOf = [&](const char* topic) {
+            return [&, topic] {
+                activate();
+                window->SelectNode(QLatin1String(topic), true);
+                QTreeWidget* list = window->TopicListView(QLatin1String(topic))->ListView();
+                list->setCurrentItem(list->topLevelItem(0));
+                list->topLevelItem(0)->setSelected(true);
+            };
         };
+        const auto pilots = firstOf("Pilot");
+        const auto tasks = firstOf("Task");
         const auto node = [&](const char* key) {
             return [&, key] {
                 activate();
@@ -282,6 +310,178 @@ protected:
             std::function<void()> command;
             QString chosenFile;
             QString outcome;
+            ModalAnswers::Script script = {};
+            // For a row with a script: whether it went through all the windows it means to.
+            std::function<bool()> answeredAll = {};
+        };
+        // The competition form's formula parameters changed, and with another formula installed
+        // the formula too: OK marks every task for scoring besides saving the record.
+        const auto changedFormula = [](bool otherFormula) {
+            return [otherFormula](QWidget* modal) {
+                auto* form = qobject_cast<CompetitionForm*>(modal);
+                auto* settings = modal->findChild<QLineEdit*>(QStringLiteral("txtFormulaSettings"));
+                if (!form || !settings || settings->text().endsWith(QLatin1String(";9")))
+                    return false;
+                if (auto* formula = modal->findChild<QComboBox*>(QStringLiteral("cboFormula"));
+                    otherFormula && formula->count() > 1)
+                    formula->setCurrentIndex(formula->currentIndex() == 0 ? 1 : 0);
+                settings->setText(settings->text() + QStringLiteral(";9"));
+                return false;
+            };
+        };
+        // The task form: scored by its course now, a turnpoint added through the task turnpoint
+        // form, then OK, which writes the course and the tasks' marks besides the record.
+        int courseStep = 0;
+        const ModalAnswers::Script addedTurnpoint = [&courseStep](QWidget* modal) {
+            if (qobject_cast<TaskForm*>(modal)) {
+                switch (courseStep) {
+                case 0: {
+                    courseStep = 1;
+                    modal->findChild<QComboBox*>(QStringLiteral("cboScoring"))->setCurrentIndex(0);
+                    // The editor is modal: it is answered at a later tick, not inside this one.
+                    auto* add = modal->findChild<QPushButton*>(QStringLiteral("cmdAddTurnpoint"));
+                    QTimer::singleShot(0, add, &QPushButton::click);
+                    return true;
+                }
+                case 1:
+                    return true;
+                case 2:
+                    courseStep = 3;
+                    modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                    return true;
+                default:
+                    return false;
+                }
+            }
+            if (qobject_cast<TaskTurnpointForm*>(modal) && courseStep == 1) {
+                courseStep = 2;
+                auto* turnpoint = modal->findChild<QComboBox*>(QStringLiteral("cboID"));
+                if (turnpoint->count() > 0)
+                    turnpoint->setCurrentIndex(0);
+                modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                return true;
+            }
+            return false;
+        };
+        // The layout designer of Tools > Report Designer, on copies of the shipped layouts and of
+        // the template (nothing of the build's folder is written), the layouts write-protected
+        // or not: its Save writes the layout or says plainly why it cannot, and the designer
+        // closes again.
+        int designStep = 0;
+        const ModalAnswers::Script savedLayout = [&designStep, this](QWidget* modal) {
+            if (modal->objectName() == QLatin1String("LayoutDesigner")) {
+                auto* status = modal->findChild<QLabel*>(QStringLiteral("lblStatus"));
+                if (designStep == 0) {
+                    designStep = 1;
+                    // Its message is modal too: answered at a later tick.
+                    QTimer::singleShot(0, modal->findChild<QPushButton*>(QStringLiteral("cmdSave")), &QPushButton::click);
+                } else if (designStep == 1 && status && status->text().startsWith(QLatin1String("Saved as"))) {
+                    designStep = 2;
+                } else if (designStep == 2) {
+                    designStep = 3;
+                    modal->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+                }
+                return true;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box && designStep == 1) {
+                m_box.shown << box->text();
+                designStep = 2;
+                box->accept();
+                return true;
+            }
+            return false;
+        };
+        const auto design = [&, this](bool writeProtected) {
+            return [&, this, writeProtected] {
+                const QString folder = m_app + (writeProtected ? QStringLiteral("/protected") : QStringLiteral("/layouts"));
+                QDir().mkpath(folder);
+                // A saved layout replaces its file: a new file under the name.
+                const auto identity = [](const QString& path) {
+                    struct stat status {};
+                    ::stat(QFile::encodeName(path).constData(), &status);
+                    return QByteArray::number(qulonglong(status.st_ino)) + ':' + Contents(path);
+                };
+                QHash<QString, QByteArray> before;
+                for (const QString& name : QDir(QStringLiteral(VX_APP_DIR "/Reports")).entryList(QDir::Files)) {
+                    const QString copy = folder + QLatin1Char('/') + name;
+                    if (!QFile::exists(copy)) {
+                        ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/Reports/") + name, copy));
+                    }
+                    if (writeProtected)
+                        ::chmod(QFile::encodeName(copy).constData(), 0444);
+                    before.insert(copy, identity(copy));
+                }
+                const QString templ = m_app + QStringLiteral("/Template.mdb");
+                if (!QFile::exists(templ)) {
+                    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_APP_DIR "/Templates/Template.mdb"), templ));
+                }
+                const QString reports = modMain::ReportsFolder;
+                const QString templateBefore = modMain::TemplateDatabasePath;
+                m_context->ReportsFolder = folder;
+                m_context->TemplateDatabasePath = templ;
+                modLLTools::SetKitWindows(ReportKit::DefaultWindows());
+                designStep = 0;
+                Frame().mnuReportDesign(1)->trigger();
+                modLLTools::SetKitWindows(m_windows);
+                m_context->ReportsFolder = reports;
+                m_context->TemplateDatabasePath = templateBefore;
+                EXPECT_EQ(designStep, 3) << "the designer did not save and close";
+                int written = 0;
+                for (auto it = before.cbegin(); it != before.cend(); ++it)
+                    written += identity(it.key()) == it.value() ? 0 : 1;
+                EXPECT_EQ(written, writeProtected ? 0 : 1) << "layouts written";
+            };
+        };
+        // The SAHPA settings of the competition form, reached by choosing that formula: "Create
+        // avapk.csv" made from this very file, its window closed again, then Cancel on both.
+        int makerStep = 0;
+        const ModalAnswers::Script madeCrossReference = [&makerStep, &path](QWidget* modal) {
+            const auto later = [](QWidget* window, const char* button) {
+                QTimer::singleShot(0, window->findChild<QPushButton*>(QLatin1String(button)), &QPushButton::click);
+            };
+            auto* maker = modal->findChild<QPushButton*>(QStringLiteral("cravapk"));
+            if (qobject_cast<CompetitionForm*>(modal)) {
+                if (makerStep == 0) {
+                    auto* formula = modal->findChild<QComboBox*>(QStringLiteral("cboFormula"));
+                    const int sahpa = formula->findText(QStringLiteral("SAHPA"), Qt::MatchContains);
+                    if (sahpa < 0)
+                        return false;
+                    makerStep = 1;
+                    formula->setCurrentIndex(sahpa);
+                    later(modal, "cmdFormulaSettings");
+                } else if (makerStep == 4) {
+                    makerStep = 5;
+                    modal->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                }
+                return makerStep != 0;
+            }
+            if (maker && makerStep == 1) {
+                makerStep = 2;
+                QTimer::singleShot(0, maker, &QPushButton::click);
+                return true;
+            }
+            if (auto* chooser = qobject_cast<QFileDialog*>(modal); chooser && makerStep == 2) {
+                makerStep = 3;
+                chooser->selectFile(path);
+                static_cast<QDialog*>(chooser)->accept();
+                return true;
+            }
+            if (maker && makerStep == 3) {
+                makerStep = 4;
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->objectName() == QLatin1String("mkavaPk") && top->isVisible())
+                        top->close();
+                qobject_cast<QDialog*>(modal)->reject();
+                return true;
+            }
+            return false;
+        };
+        // Any change of the task's record.
+        const ModalAnswers::Script renamedTask = [](QWidget* modal) {
+            if (auto* name = qobject_cast<TaskForm*>(modal) ? modal->findChild<QLineEdit*>(QStringLiteral("txtName")) : nullptr;
+                name && !name->text().endsWith(QLatin1String(" changed")))
+                name->setText(name->text() + QStringLiteral(" changed"));
+            return false;
         };
         const std::function<void()> none = [] {};
         const QString refused = QStringLiteral("message MessageNothingChanged");
@@ -300,6 +500,16 @@ protected:
             {"File > Export Task", none, item("mnuFileExportTask"), exported, "window SelectTaskForm"},
             {"File > Export Task Results", none, item("mnuFileExportTaskResult"), exported, "window SelectTaskForm"},
             {"File > Properties", none, item("mnuFileProperties"), {}, "message MessageRecordNotSaved"},
+            {"File > Properties, the formula's parameters changed", none, item("mnuFileProperties"), {},
+             "message MessageRecordNotSaved", changedFormula(false)},
+            {"File > Properties, another formula and its parameters", none, item("mnuFileProperties"), {},
+             "message MessageRecordNotSaved", changedFormula(true)},
+            {"File > Properties, SAHPA settings: Create avapk.csv from this file", none, item("mnuFileProperties"), {},
+             "window CompetitionForm,QDialog,QFileDialog", madeCrossReference, [&] { return makerStep == 5; }},
+            {"Edit > Properties, a task renamed", tasks, item("mnuEditProperties"), {}, "message MessageRecordNotSaved",
+             renamedTask},
+            {"Edit > Properties, a task given a turnpoint", tasks, item("mnuEditProperties"), {},
+             "message MessageRecordNotSaved", addedTurnpoint, [&] { return courseStep == 3; }},
             {"Edit > Add, pilots", pilots, item("mnuEditAdd"), {}, refused},
             {"Edit > Add, tasks", node("Task"), item("mnuEditAdd"), {}, refused},
             {"Edit > Delete, a pilot", pilots, item("mnuEditDelete"), {}, refused},
@@ -330,6 +540,9 @@ protected:
             {"toolbar: Tile Vertical", none, button("mnuWindowTileVertical"), {}, "nothing"},
             {"toolbar: Cascade", none, button("mnuWindowCascade"), {}, "nothing"},
             {"Tools > Options", none, item("mnuToolsOptions"), {}, "window OptionsForm"},
+            {"Tools > Report Designer, the layout saved", none, design(false), {}, "window ReportKit::LayoutDesigner", savedLayout},
+            {"Tools > Report Designer, the layout write-protected", none, design(true), {},
+             "message layout not saved", savedLayout},
             {"Tools > Report Viewer", none, item("mnuToolsReportViewer"), {}, "nothing"},
             {"Window > Cascade", none, item("mnuWindowCascade"), {}, "nothing"},
             {"Window > Tile Horizontal", none, item("mnuWindowTileHorizontal"), {}, "nothing"},
@@ -372,8 +585,10 @@ protected:
             const int help = TestProgram::HelpShown().size();
             const int ends = TestProgram::EndRequests();
             QStringList windows;
+            courseStep = 0;
+            makerStep = 0;
             {
-                ModalAnswers answers;
+                ModalAnswers answers(row.script);
                 activate();
                 row.command();
                 QTest::qWait(5);
@@ -382,6 +597,9 @@ protected:
             if (QWhatsThis::inWhatsThisMode())
                 QWhatsThis::leaveWhatsThisMode();
             EXPECT_TRUE(m_box.errorBoxes.isEmpty()) << m_box.errorBoxes.join(" | ").toStdString();
+            if (row.answeredAll) {
+                EXPECT_TRUE(row.answeredAll()) << "the row did not reach all its windows: " << windows.join(',').toStdString();
+            }
             EXPECT_EQ(TestProgram::EndRequests(), ends);
             EXPECT_LE(m_box.shown.size(), 1) << m_box.shown.join(" | ").toStdString();
             EXPECT_EQ(Outcome(previews, windows, help).toStdString(), row.outcome.toStdString())

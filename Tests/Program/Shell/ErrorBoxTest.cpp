@@ -4,6 +4,8 @@
 
 #include "QStringPrinter.h"
 
+#include <Dao/DaoErrors.h>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -103,6 +105,34 @@ TEST(ErrorBox, ResumeOrEnd)
         EXPECT_EQ(doubles.endCodes, QList<int>{1});
         EXPECT_TRUE(doubles.cursor.states.isEmpty());
     }
+}
+
+// A write refused because this copy may not write the file, however deep in the chain, is shown
+// as the refusal's own sentence in a plain warning: no stack, no question whose No ends the
+// program. Resumable, the call returns; otherwise the program still ends.
+TEST(ErrorBox, AFileThisCopyMayNotWriteIsToldInItsOwnSentence)
+{
+    const QString sentence = "Nothing was changed: the database file '/league/cup.mdb' can be read but not written "
+                             "here (it is write-protected).";
+    const Error error(-2147220985, "VXDatabase.CDatabase.SetTaskRecomputingFlag",
+                      "Cannot mark the tasks" + Block(QString::number(Dao::errFileNotWritable), "DAO.Database", sentence));
+    for (const bool resumable : {true, false}) {
+        SCOPED_TRACE(resumable ? "resumable" : "not resumable");
+        ShellDoubles doubles;
+        modTools::ShowUnhandledError(error, "Error saving", "Vexal.CompetitionForm.cmdOK_Click", resumable);
+        ASSERT_EQ(doubles.box.prompts.size(), 1);
+        EXPECT_EQ(doubles.box.prompts[0], sentence);
+        EXPECT_EQ(doubles.box.styles[0], Automation::vbExclamation);
+        EXPECT_EQ(doubles.cursor.states, QList<bool>{false});
+        EXPECT_EQ(doubles.endCodes, resumable ? QList<int>{} : QList<int>{1});
+    }
+    // Another error of the engine keeps the box.
+    ShellDoubles doubles;
+    doubles.box.answers = {Automation::vbYes};
+    modTools::ShowUnhandledError(Error(-2147220985, "VXDatabase.CDatabase.X", "Failed" + Block(QString::number(Dao::errReadOnly), "DAO.Recordset", "Cannot update.")),
+                                 "Title", "Vexal.X.Y", true);
+    ASSERT_EQ(doubles.box.prompts.size(), 1);
+    EXPECT_TRUE(doubles.box.prompts[0].contains("Error Stack:"));
 }
 
 TEST(ErrorBoxGuard, NothingEscapesAHandler)

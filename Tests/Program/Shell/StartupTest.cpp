@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QUrl>
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,22 @@ TEST_F(StartupFolder, AChosenLanguageFileThatCannotBeUsedIsNamedAndTheStartGoesO
         EXPECT_TRUE(message.startsWith("The language file " + chosen + " cannot be used: it is " + c.told))
             << message.toStdString();
         EXPECT_TRUE(message.contains("starts in English")) << message.toStdString();
+        // The message sends the director to the languages where the menu as built lists them:
+        // among the Tools menu's own entries, not in a submenu of their own.
+        auto* tools = modMain::AppMainForm->findChild<QMenu*>(QStringLiteral("mnuTools"));
+        ASSERT_NE(tools, nullptr);
+        EXPECT_TRUE(message.contains("foot of the " + tools->title().remove('&') + " menu")) << message.toStdString();
+        auto* english = modMain::AppMainForm->findChild<QAction*>(QStringLiteral("mnuToolsLanguage_1"));
+        ASSERT_NE(english, nullptr);
+        EXPECT_TRUE(english->isVisible());
+        const QList<QAction*> entries = tools->actions();
+        ASSERT_TRUE(entries.contains(english));
+        for (qsizetype i = entries.indexOf(english); i < entries.size(); ++i) {
+            if (entries[i]->isVisible()) {
+                EXPECT_TRUE(entries[i]->objectName().startsWith("mnuToolsLanguage_"))
+                    << entries[i]->text().toStdString() << " stands below the languages";
+            }
+        }
         EXPECT_EQ(modMain::AppLanguage->File(), m_dir.filePath("VXLang.eng"));
         EXPECT_EQ(modMain::AppSettings->GetLanguage(), "eng");
         delete modMain::AppMainForm.data();

@@ -45,7 +45,7 @@ void CWizardScratchFile::RemoveScratch() const
     QFile::remove(m_scratchPath);
 }
 
-CWizardWaitScope::CWizardWaitScope(const QString& statusKey)
+CWizardWaitScope::CWizardWaitScope(const QString& statusKey) : m_messages(modMain::AppMessageBox())
 {
     m_window = std::make_unique<WaitForm>();
     m_window->show();
@@ -55,3 +55,4 @@ CWizardWaitScope::CWizardWaitScope(const QString& statusKey)
 
 // The wait window refuses to be closed by the user; the run ends it by dropping it.
 CWizardWaitScope::~CWizardWaitScope() = default;
+

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <CDatabase.h>
+#include <RunEventGate.h>
 
 #include <QString>
 
@@ -54,6 +55,11 @@ public:
     CWizardWaitScope(const CWizardWaitScope&) = delete;
     CWizardWaitScope& operator=(const CWizardWaitScope&) = delete;
 
+    // The program's message box for the steps' messages: the wait window steps aside while one
+    // is shown, so that no message stands behind its "please wait".
+    Automation::IMessageBox* MessageBox() { return &m_messages; }
+
 private:
     std::unique_ptr<WaitForm> m_window;
+    RunMessageBox m_messages;
 };

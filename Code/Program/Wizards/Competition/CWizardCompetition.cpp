@@ -110,7 +110,7 @@ int32_t CWizardCompetition::Run()
 
 void CWizardCompetition::Finish(CDatabase& database)
 {
-    const CWizardWaitScope wait(QStringLiteral("lblStatusCreatingCompetition"));
+    CWizardWaitScope wait(QStringLiteral("lblStatusCreatingCompetition"));
     m_competition->Fields(QStringLiteral("forParameter"))->setValue(Variant(m_formulaParameter));
     m_competition->Fields(QStringLiteral("comCatalogDatabase"))->setValue(Variant(m_catalogPath));
     database.AddDataObject(*m_competition, VXDatabase::enumOverwriteRaiseError);
@@ -127,7 +127,7 @@ void CWizardCompetition::Finish(CDatabase& database)
             QString(),
         };
         database.InsertDataObjectsFrom(QStringLiteral("doTurnpoint"), m_catalogPath, m_turnpointList, nullptr, nullptr,
-                                       messages, &modMain::AppMessageBox(), &modMain::AppBusyCursor());
+                                       messages, wait.MessageBox(), &modMain::AppBusyCursor());
     }
     InsertReportStrings(database);
     database.CloseDB();

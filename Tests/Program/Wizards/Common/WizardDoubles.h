@@ -10,8 +10,10 @@
 #include <CLanguage.h>
 #include <CSettings.h>
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <deque>
 #include <memory>
@@ -23,6 +25,11 @@ public:
     {
         shown << prompt;
         styles.push_back(style);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->inherits("CRunWindow")) {
+                behindWaitWindow << prompt;
+                break;
+            }
         if (!answers.empty()) {
             const int answer = answers.front();
             answers.pop_front();
@@ -31,6 +38,8 @@ public:
         return (style & 0x7) == Automation::vbYesNo ? Automation::vbYes : Automation::vbOK;
     }
     QStringList shown;
+    // Those shown while a wait window stood open behind them.
+    QStringList behindWaitWindow;
     std::vector<int> styles;
     // Given in turn to the boxes that ask; Yes or OK once they are used up.
     std::deque<int> answers;

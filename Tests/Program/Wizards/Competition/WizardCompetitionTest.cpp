@@ -391,6 +391,7 @@ TEST_F(CompetitionWizardTest, ATurnpointSkippedForItsIdentifierIsNamed)
     const QStringList named = m_services.messages.shown.filter(QStringLiteral("Adelboden"));
     ASSERT_EQ(named.size(), 1) << m_services.messages.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(named.front().contains(QStringLiteral("A01")));
+    EXPECT_TRUE(m_services.messages.behindWaitWindow.isEmpty()) << "the message stood behind the wait window";
 }
 
 // A catalogue's turnpoints taken over keep their regions, the waypoint import's of no nation and
