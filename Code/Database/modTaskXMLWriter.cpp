@@ -1,0 +1,182 @@
+// The writers of the task and task-result documents: the task document for programs that
+// evaluate flights, the task-result document for a program to read back. A time of day is
+// written as a time, never as a bare date, and a stored 0 as no time.
+#include "modTaskXML.h"
+
+#include "CDatabase.h"
+#include "FileID.h"
+#include "modTaskXMLParts.h"
+#include "modValues.h"
+#include "modXMLExchange.h"
+
+#include <vector>
+
+using namespace Automation;
+
+namespace VXDatabase::modTaskXML {
+
+using namespace detail;
+
+namespace {
+
+using modXMLExchange::XMLWriter;
+
+void TextAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)
+{
+    writer.Attribute(name, modTools::ValueToXMLText(rs.Fields(QLatin1String(column)).Value()));
+}
+
+void PlainAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)
+{
+    writer.Attribute(name, modXMLExchange::PlainText(rs.Fields(QLatin1String(column)).Value()));
+}
+
+// A time of day of the documents. A stored 0 is no time (the end of the speed section of a pilot
+// who landed out, the start window of a free-distance task) and gives the empty text, as the
+// printed lists show none; every other value is written as a time, never as a bare date, which
+// a reader of the document would take for a date.
+QString TimeText(const Variant& value)
+{
+    if (value.IsNull() || CDbl(value) == 0)
+        return QString();
+    QString text = modTools::ValueToXMLText(value);
+    if (!text.contains(QLatin1Char(':')))
+        text += QStringLiteral(" 00:00:00");
+    return text;
+}
+
+void TimeAttribute(XMLWriter& writer, const QString& name, const Dao::Recordset& rs, const char* column)
+{
+    writer.Attribute(name, TimeText(rs.Fields(QLatin1String(column)).Value()));
+}
+
+} // namespace
+
+void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, IProgress* frmProgress)
+{
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    modXMLExchange::SetInfo(frmProgress, 50);
+    Dao::Recordset pilots = db.OpenRecordset(QStringLiteral("doPilot"), Dao::dbOpenSnapshot);
+    XMLWriter writer;
+    writer.StartElement(QStringLiteral("VEXALTask"));
+    writer.StartElement(QStringLiteral("Competition"));
+    writer.Attribute(QStringLiteral("Name"),
+        modTools::ValueToXMLText(objDatabase.CompetitionObject()->Fields(QStringLiteral("comName"))->Value()));
+    writer.StartElement(QStringLiteral("Pilots"));
+    while (!pilots.EOF_()) {
+        writer.StartElement(QStringLiteral("Pilot"));
+        PlainAttribute(writer, QStringLiteral("ID"), pilots, "pilPk");
+        TextAttribute(writer, QStringLiteral("LastName"), pilots, "pilLastName");
+        TextAttribute(writer, QStringLiteral("FirstName"), pilots, "pilFirstName");
+        TextAttribute(writer, QStringLiteral("Number"), pilots, "pilNumber");
+        TextAttribute(writer, QStringLiteral("Nation"), pilots, "natCode3");
+        TextAttribute(writer, QStringLiteral("Region"), pilots, "oriRegion");
+        writer.EndElement();
+        pilots.MoveNext();
+    }
+    pilots.Close();
+    writer.EndElement();
+
+    Dao::Recordset task = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    writer.StartElement(QStringLiteral("Task"));
+    PlainAttribute(writer, QStringLiteral("ID"), task, "tasPk");
+    TextAttribute(writer, QStringLiteral("Name"), task, "tasName");
+    TextAttribute(writer, QStringLiteral("Date"), task, "tasDate");
+    TextAttribute(writer, QStringLiteral("TaskType"), task, "tasTaskType");
+    TextAttribute(writer, QStringLiteral("StartType"), task, "tasStartType");
+    TimeAttribute(writer, QStringLiteral("SSOpen"), task, "tasSSOpen");
+    TimeAttribute(writer, QStringLiteral("SSClose"), task, "tasSSClose");
+    TimeAttribute(writer, QStringLiteral("ESClose"), task, "tasESClose");
+    writer.StartElement(QStringLiteral("Turnpoints"));
+    Dao::Recordset turnpoints
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM doTaskTurnpoint WHERE tasPk = ?1 ORDER BY ttpNr"),
+            Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    while (!turnpoints.EOF_()) {
+        writer.StartElement(QStringLiteral("Turnpoint"));
+        PlainAttribute(writer, QStringLiteral("Number"), turnpoints, "ttpNr");
+        TextAttribute(writer, QStringLiteral("ID"), turnpoints, "trnPk");
+        TextAttribute(writer, QStringLiteral("Name"), turnpoints, "trnName");
+        TextAttribute(writer, QStringLiteral("TimeGateType"), turnpoints, "ttpTimeGateType");
+        TextAttribute(writer, QStringLiteral("PositionType"), turnpoints, "trnPositionType");
+        TextAttribute(writer, QStringLiteral("LatitudeDirection"), turnpoints, "trnPositionLatitudeDirection");
+        TextAttribute(writer, QStringLiteral("LatitudeDecimal"), turnpoints, "trnPositionLatitudeDecimal");
+        TextAttribute(writer, QStringLiteral("LongitudeDirection"), turnpoints, "trnPositionLongitudeDirection");
+        TextAttribute(writer, QStringLiteral("LongitudeDecimal"), turnpoints, "trnPositionLongitudeDecimal");
+        TextAttribute(writer, QStringLiteral("MapDate"), turnpoints, "gedName");
+        TextAttribute(writer, QStringLiteral("Eastings"), turnpoints, "trnPositionEastings");
+        TextAttribute(writer, QStringLiteral("Northings"), turnpoints, "trnPositionNorthings");
+        writer.EndElement();
+        turnpoints.MoveNext();
+    }
+    turnpoints.Close();
+    task.Close();
+    writer.EndElement(); // Turnpoints
+    writer.EndElement(); // Task
+    writer.EndElement(); // Competition
+    writer.EndElement(); // VEXALTask
+    writer.Save(strPath, Source("WriteTaskXML"));
+    modXMLExchange::SetInfo(frmProgress, 100);
+}
+
+void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTask, IProgress* frmProgress)
+{
+    const Dao::Database& db = objDatabase.DatabaseObject();
+    modXMLExchange::SetInfo(frmProgress, 50);
+    XMLWriter writer;
+    writer.StartElement(QStringLiteral("VEXALTaskResult"));
+    writer.StartElement(QStringLiteral("Task"));
+    writer.Attribute(QStringLiteral("ID"), QString::number(lPkTask));
+    // Whose results these are: the reader refuses them in another competition's file that has a
+    // task and pilots of the same keys.
+    writer.Attribute(kCompetitionAttribute, CompetitionName(objDatabase));
+    // Which file wrote it: read back into this very file, the keys name its pilots whatever was
+    // corrected since.
+    if (const QString id = objDatabase.DocumentFileID(); !id.isEmpty())
+        writer.Attribute(QLatin1String(FileID::kAttribute), id);
+    writer.StartElement(QStringLiteral("Pilots"));
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT doResult.*, tblPilot.pilNumber AS pilNumberOfPilot FROM doResult LEFT JOIN tblPilot "
+                       "ON tblPilot.pilPk = doResult.pilPk WHERE doResult.tasPk = ?1 ORDER BY doResult.pilPk"),
+        Dao::dbOpenSnapshot, {Variant(lPkTask)});
+    std::vector<Dao::Field> fields;
+    for (const QString& name : ResultAttributes())
+        fields.push_back(rs.Fields(QStringLiteral("res") + name));
+    const Dao::Field pilot = rs.Fields(QStringLiteral("pilPk"));
+    while (!rs.EOF_()) {
+        writer.StartElement(QStringLiteral("Pilot"));
+        writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QString& name = ResultAttributes()[qsizetype(i)];
+            if (fields[i].Type() != Dao::dbDate) {
+                modXMLExchange::SetAttributeFromField(writer, name, fields[i]);
+            } else if (const QString time = TimeText(fields[i].Value()); !time.isEmpty()) {
+                // A result without the time has no attribute of it, as one whose column is Null.
+                writer.Attribute(name, time);
+            }
+        }
+        writer.EndElement();
+        rs.MoveNext();
+    }
+    writer.EndElement(); // Pilots
+    // Whose results these are, after the results: a reader of the results alone reads the first
+    // element of the task and passes over this one.
+    writer.StartElement(kNamesElement);
+    if (!(rs.BOF() && rs.EOF_()))
+        rs.MoveFirst();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        writer.StartElement(QStringLiteral("Pilot"));
+        writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
+        TextAttribute(writer, kLastNameAttribute, rs, "pilLastName");
+        TextAttribute(writer, kNumberAttribute, rs, "pilNumberOfPilot");
+        writer.EndElement();
+    }
+    rs.Close();
+    writer.EndElement(); // PilotNames
+    writer.EndElement(); // Task
+    writer.EndElement(); // VEXALTaskResult
+    writer.Save(strPath, Source("WriteTaskResultXML"));
+    modXMLExchange::SetInfo(frmProgress, 100);
+}
+
+} // namespace VXDatabase::modTaskXML
