@@ -6,8 +6,9 @@
 // it sound; no collation of this program is part of the file. The key agrees with the fold
 // (NaturalKey::FoldedText): texts that are one under the fold have one key. A text of printable
 // ASCII is keyed by its lower case; any other by its number of characters under the fold (the
-// umlauts spelled out) with its first and last character where they are ASCII. A search narrows
-// by the keys a text of its fold can have and compares the rows found by the fold.
+// umlauts spelled out) where all its characters lie below the first diacritic (no "?" beyond),
+// with its first and last character where they are ASCII. A search narrows by the keys a text of
+// its fold can have and compares the rows found by the fold.
 #pragma once
 
 #include <Automation/Variant.h>
