@@ -70,11 +70,11 @@ const QString& Trimmed()
 
 // The key of a text beyond printable ASCII: its number of characters under the fold where it
 // lies below the first diacritic ("?" beyond: a text that may compose has no number a key of
-// SQLite's functions could count), and its first and last character where they are printable
-// ASCII ("*" where not).
-QString LengthKey(std::optional<qsizetype> length, QChar first, QChar last)
+// SQLite's functions could count), and its first character where that is printable ASCII and no blank ("*"
+// where not).
+QString LengthKey(std::optional<qsizetype> length, QChar first)
 {
-    return QStringLiteral("~%1%2%3").arg(length ? QString::number(*length) : QStringLiteral("?")).arg(first, last);
+    return QStringLiteral("~%1%2").arg(length ? QString::number(*length) : QStringLiteral("?")).arg(first);
 }
 
 QChar EndOfKey(char32_t c)
@@ -126,24 +126,23 @@ QString KeyOf(const QString& column)
     for (const auto& [letter, size] : Respelled())
         spelled = QStringLiteral("replace(%1, %2, '%3')").arg(spelled, Quoted(Character(letter)),
                                                             QString(size, QLatin1Char('x')));
-    const QString first = QStringLiteral("(CASE WHEN substr(%1, 1, 1) GLOB '[ -~]' THEN lower(substr(%1, 1, 1)) "
+    // The first character and whether the text may compose are read off the column as it is,
+    // so that the long trimming stands in the key only where it must.
+    const QString first = QStringLiteral("(CASE WHEN substr(%1, 1, 1) GLOB '[!-~]' THEN lower(substr(%1, 1, 1)) "
                                          "ELSE '*' END)")
-                              .arg(trimmed);
-    const QString last = QStringLiteral("(CASE WHEN substr(%1, -1) GLOB '[ -~]' THEN lower(substr(%1, -1)) "
-                                        "ELSE '*' END)")
-                             .arg(trimmed);
-    const QString composing =
-        QStringLiteral("'*[' || char(%1) || '-' || char(1114111) || ']*'").arg(uint(kFirstComposing));
-    return QStringLiteral("(CASE WHEN %1 GLOB '*[^ -~]*' THEN '~' || (CASE WHEN %1 GLOB %2 THEN '?' ELSE "
-                          "length(%3) END) || %4 || %5 ELSE lower(%1) END)")
-        .arg(trimmed, composing, spelled, first, last);
+                              .arg(column);
+    const QString composing = QStringLiteral("'*[' || char(%1) || '-' || char(1114111) || ']*'").arg(uint(kFirstComposing));
+    return QStringLiteral("(CASE WHEN %1 GLOB '*[^ -~]*' THEN '~' || (CASE WHEN %2 GLOB %3 THEN '?' ELSE "
+                          "length(%4) END) || %5 ELSE lower(%1) END)")
+        .arg(trimmed, column, composing, spelled, first);
 }
 
 QString KeyOfValue(const Variant& value)
 {
     if (!value.IsString())
         return KeyOfValue(Variant(NaturalKey::Folded(value)));
-    QList<uint> codePoints = value.StringValue().toUcs4();
+    const QList<uint> given = value.StringValue().toUcs4();
+    QList<uint> codePoints = given;
     while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.front()))
         codePoints.removeFirst();
     while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.back()))
@@ -155,14 +154,13 @@ QString KeyOfValue(const Variant& value)
         return key;
     }
     std::optional<qsizetype> length = 0;
-    for (uint c : std::as_const(codePoints)) {
-        if (c >= kFirstComposing) {
-            length.reset();
-            break;
-        }
-        *length += NaturalKey::FoldedCharacter(c).toUcs4().size();
-    }
-    return LengthKey(length, EndOfKey(codePoints.front()), EndOfKey(codePoints.back()));
+    if (std::any_of(given.cbegin(), given.cend(), [](uint c) { return c >= kFirstComposing; }))
+        length.reset();
+    else
+        for (uint c : std::as_const(codePoints))
+            *length += NaturalKey::FoldedCharacter(c).toUcs4().size();
+    // A blank first is no letter of the fold.
+    return LengthKey(length, given.front() == ' ' ? QChar(u'*') : EndOfKey(given.front()));
 }
 
 QStringList Keys(const Variant& value)
@@ -174,17 +172,14 @@ QStringList Keys(const Variant& value)
         keys << QString::fromUcs4(reinterpret_cast<const char32_t*>(folded.constData()), folded.size());
     {
         // Any other spelling has as many characters under the fold, or no number; where it
-        // begins or ends with ASCII, that is the fold's first or last character. A text of
-        // diacritics alone folds to nothing.
-        QList<QChar> firsts{QChar(u'*')}, lasts{QChar(u'*')};
+        // begins with ASCII, that is the fold's first character. A text of diacritics alone
+        // folds to nothing.
+        QList<QChar> firsts{QChar(u'*')};
         if (!folded.isEmpty() && IsPrintableASCII(folded.front()))
             firsts << EndOfKey(folded.front());
-        if (!folded.isEmpty() && IsPrintableASCII(folded.back()))
-            lasts << EndOfKey(folded.back());
         for (const std::optional<qsizetype> length : {std::optional<qsizetype>(folded.size()), std::optional<qsizetype>()})
             for (QChar first : std::as_const(firsts))
-                for (QChar last : std::as_const(lasts))
-                    keys << LengthKey(length, first, last);
+                keys << LengthKey(length, first);
     }
     return keys;
 }

@@ -2,12 +2,12 @@
 // through one, so that a save, an import or a merge does not read the whole table.
 //
 // An index holds a key that every SQLite program computes alike, from SQLite's built-in functions
-// only (trim, lower, replace, substr, length, GLOB), so that any program that writes the file keeps
+// only (trim, lower, replace, substr, length, char, GLOB), so that any program that writes the file keeps
 // it sound; no collation of this program is part of the file. The key agrees with the fold
 // (NaturalKey::FoldedText): texts that are one under the fold have one key. A text of printable
 // ASCII is keyed by its lower case; any other by its number of characters under the fold (the
 // umlauts spelled out) where all its characters lie below the first diacritic (no "?" beyond),
-// with its first and last character where they are ASCII. A search narrows by the keys a text of
+// with its first character where that is ASCII. A search narrows by the keys a text of
 // its fold can have and compares the rows found by the fold.
 #pragma once
 
