@@ -271,7 +271,7 @@ namespace {
 QString Narrowing(const QString& column, bool text, const Variant& value, QList<Variant>& bound)
 {
     if (text)
-        return SearchIndex::Condition(column, value);
+        return SearchIndex::Condition(column, value, bound);
     if (IsBlank(value))
         return column + QStringLiteral(" IS NULL");
     bound << value;
@@ -367,12 +367,13 @@ QList<int32_t> RowsNamed(const Dao::Database& db, const QString& from, const QSt
                          const QStringList& columns, const QList<Variant>& values)
 {
     QStringList conditions;
+    QList<Variant> bound;
     for (qsizetype i = 0; i < columns.size(); ++i)
-        conditions << SearchIndex::Condition(columns[i], values[i]);
+        conditions << SearchIndex::Condition(columns[i], values[i], bound);
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
                                              .arg(keyName, columns.join(QStringLiteral(", ")), from,
                                                   conditions.join(QStringLiteral(" AND "))),
-                                         Dao::dbOpenSnapshot);
+                                         Dao::dbOpenSnapshot, bound);
     QList<int32_t> keys;
     for (; !rs.EOF_(); rs.MoveNext()) {
         bool same = true;

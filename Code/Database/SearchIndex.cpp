@@ -50,6 +50,9 @@ const std::vector<std::pair<char32_t, qsizetype>>& Respelled()
     return respelled;
 }
 
+// The most keys a value has (Keys): its ASCII fold, and two first characters of two lengths.
+constexpr qsizetype kMostKeys = 5;
+
 bool IsPrintableASCII(char32_t c)
 {
     return c >= 0x20 && c <= 0x7E;
@@ -190,6 +193,21 @@ QString Condition(const QString& column, const Variant& value)
     for (QString& key : keys)
         key = Quoted(key);
     return KeyOf(column) + QStringLiteral(" IN (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString Condition(const QString& column, const Variant& value, QList<Variant>& bound)
+{
+    // Always as many keys, the last repeated: the statement is the same for every value, so that
+    // the connection prepares it once and a lookup does not parse the long key anew.
+    QStringList keys = Keys(value);
+    while (keys.size() < kMostKeys)
+        keys << keys.back();
+    QStringList placeholders;
+    for (const QString& key : std::as_const(keys)) {
+        bound << Variant(key);
+        placeholders << QStringLiteral("?%1").arg(bound.size());
+    }
+    return KeyOf(column) + QStringLiteral(" IN (") + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 bool IsKeyed(QStringView table, const QString& column)

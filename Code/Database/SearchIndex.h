@@ -14,6 +14,7 @@
 #include <Automation/Variant.h>
 #include <Dao/Database.h>
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -32,6 +33,10 @@ QStringList Keys(const Automation::Variant& value);
 // index to narrow a search by; the search compares the texts as well. No text of the value is
 // spliced unquoted: a name with an apostrophe is a name.
 QString Condition(const QString& column, const Automation::Variant& value);
+
+// The same condition with the keys bound: appended to bound, always as many, so that the
+// statement is one for every value and is prepared once.
+QString Condition(const QString& column, const Automation::Variant& value, QList<Automation::Variant>& bound);
 
 // True when the column of the table is a text that a search index keys.
 bool IsKeyed(QStringView table, const QString& column);

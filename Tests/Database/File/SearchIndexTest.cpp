@@ -264,18 +264,23 @@ TEST_F(SearchIndex, TheLookupsOfTheRuleUseTheIndexes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        QStringList conditions;
-        for (const QString& column : c.columns)
-            conditions << VXDatabase::SearchIndex::Condition(column, Variant(QString::fromUtf8("Müller")));
-        Dao::Recordset plan = db->DatabaseObject().OpenRecordset(
-            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2")
-                .arg(QLatin1String(c.table), conditions.join(QStringLiteral(" AND "))),
-            Dao::dbOpenSnapshot);
-        QString text;
-        for (; !plan.EOF_(); plan.MoveNext())
-            text += CStr(plan.Fields(plan.FieldCount() - 1).Value()) + QLatin1Char('\n');
-        plan.Close();
-        EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << text.toStdString();
+        // With the keys as literals and bound.
+        for (const bool bind : {false, true}) {
+            QStringList conditions;
+            QList<Variant> bound;
+            for (const QString& column : c.columns)
+                conditions << (bind ? VXDatabase::SearchIndex::Condition(column, Variant(QString::fromUtf8("Müller")), bound)
+                                    : VXDatabase::SearchIndex::Condition(column, Variant(QString::fromUtf8("Müller"))));
+            Dao::Recordset plan = db->DatabaseObject().OpenRecordset(
+                QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2")
+                    .arg(QLatin1String(c.table), conditions.join(QStringLiteral(" AND "))),
+                Dao::dbOpenSnapshot, bound);
+            QString text;
+            for (; !plan.EOF_(); plan.MoveNext())
+                text += CStr(plan.Fields(plan.FieldCount() - 1).Value()) + QLatin1Char('\n');
+            plan.Close();
+            EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << text.toStdString();
+        }
     }
 }
 
