@@ -56,7 +56,7 @@ TEST(Fold, OneFoldForEveryNameAndID)
         {"a slashed o", Text("Soren"), Text("Søren"), true},
         {"a cedilla", Text("FRANCOIS"), Text("François"), true},
         {"a dotted capital I", Text("İzmir"), Text("izmir"), true},
-        {"ß stays spelled out", Text("Strasse"), Text("Strase"), false},
+        {"a capital sharp s", Text("STRAẞE"), Text("Strasse"), true},
         {"another script keeps its letters", Text("Андрей"), Text("Андреи"), false},
         // A letter written in two characters is the letter it shows.
         {"u and a combining diaeresis", Text("Mu\u0308ller"), Text("Müller"), true},
