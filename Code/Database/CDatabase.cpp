@@ -437,11 +437,13 @@ int32_t CDatabase::SaveThroughHandler(CDataObject& dobj, int32_t lOverwriteMode,
                      (update ? QStringLiteral("Cannot update data object '") : QStringLiteral("Cannot add data object '"))
                          + dobj.Name() + QLatin1Char('\''));
     }
-    if (result.IsError())
+    if (result.IsError()) {
+        const QString holder = HolderNamed(dobj, result.Code());
         Raise(ErrorNumber(result.Code()), source,
-              (update ? QStringLiteral("Cannot update data object '") + dobj.Name() + QLatin1Char('\'')
-                      : QStringLiteral("Cannot add data object."))
-                  + HolderNamed(dobj, result.Code()));
+              update ? QStringLiteral("Cannot update data object '") + dobj.Name() + QLatin1Char('\'')
+                           + (holder.isEmpty() ? QString() : QLatin1Char('.') + holder)
+                     : QStringLiteral("Cannot add data object.") + holder);
+    }
     // No key means nothing was stored; reporting key 0 as a success would lose the record.
     if (result.IsNull())
         Raise(enumErrorDataObjectNotStored, source,
