@@ -4,6 +4,7 @@
 
 #include "CDatabase.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "modValues.h"
 
 #include <Automation/DateTime.h>
@@ -62,13 +63,23 @@ int32_t CCompetition::LoadPilotAttributeValue(CDataObject& dobjPilot, CDatabase&
             continue;
         }
         // The slots follow this file's attribute names, whatever slot the other file keeps
-        // them in. A pilot without key cannot be looked up there and fails.
-        Dao::Recordset rs = objAnotherDatabase.DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT avaValue FROM doPilotAttribute WHERE attName=?1 AND pilPk=?2"), Dao::dbOpenSnapshot,
-            {name, Variant(CLng(dobjPilot.Fields("pilPk")->Value()))});
+        // them in, and whatever spelling it gives them: its attribute is the one the rule of
+        // the same record finds. A pilot without key cannot be looked up there and fails.
+        const int32_t pilot = CLng(dobjPilot.Fields("pilPk")->Value());
+        const Dao::Database& other = objAnotherDatabase.DatabaseObject();
+        const Variant attribute =
+            NaturalKey::FindSame(other, u"tblAttribute", QStringLiteral("attPk"), {name}, Variant::Null());
+        Variant value = Variant::Null();
+        if (!attribute.IsNull()) {
+            Dao::Recordset rs = other.OpenRecordset(
+                QStringLiteral("SELECT avaValue FROM doPilotAttribute WHERE attPk=?1 AND pilPk=?2"),
+                Dao::dbOpenSnapshot, {attribute, Variant(pilot)});
+            if (!rs.EOF_())
+                value = rs.Fields(0).Value();
+            rs.Close();
+        }
         nameField->setValue(name);
-        valueField->setValue(rs.EOF_() ? Variant::Null() : rs.Fields(0).Value());
-        rs.Close();
+        valueField->setValue(value);
     }
     return 0;
 }
@@ -127,14 +138,11 @@ Variant CCompetition::FindOrAddAttribute(const CDataObject& dobj, int slot)
     if (IsBlank(name))
         return Variant::Null();
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
-    Dao::Recordset found = db.OpenRecordset(
-        QStringLiteral("SELECT attPk FROM tblAttribute WHERE attName=?1 ORDER BY attPk"), Dao::dbOpenSnapshot, {name});
-    if (!found.EOF_()) {
-        const Variant key = found.Fields(0).Value();
-        found.Close();
-        return key;
-    }
-    found.Close();
+    // The attribute the rule of the same record calls this name: "Club " or "Schueler" in a
+    // slot is the attribute "Club" or "Schüler" the pilots hold values of, not a second one.
+    const Variant found = NaturalKey::FindSame(db, u"tblAttribute", QStringLiteral("attPk"), {name}, Variant::Null());
+    if (!found.IsNull())
+        return found;
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttribute"), Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
     rs.AddNew();
     rs.Fields("attName").setValue(name);

@@ -386,6 +386,36 @@ HandlerResult CDatabase::AddDataObjectInternal(CDataObject& dobj, int32_t lOverw
     return result;
 }
 
+QString CDatabase::HolderNamed(const CDataObject& dobj, int32_t code)
+{
+    // A number or ID names one record: the refusal says which holds it, so that whoever reads it
+    // (a line of a text import, a paste, the wizard's take-over) can tell the two apart.
+    const struct {
+        int32_t code;
+        const char* type;
+        const char* field;
+        const char* what;
+    } held[] = {
+        {enumInternalErrorPilotSignExists, "doPilot", "pilNumber", "The start number"},
+        {enumInternalErrorPilotIDExists, "doPilot", "pilIDGlobal", "The global ID"},
+        {enumInternalErrorTurnpointIDExists, "doTurnpoint", "trnID", "The turnpoint ID"},
+    };
+    for (const auto& h : held) {
+        if (h.code != code || m_lastDuplicatedPk == 0 || !dobj.HasField(QLatin1String(h.field)))
+            continue;
+        try {
+            const CDataObjectPtr holder = GetDataObject(QLatin1String(h.type), m_lastDuplicatedPk);
+            return QStringLiteral(" %1 '%2' of %3 belongs to %4 (key %5) already.")
+                .arg(QLatin1String(h.what), CStr(dobj.Fields(QLatin1String(h.field))->Value()),
+                     DataObjectDisplayName(dobj), DataObjectDisplayName(*holder))
+                .arg(m_lastDuplicatedPk);
+        } catch (const Error&) {
+            return QString();
+        }
+    }
+    return QString();
+}
+
 int32_t CDatabase::SaveThroughHandler(CDataObject& dobj, int32_t lOverwriteMode, bool update)
 {
     const QString member = update ? QStringLiteral("UpdateDataObject") : QStringLiteral("AddDataObject");
@@ -409,10 +439,13 @@ int32_t CDatabase::SaveThroughHandler(CDataObject& dobj, int32_t lOverwriteMode,
                      (update ? QStringLiteral("Cannot update data object '") : QStringLiteral("Cannot add data object '"))
                          + dobj.Name() + QLatin1Char('\''));
     }
-    if (result.IsError())
+    if (result.IsError()) {
+        const QString holder = HolderNamed(dobj, result.Code());
         Raise(ErrorNumber(result.Code()), source,
               update ? QStringLiteral("Cannot update data object '") + dobj.Name() + QLatin1Char('\'')
-                     : QStringLiteral("Cannot add data object."));
+                           + (holder.isEmpty() ? QString() : QLatin1Char('.') + holder)
+                     : QStringLiteral("Cannot add data object.") + holder);
+    }
     // No key means nothing was stored; reporting key 0 as a success would lose the record.
     if (result.IsNull())
         Raise(enumErrorDataObjectNotStored, source,

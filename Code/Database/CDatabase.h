@@ -190,6 +190,9 @@ private:
 
     int32_t SaveThroughHandler(CDataObject& dobj, int32_t lOverwriteMode, bool update);
     QString DataObjectDisplayName(const CDataObject& dobj) const;
+    // The sentence that names the record holding the number or ID a refusal of the code rests
+    // on (empty for any other refusal), with a blank before it.
+    QString HolderNamed(const CDataObject& dobj, int32_t code);
     int32_t CopyCatalogTable(CDatabase& catalog, const QString& word);
     // Today's date as the catalogue's last change (and, for a new catalogue, its first day).
     static void SetCatalogDate(const Dao::Database& db, bool alsoDateFrom);

@@ -183,11 +183,11 @@ void CPilot::UpdatePilotAttributes(int32_t pilot, const std::array<Variant, 4>& 
                            {Variant(pilot), value});
             else if (!modTools::IsEqualVariant(held, value))
                 db.Execute(QStringLiteral("UPDATE tblPilotAttribute SET avaPk=?1 WHERE patPk=?2"), {value, row});
-        } else if (!IsBlank(competition->Fields(SlotName("attName", slot))->Value())) {
+        } else if (!IsBlank(competition->Fields(SlotName("attPk", slot))->Value())) {
             // A cleared slot drops the pilot's value of the attribute the competition names there.
             const Variant held =
-                FirstKey(db, QStringLiteral("SELECT avaPk FROM doPilotAttribute WHERE pilPk=?1 AND attName=?2"),
-                         {Variant(pilot), competition->Fields(SlotName("attName", slot))->Value()});
+                FirstKey(db, QStringLiteral("SELECT avaPk FROM doPilotAttribute WHERE pilPk=?1 AND attPk=?2"),
+                         {Variant(pilot), competition->Fields(SlotName("attPk", slot))->Value()});
             if (!held.IsNull())
                 db.Execute(QStringLiteral("DELETE FROM tblPilotAttribute WHERE pilPk=?1 AND avaPk=?2"),
                            {Variant(pilot), held});

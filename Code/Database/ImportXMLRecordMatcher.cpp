@@ -296,8 +296,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
             id && !NaturalKey::FoldedText(id->value).isEmpty()) {
             const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(HeldText("pilIDGlobal", id->value));
             if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd()
-                && (NaturalKey::SameText(m_identities[*holder][0], identity[0])
-                    || NaturalKey::SameText(m_identities[*holder][1], identity[1])))
+                && NaturalKey::SamePersonByID(m_file.table, m_identities[*holder], identity))
                 candidates[r].push_back({int(m_identity->size()) + 1, *holder});
         }
         // A turnpoint ID names the place that holds it: a turnpoint of that name holding the

@@ -45,44 +45,150 @@ const std::vector<Field>* Of(QStringView table)
 
 bool IsBlankCharacter(char32_t c)
 {
-    // The same characters the search keys trim (SearchIndex.cpp), and no others: a key that
-    // kept one the fold drops would hide the row.
-    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0xA0;
+    // Every character that shows as blank or as nothing: a list pasted from a word processor or
+    // a web page ends a name with a no-break, ideographic or zero-width space as often as with a
+    // plain one. The search keys trim the same characters (SearchIndex.cpp), and no others: a
+    // key that kept one the fold drops would hide the row.
+    switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0: case 0x1680:
+    case 0x180E: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x2060: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200D;
+    }
 }
 
-QString FoldedCharacter(char32_t c)
+namespace {
+
+char32_t CaseFolded(char32_t c)
 {
-    const char32_t folded = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : QChar::toCaseFolded(c);
-    // The exchange documents spell these out; the program's own export read back is the same name.
+    return c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : QChar::toCaseFolded(c);
+}
+
+bool IsDiacritic(char32_t c)
+{
+    return c >= 0x300 && c <= 0x36F;
+}
+
+// The fold of one character, computed: its case fold; the umlauts and ß as the exchange
+// documents spell them (before any accent is taken off, so that "Müller" stays "Mueller"); a
+// Latin letter with a diacritic as its letter, as a list in ASCII writes it ("Dvořák" is
+// "Dvorak"); a diacritic alone as nothing.
+QString ComputedFold(char32_t c)
+{
+    const char32_t folded = CaseFolded(c);
     switch (folded) {
     case 0xE4: return QStringLiteral("ae");
     case 0xF6: return QStringLiteral("oe");
     case 0xFC: return QStringLiteral("ue");
     case 0xDF: return QStringLiteral("ss");
+    // Letters whose stroke or missing dot no decomposition takes off.
+    case 0xF8: return QStringLiteral("o");
+    case 0x111: return QStringLiteral("d");
+    case 0x127: return QStringLiteral("h");
+    case 0x131: return QStringLiteral("i");
+    case 0x142: return QStringLiteral("l");
+    case 0x167: return QStringLiteral("t");
     default: break;
+    }
+    if (IsDiacritic(folded))
+        return QString();
+    // A letter of an ASCII letter and diacritics: the letter. Other scripts keep theirs.
+    if (folded >= 0x80 && QChar::decompositionTag(folded) == QChar::Canonical) {
+        const QList<uint> parts = QString::fromUcs4(&folded, 1).normalized(QString::NormalizationForm_D).toUcs4();
+        if (!parts.isEmpty() && parts.front() < 0x80)
+            return QString(QChar(char16_t(CaseFolded(parts.front()))));
     }
     return QString::fromUcs4(&folded, 1);
 }
 
+// The fold of every character of the basic plane, computed once, as at most two characters of
+// the plane: a name is folded at every comparison of every lookup.
+struct Fold {
+    char16_t letters[2];
+    uint8_t size;
+};
+
+const std::vector<Fold>& FoldTable()
+{
+    static const std::vector<Fold> table = [] {
+        std::vector<Fold> folds(0x10000, Fold{{0, 0}, 0});
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const QString fold = ComputedFold(c);
+            Q_ASSERT(fold.size() <= 2);
+            Fold& entry = folds[c];
+            entry.size = uint8_t(fold.size());
+            for (qsizetype i = 0; i < fold.size(); ++i)
+                entry.letters[i] = fold[i].unicode();
+        }
+        return folds;
+    }();
+    return table;
+}
+
+// Below the first diacritic no character composes with another, nor decomposes: such a text
+// is its own normal form.
+bool MayChangeUnderNFC(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x300)
+            return true;
+    return false;
+}
+
+// The text without the blanks at its ends; every blank is one character of the basic plane.
+QString Trimmed(QString text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && IsBlankCharacter(text[begin].unicode()))
+        ++begin;
+    while (end > begin && IsBlankCharacter(text[end - 1].unicode()))
+        --end;
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+}
+
+} // namespace
+
+QString FoldedCharacter(char32_t c)
+{
+    if (c >= 0x10000)
+        return ComputedFold(c);
+    const Fold& fold = FoldTable()[c];
+    return QString(reinterpret_cast<const QChar*>(fold.letters), fold.size);
+}
+
 QString FoldedText(QStringView text)
 {
-    const QList<uint> codePoints = text.toUcs4();
-    qsizetype begin = 0, end = codePoints.size();
-    while (begin < end && IsBlankCharacter(codePoints[begin]))
-        ++begin;
-    while (end > begin && IsBlankCharacter(codePoints[end - 1]))
-        --end;
+    // Most of every name is ASCII, which folds to its lower case alone.
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
     QString folded;
-    folded.reserve(end - begin);
-    for (qsizetype i = begin; i < end; ++i) {
-        const char32_t c = codePoints[i];
-        // Most of every name is ASCII, which folds to its lower case alone.
-        if (c < 0x80)
-            folded += QChar(char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
-        else
-            folded += FoldedCharacter(c);
+    folded.reserve(text.size());
+    if (ascii) {
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            folded += QChar(char16_t(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+        }
+    } else {
+        // Letters written in two characters ("u" and a combining diaeresis, as some systems
+        // store them) are the one letter they show.
+        const QString normal = MayChangeUnderNFC(text) ? text.toString().normalized(QString::NormalizationForm_C)
+                                                       : text.toString();
+        const std::vector<Fold>& table = FoldTable();
+        for (char32_t c : normal.toUcs4()) {
+            if (c >= 0x10000) {
+                folded += ComputedFold(c);
+                continue;
+            }
+            const Fold& fold = table[c];
+            folded.append(reinterpret_cast<const QChar*>(fold.letters), fold.size);
+        }
     }
-    return folded;
+    // Trimmed after the fold: a diacritic alone at an end is nothing, and a blank before it an end.
+    return Trimmed(std::move(folded));
 }
 
 QString Folded(const Variant& value)
@@ -137,6 +243,27 @@ std::optional<int> Agreement(const std::vector<Field>& key, const QList<Variant>
     return strength;
 }
 
+std::optional<qsizetype> PersonalID(QStringView table)
+{
+    if (table == u"tblPilot")
+        return 2;
+    return std::nullopt;
+}
+
+bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Variant>& b)
+{
+    const std::optional<qsizetype> id = PersonalID(table);
+    if (!id)
+        return false;
+    const QString held = Folded(a[*id]);
+    if (held.isEmpty() || held != Folded(b[*id]))
+        return false;
+    for (qsizetype name = 0; name < *id; ++name)
+        if (SameText(a[name], b[name]))
+            return true;
+    return false;
+}
+
 namespace {
 
 // The condition that narrows a search by one field's value through the file's indexes, with
@@ -144,7 +271,7 @@ namespace {
 QString Narrowing(const QString& column, bool text, const Variant& value, QList<Variant>& bound)
 {
     if (text)
-        return SearchIndex::Condition(column, value);
+        return SearchIndex::Condition(column, value, bound);
     if (IsBlank(value))
         return column + QStringLiteral(" IS NULL");
     bound << value;
@@ -190,6 +317,28 @@ Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyN
         }
     }
     rs.Close();
+    // Where no record has the names, the holder of the ID is the person, renamed. Where one has
+    // them, that one is the person, and the ID stays the holder's: taking the holder would give
+    // him the names of another.
+    if (const std::optional<qsizetype> id = best.IsNull() ? PersonalID(table) : std::nullopt) {
+        const Variant holder = HolderOf(db, table, keyName, QLatin1String((*key)[size_t(*id)].column),
+                                        values[*id], exclude);
+        if (!holder.IsNull()) {
+            QStringList named;
+            for (qsizetype i = 1; i < columns.size(); ++i)
+                named << columns[i];
+            Dao::Recordset held = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                                                       .arg(named.join(QStringLiteral(", ")), table.toString(), keyName),
+                                                   Dao::dbOpenSnapshot, {holder});
+            row.clear();
+            if (!held.EOF_())
+                for (qsizetype i = 0; i < named.size(); ++i)
+                    row << held.Fields(int(i)).Value();
+            held.Close();
+            if (!row.isEmpty() && SamePersonByID(table, row, values))
+                best = holder;
+        }
+    }
     return best;
 }
 
@@ -218,12 +367,13 @@ QList<int32_t> RowsNamed(const Dao::Database& db, const QString& from, const QSt
                          const QStringList& columns, const QList<Variant>& values)
 {
     QStringList conditions;
+    QList<Variant> bound;
     for (qsizetype i = 0; i < columns.size(); ++i)
-        conditions << SearchIndex::Condition(columns[i], values[i]);
+        conditions << SearchIndex::Condition(columns[i], values[i], bound);
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
                                              .arg(keyName, columns.join(QStringLiteral(", ")), from,
                                                   conditions.join(QStringLiteral(" AND "))),
-                                         Dao::dbOpenSnapshot);
+                                         Dao::dbOpenSnapshot, bound);
     QList<int32_t> keys;
     for (; !rs.EOF_(); rs.MoveNext()) {
         bool same = true;

@@ -3,11 +3,13 @@
 // wizard's take-over) all read. Between two files a key names anything; a record is the same
 // only when its natural key agrees.
 //
-// Every comparison of names and IDs reads a text through one fold (FoldedText): blanks at both
-// ends removed, every letter by its case fold, the umlauts and ß spelled out as the exchange
-// documents write them. An ID is text: "00123" and "123" are two IDs. The lookups are narrowed
-// through the file's search indexes (SearchIndex.h), whose keys agree with the fold, and the fold
-// then compares the few rows found.
+// Every comparison of names and IDs reads a text through one fold (FoldedText): the text in its
+// composed form ("u" and a combining diaeresis are "ü"), every letter by its case fold, the
+// umlauts and ß spelled out as the exchange documents write them, any other Latin letter with a
+// diacritic as its letter (a federation's list in ASCII writes "Dvořák" as "DVORAK"), and the
+// blanks of every kind at both ends removed. An ID is text: "00123" and "123" are two IDs. The
+// lookups are narrowed through the file's search indexes (SearchIndex.h), whose keys agree with
+// the fold, and the fold then compares the few rows found.
 #pragma once
 
 #include <Automation/Variant.h>
@@ -36,14 +38,17 @@ struct Field {
 // whose rows are the same only by their key.
 const std::vector<Field>* Of(QStringView table);
 
-// The characters trimmed from both ends of a text before it is compared.
+// The characters trimmed from both ends of a text before it is compared: every blank, the
+// no-break, ideographic and zero-width spaces among them.
 bool IsBlankCharacter(char32_t c);
 
-// One character as the fold reads it (its case fold, an umlaut or ß spelled out): one or two
-// characters, never more.
+// One character of a composed text as the fold reads it (its case fold, an umlaut or ß spelled
+// out, a Latin letter without its diacritic, a diacritic alone as nothing): at most two
+// characters.
 QString FoldedCharacter(char32_t c);
 
-// The text as every comparison of names and IDs reads it: "  MÜLLER " and "Mueller" are one name.
+// The text as every comparison of names and IDs reads it: "  MÜLLER " and "Mueller" are one name,
+// "Dvořák" and "DVORAK" another.
 QString FoldedText(QStringView text);
 
 // A value as the key compares it: a text through FoldedText, a number or a date as its number,
@@ -64,8 +69,18 @@ Automation::Variant Kept(const Automation::Variant& stored, const Automation::Va
 std::optional<int> Agreement(const std::vector<Field>& key, const QList<Automation::Variant>& a,
                              const QList<Automation::Variant>& b);
 
+// Where the table's natural key holds an ID that names one person (a pilot's global ID), its
+// place in the key; the names come before it.
+std::optional<qsizetype> PersonalID(QStringView table);
+
+// True when the two rows' key values are one person by the ID both hold, whom a federation may
+// have renamed: "Anna Meyer" of the ID CH-2 is the file's "Anna Meier" of CH-2. One of the names
+// must agree still, so that a wrong ID in a list does not rename another person.
+bool SamePersonByID(QStringView table, const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
+
 // The row of the table whose natural key the values name, other than exclude (Null: none is
-// excluded): of the strongest agreement, the lowest key among equals; Null when none.
+// excluded): of the strongest agreement, the lowest key among equals; where none agrees, the
+// holder of the values' ID when he is that person by it (SamePersonByID); Null when none.
 Automation::Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyName,
                              const QList<Automation::Variant>& values, const Automation::Variant& exclude);
 

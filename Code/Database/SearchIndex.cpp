@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Automation;
@@ -28,18 +30,28 @@ QString Character(char32_t c)
     return QString::fromUcs4(&c, 1);
 }
 
-// The characters the fold spells with two letters, found once from the fold itself.
-const std::vector<char32_t>& Spelled()
+// Below the first diacritic (U+0300) a text is its own normal form and each character folds
+// alone, so that the number of characters under the fold is a sum over the characters.
+constexpr char32_t kFirstComposing = 0x300;
+
+// The characters below it that the fold spells with two letters or with none, found once
+// from the fold itself.
+const std::vector<std::pair<char32_t, qsizetype>>& Respelled()
 {
-    static const std::vector<char32_t> spelled = [] {
-        std::vector<char32_t> found;
-        for (char32_t c = 0x80; c <= 0xFFFF; ++c)
-            if (NaturalKey::FoldedCharacter(c).toUcs4().size() > 1)
-                found.push_back(c);
+    static const std::vector<std::pair<char32_t, qsizetype>> respelled = [] {
+        std::vector<std::pair<char32_t, qsizetype>> found;
+        for (char32_t c = 0x80; c < kFirstComposing; ++c) {
+            const qsizetype size = NaturalKey::FoldedCharacter(c).toUcs4().size();
+            if (size != 1)
+                found.emplace_back(c, size);
+        }
         return found;
     }();
-    return spelled;
+    return respelled;
 }
+
+// The most keys a value has (Keys): its ASCII fold, and two first characters of two lengths.
+constexpr qsizetype kMostKeys = 5;
 
 bool IsPrintableASCII(char32_t c)
 {
@@ -47,13 +59,25 @@ bool IsPrintableASCII(char32_t c)
 }
 
 // The characters trimmed from both ends, as NaturalKey::IsBlankCharacter has them.
-const QString kTrimmed = QStringLiteral("char(32, 9, 10, 13, 160)");
-
-// The key of a text beyond printable ASCII: its number of characters under the fold, and its
-// first and last character where they are printable ASCII ("*" where not).
-QString LengthKey(qsizetype length, QChar first, QChar last)
+const QString& Trimmed()
 {
-    return QStringLiteral("~%1%2%3").arg(length).arg(first, last);
+    static const QString trimmed = [] {
+        QStringList codes;
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (NaturalKey::IsBlankCharacter(c))
+                codes << QString::number(c);
+        return QStringLiteral("char(%1)").arg(codes.join(QStringLiteral(", ")));
+    }();
+    return trimmed;
+}
+
+// The key of a text beyond printable ASCII: its number of characters under the fold where it
+// lies below the first diacritic ("?" beyond: a text that may compose has no number a key of
+// SQLite's functions could count), and its first character where that is printable ASCII and no blank ("*"
+// where not).
+QString LengthKey(std::optional<qsizetype> length, QChar first)
+{
+    return QStringLiteral("~%1%2").arg(length ? QString::number(*length) : QStringLiteral("?")).arg(first);
 }
 
 QChar EndOfKey(char32_t c)
@@ -100,38 +124,46 @@ QString KeyOf(const QString& column)
 {
     // SQLite's parser takes only a few levels of nested calls: the key stays shallow, and a text
     // beyond ASCII is keyed by what the fold cannot change.
-    const QString trimmed = QStringLiteral("trim(IFNULL(%1, ''), %2)").arg(column, kTrimmed);
+    const QString trimmed = QStringLiteral("trim(IFNULL(%1, ''), %2)").arg(column, Trimmed());
     QString spelled = trimmed;
-    for (char32_t letter : Spelled())
-        spelled = QStringLiteral("replace(%1, %2, 'xx')").arg(spelled, Quoted(Character(letter)));
-    const QString first = QStringLiteral("(CASE WHEN substr(%1, 1, 1) GLOB '[ -~]' THEN lower(substr(%1, 1, 1)) "
+    for (const auto& [letter, size] : Respelled())
+        spelled = QStringLiteral("replace(%1, %2, '%3')").arg(spelled, Quoted(Character(letter)),
+                                                            QString(size, QLatin1Char('x')));
+    // The first character and whether the text may compose are read off the column as it is,
+    // so that the long trimming stands in the key only where it must.
+    const QString first = QStringLiteral("(CASE WHEN substr(%1, 1, 1) GLOB '[!-~]' THEN lower(substr(%1, 1, 1)) "
                                          "ELSE '*' END)")
-                              .arg(trimmed);
-    const QString last = QStringLiteral("(CASE WHEN substr(%1, -1) GLOB '[ -~]' THEN lower(substr(%1, -1)) "
-                                        "ELSE '*' END)")
-                             .arg(trimmed);
-    return QStringLiteral("(CASE WHEN %1 GLOB '*[^ -~]*' THEN '~' || length(%2) || %3 || %4 ELSE lower(%1) END)")
-        .arg(trimmed, spelled, first, last);
+                              .arg(column);
+    const QString composing = QStringLiteral("'*[' || char(%1) || '-' || char(1114111) || ']*'").arg(uint(kFirstComposing));
+    return QStringLiteral("(CASE WHEN %1 GLOB '*[^ -~]*' THEN '~' || (CASE WHEN %2 GLOB %3 THEN '?' ELSE "
+                          "length(%4) END) || %5 ELSE lower(%1) END)")
+        .arg(trimmed, column, composing, spelled, first);
 }
 
 QString KeyOfValue(const Variant& value)
 {
     if (!value.IsString())
         return KeyOfValue(Variant(NaturalKey::Folded(value)));
-    QList<uint> codePoints = value.StringValue().toUcs4();
+    const QList<uint> given = value.StringValue().toUcs4();
+    QList<uint> codePoints = given;
     while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.front()))
         codePoints.removeFirst();
     while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.back()))
         codePoints.removeLast();
-    const bool ascii = std::all_of(codePoints.cbegin(), codePoints.cend(), IsPrintableASCII);
-    if (ascii) {
+    if (std::all_of(codePoints.cbegin(), codePoints.cend(), IsPrintableASCII)) {
         QString key;
         for (uint c : std::as_const(codePoints))
             key += EndOfKey(c);
         return key;
     }
-    return LengthKey(NaturalKey::FoldedText(value.StringValue()).toUcs4().size(), EndOfKey(codePoints.front()),
-                     EndOfKey(codePoints.back()));
+    std::optional<qsizetype> length = 0;
+    if (std::any_of(given.cbegin(), given.cend(), [](uint c) { return c >= kFirstComposing; }))
+        length.reset();
+    else
+        for (uint c : std::as_const(codePoints))
+            *length += NaturalKey::FoldedCharacter(c).toUcs4().size();
+    // A blank first is no letter of the fold.
+    return LengthKey(length, given.front() == ' ' ? QChar(u'*') : EndOfKey(given.front()));
 }
 
 QStringList Keys(const Variant& value)
@@ -141,17 +173,16 @@ QStringList Keys(const Variant& value)
     // A text of printable ASCII is its own fold.
     if (std::all_of(folded.cbegin(), folded.cend(), IsPrintableASCII))
         keys << QString::fromUcs4(reinterpret_cast<const char32_t*>(folded.constData()), folded.size());
-    if (!folded.isEmpty()) {
-        // Any other spelling has as many characters under the fold; where it begins or ends
-        // with ASCII, that is the fold's first or last character.
-        QList<QChar> firsts{QChar(u'*')}, lasts{QChar(u'*')};
-        if (IsPrintableASCII(folded.front()))
+    {
+        // Any other spelling has as many characters under the fold, or no number; where it
+        // begins with ASCII, that is the fold's first character. A text of diacritics alone
+        // folds to nothing.
+        QList<QChar> firsts{QChar(u'*')};
+        if (!folded.isEmpty() && IsPrintableASCII(folded.front()))
             firsts << EndOfKey(folded.front());
-        if (IsPrintableASCII(folded.back()))
-            lasts << EndOfKey(folded.back());
-        for (QChar first : std::as_const(firsts))
-            for (QChar last : std::as_const(lasts))
-                keys << LengthKey(folded.size(), first, last);
+        for (const std::optional<qsizetype> length : {std::optional<qsizetype>(folded.size()), std::optional<qsizetype>()})
+            for (QChar first : std::as_const(firsts))
+                keys << LengthKey(length, first);
     }
     return keys;
 }
@@ -162,6 +193,21 @@ QString Condition(const QString& column, const Variant& value)
     for (QString& key : keys)
         key = Quoted(key);
     return KeyOf(column) + QStringLiteral(" IN (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString Condition(const QString& column, const Variant& value, QList<Variant>& bound)
+{
+    // Always as many keys, the last repeated: the statement is the same for every value, so that
+    // the connection prepares it once and a lookup does not parse the long key anew.
+    QStringList keys = Keys(value);
+    while (keys.size() < kMostKeys)
+        keys << keys.back();
+    QStringList placeholders;
+    for (const QString& key : std::as_const(keys)) {
+        bound << Variant(key);
+        placeholders << QStringLiteral("?%1").arg(bound.size());
+    }
+    return KeyOf(column) + QStringLiteral(" IN (") + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 bool IsKeyed(QStringView table, const QString& column)

@@ -2,17 +2,19 @@
 // through one, so that a save, an import or a merge does not read the whole table.
 //
 // An index holds a key that every SQLite program computes alike, from SQLite's built-in functions
-// only (trim, lower, replace, substr, length, GLOB), so that any program that writes the file keeps
+// only (trim, lower, replace, substr, length, char, GLOB), so that any program that writes the file keeps
 // it sound; no collation of this program is part of the file. The key agrees with the fold
 // (NaturalKey::FoldedText): texts that are one under the fold have one key. A text of printable
 // ASCII is keyed by its lower case; any other by its number of characters under the fold (the
-// umlauts spelled out) with its first and last character where they are ASCII. A search narrows
-// by the keys a text of its fold can have and compares the rows found by the fold.
+// umlauts spelled out) where all its characters lie below the first diacritic (no "?" beyond),
+// with its first character where that is ASCII. A search narrows by the keys a text of
+// its fold can have and compares the rows found by the fold.
 #pragma once
 
 #include <Automation/Variant.h>
 #include <Dao/Database.h>
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -31,6 +33,10 @@ QStringList Keys(const Automation::Variant& value);
 // index to narrow a search by; the search compares the texts as well. No text of the value is
 // spliced unquoted: a name with an apostrophe is a name.
 QString Condition(const QString& column, const Automation::Variant& value);
+
+// The same condition with the keys bound: appended to bound, always as many, so that the
+// statement is one for every value and is prepared once.
+QString Condition(const QString& column, const Automation::Variant& value, QList<Automation::Variant>& bound);
 
 // True when the column of the table is a text that a search index keys.
 bool IsKeyed(QStringView table, const QString& column);

@@ -312,7 +312,11 @@ Variant ConvertForColumn(const Variant& value, const ColumnType& column, const Q
     switch (column.type) {
     case dbText:
     case dbMemo: {
-        const QString text = value.IsString() ? value.StringValue() : Automation::CStr(value);
+        // Stored in its composed form: a letter written in two characters ("u" and a combining
+        // diaeresis, as some systems write them) is kept as the one letter it shows, so that every
+        // program reading the file finds it as it is typed.
+        const QString text = (value.IsString() ? value.StringValue() : Automation::CStr(value))
+                                 .normalized(QString::NormalizationForm_C);
         if (column.type == dbText && column.size > 0 && text.size() > column.size)
             RaiseDao(errFieldTooSmall, "Field",
                      QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add "

@@ -1,6 +1,8 @@
 #include "TextCollation.h"
 
+#include <QByteArray>
 #include <QChar>
+#include <QString>
 #include <QList>
 
 #include <utility>
@@ -83,14 +85,38 @@ template <typename Map> int CompareBy(int lengthA, const unsigned char* pa, int 
     return pb < endB ? -1 : 0;
 }
 
+// Below the first diacritic (U+0300, the lead byte 0xCC in UTF-8) no character composes with
+// another nor decomposes: such a text is its own normal form.
+bool MayChangeUnderNFC(int length, const unsigned char* p)
+{
+    for (int i = 0; i < length; ++i)
+        if (p[i] >= 0xCC)
+            return true;
+    return false;
+}
+
 // The database keeps its texts as UTF-8, and SQLite picks the collation registered for the
 // file's own encoding, so the fold works on UTF-8 directly. Texts are ordered by their letters
 // with the accents taken off first and by the fold after, so two texts are equal exactly when
-// their folds are.
+// their folds are. A letter written in two characters ("u" and a combining diaeresis) is the
+// one letter it shows: the texts are compared in their composed form.
 int CompareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     auto pa = static_cast<const unsigned char*>(a);
     auto pb = static_cast<const unsigned char*>(b);
+    QByteArray composedA, composedB;
+    if (MayChangeUnderNFC(lengthA, pa) || MayChangeUnderNFC(lengthB, pb)) {
+        composedA = QString::fromUtf8(reinterpret_cast<const char*>(pa), lengthA)
+                        .normalized(QString::NormalizationForm_C)
+                        .toUtf8();
+        composedB = QString::fromUtf8(reinterpret_cast<const char*>(pb), lengthB)
+                        .normalized(QString::NormalizationForm_C)
+                        .toUtf8();
+        pa = reinterpret_cast<const unsigned char*>(composedA.constData());
+        pb = reinterpret_cast<const unsigned char*>(composedB.constData());
+        lengthA = int(composedA.size());
+        lengthB = int(composedB.size());
+    }
     if (const int byLetters = CompareBy(lengthA, pa, lengthB, pb, &SortLetter))
         return byLetters;
     return CompareBy(lengthA, pa, lengthB, pb, [](char32_t folded) { return folded; });

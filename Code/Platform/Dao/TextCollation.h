@@ -5,7 +5,8 @@
 // tool (which then falls back to the ASCII fold).
 //
 // Texts are ordered by their letters with the accents taken off, then by the fold, so that a
-// list sorted by a name holds "Öhler" among the O's. No index of a file is ordered by this
+// list sorted by a name holds "Öhler" among the O's; each in its composed form, so that "u" and
+// a combining diaeresis sort and compare as "ü". No index of a file is ordered by this
 // collation, which other SQLite programs do not have: the search indexes hold keys of SQLite's
 // built-in functions (VXDatabase's SearchIndex).
 #pragma once

@@ -189,17 +189,19 @@ void ScoringForm::FillAttributeFilters()
     Dao::Recordset rs =
         m_database->DatabaseObject().OpenRecordset(QStringLiteral("doCompetition"), Dao::dbOpenSnapshot);
     QStringList names;
+    QList<Automation::Variant> attributes;
     for (int i = 1; i <= 4; ++i) {
         const Automation::Variant name =
             rs.EOF_() ? Automation::Variant::Null() : rs.Fields(QStringLiteral("attName%1").arg(i)).Value();
         names << (name.IsNull() ? QString() : Automation::CStr(name));
+        attributes << (rs.EOF_() ? Automation::Variant::Null() : rs.Fields(QStringLiteral("attPk%1").arg(i)).Value());
     }
     rs.Close();
     for (int i = 0; i < 4; ++i)
-        FillAttributeFilter(names.at(i), i + 1);
+        FillAttributeFilter(names.at(i), attributes.at(i), i + 1);
 }
 
-void ScoringForm::FillAttributeFilter(const QString& name, int number)
+void ScoringForm::FillAttributeFilter(const QString& name, const Automation::Variant& attribute, int number)
 {
     const Filter filter = Filters().at(3 + number);
     filter.list->clear();
@@ -210,9 +212,11 @@ void ScoringForm::FillAttributeFilter(const QString& name, int number)
     filter.check->setText(name);
     if (m_mode == 2)
         ui->cboTeams->addItem(name, 10 + number);
+    // The values of the slot's own attribute: another of a name the file compares alike (an
+    // older file may hold "Club" and "CLUB") is not the one the pilots' slots hold.
     Dao::Recordset rs = m_database->DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT * FROM doAttributeValue WHERE attName = ?1"), Dao::dbOpenSnapshot,
-        {Automation::Variant(name)});
+        QStringLiteral("SELECT * FROM doAttributeValue WHERE attPk = ?1 ORDER BY avaPk"), Dao::dbOpenSnapshot,
+        {attribute});
     while (!rs.EOF_()) {
         filter.list->addItem(modTools::FormatValueOrEmpty(rs.Fields(QStringLiteral("avaValue")).Value()),
                              Automation::CLng(rs.Fields(QStringLiteral("avaPk")).Value()));

@@ -8,6 +8,8 @@
 
 #include "ScoringFormRules.h"
 
+#include <Automation/Variant.h>
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -80,7 +82,7 @@ private:
     void lvwScoreTasks_DblClick();
     void UpdateScoreOptions();
     void FillAttributeFilters();
-    void FillAttributeFilter(const QString& name, int number);
+    void FillAttributeFilter(const QString& name, const Automation::Variant& attribute, int number);
     void FillNationList();
     void FillRegionList();
     void FillReportStringLists();

@@ -4,6 +4,7 @@
 // come first.
 #include "ExchangeFixture.h"
 
+#include <NaturalKey.h>
 #include <modImportXML.h>
 #include <modValues.h>
 
@@ -58,6 +59,11 @@ const PilotCase kPilotCases[] = {
     {"a blank after the last name", "Anna", "Berg ", "", "", 3},
     {"blanks around both names", " Hans", " MEIER  ", "CH-2", "", 2},
     {"his ID with leading zeros", "Hans", "Meier", "00CH-2", "", 0, true},
+    {"renamed, with his ID", "Hans", "Meyer", "CH-2", "", 2},
+    {"renamed, without his ID", "Hans", "Meyer", "", "", 0},
+    {"in ASCII capitals", "JURG", "MULLER", "", "", 0},
+    {"decomposed umlauts", "Ju\u0308rg", "Mu\u0308ller", "CH-7", "", 1},
+    {"an ideographic and a zero-width space", "\u3000Anna", "Berg\u200B", "", "", 3},
 };
 
 void FillPilots(const CDatabase& db)
@@ -99,11 +105,17 @@ TEST_F(SameRecord, APilotIsTheSameForTheImportAndTheHandler)
             if (c.same) {
                 EXPECT_EQ(CStr(Value(*m_db, "SELECT pilSponsor FROM tblPilot WHERE pilPk = ?1", {Variant(c.same)})),
                           "Incoming");
-                // The record keeps its names as the file spells them.
-                const char* names[] = {"Jürg Müller", "Hans Meier", "Anna Berg"};
+                // The record keeps its names as the file spells them; renamed, he takes the new name.
+                const char* firsts[] = {"Jürg", "Hans", "Anna"};
+                const char* lasts[] = {"Müller", "Meier", "Berg"};
+                const auto kept = [](const char* stored, const char* incoming) {
+                    return NaturalKey::SameText(Variant(QString::fromUtf8(stored)), Variant(QString::fromUtf8(incoming)))
+                               ? QString::fromUtf8(stored)
+                               : QString::fromUtf8(incoming);
+                };
                 EXPECT_EQ(CStr(Value(*m_db, "SELECT pilFirstName || ' ' || pilLastName FROM tblPilot WHERE pilPk = ?1",
                                      {Variant(c.same)})),
-                          QString::fromUtf8(names[c.same - 1]));
+                          kept(firsts[c.same - 1], c.first) + QLatin1Char(' ') + kept(lasts[c.same - 1], c.last));
             }
         }
 

@@ -175,7 +175,8 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
 }
 
 // The keys agree with the fold: for every character whose fold another character shares (every
-// letter case of the basic plane, the umlauts and their spelling), alone and inside a name, the
+// letter case of the basic plane, the umlauts and their spelling, the letters with diacritics,
+// composed and decomposed, the blanks of every kind), alone and inside a name, the
 // key the file stores is the one the program computes, and every text of one fold meets the
 // condition of a search for any other of them.
 TEST_F(SearchIndex, TheKeysAgreeWithTheFoldForEveryCharacter)
@@ -187,14 +188,26 @@ TEST_F(SearchIndex, TheKeysAgreeWithTheFoldForEveryCharacter)
         if ((c >= 0xD800 && c <= 0xDFFF) || c == 0x7F)
             continue;
         const QString one = QString::fromUcs4(&c, 1);
-        if (NaturalKey::FoldedCharacter(c) == one && QChar::toUpper(c) == c)
+        if (NaturalKey::FoldedText(one) == one && QChar::toUpper(c) == c
+            && one.normalized(QString::NormalizationForm_D) == one)
             continue;
         for (const QString& text : {one, QStringLiteral("a") + one, one + QStringLiteral("b"),
-                                    QStringLiteral(" x") + one + QStringLiteral("y\t")})
+                                    QStringLiteral(" x") + one + QStringLiteral("y\t"),
+                                    one.normalized(QString::NormalizationForm_D),
+                                    QStringLiteral("a") + one.normalized(QString::NormalizationForm_D)})
             add(text);
     }
+    // Blanks of every kind at both ends.
+    for (char32_t c = 0; c <= 0xFFFF; ++c)
+        if (NaturalKey::IsBlankCharacter(c)) {
+            const QString blank = QString::fromUcs4(&c, 1);
+            add(blank + QStringLiteral("Berg") + blank);
+            add(blank + QString::fromUtf8("Dvořák") + blank);
+        }
     for (const char* text : {"Müller", "MUELLER", "mueller", "Straße", "STRASSE", "Jürg ", " juerg", "00123", "123",
-                             "O'Neill", "o'neill", "\u212Aelvin", "kelvin", "Σίσυφος", "ΣΊΣΥΦΟς", "", "  "})
+                             "O'Neill", "o'neill", "\u212Aelvin", "kelvin", "Σίσυφος", "ΣΊΣΥΦΟς", "", "  ",
+                             "Dvořák", "DVORAK", "Mu\u0308ller", "MU\u0308LLER", "Rene\u0301e", "RENEE",
+                             "Łukasz", "LUKASZ", "Berg\u0301", "\u0301Berg", " \u0301x", "ḱ", "K\u0301"})
         add(QString::fromUtf8(text));
     const Dao::Database& raw = db->DatabaseObject();
     raw.Execute(QStringLiteral("CREATE TABLE probe (t TEXT, k TEXT)"));
@@ -251,18 +264,23 @@ TEST_F(SearchIndex, TheLookupsOfTheRuleUseTheIndexes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        QStringList conditions;
-        for (const QString& column : c.columns)
-            conditions << VXDatabase::SearchIndex::Condition(column, Variant(QString::fromUtf8("Müller")));
-        Dao::Recordset plan = db->DatabaseObject().OpenRecordset(
-            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2")
-                .arg(QLatin1String(c.table), conditions.join(QStringLiteral(" AND "))),
-            Dao::dbOpenSnapshot);
-        QString text;
-        for (; !plan.EOF_(); plan.MoveNext())
-            text += CStr(plan.Fields(plan.FieldCount() - 1).Value()) + QLatin1Char('\n');
-        plan.Close();
-        EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << text.toStdString();
+        // With the keys as literals and bound.
+        for (const bool bind : {false, true}) {
+            QStringList conditions;
+            QList<Variant> bound;
+            for (const QString& column : c.columns)
+                conditions << (bind ? VXDatabase::SearchIndex::Condition(column, Variant(QString::fromUtf8("Müller")), bound)
+                                    : VXDatabase::SearchIndex::Condition(column, Variant(QString::fromUtf8("Müller"))));
+            Dao::Recordset plan = db->DatabaseObject().OpenRecordset(
+                QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2")
+                    .arg(QLatin1String(c.table), conditions.join(QStringLiteral(" AND "))),
+                Dao::dbOpenSnapshot, bound);
+            QString text;
+            for (; !plan.EOF_(); plan.MoveNext())
+                text += CStr(plan.Fields(plan.FieldCount() - 1).Value()) + QLatin1Char('\n');
+            plan.Close();
+            EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << text.toStdString();
+        }
     }
 }
 

@@ -106,6 +106,19 @@ TEST_F(Competition, SlotNamesAreFoundOrAdded)
     EXPECT_EQ(CStr(cached->Fields("attName4")->Value()), "Club");
     EXPECT_EQ(CLng(cached->Fields("attPk4")->Value()),
               CLng(Scalar("SELECT attPk FROM tblAttribute WHERE attName='Club'")));
+
+    // A slot names the attribute the rule of the same record calls its name, however spelled:
+    // the pilots keep their values of it.
+    const int32_t pupil = Add("doAttribute", {{"attName", "Schüler"}});
+    const int32_t pilot = AddPilot("Berg");
+    const int32_t held = Hold(pilot, "Schüler", "Mädchen");
+    for (const char* spelling : {"Schueler", "SCHÜLER ", "Schu\u0308ler", "\u3000Schüler\u200B"}) {
+        SCOPED_TRACE(spelling);
+        Save({{"attName2", spelling}});
+        EXPECT_EQ(CLng(Scalar("SELECT attPk2 FROM tblCompetition")), pupil);
+        EXPECT_EQ(CLng(Slot(pilot, 2)), held);
+    }
+    EXPECT_EQ(Count("tblAttribute"), 3);
 }
 
 TEST_F(Competition, ParametersAreKeptPerFormula)

@@ -1,7 +1,9 @@
 // The one fold every comparison of names and IDs reads, as a table of pairs: the cases the rule
 // always got right first (the export's spelling of umlauts, capitals, accents, class 0 of a
-// glider), then blanks and IDs, which are text.
+// glider, blanks, IDs, which are text), then a federation's ASCII, letters written in two
+// characters and blanks of other kinds.
 #include <NaturalKey.h>
+#include <modValues.h>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +34,8 @@ TEST(Fold, OneFoldForEveryNameAndID)
         {"a name in capitals", Text("JUERG MUELLER"), Text("Jürg Müller"), true},
         {"capital umlauts", Text("KÜHBODEN"), Text("Kühboden"), true},
         {"an accented capital", Text("ÉLAN"), Text("élan"), true},
-        {"an accent is a letter of its own", Text("Elan"), Text("Élan"), false},
         {"an umlaut is not its vowel", Text("Muller"), Text("Müller"), false},
+        {"a capital umlaut is not its vowel", Text("MULLER"), Text("Müller"), false},
         {"glider class 0 stored and written", Variant(0), Text("0"), true},
         {"no class is not class 0", Variant::Null(), Variant(0), false},
         {"a blank after a name", Text("Berg "), Text("Berg"), true},
@@ -45,6 +47,30 @@ TEST(Fold, OneFoldForEveryNameAndID)
         {"an ID in small letters", Text("ch-2"), Text("CH-2"), true},
         {"an apostrophe is a letter", Text("O'Neill"), Text("ONeill"), false},
         {"a Greek name in capitals", Text("ΣΊΣΥΦΟΣ"), Text("σίσυφοσ"), true},
+        // A federation's list in ASCII capitals: a letter with a diacritic is its letter.
+        {"an accent taken off", Text("Elan"), Text("Élan"), true},
+        {"a háček taken off", Text("JIRI DVORAK"), Text("Jiří Dvořák"), true},
+        {"accents and a grave taken off", Text("RENEE LEFEVRE"), Text("Renée Lefèvre"), true},
+        {"a stroke and an acute taken off", Text("LUKASZ WROBEL"), Text("Łukasz Wróbel"), true},
+        {"háčeks in a place name", Text("KOBALA SENTVISKA"), Text("Kobala Šentviška"), true},
+        {"a slashed o", Text("Soren"), Text("Søren"), true},
+        {"a cedilla", Text("FRANCOIS"), Text("François"), true},
+        {"a dotted capital I", Text("İzmir"), Text("izmir"), true},
+        {"a capital sharp s", Text("STRAẞE"), Text("Strasse"), true},
+        {"another script keeps its letters", Text("Андрей"), Text("Андреи"), false},
+        // A letter written in two characters is the letter it shows.
+        {"u and a combining diaeresis", Text("Mu\u0308ller"), Text("Müller"), true},
+        {"u and a combining diaeresis as the export spells it", Text("Mu\u0308ller"), Text("Mueller"), true},
+        {"a capital U and a combining diaeresis", Text("U\u0308LI"), Text("Ueli"), true},
+        {"a decomposed accent", Text("Rene\u0301e"), Text("Renée"), true},
+        {"a decomposed syllable of another script", Text("\u304B\u3099"), Text("\u304C"), true},
+        {"an accent alone is nothing", Text("Berg\u0301"), Text("Berg"), true},
+        // Blanks of every kind at the ends.
+        {"an ideographic space", Text("Berg\u3000"), Text("Berg"), true},
+        {"a zero-width space", Text("\u200BBerg"), Text("Berg"), true},
+        {"a no-break and a thin space", Text("\u00A0Berg\u2009"), Text("Berg"), true},
+        {"a byte order mark", Text("\uFEFFBerg"), Text("Berg"), true},
+        {"a zero-width space inside a name", Text("Be\u200Brg"), Text("Berg"), false},
     };
     for (const FoldCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -66,5 +92,26 @@ TEST(Fold, AMatchedRecordKeepsItsSpelling)
     for (const FoldCase& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(CStr(NaturalKey::Kept(c.a, c.b)), CStr(c.same ? c.a : c.b));
+    }
+}
+
+// The program stores every text composed; a text another program wrote decomposed, or spelled
+// by the export, is the same text: for every character of the basic plane, alone and in a name.
+TEST(Fold, EveryCharacterIsItsDecomposedAndExportedSpelling)
+{
+    int differ = 0;
+    for (char32_t c = 0x20; c <= 0xFFFF && differ < 5; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        for (const QString& text : {one, QStringLiteral("Ha") + one + QStringLiteral("ns")}) {
+            const QString folded = NaturalKey::FoldedText(text);
+            for (const QString& other : {text.normalized(QString::NormalizationForm_D),
+                                         text.normalized(QString::NormalizationForm_C), modTools::SpelledOut(text)})
+                if (NaturalKey::FoldedText(other) != folded) {
+                    ++differ;
+                    ADD_FAILURE() << "U+" << std::hex << uint(c) << ": '" << other.toStdString() << "' folds apart";
+                }
+        }
     }
 }

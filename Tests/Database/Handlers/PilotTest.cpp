@@ -64,6 +64,13 @@ TEST_F(Pilots, TheNamesDuplicateRule)
         {"another identifier", {{"pilIDGlobal", "AUT-1"}}, {{"pilIDGlobal", "AUT-2"}}, false},
         {"stored without identifier", {}, {{"pilIDGlobal", "AUT-2"}}, true},
         {"stored with an empty identifier", {{"pilIDGlobal", ""}}, {{"pilIDGlobal", "AUT-2"}}, true},
+        {"renamed, with the identifier both hold", {{"pilIDGlobal", "AUT-1"}},
+         {{"pilLastName", "Berg-Keller"}, {"pilIDGlobal", "aut-1"}}, true},
+        {"renamed, without an identifier", {}, {{"pilLastName", "Berg-Keller"}}, false},
+        {"the names in ASCII capitals", {{"pilFirstName", "Jiří"}, {"pilLastName", "Dvořák"}},
+         {{"pilFirstName", "JIRI"}, {"pilLastName", "DVORAK"}}, true},
+        {"a decomposed umlaut", {{"pilLastName", "Müller"}}, {{"pilLastName", "Mu\u0308ller"}}, true},
+        {"an umlaut is not its vowel", {{"pilLastName", "Müller"}}, {{"pilLastName", "MULLER"}}, false},
     };
     int file = 0;
     for (const auto& c : cases) {
@@ -103,7 +110,8 @@ TEST_F(Pilots, NumberAndIdentifierAreUniqueUnderEveryMode)
         int32_t error;
     } cases[] = {
         {"number", {{"pilLastName", "Coll"}, {"pilNumber", 12.0}}, enumErrorPilotSignExists},
-        {"identifier", {{"pilLastName", "Coll"}, {"pilIDGlobal", "aut-12"}}, enumErrorPilotIDExists},
+        {"identifier", {{"pilFirstName", "Dora"}, {"pilLastName", "Coll"}, {"pilIDGlobal", "aut-12"}},
+         enumErrorPilotIDExists},
     };
     for (const auto& c : cases)
         for (int32_t mode : {enumOverwriteForce, enumOverwriteRaiseError, enumOverwriteReturnPk}) {
@@ -112,6 +120,14 @@ TEST_F(Pilots, NumberAndIdentifierAreUniqueUnderEveryMode)
             EXPECT_EQ(m_db->LastDuplicatedPk(), holder) << c.what << " " << mode;
         }
     EXPECT_EQ(Count("tblPilot"), 1);
+    // The refusal names the pilot who holds the number or identifier.
+    for (const auto& c : cases) {
+        const Error refused = Raised([&] { AddPilot(c.fields); });
+        EXPECT_TRUE(refused.Description().startsWith("Cannot add data object. ")) << c.what;
+        EXPECT_TRUE(refused.Description().contains("of Dora Coll belongs to Anna Berg (key 1)")
+                    || refused.Description().contains("of Anna Coll belongs to Anna Berg (key 1)"))
+            << refused.Description().toStdString();
+    }
     EXPECT_EQ(ErrorNumber(enumInternalErrorPilotSignExists), -2147220985);
     EXPECT_EQ(ErrorNumber(enumInternalErrorPilotIDExists), -2147220984);
 

@@ -97,6 +97,31 @@ TEST_F(CatalogImport, AGliderOfAClassTheProgramNeverWritesStopsTheTakeOver)
     }
 }
 
+// A pilot from another file takes that file's value of each attribute this file's slots name, found
+// by the rule of the same record whatever its spelling there.
+TEST_F(CatalogImport, APilotFromAnotherFileTakesItsValuesOfTheSlotsAttributes)
+{
+    auto other = NewFile("other.mdb");
+    CDataObjectPtr named = other->GetDataObject("doCompetition", 1);
+    named->Fields("attName3")->setValue(Variant("SCHUELER"));
+    other->UpdateDataObject(*named, enumOverwriteRaiseError);
+    CDataObjectPtr pilot = other->CreateDataObject("doPilot");
+    pilot->Fields("pilFirstName")->setValue(Variant("Anna"));
+    pilot->Fields("pilLastName")->setValue(Variant("Berg"));
+    pilot->Fields("avaValue3")->setValue(Variant(QString::fromUtf8("Mädchen")));
+    const int32_t key = other->AddDataObject(*pilot, enumOverwriteRaiseError);
+
+    auto db = NewFile("c.mdb");
+    CDataObjectPtr own = db->GetDataObject("doCompetition", 1);
+    own->Fields("attName1")->setValue(Variant(QString::fromUtf8("Schüler")));
+    db->UpdateDataObject(*own, enumOverwriteRaiseError);
+    CDataObjectPtr incoming = other->GetDataObject("doPilot", key);
+    EXPECT_EQ(db->SetContext(*incoming, *other), 0);
+    EXPECT_EQ(CStr(incoming->Fields("attName1")->Value()), QString::fromUtf8("Schüler"));
+    EXPECT_EQ(CStr(incoming->Fields("avaValue1")->Value()), QString::fromUtf8("Mädchen"));
+    EXPECT_TRUE(incoming->Fields("avaValue3")->Value().IsNull());
+}
+
 TEST_F(CatalogImport, SetContextOnlyForPilots)
 {
     auto other = NewFile("other.mdb");

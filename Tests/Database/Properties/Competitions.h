@@ -70,13 +70,49 @@ inline void showValue(const Competition& c, std::ostream& os)
 }
 
 // How a text may be spelled where it comes in again: as stored, in capitals, in small letters,
-// with the umlauts spelled out as the export writes them, or with a blank at either end. Renamed
-// is no spelling but another name, as a federation renames a pilot whose ID stays.
-enum Spelling { AsStored, Capitals, Small, ExportSpelling, BlankBefore, BlankAfter, kSpellings, Renamed = kSpellings };
+// with the umlauts spelled out as the export writes them, with a blank at either end, decomposed
+// ("u" and a combining diaeresis), between an ideographic and a zero-width space, or in the ASCII
+// of a federation's list (umlauts spelled out, other diacritics taken off). Renamed is no
+// spelling but another name, as a federation renames a pilot whose ID stays.
+enum Spelling {
+    AsStored,
+    Capitals,
+    Small,
+    ExportSpelling,
+    BlankBefore,
+    BlankAfter,
+    Decomposed,
+    OtherBlanks,
+    PlainASCII,
+    kSpellings,
+    Renamed = kSpellings
+};
+
+// The text as a list in ASCII writes it: "Müller" as "Mueller", "Dvořák" as "Dvorak".
+inline QString WithoutDiacritics(const QString& text)
+{
+    QString plain;
+    for (QChar c : modTools::SpelledOut(text).normalized(QString::NormalizationForm_D)) {
+        const char16_t u = c.unicode();
+        if (u >= 0x300 && u <= 0x36F)
+            continue;
+        switch (u) {
+        case 0x141: plain += QLatin1Char('L'); break;
+        case 0x142: plain += QLatin1Char('l'); break;
+        case 0xD8: plain += QLatin1Char('O'); break;
+        case 0xF8: plain += QLatin1Char('o'); break;
+        default: plain += c;
+        }
+    }
+    return plain;
+}
 
 inline QString Spelled(const QString& text, int spelling)
 {
     switch (spelling) {
+    case Decomposed: return text.normalized(QString::NormalizationForm_D);
+    case OtherBlanks: return QChar(0x3000) + text + QChar(0x200B);
+    case PlainASCII: return WithoutDiacritics(text);
     case Capitals: return text.toUpper();
     case Small: return text.toLower();
     case ExportSpelling: return modTools::SpelledOut(text);
@@ -107,7 +143,8 @@ inline rc::Gen<std::string> Word()
 {
     return rc::gen::element<std::string>("Jürg", "Juerg", "JÜRG", "Müller", "Mueller", "Öhler", "Zürcher", "José",
                                          "Jose", "Éric", "Señor", "Straße", "Strasse", "Anna", "Berg", "BERG", "Hans",
-                                         "Meier", "Kühboden", "Grüsch", "Ærø");
+                                         "Meier", "Kühboden", "Grüsch", "Ærø", "Dvořák", "Dvorak", "Łukasz",
+                                         "Renée");
 }
 
 // A stored text: a word as it is, or with a blank at one end.

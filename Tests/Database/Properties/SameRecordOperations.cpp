@@ -285,9 +285,12 @@ std::string ImportDayTwoText(const Competition& competition, const DayTwoList& l
     QString text = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n");
     for (size_t i : InOrder(list.order, stored.size())) {
         const PilotRecord& p = stored[i].second;
+        // Only an ID both hold makes a pilot of another name the same; the text import finds
+        // him and writes nothing of his.
+        const int last = list.last.at(i) == Renamed && p.id.isEmpty() ? AsStored : list.last.at(i);
         text += QStringLiteral("[doPilot-%1]\r\npilFirstName=%2\r\npilLastName=%3\r\n")
                     .arg(i + 1)
-                    .arg(Spelled(p.first, list.first.at(i)), Spelled(p.last, list.last.at(i)));
+                    .arg(Spelled(p.first, list.first.at(i)), Spelled(p.last, last));
         if (!p.id.isEmpty())
             text += QStringLiteral("pilIDGlobal=%1\r\n").arg(Spelled(p.id, list.id.at(i)));
         if (!p.number.IsNull())

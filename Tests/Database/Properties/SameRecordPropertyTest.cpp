@@ -91,7 +91,7 @@ RC_GTEST_PROP(SameRecordProperty, ADayTwoListTakesEveryPilotAsStored, ())
 RC_GTEST_PROP(SameRecordProperty, ADayTwoTextFindsEveryPilotAsStored, ())
 {
     const Competition competition = *ACompetition();
-    RC_ASSERT(ImportDayTwoText(competition, *ADayTwoList(competition, false)) == std::string());
+    RC_ASSERT(ImportDayTwoText(competition, *ADayTwoList(competition, true)) == std::string());
 }
 
 RC_GTEST_PROP(SameRecordProperty, APasteKeepsEveryRecordAsStored, ())

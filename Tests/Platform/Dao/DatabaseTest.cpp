@@ -49,6 +49,9 @@ TEST_F(DatabaseTest, TextsCompareByTheirFoldedLetters)
         {"Öhler", "Zürcher", -1}, {"Öhler", "Oberli", 1},  {"Öhler", "Ohm", -1},    {"Élan", "Emil", -1},
         {"Dvořák", "Dvorak", 1},  {"Łukas", "Lukas", 1},   {"Łukas", "Maier", -1},  {"Straße", "Strase", 1},
         {"Straße", "Strasser", -1},
+        // A letter and its combining diacritic are the letter.
+        {"Mu\u0308ller", "Müller", 0}, {"MU\u0308LLER", "müller", 0}, {"Rene\u0301e", "Renée", 0},
+        {"O\u0308hler", "Oberli", 1}, {"O\u0308hler", "Zürcher", -1}, {"Mu\u0308ller", "Muller", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -59,6 +62,19 @@ TEST_F(DatabaseTest, TextsCompareByTheirFoldedLetters)
         EXPECT_EQ(Automation::CLng(rs.Fields(0).Value()), c.order);
         rs.Close();
     }
+}
+
+// A text written through a recordset is stored composed, so that every program reading the file
+// finds "Müller" however it was typed; the value the recordset holds is the stored one.
+TEST_F(DatabaseTest, ATextIsStoredComposed)
+{
+    Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM tblPerson WHERE perPk = 5"));
+    rs.Edit();
+    rs.Fields(QStringLiteral("perNote")).setValue(Variant(QString::fromUtf8("Mu\u0308ller Ju\u0308rg")));
+    EXPECT_EQ(Automation::CStr(rs.Fields(QStringLiteral("perNote")).Value()), QString::fromUtf8("Müller Jürg"));
+    rs.Update();
+    rs.Close();
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblPerson WHERE perNote = 'Müller Jürg' COLLATE BINARY")), 1);
 }
 
 TEST_F(DatabaseTest, OpeningNeverCreatesAndRefusesWhatIsNoDatabase)

@@ -71,6 +71,22 @@ protected:
     }
 };
 
+// An older file may hold two attributes of names the file compares alike: a slot's filter lists
+// the values of the attribute in the slot, which the pilots' slots hold, and no other's.
+TEST_F(ScoringDialogsTest, AnAttributeFilterListsTheValuesOfTheSlotsOwnAttribute)
+{
+    AddTasks(true);
+    AddAttributes();
+    Exec(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (7, 'CLUB')"));
+    Exec(QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (42, 7, 'Green')"));
+    auto form = OpenScoring(2);
+    auto* values = Child<QComboBox>(form.get(), "cboAttribute2");
+    ASSERT_EQ(values->count(), 2);
+    EXPECT_GE(values->findData(40), 0);
+    EXPECT_GE(values->findData(41), 0);
+    EXPECT_LT(values->findData(42), 0);
+}
+
 TEST_F(ScoringDialogsTest, CompetitionModeJoinsTheSelectedTasksAndTheCheckedFilters)
 {
     AddTasks(true);

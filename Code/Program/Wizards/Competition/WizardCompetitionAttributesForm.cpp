@@ -5,6 +5,7 @@
 #include "ui_WizardCompetitionAttributesForm.h"
 
 #include <CIntelliCombo.h>
+#include <NaturalKey.h>
 #include <modMain.h>
 
 #include <array>
@@ -37,11 +38,13 @@ bool WizardCompetitionAttributesForm::Check()
     const std::array<QComboBox*, 4> boxes = {m_ui->cboAttribute1, m_ui->cboAttribute2, m_ui->cboAttribute3,
                                              m_ui->cboAttribute4};
     for (size_t i = 0; i < boxes.size(); ++i) {
-        const QString text = boxes[i]->currentText();
-        if (text.isEmpty())
+        const Automation::Variant name(boxes[i]->currentText());
+        if (VXDatabase::NaturalKey::Folded(name).isEmpty())
             continue;
+        // As the file finds an attribute by its name: "Club" and "CLUB " are one attribute, and
+        // two slots of it would overwrite each other's values.
         for (size_t j = 0; j < boxes.size(); ++j)
-            if (j != i && boxes[j]->currentText() == text) {
+            if (j != i && VXDatabase::NaturalKey::SameText(Automation::Variant(boxes[j]->currentText()), name)) {
                 modMain::AppBusyCursor().SetBusy(false);
                 ShowMessage(QStringLiteral("MessageCompetitionDoubleAttributes"),
                             Automation::vbExclamation | Automation::vbOKOnly);

@@ -215,7 +215,9 @@ TEST_F(PageChecksTest, TheInputSwitchesTieTheRegionToTheNationAndWarnOfNoBirthda
                  }});
 }
 
-TEST_F(PageChecksTest, AttributeNamesMustDifferAsTyped)
+// As the file finds an attribute by its name: two boxes of one attribute would give a pilot two
+// values of it that overwrite each other.
+TEST_F(PageChecksTest, AttributeNamesMustDifferAsTheFileComparesThem)
 {
     struct Case {
         std::vector<const char*> names; // boxes 1 to 4
@@ -224,7 +226,10 @@ TEST_F(PageChecksTest, AttributeNamesMustDifferAsTyped)
     const Case cases[] = {
         {{"Nation", "Nation", "", ""}, 1},
         {{"", "Club", "", "Club"}, 2},
-        {{"Nation", "nation", "", ""}, 0},
+        {{"Nation", "nation", "", ""}, 1},
+        {{"", "Club", "CLUB ", ""}, 2},
+        {{"Schüler", "", "", "Schueler"}, 1},
+        {{"Nation", "Nationen", "", ""}, 0},
         {{"", "", "", ""}, 0},
         {{"Club", "Team", "Nation", "Rank"}, 0},
     };
@@ -238,7 +243,7 @@ TEST_F(PageChecksTest, AttributeNamesMustDifferAsTyped)
                      [&](QWidget* w) {
                          for (int i = 0; i < 4; ++i)
                              Type(w, QStringLiteral("cboAttribute%1").arg(i + 1).toLatin1().constData(),
-                                  QLatin1String(c.names[size_t(i)]));
+                                  QString::fromUtf8(c.names[size_t(i)]));
                          w->activateWindow();
                          const QString shown = PressAndRead(w);
                          stayed = w->isVisible();
