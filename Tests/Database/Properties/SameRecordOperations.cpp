@@ -439,7 +439,8 @@ std::string ImportWaypointFile(const Competition& competition, const WaypointFil
         for (size_t i = 0; !rs.EOF_(); rs.MoveNext(), ++i) {
             const double shift = file.moved.at(i) ? 0.015625 : 0;
             const QString name = Spelled(CStr(rs.Fields(0).Value()), file.names.at(i));
-            names << name.trimmed(); // as the import reads the field
+            // As the import reads the field and stores it: trimmed, its letters composed.
+            names << name.trimmed().normalized(QString::NormalizationForm_C);
             stored.push_back({CLng(rs.Fields(4).Value()), Text(rs.Fields(0).Value()), Text(rs.Fields(5).Value()),
                               Text(rs.Fields(6).Value()), CLng(rs.Fields(7).Value())});
             lines += QStringLiteral("%1,%2,%3,%4,45488.5000000, 0, 1, 3, 0, 65535,, 0, 0, 0,%5, 6, 0,17\r\n")
