@@ -309,9 +309,7 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
         const CDataObject& stored = before.contains(key) ? *before.value(key) : *blank;
         const auto refuse = [&](const QString& field, const QString& rule) {
             Refuse(ResultRules::Refusal(database, CLng(result->Fields(QStringLiteral("pilPk"))->Value()),
-                                        QStringLiteral("the element 'tblResult' with key '%1', line %2")
-                                            .arg(key)
-                                            .arg(row.line),
+                                        QStringLiteral("in line %1 of the document").arg(row.line),
                                         *result, field, field, rule));
         };
         const auto changes = [&](const QString& field) {

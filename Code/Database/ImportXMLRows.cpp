@@ -47,11 +47,48 @@ std::optional<double> PlainDecimal(QStringView text)
     return value;
 }
 
-// How messages name a row of the document and one of its attributes.
+// How messages name a row of the document and one of its attributes: as the director knows the
+// record, by its kind and its name where the row gives one, and where it stands in the document.
+// The program's own documents are written on one line, so the name says more than the line.
 QString ElementName(const QString& table, const XMLNode& row)
 {
-    const QString key = row.attributes.empty() ? QString() : row.attributes.front().value.toString();
-    return QStringLiteral("The element '%1' with key '%2' (line %3)").arg(table, QuoteBeginning(key)).arg(row.line);
+    struct Kind {
+        const char* table;
+        const char* word;
+        const char* name; // the column that names the record, or none
+    };
+    static const Kind kinds[] = {
+        {"tblPilot", "pilot", nullptr},
+        {"tblTurnpoint", "turnpoint", "trnName"},
+        {"tblGlider", "glider", "gliName"},
+        {"tblTask", "task", "tasName"},
+        {"tblResult", "result", nullptr},
+        {"tblNation", "nation", "natName"},
+        {"tblOrigin", "region", "oriRegion"},
+        {"tblAttribute", "attribute", "attName"},
+        {"tblAttributeValue", "attribute value", "avaValue"},
+        {"tblPilotAttribute", "pilot's attribute value", nullptr},
+        {"tblTaskTurnpoint", "turnpoint of a task", nullptr},
+        {"tblCompetition", "competition", "comName"},
+    };
+    const auto text = [&](const char* column) {
+        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+        return attribute ? attribute->value.toString().trimmed() : QString();
+    };
+    QString word = QStringLiteral("row of '%1'").arg(table);
+    QString name;
+    for (const Kind& kind : kinds)
+        if (table.compare(QLatin1String(kind.table), Qt::CaseInsensitive) == 0) {
+            word = QLatin1String(kind.word);
+            name = kind.name ? text(kind.name)
+                             : qstrcmp(kind.table, "tblPilot") == 0
+                                 ? (text("pilFirstName") + QLatin1Char(' ') + text("pilLastName")).trimmed()
+                                 : QString();
+            break;
+        }
+    const QString where = QStringLiteral("in line %1 of the document").arg(row.line);
+    return name.isEmpty() ? QStringLiteral("The %1 %2").arg(word, where)
+                          : QStringLiteral("The %1 '%2' %3").arg(word, QuoteBeginning(name), where);
 }
 
 QString FieldName(const modXMLExchange::XMLAttribute& attribute)

@@ -352,7 +352,7 @@ TEST_F(DatabaseImport, ARefusedValueEndsTheImportAndChangesNothing)
                                   R"(<tblTask tasPk="9" tasName="Day"/>)");
     ExpectRefusedUnchanged(
         *m_db, FilePath("target.mdb"), [&] { m_db->ImportDBFromXML(path, &m_progress); }, enumErrorImportXML,
-        "The element 'tblPilot' with key '6' (line 2): the field 'pilSex' with the value 'male'");
+        "The pilot 'Six' in line 2 of the document: the field 'pilSex' with the value 'male'");
     try {
         m_db->ImportDBFromXML(path, &m_progress);
     } catch (const Error& e) {
@@ -445,9 +445,9 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
         {"a whole number beyond 16 bits", R"(<tblTurnpoint trnPk="53" trnName="B" trnPositionMapZone="70000"/>)",
             "the field 'trnPositionMapZone' with the value '70000'"},
         {"a glider class no list offers", R"(<tblGlider gliPk="60" gliName="Rigid" gliFAIClass="5"/>)",
-            "The element 'tblGlider' with key '60' (line 1): the glider class '5' is none the program knows"},
+            "The glider 'Rigid' in line 1 of the document: the glider class '5' is none the program knows"},
         {"a glider class that is no number", R"(<tblGlider gliPk="61" gliName="Odd" gliFAIClass="two"/>)",
-            "The element 'tblGlider' with key '61' (line 1): the glider class 'two' is none the program knows"},
+            "The glider 'Odd' in line 1 of the document: the glider class 'two' is none the program knows"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,17 +472,17 @@ TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
         const char* refusal; // nothing: taken
     } cases[] = {
         {"goal without the time at the end of the speed section", R"(<tblResult resPk="121" resESTime=""/>)",
-         "The result of Anna Müller (number 7) (the element 'tblResult' with key '121', line 1) cannot be imported: "
+         "The result of Anna Müller (number 7) (in line 1 of the document) cannot be imported: "
          "its field 'resESTime' holds no value, but a pilot who reached the end of the speed section needs the time "
          "he reached it; none or 00:00:00 is no time."},
         {"landed out at the goal", R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="2"/>)",
-         "The result of Bob O'Neill (the element 'tblResult' with key '122', line 1) cannot be imported: its field "
+         "The result of Bob O'Neill (in line 1 of the document) cannot be imported: its field "
          "'resTurnpointsReached' holds '2', but no turnpoint of the course the status 'LO' can reach (1)."},
         {"a status the form has not", R"(<tblResult resPk="122" resStatus="WON"/>)",
          "its field 'resStatus' holds 'WON', but the status is none of NYP, ABS, DNF, LO, GOAL."},
         {"the end of the speed section reached without its time, in a result the document adds",
          R"(<tblPilot pilPk="83" pilLastName="Rey"/><tblResult resPk="123" pilPk="83" tasPk="101" resStatus="GOAL"/>)",
-         "The result of Rey (the element 'tblResult' with key '123', line 1) cannot be imported: its field "
+         "The result of Rey (in line 1 of the document) cannot be imported: its field "
          "'resESTime' holds no value"},
         {"landed out at a turnpoint the document's own course brings",
          R"(<tblTaskTurnpoint ttpPk="133" tasPk="101" trnPk="41" ttpNr="3"/>)"

@@ -344,7 +344,7 @@ TEST_F(ImportTest, ARecordBreakingTheFilesRulesIsNamedAndNothingIsTaken)
         const QString told = TestProgram::Messages()[0];
         EXPECT_EQ(MessagesOf(c.message).size(), 1) << told.toStdString();
         EXPECT_TRUE(told.contains(c.source)) << told.toStdString();
-        EXPECT_TRUE(told.contains("tblTurnpoint") && told.contains("trnPositionLongitudeDecimal")
+        EXPECT_TRUE(told.contains("The turnpoint 'Aconcagua'") && told.contains("trnPositionLongitudeDecimal")
                     && told.contains("265"))
             << told.toStdString();
         EXPECT_FALSE(told.contains("<Error/")) << told.toStdString();
