@@ -157,6 +157,13 @@ void RefuseReplacing(const QString& path, int32_t number, const QString& member)
         Raise(number, ErrorSource(kClass, member), why);
 }
 
+// Whether an open may bring the file up to this version (its search indexes, its stored
+// queries): not when another copy holds it, nor when it is write-protected. The system lets root
+// write a file whose mode forbids it; the director protected it all the same.
+bool MayUpgradeAtOpen(const Dao::Database& db, const QString& path)
+{
+    return db.LockOwner().isEmpty() && !Automation::WriteProtected(Automation::FileBehindLinks(path));
+}
 
 } // namespace
 
@@ -241,8 +248,9 @@ void CDatabase::OpenDB()
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
-        SearchIndex::AddSearchIndexes(m_db, m_path);
-        ResultOrder::MendResultOrder(m_db, m_path);
+        const auto mayUpgrade = [this] { return MayUpgradeAtOpen(m_db, m_path); };
+        SearchIndex::AddSearchIndexes(m_db, mayUpgrade);
+        ResultOrder::MendResultOrder(m_db, mayUpgrade);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);

@@ -3,8 +3,6 @@
 #include "NaturalKey.h"
 
 #include <Automation/Error.h>
-#include <Automation/FileLock.h>
-#include <Automation/SafeFile.h>
 
 #include <QHash>
 #include <QStringList>
@@ -114,26 +112,6 @@ QString KeyOf(const QString& column)
         .arg(trimmed, spelled, first, last);
 }
 
-QString KeyOfValue(const Variant& value)
-{
-    if (!value.IsString())
-        return KeyOfValue(Variant(NaturalKey::Folded(value)));
-    QList<uint> codePoints = value.StringValue().toUcs4();
-    while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.front()))
-        codePoints.removeFirst();
-    while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.back()))
-        codePoints.removeLast();
-    const bool ascii = std::all_of(codePoints.cbegin(), codePoints.cend(), IsPrintableASCII);
-    if (ascii) {
-        QString key;
-        for (uint c : std::as_const(codePoints))
-            key += EndOfKey(c);
-        return key;
-    }
-    return LengthKey(NaturalKey::FoldedText(value.StringValue()).toUcs4().size(), EndOfKey(codePoints.front()),
-                     EndOfKey(codePoints.back()));
-}
-
 QStringList Keys(const Variant& value)
 {
     const QList<uint> folded = NaturalKey::Folded(value).toUcs4();
@@ -172,12 +150,7 @@ bool IsKeyed(QStringView table, const QString& column)
     return false;
 }
 
-bool MayUpgradeAtOpen(const Dao::Database& db, const QString& path)
-{
-    return db.LockOwner().isEmpty() && !Automation::WriteProtected(Automation::FileBehindLinks(path));
-}
-
-void AddSearchIndexes(const Dao::Database& db, const QString& path)
+void AddSearchIndexes(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
 {
     QHash<QString, QString> held; // the statement of each index, by its name in small letters
     Dao::Recordset rs = db.OpenRecordset(
@@ -198,7 +171,7 @@ void AddSearchIndexes(const Dao::Database& db, const QString& path)
     // A file that has them all, as most do, is not examined on the disk at every open.
     if (statements.isEmpty())
         return;
-    if (!MayUpgradeAtOpen(db, path))
+    if (!mayUpgrade())
         return;
     try {
         Dao::Transaction transaction(db);
