@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -414,16 +414,11 @@ void Compare(const TimesReporter& reporter, const char* what, const char* dao, c
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    Compare(reporter, "walk 10,000 doPilot rows", "WalkDao", "WalkSqlite", 2);
-    Compare(reporter, "walk them in a UTF-8 file", "WalkDaoUtf8", "WalkSqliteUtf8", 0);
-    Compare(reporter, "add 10,000 pilots, one transaction", "AddDao", "AddSqlite", 3);
-    Compare(reporter, "open 1,000 doPilot rows by key", "OpenByKeyDao", "OpenByKeySqlite", 0);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
+        std::printf("\n");
+        Compare(reporter, "walk 10,000 doPilot rows", "WalkDao", "WalkSqlite", 2);
+        Compare(reporter, "walk them in a UTF-8 file", "WalkDaoUtf8", "WalkSqliteUtf8", 0);
+        Compare(reporter, "add 10,000 pilots, one transaction", "AddDao", "AddSqlite", 3);
+        Compare(reporter, "open 1,000 doPilot rows by key", "OpenByKeyDao", "OpenByKeySqlite", 0);
+    });
 }

@@ -19,16 +19,7 @@ set(VX_PCH_WIDGETS
     <QHBoxLayout> <QVBoxLayout> <QGridLayout>)
 set(VX_PCH_GTEST <gtest/gtest.h>)
 
-# Every target of the folder and its subfolders.
-function(vx_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    vx_targets_below(${sub} below)
-    list(APPEND targets ${below})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TargetsBelow.cmake)
 
 # Every library the target links, directly or through the libraries it links.
 function(vx_link_closure target out)

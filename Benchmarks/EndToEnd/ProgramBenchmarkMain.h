@@ -7,11 +7,9 @@
 #include "ModalScript.h"
 #include "Program.h"
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <QApplication>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -21,8 +19,7 @@ namespace EndToEnd {
 template <typename Compare>
 int RunProgramBenchmarks(int argc, char** argv, Program*& program, ModalScript*& script, Compare compare)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
     Program running;
     if (!running.Start()) {
@@ -32,14 +29,11 @@ int RunProgramBenchmarks(int argc, char** argv, Program*& program, ModalScript*&
     ModalScript answers;
     program = &running;
     script = &answers;
-    benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    compare(reporter);
+    const int result = RunBenchmarks(argc, argv, {}, compare);
     running.Quit();
     program = nullptr;
     script = nullptr;
-    return 0;
+    return result;
 }
 
 } // namespace EndToEnd

@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -271,23 +271,19 @@ BENCHMARK(RefuseHostile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Files::Get();
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    const double exported = time("Export"), imported = time("Import"), bare = time("BareInsert");
-    std::printf("\n10,000 pilots and 5,000 turnpoints: export %.2f ms, import %.2f ms, bare SQLite insert %.2f ms\n",
-        exported, imported, bare);
-    if (bare > 0 && imported > 0) {
-        const double ratio = imported / bare;
-        std::printf("import / bare insert: ratio %.2f (target 4x: %s)\n", ratio, ratio <= 4 ? "met" : "missed");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Files::Get();
+    }, [](const TimesReporter& reporter) {
+        const auto time = [&](const char* name) {
+            const auto found = reporter.times.find(name);
+            return found == reporter.times.end() ? 0.0 : found->second;
+        };
+        const double exported = time("Export"), imported = time("Import"), bare = time("BareInsert");
+        std::printf("\n10,000 pilots and 5,000 turnpoints: export %.2f ms, import %.2f ms, bare SQLite insert %.2f ms\n",
+            exported, imported, bare);
+        if (bare > 0 && imported > 0) {
+            const double ratio = imported / bare;
+            std::printf("import / bare insert: ratio %.2f (target 4x: %s)\n", ratio, ratio <= 4 ? "met" : "missed");
+        }
+    });
 }

@@ -3,6 +3,7 @@
 // the bare SQLite API reading the same query and putting the same texts into the same widget by a
 // plain loop, in the same run. Prints both timings and their ratio; the target is within 2x.
 // Works on a file made from the build's template, offscreen.
+#include "BenchmarkMain.h"
 #include <CDatabase.h>
 #include <CIntelliListView.h>
 #include <CSettings.h>
@@ -133,25 +134,19 @@ BENCHMARK(FillBareSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
     QTemporaryDir settings;
     modMain::ScopedProgramContext program;
     program->AppSettings = std::make_shared<CSettings>();
     program->AppSettings->setPath(settings.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double run = reporter.Time("FillListView");
-    const double bare = reporter.Time("FillBareSqlite");
-    if (run > 0 && bare > 0) {
-        const double ratio = run / bare;
-        std::printf("\nfill the list of 10,000 pilots   FillListView %8.2f ms  SQLite %8.2f ms  ratio %.2f (target 2x: %s)\n",
-                    run, bare, ratio, ratio <= 2 ? "met" : "missed");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
+        const double run = reporter.Time("FillListView");
+        const double bare = reporter.Time("FillBareSqlite");
+        if (run > 0 && bare > 0) {
+            const double ratio = run / bare;
+            std::printf("\nfill the list of 10,000 pilots   FillListView %8.2f ms  SQLite %8.2f ms  ratio %.2f (target 2x: %s)\n",
+                        run, bare, ratio, ratio <= 2 ? "met" : "missed");
+        }
+    });
 }

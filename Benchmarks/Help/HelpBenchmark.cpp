@@ -23,7 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <cstdio>
 
@@ -96,16 +96,13 @@ BENCHMARK_CAPTURE(FirstStart, AfterTheTick, true)->Iterations(3)->UseManualTime(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nThe welcome page: %.0f ms the first time in a process, %.0f ms after; a first start "
-                "shows it %.0f ms after the main window, %.0f ms after the start-up timer's tick.\n",
-                reporter.Time("WelcomePage/first/iterations:1"), reporter.Time("WelcomePage/iterations:10"),
-                reporter.Time("FirstStart/AfterTheMainWindow/iterations:3/manual_time"),
-                reporter.Time("FirstStart/AfterTheTick/iterations:3/manual_time"));
-    return 0;
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
+        std::printf("\nThe welcome page: %.0f ms the first time in a process, %.0f ms after; a first start "
+                    "shows it %.0f ms after the main window, %.0f ms after the start-up timer's tick.\n",
+                    reporter.Time("WelcomePage/first/iterations:1"), reporter.Time("WelcomePage/iterations:10"),
+                    reporter.Time("FirstStart/AfterTheMainWindow/iterations:3/manual_time"),
+                    reporter.Time("FirstStart/AfterTheTick/iterations:3/manual_time"));
+    });
 }

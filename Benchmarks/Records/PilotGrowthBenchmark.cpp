@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <cstdio>
 #include <map>
@@ -149,25 +149,20 @@ BENCHMARK(Import)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nPilots into a file that holds as many (ms a pilot):\n");
-    for (const char* name : {"Merge", "Import"}) {
-        std::printf("  %-7s", name);
-        const auto perPilot = [&](int pilots) {
-            return reporter.Time(std::string(name) + "/" + std::to_string(pilots)) / pilots;
-        };
-        for (int pilots : kSizes)
-            std::printf("  %5d: %7.3f", pilots, perPilot(pilots));
-        if (perPilot(250) > 0 && perPilot(4000) > 0) {
-            const double growth = perPilot(4000) / perPilot(250);
-            std::printf("   4000 / 250: %.2fx (target 1.5x: %s)", growth, growth <= 1.5 ? "met" : "missed");
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
+        std::printf("\nPilots into a file that holds as many (ms a pilot):\n");
+        for (const char* name : {"Merge", "Import"}) {
+            std::printf("  %-7s", name);
+            const auto perPilot = [&](int pilots) {
+                return reporter.Time(std::string(name) + "/" + std::to_string(pilots)) / pilots;
+            };
+            for (int pilots : kSizes)
+                std::printf("  %5d: %7.3f", pilots, perPilot(pilots));
+            if (perPilot(250) > 0 && perPilot(4000) > 0) {
+                const double growth = perPilot(4000) / perPilot(250);
+                std::printf("   4000 / 250: %.2fx (target 1.5x: %s)", growth, growth <= 1.5 ? "met" : "missed");
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <cstdio>
 #include <string>
@@ -206,35 +206,31 @@ BENCHMARK(RowWritesWithoutMarking)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    PasteSource();
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Per pilot, in real time (with the disk's waits, which vary with the machine's load) and in
-    // processor time (steadier; the marking adds no disk sync of its own, only a page to write).
-    const auto real = [&reporter](const std::string& name) {
-        return reporter.Time(name + "/iterations:3") / kPilots;
-    };
-    const auto cpu = [&reporter](const std::string& name) {
-        return reporter.CpuTime(name + "/iterations:3") / kPilots;
-    };
-    std::printf("\n%d pilots each, in a competition of %d tasks (ms a pilot, real / processor):\n", kPilots, kTasks);
-    for (const char* name : {"NewPilots", "RenamedPilots", "PilotsOfAnotherNation", "PastedPilots"})
-        if (real(name) > 0)
-            std::printf("  %-22s %6.3f / %6.3f ms, %5.0f a second\n", name, real(name), cpu(name),
-                        1000.0 / real(name));
-    // What marking every task adds to one save's transaction.
-    for (const char* name : {"RowWritesMarkingMarkedTasks", "RowWritesMarkingUnmarkedTasks"}) {
-        const double addedReal = real(name) - real("RowWritesWithoutMarking");
-        const double addedCpu = cpu(name) - cpu("RowWritesWithoutMarking");
-        const double save = real("RenamedPilots"), saveCpu = cpu("RenamedPilots");
-        if (save > 0 && saveCpu > 0)
-            std::printf("  %-30s adds %6.3f / %6.3f ms to a save: %3.0f %% / %3.0f %% of a changed pilot's "
-                        "save (target at most 20 %%)\n",
-                        name, addedReal, addedCpu, 100.0 * addedReal / save, 100.0 * addedCpu / saveCpu);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        PasteSource();
+    }, [](const TimesReporter& reporter) {
+        // Per pilot, in real time (with the disk's waits, which vary with the machine's load) and in
+        // processor time (steadier; the marking adds no disk sync of its own, only a page to write).
+        const auto real = [&reporter](const std::string& name) {
+            return reporter.Time(name + "/iterations:3") / kPilots;
+        };
+        const auto cpu = [&reporter](const std::string& name) {
+            return reporter.CpuTime(name + "/iterations:3") / kPilots;
+        };
+        std::printf("\n%d pilots each, in a competition of %d tasks (ms a pilot, real / processor):\n", kPilots, kTasks);
+        for (const char* name : {"NewPilots", "RenamedPilots", "PilotsOfAnotherNation", "PastedPilots"})
+            if (real(name) > 0)
+                std::printf("  %-22s %6.3f / %6.3f ms, %5.0f a second\n", name, real(name), cpu(name),
+                            1000.0 / real(name));
+        // What marking every task adds to one save's transaction.
+        for (const char* name : {"RowWritesMarkingMarkedTasks", "RowWritesMarkingUnmarkedTasks"}) {
+            const double addedReal = real(name) - real("RowWritesWithoutMarking");
+            const double addedCpu = cpu(name) - cpu("RowWritesWithoutMarking");
+            const double save = real("RenamedPilots"), saveCpu = cpu("RenamedPilots");
+            if (save > 0 && saveCpu > 0)
+                std::printf("  %-30s adds %6.3f / %6.3f ms to a save: %3.0f %% / %3.0f %% of a changed pilot's "
+                            "save (target at most 20 %%)\n",
+                            name, addedReal, addedCpu, 100.0 * addedReal / save, 100.0 * addedCpu / saveCpu);
+        }
+    });
 }

@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkFiles.h"
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <cstdio>
 #include <memory>
@@ -162,19 +162,14 @@ BENCHMARK(Paste)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double small = reporter.Time("PilotSaves/1000/iterations:3") / (2 * kSaves);
-    const double large = reporter.Time("PilotSaves/10000/iterations:3") / (2 * kSaves);
-    std::printf("\nA pilot's save: %.3f ms in a file of 1,000 pilots, %.3f ms in one of 10,000: %.2fx "
-                "(target within 1.5x)\n",
-                small, large, small > 0 ? large / small : 0.0);
-    for (const char* name : {"TextImport/iterations:2", "Paste/iterations:2"})
-        if (const double time = reporter.Time(name); time > 0)
-            std::printf("%-24s %d pilots into 10,000: %.3f ms a pilot\n", name, kIncoming, time / kIncoming);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
+        const double small = reporter.Time("PilotSaves/1000/iterations:3") / (2 * kSaves);
+        const double large = reporter.Time("PilotSaves/10000/iterations:3") / (2 * kSaves);
+        std::printf("\nA pilot's save: %.3f ms in a file of 1,000 pilots, %.3f ms in one of 10,000: %.2fx "
+                    "(target within 1.5x)\n",
+                    small, large, small > 0 ? large / small : 0.0);
+        for (const char* name : {"TextImport/iterations:2", "Paste/iterations:2"})
+            if (const double time = reporter.Time(name); time > 0)
+                std::printf("%-24s %d pilots into 10,000: %.3f ms a pilot\n", name, kIncoming, time / kIncoming);
+    });
 }

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 
 #include "PdfKitWindows.h"
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -186,21 +186,16 @@ BENCHMARK(JobFromMemory)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Setup::Get();
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double report = reporter.Time("ReportToPdf"), memory = reporter.Time("JobFromMemory");
-    std::printf("\n1,000-pilot task result to PDF: report %.2f ms, kit job from memory %.2f ms\n", report, memory);
-    if (report > 0 && memory > 0) {
-        const double ratio = report / memory;
-        std::printf("report / job from memory: ratio %.2f (target 2x: %s)\n", ratio, ratio <= 2 ? "met" : "missed");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Setup::Get();
+    }, [](const TimesReporter& reporter) {
+        const double report = reporter.Time("ReportToPdf"), memory = reporter.Time("JobFromMemory");
+        std::printf("\n1,000-pilot task result to PDF: report %.2f ms, kit job from memory %.2f ms\n", report, memory);
+        if (report > 0 && memory > 0) {
+            const double ratio = report / memory;
+            std::printf("report / job from memory: ratio %.2f (target 2x: %s)\n", ratio, ratio <= 2 ? "met" : "missed");
+        }
+    });
 }

@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 
 #include "PdfKitWindows.h"
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -248,27 +248,22 @@ BENCHMARK(BeginningPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessTold();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Files::Get();
-    LongText();
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double job = reporter.Time("JobToPdf"), direct = reporter.Time("DirectPdf");
-    std::printf("\n3,000 result lines to PDF: list print job %.2f ms, straight into QPdfWriter %.2f ms\n", job, direct);
-    if (direct > 0 && job > 0) {
-        const double ratio = job / direct;
-        std::printf("job / straight drawing: ratio %.2f (target 3x: %s)\n", ratio, ratio <= 3 ? "met" : "missed");
-    }
-    const double longPage = reporter.Time("LongTextPage"), beginning = reporter.Time("BeginningPage");
-    std::printf("A page of a 5 MB text object and column to PDF: %.2f ms; with its first 1,000 letters: %.2f ms\n",
-                longPage, beginning);
-    if (longPage > 0)
-        std::printf("target: the 5 MB page within 750 ms: %s\n", longPage <= 750 ? "met" : "missed");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Files::Get();
+        LongText();
+    }, [](const TimesReporter& reporter) {
+        const double job = reporter.Time("JobToPdf"), direct = reporter.Time("DirectPdf");
+        std::printf("\n3,000 result lines to PDF: list print job %.2f ms, straight into QPdfWriter %.2f ms\n", job, direct);
+        if (direct > 0 && job > 0) {
+            const double ratio = job / direct;
+            std::printf("job / straight drawing: ratio %.2f (target 3x: %s)\n", ratio, ratio <= 3 ? "met" : "missed");
+        }
+        const double longPage = reporter.Time("LongTextPage"), beginning = reporter.Time("BeginningPage");
+        std::printf("A page of a 5 MB text object and column to PDF: %.2f ms; with its first 1,000 letters: %.2f ms\n",
+                    longPage, beginning);
+        if (longPage > 0)
+            std::printf("target: the 5 MB page within 750 ms: %s\n", longPage <= 750 ? "met" : "missed");
+    });
 }

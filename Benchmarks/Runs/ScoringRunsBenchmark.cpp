@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkFiles.h"
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -344,19 +344,14 @@ BENCHMARK(ScoreCompetitionSqlite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto run = reporter.times.find("ScoreCompetitionGap");
-    const auto bare = reporter.times.find("ScoreCompetitionSqlite");
-    if (run != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
-        const double ratio = run->second / bare->second;
-        std::printf("\nscore a competition of 10 tasks and 500 pilots   run %8.2f ms  SQLite %8.2f ms  ratio %.2f "
-                    "(target 4x: %s)\n",
-                    run->second, bare->second, ratio, ratio <= 4 ? "met" : "missed");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
+        const auto run = reporter.times.find("ScoreCompetitionGap");
+        const auto bare = reporter.times.find("ScoreCompetitionSqlite");
+        if (run != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
+            const double ratio = run->second / bare->second;
+            std::printf("\nscore a competition of 10 tasks and 500 pilots   run %8.2f ms  SQLite %8.2f ms  ratio %.2f "
+                        "(target 4x: %s)\n",
+                        run->second, bare->second, ratio, ratio <= 4 ? "met" : "missed");
+        }
+    });
 }

@@ -16,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -260,27 +260,22 @@ BENCHMARK(ScoreTaskSqlite)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    for (const int pilots : {250, 1000, 4000}) {
-        const std::string size = "/" + std::to_string(pilots);
-        const auto gap = reporter.times.find("ScoreTaskGap" + size);
-        const auto bare = reporter.times.find("ScoreTaskSqlite" + size);
-        if (gap == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0)
-            continue;
-        const double ratio = gap->second / bare->second;
-        std::printf("score and place %4d pilots   GAP %8.2f ms (%5.2f us a pilot)  SQLite %8.2f ms (%5.2f us a "
-                    "pilot)  ratio %.2f",
-                    pilots, gap->second, gap->second * 1000 / pilots, bare->second, bare->second * 1000 / pilots,
-                    ratio);
-        if (pilots == 1000)
-            std::printf(" (target 3x: %s)", ratio <= 3 ? "met" : "missed");
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
         std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+        for (const int pilots : {250, 1000, 4000}) {
+            const std::string size = "/" + std::to_string(pilots);
+            const auto gap = reporter.times.find("ScoreTaskGap" + size);
+            const auto bare = reporter.times.find("ScoreTaskSqlite" + size);
+            if (gap == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0)
+                continue;
+            const double ratio = gap->second / bare->second;
+            std::printf("score and place %4d pilots   GAP %8.2f ms (%5.2f us a pilot)  SQLite %8.2f ms (%5.2f us a "
+                        "pilot)  ratio %.2f",
+                        pilots, gap->second, gap->second * 1000 / pilots, bare->second, bare->second * 1000 / pilots,
+                        ratio);
+            if (pilots == 1000)
+                std::printf(" (target 3x: %s)", ratio <= 3 ? "met" : "missed");
+            std::printf("\n");
+        }
+    });
 }

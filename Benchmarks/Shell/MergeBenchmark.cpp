@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 
 #include <cstdio>
 
@@ -97,25 +97,20 @@ BENCHMARK(MergeWithoutWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     QString base = QStringLiteral(VX_APP_DIR "/VXLang");
     modMain::ScopedProgramContext program;
     program->AppLanguage = std::make_shared<CLanguage>();
     program->AppLanguage->Init(QStringLiteral("Vexal "), QStringLiteral("eng"), base);
-    Files::Get();
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double with = reporter.Time("MergeWithProgressWindow"), without = reporter.Time("MergeWithoutWindow");
-    std::printf("\nMerge of %d pilots: with the progress window %.2f ms, without %.2f ms\n", kPilots, with, without);
-    if (with > 0 && without > 0) {
-        const double ratio = with / without;
-        std::printf("with / without: ratio %.2f (target 1.5x: %s)\n", ratio, ratio <= 1.5 ? "met" : "missed");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Files::Get();
+    }, [](const TimesReporter& reporter) {
+        const double with = reporter.Time("MergeWithProgressWindow"), without = reporter.Time("MergeWithoutWindow");
+        std::printf("\nMerge of %d pilots: with the progress window %.2f ms, without %.2f ms\n", kPilots, with, without);
+        if (with > 0 && without > 0) {
+            const double ratio = with / without;
+            std::printf("with / without: ratio %.2f (target 1.5x: %s)\n", ratio, ratio <= 1.5 ? "met" : "missed");
+        }
+    });
 }

@@ -175,6 +175,13 @@ void RefuseReplacing(const QString& path, int32_t number, const QString& member)
         Raise(number, ErrorSource(kClass, member), why);
 }
 
+// Whether an open may bring the file up to this version (its search indexes, its stored
+// queries): not when another copy holds it, nor when it is write-protected. The system lets root
+// write a file whose mode forbids it; the director protected it all the same.
+bool MayUpgradeAtOpen(const Dao::Database& db, const QString& path)
+{
+    return db.LockOwner().isEmpty() && !Automation::WriteProtected(Automation::FileBehindLinks(path));
+}
 
 } // namespace
 
@@ -260,10 +267,11 @@ void CDatabase::OpenDB()
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
-        SearchIndex::AddSearchIndexes(m_db, m_path);
-        ResultOrder::MendResultOrder(m_db, m_path);
+        const auto mayUpgrade = [this] { return MayUpgradeAtOpen(m_db, m_path); };
+        SearchIndex::AddSearchIndexes(m_db, mayUpgrade);
+        ResultOrder::MendResultOrder(m_db, mayUpgrade);
         try {
-            m_fileID = FileID::AtOpen(m_db, m_path, rebind);
+            m_fileID = FileID::AtOpen(m_db, m_path, rebind, rebind && mayUpgrade());
         } catch (const Error&) {
             // An ID is never worth refusing a file for: without one, every document is another's.
             m_fileID.clear();
@@ -441,7 +449,7 @@ QString CDatabase::DocumentFileID()
     // A file this copy may not write (its folder included) is not written for its ID.
     if (m_fileID.isEmpty() && m_open && !ReadOnlyHere()) {
         try {
-            m_fileID = FileID::Make(m_db, m_path);
+            m_fileID = FileID::Make(m_db, m_path, MayUpgradeAtOpen(m_db, m_path));
         } catch (const Error&) {
             // A document without the ID is read back as any other file's.
         }

@@ -1,6 +1,5 @@
 #include "FileID.h"
 
-#include "SearchIndex.h"
 
 #include <Automation/Error.h>
 #include <Automation/SafeFile.h>
@@ -74,7 +73,7 @@ bool Store(const Dao::Database& db, const QString& id, const QString& node)
 
 } // namespace
 
-QString AtOpen(const Dao::Database& db, const QString& path, bool rebind)
+QString AtOpen(const Dao::Database& db, const QString& path, bool rebind, bool mayWrite)
 {
     const QString node = NodeOf(path);
     const auto [id, boundTo] = Held(db);
@@ -82,15 +81,15 @@ QString AtOpen(const Dao::Database& db, const QString& path, bool rebind)
         return QString();
     if (boundTo == node)
         return id;
-    if (rebind && SearchIndex::MayUpgradeAtOpen(db, path) && Store(db, id, node))
+    if (rebind && mayWrite && Store(db, id, node))
         return id;
     return QString();
 }
 
-QString Make(const Dao::Database& db, const QString& path)
+QString Make(const Dao::Database& db, const QString& path, bool mayWrite)
 {
     const QString node = NodeOf(path);
-    if (node.isEmpty() || !SearchIndex::MayUpgradeAtOpen(db, path))
+    if (node.isEmpty() || !mayWrite)
         return QString();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return Store(db, id, node) ? id : QString();

@@ -21,12 +21,13 @@
 namespace VXDatabase::FileID {
 
 // The file's ID at an open: the one it holds when bound to it, else the empty text. rebind: the
-// program itself has just replaced the file, which keeps its ID where this copy may write it.
-QString AtOpen(const Dao::Database& db, const QString& path, bool rebind);
+// program itself has just replaced the file, which keeps its ID where this copy may write it
+// (mayWrite: another copy does not hold it, it is not write-protected).
+QString AtOpen(const Dao::Database& db, const QString& path, bool rebind, bool mayWrite);
 
-// A new ID for the file, stored with its binding, where this copy may write the file (another copy
-// does not hold it, it is not write-protected); else the empty text, and its documents carry none.
-QString Make(const Dao::Database& db, const QString& path);
+// A new ID for the file, stored with its binding, where this copy may write the file (mayWrite);
+// else the empty text, and its documents carry none.
+QString Make(const Dao::Database& db, const QString& path, bool mayWrite);
 
 // The name of the attribute that carries the ID in the exchange documents. A reader of the
 // format passes over an attribute it does not know.

@@ -1,5 +1,4 @@
 #include "ResultOrder.h"
-#include "SearchIndex.h"
 
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
@@ -18,7 +17,7 @@ const QString kOrder = QStringLiteral(
 
 } // namespace
 
-void MendResultOrder(const Dao::Database& db, const QString& path)
+void MendResultOrder(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
 {
     Dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'rptResult'"), Dao::dbOpenSnapshot);
@@ -27,7 +26,7 @@ void MendResultOrder(const Dao::Database& db, const QString& path)
     // A query of the director's own, or one mended already, is left as it is.
     if (!sql.contains(kOlderOrder))
         return;
-    if (!SearchIndex::MayUpgradeAtOpen(db, path))
+    if (!mayUpgrade())
         return;
     try {
         Dao::Transaction transaction(db);

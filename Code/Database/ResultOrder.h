@@ -3,7 +3,7 @@
 // winner); this mends their stored result query when they are opened.
 #pragma once
 
-#include <QString>
+#include <functional>
 
 namespace Dao {
 class Database;
@@ -12,9 +12,9 @@ class Database;
 namespace VXDatabase::ResultOrder {
 
 // Gives the file's result query the order of the template's, when the file holds the older one
-// and this copy may write it (no other copy holds it, it is not write-protected). Only the order
+// and the open may bring the file up to this version (asked only then). Only the order
 // of the rows changes: no row, column or key. A file that cannot be mended is read as before: an
 // order is never worth refusing a file for.
-void MendResultOrder(const Dao::Database& db, const QString& path);
+void MendResultOrder(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
 
 } // namespace VXDatabase::ResultOrder

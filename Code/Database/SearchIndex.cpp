@@ -3,8 +3,6 @@
 #include "NaturalKey.h"
 
 #include <Automation/Error.h>
-#include <Automation/FileLock.h>
-#include <Automation/SafeFile.h>
 
 #include <QHash>
 #include <QStringList>
@@ -140,32 +138,6 @@ QString KeyOf(const QString& column)
         .arg(trimmed, column, composing, spelled, first);
 }
 
-QString KeyOfValue(const Variant& value)
-{
-    if (!value.IsString())
-        return KeyOfValue(Variant(NaturalKey::Folded(value)));
-    const QList<uint> given = value.StringValue().toUcs4();
-    QList<uint> codePoints = given;
-    while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.front()))
-        codePoints.removeFirst();
-    while (!codePoints.isEmpty() && NaturalKey::IsBlankCharacter(codePoints.back()))
-        codePoints.removeLast();
-    if (std::all_of(codePoints.cbegin(), codePoints.cend(), IsPrintableASCII)) {
-        QString key;
-        for (uint c : std::as_const(codePoints))
-            key += EndOfKey(c);
-        return key;
-    }
-    std::optional<qsizetype> length = 0;
-    if (std::any_of(given.cbegin(), given.cend(), [](uint c) { return c >= kFirstComposing; }))
-        length.reset();
-    else
-        for (uint c : std::as_const(codePoints))
-            *length += NaturalKey::FoldedCharacter(c).toUcs4().size();
-    // A blank first is no letter of the fold.
-    return LengthKey(length, given.front() == ' ' ? QChar(u'*') : EndOfKey(given.front()));
-}
-
 QStringList Keys(const Variant& value)
 {
     const QList<uint> folded = NaturalKey::Folded(value).toUcs4();
@@ -218,12 +190,7 @@ bool IsKeyed(QStringView table, const QString& column)
     return false;
 }
 
-bool MayUpgradeAtOpen(const Dao::Database& db, const QString& path)
-{
-    return db.LockOwner().isEmpty() && !Automation::WriteProtected(Automation::FileBehindLinks(path));
-}
-
-void AddSearchIndexes(const Dao::Database& db, const QString& path)
+void AddSearchIndexes(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
 {
     QHash<QString, QString> held; // the statement of each index, by its name in small letters
     Dao::Recordset rs = db.OpenRecordset(
@@ -244,7 +211,7 @@ void AddSearchIndexes(const Dao::Database& db, const QString& path)
     // A file that has them all, as most do, is not examined on the disk at every open.
     if (statements.isEmpty())
         return;
-    if (!MayUpgradeAtOpen(db, path))
+    if (!mayUpgrade())
         return;
     try {
         Dao::Transaction transaction(db);

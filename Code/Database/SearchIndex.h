@@ -18,13 +18,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace VXDatabase::SearchIndex {
 
 // The search key of the column as an SQL expression, as the indexes are made on it.
 QString KeyOf(const QString& column);
-
-// The key of a value as the expression above computes it for a column that holds it.
-QString KeyOfValue(const Automation::Variant& value);
 
 // The keys a text whose fold equals the value's can have: every one the condition below names.
 QStringList Keys(const Automation::Variant& value);
@@ -41,14 +40,10 @@ QString Condition(const QString& column, const Automation::Variant& value, QList
 // True when the column of the table is a text that a search index keys.
 bool IsKeyed(QStringView table, const QString& column);
 
-// Whether an open may bring the file up to this version (its search indexes, its stored
-// queries): not when another copy holds it, nor when it is write-protected. The system lets root
-// write a file whose mode forbids it; the director protected it all the same.
-bool MayUpgradeAtOpen(const Dao::Database& db, const QString& path);
-
-// Adds the search indexes the file lacks and replaces those made otherwise. A file this copy may
+// Adds the search indexes the file lacks and replaces those made otherwise, when the open may
+// bring the file up to this version (asked only when an index is missing). A file this copy may
 // not write (another copy holds it, or it is write-protected) is searched without them, as before:
 // an index is never worth refusing a file for.
-void AddSearchIndexes(const Dao::Database& db, const QString& path);
+void AddSearchIndexes(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
 
 } // namespace VXDatabase::SearchIndex

@@ -11,6 +11,7 @@
 
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
+#include <ProgramErrors.h>
 
 #include <QList>
 #include <QString>
@@ -19,10 +20,8 @@
 
 namespace modScoringFilter {
 
-enum EnumFilterError : int32_t {
-    // A filter, criterion or where clause that is not of the form the scoring dialog builds.
-    enumErrorScoringFilter = Automation::vbObjectError + 1111,
-};
+// A filter, criterion or where clause that is not of the form the scoring dialog builds.
+using ProgramErrors::enumErrorScoringFilter;
 
 // The pilot filter, rebuilt as "column=value" joined by " AND " or " OR "; the empty text (blanks
 // only included) for every pilot. Columns: oriPk, natPk, pilSex, gliFAIClass, avaPk1 to avaPk4,

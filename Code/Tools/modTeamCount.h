@@ -79,12 +79,6 @@ inline TeamCut CutTeam(const std::vector<TeamMember>& members, int32_t teamSize)
     return cut;
 }
 
-// The pilot keys of CountingMembers.
-inline QSet<int32_t> CountingPilots(const std::vector<TeamMember>& members, int32_t teamSize)
-{
-    return CutTeam(members, teamSize).counting;
-}
-
 // Task by task the team run stores a result that did not count with its score and its place
 // negated. Whether such a result was left out by the pilot key alone: a result of the same team
 // that counted in the task has its score and place. counted holds the team's results of the task

@@ -107,19 +107,19 @@ TEST_F(GapCalculator, FlagsHideDistanceTimeAndSpeed)
 
 // ---- Task places ------------------------------------------------------------------------------
 
-struct PlacingCase {
+struct TaskPlacingCase {
     const char* name;
     std::vector<std::optional<double>> scores;
     std::vector<int> places;
 };
 
-void PrintTo(const PlacingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TaskPlacingCase& c, std::ostream* os) { *os << c.name; }
 
-class GapTaskPlacing : public testing::TestWithParam<PlacingCase> {};
+class GapTaskPlacing : public testing::TestWithParam<TaskPlacingCase> {};
 
 TEST_P(GapTaskPlacing, EqualScoresShareThePlaceOfTheFirst)
 {
-    const PlacingCase& c = GetParam();
+    const TaskPlacingCase& c = GetParam();
     CompetitionFile file;
     const int tasPk = file.AddTask();
     std::vector<ScoringTest::Result> results(c.scores.size(), ScoringTest::Result{"Pilot P", "LO"});
@@ -136,12 +136,12 @@ TEST_P(GapTaskPlacing, EqualScoresShareThePlaceOfTheFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GapTaskPlacing,
-    testing::Values(PlacingCase{"Ranking", {900, 850, 850, 700}, {1, 2, 2, 4}},
-                    PlacingCase{"StoredInAnyOrder", {700, 850, 900, 850}, {4, 2, 1, 2}},
-                    PlacingCase{"AllZero", {0, 0, 0}, {1, 1, 1}},
+    testing::Values(TaskPlacingCase{"Ranking", {900, 850, 850, 700}, {1, 2, 2, 4}},
+                    TaskPlacingCase{"StoredInAnyOrder", {700, 850, 900, 850}, {4, 2, 1, 2}},
+                    TaskPlacingCase{"AllZero", {0, 0, 0}, {1, 1, 1}},
                     // A row without a score has no place instead of stopping the task half placed.
-                    PlacingCase{"RowWithoutScore", {500, std::nullopt, 600}, {2, 0, 1}}),
-    [](const testing::TestParamInfo<PlacingCase>& info) { return std::string(info.param.name); });
+                    TaskPlacingCase{"RowWithoutScore", {500, std::nullopt, 600}, {2, 0, 1}}),
+    [](const testing::TestParamInfo<TaskPlacingCase>& info) { return std::string(info.param.name); });
 
 TEST(GapTaskPlacingFiltered, PlacesOnlyThePilotsHandedIn)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-12;
+constexpr double kDifficultyTolerance = 1e-12;
 
 void SetTask(double topDistance, int launched, int goal)
 {
@@ -49,8 +49,8 @@ TEST(GapDifficulty, SizeFromTheBestDistance)
     const std::vector<modGAP::DifficultySlot> table =
         modGAP::BuildDifficultyTable(std::vector<double>{10.0, 20.0, 30.0, 40.0, 45.3}, 0);
     ASSERT_EQ(table.size(), 461u) << "last slot 460";
-    EXPECT_NEAR(table[453].CumulativeDifficulty, 0.5, kTolerance) << "the top slot reaches one half";
-    EXPECT_NEAR(table[460].CumulativeDifficulty, 0.5, kTolerance);
+    EXPECT_NEAR(table[453].CumulativeDifficulty, 0.5, kDifficultyTolerance) << "the top slot reaches one half";
+    EXPECT_NEAR(table[460].CumulativeDifficulty, 0.5, kDifficultyTolerance);
     EXPECT_EQ(table[454].RelativeDifficulty, 0) << "nothing is spread above the top slot";
     EXPECT_EQ(table[453].PilotCount, 1);
     // 27 km of look-ahead: slot 0 sees every landing up to slot 269.
@@ -87,9 +87,9 @@ TEST(GapDifficulty, OneLandingRisesInEqualSteps)
     const std::vector<modGAP::DifficultySlot> table = modGAP::BuildDifficultyTable(std::vector<double>{23.4}, 0);
     for (int n = 0; n <= 234; ++n) {
         ASSERT_EQ(table[n].LookAheadCount, 1) << n;
-        ASSERT_NEAR(table[n].CumulativeDifficulty, (n + 1) / (2.0 * 235), kTolerance) << n;
+        ASSERT_NEAR(table[n].CumulativeDifficulty, (n + 1) / (2.0 * 235), kDifficultyTolerance) << n;
     }
-    EXPECT_NEAR(table[500].CumulativeDifficulty, 0.5, kTolerance);
+    EXPECT_NEAR(table[500].CumulativeDifficulty, 0.5, kDifficultyTolerance);
 }
 
 TEST(GapDifficulty, CountedAtTheNearestSlotAndReadAtTheWholeOne)
@@ -120,7 +120,7 @@ TEST(GapDifficulty, OutsideTheTableIsClampedToIt)
     ASSERT_EQ(table.size(), 61u);
     EXPECT_EQ(table[0].PilotCount, 1);
     for (const modGAP::DifficultySlot& slot : table)
-        EXPECT_NEAR(slot.CumulativeDifficulty, 0.5, kTolerance);
+        EXPECT_NEAR(slot.CumulativeDifficulty, 0.5, kDifficultyTolerance);
 
     // Scored through the task as well: the pilot below 0 km gets a distance score, no error.
     ScoringTest::CompetitionFile file;

@@ -12,7 +12,7 @@ using namespace Automation;
 
 namespace {
 
-Date At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+Date Moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return Date{DateSerial(year, month, day).value + TimeSerial(hour, minute, second).value};
 }
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{123.4, "1", "1", "1"},
         FormatCase{true, "0", "-1", "-1"},
         FormatCase{Variant(), "0.0", "0.0", "0,0"},
-        FormatCase{Variant(At(2000, 1, 1, 12)), "0.00", "36526.50", "36526,50"}));
+        FormatCase{Variant(Moment(2000, 1, 1, 12)), "0.00", "36526.50", "36526,50"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, FormatCases,
@@ -101,26 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Dates, FormatCases,
     testing::Values(
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "dd.mm.yyyy", "15.03.2005", "15.03.2005"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "hh:mm:ss", "13:45:07", "13:45:07"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "HH:MM:SS", "13:45:07", "13:45:07"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "d/m/yy", "15/3/05", "15.3.05"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "mm/dd/yyyy", "03/15/2005", "03.15.2005"},
-        FormatCase{At(2005, 3, 5, 13, 45, 7), "ddd d mmm yyyy", "Sat 5 Mar 2005", "Sat 5 Mar 2005"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "dddd, mmmm d", "Tuesday, March 15", "Tuesday, March 15"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "yyyy-mm-dd hh:nn", "2005-03-15 13:45", "2005-03-15 13:45"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "h:nn AM/PM", "1:45 PM", "1:45 PM"},
-        FormatCase{At(2005, 3, 15, 9, 5, 0), "hh:nn am/pm", "09:05 am", "09:05 am"},
-        FormatCase{At(2005, 3, 15, 0, 30, 0), "h:nn AM/PM", "12:30 AM", "12:30 AM"},
-        FormatCase{At(2005, 3, 15, 12, 0, 0), "h AM/PM", "12 PM", "12 PM"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "h:n:s", "13:45:7", "13:45:7"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "\"Day\" d", "Day 15", "Day 15"},
-        FormatCase{At(2005, 3, 15), "ddddd", "3/15/2005", "15.03.2005"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "dd.mm.yyyy", "15.03.2005", "15.03.2005"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "hh:mm:ss", "13:45:07", "13:45:07"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "HH:MM:SS", "13:45:07", "13:45:07"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "d/m/yy", "15/3/05", "15.3.05"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "mm/dd/yyyy", "03/15/2005", "03.15.2005"},
+        FormatCase{Moment(2005, 3, 5, 13, 45, 7), "ddd d mmm yyyy", "Sat 5 Mar 2005", "Sat 5 Mar 2005"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "dddd, mmmm d", "Tuesday, March 15", "Tuesday, March 15"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "yyyy-mm-dd hh:nn", "2005-03-15 13:45", "2005-03-15 13:45"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "h:nn AM/PM", "1:45 PM", "1:45 PM"},
+        FormatCase{Moment(2005, 3, 15, 9, 5, 0), "hh:nn am/pm", "09:05 am", "09:05 am"},
+        FormatCase{Moment(2005, 3, 15, 0, 30, 0), "h:nn AM/PM", "12:30 AM", "12:30 AM"},
+        FormatCase{Moment(2005, 3, 15, 12, 0, 0), "h AM/PM", "12 PM", "12 PM"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "h:n:s", "13:45:7", "13:45:7"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "\"Day\" d", "Day 15", "Day 15"},
+        FormatCase{Moment(2005, 3, 15), "ddddd", "3/15/2005", "15.03.2005"},
         // Sunday is the first day of the week; the week holding 1 January is week 1.
-        FormatCase{At(2005, 3, 15), "w q y", "3 1 74", "3 1 74"},
-        FormatCase{At(2005, 1, 1), "ww", "1", "1"},
-        FormatCase{At(2005, 1, 2), "ww", "2", "2"},
-        FormatCase{At(2005, 12, 31), "ww", "53", "53"},
+        FormatCase{Moment(2005, 3, 15), "w q y", "3 1 74", "3 1 74"},
+        FormatCase{Moment(2005, 1, 1), "ww", "1", "1"},
+        FormatCase{Moment(2005, 1, 2), "ww", "2", "2"},
+        FormatCase{Moment(2005, 12, 31), "ww", "53", "53"},
         FormatCase{1.75, "hh:mm:ss", "18:00:00", "18:00:00"},
         FormatCase{0.5, "hh:mm:ss", "12:00:00", "12:00:00"},
         FormatCase{Date{-1.25}, "dd.mm.yyyy hh:nn", "29.12.1899 06:00", "29.12.1899 06:00"}));
@@ -137,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{2.0, "Yes/No", "Yes", "Yes"},
         FormatCase{true, "True/False", "True", "True"},
         FormatCase{int32_t(0), "True/False", "False", "False"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "Short Date", "3/15/2005", "15.03.2005"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "short date", "3/15/2005", "15.03.2005"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "Long Time", "1:45:07 PM", "13:45:07"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "Short Time", "13:45", "13:45"},
-        FormatCase{At(2005, 3, 15), "Long Date", "Tuesday, March 15, 2005", "Tuesday, 15 March 2005"},
-        FormatCase{At(2005, 3, 15), "General Date", "3/15/2005", "15.03.2005"},
-        FormatCase{At(2005, 3, 15, 13, 45, 7), "General Date", "3/15/2005 1:45:07 PM", "15.03.2005 13:45:07"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "Short Date", "3/15/2005", "15.03.2005"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "short date", "3/15/2005", "15.03.2005"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "Long Time", "1:45:07 PM", "13:45:07"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "Short Time", "13:45", "13:45"},
+        FormatCase{Moment(2005, 3, 15), "Long Date", "Tuesday, March 15, 2005", "Tuesday, 15 March 2005"},
+        FormatCase{Moment(2005, 3, 15), "General Date", "3/15/2005", "15.03.2005"},
+        FormatCase{Moment(2005, 3, 15, 13, 45, 7), "General Date", "3/15/2005 1:45:07 PM", "15.03.2005 13:45:07"},
         FormatCase{Date{0.5}, "General Date", "12:00:00 PM", "12:00:00"}));
 
 TEST(Format, TextsAreReadAsNumbersOrDatesOrReturned)
@@ -167,7 +167,7 @@ TEST(Format, NullEmptyAndNoPattern)
     EXPECT_EQ(Format(Variant()), QString());
     EXPECT_EQ(Format(Variant(12.5)), QStringLiteral("12,5"));
     EXPECT_EQ(Format(Variant(true)), CStr(Variant(true)));
-    EXPECT_EQ(Format(Variant(At(2005, 3, 15))), QStringLiteral("15.03.2005"));
+    EXPECT_EQ(Format(Variant(Moment(2005, 3, 15))), QStringLiteral("15.03.2005"));
 }
 
 TEST(Format, DatePatternOutsideTheDateRangeOverflows)

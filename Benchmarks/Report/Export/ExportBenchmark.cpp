@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkFiles.h"
-#include "TimesReporter.h"
+#include "BenchmarkMain.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -163,14 +163,11 @@ BENCHMARK(BM_BareSqliteTaskResultHtml)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double exportTime = reporter.Time("BM_ExportTaskResultHtml");
-    const double bareTime = reporter.Time("BM_BareSqliteTaskResultHtml");
-    if (exportTime > 0 && bareTime > 0)
-        std::printf("HTML export of %d pilots: %.2f ms, bare SQLite: %.2f ms, ratio %.2fx (target within 4x)\n",
-                    kPilots, exportTime, bareTime, exportTime / bareTime);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
+        const double exportTime = reporter.Time("BM_ExportTaskResultHtml");
+        const double bareTime = reporter.Time("BM_BareSqliteTaskResultHtml");
+        if (exportTime > 0 && bareTime > 0)
+            std::printf("HTML export of %d pilots: %.2f ms, bare SQLite: %.2f ms, ratio %.2fx (target within 4x)\n",
+                        kPilots, exportTime, bareTime, exportTime / bareTime);
+    });
 }

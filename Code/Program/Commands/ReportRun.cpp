@@ -17,6 +17,7 @@
 #include <SelectTaskForm.h>
 #include <modResult.h>
 #include <modScoringFilter.h>
+#include <ProgramErrors.h>
 
 #include <CDatabase.h>
 #include <CReport.h>
@@ -53,7 +54,7 @@ constexpr int32_t kUserAbort = Automation::vbObjectError + enumReportErrorUserAb
 constexpr int32_t kOutputLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
 constexpr int32_t kCannotScore = Automation::vbObjectError + enumFormulaErrorCannotScoreTask;
 // The list of a file this copy may not write could not be scored in a copy either.
-constexpr int32_t kNoScoringCopy = Automation::vbObjectError + 1101;
+constexpr int32_t kNoScoringCopy = ProgramErrors::enumErrorNoScoringCopy;
 
 QWidget* MainWindow(CompetitionMDIForm& window)
 {

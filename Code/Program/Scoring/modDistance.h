@@ -8,6 +8,7 @@
 
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
+#include <ProgramErrors.h>
 
 #include <QString>
 
@@ -19,10 +20,8 @@ namespace modDistance {
 // not an error, so the scoring decides what a pilot without a landing position gets.
 inline constexpr double NoDistance = -1.0;
 
-enum EnumDistanceError : int32_t {
-    // A leg needs a turnpoint whose UTM position does not convert to latitude and longitude.
-    enumErrorTurnpointPosition = Automation::vbObjectError + 1101,
-};
+// A leg needs a turnpoint whose UTM position does not convert to latitude and longitude.
+using ProgramErrors::enumErrorTurnpointPosition;
 
 // The position fields of one task turnpoint, named as the stored query doTaskTurnpoint and its
 // data objects name them. The values are taken as they are stored: a Null where a computation

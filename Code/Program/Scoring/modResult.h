@@ -37,16 +37,11 @@
 
 namespace modResult {
 
-enum EnumScoringError : int32_t {
-    // A task whose tasResultsType is neither "COMPUTE" nor "DIRECT".
-    enumErrorResultsType = Automation::vbObjectError + 1112,
-    // A task turnpoint that a leg or a flight is measured from is missing (numbers with a gap).
-    enumErrorTaskTurnpointMissing = Automation::vbObjectError + 1113,
-    // A team where clause whose key names no row of its table.
-    enumErrorTeamNotFound = Automation::vbObjectError + 1114,
-    // A task filter or a run naming a task the file does not hold.
-    enumErrorTaskNotFound = Automation::vbObjectError + 1115,
-};
+// The scoring runs' errors (ProgramErrors.h says what each means).
+using ProgramErrors::enumErrorResultsType;
+using ProgramErrors::enumErrorTaskTurnpointMissing;
+using ProgramErrors::enumErrorTeamNotFound;
+using ProgramErrors::enumErrorTaskNotFound;
 
 // What the runs take from the program: its loaded formula plug-ins, keyed by the decimal text of
 // FormulaID, and its language texts (section "ProgressForm" for the progress lines).

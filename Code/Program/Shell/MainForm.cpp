@@ -40,11 +40,13 @@
 #include <QToolButton>
 #include <QVersionNumber>
 
+#include <utility>
+
 namespace {
 
 constexpr int ReportEntryCount = 50;
 constexpr int LanguageEntryCount = 20;
-constexpr int StartupTimerInterval = 4000;
+int startupTimerInterval = 4000;
 constexpr int HelpContextWhatsNew = 1002;
 constexpr int HelpContextSupport = 1003;
 
@@ -171,6 +173,11 @@ MainForm::~MainForm()
         g_instance = nullptr;
         IMainWindow::SetInstance(nullptr);
     }
+}
+
+int MainForm::SetStartupDelay(int milliseconds)
+{
+    return std::exchange(startupTimerInterval, milliseconds);
 }
 
 MainForm* MainForm::Instance()
@@ -308,7 +315,7 @@ void MainForm::Form_Load()
     FillLanguageMenu();
     CheckLanguageMenu();
     FillReportDesignerMenu();
-    m_timStartup->setInterval(StartupTimerInterval);
+    m_timStartup->setInterval(startupTimerInterval);
     m_timStartup->start();
     ReloadLatestFile();
 }

@@ -40,6 +40,10 @@ public:
     // The program's frame while it exists, for the windows that call back on it.
     static MainForm* Instance();
     QWidget* Widget() override { return this; }
+    // The wait from a frame's load to its start-up work (the first-start help, the launcher's
+    // notice): 4 seconds. Set before a frame is made, it holds for the frames made after; gives
+    // back the wait it replaces.
+    static int SetStartupDelay(int milliseconds);
 
     // A command of the frame that a later part of the program carries out, by menu item name
     // (mnuFileNew, mnuFileImport, mnuFileImportPilot, mnuFileImportTurnpoint,

@@ -5,6 +5,7 @@
 
 #include <Automation/DateTime.h>
 
+#include "SoundFiles.h"
 #include "TestFiles.h"
 #include "VBAssert.h"
 
@@ -15,6 +16,13 @@
 
 class DatabaseFixture : public ::testing::Test {
 protected:
+    // On the way out, once the test and its fixture have closed their files: every file the test
+    // left in its folder is whole, holds no record twice and saves again.
+    ~DatabaseFixture() override { SoundFiles::ExpectSound(m_dir.path(), m_unsound); }
+    // The file of that name is left unsound by the test, for the reason the test gives beside the
+    // call: it is not checked on the way out.
+    void LeavesUnsound(const QString& name) { m_unsound << FilePath(name); }
+
     static QString TemplateDir() { return QStringLiteral(VX_APP_DIR "/Templates"); }
 
     QString FilePath(const QString& name) const { return m_dir.filePath(name); }
@@ -120,4 +128,5 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QStringList m_unsound;
 };

@@ -176,9 +176,9 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
 
 // The keys agree with the fold: for every character whose fold another character shares (every
 // letter case of the basic plane, the umlauts and their spelling, the letters with diacritics,
-// composed and decomposed, the blanks of every kind), alone and inside a name, the
-// key the file stores is the one the program computes, and every text of one fold meets the
-// condition of a search for any other of them.
+// composed and decomposed, the blanks of every kind), alone and inside a name, the key the file
+// stores for a text (SQLite's functions alone compute it) is one that a search for any other text
+// of the same fold names.
 TEST_F(SearchIndex, TheKeysAgreeWithTheFoldForEveryCharacter)
 {
     auto db = NewFile("keys.mdb");
@@ -210,39 +210,39 @@ TEST_F(SearchIndex, TheKeysAgreeWithTheFoldForEveryCharacter)
                              "Łukasz", "LUKASZ", "Berg\u0301", "\u0301Berg", " \u0301x", "ḱ", "K\u0301"})
         add(QString::fromUtf8(text));
     const Dao::Database& raw = db->DatabaseObject();
-    raw.Execute(QStringLiteral("CREATE TABLE probe (t TEXT, k TEXT)"));
+    raw.Execute(QStringLiteral("CREATE TABLE probe (t TEXT)"));
     {
         Dao::Transaction transaction(raw);
         for (auto fold = byFold.constBegin(); fold != byFold.constEnd(); ++fold)
             for (const QString& text : *fold)
-                raw.Execute(QStringLiteral("INSERT INTO probe VALUES (?1, ?2)"),
-                            {Variant(text), Variant(VXDatabase::SearchIndex::KeyOfValue(Variant(text)))});
+                raw.Execute(QStringLiteral("INSERT INTO probe VALUES (?1)"), {Variant(text)});
         transaction.Commit();
     }
-    // The file's key, of SQLite's functions alone, is the program's.
-    Dao::Recordset differ = raw.OpenRecordset(
-        QStringLiteral("SELECT t, k, %1 FROM probe WHERE %1 IS NOT k").arg(VXDatabase::SearchIndex::KeyOf(QStringLiteral("t"))),
-        Dao::dbOpenSnapshot);
-    for (int shown = 0; !differ.EOF_() && shown < 5; differ.MoveNext(), ++shown)
-        ADD_FAILURE() << "the key of '" << CStr(differ.Fields(0).Value()).toStdString() << "' is '"
-                      << CStr(differ.Fields(2).Value()).toStdString() << "' in the file, '"
-                      << CStr(differ.Fields(1).Value()).toStdString() << "' in the program";
-    differ.Close();
+    QHash<QString, QString> stored; // the file's key of each text
+    Dao::Recordset keyed = raw.OpenRecordset(
+        QStringLiteral("SELECT t, %1 FROM probe").arg(VXDatabase::SearchIndex::KeyOf(QStringLiteral("t"))), Dao::dbOpenSnapshot);
+    for (; !keyed.EOF_(); keyed.MoveNext())
+        stored.insert(CStr(keyed.Fields(0).Value()), CStr(keyed.Fields(1).Value()));
+    keyed.Close();
     // Every spelling of one fold has a key a search for any other of them names.
     int spellings = 0;
     for (auto fold = byFold.constBegin(); fold != byFold.constEnd(); ++fold)
         for (const QString& asked : *fold) {
             const QStringList keys = VXDatabase::SearchIndex::Keys(Variant(asked));
-            for (const QString& stored : *fold) {
+            for (const QString& text : *fold) {
                 ++spellings;
-                EXPECT_TRUE(keys.contains(VXDatabase::SearchIndex::KeyOfValue(Variant(stored))))
-                    << "'" << stored.toStdString() << "' is not found by '" << asked.toStdString() << "'";
+                EXPECT_TRUE(keys.contains(stored.value(text)))
+                    << "'" << text.toStdString() << "' (key '" << stored.value(text).toStdString()
+                    << "' in the file) is not found by '" << asked.toStdString() << "'";
             }
         }
     EXPECT_GT(spellings, 2000);
-    // A Null text is the empty one.
-    EXPECT_EQ(VXDatabase::SearchIndex::KeyOfValue(Variant::Null()), QString());
-    EXPECT_TRUE(VXDatabase::SearchIndex::Keys(Variant::Null()).contains(QString()));
+    // A Null text is the empty one: its key in the file is the empty text's, which a search names.
+    Dao::Recordset null = raw.OpenRecordset(
+        QStringLiteral("SELECT %1").arg(VXDatabase::SearchIndex::KeyOf(QStringLiteral("NULL"))), Dao::dbOpenSnapshot);
+    EXPECT_EQ(CStr(null.Fields(0).Value()), stored.value(QString()));
+    null.Close();
+    EXPECT_TRUE(VXDatabase::SearchIndex::Keys(Variant::Null()).contains(stored.value(QString())));
 }
 
 // Every lookup of the rule is narrowed through an index: a pilot by his names and by his ID, a

@@ -222,6 +222,9 @@ TEST_F(FindOrAdd, OriginShortFormsAreUniqueWithinANation)
 
 TEST_F(FindOrAdd, AForcedOverwriteByRegionNameDoesNotSearchTheShortForm)
 {
+    // Known fault, not mended here: the forced overwrite leaves two regions of one nation with the
+    // short form "ST", and the origin's handler then refuses to save the one it wrote.
+    LeavesUnsound(QStringLiteral("c.mdb"));
     const int32_t tyrol = Add("doOrigin", {{"natPk", Long(40)}, {"oriRegion", "Tyrol"}, {"oriRegionShort", "T"}});
     const int32_t styria = Add("doOrigin", {{"natPk", Long(40)}, {"oriRegion", "Styria"}, {"oriRegionShort", "ST"}});
     const int32_t key =

@@ -210,6 +210,8 @@ TEST_F(Merge, APilotIntoACatalogueBringsItsAttributeRows)
 // source is the one already taken, whatever the answer; the same source merged again adds no one.
 TEST_F(Merge, AThousandPilotsMergedFindTheOnesAddedBeforeThem)
 {
+    // The source, another program's file, holds pilots 5 and 999 twice on purpose.
+    LeavesUnsound(QStringLiteral("source.mdb"));
     const Dao::Database& source = m_source->DatabaseObject();
     source.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
                    "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, pilSponsor) "

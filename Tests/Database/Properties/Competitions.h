@@ -345,25 +345,4 @@ inline std::map<int32_t, TurnpointRecord> Turnpoints(const VXDatabase::CDatabase
     return turnpoints;
 }
 
-// Every pilot and turnpoint saved again through its handler, as its form saves it with OK: the
-// ones the handler refuses, each with the refusal. None, when no import or paste left two records
-// the handler calls the same, or two holders of one number or ID.
-inline QStringList Unsaveable(VXDatabase::CDatabase& db)
-{
-    QStringList refused;
-    const auto save = [&](const QString& type, int32_t key) {
-        try {
-            VXDatabase::CDataObjectPtr dobj = db.GetDataObject(type, key);
-            db.UpdateDataObject(*dobj, VXDatabase::enumOverwriteRaiseError);
-        } catch (const Automation::Error& e) {
-            refused << QStringLiteral("%1 %2: %3").arg(type).arg(key).arg(e.Description());
-        }
-    };
-    for (const auto& pilot : Pilots(db))
-        save(QStringLiteral("doPilot"), pilot.first);
-    for (const auto& turnpoint : Turnpoints(db))
-        save(QStringLiteral("doTurnpoint"), turnpoint.first);
-    return refused;
-}
-
 } // namespace Competitions

@@ -106,8 +106,8 @@ std::string DumpDifferences(const QString& before, const QString& after)
 
 std::string SaveFaults(CDatabase& db)
 {
-    const QStringList refused = Unsaveable(db);
-    return refused.isEmpty() ? std::string() : "cannot be saved again: " + Said(refused.join(QStringLiteral("; ")));
+    const QStringList faults = SoundFiles::Faults(db);
+    return faults.isEmpty() ? std::string() : "the file is not sound: " + Said(faults.join(QStringLiteral("; ")));
 }
 
 // A refusal of the operation as a fault, naming it.

@@ -89,7 +89,7 @@ public:
 };
 
 // Answers each box with the next scripted answer, else OK or Yes by its buttons.
-class ScriptedMessageBox : public FakeMessageBox {
+class HeaderMessageBox : public FakeMessageBox {
 public:
     int MsgBox(const QString& prompt, int style, const QString& title) override
     {
@@ -203,7 +203,7 @@ protected:
         return found;
     }
 
-    ScriptedMessageBox m_box;
+    HeaderMessageBox m_box;
     FakeFileChooser* m_chooser = nullptr;
     HeaderWindow m_headerWindow;
     std::vector<std::shared_ptr<FakeFormula>> m_formulas;

@@ -91,7 +91,7 @@ TEST(TaskFormRules, ATaskIsHeldToItsWindowsAndItsCourse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Fault fault = CheckTimesAndCourse(c.type, c.open, c.close, c.goal, c.gates);
+        const TaskFormRules::Fault fault = CheckTimesAndCourse(c.type, c.open, c.close, c.goal, c.gates);
         EXPECT_EQ(fault.message, QLatin1String(c.message));
         EXPECT_EQ(fault.focus, c.focus);
     }

@@ -36,12 +36,12 @@ namespace {
 
 using namespace EndToEnd;
 
-const QString kPages = QStringLiteral(VX_SOURCE_DIR "/Data/Help/eng");
+const QString kHelpPages = QStringLiteral(VX_SOURCE_DIR "/Data/Help/eng");
 
 // The page's visible text, its spaces made single.
 QString PageText(const QString& page)
 {
-    QFile file(QDir(kPages).filePath(page));
+    QFile file(QDir(kHelpPages).filePath(page));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QTextDocumentFragment::fromHtml(QString::fromUtf8(file.readAll())).toPlainText().simplified();
@@ -594,7 +594,7 @@ const struct {
 QStringList Sentences(const QString& page)
 {
     static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.?!:])\\s+(?=[A-Z\"])"));
-    QFile file(QDir(kPages).filePath(page));
+    QFile file(QDir(kHelpPages).filePath(page));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList sentences;
@@ -619,7 +619,7 @@ TEST(HelpStatementsOfThePages, EverySentenceOnAQuestionsButtonsARefusalOrAnImpor
         QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
     QStringList notDrivenSeen;
-    for (const QString& page : QDir(kPages).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+    for (const QString& page : QDir(kHelpPages).entryList({QStringLiteral("*.html")}, QDir::Files)) {
         for (const QString& sentence : Sentences(page)) {
             // The option's own caption names a button without being a question.
             QString plain = sentence;

@@ -349,12 +349,29 @@ TEST_F(MainWindowTest, TheCaptionNamesTheBuild)
     QCoreApplication::setApplicationVersion(version);
 }
 
-TEST_F(MainWindowTest, TheStartupTimerShowsFirstStartHelpAndTellsTheLauncherOnce)
+// The start-up work waits for its timer: shortened here to a tenth of a second (the tests wait
+// for what it does, not for the time). The delay is the program's again when the test ends.
+class StartupTimerTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        m_delay = MainForm::SetStartupDelay(100);
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        MainForm::SetStartupDelay(m_delay);
+    }
+    int m_delay = 0;
+};
+
+TEST_F(StartupTimerTest, TheStartupTimerShowsFirstStartHelpAndTellsTheLauncherOnce)
 {
     modMain::AppSettings->SetFirstStart(true);
     const int before = TestProgram::LauncherNotices();
     Frame();
-    QTest::qWait(4300);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestProgram::HelpShown().isEmpty(); }, 10000));
     EXPECT_EQ(TestProgram::HelpShown(), QList<int>{1002});
     EXPECT_FALSE(modMain::AppSettings->GetFirstStart());
     EXPECT_EQ(TestProgram::LauncherNotices(), before + 1);
@@ -362,13 +379,14 @@ TEST_F(MainWindowTest, TheStartupTimerShowsFirstStartHelpAndTellsTheLauncherOnce
     EXPECT_EQ(TestProgram::LauncherNotices(), before + 1) << "told once, not again when the frame closes";
 }
 
-TEST_F(MainWindowTest, AFrameClosedBeforeTheTimerTellsTheLauncherOnce)
+TEST_F(StartupTimerTest, AFrameClosedBeforeTheTimerTellsTheLauncherOnce)
 {
     modMain::AppSettings->SetFirstStart(true);
     const int before = TestProgram::LauncherNotices();
     Frame().show();
     Frame().close();
-    QTest::qWait(4300);
+    // Three times the delay: a timer left running would have fired.
+    QTest::qWait(300);
     EXPECT_EQ(TestProgram::LauncherNotices(), before + 1);
     EXPECT_TRUE(TestProgram::HelpShown().isEmpty()) << "the timer stopped with the frame";
 }

@@ -3,6 +3,7 @@
 // a file made read-only (0444), and as an ordinary user on a file in a folder he cannot write.
 // Each gives a list, a window or one plain message, never the error box, and the file's bytes
 // stay as they were. The tasks are marked for scoring, so every list of results is scored anew.
+#include "ReportRunSetUp.h"
 #include "WindowFixture.h"
 
 #include "ChildProcess.h"
@@ -133,33 +134,19 @@ private:
     bool m_busy = false;
 };
 
-const FormulaCollection& LoadedFormulas()
-{
-    return TestFormulaFolder().formulas;
-}
-
 class ReadOnlyFileTest : public WindowFixture {
 protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        if (!LoadedFormulas().Exists(QStringLiteral("1")))
+        if (!ReportRunSetUp::UseShippedScoringAndReports(*m_context, m_app, m_reports, m_windows))
             GTEST_SKIP() << "no GAP module in " VX_APP_DIR;
-        m_context->Formulas = FormulaCollection();
-        m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("1")), QStringLiteral("1"));
         // The other formulas, for the competition form to change to.
-        for (const std::shared_ptr<IVXFormula>& formula : LoadedFormulas()) {
+        for (const std::shared_ptr<IVXFormula>& formula : ReportRunSetUp::LoadedFormulas()) {
             if (formula->FormulaID() != 1)
                 m_context->Formulas.Add(formula, QString::number(formula->FormulaID()));
         }
-        m_context->ReportsFolder = QStringLiteral(VX_APP_DIR "/Reports");
         m_context->OutputFolder = m_app + QStringLiteral("/Output");
-        m_reports = std::make_shared<CReportMain>();
-        m_reports->Init(QStringLiteral(VX_APP_DIR), QString());
-        m_reports->Settings()->setPath(m_app);
-        m_context->ReportModule = m_reports;
-        m_context->ReportCatalogue = m_reports->ReportCollection();
-        modLLTools::SetKitWindows(m_windows);
         modMain::SetAppMessageBox(&m_box);
         modTools::SetDocumentOpener([this](const QUrl& url) {
             m_opened << url.toLocalFile();
@@ -196,14 +183,7 @@ protected:
     QString NewLeague(const QString& name)
     {
         const QString path = NewCompetition(name);
-        Change(path, "INSERT INTO tblPilot (pilPk, pilNumber, pilFirstName, pilLastName, pilSex) VALUES "
-                     "(1, 1, 'Anna', 'Alpha', 1), (2, 2, 'Bert', 'Beta', 0), (3, 3, 'Carl', 'Gamma', 0), "
-                     "(4, 4, 'Dora', 'Delta', 1)");
-        Change(path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasNeedsComputing) "
-                     "VALUES (12, 'Day 1', 46100, 'RACE', 'DIRECT', -1), (13, 'Day 2', 46101, 'RACE', 'DIRECT', -1)");
-        Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore) VALUES "
-                     "(1, 12, 'DF', 900), (2, 12, 'DF', 300), (3, 12, 'DF', 500), (4, 12, 'DF', 800), "
-                     "(1, 13, 'DF', 100), (2, 13, 'DF', 700), (3, 13, 'DF', 600), (4, 13, 'DF', 200)");
+        ReportRunSetUp::AddLeague(path);
         // A turnpoint for the course of a task.
         Change(path, "UPDATE tblTask SET tasPositionType = 'GEO'");
         Change(path, "INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, trnPositionLatitudeDecimal, "

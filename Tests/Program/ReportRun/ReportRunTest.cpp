@@ -3,6 +3,7 @@
 // application folder, the shipped catalogue and layouts go to the report module on the kit's
 // test windows, and exports go through the export module of the application folder, opened by a
 // stand-in viewer.
+#include "ReportRunSetUp.h"
 #include "WindowFixture.h"
 #include "StandInOpener.h"
 #include "TestFiles.h"
@@ -266,10 +267,7 @@ void ChooseExportFiles(ReportOutputForm* form, const QString& templatePath, cons
 
 // ---- The fixture ------------------------------------------------------------------------------
 
-const FormulaCollection& LoadedFormulas()
-{
-    return TestFormulaFolder().formulas;
-}
+using ReportRunSetUp::LoadedFormulas;
 
 // Report identifiers of the shipped catalogue.
 const QString kTaskResultGAP = QStringLiteral("1");
@@ -282,18 +280,9 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        if (!LoadedFormulas().Exists(QStringLiteral("1")))
-            GTEST_SKIP() << "no GAP module in " VX_APP_DIR;
-        m_context->Formulas = FormulaCollection();
-        m_context->Formulas.Add(LoadedFormulas().Item(QStringLiteral("1")), QStringLiteral("1"));
-        m_context->ReportsFolder = QStringLiteral(VX_APP_DIR "/Reports");
-        m_reports = std::make_shared<CReportMain>();
-        m_reports->Init(QStringLiteral(VX_APP_DIR), QString());
-        m_reports->Settings()->setPath(m_app);
-        m_context->ReportModule = m_reports;
-        m_context->ReportCatalogue = m_reports->ReportCollection();
         m_windows->placedResults = [this] { return PlacedResults(); };
-        modLLTools::SetKitWindows(m_windows);
+        if (!ReportRunSetUp::UseShippedScoringAndReports(*m_context, m_app, m_reports, m_windows))
+            GTEST_SKIP() << "no GAP module in " VX_APP_DIR;
         modMain::SetAppMessageBox(&m_box);
         modMain::SetAppBusyCursor(&m_busy);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
@@ -303,17 +292,7 @@ protected:
         Commands::RegisterCommands();
 
         m_path = NewCompetition(QStringLiteral("cup.mdb"));
-        Change(m_path, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES "
-                       "(101, (SELECT natPk FROM tblNation WHERE natCode3 = 'DEU'), 'Bavaria'), "
-                       "(102, (SELECT natPk FROM tblNation WHERE natCode3 = 'FRA'), 'Savoie')");
-        Change(m_path, "INSERT INTO tblPilot (pilPk, pilNumber, pilFirstName, pilLastName, pilSex, oriPk) VALUES "
-                       "(1, 1, 'Anna', 'Alpha', 1, 101), (2, 2, 'Bert', 'Beta', 0, 101), (3, 3, 'Carl', 'Gamma', 0, 102), "
-                       "(4, 4, 'Dora', 'Delta', 1, 102)");
-        Change(m_path, "INSERT INTO tblTask (tasPk, tasName, tasDate, tasTaskType, tasResultsType, tasNeedsComputing) "
-                       "VALUES (12, 'Day 1', 46100, 'RACE', 'DIRECT', -1), (13, 'Day 2', 46101, 'RACE', 'DIRECT', -1)");
-        Change(m_path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore) VALUES "
-                       "(1, 12, 'DF', 900), (2, 12, 'DF', 300), (3, 12, 'DF', 500), (4, 12, 'DF', 800), "
-                       "(1, 13, 'DF', 100), (2, 13, 'DF', 700), (3, 13, 'DF', 600), (4, 13, 'DF', 200)");
+        ReportRunSetUp::AddLeague(m_path);
         m_window = Open(m_path);
         ASSERT_TRUE(m_window);
     }

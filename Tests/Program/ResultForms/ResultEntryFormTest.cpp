@@ -416,10 +416,11 @@ TEST_F(ResultEntryFormTest, AFreeTaskWithoutSpeedShowsADash)
 }
 
 // A stand-in GPS program in a folder with a blank: it copies the file "answer" beside it to the
-// output, or sleeps when the file says "sleep"; without an answer it writes nothing. With a file
-// "nap" beside it, it takes a second first; with a file "link", the output is a link to the path
-// that file names; with a file "echo", the output is the input edited by that sed script. Each
-// run adds a line to "runs" as it starts and makes "finished" as it ends.
+// output, or sleeps a second (past the time-outs the tests set) when the file says "sleep";
+// without an answer it writes nothing. With a file "nap" beside it, it takes a second first; with
+// a file "link", the output is a link to the path that file names; with a file "echo", the output
+// is the input edited by that sed script. Each run adds a line to "runs" as it starts and makes
+// "finished" as it ends.
 class GpsExchangeTest : public ResultEntryFormTest {
 protected:
     void SetUp() override
@@ -431,7 +432,7 @@ protected:
         QFile script(m_program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nhere=$(dirname \"$0\")\necho run >> \"$here/runs\"\nrm -f \"$here/finished\"\n"
-                     "if [ \"$(cat \"$here/answer\" 2>/dev/null)\" = sleep ]; then sleep 5; exit 0; fi\n"
+                     "if [ \"$(cat \"$here/answer\" 2>/dev/null)\" = sleep ]; then sleep 1; exit 0; fi\n"
                      "[ -f \"$here/nap\" ] && sleep 1\n"
                      "if [ -f \"$here/link\" ]; then ln -s \"$(cat \"$here/link\")\" \"$2\"; exit 0; fi\n"
                      "cp \"$1\" \"$here/input-seen\"\n"
