@@ -218,17 +218,26 @@ void CIntelliListView::Fill(std::optional<int32_t> primaryKey)
         unitPatterns << UnitPattern(m_fields.value(i));
         taskDistance << (m_fields.value(i) == QLatin1String("tasDistance"));
     }
+    // A pilot without a result (not yet processed, or "NYP") has no place in the task, whatever
+    // place the last scoring run stored for him: the list shows none, as the printed list does.
+    const int status = m_fields.indexOf(QStringLiteral("resStatus"));
+    const int place = m_fields.indexOf(QStringLiteral("resPlace"));
+    const auto placeless = [&](int field) {
+        return field == place && status >= 0 && status < fieldCount
+               && modTools::IsNoResult(m_recordset.Fields(status).Value());
+    };
     QList<QTreeWidgetItem*> items;
     for (; !m_recordset.EOF_(); m_recordset.MoveNext()) {
         QStringList texts;
         texts.reserve(shown);
-        texts << (mainField < fieldCount ? modTools::FormatValueOrEmpty(m_recordset.Fields(mainField).Value())
-                                         : QString());
+        texts << (mainField < fieldCount && !placeless(mainField)
+                      ? modTools::FormatValueOrEmpty(m_recordset.Fields(mainField).Value())
+                      : QString());
         for (int i = 1; i < shown; ++i) {
             const Automation::Variant value = m_recordset.Fields(i).Value();
             // A task of no length (a free distance without a course) shows no distance, as the
             // result lists and exports show none for it.
-            if (taskDistance[i] && modTools::IsNoTaskDistance(value, false))
+            if ((taskDistance[i] && modTools::IsNoTaskDistance(value, false)) || placeless(i))
                 texts << QString();
             else
                 texts << (unitPatterns[i].isEmpty() ? modTools::FormatDateOrEmpty(value)

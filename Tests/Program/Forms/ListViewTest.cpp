@@ -149,6 +149,37 @@ TEST_F(ListViewTest, TenSortColumnsShowNineIconsAndAParameterQuerySortsTheSame)
     EXPECT_TRUE(m_messages.errors.isEmpty());
 }
 
+// A pilot without a result stands in the task's list with no place, whatever place a scoring run
+// stored for him; his status, and every placed pilot's place, stay as stored.
+TEST_F(ListViewTest, APilotWithoutAResultShowsNoPlace)
+{
+    m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblTask (tasName) VALUES ('T1')"));
+    m_db->DatabaseObject().Execute(QStringLiteral(
+        "INSERT INTO tblPilot (pilLastName, pilNumber) VALUES ('Goal', 1), ('Unseen', 2), ('Waiting', 3), ('Down', 4)"));
+    m_db->DatabaseObject().Execute(QStringLiteral(
+        "INSERT INTO tblResult (pilPk, tasPk, resStatus, resPlace) VALUES (1, 1, 'GOAL', 1), (2, 1, NULL, 9), "
+        "(3, 1, 'nyp ', 9), (4, 1, 'LO', 2)"));
+    QStringList headings = {""};
+    for (int i = 1; i <= 9; ++i)
+        headings << QString::number(i);
+    auto list = List("lvwResult", headings);
+    m_controller.setQueryParameter(1);
+    m_controller.FillListView();
+    const auto places = [&] {
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(2) + QLatin1Char('=') + list->topLevelItem(i)->text(9) + QLatin1Char('/')
+                         + list->topLevelItem(i)->text(0);
+        shown.sort();
+        return shown;
+    };
+    EXPECT_EQ(places(), (QStringList{"Down=2/4", "Goal=1/1", "Unseen=/2", "Waiting=/3"}));
+    // Sorted by the place, the first column shows it too: none for a pilot without a result.
+    list->header()->sectionClicked(9);
+    EXPECT_EQ(places(), (QStringList{"Down=2/2", "Goal=1/1", "Unseen=/", "Waiting=/"}));
+    EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
 TEST_F(ListViewTest, SortAndWidthsSurviveInTheSettings)
 {
     AddAttributes(*m_db, {"Licence", "Club"});
