@@ -9,6 +9,8 @@
 
 #include "../Exchange/ExchangeFixture.h"
 
+#include <SoundFiles.h>
+
 #include <QRegularExpression>
 
 #include <functional>
@@ -70,7 +72,7 @@ void FillFile(CDatabase& db)
     db.UpdateDataObject(*pilot, enumOverwriteRaiseError);
 }
 
-class Scratch : public ExchangeFixture {
+class WayScratch : public ExchangeFixture {
 public:
     using ExchangeFixture::FilePath;
     using ExchangeFixture::NewFile;
@@ -126,7 +128,7 @@ std::vector<CDataObjectPtr> SpelledPilots(CDatabase& into, const SpellingRow& ro
 // the file is sound.
 std::string Unsound(CDatabase& db)
 {
-    QStringList faults = Unsaveable(db);
+    QStringList faults = SoundFiles::Faults(db);
     for (const char* type : {"doAttribute", "doAttributeValue"}) {
         const QString table = QLatin1String(type) == QLatin1String("doAttribute") ? QStringLiteral("tblAttribute")
                                                                                 : QStringLiteral("tblAttributeValue");
@@ -159,7 +161,7 @@ void Refusable(const std::function<void()>& wayIn)
 struct WayIn {
     const char* name;
     // Brings the row's spellings in; answers a fault it finds beyond the file's soundness.
-    std::function<std::string(Scratch&, CDatabase&, const SpellingRow&)> bring;
+    std::function<std::string(WayScratch&, CDatabase&, const SpellingRow&)> bring;
 };
 
 const QStringList kPilotNames{"pilFirstName", "pilLastName", "LastName"};
@@ -167,7 +169,7 @@ const QStringList kPilotIDs{"pilIDGlobal"};
 
 const WayIn kWaysIn[] = {
     {"the record form",
-     [](Scratch&, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch&, CDatabase& db, const SpellingRow& row) {
          for (const CDataObjectPtr& pilot : SpelledPilots(db, row))
              Refusable([&] { db.AddDataObject(*pilot, enumOverwriteRaiseError); });
          for (const auto& [key, stored] : Turnpoints(db)) {
@@ -181,7 +183,7 @@ const WayIn kWaysIn[] = {
          return std::string();
      }},
     {"the competition's attribute boxes",
-     [](Scratch&, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch&, CDatabase& db, const SpellingRow& row) {
          CDataObjectPtr competition = db.GetDataObject(QStringLiteral("doCompetition"), 1);
          for (int slot = 1; slot <= 2; ++slot)
              competition->Fields(QStringLiteral("attName%1").arg(slot))
@@ -194,12 +196,12 @@ const WayIn kWaysIn[] = {
          // The boxes naming the attributes as another spelling leave Jürg Müller his values.
          if (QByteArray(row.name).startsWith("renamed"))
              return std::string();
-         const Variant held = Scratch::Value(
+         const Variant held = WayScratch::Value(
              db, QStringLiteral("SELECT count(*) FROM tblPilot WHERE pilPk = 1 AND avaPk1 IS NOT NULL AND avaPk2 IS NOT NULL"));
          return CLng(held) == 1 ? std::string() : std::string("Jürg Müller lost his attribute values");
      }},
     {"the wizard's attribute page and its take-over of the catalogue",
-     [](Scratch& scratch, CDatabase&, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase&, const SpellingRow& row) {
          // The catalogue holds the attributes as stored; the new file names them as the row spells.
          {
              std::unique_ptr<CDatabase> catalogue = scratch.NewFile(QStringLiteral("values.mdb"), enumFileCatalog);
@@ -221,7 +223,7 @@ const WayIn kWaysIn[] = {
          return fault.empty() ? fault : "the new file: " + fault;
      }},
     {"the wizard's catalogue page",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          std::unique_ptr<CDatabase> catalogue = scratch.NewFile(QStringLiteral("catalogue.mdb"), enumFileCatalog);
          Competition respelled = kFile;
          respelled.pilots.clear();
@@ -239,18 +241,18 @@ const WayIn kWaysIn[] = {
          return std::string();
      }},
     {"the whole-database import",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          const QString path = scratch.FilePath(QStringLiteral("export.xml"));
          db.ExportDB(path, enumDB4, enumExportXML, nullptr, true);
          const QString document = Respelled(QString::fromUtf8(Contents(path)), row,
                                             kPilotNames + QStringList{"trnName", "attName", "avaValue"},
                                             kPilotIDs + QStringList{"trnID"});
-         Scratch::WriteFile(path, document.toUtf8());
+         WayScratch::WriteFile(path, document.toUtf8());
          Refusable([&] { db.ImportDBFromXML(path, nullptr); });
          return std::string();
      }},
     {"the pilot import",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          QString rows;
          int key = 700;
          for (const CDataObjectPtr& pilot : SpelledPilots(db, row)) {
@@ -261,23 +263,23 @@ const WayIn kWaysIn[] = {
              rows += QStringLiteral("/>");
          }
          const QString path = scratch.FilePath(QStringLiteral("pilots.xml"));
-         Scratch::WriteFile(path, (QStringLiteral("<VEXAL><tblPilot>") + rows + QStringLiteral("</tblPilot></VEXAL>")).toUtf8());
+         WayScratch::WriteFile(path, (QStringLiteral("<VEXAL><tblPilot>") + rows + QStringLiteral("</tblPilot></VEXAL>")).toUtf8());
          Refusable([&] { db.ImportPilotsFromXML(path, nullptr); });
          return std::string();
      }},
     {"the turnpoint import",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          const QString path = scratch.FilePath(QStringLiteral("export.xml"));
          db.ExportDB(path, enumDB4, enumExportXML, nullptr, false);
          // The document's turnpoints and what they name, respelled.
          QString document = QString::fromUtf8(Contents(path));
          document = Respelled(document, row, {"trnName"}, {"trnID"});
-         Scratch::WriteFile(path, document.toUtf8());
+         WayScratch::WriteFile(path, document.toUtf8());
          Refusable([&] { db.ImportTurnpointsFromXML(path, nullptr); });
          return std::string();
      }},
     {"the text import",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          QString text = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n");
          int section = 0;
          for (const CDataObjectPtr& pilot : SpelledPilots(db, row)) {
@@ -287,13 +289,13 @@ const WayIn kWaysIn[] = {
                      text += QStringLiteral("%1=%2\r\n").arg(QLatin1String(field), CStr(pilot->Fields(field)->Value()));
          }
          const QString path = scratch.FilePath(QStringLiteral("pilots.txt"));
-         Scratch::WriteFile(path, text.toUtf8());
+         WayScratch::WriteFile(path, text.toUtf8());
          ProgressDouble progress;
          Refusable([&] { db.ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress); });
          return std::string();
      }},
     {"the waypoint import",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          QByteArray lines;
          int i = 0;
          for (const auto& [key, stored] : Turnpoints(db)) {
@@ -307,22 +309,22 @@ const WayIn kWaysIn[] = {
                           .toUtf8();
          }
          const QString path = scratch.FilePath(QStringLiteral("waypoints.wpt"));
-         Scratch::WriteFile(path, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n" + lines);
+         WayScratch::WriteFile(path, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n" + lines);
          OverwriteDouble question;
          question.answers = {modWaypoint::Overwrite::Replace};
          Refusable([&] { db.ImportTurnpointsFromWPT(path, nullptr, question.Question()); });
          return std::string();
      }},
     {"the task-result document",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          const QString path = scratch.FilePath(QStringLiteral("results.xml"));
          db.ExportTaskResult(path, 1, enumExportXML, nullptr);
-         Scratch::WriteFile(path, Respelled(QString::fromUtf8(Contents(path)), row, kPilotNames, kPilotIDs).toUtf8());
+         WayScratch::WriteFile(path, Respelled(QString::fromUtf8(Contents(path)), row, kPilotNames, kPilotIDs).toUtf8());
          Refusable([&] { db.ImportTaskResultFromXML(path, nullptr); });
          return std::string();
      }},
     {"the paste and the drag",
-     [](Scratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
          Competition respelled = kFile;
          for (Pilot& p : respelled.pilots) {
              p.first = row.name_(Q(p.first)).toStdString();
@@ -357,7 +359,7 @@ TEST(SameRecordWaysIn, EverySpellingByEveryWayInLeavesASoundFile)
     for (const WayIn& way : kWaysIn)
         for (const SpellingRow& row : kRows) {
             SCOPED_TRACE(std::string(way.name) + ", " + row.name);
-            Scratch scratch;
+            WayScratch scratch;
             std::unique_ptr<CDatabase> db = scratch.NewFile(QStringLiteral("c.mdb"));
             FillFile(*db);
             ASSERT_EQ(Unsound(*db), "") << "before";

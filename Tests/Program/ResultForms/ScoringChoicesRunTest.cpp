@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        ASSERT_TRUE(AppFolderFormulas().Exists(QStringLiteral("1"))) << "no GAP module in " VX_APP_DIR;
+        ASSERT_TRUE(LoadedFormulas().Exists(QStringLiteral("1"))) << "no GAP module in " VX_APP_DIR;
         Exec(QStringLiteral("UPDATE tblCompetition SET comFormulaID = 1"));
         m_db->CloseDB();
         m_db->OpenDB();
@@ -56,7 +56,7 @@ protected:
             Value(*m_db, QStringLiteral("SELECT resPlace FROM tblResult WHERE tasPk = 5 AND pilPk = %1").arg(pilot));
         return place.IsNull() ? 0 : Automation::CLng(place);
     }
-    modResult::ScoringServices Services() { return {AppFolderFormulas(), *modMain::AppLanguage}; }
+    modResult::ScoringServices Services() { return {LoadedFormulas(), *modMain::AppLanguage}; }
     QuietProgress m_progress;
 };
 
