@@ -86,6 +86,7 @@ using KeyMaps = QHash<QString, KeyMap>;
 struct WrittenKeys {
     QSet<int32_t> added, changed, unchanged;
     QStringList addedNames; // how a message names each row added, in the document's order
+    QStringList changedNames; // how a message names each row changed, in the document's order
     int rekeyed = 0;
 };
 

@@ -148,6 +148,7 @@ public:
                 } else {
                     m_file.StandOn(*into);
                     const QList<Variant> before = RowValues(rs);
+                    const QString wasNamed = m_file.NameOfRow();
                     rs.Edit();
                     ChangeRow(*row);
                     const bool same = RowValues(rs) == before;
@@ -155,8 +156,18 @@ public:
                         rs.CancelUpdate();
                     else
                         rs.Update();
-                    if (!keys.added.contains(*into))
+                    if (!keys.added.contains(*into)) {
+                        // The director is told whom the document changed, and under which name he
+                        // knew a record it renamed.
+                        if (!same && !keys.changed.contains(*into)) {
+                            m_file.StandOn(*into);
+                            const QString named = m_file.NameOfRow();
+                            keys.changedNames << (named == wasNamed || wasNamed.isEmpty()
+                                                      ? named
+                                                      : QStringLiteral("%1 (was %2)").arg(named, wasNamed));
+                        }
                         (same ? keys.unchanged : keys.changed).insert(*into);
+                    }
                 }
                 m_matcher.Written(*into, r);
                 if (byIdentity && !taken.contains(key)) {

@@ -280,7 +280,7 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
     if (written)
         *written = keys.added + keys.changed;
     return {int(keys.added.size()), int(keys.changed.size()), keys.rekeyed, int(keys.unchanged.size()),
-            keys.addedNames};
+            keys.addedNames, keys.changedNames};
 }
 
 // The slots of the pilots whose attribute rows the import wrote follow those rows.

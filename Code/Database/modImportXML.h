@@ -35,6 +35,9 @@ struct TableCounts {
     int rekeyed = 0;
     int unchanged = 0;
     QStringList addedNames; // the rows added, as a message names them, in the document's order
+    // The rows changed, as a message names them now, with the name they had where that changed
+    // ("Anna Berg (was Anna Berg-Keller)"), in the document's order.
+    QStringList changedNames;
 };
 
 struct ImportCounts {

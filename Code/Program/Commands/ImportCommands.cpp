@@ -417,6 +417,10 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             if (!added.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportAddedPilots"),
                                                             FirstNames(added));
+            // And whom it changed, a renamed pilot under both his names.
+            if (const QStringList changed = counts.Of("tblPilot").changedNames; !changed.isEmpty())
+                lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedPilots"),
+                                                            FirstNames(changed));
             TellCounts(strImportPath, strDatabasePath, lines);
         });
 }
@@ -455,8 +459,12 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
                                                                           Automation::Variant(waypoints.added),
                                                                           Automation::Variant(waypoints.replaced),
                                                                           Automation::Variant(waypoints.kept))};
-            if (xml)
+            if (xml) {
                 lines << OriginLine(counts);
+                if (const QStringList changed = counts.Of("tblTurnpoint").changedNames; !changed.isEmpty())
+                    lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedTurnpoints"),
+                                                                FirstNames(changed));
+            }
             // A course that changed changes its task's distance and scores: the director is told which.
             if (!waypoints.tasks.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportWaypointsTasks"),

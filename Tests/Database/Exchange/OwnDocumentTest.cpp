@@ -68,23 +68,28 @@ protected:
     }
 };
 
-// The corrections a director makes after an export, and how the documents may spell a value.
+// The corrections a director makes after an export, how the documents may spell a value, and
+// whom the pilot import then tells it changed back.
 struct Correction {
     const char* what;
     const char* sql;
     const char* documentFrom; // the document's spelling changed from this ...
     const char* documentTo;   // ... to this
+    const char* changed;      // the pilots the import names as changed
 };
 
 const Correction kCorrections[] = {
-    {"nothing corrected", "", "", ""},
-    {"Anna Berg is now Berg-Keller", "UPDATE tblPilot SET pilLastName = 'Berg-Keller' WHERE pilPk = 2", "", ""},
-    {"Karl Roth is Carl", "UPDATE tblPilot SET pilFirstName = 'Carl' WHERE pilPk = 5", "", ""},
-    {"Meier is Meyer", "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 7", "", ""},
-    {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", ""},
-    {"Grüsch is Grüsch Dorf", "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf' WHERE trnPk = 4", "", ""},
-    {"the competition renamed", "UPDATE tblCompetition SET comName = 'Alpen Open 2025'", "", ""},
-    {"the document writes 08 for 8", "", "=\"8\"", "=\"08\""},
+    {"nothing corrected", "", "", "", ""},
+    {"Anna Berg is now Berg-Keller", "UPDATE tblPilot SET pilLastName = 'Berg-Keller' WHERE pilPk = 2", "", "",
+     "Anna Berg (was Anna Berg-Keller)"},
+    {"Karl Roth is Carl", "UPDATE tblPilot SET pilFirstName = 'Carl' WHERE pilPk = 5", "", "",
+     "Karl Roth (was Carl Roth)"},
+    {"Meier is Meyer", "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 7", "", "",
+     "Hans Meier (was Hans Meyer)"},
+    {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", "", "Hans Meier"},
+    {"Grüsch is Grüsch Dorf", "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf' WHERE trnPk = 4", "", "", ""},
+    {"the competition renamed", "UPDATE tblCompetition SET comName = 'Alpen Open 2025'", "", "", ""},
+    {"the document writes 08 for 8", "", "=\"8\"", "=\"08\"", ""},
 };
 
 } // namespace
@@ -127,6 +132,7 @@ TEST_F(OwnDocument, TheFilesOwnDocumentsReadBackAfterACorrection)
         const modImportXML::ImportCounts counts = db->ImportPilotsFromXML(database, nullptr);
         EXPECT_EQ(counts.Of("tblPilot").added, 0);
         EXPECT_EQ(counts.Of("tblTurnpoint").added, 0);
+        EXPECT_EQ(counts.Of("tblPilot").changedNames.join(QStringLiteral("; ")), QString::fromUtf8(c.changed));
         EXPECT_EQ(Pilots(*db), pilots);
         db->ImportDBFromXML(database, nullptr);
         EXPECT_EQ(Pilots(*db), pilots);

@@ -816,10 +816,11 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
         << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("Turnpoints: 5 added, 0 updated, 0 unchanged; 1 of them under another key"))
         << told[0].toStdString();
-    // The pilots the list added are named.
+    // The pilots the list added are named, and the one it changed.
     const qsizetype added = told[0].indexOf("Pilots added: ");
     ASSERT_GE(added, 0) << told[0].toStdString();
-    EXPECT_EQ(told[0].mid(added), "Pilots added: Anna Berg, Lea Moser.");
+    EXPECT_EQ(told[0].mid(added).toStdString(),
+              "Pilots added: Anna Berg, Lea Moser. Pilots changed: Jonas Weiss.");
 
     // The same document again: every record is found where the first import put it, nothing is
     // written and no task is marked.
