@@ -43,6 +43,10 @@ int32_t LowestKey(const QString& table);
 
 // The row's attribute of the name, in any letter case; none when it has none.
 const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name);
+// The text of the row's attribute of the name, the empty text when it has none; and a pilot's
+// first and last name as the row gives them.
+QString ColumnText(const XMLNode& row, const char* column);
+QString PilotNameInDocument(const XMLNode& row);
 
 // The key a row's field refers to; none for an empty field. A text that is no whole number is
 // refused, naming the row and the field.

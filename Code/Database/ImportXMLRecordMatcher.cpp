@@ -128,14 +128,10 @@ Variant MatchedOrigin(const QHash<int32_t, Variant>& origins, QStringView text)
 // How a message names the record a row of the document holds.
 QString NameInDocument(const QString& table, const XMLNode& row)
 {
-    auto text = [&](const char* name) {
-        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, name);
-        return attribute ? attribute->value.toString() : QString();
-    };
     if (table == QLatin1String("tblPilot"))
-        return (text("pilFirstName") + QLatin1Char(' ') + text("pilLastName")).trimmed();
+        return PilotNameInDocument(row);
     if (table == QLatin1String("tblTurnpoint"))
-        return text("trnName");
+        return ColumnText(row, "trnName");
     return row.attributes.front().value.toString();
 }
 

@@ -71,24 +71,31 @@ QString ElementName(const QString& table, const XMLNode& row)
         {"tblTaskTurnpoint", "turnpoint of a task", nullptr},
         {"tblCompetition", "competition", "comName"},
     };
-    const auto text = [&](const char* column) {
-        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
-        return attribute ? attribute->value.toString().trimmed() : QString();
-    };
     QString word = QStringLiteral("row of '%1'").arg(table);
     QString name;
     for (const Kind& kind : kinds)
         if (table.compare(QLatin1String(kind.table), Qt::CaseInsensitive) == 0) {
             word = QLatin1String(kind.word);
-            name = kind.name ? text(kind.name)
-                             : qstrcmp(kind.table, "tblPilot") == 0
-                                 ? (text("pilFirstName") + QLatin1Char(' ') + text("pilLastName")).trimmed()
-                                 : QString();
+            if (kind.name)
+                name = ColumnText(row, kind.name).trimmed();
+            else if (qstrcmp(kind.table, "tblPilot") == 0)
+                name = PilotNameInDocument(row);
             break;
         }
     const QString where = QStringLiteral("in line %1 of the document").arg(row.line);
     return name.isEmpty() ? QStringLiteral("The %1 %2").arg(word, where)
                           : QStringLiteral("The %1 '%2' %3").arg(word, QuoteBeginning(name), where);
+}
+
+QString ColumnText(const XMLNode& row, const char* column)
+{
+    const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+    return attribute ? attribute->value.toString() : QString();
+}
+
+QString PilotNameInDocument(const XMLNode& row)
+{
+    return (ColumnText(row, "pilFirstName") + QLatin1Char(' ') + ColumnText(row, "pilLastName")).trimmed();
 }
 
 QString FieldName(const modXMLExchange::XMLAttribute& attribute)

@@ -60,8 +60,7 @@ void WriteTaskXML(CDatabase& objDatabase, const QString& strPath, int32_t lPkTas
     XMLWriter writer;
     writer.StartElement(QStringLiteral("VEXALTask"));
     writer.StartElement(QStringLiteral("Competition"));
-    writer.Attribute(QStringLiteral("Name"),
-        modTools::ValueToXMLText(objDatabase.CompetitionObject()->Fields(QStringLiteral("comName"))->Value()));
+    writer.Attribute(QStringLiteral("Name"), CompetitionName(objDatabase));
     writer.StartElement(QStringLiteral("Pilots"));
     while (!pilots.EOF_()) {
         writer.StartElement(QStringLiteral("Pilot"));

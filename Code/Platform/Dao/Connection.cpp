@@ -449,13 +449,8 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
     case SQLITE_READONLY:
         // CheckWritable refuses first wherever it can tell; a file whose state changed after it
         // was opened read-only is refused here, with the same sentence and the state it had.
-        if (!m_lockOwner.isEmpty())
-            RaiseDao(errFileNotWritable, objectName,
-                     NotWritableSentence(m_path, QStringLiteral("it is open in another copy of the program (%1)")
-                                                     .arg(m_lockOwner)));
-        if (m_writeProtected)
-            RaiseDao(errFileNotWritable, objectName,
-                     NotWritableSentence(m_path, QStringLiteral("it was write-protected when it was opened")));
+        if (const QString why = StateRefusal(); !why.isEmpty())
+            RaiseDao(errFileNotWritable, objectName, NotWritableSentence(m_path, why));
         // The file may be written, but the engine cannot make its journal beside it: the folder
         // is the cause, and the one the user must change.
         if (code == SQLITE_READONLY_DIRECTORY)
@@ -497,17 +492,24 @@ QString Connection::NotWritableSentence(const QString& path, const QString& reas
         .arg(path, reason);
 }
 
+QString Connection::StateRefusal() const
+{
+    if (!m_lockOwner.isEmpty())
+        return QStringLiteral("it is open in another copy of the program (%1)").arg(m_lockOwner);
+    if (m_writeProtected)
+        return QStringLiteral("it was write-protected when it was opened");
+    return QString();
+}
+
 void Connection::CheckWritable(const char* objectName)
 {
     if (transactionDepth > 0 && writableInTransaction)
         return;
-    QString why;
-    if (!m_lockOwner.isEmpty())
-        why = QStringLiteral("it is open in another copy of the program (%1)").arg(m_lockOwner);
-    else
-        why = Automation::DatabaseWriteRefusal(m_path);
-    if (why.isEmpty() && m_writeProtected)
-        why = QStringLiteral("it was write-protected when it was opened");
+    // Another copy's lock first, then the file and folder as they are now, then the mode the
+    // file was opened with.
+    QString why = m_lockOwner.isEmpty() ? Automation::DatabaseWriteRefusal(m_path) : QString();
+    if (why.isEmpty())
+        why = StateRefusal();
     if (!why.isEmpty())
         RaiseDao(errFileNotWritable, objectName, NotWritableSentence(m_path, why));
     writableInTransaction = transactionDepth > 0;

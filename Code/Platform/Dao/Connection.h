@@ -156,6 +156,9 @@ public:
     void CheckWritable(const char* objectName);
     // The sentence of that refusal, for a reason such as "it is write-protected".
     static QString NotWritableSentence(const QString& path, const QString& reason);
+    // Why the state the file was opened in (another copy's lock, a write-protected mode) forbids
+    // writing it; empty when it does not.
+    QString StateRefusal() const;
     // After a write whose changed rows are not known one by one: every row is stale.
     void AfterWrite() { ++m_generation; }
     uint64_t Generation() const { return m_generation; }
