@@ -5,7 +5,10 @@
 
 #include <Automation/SafeFile.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 using namespace Automation;
 using namespace VXDatabase;
@@ -209,6 +212,37 @@ TEST_F(OwnDocument, ACopyOnDiskIsAnotherFile)
     copy.OpenDB();
     EXPECT_EQ(copy.OwnFileID(), copyID);
     copy.CloseDB();
+}
+
+// The file reached through a link (one that climbs with ".." inside a linked folder) or a hard
+// link is the file itself: its documents are its own under every name.
+TEST_F(OwnDocument, AFileReachedThroughALinkIsTheFileItself)
+{
+    OpenCompetition("own.mdb")->CloseDB();
+    ASSERT_TRUE(QDir().mkpath(FilePath("links")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../own.mdb"), FilePath("links/own-link.mdb")));
+    ASSERT_TRUE(QFile::link(FilePath("links"), FilePath("via")));
+    ASSERT_EQ(::link(QFile::encodeName(FilePath("own.mdb")).constData(),
+                     QFile::encodeName(FilePath("hard.mdb")).constData()),
+              0);
+    QString id;
+    for (const char* name : {"via/own-link.mdb", "hard.mdb", "own.mdb"}) {
+        SCOPED_TRACE(name);
+        CDatabase reached;
+        reached.setPath(FilePath(name));
+        reached.OpenDB();
+        const QString document = FilePath("pilots.xml");
+        reached.ExportDB(document, enumDB4, enumExportXML, nullptr);
+        if (id.isEmpty())
+            id = reached.OwnFileID();
+        EXPECT_EQ(reached.OwnFileID(), id);
+        Exec(reached, "UPDATE tblPilot SET pilLastName = 'Berg-Keller' WHERE pilPk = 2");
+        const modImportXML::ImportCounts counts = reached.ImportPilotsFromXML(document, nullptr);
+        EXPECT_EQ(counts.Of("tblPilot").added, 0);
+        EXPECT_EQ(CStr(Value(reached, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Berg");
+        reached.CloseDB();
+    }
+    EXPECT_FALSE(id.isEmpty());
 }
 
 // A file made before the ID gets one with its first document where it may be written; one this
