@@ -264,6 +264,47 @@ bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Vari
     return false;
 }
 
+QString FoldedID(const Variant& id)
+{
+    QString folded = Folded(id);
+    qsizetype zeros = 0;
+    while (zeros < folded.size() - 1 && folded[zeros] == u'0')
+        ++zeros;
+    return zeros ? folded.mid(zeros) : folded;
+}
+
+namespace {
+
+// The place of the pilot's birthday in his key.
+constexpr qsizetype kBirthday = 3;
+
+} // namespace
+
+bool Contradicts(QStringView table, const QList<Variant>& a, const QList<Variant>& b)
+{
+    const std::optional<qsizetype> id = PersonalID(table);
+    if (!id)
+        return false;
+    const QString ia = FoldedID(a[*id]), ib = FoldedID(b[*id]);
+    if (!ia.isEmpty() && !ib.isEmpty() && ia != ib)
+        return true;
+    const Variant& da = a[kBirthday];
+    const Variant& db = b[kBirthday];
+    return !IsBlank(da) && !IsBlank(db) && std::trunc(CDbl(da)) != std::trunc(CDbl(db));
+}
+
+bool SameByOwnKey(QStringView table, const QList<Variant>& row, const QList<Variant>& record)
+{
+    const std::optional<qsizetype> id = PersonalID(table);
+    if (!id || Contradicts(table, row, record))
+        return false;
+    for (qsizetype name = 0; name < *id; ++name)
+        if (SameText(row[name], record[name]))
+            return true;
+    const QString held = FoldedID(row[*id]);
+    return !held.isEmpty() && held == FoldedID(record[*id]);
+}
+
 namespace {
 
 // The condition that narrows a search by one field's value through the file's indexes, with

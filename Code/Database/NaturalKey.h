@@ -78,6 +78,20 @@ std::optional<qsizetype> PersonalID(QStringView table);
 // must agree still, so that a wrong ID in a list does not rename another person.
 bool SamePersonByID(QStringView table, const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
 
+// An ID as two IDs of one person are compared: through the fold, its leading zeros aside
+// ("00123" and "123" are one ID; a list that pads its numbers gives no one a second record).
+QString FoldedID(const Automation::Variant& id);
+
+// True when the two rows' key values can never be one person, whatever their names: both hold a
+// birthday and the days differ, or both hold a global ID and the IDs differ (leading zeros aside).
+// False for a table whose key holds no person.
+bool Contradicts(QStringView table, const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
+
+// True when a row of the file's own document is the record its key names there: the two do not
+// contradict, and one name agrees or both hold the one global ID. A key alone is never a person:
+// the record may have been deleted and its key given to another since the document was written.
+bool SameByOwnKey(QStringView table, const QList<Automation::Variant>& row, const QList<Automation::Variant>& record);
+
 // The row of the table whose natural key the values name, other than exclude (Null: none is
 // excluded): of the strongest agreement, the lowest key among equals; where none agrees, the
 // holder of the values' ID when he is that person by it (SamePersonByID); Null when none.

@@ -2,6 +2,7 @@
 // always got right first (the export's spelling of umlauts, capitals, accents, class 0 of a
 // glider, blanks, IDs, which are text), then a federation's ASCII, letters written in two
 // characters and blanks of other kinds.
+#include <Automation/DateTime.h>
 #include <NaturalKey.h>
 #include <modValues.h>
 
@@ -113,5 +114,43 @@ TEST(Fold, EveryCharacterIsItsDecomposedAndExportedSpelling)
                     ADD_FAILURE() << "U+" << std::hex << uint(c) << ": '" << other.toStdString() << "' folds apart";
                 }
         }
+    }
+}
+
+// What can never be one person, and what a row of the file's own document needs besides its key.
+TEST(Fold, APersonIsContradictedByHisBirthdayOrID)
+{
+    const auto day = [](int y, int m, int d) { return Variant(DateSerial(y, m, d)); };
+    struct PersonCase {
+        const char* why;
+        QList<Variant> row, record;
+        bool contradicts, sameByOwnKey;
+    };
+    const Variant none = Variant::Null();
+    const PersonCase cases[] = {
+        {"one person, as stored", {Text("Graf"), Text("Anna"), Text("CH-2"), day(1968, 5, 1)},
+         {Text("Graf"), Text("Anna"), Text("CH-2"), day(1968, 5, 1)}, false, true},
+        {"birthdays differ", {Text("Graf"), Text("Anna"), Text("CH-2"), day(1968, 5, 1)},
+         {Text("Meier"), Text("Anna"), Text("CH-2"), day(1970, 5, 1)}, true, false},
+        {"IDs differ", {Text("Graf"), Text("Anna"), Text("CH-2"), none},
+         {Text("Graf"), Text("Anna"), Text("CH-9"), none}, true, false},
+        {"IDs differ only by leading zeros", {Text("Huber"), Text("Otto"), Text("00123"), none},
+         {Text("Huber"), Text("Otto"), Text("123"), none}, false, true},
+        {"a zero is an ID", {Text("Huber"), Text("Otto"), Text("000"), none},
+         {Text("Huber"), Text("Otto"), Text("0"), none}, false, true},
+        {"one holds no ID, one no birthday", {Text("Berg"), Text("Anna"), none, day(1980, 1, 2)},
+         {Text("Berg"), Text("Anna"), Text("AT-5"), none}, false, true},
+        {"a key and nothing that agrees", {Text("Berg"), Text("Anna"), none, none},
+         {Text("Zimmer"), Text("Zoe"), none, none}, false, false},
+        {"a key and the ID alone", {Text("Berg"), Text("Anna"), Text("AT-5"), none},
+         {Text("Zimmer"), Text("Zoe"), Text("AT-5"), none}, false, true},
+        {"a key and a renamed last name", {Text("Berg"), Text("Anna"), none, none},
+         {Text("Berg-Keller"), Text("Anna"), none, none}, false, true},
+    };
+    for (const PersonCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(NaturalKey::Contradicts(u"tblPilot", c.row, c.record), c.contradicts);
+        EXPECT_EQ(NaturalKey::Contradicts(u"tblPilot", c.record, c.row), c.contradicts);
+        EXPECT_EQ(NaturalKey::SameByOwnKey(u"tblPilot", c.row, c.record), c.sameByOwnKey);
     }
 }
