@@ -325,6 +325,26 @@ void AddMissingResults(const Dao::Database& db)
                        "ORDER BY p.pilPk, t.tasPk"));
 }
 
+// The document's tables that the steps do not read, with their counts of rows.
+QList<QPair<QString, int>> NotRead(const XMLDocument& document, const std::vector<TableStep>& steps)
+{
+    QList<QPair<QString, int>> notRead;
+    for (const TableStep& all : Steps(ImportKind::Database)) {
+        const QString table = QLatin1String(all.table);
+        const bool read = std::any_of(steps.begin(), steps.end(),
+                                      [&](const TableStep& step) { return table == QLatin1String(step.table); });
+        if (read || table == u"tblGeoDate" || table == u"tblNation" || table == u"tblOrigin")
+            continue;
+        // A row is an element with its values; the document's description of a table has none.
+        const std::vector<int>& elements = document.ElementsByTagName(table);
+        const int rows = int(std::count_if(elements.begin(), elements.end(),
+                                           [&](int index) { return !document.Node(index).attributes.empty(); }));
+        if (rows > 0)
+            notRead.append({table, rows});
+    }
+    return notRead;
+}
+
 } // namespace
 
 TableCounts ImportCounts::Of(const char* table) const
@@ -393,6 +413,7 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);
+    counts.notRead = NotRead(document, steps);
     return counts;
 }
 

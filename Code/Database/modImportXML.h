@@ -7,6 +7,8 @@
 #include <Automation/UserInterface.h>
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +44,11 @@ struct TableCounts {
 
 struct ImportCounts {
     QHash<QString, TableCounts> tables;
+    // The tables the document holds rows of that this import does not read (the pilot import of a
+    // whole-database document reads no task or result), with their counts of rows, in the order of
+    // a whole-database import; the nations and origins it matches, and the map datums, which every
+    // file holds, are not among them.
+    QList<QPair<QString, int>> notRead;
     // Nothing added or changed for a table the import does not read.
     TableCounts Of(const char* table) const;
 };

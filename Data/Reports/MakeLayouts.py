@@ -193,7 +193,14 @@ def statistics(formula, fields, width):
         objects.append(text(x, y, label + value, 5, texts[group], size=9, bold=True, condition=page))
         y += 5.5
         for key, kind in entries:
-            objects.append(text(x, y, label, step, texts[key], size=8, condition=page))
+            if key + "Miles" in texts:
+                # A label that names a distance names it in the list's unit.
+                objects.append(text(x, y, label, step, texts[key], size=8,
+                                    condition=f"{page} and Report.DistanceUnit != 1"))
+                objects.append(text(x, y, label, step, texts[key + "Miles"], size=8,
+                                    condition=f"{page} and Report.DistanceUnit = 1"))
+            else:
+                objects.append(text(x, y, label, step, texts[key], size=8, condition=page))
             box = (x + label, y, value, step)
             if kind == "flag":
                 objects.append(text(*box, texts["Yes"], size=8, align="right",

@@ -259,6 +259,31 @@ QString OriginLine(const VXDatabase::modImportXML::ImportCounts& counts)
                                              Automation::Variant(int32_t(counts.Of("tblNation").unchanged)));
 }
 
+// What the document held that the command does not take (the tasks and results of a whole
+// database read by the pilot import): told, so that nobody takes the import for the whole file.
+// A table that belongs to another (a task's course to its task) is told with it.
+QString NotReadLine(const VXDatabase::modImportXML::ImportCounts& counts)
+{
+    static const struct {
+        const char* table;
+        const char* key;
+    } named[] = {
+        {"tblCompetition", "MessageImportRowsCompetition"}, {"tblTask", "MessageImportRowsTasks"},
+        {"tblResult", "MessageImportRowsResults"},           {"tblPilot", "MessageImportRowsPilots"},
+        {"tblGlider", "MessageImportRowsGliders"},           {"tblAttribute", "MessageImportRowsAttributes"},
+        {"tblReportString", "MessageImportRowsReportTexts"},
+    };
+    QStringList held;
+    for (const auto& name : named)
+        for (const auto& [table, rows] : counts.notRead)
+            if (table == QLatin1String(name.table))
+                held << modMain::AppLanguage->BuildMessage(QLatin1String(name.key), Automation::Variant(int32_t(rows)));
+    if (held.isEmpty())
+        return QString();
+    return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportNotRead"),
+                                              Automation::Variant(held.join(QStringLiteral(", "))));
+}
+
 bool IsXMLFile(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("XML"), Qt::CaseInsensitive) == 0;
@@ -421,6 +446,8 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             if (const QStringList changed = counts.Of("tblPilot").changedNames; !changed.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedPilots"),
                                                             FirstNames(changed));
+            if (const QString notRead = NotReadLine(counts); !notRead.isEmpty())
+                lines << notRead;
             TellCounts(strImportPath, strDatabasePath, lines);
         });
 }
@@ -464,6 +491,8 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
                 if (const QStringList changed = counts.Of("tblTurnpoint").changedNames; !changed.isEmpty())
                     lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedTurnpoints"),
                                                                 FirstNames(changed));
+                if (const QString notRead = NotReadLine(counts); !notRead.isEmpty())
+                    lines << notRead;
             }
             // A course that changed changes its task's distance and scores: the director is told which.
             if (!waypoints.tasks.isEmpty())

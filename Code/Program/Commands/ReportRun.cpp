@@ -97,6 +97,32 @@ bool SponsorGraphicNotStored(const VXDatabase::CDatabase& database)
     return stored.IsNull() || Automation::CStr(stored) != Automation::CStr(shown);
 }
 
+// Whether the copy holds scores the file does not hold: the tables a scoring run writes, row by row
+// and value by value (the task's marks of what is still to be computed aside, which say nothing a
+// list shows). A list of a write-protected file whose every task was scored before it was protected
+// shows the file's own scores and says nothing of a copy.
+bool HoldsOtherScores(const Dao::Database& copy, const Dao::Database& file)
+{
+    static const char* const tables[] = {"tblResult", "tblTask", "tblFormulaTask", "tblFormulaCompetition",
+                                         "tblTeamScoring"};
+    static const QStringList marks{QStringLiteral("tasNeedsComputing"), QStringLiteral("tasLastPilotFilter")};
+    for (const char* table : tables) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table));
+        Dao::Recordset a = copy.OpenRecordset(sql, Dao::dbOpenSnapshot);
+        Dao::Recordset b = file.OpenRecordset(sql, Dao::dbOpenSnapshot);
+        bool same = a.FieldCount() == b.FieldCount();
+        for (; same && !a.EOF_() && !b.EOF_(); a.MoveNext(), b.MoveNext())
+            for (int i = 0; same && i < a.FieldCount(); ++i)
+                same = marks.contains(a.Fields(i).Name()) || a.Fields(i).Value() == b.Fields(i).Value();
+        same = same && a.EOF_() && b.EOF_();
+        a.Close();
+        b.Close();
+        if (!same)
+            return true;
+    }
+    return false;
+}
+
 // A file this copy of the program may not write (write-protected, its folder closed to this user)
 // is scored for a list in a copy of its own, made for the one run and removed after it: the list
 // shows the scores of the results as they stand, and the file itself is never written. The copy
@@ -373,8 +399,16 @@ private:
         if (Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty())
             return;
         m_copy = std::make_unique<ScoringCopy>(m_database);
-        // The list says so in its comment, printed or exported: handed out, it would otherwise
-        // pass for the file's results while the file still holds the scores it held.
+        m_scoredInCopy = true;
+    }
+
+    // A list scored in a copy whose scores the file does not hold says so in its comment, printed
+    // or exported: handed out, it would otherwise pass for the file's results while the file still
+    // holds the scores it held. Asked once the list is scored, just before it is put out.
+    void NoteScoresNotStored()
+    {
+        if (!m_scoredInCopy || !HoldsOtherScores(Scored().DatabaseObject(), m_database.DatabaseObject()))
+            return;
         m_directorsComment = m_entry->Comment();
         const QString note = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageListScoresNotStored"),
                                                                 QDir::toNativeSeparators(m_database.Path()));
@@ -434,6 +468,7 @@ private:
     void Output()
     {
         SetBusy(true);
+        NoteScoresNotStored();
         // A list that scores nothing is put out from the file itself, unless its head would lack
         // what the window shows of the competition.
         if (!m_copy && !Automation::DatabaseWriteRefusal(m_database.Path()).isEmpty()) {
@@ -527,6 +562,8 @@ private:
     // The copy of a file that may not be written, while the run scores and puts out its list.
     // Declared before the pass, so that the pass ends before the copy goes.
     std::unique_ptr<ScoringCopy> m_copy;
+    // The copy was made to score the list in, not only for the picture of its head.
+    bool m_scoredInCopy = false;
     // The entry's comment as the dialog gave it, while the list of a copy carries its note.
     std::optional<QString> m_directorsComment;
     // Open from the scoring of a pilot group's list (or from the team pass of a list of teams

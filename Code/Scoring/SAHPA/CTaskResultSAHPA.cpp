@@ -68,8 +68,12 @@ ReportFieldDictionary CTaskResult::ResultFields(int32_t resPk) const
 {
     const modSAHPA::PilotClass pilot = m_pilots.value(resPk);
     ReportFieldDictionary fields;
-    fields.insert(QStringLiteral("Category"), Variant(pilot.category));
-    fields.insert(QStringLiteral("LicenceGrade"), Variant(pilot.grade));
+    // An assumed value stands in brackets: "(BASIC)" is no grade the pilot holds.
+    const auto shown = [](const QString& text, bool assumed) {
+        return assumed && !text.isEmpty() ? QStringLiteral("(%1)").arg(text) : text;
+    };
+    fields.insert(QStringLiteral("Category"), Variant(shown(pilot.category, pilot.categoryAssumed)));
+    fields.insert(QStringLiteral("LicenceGrade"), Variant(shown(pilot.grade, pilot.gradeAssumed)));
     return fields;
 }
 

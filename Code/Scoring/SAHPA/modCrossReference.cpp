@@ -346,6 +346,16 @@ QString GetPilotCategory(Dao::Recordset& rsResults, LookupContext& context)
     return AttributeText(rsResults, QStringLiteral("avaPk1"), QStringLiteral("OP"), context);
 }
 
+bool GradeAssumed(Dao::Recordset& rsResults)
+{
+    return !SlotKey(rsResults, QStringLiteral("avaPk2"));
+}
+
+bool CategoryAssumed(Dao::Recordset& rsResults)
+{
+    return !SlotKey(rsResults, QStringLiteral("avaPk1"));
+}
+
 QStringList MakeCrossReferenceFile(Dao::Database& db, const QString& path)
 {
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT avaPk, attName, avaValue FROM doAttributeValue"),

@@ -58,6 +58,10 @@ struct LookupContext {
 QString LookupAttributeValue(int32_t key, LookupContext& context);
 // Of the current row of doResult: by avaPk2 ("BASIC" without one), by avaPk1 ("OP" without one).
 QString GetLicenceGrade(Dao::Recordset& rsResults, LookupContext& context);
+// Whether the current row's pilot holds no licence grade (no avaPk2) or no category (no avaPk1), so
+// that the lookups give the grade or category assumed for him rather than one of his own.
+bool GradeAssumed(Dao::Recordset& rsResults);
+bool CategoryAssumed(Dao::Recordset& rsResults);
 QString GetPilotCategory(Dao::Recordset& rsResults, LookupContext& context);
 
 // Replaces the file at path with the rows of doAttributeValue of db, in the query's order, and

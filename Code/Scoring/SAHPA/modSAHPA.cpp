@@ -67,8 +67,10 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     modPWC::ForEachRow(rsResults, [&] {
         const QString grade = modCrossReference::GetLicenceGrade(rsResults, lookup);
         grades.push_back(grade);
+        const bool gradeAssumed = modCrossReference::GradeAssumed(rsResults);
         pilots.insert(Automation::CLng(resultKey.Value()),
-                      PilotClass{modCrossReference::GetPilotCategory(rsResults, lookup), grade});
+                      PilotClass{modCrossReference::GetPilotCategory(rsResults, lookup), grade,
+                                 modCrossReference::CategoryAssumed(rsResults), gradeAssumed});
         if (grade == kADVANCED)
             ++v.SAHPA_ADV_TOTAL;
         else if (grade == kSPORTS)
@@ -86,7 +88,11 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
                 ++v.SAHPA_SPO_PILOTS_IN_GOAL;
             } else {
                 ++v.SAHPA_BAS_PILOTS_IN_GOAL;
-                if (grade != kBASIC)
+                // A goal pilot of no grade of his own decides the day's validity as a Basic
+                // pilot: the director is told whom, to give him his grade where he has one.
+                if (gradeAssumed)
+                    remarks << row.PilotName() + QStringLiteral(": no Licence Grade, scored as BASIC");
+                else if (grade != kBASIC)
                     remarks << row.PilotName() + QStringLiteral(": Licence Grade not BASIC, SPORTS or ADVANCED");
             }
         }

@@ -38,10 +38,13 @@ struct SAHPAValidity {
     int32_t SAHPA_K = 0; // of them, below 3 km
 };
 
-// A pilot's category (first attribute value) and licence grade (second), as the file names them.
+// A pilot's category (first attribute value) and licence grade (second), as the file names them;
+// assumed where the pilot holds none, which his list marks.
 struct PilotClass {
     QString category;
     QString grade;
+    bool categoryAssumed = false;
+    bool gradeAssumed = false;
 };
 
 // The module's one set of SAHPA statistics; the PWC part is modPWC::Statistics().

@@ -180,6 +180,53 @@ TEST_F(ImportTest, PilotsOfAnExportedDocumentArriveInTheTargetFile)
     EXPECT_EQ(TestProgram::Messages().size(), 2) << TestProgram::Messages().join("\n").toStdString();
 }
 
+// A whole database read by the pilot or the turnpoint import: its end message names what the
+// document held that the command did not take, so that nobody takes the import for the whole file.
+TEST_F(ImportTest, TheEndOfAnImportNamesWhatTheDocumentHeldThatItDidNotTake)
+{
+    const QString league = RaceLeague(QStringLiteral("league.mdb"));
+    const QString document = m_app + "/league.xml";
+    Export(league, document);
+    struct Case {
+        const char* what;
+        void (*run)(const QString&, const QString&);
+        QStringList told, notTold;
+    };
+    const Case cases[] = {
+        {"pilots", &Commands::ImportPilots,
+         {"holds the competition's settings, %1 task(s) with their courses, %2 result(s)"}, {"pilot(s)", "glider(s)"}},
+        {"turnpoints", &Commands::ImportTurnpoint,
+         {"holds the competition's settings, %1 task(s) with their courses, %2 result(s), %3 pilot(s)"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = NewCompetition(QStringLiteral("into %1.mdb").arg(QLatin1String(c.what)));
+        TestProgram::Messages().clear();
+        c.run(target, document);
+        const QStringList done = MessagesOf("MessageImportDone");
+        ASSERT_EQ(done.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        const QString notRead = done.front().mid(done.front().indexOf(QStringLiteral("The import file also holds")));
+        ASSERT_TRUE(notRead.startsWith(QStringLiteral("The import file also holds"))) << done.front().toStdString();
+        for (const QString& part : c.told) {
+            const QByteArray held = Bytes(document);
+            const QString counted = part.arg(held.count("<tblTask ")).arg(held.count("<tblResult ")).arg(held.count("<tblPilot "));
+            EXPECT_TRUE(notRead.contains(counted)) << counted.toStdString() << " in " << notRead.toStdString();
+        }
+        for (const QString& part : c.notTold)
+            EXPECT_FALSE(notRead.contains(part)) << part.toStdString() << " in " << notRead.toStdString();
+        EXPECT_EQ(Count(target, "tblTask"), 0);
+    }
+    // A federation's pilot list holds nothing the pilot import passes over: its end says nothing of the kind.
+    const QString list = m_app + "/federation.xml";
+    WriteText(list, "<VEXAL><tblPilot pilPk=\"1\" pilLastName=\"Huber\" pilFirstName=\"Otto\"/></VEXAL>");
+    const QString target = NewCompetition(QStringLiteral("target.mdb"));
+    TestProgram::Messages().clear();
+    Commands::ImportPilots(target, list);
+    ASSERT_EQ(MessagesOf("MessageImportDone").size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_FALSE(MessagesOf("MessageImportDone").front().contains(QStringLiteral("also holds")));
+    EXPECT_EQ(Count(target, "tblPilot"), 1);
+}
+
 // An import into a file open in a window: the window's lists show what it wrote, the list shown
 // and the lists filled before alike, and the summary counts the new pilots, as after a form's save.
 TEST_F(ImportTest, TheWindowOnTheTargetFollowsTheImport)
@@ -819,7 +866,8 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     // The pilots the list added are named, and the one it changed.
     const qsizetype added = told[0].indexOf("Pilots added: ");
     ASSERT_GE(added, 0) << told[0].toStdString();
-    EXPECT_EQ(told[0].mid(added).toStdString(),
+    // (and, the document being a whole database, what of it the import left out)
+    EXPECT_EQ(told[0].mid(added).section(QStringLiteral(" The import file also holds"), 0, 0).toStdString(),
               "Pilots added: Anna Berg, Lea Moser. Pilots changed: Jonas Weiss.");
 
     // The same document again: every record is found where the first import put it, nothing is

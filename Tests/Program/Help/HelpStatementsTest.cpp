@@ -515,6 +515,15 @@ struct CountStatement {
     std::function<QString(HelpStatements&)> said;
 };
 
+// The day's document is a whole database: the pilot import names what of it it did not take.
+QString NotReadOfTheDay()
+{
+    return Said("MessageImportNotRead", {QStringList{Said("MessageImportRowsCompetition", {}),
+                                                     Said("MessageImportRowsTasks", {1}),
+                                                     Said("MessageImportRowsResults", {2})}
+                                             .join(QStringLiteral(", "))});
+}
+
 const CountStatement kCounts[] = {
     {"imports.html", "At the end the program says how many turnpoints the import added, how many it overwrote and how many it kept as they were because you answered No",
      WaypointCountsOverwritten, [](HelpStatements&) { return Said("MessageImportCountWaypoints", {1, 1, 0}); }},
@@ -531,7 +540,8 @@ const CountStatement kCounts[] = {
                             TableCounts("MessageImportCountTurnpoints", 1, 0, 0, 0),
                             TableCounts("MessageImportCountOrigins", 0, 0, 0, 0),
                             Said("MessageImportCountNations", {0}),
-                            Said("MessageImportAddedPilots", {QStringLiteral("Anna Berger, Carl Dorn")})}
+                            Said("MessageImportAddedPilots", {QStringLiteral("Anna Berger, Carl Dorn")}),
+                            NotReadOfTheDay()}
              .join(QLatin1Char(' '));
      }},
     {"imports.html", "a document imported a second time changes nothing", PilotCountsTwice,
@@ -541,7 +551,7 @@ const CountStatement kCounts[] = {
                             TableCounts("MessageImportCountManufacturers", 0, 0, 0, 0),
                             TableCounts("MessageImportCountTurnpoints", 0, 0, 1, 0),
                             TableCounts("MessageImportCountOrigins", 0, 0, 0, 0),
-                            Said("MessageImportCountNations", {0})}
+                            Said("MessageImportCountNations", {0}), NotReadOfTheDay()}
              .join(QLatin1Char(' '));
      }},
     {"xmlexchange.html", "says at the end how many it replaced and which pilots of the document it left out because the file holds no result of them in that task",

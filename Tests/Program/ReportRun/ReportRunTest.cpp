@@ -355,8 +355,9 @@ protected:
 // ---- The roads to a report --------------------------------------------------------------------
 
 // A file this copy of the program may not write is scored for its list in a copy: the printed list
-// says in its comment that its scores are not stored in the file. Its head, and that of a list that
-// scores nothing, is the head of the same list from a file it may write: the sponsor's picture,
+// says in its comment that its scores are not stored in the file, unless they are the ones it
+// holds. Its head, and that of a list that scores nothing, is the head of the same list from a file
+// it may write: the sponsor's picture,
 // which the file names in a folder of another computer and the window found in the data folder,
 // once beside the program's logo.
 TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
@@ -426,6 +427,15 @@ TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
     EXPECT_TRUE(readOnly.text.simplified().contains(QStringLiteral("Provisional results. ") + note.simplified()))
         << readOnly.text.toStdString();
     EXPECT_FALSE(writable.text.contains(note.left(20))) << writable.text.toStdString();
+    // Every task scored and stored before the file was write-protected: the list shows the file's
+    // own scores and prints as it stands, the director's comment alone.
+    const QString archived = m_app + QStringLiteral("/Data/archived.mdb");
+    ASSERT_TRUE(QFile::copy(m_path, archived));
+    ASSERT_EQ(::chmod(QFile::encodeName(archived).constData(), 0444), 0);
+    const Printed official = print(archived, kTaskResultGAP, "archived.pdf");
+    EXPECT_TRUE(official.text.contains(QStringLiteral("Provisional results"))) << official.text.toStdString();
+    EXPECT_FALSE(official.text.contains(Message("MessageListScoresNotStored", QDir::toNativeSeparators(archived)).left(20)))
+        << official.text.toStdString();
     for (const Printed* printed : {&writable, &readOnly}) {
         EXPECT_TRUE(printed->text.contains(QStringLiteral("Provisional results"))) << printed->text.toStdString();
         EXPECT_TRUE(printed->text.contains(QStringLiteral("Alpine Bank")));
@@ -473,6 +483,22 @@ TEST_F(ReportRunTest, ATaskReportIsScoredUnderTheProgressWindowAndThenPreviewed)
     EXPECT_FALSE(answers.modalProgressSeen);
     EXPECT_GE(m_busy.turnedOn, 2) << "the pointer is busy while the dialog loads and while scoring";
     EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+}
+
+// What the message for a print without a printer advises works: the preview needs none.
+TEST_F(ReportRunTest, APreviewNeedsNoPrinter)
+{
+    m_windows->printers.clear();
+    Answers answers;
+    answers.On<ScoringForm>([](ScoringForm* form) {
+        ChooseTask(form, 12);
+        ChooseOutput(form, 0);
+        Click(form, "cmdOK");
+    });
+    Run(kTaskResultGAP, answers);
+    EXPECT_EQ(m_windows->previews, 1);
+    EXPECT_TRUE(m_box.shown.isEmpty() && m_box.errorBoxes.isEmpty()) << m_box.shown.join(" | ").toStdString();
+    EXPECT_TRUE(Message("MessageReportNoPrinter").contains(QStringLiteral("Preview")));
 }
 
 TEST_F(ReportRunTest, CancelWhileATaskIsScoredLeavesTheFileAsBeforeTheRun)

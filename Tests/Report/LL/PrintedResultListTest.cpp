@@ -578,9 +578,12 @@ TEST_F(PrintedLists, TheSahpaStatisticsPageShowsEveryDistanceInTheUnitSet)
         MarkAllTasks();
         const QString page = StatisticsPage(tasks[0], QStringLiteral("TaskResultSAHPA.lay"), "sahpa-statistics.pdf");
         ASSERT_FALSE(page.isEmpty());
-        // A value in the other unit; the labels "below 3 km" name the formula's rule, not a value.
+        // No value in the other unit; the labels of the formula's 3 km name it in the list's unit.
         EXPECT_FALSE(page.contains(QRegularExpression(unit ? QStringLiteral("\\.\\d km") : QStringLiteral("\\.\\d mi"))))
             << page.toStdString();
+        for (const char* label : {"Advanced below ", "Sports below ", "Of them below "})
+            EXPECT_TRUE(page.contains(QLatin1String(label) + (unit ? QStringLiteral("1.86 mi") : QStringLiteral("3 km"))))
+                << label << page.toStdString();
         const QString distance = unit ? QString::number(km * 0.621371, 'f', 1) + QStringLiteral(" mi")
                                       : QString::number(km, 'f', 1) + QStringLiteral(" km");
         EXPECT_TRUE(page.contains(QStringLiteral("Task distance ") + distance)) << page.toStdString();

@@ -318,8 +318,9 @@ TEST(FormulaModules, OneTaskScoredByEveryModule)
             for (size_t row = 0; row < kRace.size(); ++row)
                 EXPECT_EQ(task.Field(row, "resScore"), 0) << "row " << row;
             const ReportFieldDictionary pilot = task.calculator->ResultFields(task.keys[0]);
-            EXPECT_EQ(pilot.value(QStringLiteral("Category")), Variant(QStringLiteral("OP")));
-            EXPECT_EQ(pilot.value(QStringLiteral("LicenceGrade")), Variant(QStringLiteral("BASIC")));
+            // Assumed for pilots who hold none, and shown so.
+            EXPECT_EQ(pilot.value(QStringLiteral("Category")), Variant(QStringLiteral("(OP)")));
+            EXPECT_EQ(pilot.value(QStringLiteral("LicenceGrade")), Variant(QStringLiteral("(BASIC)")));
             EXPECT_TRUE(task.file.ResultField(task.keys[0], "resComment").IsNull());
             continue;
         }

@@ -311,8 +311,8 @@ TEST_F(SahpaTask, ValidityScalesEveryScore)
     EXPECT_NEAR(Field(1, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(30.0 / 50)), 1e-9);
     EXPECT_NEAR(Field(10, "resDistanceScore"), Rounded3(0.7 * 1000 * std::sqrt(45.0 / 50)), 1e-9);
     EXPECT_EQ(Field(5, "resScore"), 0);
-    EXPECT_EQ(Class(0), QStringLiteral("OP ADVANCED"));
-    EXPECT_EQ(Class(5), QStringLiteral("OP SPORTS"));
+    EXPECT_EQ(Class(0), QStringLiteral("(OP) ADVANCED"));
+    EXPECT_EQ(Class(5), QStringLiteral("(OP) SPORTS"));
     EXPECT_TRUE(file.ResultField(keys[0], "resComment").IsNull());
     EXPECT_TRUE(remarks.texts.isEmpty());
     EXPECT_EQ(box.asked, 0);
@@ -331,13 +331,31 @@ TEST_F(SahpaTask, GoalFactorBeyondOneAndAGradeNotInTheFile)
     EXPECT_EQ(Field(0, "resDistanceScore"), 0);
     EXPECT_NEAR(Field(0, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0)), 1e-9);
     EXPECT_NEAR(Field(1, "resSpeedScore"), Rounded3(600 * std::sqrt(3.0) / 8), 1e-9);
-    EXPECT_EQ(Class(2), QStringLiteral("OP ---"));
+    EXPECT_EQ(Class(2), QStringLiteral("(OP) ---"));
     // Under a line of the task's own (its text is the language file's), so that a run over
     // several tasks says which task each pilot flew.
     ASSERT_EQ(remarks.texts.size(), 2);
     EXPECT_TRUE(remarks.texts[1].contains(QStringLiteral("Licence Grade not BASIC, SPORTS or ADVANCED")));
     EXPECT_TRUE(remarks.texts[1].contains(QStringLiteral("Cid Gamma")));
     EXPECT_FALSE(remarks.texts[0].contains(QStringLiteral("Cid Gamma")));
+}
+
+// A goal pilot of no licence grade counts as a Basic pilot in goal, is named after the run, and his
+// list shows the grade and category assumed for him in brackets, unlike the grades pilots hold.
+TEST_F(SahpaTask, AGoalPilotWithoutAGradeIsNamedAndHisAssumedGradeMarked)
+{
+    Score({{"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+           {"Ben Beta", "GOAL", 60.0, true, "12:00:00", "14:00:00", "02:00:00", 30},
+           {"Cid Gamma", "LO", 20.0}},
+          {1, 0, 0}, 50);
+    EXPECT_EQ(Statistic("SAHPA_BAS_PILOTS_IN_GOAL"), Variant(int32_t(1)));
+    EXPECT_EQ(Class(0), QStringLiteral("(OP) ADVANCED"));
+    EXPECT_EQ(Class(1), QStringLiteral("(OP) (BASIC)"));
+    EXPECT_EQ(Class(2), QStringLiteral("(OP) (BASIC)"));
+    ASSERT_EQ(remarks.texts.size(), 2) << remarks.texts.join(u'|').toStdString();
+    EXPECT_TRUE(remarks.texts[1].contains(QStringLiteral("Ben Beta: no Licence Grade, scored as BASIC")))
+        << remarks.texts[1].toStdString();
+    EXPECT_FALSE(remarks.texts[1].contains(QStringLiteral("Cid Gamma"))) << "only goal pilots decide the day";
 }
 
 // No Advanced or Sports pilot: validity 0 and every score 0 rather than a division by zero or the
@@ -353,7 +371,7 @@ TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
     EXPECT_EQ(Automation::CDbl(Statistic("SAHPA_VALIDITY")), 0);
     EXPECT_EQ(Field(0, "resScore"), 0);
     EXPECT_EQ(Field(1, "resScore"), 0);
-    EXPECT_EQ(Class(1), QStringLiteral("OP BASIC"));
+    EXPECT_EQ(Class(1), QStringLiteral("(OP) (BASIC)"));
     EXPECT_TRUE(remarks.texts.isEmpty()) << remarks.texts.join('|').toStdString();
     EXPECT_EQ(box.asked, 0);
 }
@@ -425,7 +443,7 @@ TEST_F(SahpaTask, AYesThatMakesNoFileLeavesTheTaskUnscored)
     Score({{"A One", "LO", 50.0}, {"A Two", "LO", 40.0}}, {1, 2}, 100);
     EXPECT_EQ(box.asked, 2);
     EXPECT_TRUE(calculator.CannotScoreReason().isEmpty());
-    EXPECT_EQ(Class(0), QStringLiteral("OP ADVANCED"));
+    EXPECT_EQ(Class(0), QStringLiteral("(OP) ADVANCED"));
     EXPECT_EQ(Statistic("SAHPA_B"), Variant(int32_t(2)));
 }
 
@@ -510,9 +528,9 @@ TEST_F(SahpaTask, ScoringKeepsTheDirectorsComment)
     EXPECT_GT(Field(0, "resScore"), 0);
     EXPECT_EQ(file.ResultField(keys[0], "resComment"), Variant(QStringLiteral("Luftraum <CTR> verletzt")));
     EXPECT_TRUE(file.ResultField(keys[1], "resComment").IsNull());
-    EXPECT_EQ(Class(0), QStringLiteral("OP ADVANCED"));
+    EXPECT_EQ(Class(0), QStringLiteral("(OP) ADVANCED"));
     EXPECT_EQ(Class(1), QStringLiteral("SERIAL SPORTS"));
-    EXPECT_EQ(Class(2), QStringLiteral("OP BASIC"));
+    EXPECT_EQ(Class(2), QStringLiteral("(OP) (BASIC)"));
     EXPECT_EQ(calculator.ResultFieldKeys(), (QStringList{QStringLiteral("Category"), QStringLiteral("LicenceGrade")}));
     EXPECT_EQ(calculator.ResultFields(-1).value(QStringLiteral("Category")), Variant(QString()))
         << "a result the pass did not see";
@@ -540,7 +558,7 @@ TEST_F(SahpaTask, AnUnchangedTaskReportsTheValuesOfItsScoring)
     const ReportFieldDictionary again = calculator.ReportFields();
     for (const QString& key : expectedKeys)
         EXPECT_EQ(again.value(key), scored.value(key)) << key.toStdString();
-    EXPECT_EQ(Class(1), QStringLiteral("OP SPORTS"));
+    EXPECT_EQ(Class(1), QStringLiteral("(OP) SPORTS"));
 }
 
 // The file unreadable during a pass: the question once, every lookup "---".
@@ -549,7 +567,7 @@ TEST_F(SahpaTask, MissingFileAsksOncePerPass)
     QFile::remove(path);
     Score({{"A One", "LO", 50.0}, {"A Two", "GOAL", 50.0}}, {1, 2}, 100);
     EXPECT_EQ(box.asked, 1);
-    EXPECT_EQ(Class(0), QStringLiteral("OP ---"));
+    EXPECT_EQ(Class(0), QStringLiteral("(OP) ---"));
 }
 
 // A task scored before and not changed since gets its statistics again from the file; when the
@@ -625,7 +643,7 @@ TEST_F(SahpaTask, ADeclinedQuestionIsToldNotAskedWhileTheFileStaysAsItWas)
         remarks.texts.clear();
         Score({{"A One", "LO", 50.0}, {"A Two", "LO", 40.0}}, {1, 2}, 100);
         EXPECT_EQ(box.asked, 1);
-        EXPECT_EQ(Class(0), QStringLiteral("OP ---"));
+        EXPECT_EQ(Class(0), QStringLiteral("(OP) ---"));
         // The task's name and the remark, each "?" without a language file; the task where it
         // was declined tells it too.
         EXPECT_EQ(remarks.texts.size(), 2) << remarks.texts.join(u'|').toStdString();
