@@ -956,6 +956,11 @@ TEST_F(PrintedLists, APilotWithoutAFlightGetsNoPointsInAnyFormulasList)
             EXPECT_TRUE(cells.contains(QLatin1String(status))) << PilotLine(all, n).toStdString();
             EXPECT_EQ(cells.last(), QStringLiteral("0")) << PilotLine(all, n).toStdString();
         }
+        // The penalties are those taken: the bonuses the two keep are none.
+        const QString penalties = all.mid(all.indexOf(QStringLiteral("Penalties")));
+        EXPECT_TRUE(penalties.contains(QStringLiteral("F3 P3"))) << penalties.toStdString();
+        EXPECT_FALSE(penalties.contains(QStringLiteral("F1 P1")) || penalties.contains(QStringLiteral("F8 P8")))
+            << penalties.toStdString();
         const QString directList = PdfPages(Print(QStringLiteral("TaskResult"), QLatin1String(f.layout),
                                                   QStringLiteral("TaskList=%1;PilotFilter=;").arg(direct),
                                                   QStringLiteral("direct.pdf")))
