@@ -466,11 +466,13 @@ TEST_F(PrintedLists, ThePenaltiesStayWithTheResultsWhenTheyFit)
     EXPECT_LT(first.indexOf("F8 P8"), first.indexOf("Penalties")) << "below the results";
     EXPECT_LT(first.indexOf("Landed by the road"), first.indexOf("Start, ES: start and end")) << "above the legend";
 
-    // Sixty more pilots with a penalty each: the block takes pages of its own, its head on each.
+    // Sixty more pilots landed out with a penalty each: the block takes pages of its own, its head on
+    // each.
     for (int i = 0; i < 60; ++i) {
         const int32_t pilot = AddPilot(QStringLiteral("Q%1").arg(i + 1), {{"pilNumber", Variant(int32_t(100 + i))},
                                                                           {"pilFirstName", Variant(QStringLiteral("G"))}});
-        SetResult(pilot, tasks[0], {{"resStatus", Variant(QStringLiteral("ABS"))},
+        SetResult(pilot, tasks[0], {{"resStatus", Variant(QStringLiteral("LO"))},
+                                    {"resTurnpointsReached", Variant(int32_t(0))},
                                     {"resPenaltyValue", Variant(10.0)},
                                     {"resPenaltyType", Variant(int32_t(1))},
                                     {"resComment", Variant(QStringLiteral("Late %1").arg(i + 1))}});
