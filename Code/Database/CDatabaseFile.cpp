@@ -270,6 +270,7 @@ void CDatabase::OpenDB()
         const auto mayUpgrade = [this] { return MayUpgradeAtOpen(m_db, m_path); };
         SearchIndex::AddSearchIndexes(m_db, mayUpgrade);
         ResultOrder::MendResultOrder(m_db, mayUpgrade);
+        ResultOrder::MendPenaltyList(m_db, mayUpgrade);
         try {
             m_fileID = FileID::AtOpen(m_db, m_path, rebind, rebind && mayUpgrade());
         } catch (const Error&) {

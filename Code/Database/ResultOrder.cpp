@@ -15,26 +15,46 @@ const QString kOrder = QStringLiteral(
     "ORDER BY COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP') OR COALESCE(tblResult.resPlace, 0) < 1, "
     "tblResult.resPlace, tblPilot.pilNumber");
 
-} // namespace
+// The penalty of a list's row as the template's query gives it, and the one before it, which
+// still listed what the greyed box of a pilot without a flight keeps.
+const QString kOlderPenalty = QStringLiteral("COALESCE(tblResult.resPenaltyValue, 0)");
+const QString kPenalty = QStringLiteral(
+    "CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') THEN 0 "
+    "ELSE COALESCE(tblResult.resPenaltyValue, 0) END");
 
-void MendResultOrder(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
+// Puts the text in place of the older one in the file's stored query, when it holds the older
+// text and not the text already.
+void Mend(const Dao::Database& db, const QString& view, const QString& older, const QString& text,
+          const std::function<bool()>& mayUpgrade)
 {
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'rptResult'"), Dao::dbOpenSnapshot);
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1"),
+                                         Dao::dbOpenSnapshot, {Automation::Variant(view)});
     const QString sql = rs.EOF_() || rs.Fields(0).Value().IsNull() ? QString() : Automation::CStr(rs.Fields(0).Value());
     rs.Close();
     // A query of the director's own, or one mended already, is left as it is.
-    if (!sql.contains(kOlderOrder))
+    if (!sql.contains(older) || sql.contains(text))
         return;
     if (!mayUpgrade())
         return;
     try {
         Dao::Transaction transaction(db);
-        db.Execute(QStringLiteral("DROP VIEW rptResult"));
-        db.Execute(QString(sql).replace(kOlderOrder, kOrder));
+        db.Execute(QStringLiteral("DROP VIEW ") + view);
+        db.Execute(QString(sql).replace(older, text));
         transaction.Commit();
     } catch (const Automation::Error&) {
     }
+}
+
+} // namespace
+
+void MendResultOrder(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
+{
+    Mend(db, QStringLiteral("rptResult"), kOlderOrder, kOrder, mayUpgrade);
+}
+
+void MendPenaltyList(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
+{
+    Mend(db, QStringLiteral("rptResultComment"), kOlderPenalty, kPenalty, mayUpgrade);
 }
 
 } // namespace VXDatabase::ResultOrder

@@ -17,4 +17,9 @@ namespace VXDatabase::ResultOrder {
 // order is never worth refusing a file for.
 void MendResultOrder(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
 
+// The same for the query of the penalties and comments of the task result lists: a file made
+// before listed the bonus or penalty a pilot without a flight keeps as one taken, which the
+// scoring gives him none of.
+void MendPenaltyList(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
+
 } // namespace VXDatabase::ResultOrder

@@ -126,6 +126,19 @@ bool IsScoredDirectly(const CDatabase& database, int32_t task)
     return direct;
 }
 
+bool HasNoFlight(const QString& status)
+{
+    const QString code = status.trimmed();
+    return code.isEmpty() || code.compare(QLatin1String("NYP"), Qt::CaseInsensitive) == 0
+           || code.compare(QLatin1String("ABS"), Qt::CaseInsensitive) == 0
+           || code.compare(QLatin1String("DNF"), Qt::CaseInsensitive) == 0;
+}
+
+bool HasNoFlight(const Variant& status)
+{
+    return HasNoFlight(Text(status));
+}
+
 QStringList Statuses(bool freeOrHeading)
 {
     QStringList statuses = {QStringLiteral("NYP"), QStringLiteral("ABS"), QStringLiteral("DNF"), kLO};
@@ -234,7 +247,7 @@ QString ValueFault(const QString& name, const Variant& value, const CDataObject&
                        ? QString()
                        : QStringLiteral("the status of a task scored directly is none of %1")
                              .arg(DirectStatuses().join(QStringLiteral(", ")));
-        if (name == QLatin1String("resDirectScore") && !value.IsNull() && !value.IsEmpty()
+        if (name == QLatin1String("resDirectScore") && !value.IsNull() && !value.IsEmpty() && !HasNoFlight(status)
             && !DirectScoreRange().Holds(Number(value)))
             return QStringLiteral("a score entered directly is from %1 to %2 points")
                 .arg(NumberText(DirectScoreRange().low), NumberText(DirectScoreRange().high));
@@ -274,6 +287,8 @@ QString ValueFault(const QString& name, const Variant& value, const CDataObject&
                    ? QString()
                    : QStringLiteral("the type is neither 0 (percent) nor 1 (points)");
     if (name == QLatin1String("resPenaltyValue")) {
+        if (HasNoFlight(status))
+            return QString();
         const bool percent = PenaltyInPercent(ValueOf(result, "resPenaltyType"));
         const Range range = PenaltyRange(percent);
         return range.Holds(Number(value))
@@ -301,6 +316,11 @@ Fault CheckResult(const CDataObject& result, const TaskRules& task)
     if (const QString why = ValueFault(QStringLiteral("resStatus"), ValueOf(result, "resStatus"), result, task);
         !why.isEmpty())
         return {QStringLiteral("resStatus"), why};
+    // A bonus kept while the pilot had no flight counts again once he has one.
+    if (const QString why =
+            ValueFault(QStringLiteral("resPenaltyValue"), ValueOf(result, "resPenaltyValue"), result, task);
+        !why.isEmpty())
+        return {QStringLiteral("resPenaltyValue"), why};
     if (task.direct) {
         const QString why =
             ValueFault(QStringLiteral("resDirectScore"), ValueOf(result, "resDirectScore"), result, task);

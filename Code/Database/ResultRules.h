@@ -61,6 +61,13 @@ TaskRules ReadTaskRules(const CDatabase& database, int32_t task);
 // A task whose scores are entered directly: its results hold no flight to check.
 bool IsScoredDirectly(const CDatabase& database, int32_t task);
 
+// A result without a flight: not yet flown (or no status at all), absent, or did not fly. It
+// scores nothing and takes no bonus or penalty, in a computed task and in one scored directly
+// alike, whatever its greyed boxes keep: the bonus or score the director typed stays stored for
+// when he sets the status back, and is held to its range only then.
+bool HasNoFlight(const QString& status);
+bool HasNoFlight(const Automation::Variant& status);
+
 // The statuses a result of the task can have, in the order of the form's list.
 QStringList Statuses(bool freeOrHeading);
 // The statuses of a result whose score is entered directly, in the order of the direct form's list.
@@ -114,10 +121,10 @@ struct Fault {
 QString ValueFault(const QString& name, const Automation::Variant& value, const CDataObject& result,
                    const TaskRules& task);
 
-// The checks of the whole result that the form makes before it saves: a known status, a
-// turnpoint the status can reach, and the times of a pilot who reached the end of the speed
-// section; in a task scored directly, the direct form's status and score. The first that fails,
-// or an empty fault.
+// The checks of the whole result that the form makes before it saves: a known status, a bonus
+// or penalty in its range once the pilot flies, a turnpoint the status can reach, and the times
+// of a pilot who reached the end of the speed section; in a task scored directly, the direct
+// form's status and, for a pilot who flew, his score. The first that fails, or an empty fault.
 Fault CheckResult(const CDataObject& result, const TaskRules& task);
 
 // The pilot as the file holds him, for a message: "Anna Müller (number 7)"; the key when the file

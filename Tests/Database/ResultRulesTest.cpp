@@ -178,4 +178,52 @@ TEST(ResultRules, OneRangeOfValuesForEveryWriter)
     }
 }
 
+// A bonus or a direct score a greyed box keeps does not count while the pilot has no flight, and
+// is held to its range again once he has one: the status that brings it back is refused.
+TEST(ResultRules, AKeptBonusOrScoreWaitsForAFlight)
+{
+    for (const char* status : {"NYP", "ABS", "DNF", "", " dnf"})
+        EXPECT_TRUE(HasNoFlight(QLatin1String(status))) << status;
+    EXPECT_TRUE(HasNoFlight(Variant::Null()));
+    for (const char* status : {"LO", "GOAL", "DF", "WON"})
+        EXPECT_FALSE(HasNoFlight(QLatin1String(status))) << status;
+
+    TaskRules direct = Course();
+    direct.direct = true;
+    struct Case {
+        const char* status;
+        bool directTask;
+        const char* field;
+        double value;
+        const char* fault; // the field CheckResult names, or nothing
+    };
+    const Case cases[] = {
+        {"DNF", false, "resPenaltyValue", 200, nullptr},
+        {"ABS", false, "resPenaltyValue", -150, nullptr},
+        {"NYP", false, "resPenaltyValue", 20000, nullptr},
+        {"LO", false, "resPenaltyValue", 200, "resPenaltyValue"},
+        {"GOAL", false, "resPenaltyValue", -150, "resPenaltyValue"},
+        {"LO", false, "resPenaltyValue", -50, nullptr},
+        {"DNF", true, "resDirectScore", 1500, nullptr},
+        {"NYP", true, "resDirectScore", -5, nullptr},
+        {"DF", true, "resDirectScore", 1500, "resDirectScore"},
+        {"DF", true, "resDirectScore", 640, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.field << " " << c.value);
+        const CDataObjectPtr result = Result(c.status, Variant(int16_t(c.directTask ? 0 : 1)), Variant::Null(),
+                                             Variant::Null());
+        if (QLatin1String(c.status) != QLatin1String("LO"))
+            result->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Variant::Null());
+        result->Add(0, dbInteger, false, Variant(int16_t(0)), "resPenaltyType");
+        result->Add(0, dbDouble, false, Variant::Null(), "resPenaltyValue");
+        result->Add(0, dbDouble, false, Variant::Null(), "resDirectScore");
+        result->Fields(QLatin1String(c.field))->setValue(Variant(c.value));
+        const TaskRules& task = c.directTask ? direct : Course();
+        EXPECT_EQ(ValueFault(QLatin1String(c.field), Variant(c.value), *result, task).isEmpty(), !c.fault);
+        EXPECT_EQ(CheckResult(*result, task).field, c.fault ? QString(QLatin1String(c.fault)) : QString());
+    }
+}
+
 } // namespace
+

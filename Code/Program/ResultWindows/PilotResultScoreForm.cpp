@@ -72,10 +72,15 @@ void PilotResultScoreForm::cboStatus_Click()
 
 bool PilotResultScoreForm::Check()
 {
-    // The binder has refused a score that is no number; an empty box is no score.
+    // The binder has refused a score that is no number; an empty box is no score. A pilot without
+    // a flight scores nothing: the number his greyed box keeps is checked once he is flown again.
     const QString text = m_ui->txtScore->text().trimmed();
     const VXDatabase::ResultRules::Range range = VXDatabase::ResultRules::DirectScoreRange();
-    if (text.isEmpty() || range.Holds(modTools::ParseDecimal(text)))
+    const QStringList statuses = VXDatabase::ResultRules::DirectStatuses();
+    const int index = m_ui->cboStatus->currentIndex();
+    // No entry chosen: the stored status is none of the list's, and none without a flight.
+    const bool flown = index < 0 || index >= statuses.size() || !VXDatabase::ResultRules::HasNoFlight(statuses[index]);
+    if (!flown || text.isEmpty() || range.Holds(modTools::ParseDecimal(text)))
         return true;
     modMain::AppBusyCursor().SetBusy(false);
     modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageResultDirectScoreRange"),

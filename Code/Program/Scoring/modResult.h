@@ -114,10 +114,14 @@ int32_t CalcTimeAndSpeed(Dao::Recordset& rsTask, Dao::Recordset& rsResult, doubl
 // ---- Penalties and direct scores ------------------------------------------------------------
 
 // Each penalised score less its penalty: a percentage (resPenaltyType 0) of the best score among
-// the rows given, taken before any penalty, or points; never below 0.
+// the rows given, taken before any penalty, or points; never below 0. A result without a flight
+// scores 0 and takes nothing off (resPenaltyValueAbsolute 0), whatever penalty it keeps.
 void ApplyPenalties(Dao::Recordset& rsResults, IVXFormulaTaskResult& calculator);
-// Each score the rounded direct score.
+// Each score the rounded direct score; 0 for a result without a flight, whatever score it keeps.
 void ApplyDirectScores(Dao::Recordset& rsResults, IVXFormulaTaskResult& calculator);
+// Whether a row without a flight holds a score: one stored by a run that still added a kept bonus
+// or direct score to it, which the task's next run must not keep.
+bool ScoreWithoutFlight(Dao::Recordset& rsResults);
 
 // ---- The runs -------------------------------------------------------------------------------
 

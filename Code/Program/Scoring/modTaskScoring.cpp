@@ -121,6 +121,8 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
             bool skip = !needsComputing.IsNull() && !needsComputing.IsEmpty() && !CBool(needsComputing)
                         && lastFilter.IsString() && lastFilter.StringValue() == groupKey;
 
+            if (skip && ScoreWithoutFlight(*rsResults))
+                skip = false;
             run.emplace(db);
             VXDatabase::WriteGroup group(db);
             if (skip && compute) {

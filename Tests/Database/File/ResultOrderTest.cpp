@@ -98,4 +98,58 @@ TEST_F(ResultOrder, AFileMadeBeforeGetsTheOrderWhenItIsOpened)
     EXPECT_TRUE(Contents(path) == bytes);
 }
 
+// The penalties of a list are those the scoring takes: a bonus kept by a pilot without a flight
+// is none, in a new file and in one made before, whose query is mended when it is opened.
+TEST_F(ResultOrder, APilotWithoutAFlightIsListedWithoutThePenaltyHeKeeps)
+{
+    const QString path = FilePath("penalties.mdb");
+    auto db = NewFile("penalties.mdb");
+    Fill(*db);
+    db->DatabaseObject().Execute(QStringLiteral(
+        "UPDATE tblResult SET resPenaltyType = 1, resPenaltyValue = CASE pilPk WHEN 3 THEN 20 ELSE -50 END, "
+        "resComment = CASE pilPk WHEN 5 THEN 'Left early' END"));
+    const auto listed = [&] {
+        Dao::Recordset rs = db->DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT pilPk, resPenaltyValue FROM rptResultComment WHERE tasPk = 1"), Dao::dbOpenSnapshot);
+        QStringList rows;
+        for (; !rs.EOF_(); rs.MoveNext())
+            rows << QStringLiteral("%1 %2").arg(CLng(rs.Fields(0).Value())).arg(CDbl(rs.Fields(1).Value()));
+        rs.Close();
+        return rows.join(QStringLiteral(", "));
+    };
+    // The winner and the second keep theirs; the pilot without a result, the late one and the
+    // absent one (listed for his comment) take none.
+    const QString expected = QStringLiteral("1 -50, 3 20, 5 0");
+    EXPECT_EQ(listed(), expected);
+    db->CloseDB();
+
+    const QString sql = [&] {
+        Dao::Database raw = Dao::OpenDatabase(path);
+        Dao::Recordset rs = raw.OpenRecordset(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'rptResultComment'"),
+            Dao::dbOpenSnapshot);
+        const QString text = CStr(rs.Fields(0).Value());
+        rs.Close();
+        raw.Execute(QStringLiteral("DROP VIEW rptResultComment"));
+        // As the versions before kept it: every kept penalty listed.
+        raw.Execute(QString(text).replace(
+            QStringLiteral("CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') "
+                           "THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END"),
+            QStringLiteral("COALESCE(tblResult.resPenaltyValue, 0)")));
+        raw.Close();
+        return text;
+    }();
+    db->OpenDB();
+    EXPECT_EQ(listed(), expected);
+    db->CloseDB();
+    Dao::Database raw = Dao::OpenDatabase(path);
+    Dao::Recordset rs = raw.OpenRecordset(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'rptResultComment'"),
+        Dao::dbOpenSnapshot);
+    EXPECT_EQ(CStr(rs.Fields(0).Value()), sql);
+    rs.Close();
+    raw.Close();
+}
+
 } // namespace
+

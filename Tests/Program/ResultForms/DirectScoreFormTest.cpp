@@ -88,6 +88,28 @@ TEST_F(DirectScoreFormTest, AScoreThatIsNoNumberIsRefusedAndNavigationNamesTheNe
     EXPECT_FALSE(Child<QLineEdit>(form.get(), "txtScore")->isEnabled()) << "NYP takes no score";
 }
 
+// The range of a score is checked while the score counts: a greyed box may keep any number, and
+// the status that would score it again is refused until the number is mended.
+TEST_F(DirectScoreFormTest, AGreyedScoreIsCheckedOnlyWhenItCountsAgain)
+{
+    Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'DNF', resDirectScore = 1500 WHERE resPk = 11"));
+    auto form = Open<PilotResultScoreForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded);
+    Child<QPlainTextEdit>(form.get(), "txtComment")->setPlainText(QStringLiteral("left before the start"));
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Automation::CStr(Stored("resComment", 11)), QStringLiteral("left before the start"));
+    EXPECT_DOUBLE_EQ(Automation::CDbl(Stored("resDirectScore", 11)), 1500);
+
+    form = Open<PilotResultScoreForm>("Result", enumModeExisting, 11);
+    ASSERT_TRUE(m_loaded);
+    Child<QComboBox>(form.get(), "cboStatus")->setCurrentIndex(3);
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(Automation::CStr(Stored("resStatus", 11)), QStringLiteral("DNF"));
+}
+
 TEST_F(DirectScoreFormTest, AFinishedCompetitionLeavesOnlyCancelAndHelp)
 {
     Exec(QStringLiteral("UPDATE tblCompetition SET comFinished = -1"));

@@ -1,7 +1,8 @@
 // Every writer of a result gives the verdict of the task's own form: the result entry form, the
 // direct score form, Read From GPS, Import Task Results, Import Database and the task form's save
 // (which writes the race's start into every result) each take what the form takes and refuse
-// what it refuses, and a refusal leaves the stored result as it was.
+// what it refuses, and a refusal leaves the stored result as it was. What a writer took scores
+// the same whichever writer took it, and a pilot without a flight scores nothing.
 #include "DialogFixture.h"
 
 #include <PilotResultForm.h>
@@ -11,6 +12,7 @@
 
 #include <EnumError.h>
 #include <FormulaPlugins.h>
+#include <modResult.h>
 
 #include <Automation/Error.h>
 
@@ -24,7 +26,8 @@ namespace {
 // A race (task 3) over a start, a turnpoint and the goal, which ends the speed section; a race of
 // the same course whose formula settings score no speed (task 5); a task scored directly (task 9).
 // Anna Berger (number 7) has a result in each: 11 and 51 in goal, started 12:00:00, at the end of
-// the speed section 13:30:00; 91 flown with 500 points.
+// the speed section 13:30:00; 91 flown with 500 points. Eva Fuchs (number 9) wins tasks 3 and 9:
+// in goal at 14:30:00 and flown with 800 points.
 class ResultWritersTest : public DialogFixture {
 protected:
     void SetUp() override
@@ -34,7 +37,7 @@ protected:
         // As at start-up: the result rules ask the formula whether a task scores speed.
         ResultWindows::RegisterTopicForms();
         Exec(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES "
-                            "(1, 'Anna', 'Berger', '7'), (2, 'Carl', 'Dorn', '8')"));
+                            "(1, 'Anna', 'Berger', '7'), (2, 'Carl', 'Dorn', '8'), (3, 'Eva', 'Fuchs', '9')"));
         Exec(QStringLiteral("INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, "
                             "trnPositionLatitudeDecimal, trnPositionLatitudeDirection, trnPositionLongitudeDecimal, "
                             "trnPositionLongitudeDirection, geoPk) VALUES (1, 'A01', 'Launch', 'GEO', 47, 'N', 11, 'E', %1), "
@@ -55,6 +58,12 @@ protected:
         Exec(QStringLiteral("INSERT INTO tblFormulaTask (fotFormulaID, tasPk, fotParameter) VALUES (1, 5, '1;0;0;0;')"));
         Exec(QStringLiteral("INSERT INTO tblResult (resPk, pilPk, tasPk) VALUES (11, 1, 3), (12, 2, 3), (51, 1, 5), "
                             "(91, 1, 9)"));
+        Exec(QStringLiteral("INSERT INTO tblResult (resPk, pilPk, tasPk, resStatus, resTurnpointsReached, resSSTime, "
+                            "resESTime, resPositionType, resPositionLatitudeDecimal, resPositionLatitudeDirection, "
+                            "resPositionLongitudeDecimal, resPositionLongitudeDirection, geoPk, resDirectScore) VALUES "
+                            "(13, 3, 3, 'GOAL', 2, 0.5, 0.6041666666666666, 'GEO', 47, 'N', 11.6, 'E', %1, NULL), "
+                            "(93, 3, 9, 'DF', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 800)")
+                 .arg(Wgs84()));
         m_window.keys = {11, 12};
 
         m_program = m_dir.filePath(QStringLiteral("gps.sh"));
@@ -84,6 +93,7 @@ protected:
         Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'NYP', resTurnpointsReached = NULL WHERE resPk = 12"));
         Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'DF', resDirectScore = 500, resPenaltyType = 0, "
                             "resPenaltyValue = 0 WHERE resPk = 91"));
+        Exec(QStringLiteral("UPDATE tblResult SET resSSTime = 0.5 WHERE resPk = 13"));
         Exec(QStringLiteral("UPDATE tblTask SET tasSSOpen = 0.5"));
         m_messages.shown.clear();
         m_messages.errors.clear();
@@ -100,8 +110,27 @@ protected:
         return Automation::CStr(text);
     }
 
+    // The pilot's score and place after a run of the task's scoring, as the lists print them.
+    std::pair<double, int> Scored(int key)
+    {
+        struct : Automation::IProgress {
+            void SetInfo(std::optional<double>, std::optional<QString>) override {}
+            void SetRange(double, double) override {}
+            void setRaiseErrorIfCanceled(bool) override {}
+            bool CancelPressed() const override { return false; }
+        } progress;
+        const int task = Automation::CLng(Value(*m_db, QStringLiteral("SELECT tasPk FROM tblResult WHERE resPk = %1").arg(key)));
+        modResult::ScoreTask({LoadedFormulas(), *modMain::AppLanguage}, *m_db, task, QString(), true, progress);
+        const Automation::Variant score = Value(*m_db, QStringLiteral("SELECT resScore FROM tblResult WHERE resPk = %1").arg(key));
+        const Automation::Variant place = Value(*m_db, QStringLiteral("SELECT resPlace FROM tblResult WHERE resPk = %1").arg(key));
+        return {score.IsNull() ? 0.0 : Automation::CDbl(score), place.IsNull() ? 0 : Automation::CLng(place)};
+    }
+
     QString m_program;
 };
+
+// The points a row takes that depend on the formula: the same for every writer.
+constexpr double kScored = -1;
 
 // One result as every writer is given it; a value left out (null, -1) is the stored one.
 struct Given {
@@ -116,6 +145,12 @@ struct Given {
     const char* score;
     bool taken;
     bool startOfTheRace; // the task form's save writes it, as the race's start
+    double points = kScored; // what the taken result scores
+    // The stored result before the writer writes, where it is not the fixture's: what a greyed box
+    // kept, or a landing out without its landing.
+    const char* before = nullptr;
+    // The writers that give the other verdict, until they read the row as the form does.
+    const char* differing = nullptr;
 };
 
 int TaskOf(int result)
@@ -152,9 +187,9 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
     const int none = -1;
     const Given rows[] = {
         // The form's own cases first: the statuses, the times of the speed section.
-        {"not yet flown", 11, "NYP", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
-        {"absent", 11, "ABS", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
-        {"did not fly", 11, "DNF", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
+        {"not yet flown", 11, "NYP", none, nullptr, nullptr, none, nullptr, nullptr, true, false, 0},
+        {"absent", 11, "ABS", none, nullptr, nullptr, none, nullptr, nullptr, true, false, 0},
+        {"did not fly", 11, "DNF", none, nullptr, nullptr, none, nullptr, nullptr, true, false, 0},
         {"landed out before the end of the speed section", 11, "LO", 1, nullptr, "", none, nullptr, nullptr, true,
          false},
         {"in goal with its time", 11, "GOAL", 2, nullptr, "14:00:00", none, nullptr, nullptr, true, false},
@@ -178,13 +213,54 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
         {"a penalty of 200 percent", 11, nullptr, none, nullptr, nullptr, 0, "200", nullptr, false, false},
         {"a bonus of 150 percent", 11, nullptr, none, nullptr, nullptr, 0, "-150", nullptr, false, false},
         {"a penalty of 20,000 points", 11, nullptr, none, nullptr, nullptr, 1, "20000", nullptr, false, false},
+        // A bonus or penalty a greyed box keeps: taken, stored, and worth nothing without a flight.
+        {"not yet flown, a bonus kept", 11, "NYP", none, nullptr, nullptr, 1, "-50", nullptr, true, false, 0},
+        {"absent, a bonus of all the best score kept", 11, "ABS", none, nullptr, nullptr, 0, "-100", nullptr, true,
+         false, 0},
+        {"did not fly, a bonus kept", 11, "DNF", none, nullptr, nullptr, 1, "-50", nullptr, true, false, 0},
+        {"did not fly, a penalty kept", 11, "DNF", none, nullptr, nullptr, 1, "300", nullptr, true, false, 0},
+        {"did not fly, a penalty beyond the range kept", 11, "DNF", none, nullptr, nullptr, 0, "200", nullptr, true,
+         false, 0},
+        {"did not fly, the bonus kept before", 11, "DNF", none, nullptr, nullptr, none, nullptr, nullptr, true,
+         false, 0, "resStatus = 'DNF', resTurnpointsReached = NULL, resPenaltyType = 1, resPenaltyValue = -50"},
+        {"in goal again with the bonus kept", 11, "GOAL", 2, nullptr, nullptr, none, nullptr, nullptr, true, false,
+         kScored, "resStatus = 'DNF', resTurnpointsReached = NULL, resPenaltyType = 1, resPenaltyValue = -50"},
+        {"in goal again with a penalty beyond the range kept", 11, "GOAL", 2, nullptr, nullptr, none, nullptr,
+         nullptr, false, false, kScored,
+         "resStatus = 'DNF', resTurnpointsReached = NULL, resPenaltyType = 0, resPenaltyValue = 200"},
+        {"in goal with a bonus", 11, "GOAL", 2, nullptr, "14:00:00", 1, "-50", nullptr, true, false},
+        {"landed out with a penalty in percent", 11, "LO", 1, nullptr, "", 0, "10", nullptr, true, false},
+        // A landing out with its landing, and without one.
+        {"landed out with a landing", 11, "LO", 1, nullptr, nullptr, none, nullptr, nullptr, true, false},
+        {"landed out without a landing", 11, "LO", 1, nullptr, nullptr, none, nullptr, nullptr, false, false, kScored,
+         "resPositionType = NULL, resPositionLatitudeDecimal = NULL, resPositionLatitudeDirection = NULL, "
+         "resPositionLongitudeDecimal = NULL, resPositionLongitudeDirection = NULL, geoPk = NULL",
+         "Import Task Results, Import Database"},
+        // A time of day without its seconds.
+        {"in goal at 14:00 without seconds", 11, "GOAL", 2, nullptr, "14:00", none, nullptr, nullptr, true, false,
+         kScored, nullptr, "Read From GPS, Import Task Results"},
         // The race's start, as the task form writes it into every result.
         {"the start before the end", 11, nullptr, none, "11:30:00", nullptr, none, nullptr, nullptr, true, true},
         {"the start after the end", 11, nullptr, none, "14:00:00", nullptr, none, nullptr, nullptr, false, true},
         {"the start past midnight", 11, nullptr, none, "25:10:00", nullptr, none, nullptr, nullptr, false, true},
         // A task scored directly.
-        {"a direct task: flown, with a score", 91, "DF", none, nullptr, nullptr, none, nullptr, "640", true, false},
-        {"a direct task: not flown", 91, "DNF", none, nullptr, nullptr, none, nullptr, nullptr, true, false},
+        {"a direct task: flown, with a score", 91, "DF", none, nullptr, nullptr, none, nullptr, "640", true, false,
+         640},
+        {"a direct task: not flown", 91, "DNF", none, nullptr, nullptr, none, nullptr, nullptr, true, false, 0},
+        {"a direct task: did not fly, a score kept", 91, "DNF", none, nullptr, nullptr, none, nullptr, "640", true,
+         false, 0},
+        {"a direct task: absent, a score kept", 91, "ABS", none, nullptr, nullptr, none, nullptr, "640", true, false,
+         0},
+        {"a direct task: not yet flown, a score kept", 91, "NYP", none, nullptr, nullptr, none, nullptr, "640", true,
+         false, 0},
+        {"a direct task: did not fly, a score beyond the range kept", 91, "DNF", none, nullptr, nullptr, none,
+         nullptr, "1500", true, false, 0},
+        {"a direct task: did not fly, 1500 kept before", 91, "DNF", none, nullptr, nullptr, none, nullptr, nullptr,
+         true, false, 0, "resStatus = 'DNF', resDirectScore = 1500"},
+        {"a direct task: flown again with 1500 kept", 91, "DF", none, nullptr, nullptr, none, nullptr, nullptr, false,
+         false, kScored, "resStatus = 'DNF', resDirectScore = 1500"},
+        {"a direct task: flown again with 640 kept", 91, "DF", none, nullptr, nullptr, none, nullptr, nullptr, true,
+         false, 640, "resStatus = 'DNF', resDirectScore = 640"},
         {"a direct task: a status of a computed task", 91, "GOAL", none, nullptr, nullptr, none, nullptr, nullptr,
          false, false},
         {"a direct task: a status nobody has", 91, "WON", none, nullptr, nullptr, none, nullptr, nullptr, false, false},
@@ -293,30 +369,51 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
         const char* name;
         std::function<bool(const Given&)> applies;
         std::function<bool(const Given&)> write;
+        bool movesTheStart = false; // of every pilot, not the one result: other points
     } writers[] = {
         {"the result form", [](const Given& g) { return g.result != 91; }, resultForm},
         {"the direct score form", [](const Given& g) { return g.result == 91; }, directForm},
         {"Read From GPS", [](const Given& g) { return g.result != 91; }, readFromGps},
         {"Import Task Results", [](const Given&) { return true; }, importTaskResults},
         {"Import Database", [](const Given&) { return true; }, importDatabase},
-        {"the task form's save", [](const Given& g) { return g.startOfTheRace; }, taskFormSave},
+        {"the task form's save", [](const Given& g) { return g.startOfTheRace; }, taskFormSave, true},
     };
 
     for (const Given& row : rows) {
+        std::optional<double> points; // as the first writer that took the row scored it
         for (const auto& writer : writers) {
             if (!writer.applies(row))
                 continue;
             SCOPED_TRACE(std::string(row.what) + ", " + writer.name);
             Restore();
+            if (row.before)
+                Exec(QStringLiteral("UPDATE tblResult SET %1 WHERE resPk = %2").arg(QLatin1String(row.before)).arg(row.result));
             const QString before = Stored(row.result);
             const bool taken = writer.write(row);
-            EXPECT_EQ(taken, row.taken) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+            const bool differs = row.differing && QString::fromLatin1(row.differing)
+                                                      .split(QStringLiteral(", "))
+                                                      .contains(QLatin1String(writer.name));
+            EXPECT_EQ(taken, row.taken != differs) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
             if (!taken)
                 EXPECT_EQ(Stored(row.result), before) << "a refused result changes nothing";
             else if (row.status)
                 EXPECT_TRUE(Stored(row.result).startsWith(QLatin1String(row.status) + QLatin1Char(' ')))
                     << Stored(row.result).toStdString();
+            if (!taken)
+                continue;
+            // Then the scoring run, as Score Task runs it.
+            const auto [score, place] = Scored(row.result);
+            if (row.points == kScored) {
+                if (!writer.movesTheStart) {
+                    EXPECT_EQ(score, points.value_or(score)) << "another writer's result scored otherwise";
+                    points = score;
+                }
+            } else {
+                EXPECT_EQ(score, row.points);
+            }
+            if (row.points == 0)
+                EXPECT_NE(place, 1) << "placed with the winner";
         }
     }
 }

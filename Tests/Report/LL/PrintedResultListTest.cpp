@@ -466,11 +466,13 @@ TEST_F(PrintedLists, ThePenaltiesStayWithTheResultsWhenTheyFit)
     EXPECT_LT(first.indexOf("F8 P8"), first.indexOf("Penalties")) << "below the results";
     EXPECT_LT(first.indexOf("Landed by the road"), first.indexOf("Start, ES: start and end")) << "above the legend";
 
-    // Sixty more pilots with a penalty each: the block takes pages of its own, its head on each.
+    // Sixty more pilots landed out with a penalty each: the block takes pages of its own, its head on
+    // each.
     for (int i = 0; i < 60; ++i) {
         const int32_t pilot = AddPilot(QStringLiteral("Q%1").arg(i + 1), {{"pilNumber", Variant(int32_t(100 + i))},
                                                                           {"pilFirstName", Variant(QStringLiteral("G"))}});
-        SetResult(pilot, tasks[0], {{"resStatus", Variant(QStringLiteral("ABS"))},
+        SetResult(pilot, tasks[0], {{"resStatus", Variant(QStringLiteral("LO"))},
+                                    {"resTurnpointsReached", Variant(int32_t(0))},
                                     {"resPenaltyValue", Variant(10.0)},
                                     {"resPenaltyType", Variant(int32_t(1))},
                                     {"resComment", Variant(QStringLiteral("Late %1").arg(i + 1))}});
@@ -909,6 +911,75 @@ TEST_F(PrintedLists, AbsentAndDnfPilotsShowNoStartTime)
         EXPECT_FALSE(printed.contains(QStringLiteral("12:00:00"))) << printed.toStdString();
     }
     EXPECT_TRUE(QRegularExpression(QStringLiteral(" F3 P3 .* 12:00:00")).match(all).hasMatch()) << all.toStdString();
+}
+
+// A pilot without a flight gets no points in any formula's list, whatever bonus his greyed box
+// kept: the winner of the first race set to "DNF" with a bonus of 50 points, an absent pilot
+// with one of all the best score, and in a task scored directly a pilot set back to "DNF" with
+// the score typed for him; the competition list counts nothing of them either.
+TEST_F(PrintedLists, APilotWithoutAFlightGetsNoPointsInAnyFormulasList)
+{
+    const int32_t direct = AddDirectTask();
+    SetResult(pilots[0], tasks[0], {{"resStatus", Variant(QStringLiteral("DNF"))},
+                                    {"resTurnpointsReached", Variant::Null()},
+                                    {"resSSTime", Variant::Null()},
+                                    {"resESTime", Variant::Null()},
+                                    {"resPenaltyType", Variant(int32_t(1))},
+                                    {"resPenaltyValue", Variant(-50.0)}});
+    SetResult(pilots[7], tasks[0], {{"resPenaltyType", Variant(int32_t(0))}, {"resPenaltyValue", Variant(-100.0)}});
+    SetResult(pilots[0], direct, {{"resStatus", Variant(QStringLiteral("DNF"))}});
+    const struct {
+        int32_t formula;
+        const char* layout;
+    } formulas[] = {{1, "TaskResultGAP.lay"},   {3, "TaskResultGAPDHV.lay"}, {13, "TaskResultOzGap.lay"},
+                    {2, "TaskResultPWC.lay"},   {kSAHPA, "TaskResultSAHPA.lay"}};
+    for (const auto& f : formulas) {
+        SCOPED_TRACE(f.layout);
+        if (!ScoreWith(f.formula))
+            continue;
+        ScoreAll();
+        const auto score = [this](size_t pilot, int32_t task) {
+            return Automation::CDbl(ResultValue(pilots[pilot], task, QStringLiteral("resScore")));
+        };
+        for (const size_t pilot : {size_t(0), size_t(7)}) {
+            EXPECT_EQ(score(pilot, tasks[0]), 0.0) << pilot;
+            EXPECT_NE(Automation::CLng(ResultValue(pilots[pilot], tasks[0], QStringLiteral("resPlace"))), 1) << pilot;
+        }
+        EXPECT_EQ(score(0, direct), 0.0);
+        EXPECT_GT(score(1, tasks[0]), 0.0) << "the pilot in goal wins";
+        EXPECT_EQ(Automation::CDbl(PilotValue(pilots[0], QStringLiteral("pilCompetitionScore"))), score(0, tasks[1]))
+            << "the second race alone";
+
+        const QString all = PdfPages(Print(QStringLiteral("TaskResult"), QLatin1String(f.layout),
+                                           QStringLiteral("TaskList=%1;PilotFilter=;").arg(tasks[0]),
+                                           QStringLiteral("noflight.pdf")))
+                                .join(u'\n');
+        Keep(windows->pdfFile, "TaskResult-noflight.pdf");
+        for (const auto& [n, status] : {std::pair{1, "DNF"}, std::pair{8, "ABS"}}) {
+            const QStringList cells = PilotLine(all, n).simplified().split(u' ');
+            ASSERT_GE(cells.size(), 4) << all.toStdString();
+            EXPECT_TRUE(cells.contains(QLatin1String(status))) << PilotLine(all, n).toStdString();
+            EXPECT_EQ(cells.last(), QStringLiteral("0")) << PilotLine(all, n).toStdString();
+        }
+        // The penalties are those taken: the bonuses the two keep are none.
+        const QString penalties = all.mid(all.indexOf(QStringLiteral("Penalties")));
+        EXPECT_TRUE(penalties.contains(QStringLiteral("F3 P3"))) << penalties.toStdString();
+        EXPECT_FALSE(penalties.contains(QStringLiteral("F1 P1")) || penalties.contains(QStringLiteral("F8 P8")))
+            << penalties.toStdString();
+        const QString directList = PdfPages(Print(QStringLiteral("TaskResult"), QLatin1String(f.layout),
+                                                  QStringLiteral("TaskList=%1;PilotFilter=;").arg(direct),
+                                                  QStringLiteral("direct.pdf")))
+                                       .join(u'\n');
+        EXPECT_EQ(PilotLine(directList, 1).simplified().split(u' ').last(), QStringLiteral("0"))
+            << directList.toStdString();
+        const QString competition =
+            PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
+                           QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"), QStringLiteral("competition.pdf")))
+                .join(u'\n');
+        Keep(windows->pdfFile, "CompetitionResult-noflight.pdf");
+        const QString line = PilotLine(competition, 1).simplified();
+        EXPECT_TRUE(line.endsWith(QString::number(qRound(score(0, tasks[1]))))) << line.toStdString();
+    }
 }
 
 // What a pilot checks his score by, in every formula's task list and in both units: the points

@@ -24,7 +24,8 @@ protected:
     {
         const int32_t task = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"));
         for (size_t i = 0; i < scores.size(); ++i)
-            SetResult(pilots[i], task, {{"resDirectScore", scores[i] ? Variant(*scores[i]) : Variant::Null()}});
+            SetResult(pilots[i], task, {{"resStatus", Variant("DF")},
+                                        {"resDirectScore", scores[i] ? Variant(*scores[i]) : Variant::Null()}});
         return task;
     }
 
@@ -139,10 +140,11 @@ TEST_F(CompetitionScoring, ScoresAreSummedAsStoredAndRoundedOnce)
     // Both tasks unchanged since their last run: their stored scores are summed as they are.
     for (int32_t task : {t1, t2})
         SetTask(task, {{"tasNeedsComputing", Variant(false)}, {"tasLastPilotFilter", Variant(QString())}});
-    SetResult(pilots[0], t1, {{"resScore", Variant(100.4)}});
-    SetResult(pilots[0], t2, {{"resScore", Variant(100.4)}});
-    SetResult(pilots[1], t1, {{"resScore", Variant(-50.0)}});
-    SetResult(pilots[1], t2, {{"resScore", Variant(20.0)}});
+    const Variant flown("LO");
+    SetResult(pilots[0], t1, {{"resStatus", flown}, {"resScore", Variant(100.4)}});
+    SetResult(pilots[0], t2, {{"resStatus", flown}, {"resScore", Variant(100.4)}});
+    SetResult(pilots[1], t1, {{"resStatus", flown}, {"resScore", Variant(-50.0)}});
+    SetResult(pilots[1], t2, {{"resStatus", flown}, {"resScore", Variant(20.0)}});
     ScoreCompetition();
     EXPECT_EQ(CDbl(PilotValue(pilots[0], QStringLiteral("pilCompetitionScore"))), 201.0);
     EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))), -30.0);

@@ -187,7 +187,7 @@ TEST_P(FormulaRuns, DirectScoresAreTheFormulasRoundedScores)
     SetTask(race2, {{"tasResultsType", Variant("DIRECT")}});
     const double entered[] = {812.5, 813.5, 100.25, 0, 999.9, 1, 2, 3};
     for (int i = 0; i < 8; ++i)
-        SetResult(pilots[i], race2, {{"resDirectScore", Variant(entered[i])}});
+        SetResult(pilots[i], race2, {{"resStatus", Variant("DF")}, {"resDirectScore", Variant(entered[i])}});
     ScoreTask(race2);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Score(i, race2), formula->RoundValue(entered[i], enumRoundTaskScoreTotal)) << i;

@@ -244,6 +244,84 @@ TEST_F(TaskScoring, DirectScoresAreRoundedAndPlaced)
     EXPECT_EQ(Percents(), QList<double>{100});
 }
 
+// A pilot without a flight scores nothing in either kind of task, whatever bonus or score his
+// greyed boxes keep; the kept numbers stay stored for when his status is set back.
+TEST_F(TaskScoring, APilotWithoutAFlightScoresNothingWhateverHisBoxesKeep)
+{
+    struct Row {
+        const char* status;
+        int32_t penaltyType; // -1: none
+        double kept;         // the bonus or penalty, or the direct score
+        double computed, direct; // the score in the computed and in the direct task
+    };
+    const Row rows[] = {
+        {"DNF", 1, -50, 0, 0},   // a bonus in points
+        {"ABS", 0, -100, 0, 0},  // a bonus of all the best score
+        {"NYP", 1, -1000, 0, 0},
+        {"", -1, -50, 0, 0},     // no status at all: not yet processed
+        {"dnf ", 1, -50, 0, 0},  // as an older file may spell it
+        {"DNF", 1, 50, 0, 0},    // a penalty takes nothing off a score of nothing
+    };
+    for (const bool direct : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.status) + (direct ? " direct" : " computed"));
+            SetTask(task, {{"tasResultsType", Variant(direct ? "DIRECT" : "COMPUTE")}, {"tasNeedsComputing", Variant(true)}});
+            // A with the best score, B second, as computed or entered; C's row is the one without
+            // a flight.
+            SetResult(a, task, {{"resDirectScore", Variant(873.0)}});
+            SetResult(b, task, {{"resDirectScore", Variant(500.0)}});
+            SetResult(c, task,
+                      {{"resStatus", Variant(row.status)},
+                       {"resPenaltyType", row.penaltyType < 0 ? Variant::Null() : Variant(row.penaltyType)},
+                       {"resPenaltyValue", Variant(direct ? 0.0 : row.kept)},
+                       {"resDirectScore", Variant(direct ? -row.kept * 10 : 0.0)},
+                       {"resPenaltyValueAbsolute", Variant::Null()}});
+            ScoreTask(task);
+            EXPECT_EQ(Score(c), direct ? row.direct : row.computed);
+            EXPECT_EQ(Place(c), 3) << "after every pilot who flew";
+            EXPECT_EQ(Score(a), 873.0);
+            EXPECT_EQ(Place(a), 1);
+            if (!direct)
+                EXPECT_EQ(ResultValue(c, task, QStringLiteral("resPenaltyValueAbsolute")), Variant(0.0))
+                    << "nothing taken off";
+            EXPECT_EQ(CDbl(ResultValue(c, task, direct ? QStringLiteral("resDirectScore")
+                                                       : QStringLiteral("resPenaltyValue"))),
+                      direct ? -row.kept * 10 : row.kept)
+                << "the number typed stays stored";
+        }
+    }
+    // Flown again, the kept bonus counts.
+    SetTask(task, {{"tasResultsType", Variant("COMPUTE")}, {"tasNeedsComputing", Variant(true)}});
+    SetResult(c, task, {{"resStatus", Variant("LO")}, {"resPenaltyType", Variant(int32_t(1))},
+                        {"resPenaltyValue", Variant(-50.0)}});
+    ScoreTask(task);
+    EXPECT_EQ(Score(c), 250.0);
+}
+
+// A file scored while a kept bonus still counted holds a score for a pilot without a flight: the
+// next run scores the task again rather than keep it, though nothing marked the task.
+TEST_F(TaskScoring, AStoredScoreOfAPilotWithoutAFlightIsScoredAgain)
+{
+    for (const char* type : {"COMPUTE", "DIRECT"}) {
+        SCOPED_TRACE(type);
+        SetTask(task, {{"tasResultsType", Variant(type)}});
+        SetResult(a, task, {{"resDirectScore", Variant(873.0)}});
+        SetResult(b, task, {{"resDirectScore", Variant(500.0)}});
+        SetResult(c, task, {{"resStatus", Variant("DNF")}, {"resDirectScore", Variant(640.0)}});
+        ScoreTask(task);
+        Calls();
+        ASSERT_FALSE(Marked());
+        Execute(QStringLiteral("UPDATE tblResult SET resScore = 50, resPlace = 1 WHERE pilPk = ?1"), {Variant(c)});
+        ScoreTask(task);
+        EXPECT_EQ(Score(c), 0.0);
+        EXPECT_EQ(Place(c), 3);
+        EXPECT_EQ(Calls().contains(QStringLiteral("ComputeTask 3")), QLatin1String(type) == QLatin1String("COMPUTE"));
+        // Scored as the rules have it, the task is skipped again.
+        ScoreTask(task);
+        EXPECT_EQ(Calls().size(), 1 + (QLatin1String(type) == QLatin1String("COMPUTE") ? 1 : 0));
+    }
+}
+
 TEST_F(TaskScoring, AnUnknownResultsTypeIsRefusedAndTheMarkKept)
 {
     SetTask(task, {{"tasResultsType", Variant("MANUAL")}});

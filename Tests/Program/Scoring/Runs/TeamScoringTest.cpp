@@ -47,7 +47,7 @@ protected:
     {
         const int32_t task = AddTask(QStringLiteral("RACE"), QStringLiteral("DIRECT"));
         for (const auto& [pilot, score] : scores)
-            SetResult(pilot, task, {{"resDirectScore", Variant(score)}});
+            SetResult(pilot, task, {{"resStatus", Variant("DF")}, {"resDirectScore", Variant(score)}});
         return task;
     }
 
