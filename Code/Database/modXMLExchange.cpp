@@ -197,7 +197,11 @@ const std::vector<int>& XMLDocument::ElementsByTagName(const QString& name) cons
 
 XMLWriter::XMLWriter() : m_stream(&m_buffer)
 {
-    m_stream.setAutoFormatting(false);
+    // One element a line, without indentation: a refusal of a row read back names its line, and
+    // the line tells the director which row it is. Whitespace between elements is no node to any
+    // reader of the format.
+    m_stream.setAutoFormatting(true);
+    m_stream.setAutoFormattingIndent(0);
 }
 
 void XMLWriter::Save(const QString& path, const QString& source)
