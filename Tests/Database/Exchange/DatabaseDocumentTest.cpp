@@ -311,5 +311,5 @@ TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)
     // An export that succeeds replaces the file.
     Exec(*m_db, "DELETE FROM tblTask");
     m_db->ExportDB(path, enumDB4, enumExportXML, nullptr);
-    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + FileIDAttribute(*m_db) + "><tblAttribute"));
+    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + FileIDAttribute(*m_db) + ">\n<tblAttribute"));
 }

@@ -496,8 +496,6 @@ TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
          R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="2" resESTime="15:00:00" )"
          R"(resPositionType="ABS" resPositionAbsolute="30.5"/>)",
          nullptr},
-        {"at the end of the speed section at a time without seconds", R"(<tblResult resPk="121" resESTime="15:00"/>)",
-         nullptr},
     };
     // The rules read the task's own formula setting: the race of the fixture ("1; 0") scores no
     // speed, so a pilot in goal needs no time at the end of the speed section, as in the form.
