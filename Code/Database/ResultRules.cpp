@@ -117,7 +117,9 @@ Fault LandingFault(const CDataObject& result, const TaskRules& task)
     const QString what = QStringLiteral("a pilot who landed out needs his landing position");
     if (type.isEmpty())
         return {QStringLiteral("resPositionType"), what};
-    if (!task.positionTypes.contains(type))
+    // A task that names no plane of its own (a file another program wrote) holds the landing to
+    // its values only.
+    if (!task.positionTypes.isEmpty() && !task.positionTypes.contains(type))
         return {QStringLiteral("resPositionType"), QStringLiteral("the task takes a landing of type %1 only")
                                                        .arg(task.positionTypes.join(QStringLiteral(", ")))};
     for (const Landing& landing : kLandings) {
