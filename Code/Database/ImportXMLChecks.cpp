@@ -39,11 +39,16 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
 {
     const modXMLExchange::ExchangeTable* exchange = modXMLExchange::DatabaseTable(table);
     QSet<QString> columns;
+    // A result's times are read as every other way a result comes in reads them.
+    QSet<QString> resultTimes;
     {
         Dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0"), Dao::dbOpenSnapshot);
-        for (int i = 0; i < rs.FieldCount(); ++i)
+        for (int i = 0; i < rs.FieldCount(); ++i) {
             columns.insert(rs.Fields(i).Name().toCaseFolded());
+            if (table == QLatin1String("tblResult") && rs.Fields(i).Type() == Dao::dbDate)
+                resultTimes.insert(rs.Fields(i).Name().toCaseFolded());
+        }
         rs.Close();
     }
     const bool competition = table == QLatin1String("tblCompetition");
@@ -129,6 +134,11 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
             if (Clipboard::FirstForeignCharacter(attribute.value, true) >= 0)
                 modImportFile::CheckRecordCharacters(attribute.value, attribute.name, ElementName(table, row),
                                                      enumErrorImportXML, UpdateSource());
+            if (!attribute.value.isEmpty() && resultTimes.contains(attribute.name.toCaseFolded())
+                && !modTools::ReadTimeText(attribute.value.toString()))
+                Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no time of day: %4.")
+                           .arg(ElementName(table, row), attribute.name, QuoteBeginning(attribute.value),
+                                ResultRules::TimeOfDayForms()));
             if (attribute.value.isEmpty() || !shape[i].position)
                 continue;
             const QString text = attribute.value.toString();
@@ -323,9 +333,9 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
                 !why.isEmpty())
                 refuse(field->Name(), why);
         }
-        const bool flightChanges = changes(QStringLiteral("resStatus")) || changes(QStringLiteral("resTurnpointsReached"))
-                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"))
-                                   || changes(QStringLiteral("resDirectScore"));
+        bool flightChanges = false;
+        for (int i = 1; i <= result->Count() && !flightChanges; ++i)
+            flightChanges = ResultRules::IsCheckedWithResult(result->Item(i)->Name()) && changes(result->Item(i)->Name());
         if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*result, *rules)
                                                            : ResultRules::Fault{};
             !fault.IsEmpty())

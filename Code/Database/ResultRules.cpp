@@ -11,6 +11,8 @@
 
 #include <modTools.h>
 
+#include <array>
+
 using Automation::Variant;
 
 namespace VXDatabase::ResultRules {
@@ -50,15 +52,98 @@ struct DistanceRange {
     const char* field;
     double low, high;
     const char* what;
+    bool highIncluded = false;
 };
 const DistanceRange kDistances[] = {
     {"resPositionCirceled", 0, 1000, "a distance from 0 to below 1000 km"},
     {"resPositionAbsolute", 0, 1000, "a distance from 0 to below 1000 km"},
 };
+// The values of a flight that the scoring computes, and a task scored directly keeps as given:
+// none is negative, and a flight time is shorter than a day.
+const DistanceRange kMeasured[] = {
+    {"resTime", 0, 1, "a flight time from 00:00:00 to below a day"},
+    {"resSpeed", 0, 1e9, "a speed from 0 up", true},
+    {"resDistance", 0, 1e9, "a distance from 0 up", true},
+    {"resDistanceReal", 0, 1e9, "a distance from 0 up", true},
+    {"resDirectPlace", 0, 1e9, "a place from 0 up", true},
+};
+
+// Why the value is out of the range of its field in the table, or an empty text.
+QString RangeFault(const QString& name, const Variant& value, const DistanceRange* begin, const DistanceRange* end)
+{
+    for (const DistanceRange* range = begin; range != end; ++range) {
+        if (name != QLatin1String(range->field))
+            continue;
+        const double number = Number(value);
+        return number >= range->low && (number < range->high || (range->highIncluded && number == range->high))
+                   ? QString()
+                   : QStringLiteral("the value is not %1").arg(QLatin1String(range->what));
+    }
+    return QString();
+}
+
+// What a landing of each type gives its place with, as the position control asks it; a landing
+// in the circle of the turnpoint reached may leave its distance out.
+struct Landing {
+    QLatin1StringView type;
+    const char* what;
+    std::array<const char*, 4> given; // the first ones, the rest empty
+
+    QList<const char*> fields() const
+    {
+        QList<const char*> names;
+        for (const char* field : given)
+            if (field)
+                names << field;
+        return names;
+    }
+};
+const Landing kLandings[] = {
+    {kGEO, "its latitude and longitude with their directions",
+     {"resPositionLatitudeDecimal", "resPositionLatitudeDirection", "resPositionLongitudeDecimal",
+      "resPositionLongitudeDirection"}},
+    {kUTM, "its eastings, northings and zone", {"resPositionEastings", "resPositionNorthings", "resPositionMapZone"}},
+    {kSWG, "its eastings and northings", {"resPositionEastings", "resPositionNorthings"}},
+    {kABM, "its eastings and northings", {"resPositionEastings", "resPositionNorthings"}},
+    {kCIR, "", {}},
+    {kABS, "its distance", {"resPositionAbsolute"}},
+};
+
+// Why a pilot who landed out has no landing the scoring can measure, or an empty fault: without
+// one it would give him no distance, or the minimum.
+Fault LandingFault(const CDataObject& result, const TaskRules& task)
+{
+    const QString type = Text(ValueOf(result, "resPositionType"));
+    const QString what = QStringLiteral("a pilot who landed out needs his landing position");
+    if (type.isEmpty())
+        return {QStringLiteral("resPositionType"), what};
+    // A task that names no plane of its own (a file another program wrote) holds the landing to
+    // its values only.
+    if (!task.positionTypes.isEmpty() && !task.positionTypes.contains(type))
+        return {QStringLiteral("resPositionType"), QStringLiteral("the task takes a landing of type %1 only")
+                                                       .arg(task.positionTypes.join(QStringLiteral(", ")))};
+    for (const Landing& landing : kLandings) {
+        if (landing.type != type)
+            continue;
+        for (const char* field : landing.fields()) {
+            const Variant value = ValueOf(result, field);
+            if (value.IsNull() || value.IsEmpty() || Text(value).trimmed().isEmpty())
+                return {QLatin1String(field), QStringLiteral("%1, and a landing of type %2 gives %3")
+                                                  .arg(what, type, QLatin1String(landing.what))};
+        }
+    }
+    return {};
+}
 
 SpeedReader& Reader()
 {
     static SpeedReader reader;
+    return reader;
+}
+
+DistanceReader& DistanceReaderOf()
+{
+    static DistanceReader reader;
     return reader;
 }
 
@@ -79,6 +164,16 @@ bool FormulaScoresSpeed(const CDatabase& database, int32_t task)
     return !Reader() || Reader()(database, task);
 }
 
+void SetDistanceReader(DistanceReader reader)
+{
+    DistanceReaderOf() = std::move(reader);
+}
+
+bool FormulaScoresDistance(const CDatabase& database, int32_t task)
+{
+    return !DistanceReaderOf() || DistanceReaderOf()(database, task);
+}
+
 int32_t TaskRules::ReachedOf(const QString& status, const Variant& reached) const
 {
     if (status == kGOAL && !freeOrHeading && !turnpoints.isEmpty())
@@ -92,6 +187,7 @@ TaskRules ReadTaskRules(const CDatabase& database, int32_t task)
 {
     TaskRules rules;
     rules.speedEnabled = FormulaScoresSpeed(database, task);
+    rules.distanceEnabled = FormulaScoresDistance(database, task);
     rules.direct = IsScoredDirectly(database, task);
     const Dao::Database& db = database.DatabaseObject();
     Dao::Recordset rsTask = db.OpenRecordset(QStringLiteral("SELECT tasTaskType, tasPositionType FROM tblTask "
@@ -236,9 +332,17 @@ bool IsTimeOfDay(const Variant& value)
     return time >= 0 && time < 1;
 }
 
+QString TimeOfDayForms()
+{
+    return QStringLiteral("a time of day is written hh:mm:ss or hh:mm");
+}
+
 QString ValueFault(const QString& name, const Variant& value, const CDataObject& result, const TaskRules& task)
 {
     const QString status = Text(ValueOf(result, "resStatus"));
+    if (!value.IsNull() && !value.IsEmpty())
+        if (const QString why = RangeFault(name, value, std::begin(kMeasured), std::end(kMeasured)); !why.isEmpty())
+            return why;
     if (task.direct) {
         // The direct form edits the status, the score and the comment; the flight a result kept
         // from before the task was scored directly is the way back, and is not checked.
@@ -299,15 +403,7 @@ QString ValueFault(const QString& name, const Variant& value, const CDataObject&
     }
     if (name == QLatin1String("resSSTime") || name == QLatin1String("resESTime"))
         return IsTimeOfDay(value) ? QString() : QStringLiteral("the value is no time of day from 00:00:00 to 23:59:59");
-    for (const DistanceRange& range : kDistances) {
-        if (name != QLatin1String(range.field))
-            continue;
-        const double number = Number(value);
-        return number >= range.low && number < range.high
-                   ? QString()
-                   : QStringLiteral("the value is not %1").arg(QLatin1String(range.what));
-    }
-    return QString();
+    return RangeFault(name, value, std::begin(kDistances), std::end(kDistances));
 }
 
 Fault CheckResult(const CDataObject& result, const TaskRules& task)
@@ -333,6 +429,9 @@ Fault CheckResult(const CDataObject& result, const TaskRules& task)
                                        result, task);
         !why.isEmpty())
         return {QStringLiteral("resTurnpointsReached"), why};
+    if (status == kLO && task.distanceEnabled)
+        if (const Fault landing = LandingFault(result, task); !landing.IsEmpty())
+            return landing;
     const int32_t reached = task.ReachedOf(status, ValueOf(result, "resTurnpointsReached"));
     if (reached < 0)
         return {};
@@ -355,6 +454,21 @@ Fault CheckResult(const CDataObject& result, const TaskRules& task)
     return {};
 }
 
+bool IsCheckedWithResult(const QString& field)
+{
+    static const QStringList fields = [] {
+        QStringList names = {QStringLiteral("resStatus"), QStringLiteral("resTurnpointsReached"),
+                             QStringLiteral("resSSTime"), QStringLiteral("resESTime"),
+                             QStringLiteral("resDirectScore"), QStringLiteral("resPositionType")};
+        for (const Landing& landing : kLandings)
+            for (const char* name : landing.fields())
+                if (!names.contains(QLatin1String(name)))
+                    names << QLatin1String(name);
+        return names;
+    }();
+    return fields.contains(field, Qt::CaseInsensitive);
+}
+
 QString PilotNamed(const CDatabase& database, int32_t pilot)
 {
     QString name;
@@ -372,28 +486,34 @@ QString PilotNamed(const CDatabase& database, int32_t pilot)
     return name;
 }
 
+QList<RefusedResult> ResultsRefusedBy(const CDatabase& database, int32_t task, const TaskRules& before,
+                                      const TaskRules& after, std::optional<double> start)
+{
+    QList<RefusedResult> refused;
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT * FROM tblResult WHERE tasPk = ?1 ORDER BY pilPk"), Dao::dbOpenSnapshot, {Variant(task)});
+    CDataObject result;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        result.Add(rs.Fields(i).Size(), rs.Fields(i).Type(), false, Variant::Null(), rs.Fields(i).Name());
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            result.Item(i + 1)->setValue(rs.Fields(i).Value());
+        if (!CheckResult(result, before).IsEmpty())
+            continue;
+        if (start)
+            result.Fields(QStringLiteral("resSSTime"))->setValue(Variant(Automation::Date{*start}));
+        if (const Fault fault = CheckResult(result, after); !fault.IsEmpty())
+            refused.append({PilotNamed(database, Automation::CLng(result.Fields(QStringLiteral("pilPk"))->Value())), fault});
+    }
+    rs.Close();
+    return refused;
+}
+
 QStringList PilotsBeforeStart(const CDatabase& database, int32_t task, const TaskRules& rules, double start)
 {
     QStringList pilots;
-    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
-        QStringLiteral("SELECT pilPk, resStatus, resTurnpointsReached, resSSTime, resESTime FROM tblResult "
-                       "WHERE tasPk = ?1 ORDER BY pilPk"),
-        Dao::dbOpenSnapshot, {Variant(task)});
-    CDataObject result;
-    result.Add(0, dbText, false, Variant::Null(), QStringLiteral("resStatus"));
-    result.Add(0, dbInteger, false, Variant::Null(), QStringLiteral("resTurnpointsReached"));
-    result.Add(0, dbDate, false, Variant::Null(), QStringLiteral("resSSTime"));
-    result.Add(0, dbDate, false, Variant::Null(), QStringLiteral("resESTime"));
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        for (int i = 1; i <= 4; ++i)
-            result.Item(i)->setValue(rs.Fields(i).Value());
-        if (!CheckResult(result, rules).IsEmpty())
-            continue;
-        result.Fields(QStringLiteral("resSSTime"))->setValue(Variant(Automation::Date{start}));
-        if (!CheckResult(result, rules).IsEmpty())
-            pilots << PilotNamed(database, Automation::CLng(rs.Fields(0).Value()));
-    }
-    rs.Close();
+    for (const RefusedResult& result : ResultsRefusedBy(database, task, rules, rules, start))
+        pilots << result.pilot;
     return pilots;
 }
 

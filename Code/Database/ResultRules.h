@@ -35,6 +35,8 @@ struct TaskRules {
     bool commonStart = false;
     // Whether the formula scores speed, which needs the times.
     bool speedEnabled = true;
+    // Whether the formula scores distance, which needs a landed-out pilot's landing position.
+    bool distanceEnabled = true;
     // The scores are entered directly: a result holds a status of the direct list and a score,
     // and no flight to check.
     bool direct = false;
@@ -54,6 +56,10 @@ struct TaskRules {
 using SpeedReader = std::function<bool(const CDatabase& database, int32_t task)>;
 void SetSpeedReader(SpeedReader reader);
 bool FormulaScoresSpeed(const CDatabase& database, int32_t task);
+// The same for distance: until the program tells, every task scores distance.
+using DistanceReader = SpeedReader;
+void SetDistanceReader(DistanceReader reader);
+bool FormulaScoresDistance(const CDatabase& database, int32_t task);
 
 // The task's rules as its rows and its formula's settings give them, the same for every writer.
 TaskRules ReadTaskRules(const CDatabase& database, int32_t task);
@@ -108,6 +114,9 @@ TimeFault CheckTimes(double start, double finish, bool speedEnabled, bool flight
 double TimeOf(const Automation::Variant& value);
 // A time of a result is a time of day, 00:00:00 (none) to 23:59:59.
 bool IsTimeOfDay(const Automation::Variant& value);
+// How a time of day is written, for the refusal of a text modTools::ReadTimeText does not read:
+// only forms it reads.
+QString TimeOfDayForms();
 
 // Why a result cannot be stored: the field, and the rule in words.
 struct Fault {
@@ -126,6 +135,8 @@ QString ValueFault(const QString& name, const Automation::Variant& value, const 
 // of a pilot who reached the end of the speed section; in a task scored directly, the direct
 // form's status and, for a pilot who flew, his score. The first that fails, or an empty fault.
 Fault CheckResult(const CDataObject& result, const TaskRules& task);
+// Whether a change of the field asks for CheckResult again: the fields it reads together.
+bool IsCheckedWithResult(const QString& field);
 
 // The pilot as the file holds him, for a message: "Anna Müller (number 7)"; the key when the file
 // holds no such pilot.
@@ -136,6 +147,18 @@ QString PilotNamed(const CDatabase& database, int32_t pilot);
 // take as they stand and would refuse with the start, by name. The course is the task's as the
 // caller will leave it.
 QStringList PilotsBeforeStart(const CDatabase& database, int32_t task, const TaskRules& rules, double start);
+
+// A stored result that a change of its task would leave refused: the pilot as the file holds him,
+// and why.
+struct RefusedResult {
+    QString pilot;
+    Fault fault;
+};
+// The results of the task that its rules as they stand take and its rules as they will be
+// refuse, with a start written into each when given (a race's start). A result already refused
+// as it stands is no fault of the change.
+QList<RefusedResult> ResultsRefusedBy(const CDatabase& database, int32_t task, const TaskRules& before,
+                                      const TaskRules& after, std::optional<double> start = std::nullopt);
 
 // The sentence that refuses a result of a document: the pilot as the file holds him, the element
 // that gave the result, the field as the document names it, the value the result would hold, and

@@ -139,21 +139,6 @@ const Refused kRefused[] = {
 // status, the position and the times; a task scored directly keeps them as they are given.
 const char* const kComputedFlightValues[] = {"Time", "Speed", "Distance", "DistanceReal", "ReachedES"};
 
-// The range of a value beyond its field's type: none of these can be negative, and a flight
-// time is shorter than a day.
-struct ValueRange {
-    const char* attribute;
-    double low, high;
-    bool highIncluded;
-};
-const ValueRange kValueRanges[] = {
-    {"Time", 0, 1, false},
-    {"Speed", 0, 1e9, true},
-    {"Distance", 0, 1e9, true},
-    {"DistanceReal", 0, 1e9, true},
-    {"DirectPlace", 0, 1e9, true},
-};
-
 // The attributes of a "Pilot" element that say which result it is rather than give a value of it.
 bool IsIdentityAttribute(const QString& name)
 {
@@ -211,11 +196,10 @@ void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLA
     if (text.isEmpty())
         return;
     const int32_t type = field->DataType();
-    double number = 0;
     if (IsNumberType(type)) {
         if (!modTools::IsDecimalText(text))
             refuse(QStringLiteral("is no number"));
-        number = modTools::ParseDecimal(text);
+        const double number = modTools::ParseDecimal(text);
         if (!std::isfinite(number))
             refuse(QStringLiteral("is no finite number"));
         if (IsWholeNumberType(type)) {
@@ -228,23 +212,12 @@ void CheckResultAttribute(const CDataObject& result, bool directTask, const XMLA
     } else if (type == Dao::dbDate) {
         // Said in words: the conversion's own error ("Subscript out of range") names no field. A
         // time beyond the clock ("25:61:99", "15:7x:00") is no time, not one carried into the next.
-        if (const std::optional<Automation::Date> time = modTools::ReadTimeText(text))
-            number = time->value;
-        else
-            refuse(QStringLiteral("is no time: a time is written hh:mm:ss, or dd.mm.yyyy hh:mm:ss with its day"));
+        if (!modTools::ReadTimeText(text))
+            refuse(QStringLiteral("is no time of day: ") + ResultRules::TimeOfDayForms());
     } else if (type == Dao::dbBoolean) {
         static const QStringList booleans = {"True", "False", "-1", "0", "1"};
         if (!booleans.contains(text.trimmed(), Qt::CaseInsensitive))
             refuse(QStringLiteral("is neither True nor False"));
-        return;
-    } else {
-        return;
-    }
-    for (const ValueRange& range : kValueRanges) {
-        if (!IsAttribute(name, range.attribute))
-            continue;
-        if (number < range.low || number > range.high || (!range.highIncluded && number == range.high))
-            refuse(QStringLiteral("is out of range"));
     }
 }
 
@@ -333,9 +306,9 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
             if (const QString why = ResultRules::ValueFault(field->Name(), field->Value(), *dobj, rules); !why.isEmpty())
                 refuse(field->Name(), why);
         }
-        const bool flightChanges = changes(QStringLiteral("resStatus")) || changes(QStringLiteral("resTurnpointsReached"))
-                                   || changes(QStringLiteral("resSSTime")) || changes(QStringLiteral("resESTime"))
-                                   || changes(QStringLiteral("resDirectScore"));
+        bool flightChanges = false;
+        for (int i = 1; i <= dobj->Count() && !flightChanges; ++i)
+            flightChanges = ResultRules::IsCheckedWithResult(dobj->Item(i)->Name()) && changes(dobj->Item(i)->Name());
         if (const ResultRules::Fault fault = flightChanges ? ResultRules::CheckResult(*dobj, rules) : ResultRules::Fault{};
             !fault.IsEmpty())
             refuse(fault.field, fault.rule);
@@ -531,7 +504,7 @@ void SetFieldFromText(CField& objField, const QString& strText)
     case dbNumeric: objField.setValue(Variant(modTools::ParseDecimal(strText))); break;
     // No text is no time, as the writer gives a result without the time no attribute of it.
     case dbDate:
-        objField.setValue(strText.trimmed().isEmpty() ? Variant::Null() : Variant(modTools::TextToDate(strText)));
+        objField.setValue(strText.trimmed().isEmpty() ? Variant::Null() : modTools::TextToFieldValue(strText, dbDate));
         break;
     default: objField.setValue(Variant(strText)); break;
     }

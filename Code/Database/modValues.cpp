@@ -157,28 +157,49 @@ Date TextToDate(const QString& input)
 std::optional<Date> ReadTimeText(const QString& input)
 {
     const QString text = input.trimmed();
-    if (const qsizetype colon = text.indexOf(QLatin1Char(':')); colon >= 0) {
-        qsizetype blank = colon;
-        while (blank > 0 && !text[blank - 1].isSpace())
-            --blank;
-        const QStringList parts = text.mid(blank).split(QLatin1Char(':'));
-        if (parts.size() > 3)
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        // A date alone: the documents write a time of 00:00:00 as its day.
+        try {
+            return DateFromText(text);
+        } catch (const Automation::Error&) {
             return std::nullopt;
-        const int highest[] = {23, 59, 59};
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const QString& part = parts[i];
-            bool digits = !part.isEmpty() && part.size() <= 2;
-            for (const QChar c : part)
-                digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (!digits || part.toInt() > highest[i])
-                return std::nullopt;
         }
     }
-    try {
-        return TextToDate(text);
-    } catch (const Automation::Error&) {
+    qsizetype blank = colon;
+    while (blank > 0 && !text[blank - 1].isSpace())
+        --blank;
+    QString time = text.mid(blank);
+    const int meridiem = RegionalSettings::Current().StripMeridiem(time);
+    const QStringList parts = time.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
+    int values[3] = {0, 0, 0};
+    const int highest[] = {meridiem != 0 ? 12 : 23, 59, 59};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        bool digits = !part.isEmpty() && part.size() <= 2;
+        for (const QChar c : part)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digits || part.toInt() > highest[i])
+            return std::nullopt;
+        values[i] = part.toInt();
     }
+    if (meridiem != 0) {
+        if (values[0] < 1)
+            return std::nullopt;
+        values[0] = values[0] % 12 + (meridiem == 2 ? 12 : 0);
+    }
+    DateParts joined;
+    if (const QString datePart = text.left(blank).trimmed(); !datePart.isEmpty()) {
+        try {
+            joined = SplitDate(DateFromText(datePart));
+        } catch (const Automation::Error&) {
+            return std::nullopt;
+        }
+    }
+    joined.hour = values[0], joined.minute = values[1], joined.second = values[2];
+    return JoinDate(joined);
 }
 
 Variant TextToFieldValue(const QString& text, int32_t fieldType)
@@ -190,7 +211,12 @@ Variant TextToFieldValue(const QString& text, int32_t fieldType)
     case dbSingle:
     case dbDouble:
     case dbNumeric: return ParseDecimal(text);
-    case dbDate: return TextToDate(text);
+    case dbDate:
+        // A time of day reads as every way a result comes in reads it ("13:30" included); any
+        // other text as a date.
+        if (const std::optional<Date> time = ReadTimeText(text))
+            return *time;
+        return TextToDate(text);
     default: return ReplaceDoubleQuotes(text);
     }
 }

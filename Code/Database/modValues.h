@@ -30,13 +30,18 @@ QString SQLConditionNumber(const QString& field, const Automation::Variant& valu
 // Fewer than three parts: 9; a part beyond 16 bits: 6; a day or month out of range, or no date
 // between the years 100 and 9999: 13. Two-digit years: 00-29 are 2000-2029, 30-99 1930-1999.
 Automation::Date TextToDate(const QString& text);
-// A time as the documents and the GPS exchange write it, "hh:mm:ss" (or "hh:mm"), alone or after
-// a date: a clock's hours 0 to 23, minutes and seconds 0 to 59. TextToDate carries "25:61:99"
-// into the next day and reads "15:7x:00" as 15:07:00; here any such text gives nothing.
+// The one reading of a time of day, for every way a result's time comes in (the form's boxes,
+// the documents, the GPS exchange): "hh:mm:ss" or "hh:mm", hours 0 to 23 (1 to 12 before an
+// AM/PM designator, which the regional settings may write), minutes and seconds 0 to 59, one or
+// two digits each. It may follow a date, and a date alone is its day at 00:00:00, as the
+// documents write a value with a day or a time of 00:00:00; whether a value is a time of day is
+// the caller's rule. TextToDate carries "25:61:99" into the next day and reads "15:7x:00" as
+// 15:07:00; here any such text gives nothing.
 std::optional<Automation::Date> ReadTimeText(const QString& text);
 
 // A text as the value of a database field type: numbers (dbByte, dbInteger, dbLong, dbSingle,
-// dbDouble, dbNumeric) as doubles read by ParseDecimal, dates (dbDate) by TextToDate, every other
+// dbDouble, dbNumeric) as doubles read by ParseDecimal, dates (dbDate) by ReadTimeText when it
+// reads them, else by TextToDate, every other
 // type the text with double quotes turned into apostrophes.
 Automation::Variant TextToFieldValue(const QString& text, int32_t fieldType);
 

@@ -197,7 +197,11 @@ const std::vector<int>& XMLDocument::ElementsByTagName(const QString& name) cons
 
 XMLWriter::XMLWriter() : m_stream(&m_buffer)
 {
-    m_stream.setAutoFormatting(false);
+    // One element a line, without indentation: a refusal of a row read back names its line, and
+    // the line tells the director which row it is. Whitespace between elements is no node to any
+    // reader of the format.
+    m_stream.setAutoFormatting(true);
+    m_stream.setAutoFormattingIndent(0);
 }
 
 void XMLWriter::Save(const QString& path, const QString& source)
@@ -209,6 +213,10 @@ void XMLWriter::Save(const QString& path, const QString& source)
             QStringLiteral("A value holds a character that an XML document cannot carry, such as a control "
                            "character; '")
                 + path + QStringLiteral("' was not written."));
+    // The stream breaks the line before every element, the root's too: the document begins with
+    // its root.
+    if (m_buffer.startsWith('\n'))
+        m_buffer.remove(0, 1);
     // Written whole beside the old file and only then put in its place; never over a database.
     QString why;
     if (!Automation::WriteFileWhole(path, m_buffer, &why))

@@ -74,7 +74,7 @@ private:
     std::vector<QString> m_blocks;
 };
 
-// Builds a document in memory: UTF-8, no XML declaration, no whitespace between elements.
+// Builds a document in memory: UTF-8, no XML declaration, each element on a line of its own.
 class XMLWriter {
 public:
     XMLWriter();

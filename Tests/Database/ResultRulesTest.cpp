@@ -73,6 +73,7 @@ TaskRules Course(bool race = false, bool speed = true)
     return task;
 }
 
+// A result landed 20 km from the turnpoint reached, wherever it landed.
 CDataObjectPtr Result(const char* status, Variant reached, Variant start, Variant finish)
 {
     auto dobj = std::make_shared<CDataObject>();
@@ -80,6 +81,14 @@ CDataObjectPtr Result(const char* status, Variant reached, Variant start, Varian
     dobj->Add(0, dbInteger, false, reached, "resTurnpointsReached");
     dobj->Add(0, dbDate, false, start, "resSSTime");
     dobj->Add(0, dbDate, false, finish, "resESTime");
+    dobj->Add(3, dbText, false, Variant("ABS"), "resPositionType");
+    dobj->Add(0, dbDouble, false, Variant(20.0), "resPositionAbsolute");
+    for (const char* field : {"resPositionLatitudeDecimal", "resPositionLongitudeDecimal", "resPositionEastings",
+                              "resPositionNorthings", "resPositionCirceled"})
+        dobj->Add(0, dbDouble, false, Variant::Null(), field);
+    for (const char* field : {"resPositionLatitudeDirection", "resPositionLongitudeDirection"})
+        dobj->Add(1, dbText, false, Variant::Null(), field);
+    dobj->Add(0, dbInteger, false, Variant::Null(), "resPositionMapZone");
     return dobj;
 }
 
@@ -131,6 +140,56 @@ TEST(ResultRules, AResultIsHeldToTheChecksOfTheForm)
               "no time");
 }
 
+// A pilot who landed out is measured from his landing: the values of its type, as the position
+// control asks them; a task whose formula scores no distance asks none.
+TEST(ResultRules, ALandedOutPilotHasHisLanding)
+{
+    TaskRules noDistance = Course();
+    noDistance.distanceEnabled = false;
+    const struct {
+        const char* what;
+        const char* type;
+        std::vector<std::pair<const char*, Variant>> values;
+        TaskRules task;
+        const char* field; // nothing: taken
+    } cases[] = {
+        {"a distance", "ABS", {}, Course(), nullptr},
+        {"a distance left out", "ABS", {{"resPositionAbsolute", Variant::Null()}}, Course(), "resPositionAbsolute"},
+        {"no landing", nullptr, {{"resPositionAbsolute", Variant::Null()}}, Course(), "resPositionType"},
+        {"no landing where no distance is scored", nullptr, {}, noDistance, nullptr},
+        {"a landing type the task does not take", "SWG",
+         {{"resPositionEastings", Variant(600.0)}, {"resPositionNorthings", Variant(200.0)}}, Course(),
+         "resPositionType"},
+        {"a position with both hemispheres", "GEO",
+         {{"resPositionLatitudeDecimal", Variant(46.5)}, {"resPositionLatitudeDirection", Variant("N")},
+          {"resPositionLongitudeDecimal", Variant(8.25)}, {"resPositionLongitudeDirection", Variant("E")}},
+         Course(), nullptr},
+        {"a position without its longitude's hemisphere", "GEO",
+         {{"resPositionLatitudeDecimal", Variant(46.5)}, {"resPositionLatitudeDirection", Variant("N")},
+          {"resPositionLongitudeDecimal", Variant(8.25)}},
+         Course(), "resPositionLongitudeDirection"},
+        {"a UTM position without its zone", "UTM",
+         {{"resPositionEastings", Variant(447.1)}, {"resPositionNorthings", Variant(5141.7)}}, Course(),
+         "resPositionMapZone"},
+        {"in the turnpoint's circle, no distance given", "CIR", {{"resPositionAbsolute", Variant::Null()}}, Course(),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CDataObjectPtr result = Result("LO", Variant(int16_t(1)), Variant::Null(), Variant::Null());
+        result->Fields("resPositionType")->setValue(c.type ? Variant(c.type) : Variant::Null());
+        for (const auto& [field, value] : c.values)
+            result->Fields(QLatin1String(field))->setValue(value);
+        const Fault fault = CheckResult(*result, c.task);
+        EXPECT_EQ(fault.field, c.field ? QString(QLatin1String(c.field)) : QString()) << fault.rule.toStdString();
+    }
+    // In goal, the goal is where he is measured to.
+    const CDataObjectPtr goal = Result("GOAL", Variant(int16_t(3)), Variant(TimeSerial(12, 0, 0)),
+                                       Variant(TimeSerial(14, 0, 0)));
+    goal->Fields("resPositionType")->setValue(Variant::Null());
+    EXPECT_TRUE(CheckResult(*goal, Course()).IsEmpty());
+}
+
 // The values of a result every writer holds to one range: a bonus is a negative penalty, a
 // percentage goes up to the whole best score, points up to what a task is worth; a time is a time
 // of day; a task scored directly takes the direct form's statuses and a score it can be worth.
@@ -165,6 +224,13 @@ TEST(ResultRules, OneRangeOfValuesForEveryWriter)
         {"a status of the direct form", "resStatus", Variant("DF"), none, true, true},
         {"a status of a computed task in a direct one", "resStatus", Variant("GOAL"), none, true, false},
         {"the direct status in a computed task", "resStatus", Variant("DF"), none, false, false},
+        // What the scoring computes, and a task scored directly keeps as given.
+        {"a flight time", "resTime", Variant(TimeSerial(2, 15, 0)), none, true, true},
+        {"a flight time of a day", "resTime", Variant(Date{1.0}), none, true, false},
+        {"a negative distance", "resDistance", Variant(-3.0), none, true, false},
+        {"a negative distance in a computed task", "resDistanceReal", Variant(-3.0), none, false, false},
+        {"a negative speed", "resSpeed", Variant(-1.0), none, true, false},
+        {"a place", "resDirectPlace", Variant(int16_t(2)), none, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,6 +238,8 @@ TEST(ResultRules, OneRangeOfValuesForEveryWriter)
         result->Add(0, dbInteger, false, c.penaltyType, "resPenaltyType");
         result->Add(0, dbDouble, false, Variant::Null(), "resPenaltyValue");
         result->Add(0, dbDouble, false, Variant::Null(), "resDirectScore");
+        if (!result->HasField(QLatin1String(c.field)))
+            result->Add(0, c.value.Type() == VarType::Date ? dbDate : dbDouble, false, Variant::Null(), c.field);
         result->Fields(QLatin1String(c.field))->setValue(c.value);
         const QString why = ValueFault(QLatin1String(c.field), c.value, *result, c.directTask ? direct : Course());
         EXPECT_EQ(why.isEmpty(), c.taken) << why.toStdString();

@@ -87,6 +87,46 @@ TEST(TextToDate, ReadsDatesTimesAndBoth)
     }
 }
 
+// The reading of a result's time of day that every way in shares (the form's boxes, the
+// documents, the GPS output): a clock's time with or without seconds, never carried; a date
+// before it or alone, as the documents write one; the regional 12-hour form the form's boxes
+// show under such settings.
+TEST(ReadTimeText, ReadsAClocksTimeOnly)
+{
+    const QString US = "en-US", DE = "de-DE";
+    const struct {
+        const char* what;
+        QString locale;
+        QString text;
+        std::optional<Date> expected;
+    } cases[] = {
+        {"with seconds", DE, "13:30:15", At(1899, 12, 30, 13, 30, 15)},
+        {"without seconds", DE, "13:30", At(1899, 12, 30, 13, 30, 0)},
+        {"one digit each, blanks around", DE, " 9:5 ", At(1899, 12, 30, 9, 5, 0)},
+        {"the last second of the day", DE, "23:59:59", At(1899, 12, 30, 23, 59, 59)},
+        {"12-hour, afternoon", US, "1:30:00 PM", At(1899, 12, 30, 13, 30, 0)},
+        {"12-hour without seconds, midnight", US, "12:05 AM", At(1899, 12, 30, 0, 5, 0)},
+        {"after a date", DE, "17.12.2026 13:30", At(2026, 12, 17, 13, 30, 0)},
+        {"a date alone, as the documents write 00:00:00", DE, "30.12.1899", Date{0}},
+        {"past midnight", DE, "25:10:00", std::nullopt},
+        {"minutes past the hour", DE, "13:61", std::nullopt},
+        {"seconds past the minute", DE, "13:30:60", std::nullopt},
+        {"a letter in the minutes", DE, "15:7x:00", std::nullopt},
+        {"three digits", DE, "013:30", std::nullopt},
+        {"hours alone", DE, "13", std::nullopt},
+        {"four parts", DE, "13:30:00:00", std::nullopt},
+        {"an hour beyond the 12-hour clock", US, "13:00 PM", std::nullopt},
+        {"hour 0 on the 12-hour clock", US, "0:30 AM", std::nullopt},
+        {"no day before the time", DE, "31.2.2026 13:30", std::nullopt},
+        {"empty", DE, "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedRegionalSettings scope(RegionalSettings::Named(c.locale));
+        EXPECT_EQ(ReadTimeText(c.text), c.expected) << c.text.toStdString();
+    }
+}
+
 TEST(TextToDate, ReadsBackWhatTheRegionalSettingsWrite)
 {
     const Date values[] = {At(2005, 3, 15), At(2026, 12, 14, 13, 45, 0), At(1899, 12, 30, 0, 5, 9),

@@ -11,6 +11,7 @@
 #include <Dao/SqlLiteral.h>
 
 #include <modTools.h>
+#include <modValues.h>
 
 #include <FormControls.h>
 
@@ -210,16 +211,13 @@ bool ReadsAsDate(const QString& text)
     }
 }
 
-// A time box holds a time of day: a text read as a date ("120000" is that many days, "1.1.2020"
-// a day) or as a day and a time would be stored as such and shown as a date.
+// A time box holds a time of day, read as every other way a result's time comes in reads it: a
+// text read as a date ("1.1.2020" a day) or as a day and a time would be stored as such and shown
+// as a date.
 bool ReadsAsTimeOfDay(const QString& text)
 {
-    try {
-        const double value = Automation::CDate(Variant(text)).value;
-        return value >= 0.0 && value < 1.0;
-    } catch (const Automation::Error&) {
-        return false;
-    }
+    const std::optional<Automation::Date> time = modTools::ReadTimeText(text);
+    return time && time->value >= 0.0 && time->value < 1.0;
 }
 
 // Values compared as values; a comparison with Null on one side is no difference.

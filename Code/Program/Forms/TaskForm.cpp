@@ -485,14 +485,17 @@ bool TaskForm::AfterUpdate()
     }
 }
 
-QStringList TaskForm::PilotsBeforeStart(double start) const
+VXDatabase::ResultRules::TaskRules TaskForm::RulesAsSaved() const
 {
-    // The task's rules with the course as the save leaves it.
+    // The formula's settings as stored; the type, the landing types and the course as the save
+    // leaves them.
     const int32_t key = m_detail.PrimaryKey();
     VXDatabase::ResultRules::TaskRules rules = VXDatabase::ResultRules::ReadTaskRules(*m_detail.Database(), key);
-    rules.commonStart = true;
-    rules.freeOrHeading = false;
-    rules.direct = false;
+    const int type = m_ui->cboType->currentIndex();
+    rules.commonStart = type == TaskRace;
+    rules.freeOrHeading = type == TaskFree || type == TaskHeading;
+    rules.direct = IsDirect();
+    rules.positionTypes = VXDatabase::ResultRules::AllowedPositionTypes(GetPositionTypeCode(), type == TaskFree);
     rules.turnpoints.clear();
     rules.endOfSpeedSection = -1;
     std::vector<std::pair<int32_t, QString>> course;
@@ -505,7 +508,23 @@ QStringList TaskForm::PilotsBeforeStart(double start) const
         if (rules.endOfSpeedSection < 0 && gate == QLatin1String("ES"))
             rules.endOfSpeedSection = nr;
     }
-    return VXDatabase::ResultRules::PilotsBeforeStart(*m_detail.Database(), key, rules, start);
+    return rules;
+}
+
+QStringList TaskForm::PilotsBeforeStart(double start) const
+{
+    return VXDatabase::ResultRules::PilotsBeforeStart(*m_detail.Database(), m_detail.PrimaryKey(), RulesAsSaved(), start);
+}
+
+QStringList TaskForm::ResultsRefusedBySave() const
+{
+    VXDatabase::CDatabase& db = *m_detail.Database();
+    const int32_t key = m_detail.PrimaryKey();
+    QStringList refused;
+    for (const auto& result : VXDatabase::ResultRules::ResultsRefusedBy(
+             db, key, VXDatabase::ResultRules::ReadTaskRules(db, key), RulesAsSaved()))
+        refused << QStringLiteral("%1: %2").arg(result.pilot, result.fault.rule);
+    return refused;
 }
 
 bool TaskForm::Refuse(const TaskFormRules::Fault& fault)
@@ -572,6 +591,19 @@ bool TaskForm::Check()
                                             modTools::ParseTimeText(m_ui->txtESClose->text()).value, gates);
     if (!fault.IsEmpty())
         return Refuse(fault);
+
+    // A new type, landing type or end of the speed section must not leave stored results that
+    // the result rules refuse: the scoring would take them as they stand.
+    if (hasResults && !reset) {
+        if (const QStringList refused = ResultsRefusedBySave(); !refused.isEmpty()) {
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskChangeRefusesResults"),
+                                                   Variant(refused.join(QStringLiteral("; ")))),
+                Automation::vbExclamation);
+            return false;
+        }
+    }
 
     if (type == TaskRace) {
         // The save writes the start into every result: a pilot who would then have started after

@@ -8,6 +8,7 @@
 #include "CRecordForm.h"
 
 #include <CDataObjectCollection.h>
+#include <ResultRules.h>
 
 #include <QString>
 #include <QStringList>
@@ -62,8 +63,13 @@ private:
     void SetDefaultParameter();
     void OpenTurnpointEditor(int mode, const VXDatabase::CDataObjectPtr& member);
     bool Refuse(const TaskFormRules::Fault& fault);
+    // The task's result rules as the save will leave the task.
+    VXDatabase::ResultRules::TaskRules RulesAsSaved() const;
     // The pilots whose results the result rules would refuse once the start is written into them.
     QStringList PilotsBeforeStart(double start) const;
+    // The stored results the task as saved would refuse and the task as it stands takes: each
+    // pilot with the rule.
+    QStringList ResultsRefusedBySave() const;
 
     void cmdOK_Click();
     void cmdAddTurnpoint_Click();

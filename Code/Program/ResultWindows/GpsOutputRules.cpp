@@ -86,7 +86,9 @@ QString TypeFault(const CField& field, const QString& value)
     }
     case dbDate:
         // A time beyond the clock ("25:61:99", "15:7x:00") is no time, not one carried over.
-        return modTools::ReadTimeText(value) ? QString() : QStringLiteral("it is no time");
+        return modTools::ReadTimeText(value) ? QString()
+                                             : QStringLiteral("it is no time of day: ")
+                                                   + VXDatabase::ResultRules::TimeOfDayForms();
     case dbBoolean: {
         static const QStringList truths = {QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("-1"),
                                            QStringLiteral("0"), QStringLiteral("1")};
@@ -147,6 +149,27 @@ QString RuleFault(const QString& name, const Variant& value, const CDataObject& 
     return QString();
 }
 
+// The first name of a line "name=value" that is no field of the record in its exact spelling,
+// and the field it may have meant: a value under a misspelt name would be passed over, and the
+// record keep what the program meant to change.
+std::optional<std::pair<QString, QString>> UnknownName(const CDataObject& record, const QString& output)
+{
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString name = line.left(equals);
+        if (record.HasField(name) && record.Fields(name)->Name() == name)
+            continue;
+        QString meant;
+        for (const QString& candidate : {name, QStringLiteral("res") + name})
+            if (meant.isEmpty() && record.HasField(candidate))
+                meant = record.Fields(candidate)->Name();
+        return std::pair{name, meant};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const QStringList& KeyFields()
@@ -203,6 +226,12 @@ QStringList GivenFields(const CDataObject& record, const QString& output, const 
 
 Fault Check(const CDataObject& record, const QString& output, const Offer& offer)
 {
+    if (const auto unknown = UnknownName(record, output)) {
+        const QString why = QStringLiteral("a result has no field of that name");
+        return {unknown->first, unknown->second.isEmpty()
+                                    ? why
+                                    : why + QStringLiteral(" (the input names it '%1')").arg(unknown->second)};
+    }
     const QList<std::pair<QString, QString>> values = NamedValues(record, output);
     for (const auto& [name, value] : values) {
         if (KeyFields().contains(name) || value.isEmpty())
@@ -235,7 +264,10 @@ Fault Check(const CDataObject& record, const QString& output, const Offer& offer
     const auto named = [&values](const char* field) {
         return std::any_of(values.begin(), values.end(), [field](const auto& v) { return v.first == QLatin1String(field); });
     };
-    if (named("resStatus") || named("resTurnpointsReached") || named("resSSTime") || named("resESTime")) {
+    const bool checkedTogether = std::any_of(values.begin(), values.end(), [](const auto& v) {
+        return VXDatabase::ResultRules::IsCheckedWithResult(v.first);
+    });
+    if (checkedTogether) {
         const VXDatabase::ResultRules::Fault fault = VXDatabase::ResultRules::CheckResult(*merged, offer.task);
         if (!fault.IsEmpty()) {
             // A turnpoint the status cannot reach is the status's fault when only the status came.

@@ -194,7 +194,7 @@ bool PilotResultForm::SpeedEnabled() const
 
 bool PilotResultForm::DistanceEnabled() const
 {
-    return m_calculator && m_calculator->DistanceEnabled();
+    return m_rules.distanceEnabled;
 }
 
 void PilotResultForm::RefreshResultForm()

@@ -19,6 +19,7 @@ void RegisterTopicForms()
     // Every writer of a result holds it to the rules of these forms, the formula's speed setting
     // included, which only the program can ask the formula plug-ins for.
     VXDatabase::ResultRules::SetSpeedReader(&ResultFormTools::FormulaScoresSpeed);
+    VXDatabase::ResultRules::SetDistanceReader(&ResultFormTools::FormulaScoresDistance);
 }
 
 } // namespace ResultWindows

@@ -74,15 +74,31 @@ std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(const VXDatabase::CDatabase
     return calculator;
 }
 
-bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey)
+namespace {
+
+// What the task's calculator says; a competition without a formula scores everything.
+bool CalculatorSays(const VXDatabase::CDatabase& database, int32_t taskKey,
+                    bool (IVXFormulaTaskResult::*says)() const)
 {
     const auto rsTask = std::make_shared<Dao::Recordset>(database.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot,
         {Automation::Variant(taskKey)}));
     const std::shared_ptr<IVXFormulaTaskResult> calculator = TaskCalculator(database, rsTask);
-    const bool scores = !calculator || calculator->SpeedEnabled();
+    const bool scores = !calculator || ((*calculator).*says)();
     rsTask->Close();
     return scores;
+}
+
+} // namespace
+
+bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey)
+{
+    return CalculatorSays(database, taskKey, &IVXFormulaTaskResult::SpeedEnabled);
+}
+
+bool FormulaScoresDistance(const VXDatabase::CDatabase& database, int32_t taskKey)
+{
+    return CalculatorSays(database, taskKey, &IVXFormulaTaskResult::DistanceEnabled);
 }
 
 } // namespace ResultFormTools

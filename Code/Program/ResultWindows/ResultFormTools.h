@@ -40,5 +40,7 @@ std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(const VXDatabase::CDatabase
 // speed section needs his times: as the result form asks for them. Without the formula they are
 // asked for.
 bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey);
+// The same for distance, which needs a landed-out pilot's landing position.
+bool FormulaScoresDistance(const VXDatabase::CDatabase& database, int32_t taskKey);
 
 } // namespace ResultFormTools

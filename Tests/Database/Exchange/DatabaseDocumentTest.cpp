@@ -95,10 +95,10 @@ TEST_F(DatabaseDocument, EmptyTablesGiveTheRootWithEighteenEmptyContainers)
     for (const char* table : kTables)
         expected += QByteArray("<") + table + "/>";
     expected += "</VEXAL>";
-    EXPECT_EQ(exported, expected);
+    EXPECT_EQ(exported, OneElementALine(expected));
 }
 
-// The bytes of a small database: no declaration, no whitespace, UTF-8, each row's key first,
+// The bytes of a small database: no declaration, one element a line, UTF-8, each row's key first,
 // the value forms (date, time, midnight, a date with its time, points as decimal separators,
 // umlauts spelled out, other accents kept) and what XML must escape.
 TEST_F(DatabaseDocument, SmallDatabaseGivesTheExactDocument)
@@ -311,5 +311,5 @@ TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)
     // An export that succeeds replaces the file.
     Exec(*m_db, "DELETE FROM tblTask");
     m_db->ExportDB(path, enumDB4, enumExportXML, nullptr);
-    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + FileIDAttribute(*m_db) + "><tblAttribute"));
+    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + FileIDAttribute(*m_db) + ">\n<tblAttribute"));
 }

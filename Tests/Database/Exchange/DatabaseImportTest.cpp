@@ -484,9 +484,17 @@ TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
          R"(<tblPilot pilPk="83" pilLastName="Rey"/><tblResult resPk="123" pilPk="83" tasPk="101" resStatus="GOAL"/>)",
          "The result of Rey (in line 1 of the document) cannot be imported: its field "
          "'resESTime' holds no value"},
+        {"landed out without a landing", R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="1"/>)",
+         "The result of Bob O'Neill (in line 1 of the document) cannot be imported: its field 'resPositionType' "
+         "holds no value, but a pilot who landed out needs his landing position."},
+        {"a negative distance", R"(<tblResult resPk="121" resDistance="-3"/>)",
+         "its field 'resDistance' holds '-3', but the value is not a distance from 0 up."},
+        {"a time no clock shows", R"(<tblResult resPk="121" resESTime="14:61"/>)",
+         "the field 'resESTime' holds '14:61', which is no time of day: a time of day is written hh:mm:ss or hh:mm."},
         {"landed out at a turnpoint the document's own course brings",
          R"(<tblTaskTurnpoint ttpPk="133" tasPk="101" trnPk="41" ttpNr="3"/>)"
-         R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="2" resESTime="15:00:00"/>)",
+         R"(<tblResult resPk="122" resStatus="LO" resTurnpointsReached="2" resESTime="15:00:00" )"
+         R"(resPositionType="ABS" resPositionAbsolute="30.5"/>)",
          nullptr},
     };
     // The rules read the task's own formula setting: the race of the fixture ("1; 0") scores no

@@ -194,6 +194,13 @@ protected:
         return value;
     }
 
+    // A document as the writers lay it out, each element on a line of its own, from its text on
+    // one line: a refusal of a row read back names the row's line.
+    static QByteArray OneElementALine(QByteArray document)
+    {
+        return document.replace("><", ">\n<");
+    }
+
     // The attribute by which a document names the file that wrote it, as this file writes it.
     static QByteArray FileIDAttribute(const VXDatabase::CDatabase& db)
     {

@@ -71,7 +71,7 @@ TEST_F(TaskDocument, TheTaskDocumentCarriesCompetitionPilotsTaskAndTurnpoints)
 {
     const QString path = FilePath("task.xml");
     m_db->ExportTask(path, 101, enumExportXML, &m_progress);
-    EXPECT_EQ(Contents(path),
+    EXPECT_EQ(Contents(path), OneElementALine(
         R"(<VEXALTask><Competition Name="Swiss Open 2024"><Pilots>)"
         R"(<Pilot ID="81" LastName="Mueller" FirstName="Anna" Number="7" Nation="CHE" Region="Graubuenden"/>)"
         R"(<Pilot ID="82" LastName="O'Neill" FirstName="Bob" Number="" Nation="" Region=""/></Pilots>)"
@@ -84,7 +84,7 @@ TEST_F(TaskDocument, TheTaskDocumentCarriesCompetitionPilotsTaskAndTurnpoints)
         R"(<Turnpoint Number="2" ID="42" Name="Kuehboden" TimeGateType="ES" PositionType="UTM" )"
         R"(LatitudeDirection="" LatitudeDecimal="" LongitudeDirection="" LongitudeDecimal="" MapDate="WGS84" )"
         R"(Eastings="447.125" Northings="5141.75"/>)"
-        R"(</Turnpoints></Task></Competition></VEXALTask>)");
+        R"(</Turnpoints></Task></Competition></VEXALTask>)"));
     EXPECT_EQ(m_progress.values, std::vector<double>({50, 100}));
 }
 
@@ -94,10 +94,10 @@ TEST_F(TaskDocument, ATaskWithoutTurnpointsAndAFileWithoutPilots)
     Exec(*empty, "INSERT INTO tblTask (tasPk, tasName) VALUES (3, 'Day')");
     const QString path = FilePath("task.xml");
     empty->ExportTask(path, 3, enumExportXML, nullptr);
-    EXPECT_EQ(Contents(path),
+    EXPECT_EQ(Contents(path), OneElementALine(
         R"(<VEXALTask><Competition Name=""><Pilots/><Task ID="3" Name="Day" Date="" TaskType="" )"
         R"(StartType="" SSOpen="" SSClose="" ESClose=""><Turnpoints/></Task></Competition>)"
-        R"(</VEXALTask>)");
+        R"(</VEXALTask>)"));
 }
 
 TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
@@ -106,17 +106,18 @@ TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
     EXPECT_VB_ERROR(m_db->ExportTask(path, 555, enumExportXML, nullptr), Dao::errNoCurrentRecord);
     EXPECT_FALSE(QFileInfo::exists(path));
     m_db->ExportTaskResult(path, 555, enumExportXML, nullptr);
-    EXPECT_EQ(Contents(path), R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024")" + FileIDAttribute(*m_db)
-                                  + R"(><Pilots/><PilotNames/></Task></VEXALTaskResult>)");
+    EXPECT_EQ(Contents(path), OneElementALine(R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024")"
+                                              + FileIDAttribute(*m_db)
+                                              + R"(><Pilots/><PilotNames/></Task></VEXALTaskResult>)"));
 }
 
 TEST_F(TaskDocument, TheResultDocumentCarriesTheValuesThatAreNotNull)
 {
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, &m_progress);
-    EXPECT_EQ(Contents(path), QByteArray(kResultDocument)
-                                  .replace(R"(Competition="Swiss Open 2024")",
-                                           R"(Competition="Swiss Open 2024")" + FileIDAttribute(*m_db)));
+    EXPECT_EQ(Contents(path), OneElementALine(QByteArray(kResultDocument)
+                                                  .replace(R"(Competition="Swiss Open 2024")",
+                                                           R"(Competition="Swiss Open 2024")" + FileIDAttribute(*m_db))));
     EXPECT_EQ(m_progress.values, std::vector<double>({50, 100}));
 }
 
@@ -332,8 +333,7 @@ TEST_F(TaskDocument, AnUnreadableValueChangesNoResult)
     ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, &m_progress); },
                            enumErrorImportXML,
                            "The result of Bob O'Neill (the element 'Pilot' with ID '82', line 2): the attribute 'SSTime' "
-                           "with the value 'soon' is no time: a time is written hh:mm:ss, or dd.mm.yyyy hh:mm:ss with "
-                           "its day.");
+                           "with the value 'soon' is no time of day: a time of day is written hh:mm:ss or hh:mm.");
     EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
         std::vector<Row>({{Variant(81), Variant("GOAL")}, {Variant(82), Variant("NYP")}}));
     // Refused before the first result is written.
@@ -390,10 +390,12 @@ TEST_F(TaskDocument, FurtherResultValuesAreTakenWhereScoringKeepsThem)
         const char* message;
     } refused[] = {
         {R"(Speed="fast")", "the attribute 'Speed' with the value 'fast' is no number"},
-        {R"(Distance="-3")", "the attribute 'Distance' with the value '-3' is out of range"},
+        {R"(Distance="-3")", "its field 'Distance' holds '-3', but the value is not a distance from 0 up"},
         // No clock shows it: not carried into a flight time of a day and an hour.
         {R"(Time="25:00:00")", "the attribute 'Time' with the value '25:00:00' is no time"},
         {R"(DirectPlace="3000000000")", "the attribute 'DirectPlace' with the value '3000000000' is out of the range"},
+        {R"(Time="31.12.1899 01:00:00")", "its field 'Time' holds '31.12.1899 01:00:00', but the value is not a flight "
+                                          "time from 00:00:00 to below a day"},
         {R"(ReachedES="maybe")", "the attribute 'ReachedES' with the value 'maybe' is neither True nor False"},
         {R"(TurnpointsReached="three")", "the attribute 'TurnpointsReached' with the value 'three' is no number"},
         {R"(Place="1")", "'Place' with the value '1' cannot be imported: it is computed by every scoring"},
@@ -437,6 +439,10 @@ TEST_F(TaskDocument, AResultTheFormWouldRefuseIsRefused)
          "field 'Status' holds 'WON', but the status is none of NYP, ABS, DNF, LO, GOAL."},
         {"a landing the task does not take", R"(<Pilot ID="81" PositionType="SWG"/>)",
          "field 'PositionType' holds 'SWG', but the task takes a landing of type GEO, UTM, CIR, ABS only."},
+        {"landed out at a distance without it",
+         R"(<Pilot ID="81" Status="LO" TurnpointsReached="1" ESTime="" PositionType="ABS"/>)",
+         "field 'PositionAbsolute' holds no value, but a pilot who landed out needs his landing position, and a "
+         "landing of type ABS gives its distance."},
         {"landed before the end with no time", R"(<Pilot ID="81" Status="LO" TurnpointsReached="1" ESTime=""/>)",
          nullptr},
         {"in goal with a time", R"(<Pilot ID="81" ESTime="15:00:00"/>)", nullptr},

@@ -598,6 +598,7 @@ const struct {
     // Driven writer by writer in the result forms' tests.
     {"xmlexchange.html", "Each result is held to the rules of the task's own form"},
     {"taskform.html", "A start after a pilot's time at the end of the speed section is refused, naming the pilots"},
+    {"taskform.html", "So is a new task type, landing type or end of the speed section that would leave a stored result"},
     // Driven in the data store's import tests (SameRecord.OriginsWithoutTheirNationsAreFoundByTheFilesNation).
     {"imports.html", "A nation code the file does not hold (GER where the file writes DEU, say) refuses the whole list"},
 };

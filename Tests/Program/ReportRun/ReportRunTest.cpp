@@ -1519,6 +1519,68 @@ TEST_F(GroupListTest, TheResultsWindowShowsAnImportedTaskResultAtOnce)
     EXPECT_EQ(shown, Shown()) << "the list shows another state than the file";
 }
 
+// A task-result document as another program writes it, read in by Import Task Results and printed:
+// a time without seconds is the time of day it says, a pilot who landed out without his landing
+// refuses the document by his name and his line, and the printed list shows what the form would
+// have stored.
+TEST_F(GroupListTest, AnImportedResultDocumentPrintsWhatItSays)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    Exec(QStringLiteral("UPDATE tblTask SET tasPositionType = 'UTM' WHERE tasPk = 14"));
+    const QString path = m_app + QStringLiteral("/day3.xml");
+    const auto import = [&](const QString& carl) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("<VEXALTaskResult>\n<Task ID=\"14\">\n<Pilots>\n"
+                                  "<Pilot ID=\"1\" Status=\"GOAL\" TurnpointsReached=\"2\" SSTime=\"12:00\" "
+                                  "ESTime=\"13:30\"/>\n"
+                                  "<Pilot ID=\"4\" Status=\"LO\" TurnpointsReached=\"1\"/>\n%1\n"
+                                  "</Pilots>\n</Task>\n</VEXALTaskResult>\n")
+                       .arg(carl)
+                       .toUtf8());
+        file.close();
+        SetFileChooser(std::make_unique<ChosenFile>(path));
+        Item(QStringLiteral("mnuFileImportTaskResult"))->trigger();
+        const QString shown = m_yes.shown.join('\n');
+        m_yes.shown.clear();
+        return shown;
+    };
+    const QString refused = import(QStringLiteral("<Pilot ID=\"3\" Status=\"LO\" PositionType=\"ABS\"/>"));
+    EXPECT_TRUE(refused.contains(QStringLiteral("Carl Gamma (number 3) (the element 'Pilot' with ID '3', line 6)")))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("needs his landing position"))) << refused.toStdString();
+    EXPECT_EQ(import(QStringLiteral("<Pilot ID=\"3\" Status=\"LO\" PositionType=\"ABS\" PositionAbsolute=\"22.5\"/>"))
+                  .toStdString(),
+              QStringLiteral("Imported from '%1' into the task 'Day 3': 3 result(s) replaced, 0 unchanged.")
+                  .arg(path)
+                  .toStdString());
+
+    const QString pdf = Output("day3.pdf");
+    m_windows->pdfFile = pdf;
+    Answers answers;
+    answers.On<ScoringForm>([](ScoringForm* form) {
+        ChooseTask(form, 14);
+        ChooseOutput(form, 1);
+        Click(form, "cmdOK");
+    });
+    Run(kTaskResultGAP, answers);
+    const QStringList lines =
+        QString::fromUtf8(KitTest::RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+            .split(u'\n');
+    const auto lineOf = [&lines](const char* name) {
+        for (const QString& line : lines)
+            if (line.contains(QLatin1String(name)))
+                return line.simplified();
+        return QStringLiteral("<no line>");
+    };
+    // In goal over the whole course, at the end of the speed section an hour and a half after the start.
+    EXPECT_TRUE(lineOf("Anna Alpha").contains(QStringLiteral("GOAL 59.8 12:00:00 13:30:00"))) << lineOf("Anna Alpha").toStdString();
+    // Landed at her stored landing, 4 km short of the castle; Carl 22.5 km beyond the launch.
+    EXPECT_TRUE(lineOf("Dora Delta").contains(QStringLiteral("LO 55.8"))) << lineOf("Dora Delta").toStdString();
+    EXPECT_TRUE(lineOf("Carl Gamma").contains(QStringLiteral("LO 22.5"))) << lineOf("Carl Gamma").toStdString();
+}
+
 TEST_F(GroupListTest, ASwitchOfAScoredTaskToScoresEnteredDirectlyAsksFirst)
 {
     Forms::RegisterTopicForms();

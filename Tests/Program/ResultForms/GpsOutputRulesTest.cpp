@@ -34,8 +34,12 @@ const Case kCases[] = {
      "geoPk=2\r\nresSSTime=12:00:00\r\nresESTime=13:30:00\r\nresPenaltyValue=10\r\nresEstimated=True\r\n"
      "resComment=J\xc3\xb6rg landed in a field\r\n",
      nullptr, ""},
-    {"pilPk=many\r\nresPk=\r\n[section]\r\nresstatus=Q\r\nresComment=ok\r\nresComment=\x01 the second line is not read\n",
+    {"pilPk=many\r\nresPk=\r\n[section]\r\nresComment=ok\r\nresComment=\x01 the second line is not read\n",
      nullptr, ""},
+    // A name the record has not, which would pass its value over: the one meant, when it is clear.
+    {"resStatus=GOAL\r\nESTime=14:00:00\r\n", "ESTime", "no field of that name (the input names it 'resESTime')"},
+    {"resstatus=Q\r\n", "resstatus", "(the input names it 'resStatus')"},
+    {"resAltitude=1200\r\n", "resAltitude", "a result has no field of that name"},
     {"resPositionMapZone=\r\nresPositionType=\r\nresTurnpointsReached=\r\n", nullptr, ""},
     {"resPenaltyType=1\r\nresPenaltyValue=250\r\n", nullptr, ""},
     // The landing position.
@@ -60,9 +64,18 @@ const Case kCases[] = {
     {"resTurnpointsReached=1\r\n", "resTurnpointsReached", "GOAL"},
     {"resStatus=LO\r\nresTurnpointsReached=2\r\n", "resTurnpointsReached", "'LO'"},
     {"resStatus=LO\r\n", "resStatus", "'LO'"},
+    // A landing out, which the distance is measured from.
+    {"resStatus=LO\r\nresTurnpointsReached=1\r\n", "resPositionType", "needs his landing position"},
+    {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=ABS\r\nresPositionAbsolute=\r\n",
+     "resPositionAbsolute", "a landing of type ABS gives its distance"},
+    {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=UTM\r\nresPositionEastings=447.1\r\n"
+     "resPositionNorthings=5141.7\r\n",
+     "resPositionMapZone", "its eastings, northings and zone"},
+    {"resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=CIR\r\n", nullptr, ""},
     // Times, penalty, flags and texts.
     {"resSSTime=26:00:00\r\n", "resSSTime", ""},
-    {"resSSTime=15:7x:00\r\n", "resSSTime", "no time"},
+    {"resSSTime=15:7x:00\r\n", "resSSTime", "no time of day: a time of day is written hh:mm:ss or hh:mm"},
+    {"resSSTime=12:00\r\nresESTime=13:30\r\n", nullptr, ""},
     {"resESTime=13:61:00\r\n", "resESTime", "no time"},
     {"resESTime=31.12.2020 12:00:00\r\n", "resESTime", "time of day"},
     // A negative penalty is a bonus.
@@ -107,6 +120,8 @@ TEST_F(GpsOutputRulesTest, AFreeTaskOffersItsFirstTurnpointAndNoGoal)
     m_offer.task.freeOrHeading = true;
     m_record->Fields(QStringLiteral("resStatus"))->setValue(Automation::Variant(QStringLiteral("LO")));
     m_record->Fields(QStringLiteral("resTurnpointsReached"))->setValue(Automation::Variant(0));
+    m_record->Fields(QStringLiteral("resPositionType"))->setValue(Automation::Variant(QStringLiteral("ABS")));
+    m_record->Fields(QStringLiteral("resPositionAbsolute"))->setValue(Automation::Variant(42.5));
     EXPECT_TRUE(GpsOutputRules::Check(*m_record, QStringLiteral("resTurnpointsReached=0\r\n"), m_offer).IsEmpty());
     EXPECT_EQ(GpsOutputRules::Check(*m_record, QStringLiteral("resTurnpointsReached=1\r\n"), m_offer).field,
               QStringLiteral("resTurnpointsReached"));
@@ -128,7 +143,7 @@ TEST_F(GpsOutputRulesTest, APilotAtTheEndOfTheSpeedSectionComesWithHisTimes)
         {"resSSTime=12:00:00\r\nresESTime=00:00:00\r\n", "resESTime"},
         {"resESTime=13:30:00\r\n", "resSSTime"},
         {"resSSTime=14:00:00\r\nresESTime=13:30:00\r\n", "resESTime"},
-        {"resStatus=LO\r\nresTurnpointsReached=0\r\n", nullptr},
+        {"resStatus=LO\r\nresTurnpointsReached=0\r\nresPositionType=ABS\r\nresPositionAbsolute=12\r\n", nullptr},
         // Nothing of the flight named: the record's own times are the director's to mend.
         {"resComment=late\r\n", nullptr},
     };

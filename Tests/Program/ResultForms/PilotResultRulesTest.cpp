@@ -179,12 +179,13 @@ TEST_F(GpsExchangeRulesTest, TheProgramGetsTheRecordAndBothPathsAndItsOutputIsCh
                                    QFile in(arguments.at(0));
                                    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
                                    input = in.readAll();
-                                   Write(arguments.at(1), "resStatus=LO\r\nresTurnpointsReached=1\r\n");
+                                   Write(arguments.at(1), "resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=ABS\r\nresPositionAbsolute=12.5\r\n");
                                    return int(modTools::RunEnded);
                                });
     const GpsExchange::Outcome outcome = Run(exchange);
     EXPECT_TRUE(outcome.taken) << outcome.message.toStdString();
-    EXPECT_EQ(outcome.output, QStringLiteral("resStatus=LO\r\nresTurnpointsReached=1\r\n"));
+    EXPECT_EQ(outcome.output,
+              QStringLiteral("resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=ABS\r\nresPositionAbsolute=12.5\r\n"));
     EXPECT_EQ(received, (QStringList{QStringLiteral("/opt/gps/evaluate"), m_dir.filePath(QStringLiteral("GPSInput.ini")),
                                      m_dir.filePath(QStringLiteral("GPSOutput.ini")), QStringLiteral("1500")}));
     EXPECT_EQ(QString::fromUtf8(input), m_record->ToString());

@@ -465,7 +465,8 @@ protected:
 
 TEST_F(GpsExchangeTest, OnlyTheWrittenFieldsChangeAndTheKeysStay)
 {
-    Answer("resStatus=LO\r\nresTurnpointsReached=1\r\nresComment=From the logger\r\npilPk=2\r\nresPk=99\r\n");
+    Answer("resStatus=LO\r\nresTurnpointsReached=1\r\nresPositionType=ABS\r\nresPositionAbsolute=12.5\r\n"
+           "resComment=From the logger\r\npilPk=2\r\nresPk=99\r\n");
     auto form = Open<PilotResultForm>("Result", enumModeExisting, 11);
     ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
     auto* gps = Child<QPushButton>(form.get(), "cmdGPS");

@@ -9,6 +9,7 @@
 #include <PilotResultScoreForm.h>
 #include <RegisterResultForms.h>
 #include <TaskForm.h>
+#include <VXPositionControl.h>
 
 #include <EnumError.h>
 #include <FormulaPlugins.h>
@@ -88,7 +89,8 @@ protected:
                             "resESTime = 0.5625, resPenaltyType = 0, resPenaltyValue = 0, resDirectScore = NULL, "
                             "resEstimated = 0, resPositionType = 'GEO', resPositionLatitudeDecimal = 47, "
                             "resPositionLatitudeDirection = 'N', resPositionLongitudeDecimal = 11.6, "
-                            "resPositionLongitudeDirection = 'E', geoPk = %1 WHERE resPk IN (11, 51)")
+                            "resPositionLongitudeDirection = 'E', resPositionAbsolute = NULL, geoPk = %1 "
+                            "WHERE resPk IN (11, 51)")
                  .arg(Wgs84()));
         Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'NYP', resTurnpointsReached = NULL WHERE resPk = 12"));
         Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'DF', resDirectScore = 500, resPenaltyType = 0, "
@@ -151,6 +153,8 @@ struct Given {
     const char* before = nullptr;
     // The writers that give the other verdict, until they read the row as the form does.
     const char* differing = nullptr;
+    // A landing of type ABS at this distance in km, none when empty; left out, the stored one.
+    const char* absoluteLanding = nullptr;
 };
 
 int TaskOf(int result)
@@ -179,6 +183,12 @@ QString Attributes(const Given& g, const QString& prefix)
         add("PenaltyValue", QLatin1String(g.penalty));
     if (g.score)
         add("DirectScore", QLatin1String(g.score));
+    if (g.absoluteLanding) {
+        add("PositionType", QStringLiteral("ABS"));
+        // An empty number in a document is 0; a landing without a distance leaves it out.
+        if (*g.absoluteLanding)
+            add("PositionAbsolute", QLatin1String(g.absoluteLanding));
+    }
     return text;
 }
 
@@ -201,6 +211,12 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
         {"landed out at the goal", 11, "LO", 2, nullptr, nullptr, none, nullptr, nullptr, false, false},
         {"in goal without times in a race that scores no speed", 51, "GOAL", 2, "", "", none, nullptr, nullptr, true,
          false},
+        {"in goal at a time without seconds", 11, "GOAL", 2, nullptr, "14:00", none, nullptr, nullptr, true, false},
+        // A landed-out pilot's landing, which his distance is measured from.
+        {"landed out at a distance", 11, "LO", 1, nullptr, "", none, nullptr, nullptr, true, false, kScored, nullptr,
+         nullptr, "12.5"},
+        {"landed out without a landing", 11, "LO", 1, nullptr, "", none, nullptr, nullptr, false, false, kScored, nullptr,
+         nullptr, ""},
         // Times that are no time of day.
         {"past midnight", 11, "GOAL", 2, nullptr, "25:10:00", none, nullptr, nullptr, false, false},
         {"minutes and seconds past the clock", 11, "GOAL", 2, nullptr, "13:61:99", none, nullptr, nullptr, false,
@@ -232,15 +248,15 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
         {"landed out with a penalty in percent", 11, "LO", 1, nullptr, "", 0, "10", nullptr, true, false},
         // A landing out with its landing, and without one.
         {"landed out with a landing", 11, "LO", 1, nullptr, nullptr, none, nullptr, nullptr, true, false},
-        {"landed out without a landing", 11, "LO", 1, nullptr, nullptr, none, nullptr, nullptr, false, false, kScored,
+        {"landed out, its landing cleared before", 11, "LO", 1, nullptr, nullptr, none, nullptr, nullptr, false, false,
+         kScored,
          "resPositionType = NULL, resPositionLatitudeDecimal = NULL, resPositionLatitudeDirection = NULL, "
-         "resPositionLongitudeDecimal = NULL, resPositionLongitudeDirection = NULL, geoPk = NULL",
-         "Import Task Results, Import Database"},
+         "resPositionLongitudeDecimal = NULL, resPositionLongitudeDirection = NULL, geoPk = NULL"},
         // A time of day without its seconds.
-        {"in goal at 14:00 without seconds", 11, "GOAL", 2, nullptr, "14:00", none, nullptr, nullptr, true, false,
-         kScored, nullptr, "Read From GPS, Import Task Results"},
+        {"in goal at 14:00 without seconds", 11, "GOAL", 2, nullptr, "14:00", none, nullptr, nullptr, true, false},
         // The race's start, as the task form writes it into every result.
         {"the start before the end", 11, nullptr, none, "11:30:00", nullptr, none, nullptr, nullptr, true, true},
+        {"the start without seconds", 11, nullptr, none, "11:30", nullptr, none, nullptr, nullptr, true, true},
         {"the start after the end", 11, nullptr, none, "14:00:00", nullptr, none, nullptr, nullptr, false, true},
         {"the start past midnight", 11, nullptr, none, "25:10:00", nullptr, none, nullptr, nullptr, false, true},
         // A task scored directly.
@@ -295,6 +311,11 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
             Child<QComboBox>(form.get(), "cboPenaltyType")->setCurrentIndex(g.penaltyType);
         if (g.penalty)
             Child<QLineEdit>(form.get(), "txtPenaltyValue")->setText(QLatin1String(g.penalty));
+        if (g.absoluteLanding) {
+            auto* position = Child<VXPositionControl>(form.get(), "ctrlPosition");
+            position->setPositionType(32);
+            Child<QLineEdit>(position, "txtDistanceAbsolute")->setText(QLatin1String(g.absoluteLanding));
+        }
         Click(form.get(), "cmdOK");
         return !form->isVisible();
     };
@@ -316,6 +337,8 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
         QString output;
         for (QString attribute : Attributes(g, QStringLiteral("res")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             output += attribute.remove(QLatin1Char('"')) + QStringLiteral("\r\n");
+        if (g.absoluteLanding && !*g.absoluteLanding)
+            output += QStringLiteral("resPositionAbsolute=\r\n"); // the files write nothing for none
         QFile answer(m_dir.filePath(QStringLiteral("answer")));
         EXPECT_TRUE(answer.open(QIODevice::WriteOnly));
         answer.write(output.toUtf8());
@@ -454,6 +477,64 @@ TEST_F(ResultWritersTest, ARefusalNamesThePilot)
                                     QStringLiteral("MessageTaskStartAfterPilotsEnd"), Automation::Variant("14:00:00"),
                                     Automation::Variant("Anna Berger (number 7)"))});
     EXPECT_DOUBLE_EQ(Automation::CDbl(Value(*m_db, QStringLiteral("SELECT tasSSOpen FROM tblTask WHERE tasPk = 3"))), 0.5);
+}
+
+// The task form's save holds the stored results to the task as it will be: a change of type or
+// a moved end of the speed section that would leave a result the rules refuse is refused, naming
+// the pilots and why, and the task stays as it was. Carl has landed out at turnpoint 1 without
+// times.
+TEST_F(ResultWritersTest, ATaskSaveThatWouldLeaveRefusedResultsIsRefused)
+{
+    const auto endsAtTurnpoint1 = [](TaskForm& form) {
+        for (const VXDatabase::CDataObjectPtr& member : *form.TaskTurnpoints()) {
+            const int nr = Automation::CLng(member->Fields("ttpNr")->Value());
+            member->Fields("ttpTimeGateType")->setValue(nr == 0   ? Automation::Variant("SS")
+                                                        : nr == 1 ? Automation::Variant("ES")
+                                                                  : Automation::Variant::Null());
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void(TaskForm&)> change;
+        const char* anna; // her result's start, end
+        const char* refused; // the pilot and the rule, none: saved
+    } cases[] = {
+        {"a race becomes a speed run, Anna in goal without a start of her own",
+         [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, "NULL, 0.5625",
+         "Anna Berger (number 7): a pilot who reached the end of the speed section needs the time he started"},
+        {"a race becomes a speed run, Anna with her start",
+         [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, "0.5, 0.5625", nullptr},
+        {"the end of the speed section moves to turnpoint 1", endsAtTurnpoint1, "0.5, 0.5625",
+         "Carl Dorn (number 8): a pilot who reached the end of the speed section needs the time he reached it"},
+        {"the task's name changes", [this](TaskForm& form) { Child<QLineEdit>(&form, "txtName")->setText("Day 1"); },
+         "NULL, 0.5625", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restore();
+        Exec(QStringLiteral("UPDATE tblTask SET tasTaskType = 'RACE', tasName = 'Task 3' WHERE tasPk = 3"));
+        Exec(QStringLiteral("UPDATE tblResult SET resSSTime = %1, resESTime = %2 WHERE resPk = 11")
+                 .arg(QString::fromLatin1(c.anna).split(", ").at(0), QString::fromLatin1(c.anna).split(", ").at(1)));
+        Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 1, resSSTime = NULL, "
+                            "resESTime = NULL, resPositionType = 'ABS', resPositionAbsolute = 20 WHERE resPk = 12"));
+        const QString before = Stored(11) + " / " + Stored(12);
+        auto form = Open<TaskForm>("Task", enumModeExisting, 3);
+        ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        c.change(*form);
+        // The save asks whether to write the race's start into every result: OK.
+        Click(form.get(), "cmdOK");
+        EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
+        const QString type = Automation::CStr(Value(*m_db, QStringLiteral("SELECT tasTaskType FROM tblTask WHERE tasPk = 3")));
+        if (c.refused) {
+            EXPECT_TRUE(form->isVisible());
+            ASSERT_EQ(m_messages.shown.size(), 1);
+            EXPECT_TRUE(m_messages.shown.front().contains(QLatin1String(c.refused))) << m_messages.shown.front().toStdString();
+            EXPECT_EQ(type, "RACE");
+            EXPECT_EQ(Stored(11) + " / " + Stored(12), before) << "the results stay as they were";
+        } else {
+            EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 } // namespace
