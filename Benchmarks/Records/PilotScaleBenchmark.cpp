@@ -208,22 +208,26 @@ int main(int argc, char** argv)
             const char* iterations;
             int pilots;
         } runs[] = {{"PilotSaves", "2", 2 * kSaves}, {"TextImport", "1", kIncoming}, {"Paste", "1", kIncoming}};
-        std::printf("\nA pilot's cost in files of 1,000 and of 10,000 pilots (target: within 1.5x)\n");
+        std::printf("\nA pilot's cost in files of 1,000 and of 10,000 pilots, real time (a save waits for the disk) "
+                    "and processor time (target: within 1.5x)\n");
         for (const auto& run : runs)
             for (int script = Latin; script <= Decomposed; ++script) {
-                const auto time = [&](int held) {
-                    return reporter.Time(QStringLiteral("%1/%2/%3/iterations:%4")
-                                             .arg(QLatin1String(run.name))
-                                             .arg(held)
-                                             .arg(script)
-                                             .arg(QLatin1String(run.iterations))
-                                             .toStdString())
-                        / run.pilots;
+                const auto name = [&](int held) {
+                    return QStringLiteral("%1/%2/%3/iterations:%4")
+                        .arg(QLatin1String(run.name))
+                        .arg(held)
+                        .arg(script)
+                        .arg(QLatin1String(run.iterations))
+                        .toStdString();
                 };
-                const double small = time(1000), large = time(10000);
-                if (small > 0 && large > 0)
-                    std::printf("%-11s %-11s %8.3f ms %8.3f ms  %.2fx\n", run.name, kScripts[script], small, large,
-                                large / small);
+                const double small = reporter.Time(name(1000)) / run.pilots;
+                const double large = reporter.Time(name(10000)) / run.pilots;
+                const double smallCpu = reporter.CpuTime(name(1000)) / run.pilots;
+                const double largeCpu = reporter.CpuTime(name(10000)) / run.pilots;
+                if (small > 0 && large > 0 && smallCpu > 0)
+                    std::printf("%-11s %-11s real %8.3f ms %8.3f ms %5.2fx   processor %8.3f ms %8.3f ms %5.2fx\n",
+                                run.name, kScripts[script], small, large, large / small, smallCpu, largeCpu,
+                                largeCpu / smallCpu);
             }
     });
 }

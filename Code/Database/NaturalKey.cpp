@@ -47,8 +47,7 @@ bool IsBlankCharacter(char32_t c)
 {
     // Every character that shows as blank or as nothing: a list pasted from a word processor or
     // a web page ends a name with a no-break, ideographic or zero-width space as often as with a
-    // plain one. The search keys trim the same characters (SearchIndex.cpp), and no others: a
-    // key that kept one the fold drops would hide the row.
+    // plain one, and puts one between two names as often.
     switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0: case 0x1680:
     case 0x180E: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x2060: case 0x3000: case 0xFEFF:

@@ -24,6 +24,16 @@ Variant Text(const char* utf8)
     return Variant(QString::fromUtf8(utf8));
 }
 
+// Each pair agrees, or does not, both ways round.
+template <size_t N> void ExpectAgreement(const FoldCase (&cases)[N])
+{
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(NaturalKey::SameText(c.a, c.b), c.same);
+        EXPECT_EQ(NaturalKey::SameText(c.b, c.a), c.same);
+    }
+}
+
 } // namespace
 
 TEST(Fold, OneFoldForEveryNameAndID)
@@ -73,11 +83,7 @@ TEST(Fold, OneFoldForEveryNameAndID)
         {"a byte order mark", Text("\uFEFFBerg"), Text("Berg"), true},
         {"a zero-width space inside a name", Text("Be\u200Brg"), Text("Berg"), false},
     };
-    for (const FoldCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(NaturalKey::SameText(c.a, c.b), c.same);
-        EXPECT_EQ(NaturalKey::SameText(c.b, c.a), c.same);
-    }
+    ExpectAgreement(cases);
 }
 
 // One name however a federation spells it: a letter with its diacritic, without it, or with the
@@ -137,11 +143,7 @@ TEST(Fold, OneNameHoweverAFederationSpellsIt)
         {"a doubled letter other than a", Text("Mass"), Text("Mas"), false},
         {"an e after a blank", Text("Anna Ebner"), Text("Anna Bner"), false},
     };
-    for (const FoldCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(NaturalKey::SameText(c.a, c.b), c.same);
-        EXPECT_EQ(NaturalKey::SameText(c.b, c.a), c.same);
-    }
+    ExpectAgreement(cases);
 }
 
 // A matched record keeps its own spelling where the new text is the same under the fold.
