@@ -3,7 +3,8 @@
 // files of 1,000 and 10,000 pilots, for names of four kinds: Latin (a fifth of them with umlauts
 // or accents), Cyrillic, Greek, and Latin written decomposed (a letter and its combining marks, as
 // some systems store them). Prints the time a pilot and the growth from 1,000 to 10,000 pilots of
-// each; the target is within 1.5x for every kind alike.
+// each; the target is within 1.5x for every kind alike. Also the open of such a file, which makes
+// the search keys of all its names.
 #include <CDatabase.h>
 
 #include <Automation/DateTime.h>
@@ -187,6 +188,22 @@ void Paste(benchmark::State& state)
     source.db.OpenDB();
 }
 
+// An open of the file, which makes the search keys of all its names: grows with the file, once.
+void Open(benchmark::State& state)
+{
+    const int held = int(state.range(0));
+    const auto script = Script(state.range(1));
+    Competition cup(QStringLiteral("open.mdb"), held, script);
+    cup.db.CloseDB();
+    for (auto _ : state) {
+        cup.db.OpenDB();
+        state.PauseTiming();
+        cup.db.CloseDB();
+        state.ResumeTiming();
+    }
+    cup.db.OpenDB();
+}
+
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     for (int script = Latin; script <= Decomposed; ++script)
@@ -197,6 +214,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(PilotSaves)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(TextImport)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Paste)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Open)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

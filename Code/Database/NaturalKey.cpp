@@ -180,10 +180,10 @@ bool MayChangeUnderNFC(QStringView text)
 // rule that lets "ü" be both "u" and "ue" and is to be one relation (what agrees with what agrees
 // with a third) makes "ue" and "u" one everywhere: no text of a list tells an umlaut spelled out
 // from a name written with "ue". The price is that a few names of their own meet as well:
-// "Michael" and "Michal", "Rafael" and "Rafal", "Joe" and "Jo", "Graaf" and "Graf". The rule of
-// one person does not take two records as one on a name alone where a birthday or an ID tells
-// them apart, and a refusal naming both rows is what two persons of such names get at worst;
-// a fold that kept "OZTURK" apart from "Öztürk" gave one person two records in every list.
+// "Michael" and "Michal", "Rafael" and "Rafal", "Joe" and "Jo", "Graaf" and "Graf". Two persons of
+// such names are told apart by what contradicts (two birthdays, two IDs) or by the other name;
+// where a list holds none of these, they are one person to the rule, as two of one name are.
+// A fold that kept "OZTURK" apart from "Öztürk" gave one person two records in every list.
 QString Spelled(const QString& letters)
 {
     QString spelled;

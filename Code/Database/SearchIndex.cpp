@@ -60,9 +60,24 @@ QString ConditionOn(const QString& column, const QString& key)
         .arg(key);
 }
 
-QString Fold(QStringView text)
+// A key is the fold without its leading zeros, so that a search of an ID "leading zeros aside"
+// ("00123" and "123") is narrowed by it too; the search compares the rows found as it must.
+QString WithoutLeadingZeros(QString folded)
 {
-    return NaturalKey::FoldedText(text);
+    qsizetype zeros = 0;
+    while (zeros < folded.size() - 1 && folded[zeros] == u'0')
+        ++zeros;
+    return zeros ? folded.mid(zeros) : folded;
+}
+
+QString KeyOfText(QStringView text)
+{
+    return WithoutLeadingZeros(NaturalKey::FoldedText(text));
+}
+
+QString KeyOfValue(const Variant& value)
+{
+    return WithoutLeadingZeros(NaturalKey::Folded(value));
 }
 
 // The indexes earlier versions made on the keyed texts, which no search reads any longer and
@@ -83,12 +98,12 @@ QString KeyOf(const QString& column)
 
 QString Condition(const QString& column, const Variant& value)
 {
-    return ConditionOn(column, Quoted(NaturalKey::Folded(value)));
+    return ConditionOn(column, Quoted(KeyOfValue(value)));
 }
 
 QString Condition(const QString& column, const Variant& value, QList<Variant>& bound)
 {
-    bound << Variant(NaturalKey::Folded(value));
+    bound << Variant(KeyOfValue(value));
     return ConditionOn(column, QStringLiteral("?%1").arg(bound.size()));
 }
 
@@ -102,7 +117,7 @@ bool IsKeyed(QStringView table, const QString& column)
 
 void AddSearchIndexes(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
 {
-    db.KeepLocalKeys(&Fold, Keyed());
+    db.KeepLocalKeys(&KeyOfText, Keyed());
     QHash<QString, QString> held; // the statement of each index, by its name in small letters
     Dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT name, IFNULL(sql, '') FROM sqlite_master WHERE type = 'index'"), Dao::dbOpenSnapshot);

@@ -1,8 +1,9 @@
 // The search keys of the open file: every lookup of a record by its names or IDs is narrowed
 // through them, so that a save, an import or a merge does not read the whole table.
 //
-// A key is the fold itself (NaturalKey::FoldedText), in every script alike: texts that are one
-// under the fold have one key, and texts of different folds never share one. The connection
+// A key is the fold (NaturalKey::FoldedText) without its leading zeros, in every script alike:
+// texts that are one under the fold have one key, and so have two spellings of one ID that
+// differ by their leading zeros; any other two texts have two keys. The connection
 // keeps the keys beside the file, in its TEMP schema (Dao's KeepLocalKeys): made at the open,
 // kept current by triggers of that schema with each of its writes, made anew when another
 // program has changed the file since. The file itself holds no index, collation or function of

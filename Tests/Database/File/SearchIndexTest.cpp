@@ -186,8 +186,9 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionLosesTheIndexesOnItsTexts)
 // The keys are the fold for every character: for every character whose fold another character
 // shares (every letter case of the basic plane, the umlauts and their spelling, the letters with
 // diacritics, composed and decomposed, the ligatures, the blanks of every kind), alone and inside
-// a name, a search for any text of a fold finds every stored spelling of it and no other text.
-// Once with the keys the connection's own writes made, once with those made at the open.
+// a name, a search for any text of a fold finds every stored spelling of it and no other text but
+// those whose fold differs by leading zeros alone (two spellings of one ID). Once with the keys
+// the connection's own writes made, once with those made at the open.
 TEST_F(SearchIndex, TheKeysAreTheFoldForEveryCharacter)
 {
     auto db = NewFile("keys.mdb");
@@ -196,7 +197,10 @@ TEST_F(SearchIndex, TheKeysAreTheFoldForEveryCharacter)
     const auto add = [&](const QString& text) {
         if (!seen.contains(text)) {
             seen.insert(text);
-            byFold[NaturalKey::FoldedText(text)] << text;
+            QString fold = NaturalKey::FoldedText(text);
+            while (fold.size() > 1 && fold.startsWith(u'0'))
+                fold.remove(0, 1);
+            byFold[fold] << text;
         }
     };
     for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
@@ -218,7 +222,8 @@ TEST_F(SearchIndex, TheKeysAreTheFoldForEveryCharacter)
             add(blank + QStringLiteral("Berg") + blank);
             add(QStringLiteral("Anna") + blank + blank + QStringLiteral("Berg"));
         }
-    for (const char* text : {"Müller", "MUELLER", "muller", "Straße", "STRASSE", "Jürg ", " juerg", "00123", "123",
+    for (const char* text : {"Müller", "MUELLER", "muller", "Straße", "STRASSE", "Jürg ", " juerg", "00123", "123", "0",
+                             "000", "0x", "00",
                              "O'Neill", "O\u2019NEILL", "\u212Aelvin", "kelvin", "Σίσυφος", "ΣΙΣΥΦΟΣ", "", "  ",
                              "Dvořák", "DVORAK", "Mu\u0308ller", "Öztürk", "OZTURK", "Oeztuerk", "Åsa", "AASA",
                              "Hæreid", "HAEREID", "Þór", "THOR", "Иванов", "ИВАНОВ", "Андрей", "Андреи",
