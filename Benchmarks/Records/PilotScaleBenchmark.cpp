@@ -1,8 +1,10 @@
 // What a pilot costs as the file grows: a pilot's save through the record handler (as the pilot
-// form stores it, each its own transaction) in files of 1,000 and 10,000 pilots, and a text
-// import and a paste of 2,000 pilots into a file of 10,000. A fifth of the names carry umlauts
-// or accents, so that the searches of names beyond ASCII run as well. Prints the time a pilot
-// and the growth of a save from 1,000 to 10,000 pilots; the target is within 1.5x.
+// form stores it, each its own transaction), a text import and a paste of 2,000 pilots, each in
+// files of 1,000 and 10,000 pilots, for names of four kinds: Latin (a fifth of them with umlauts
+// or accents), Cyrillic, Greek, and Latin written decomposed (a letter and its combining marks, as
+// some systems store them). Prints the time a pilot and the growth from 1,000 to 10,000 pilots of
+// each; the target is within 1.5x for every kind alike. Also the open of such a file, which makes
+// the search keys of all its names.
 #include <CDatabase.h>
 
 #include <Automation/DateTime.h>
@@ -35,35 +37,65 @@ QTemporaryDir& Folder()
     return dir;
 }
 
-// The last name of pilot i of a stem: every fifth beyond ASCII.
-QString LastName(const QString& stem, int i)
+enum Script { Latin, Cyrillic, Greek, Decomposed };
+const char* const kScripts[] = {"Latin", "Cyrillic", "Greek", "Decomposed"};
+
+// Names of each script; a stem and a number make each one a name of its own.
+const char* const kLastNames[][5] = {
+    {"Müller", "Zürcher", "Öhler", "Dvořák", "Łukasiewicz"},
+    {"Иванов", "Кузнецов", "Смирнова", "Попов", "Волкова"},
+    {"Παπαδόπουλος", "Γεωργίου", "Οικονόμου", "Νικολάου", "Δημητρίου"},
+    {"Müller", "Zürcher", "Öhler", "Dvořák", "Šimić"},
+};
+const char* const kFirstNames[] = {"First", "Иван", "Γιώργος", "Jürgen"};
+// The stems in the script of the names, so that no name holds ASCII letters but its number.
+const char* const kStems[][4] = {
+    {"Held", "Saved", "Text", "Pasted"},
+    {"Ж", "Щ", "Ф", "Ю"},
+    {"Ψ", "Ω", "Φ", "Ξ"},
+    {"Held", "Saved", "Text", "Pasted"},
+};
+enum Stem { HeldStem, SavedStem, TextStem, PastedStem };
+
+QString Written(Script script, const QString& text)
 {
-    static const char* const accented[] = {"Müller", "Zürcher", "Öhler", "Dvořák", "Łukasiewicz"};
-    if (i % 5 == 0)
-        return QString::fromUtf8(accented[(i / 5) % 5]) + stem + QString::number(i);
-    return stem + QStringLiteral("-%1").arg(i);
+    return script == Decomposed ? text.normalized(QString::NormalizationForm_D) : text;
 }
 
-void AddPilots(const Dao::Database& data, const QString& stem, int first, int last)
+// The last name of pilot i of a stem: in Latin every fifth beyond ASCII, in the others every one.
+QString LastName(Script script, Stem stem, int i)
+{
+    const QString prefix = QString::fromUtf8(kStems[script][stem]);
+    if (script != Latin || i % 5 == 0)
+        return Written(script, QString::fromUtf8(kLastNames[script][(i / 5) % 5]) + prefix + QString::number(i));
+    return prefix + QStringLiteral("-%1").arg(i);
+}
+
+QString FirstName(Script script, int i)
+{
+    return Written(script, QString::fromUtf8(kFirstNames[script]) + QString::number(i % 300));
+}
+
+void AddPilots(const Dao::Database& data, Script script, Stem stem, int first, int last)
 {
     data.BeginTrans();
     for (int i = first; i <= last; ++i)
         data.Execute(QStringLiteral("INSERT INTO tblPilot (pilPk, pilIDGlobal, pilFirstName, pilLastName, pilSex, "
                                     "pilBirthday, pilNumber) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?1)"),
-                     {Variant(int32_t(i)), Variant(stem + QString::number(100000 + i)),
-                      Variant(QStringLiteral("First%1").arg(i % 300)), Variant(LastName(stem, i)),
+                     {Variant(int32_t(i)), Variant(QString::fromUtf8(kStems[Latin][stem]) + QString::number(100000 + i)),
+                      Variant(FirstName(script, i)), Variant(LastName(script, stem, i)),
                       Variant(int32_t(i % 2)), Variant(Automation::DateSerial(1960 + i % 40, 1 + i % 12, 1 + i % 28))});
     data.CommitTrans();
 }
 
 struct Competition {
-    Competition(const QString& name, int pilots, const QString& stem = QStringLiteral("Held"))
+    Competition(const QString& name, int pilots, Script script, Stem stem = HeldStem)
         : path(Folder().filePath(name))
     {
         QFile::remove(path);
         db.Create(path, kTemplates, VXDatabase::enumFileCompetition);
         db.OpenDB();
-        AddPilots(db.DatabaseObject(), stem, 1, pilots);
+        AddPilots(db.DatabaseObject(), script, stem, 1, pilots);
     }
     ~Competition()
     {
@@ -78,22 +110,23 @@ struct Competition {
 void PilotSaves(benchmark::State& state)
 {
     const int held = int(state.range(0));
+    const auto script = Script(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        auto cup = std::make_unique<Competition>(QStringLiteral("saves.mdb"), held);
+        auto cup = std::make_unique<Competition>(QStringLiteral("saves.mdb"), held, script);
         state.ResumeTiming();
         QList<int32_t> keys;
         for (int i = 1; i <= kSaves; ++i) {
             VXDatabase::CDataObjectPtr pilot = cup->db.CreateDataObject(QStringLiteral("doPilot"));
-            pilot->Fields("pilFirstName")->setValue(Variant(QStringLiteral("New%1").arg(i)));
-            pilot->Fields("pilLastName")->setValue(Variant(LastName(QStringLiteral("Saved"), i)));
+            pilot->Fields("pilFirstName")->setValue(Variant(FirstName(script, i)));
+            pilot->Fields("pilLastName")->setValue(Variant(LastName(script, SavedStem, i)));
             pilot->Fields("pilIDGlobal")->setValue(Variant(QStringLiteral("S%1").arg(i)));
             pilot->Fields("pilNumber")->setValue(Variant(int32_t(held + i)));
             keys << cup->db.AddDataObject(*pilot, 2);
         }
         for (int32_t key : std::as_const(keys)) {
             VXDatabase::CDataObjectPtr pilot = cup->db.GetDataObject(QStringLiteral("doPilot"), key);
-            pilot->Fields("pilFirstName")->setValue(Variant(QStringLiteral("Renamed%1").arg(key)));
+            pilot->Fields("pilFirstName")->setValue(Variant(FirstName(script, key + 1)));
             cup->db.UpdateDataObject(*pilot, 2);
         }
         state.PauseTiming();
@@ -104,15 +137,16 @@ void PilotSaves(benchmark::State& state)
 
 void TextImport(benchmark::State& state)
 {
-    const QString text = Folder().filePath(QStringLiteral("pilots.txt"));
+    const int held = int(state.range(0));
+    const auto script = Script(state.range(1));
+    const QString text = Folder().filePath(QStringLiteral("pilots-%1.txt").arg(int(script)));
     {
         QString lines = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n");
         for (int i = 1; i <= kIncoming; ++i)
-            lines += QStringLiteral("[doPilot-%1]\r\npilFirstName=First%2\r\npilLastName=%3\r\npilIDGlobal=T%4\r\n"
+            lines += QStringLiteral("[doPilot-%1]\r\npilFirstName=%2\r\npilLastName=%3\r\npilIDGlobal=T%4\r\n"
                                     "pilNumber=%5\r\n")
                          .arg(i)
-                         .arg(i % 300)
-                         .arg(LastName(QStringLiteral("Text"), i))
+                         .arg(FirstName(script, i), LastName(script, TextStem, i))
                          .arg(i)
                          .arg(20000 + i);
         QFile file(text);
@@ -121,7 +155,7 @@ void TextImport(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto cup = std::make_unique<Competition>(QStringLiteral("text.mdb"), 10000);
+        auto cup = std::make_unique<Competition>(QStringLiteral("text.mdb"), held, script);
         NoProgress progress;
         state.ResumeTiming();
         cup->db.ImportFromIniText(text, Folder().filePath(QStringLiteral("text.log")), progress);
@@ -133,11 +167,10 @@ void TextImport(benchmark::State& state)
 
 void Paste(benchmark::State& state)
 {
-    static Competition* source = [] {
-        auto* made = new Competition(QStringLiteral("source.mdb"), kIncoming, QStringLiteral("Pasted"));
-        made->db.CloseDB();
-        return made;
-    }();
+    const int held = int(state.range(0));
+    const auto script = Script(state.range(1));
+    Competition source(QStringLiteral("source.mdb"), kIncoming, script, PastedStem);
+    source.db.CloseDB();
     QList<int32_t> keys;
     for (int i = 1; i <= kIncoming; ++i)
         keys << i;
@@ -145,31 +178,74 @@ void Paste(benchmark::State& state)
                                QStringLiteral("turnpoint %s %s")};
     for (auto _ : state) {
         state.PauseTiming();
-        auto cup = std::make_unique<Competition>(QStringLiteral("paste.mdb"), 10000);
+        auto cup = std::make_unique<Competition>(QStringLiteral("paste.mdb"), held, script);
         state.ResumeTiming();
-        cup->db.InsertDataObjectsFrom(QStringLiteral("doPilot"), source->path, keys, nullptr, nullptr, messages);
+        cup->db.InsertDataObjectsFrom(QStringLiteral("doPilot"), source.path, keys, nullptr, nullptr, messages);
         state.PauseTiming();
         cup.reset();
         state.ResumeTiming();
     }
+    source.db.OpenDB();
 }
 
-BENCHMARK(PilotSaves)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(TextImport)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(Paste)->Unit(benchmark::kMillisecond)->Iterations(2);
+// An open of the file, which makes the search keys of all its names: grows with the file, once.
+void Open(benchmark::State& state)
+{
+    const int held = int(state.range(0));
+    const auto script = Script(state.range(1));
+    Competition cup(QStringLiteral("open.mdb"), held, script);
+    cup.db.CloseDB();
+    for (auto _ : state) {
+        cup.db.OpenDB();
+        state.PauseTiming();
+        cup.db.CloseDB();
+        state.ResumeTiming();
+    }
+    cup.db.OpenDB();
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int script = Latin; script <= Decomposed; ++script)
+        for (int held : {1000, 10000})
+            benchmark->Args({held, script});
+}
+
+BENCHMARK(PilotSaves)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(TextImport)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Paste)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Open)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return RunBenchmarks(argc, argv, {}, [](const TimesReporter& reporter) {
-        const double small = reporter.Time("PilotSaves/1000/iterations:3") / (2 * kSaves);
-        const double large = reporter.Time("PilotSaves/10000/iterations:3") / (2 * kSaves);
-        std::printf("\nA pilot's save: %.3f ms in a file of 1,000 pilots, %.3f ms in one of 10,000: %.2fx "
-                    "(target within 1.5x)\n",
-                    small, large, small > 0 ? large / small : 0.0);
-        for (const char* name : {"TextImport/iterations:2", "Paste/iterations:2"})
-            if (const double time = reporter.Time(name); time > 0)
-                std::printf("%-24s %d pilots into 10,000: %.3f ms a pilot\n", name, kIncoming, time / kIncoming);
+        const struct {
+            const char* name;
+            const char* iterations;
+            int pilots;
+        } runs[] = {{"PilotSaves", "2", 2 * kSaves}, {"TextImport", "1", kIncoming}, {"Paste", "1", kIncoming}};
+        std::printf("\nA pilot's cost in files of 1,000 and of 10,000 pilots, real time (a save waits for the disk) "
+                    "and processor time (target: within 1.5x)\n");
+        for (const auto& run : runs)
+            for (int script = Latin; script <= Decomposed; ++script) {
+                const auto name = [&](int held) {
+                    return QStringLiteral("%1/%2/%3/iterations:%4")
+                        .arg(QLatin1String(run.name))
+                        .arg(held)
+                        .arg(script)
+                        .arg(QLatin1String(run.iterations))
+                        .toStdString();
+                };
+                const double small = reporter.Time(name(1000)) / run.pilots;
+                const double large = reporter.Time(name(10000)) / run.pilots;
+                const double smallCpu = reporter.CpuTime(name(1000)) / run.pilots;
+                const double largeCpu = reporter.CpuTime(name(10000)) / run.pilots;
+                if (small > 0 && large > 0 && smallCpu > 0)
+                    std::printf("%-11s %-11s real %8.3f ms %8.3f ms %5.2fx   processor %8.3f ms %8.3f ms %5.2fx\n",
+                                run.name, kScripts[script], small, large, large / small, smallCpu, largeCpu,
+                                largeCpu / smallCpu);
+            }
     });
 }

@@ -267,6 +267,8 @@ void CDatabase::OpenDB()
             m_db = Dao::OpenDatabase(m_path);
         }
         CheckIntegrity(m_db, m_path);
+        // The sponsor's picture and the catalogue are files: stored as typed, they name the file.
+        Dao::StoreTextsAsGiven({QStringLiteral("comSponsorGraphic"), QStringLiteral("comCatalogDatabase")});
         const auto mayUpgrade = [this] { return MayUpgradeAtOpen(m_db, m_path); };
         SearchIndex::AddSearchIndexes(m_db, mayUpgrade);
         ResultOrder::MendResultOrder(m_db, mayUpgrade);

@@ -47,8 +47,7 @@ bool IsBlankCharacter(char32_t c)
 {
     // Every character that shows as blank or as nothing: a list pasted from a word processor or
     // a web page ends a name with a no-break, ideographic or zero-width space as often as with a
-    // plain one. The search keys trim the same characters (SearchIndex.cpp), and no others: a
-    // key that kept one the fold drops would hide the row.
+    // plain one, and puts one between two names as often.
     switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0: case 0x1680:
     case 0x180E: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x2060: case 0x3000: case 0xFEFF:
@@ -70,18 +69,28 @@ bool IsDiacritic(char32_t c)
     return c >= 0x300 && c <= 0x36F;
 }
 
-// The fold of one character, computed: its case fold; the umlauts and ß as the exchange
-// documents spell them (before any accent is taken off, so that "Müller" stays "Mueller"); a
-// Latin letter with a diacritic as its letter, as a list in ASCII writes it ("Dvořák" is
-// "Dvorak"); a diacritic alone as nothing.
+// Latin and Greek letters lose their marks: a federation's list in ASCII writes "Dvořák" as
+// "DVORAK", a Greek one in capitals leaves the tonos off. Other scripts keep theirs: a Cyrillic
+// "й" is a letter of its own that lists in that script never write as "и".
+bool LosesItsMarks(char32_t base)
+{
+    return base < 0x250 || (base >= 0x370 && base < 0x400);
+}
+
+// The fold of one character, computed: its case fold; a letter with a diacritic as its letter
+// (an umlaut too: "Müller" is "Muller", and the spelled-out "Mueller" meets both where the
+// whole text is folded, FoldedText); the letters no decomposition takes apart as the letters a
+// list in ASCII writes for them; a ligature as its letters; the typographic apostrophes as the
+// plain one; a diacritic alone as nothing.
 QString ComputedFold(char32_t c)
 {
     const char32_t folded = CaseFolded(c);
     switch (folded) {
-    case 0xE4: return QStringLiteral("ae");
-    case 0xF6: return QStringLiteral("oe");
-    case 0xFC: return QStringLiteral("ue");
     case 0xDF: return QStringLiteral("ss");
+    case 0xE6: return QStringLiteral("ae");
+    case 0x153: return QStringLiteral("oe");
+    case 0xFE: return QStringLiteral("th");
+    case 0xF0: return QStringLiteral("d");
     // Letters whose stroke or missing dot no decomposition takes off.
     case 0xF8: return QStringLiteral("o");
     case 0x111: return QStringLiteral("d");
@@ -89,35 +98,59 @@ QString ComputedFold(char32_t c)
     case 0x131: return QStringLiteral("i");
     case 0x142: return QStringLiteral("l");
     case 0x167: return QStringLiteral("t");
+    // The apostrophes a word processor sets, and the accents typed in their place.
+    case 0x60: case 0xB4: case 0x2BC: case 0x2018: case 0x2019: case 0x201B: case 0x2032: case 0xFF07:
+        return QStringLiteral("'");
     default: break;
     }
     if (IsDiacritic(folded))
         return QString();
-    // A letter of an ASCII letter and diacritics: the letter. Other scripts keep theirs.
-    if (folded >= 0x80 && QChar::decompositionTag(folded) == QChar::Canonical) {
-        const QList<uint> parts = QString::fromUcs4(&folded, 1).normalized(QString::NormalizationForm_D).toUcs4();
-        if (!parts.isEmpty() && parts.front() < 0x80)
-            return QString(QChar(char16_t(CaseFolded(parts.front()))));
+    if (folded < 0x80)
+        return QString(QChar(char16_t(folded)));
+    const QString one = QString::fromUcs4(&folded, 1);
+    if (QChar::decompositionTag(folded) == QChar::Canonical) {
+        const QList<uint> parts = one.normalized(QString::NormalizationForm_D).toUcs4();
+        if (!parts.isEmpty() && parts.front() != folded && LosesItsMarks(parts.front())) {
+            QString base = ComputedFold(parts.front());
+            for (qsizetype i = 1; i < parts.size(); ++i)
+                if (!IsDiacritic(parts[i]))
+                    return one; // not a letter and its marks
+            return base;
+        }
     }
-    return QString::fromUcs4(&folded, 1);
+    // A ligature (ﬁ, ĳ, ǆ) is the letters it joins.
+    if (QChar::decompositionTag(folded) == QChar::Compat) {
+        QString letters;
+        for (char32_t part : one.normalized(QString::NormalizationForm_KD).toUcs4())
+            letters += ComputedFold(part);
+        bool latin = letters.size() >= 2;
+        for (QChar l : letters)
+            latin = latin && ((l >= u'a' && l <= u'z') || l == u'\'');
+        if (latin)
+            return letters;
+    }
+    return one;
 }
 
-// The fold of every character of the basic plane, computed once, as at most two characters of
-// the plane: a name is folded at every comparison of every lookup.
+// The fold of every character of the basic plane, computed once, as at most four characters of
+// the plane (a ligature of three letters, a numeral of four): a name is folded at every
+// comparison of every lookup.
+constexpr qsizetype kMostFolded = 4;
 struct Fold {
-    char16_t letters[2];
+    char16_t letters[kMostFolded];
     uint8_t size;
 };
 
 const std::vector<Fold>& FoldTable()
 {
     static const std::vector<Fold> table = [] {
-        std::vector<Fold> folds(0x10000, Fold{{0, 0}, 0});
+        std::vector<Fold> folds(0x10000, Fold{{0, 0, 0, 0}, 0});
         for (char32_t c = 0; c < 0x10000; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF)
                 continue;
-            const QString fold = ComputedFold(c);
-            Q_ASSERT(fold.size() <= 2);
+            QString fold = ComputedFold(c);
+            if (fold.size() > kMostFolded)
+                fold = QString(QChar(char16_t(c)));
             Fold& entry = folds[c];
             entry.size = uint8_t(fold.size());
             for (qsizetype i = 0; i < fold.size(); ++i)
@@ -138,15 +171,41 @@ bool MayChangeUnderNFC(QStringView text)
     return false;
 }
 
-// The text without the blanks at its ends; every blank is one character of the basic plane.
-QString Trimmed(QString text)
+// The folded letters as one spelling of the name: the blanks at both ends gone and every run
+// inside one blank; an e after a, o or u and an a after an a gone.
+//
+// That last rule is what makes the fold one canonical text, the same key for every way in.
+// "Öztürk" must meet "OZTURK" (the letter without its dots) and "Oeztuerk" (the dots spelled
+// out), and so the two ASCII spellings meet each other; "Åsa" meets "Asa" and "Aasa" alike. Any
+// rule that lets "ü" be both "u" and "ue" and is to be one relation (what agrees with what agrees
+// with a third) makes "ue" and "u" one everywhere: no text of a list tells an umlaut spelled out
+// from a name written with "ue". The price is that a few names of their own meet as well:
+// "Michael" and "Michal", "Rafael" and "Rafal", "Joe" and "Jo", "Graaf" and "Graf". Two persons of
+// such names are told apart by what contradicts (two birthdays, two IDs) or by the other name;
+// where a list holds none of these, they are one person to the rule, as two of one name are.
+// A fold that kept "OZTURK" apart from "Öztürk" gave one person two records in every list.
+QString Spelled(const QString& letters)
 {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && IsBlankCharacter(text[begin].unicode()))
-        ++begin;
-    while (end > begin && IsBlankCharacter(text[end - 1].unicode()))
-        --end;
-    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+    QString spelled;
+    spelled.reserve(letters.size());
+    bool blank = false;
+    for (QChar c : letters) {
+        const char16_t u = c.unicode();
+        if (IsBlankCharacter(u)) {
+            blank = !spelled.isEmpty();
+            continue;
+        }
+        if (blank) {
+            spelled += QLatin1Char(' ');
+            blank = false;
+        } else if (!spelled.isEmpty()) {
+            const char16_t last = spelled.back().unicode();
+            if ((u == u'e' && (last == u'a' || last == u'o' || last == u'u')) || (u == u'a' && last == u'a'))
+                continue;
+        }
+        spelled += c;
+    }
+    return spelled;
 }
 
 } // namespace
@@ -161,10 +220,10 @@ QString FoldedCharacter(char32_t c)
 
 QString FoldedText(QStringView text)
 {
-    // Most of every name is ASCII, which folds to its lower case alone.
+    // Most of every name is ASCII, whose letters fold to their lower case alone.
     bool ascii = true;
     for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
+        ascii = ascii && c.unicode() < 0x80 && c.unicode() != u'`';
     QString folded;
     folded.reserve(text.size());
     if (ascii) {
@@ -187,8 +246,9 @@ QString FoldedText(QStringView text)
             folded.append(reinterpret_cast<const QChar*>(fold.letters), fold.size);
         }
     }
-    // Trimmed after the fold: a diacritic alone at an end is nothing, and a blank before it an end.
-    return Trimmed(std::move(folded));
+    // Spelled after the fold: a diacritic alone at an end is nothing, and a blank before it an
+    // end; "æ" is "ae" before its e goes.
+    return Spelled(folded);
 }
 
 QString Folded(const Variant& value)

@@ -4,12 +4,14 @@
 // only when its natural key agrees.
 //
 // Every comparison of names and IDs reads a text through one fold (FoldedText): the text in its
-// composed form ("u" and a combining diaeresis are "ü"), every letter by its case fold, the
-// umlauts and ß spelled out as the exchange documents write them, any other Latin letter with a
-// diacritic as its letter (a federation's list in ASCII writes "Dvořák" as "DVORAK"), and the
-// blanks of every kind at both ends removed. An ID is text: "00123" and "123" are two IDs. The
-// lookups are narrowed through the file's search indexes (SearchIndex.h), whose keys agree with
-// the fold, and the fold then compares the few rows found.
+// composed form ("u" and a combining diaeresis are "ü"), every letter by its case fold, a Latin
+// or Greek letter with a diacritic as its letter (a federation's list in ASCII writes "Dvořák" as
+// "DVORAK" and "Öztürk" as "OZTURK"), an umlaut also as the exchange documents spell it out
+// ("Oeztuerk"), ß as ss, æ œ þ ð and the ligatures as the letters a list in ASCII writes for
+// them, the typographic apostrophes as the plain one, the blanks of every kind at both ends
+// removed and every run of them inside one blank. An ID is text: "00123" and "123" are two IDs.
+// The lookups are narrowed through the search keys of the open file (SearchIndex.h), which are
+// the fold itself, and the fold then compares the few rows found.
 #pragma once
 
 #include <Automation/Variant.h>
@@ -42,13 +44,13 @@ const std::vector<Field>* Of(QStringView table);
 // no-break, ideographic and zero-width spaces among them.
 bool IsBlankCharacter(char32_t c);
 
-// One character of a composed text as the fold reads it (its case fold, an umlaut or ß spelled
-// out, a Latin letter without its diacritic, a diacritic alone as nothing): at most two
-// characters.
+// One character of a composed text as the fold reads it before the text is spelled as one (its
+// case fold, a Latin or Greek letter without its diacritic, ß, æ, œ, þ and a ligature as their
+// letters, an apostrophe as the plain one, a diacritic alone as nothing).
 QString FoldedCharacter(char32_t c);
 
-// The text as every comparison of names and IDs reads it: "  MÜLLER " and "Mueller" are one name,
-// "Dvořák" and "DVORAK" another.
+// The text as every comparison of names and IDs reads it: "  MÜLLER ", "Mueller" and "Muller" are
+// one name, "Dvořák" and "DVORAK" another, "Åsa", "Asa" and "Aasa" a third.
 QString FoldedText(QStringView text);
 
 // A value as the key compares it: a text through FoldedText, a number or a date as its number,

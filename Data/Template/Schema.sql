@@ -9,8 +9,9 @@
 -- Keys are AUTOINCREMENT so that a deleted row's key is never given to another row; only the
 -- formula identifier (forPk) and the single competition row (comPk 1) are set by the program.
 -- Indexes are on whole numbers only: an index on a text would be ordered by our case fold, which
--- other SQLite tools do not have. The searches of names and IDs are indexed by keys of SQLite's
--- built-in functions, which the program adds to every file it opens for writing (SearchIndex.cpp).
+-- other SQLite tools do not have. The searches of names and IDs are narrowed by keys that the
+-- program keeps beside the file for each connection it opens (SearchIndex.cpp): the file holds
+-- no index, collation or function of the program's own.
 
 CREATE TABLE tblAttribute (
     attPk INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -74,7 +75,6 @@ CREATE TABLE tblTurnpoint (
     trnPositionLongitudeMinute DOUBLE,
     trnPositionLongitudeSecond DOUBLE
 );
--- The searches of every turnpoint's save; a file made without them gets them when it is opened.
 
 CREATE TABLE tblManufacturer (
     manPk INTEGER PRIMARY KEY AUTOINCREMENT,

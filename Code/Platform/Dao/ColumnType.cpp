@@ -302,6 +302,23 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
     sqlite3_bind_null(statement, index);
 }
 
+namespace {
+
+QStringList& GivenColumns()
+{
+    static QStringList columns;
+    return columns;
+}
+
+} // namespace
+
+void StoreAsGiven(const QStringList& columns)
+{
+    for (const QString& column : columns)
+        if (!GivenColumns().contains(column, Qt::CaseInsensitive))
+            GivenColumns() << column;
+}
+
 Variant ConvertForColumn(const Variant& value, const ColumnType& column, const QString& fieldName)
 {
     if (column.type == dbDynamic)
@@ -315,8 +332,9 @@ Variant ConvertForColumn(const Variant& value, const ColumnType& column, const Q
         // Stored in its composed form: a letter written in two characters ("u" and a combining
         // diaeresis, as some systems write them) is kept as the one letter it shows, so that every
         // program reading the file finds it as it is typed.
-        const QString text = (value.IsString() ? value.StringValue() : Automation::CStr(value))
-                                 .normalized(QString::NormalizationForm_C);
+        QString text = value.IsString() ? value.StringValue() : Automation::CStr(value);
+        if (!GivenColumns().contains(fieldName, Qt::CaseInsensitive))
+            text = text.normalized(QString::NormalizationForm_C);
         if (column.type == dbText && column.size > 0 && text.size() > column.size)
             RaiseDao(errFieldTooSmall, "Field",
                      QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add "

@@ -16,6 +16,7 @@
 #include "Automation/Variant.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -27,6 +28,11 @@ struct ColumnType {
     DataTypeEnum type = dbDynamic;
     int size = 0; // maximum length of a text; the byte width of the other types; 0 for a memo
 };
+
+// Names the columns whose texts are stored as they are given, never composed: paths of files,
+// which name a file only in the spelling the system holds them in. Letter case ignored; added to
+// those named before.
+void StoreAsGiven(const QStringList& columns);
 
 // The field type of a declared column type; unknown or missing names give dbDynamic.
 ColumnType ParseDeclaredType(const char* declared);

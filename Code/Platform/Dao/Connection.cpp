@@ -251,6 +251,7 @@ int Connection::OnAuthorize(void* self, int action, const char* first, const cha
 void Connection::OnRollback(void* self)
 {
     static_cast<Connection*>(self)->AfterWrite();
+    static_cast<Connection*>(self)->ForgetLocalKeys();
 }
 
 int Connection::TableId(const QString& table)

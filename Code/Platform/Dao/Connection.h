@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,10 @@ struct sqlite3_stmt;
 
 namespace Automation {
 class FileLock;
+}
+
+namespace Dao {
+struct LocalKeyedColumn;
 }
 
 namespace Dao::Internal {
@@ -183,6 +188,13 @@ public:
     std::shared_ptr<QueryDefCore> QueryDef(const QString& name);
     void SchemaChanged();
 
+    // The keys of Database::KeepLocalKeys: made at the call, made anew when another connection
+    // has changed the file since (CheckLocalKeys, at the start of a read), unknown after a
+    // rollback of the whole transaction, which may have taken back keys made in it.
+    void KeepLocalKeys(QString (*key)(QStringView), const std::vector<LocalKeyedColumn>& columns);
+    void CheckLocalKeys();
+    void ForgetLocalKeys();
+
     int transactionDepth = 0;
     // Set once the current outermost transaction's first write found the file writable.
     bool writableInTransaction = false;
@@ -236,6 +248,8 @@ private:
     std::vector<std::pair<QString, QString>> m_views;    // name and SQL text, read when first needed
     bool m_viewsRead = false;
     QHash<QString, std::shared_ptr<QueryDefCore>> m_queryDefs;
+    struct LocalKeys;
+    std::shared_ptr<LocalKeys> m_localKeys;
 };
 
 // A name as an SQL identifier, in double quotes.

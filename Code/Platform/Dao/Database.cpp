@@ -1,5 +1,6 @@
 // The Database handle, opening and compacting files, and the transaction guard.
 #include "Database.h"
+#include "ColumnType.h"
 
 #include "Connection.h"
 #include "DaoErrors.h"
@@ -87,6 +88,8 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetTypeEnum type,
         RaiseDao(errInvalidArgument, kObject,
                  QStringLiteral("Invalid argument: option %1 (only a dynaset opens append-only).").arg(int(options)));
 
+    if (connection.transactionDepth == 0)
+        connection.CheckLocalKeys();
     Internal::RowSource rowSource;
     for (const Automation::Variant& value : params)
         rowSource.params.push_back(Internal::Binding{QString(), value});
@@ -192,6 +195,17 @@ void Database::BeginTrans() const
     Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
     connection.Run(statement, kObject);
     ++connection.transactionDepth;
+    // The transaction reads the file from here on: the connection's own keys must be of it.
+    if (connection.transactionDepth == 1) {
+        try {
+            connection.CheckLocalKeys();
+        } catch (...) {
+            sqlite3_exec(connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            connection.transactionDepth = 0;
+            connection.AfterWrite();
+            throw;
+        }
+    }
 }
 
 void Database::CommitTrans() const
@@ -235,6 +249,7 @@ void Database::Rollback() const
         }
         connection.transactionDepth = 0;
         connection.AfterWrite();
+        connection.ForgetLocalKeys();
         return;
     }
     const QByteArray name = "vx_trans" + QByteArray::number(connection.transactionDepth);
@@ -244,6 +259,11 @@ void Database::Rollback() const
     connection.Run(release, kObject);
     --connection.transactionDepth;
     connection.AfterWrite();
+}
+
+void StoreTextsAsGiven(const QStringList& columns)
+{
+    Internal::StoreAsGiven(columns);
 }
 
 void CompactDatabase(const QString& source, const QString& destination)

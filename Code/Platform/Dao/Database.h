@@ -12,14 +12,24 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <memory>
+#include <vector>
 
 namespace Dao {
 
 namespace Internal {
 class Connection;
 }
+
+// A column of a table whose texts a key of the program's own is kept of (KeepLocalKeys).
+struct LocalKeyedColumn {
+    QString table;
+    QString keyColumn; // the table's INTEGER PRIMARY KEY
+    QString column;
+};
 
 class Database {
 public:
@@ -50,6 +60,18 @@ public:
     // errItemNotFound when no stored query has that name.
     QueryDef QueryDefs(const QString& name) const;
 
+    // Keeps, for this connection alone, a key of the program's own of every text of the columns:
+    // the TEMP table vxLocalKey (col, key, rid), col the column's place in the list, key what
+    // key() makes of the text (of a Null as of the empty text), rid the row's key; its primary
+    // key is (col, key, rid). Statements of this connection also call key() as the SQL function
+    // vxLocalKey(text). The file holds nothing of it, so that every SQLite program keeps the file
+    // sound: the table, the triggers of the TEMP schema that keep it current with this
+    // connection's writes and the function live and go with the connection. A change another
+    // connection commits is found by the file's data version, asked by the outermost BeginTrans and
+    // by OpenRecordset outside a transaction, and the keys are then made anew. Columns of a table
+    // the file does not hold are left out. Called once, right after the open.
+    void KeepLocalKeys(QString (*key)(QStringView), const std::vector<LocalKeyedColumn>& columns) const;
+
     // Transactions nest: an inner one ends as a savepoint within the outer, and only the
     // outermost commit makes the changes durable.
     void BeginTrans() const;
@@ -63,6 +85,12 @@ private:
 
     std::shared_ptr<Internal::Connection> m_connection;
 };
+
+// Every text a recordset writes is stored composed ("u" and a combining diaeresis as "ü"), so that
+// every program finds it as it shows, except in the columns named here: paths of files, which
+// name a file only in the spelling its folder holds. Letter case ignored; for every file of the
+// process, added to those named before.
+void StoreTextsAsGiven(const QStringList& columns);
 
 // Opens an existing database file. A missing file: errFileNotFound; one that is no database:
 // errUnrecognizedFormat.

@@ -7,8 +7,8 @@
 // Texts are ordered by their letters with the accents taken off, then by the fold, so that a
 // list sorted by a name holds "Öhler" among the O's; each in its composed form, so that "u" and
 // a combining diaeresis sort and compare as "ü". No index of a file is ordered by this
-// collation, which other SQLite programs do not have: the search indexes hold keys of SQLite's
-// built-in functions (VXDatabase's SearchIndex).
+// collation, which other SQLite programs do not have: the searches of names are narrowed by the
+// keys each connection keeps beside the file (Database::KeepLocalKeys, VXDatabase's SearchIndex).
 #pragma once
 
 struct sqlite3;

@@ -61,7 +61,8 @@ const PilotCase kPilotCases[] = {
     {"his ID with leading zeros", "Hans", "Meier", "00CH-2", "", 0, true},
     {"renamed, with his ID", "Hans", "Meyer", "CH-2", "", 2},
     {"renamed, without his ID", "Hans", "Meyer", "", "", 0},
-    {"in ASCII capitals", "JURG", "MULLER", "", "", 0},
+    {"in ASCII capitals", "JURG", "MULLER", "", "", 1},
+    {"the dots spelled out and left off", "JUERG", "MULLER", "", "", 1},
     {"decomposed umlauts", "Ju\u0308rg", "Mu\u0308ller", "CH-7", "", 1},
     {"an ideographic and a zero-width space", "\u3000Anna", "Berg\u200B", "", "", 3},
 };

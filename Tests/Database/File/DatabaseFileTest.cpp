@@ -26,9 +26,9 @@ TEST_F(DatabaseFile, CreateGivesTheRequestedKindAndVersion)
     EXPECT_EQ(catalog->CompetitionObject()->Fields("comDateTo")->Value(), Variant(Today()));
 }
 
-// A file made before the pilot and turnpoint searches had their indexes gets them, as the
-// template has them, the first time it is opened; its rows, kind and version stay, and a file
-// that has them is not written to when it is opened.
+// A file made before the start numbers had their index gets it, as a new file has it, the first
+// time it is opened; its rows, kind and version stay, and a file that has it is not written to
+// when it is opened.
 TEST_F(DatabaseFile, AFileWithoutTheSearchIndexesGetsThemWhenOpened)
 {
     const QString path = FilePath("older.mdb");
@@ -43,12 +43,10 @@ TEST_F(DatabaseFile, AFileWithoutTheSearchIndexesGetsThemWhenOpened)
     const QString rows = TableDump(*db);
     db->CloseDB();
     const QStringList fromTemplate = indexes();
-    ASSERT_EQ(fromTemplate.size(), 5);
+    ASSERT_EQ(fromTemplate.size(), 1);
     {
         Dao::Database raw = Dao::OpenDatabase(path);
-        for (const char* index :
-             {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal", "idxTurnpointName", "idxTurnpointID"})
-            raw.Execute(QStringLiteral("DROP INDEX ") + QLatin1String(index));
+        raw.Execute(QStringLiteral("DROP INDEX idxPilotNumber"));
         raw.Close();
     }
     ASSERT_TRUE(indexes().isEmpty());

@@ -1,9 +1,10 @@
-// The search indexes of pilots and turnpoints beside other SQLite programs: a plain connection,
-// which folds letter case by ASCII alone, writes into the file while this program has it open,
-// and the sqlite3 shell then finds the file sound and finds the program's rows. The program's
-// searches of the same record find the rows the other program wrote, whatever their letter case.
-// A file made by an earlier version, whose indexes followed the program's own fold, gets the keyed
-// ones when it is opened.
+// The search keys of names and IDs, which the program keeps beside the file for its own
+// connection: a plain connection, which folds letter case by ASCII alone, writes into the file
+// while this program has it open, and the sqlite3 shell then finds the file sound, holding nothing
+// of the program's own, and finds the program's rows; the program's searches of the same record
+// find the rows the other program wrote, in every script. The keys follow every write, are the
+// fold for every character, and narrow every lookup of the rule. A file of an earlier version
+// loses the indexes that version made on the texts.
 #include "DatabaseFixture.h"
 
 #include <CDataObject.h>
@@ -12,11 +13,14 @@
 #include <SearchIndex.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 using namespace Automation;
 using namespace VXDatabase;
@@ -82,7 +86,7 @@ TEST_F(SearchIndex, AnotherSQLiteProgramWritingBesideTheProgramKeepsTheFileSound
     AddTurnpoint(*db, "Kühboden", "KÜH");
     // While the program has the file open.
     PlainWrite(path, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Eva', 'Öcc'), ('Eva', 'öb'), "
-                     "('Eva', 'Ödd'), ('Hans', 'Meier'); "
+                     "('Eva', 'Ödd'), ('Hans', 'Meier'), ('Иван', 'ИВАНОВ'), ('Γιώργος', 'Παπαδόπουλος'); "
                      "INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType) VALUES ('Grüsch', 'GRÜ', 'GEO'), "
                      "('Fiesch', 'FIE', 'GEO')");
 
@@ -100,10 +104,12 @@ TEST_F(SearchIndex, AnotherSQLiteProgramWritingBesideTheProgramKeepsTheFileSound
         const char* holder; // the row the search must find
     } cases[] = {
         {true, "Eva", "ÖCC", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
-        {true, "EVA", "öcc", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
+        {true, "EVA", "occ", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Öcc' COLLATE BINARY"},
         {true, "eva", "ÖB", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öb' COLLATE BINARY"},
-        {true, "Eva", "ÖA", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öa' COLLATE BINARY"},
+        {true, "Eva", "OEA", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'öa' COLLATE BINARY"},
         {true, "hans", "MEIER", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Meier' COLLATE BINARY"},
+        {true, "ИВАН", "Иванов", "SELECT pilPk FROM tblPilot WHERE pilLastName = 'ИВАНОВ' COLLATE BINARY"},
+        {true, "ΓΙΩΡΓΟΣ", "ΠΑΠΑΔΟΠΟΥΛΟΣ", "SELECT pilPk FROM tblPilot WHERE pilFirstName = 'Γιώργος' COLLATE BINARY"},
         {false, "", "GRÜSCH", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Grüsch' COLLATE BINARY"},
         {false, "", "fiesch", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Fiesch' COLLATE BINARY"},
         {false, "küh", "KÜHBODEN", "SELECT trnPk FROM tblTurnpoint WHERE trnName = 'Kühboden' COLLATE BINARY"},
@@ -116,43 +122,43 @@ TEST_F(SearchIndex, AnotherSQLiteProgramWritingBesideTheProgramKeepsTheFileSound
                           : AddTurnpoint(*db, c.last, c.first, enumOverwriteReturnPk),
                   holder);
     }
-    EXPECT_EQ(RowCount(*db, "tblPilot"), 6);
+    EXPECT_EQ(RowCount(*db, "tblPilot"), 8);
     EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 3);
-    // Their identifiers are found by the fold too: a second turnpoint of the ID "grü" is refused.
-    EXPECT_THROW(AddTurnpoint(*db, "Elsewhere", "grü"), Error);
+    // Their identifiers are found by the fold too: a second turnpoint of the ID "gru" is refused.
+    EXPECT_THROW(AddTurnpoint(*db, "Elsewhere", "gru"), Error);
     EXPECT_EQ(RowCount(*db, "tblTurnpoint"), 3);
     db->CloseDB();
 
     EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+    EXPECT_EQ(Shell(path, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%vxLocalKey%' "
+                                         "OR name LIKE '%vxLocalKey%';")),
+              QStringLiteral("0"))
+        << "the file holds nothing of the program's own";
     EXPECT_EQ(Shell(path, QStringLiteral("SELECT pilLastName FROM tblPilot WHERE pilLastName = 'öa';")),
               QStringLiteral("öa"));
     EXPECT_EQ(Shell(path, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnName = 'Kühboden';")),
               QStringLiteral("KÜH"));
 }
 
-// A file whose search indexes an earlier version made on the texts under the program's own fold:
-// opened, it holds the keyed indexes of the template in their place, and the shell finds it sound.
-TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
+// A file whose indexes an earlier version made on the texts, under the program's own fold (which
+// other programs find corrupt) or keyed by SQLite's functions: opened where it may be written, it
+// holds only the index of the start numbers, the shell finds it sound, and the program finds its
+// rows by the fold. Opened again, it is left as it is.
+TEST_F(SearchIndex, AFileOfAnEarlierVersionLosesTheIndexesOnItsTexts)
 {
     const QString path = FilePath("older.mdb");
     auto db = NewFile("older.mdb");
     db->CloseDB();
     const QStringList fromTemplate = SearchIndexStatements(path);
-    ASSERT_EQ(fromTemplate.size(), 5);
-    for (const QString& sql : fromTemplate) {
-        if (!sql.contains(QLatin1String("pilNumber"))) {
-            EXPECT_TRUE(sql.contains(QLatin1String(" GLOB "))) << sql.toStdString();
-        }
-    }
+    EXPECT_EQ(fromTemplate, QStringList{"CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)"});
     {
-        // The indexes as the earlier version made them, and rows it wrote under its own fold.
+        // The indexes as earlier versions made them, and rows written under their own fold.
         Dao::Database raw = Dao::OpenDatabase(path);
-        for (const char* sql : {"DROP INDEX idxPilotName", "DROP INDEX idxPilotIDGlobal", "DROP INDEX idxTurnpointName",
-                                "DROP INDEX idxTurnpointID",
-                                "CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName)",
+        for (const char* sql : {"CREATE INDEX idxPilotName ON tblPilot (pilLastName, pilFirstName)",
                                 "CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal)",
                                 "CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName)",
-                                "CREATE INDEX idxTurnpointID ON tblTurnpoint (trnID)"})
+                                "CREATE INDEX idxTurnpointID ON tblTurnpoint (lower(trim(IFNULL(trnID, ''))))",
+                                "CREATE INDEX idxManufacturerName ON tblManufacturer (lower(manName))"})
             raw.Execute(QString::fromUtf8(sql));
         raw.Execute(QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal) VALUES "
                                    "('Eva', 'Öz', 'ÄB-1'), ('Eva', 'öa', 'äb-2'), ('Eva', 'Ob', 'AB-3')"));
@@ -163,27 +169,40 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
         << "the earlier indexes are unsound for the shell";
 
     db->OpenDB();
-    EXPECT_EQ(AddPilot(*db, "EVA", "ÖZ", enumOverwriteReturnPk), 1);
+    EXPECT_EQ(AddPilot(*db, "EVA", "OZ", enumOverwriteReturnPk), 1);
+    EXPECT_EQ(AddPilot(*db, "eva", "oea", enumOverwriteReturnPk), 2);
     db->CloseDB();
     EXPECT_EQ(SearchIndexStatements(path), fromTemplate);
+    EXPECT_EQ(Shell(path, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name IN "
+                                         "('idxManufacturerName', 'idxTurnpointID');")),
+              QStringLiteral("0"));
     EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
-    // Opened again, the file is left as it is.
     const QByteArray bytes = Contents(path);
     db->OpenDB();
     db->CloseDB();
     EXPECT_TRUE(Contents(path) == bytes);
 }
 
-// The keys agree with the fold: for every character whose fold another character shares (every
-// letter case of the basic plane, the umlauts and their spelling, the letters with diacritics,
-// composed and decomposed, the blanks of every kind), alone and inside a name, the key the file
-// stores for a text (SQLite's functions alone compute it) is one that a search for any other text
-// of the same fold names.
-TEST_F(SearchIndex, TheKeysAgreeWithTheFoldForEveryCharacter)
+// The keys are the fold for every character: for every character whose fold another character
+// shares (every letter case of the basic plane, the umlauts and their spelling, the letters with
+// diacritics, composed and decomposed, the ligatures, the blanks of every kind), alone and inside
+// a name, a search for any text of a fold finds every stored spelling of it and no other text but
+// those whose fold differs by leading zeros alone (two spellings of one ID). Once with the keys
+// the connection's own writes made, once with those made at the open.
+TEST_F(SearchIndex, TheKeysAreTheFoldForEveryCharacter)
 {
     auto db = NewFile("keys.mdb");
     QHash<QString, QStringList> byFold;
-    const auto add = [&](const QString& text) { byFold[NaturalKey::FoldedText(text)] << text; };
+    QSet<QString> seen;
+    const auto add = [&](const QString& text) {
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            QString fold = NaturalKey::FoldedText(text);
+            while (fold.size() > 1 && fold.startsWith(u'0'))
+                fold.remove(0, 1);
+            byFold[fold] << text;
+        }
+    };
     for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
         if ((c >= 0xD800 && c <= 0xDFFF) || c == 0x7F)
             continue;
@@ -197,73 +216,147 @@ TEST_F(SearchIndex, TheKeysAgreeWithTheFoldForEveryCharacter)
                                     QStringLiteral("a") + one.normalized(QString::NormalizationForm_D)})
             add(text);
     }
-    // Blanks of every kind at both ends.
     for (char32_t c = 0; c <= 0xFFFF; ++c)
         if (NaturalKey::IsBlankCharacter(c)) {
             const QString blank = QString::fromUcs4(&c, 1);
             add(blank + QStringLiteral("Berg") + blank);
-            add(blank + QString::fromUtf8("Dvořák") + blank);
+            add(QStringLiteral("Anna") + blank + blank + QStringLiteral("Berg"));
         }
-    for (const char* text : {"Müller", "MUELLER", "mueller", "Straße", "STRASSE", "Jürg ", " juerg", "00123", "123",
-                             "O'Neill", "o'neill", "\u212Aelvin", "kelvin", "Σίσυφος", "ΣΊΣΥΦΟς", "", "  ",
-                             "Dvořák", "DVORAK", "Mu\u0308ller", "MU\u0308LLER", "Rene\u0301e", "RENEE",
-                             "Łukasz", "LUKASZ", "Berg\u0301", "\u0301Berg", " \u0301x", "ḱ", "K\u0301"})
+    for (const char* text : {"Müller", "MUELLER", "muller", "Straße", "STRASSE", "Jürg ", " juerg", "00123", "123", "0",
+                             "000", "0x", "00",
+                             "O'Neill", "O\u2019NEILL", "\u212Aelvin", "kelvin", "Σίσυφος", "ΣΙΣΥΦΟΣ", "", "  ",
+                             "Dvořák", "DVORAK", "Mu\u0308ller", "Öztürk", "OZTURK", "Oeztuerk", "Åsa", "AASA",
+                             "Hæreid", "HAEREID", "Þór", "THOR", "Иванов", "ИВАНОВ", "Андрей", "Андреи",
+                             "Berg\u0301", "\u0301Berg", " \u0301x", "ḱ", "K\u0301"})
         add(QString::fromUtf8(text));
     const Dao::Database& raw = db->DatabaseObject();
-    raw.Execute(QStringLiteral("CREATE TABLE probe (t TEXT)"));
+    QHash<QString, QString> foldOf; // by the key of the stored row
     {
         Dao::Transaction transaction(raw);
+        int key = 0;
         for (auto fold = byFold.constBegin(); fold != byFold.constEnd(); ++fold)
-            for (const QString& text : *fold)
-                raw.Execute(QStringLiteral("INSERT INTO probe VALUES (?1)"), {Variant(text)});
+            for (const QString& text : *fold) {
+                raw.Execute(QStringLiteral("INSERT INTO tblManufacturer (manPk, manName) VALUES (?1, ?2)"),
+                            {Variant(++key), Variant(text)});
+                foldOf.insert(QString::number(key), fold.key());
+            }
         transaction.Commit();
     }
-    QHash<QString, QString> stored; // the file's key of each text
-    Dao::Recordset keyed = raw.OpenRecordset(
-        QStringLiteral("SELECT t, %1 FROM probe").arg(VXDatabase::SearchIndex::KeyOf(QStringLiteral("t"))), Dao::dbOpenSnapshot);
-    for (; !keyed.EOF_(); keyed.MoveNext())
-        stored.insert(CStr(keyed.Fields(0).Value()), CStr(keyed.Fields(1).Value()));
-    keyed.Close();
-    // Every spelling of one fold has a key a search for any other of them names.
-    int spellings = 0;
-    for (auto fold = byFold.constBegin(); fold != byFold.constEnd(); ++fold)
-        for (const QString& asked : *fold) {
-            const QStringList keys = VXDatabase::SearchIndex::Keys(Variant(asked));
-            for (const QString& text : *fold) {
-                ++spellings;
-                EXPECT_TRUE(keys.contains(stored.value(text)))
-                    << "'" << text.toStdString() << "' (key '" << stored.value(text).toStdString()
-                    << "' in the file) is not found by '" << asked.toStdString() << "'";
+    const auto searchAll = [&](const char* keysMadeBy) {
+        SCOPED_TRACE(keysMadeBy);
+        int spellings = 0, wrong = 0;
+        for (auto fold = byFold.constBegin(); fold != byFold.constEnd() && wrong < 10; ++fold)
+            for (const QString& asked : *fold) {
+                QList<Variant> bound;
+                Dao::Recordset rs = raw.OpenRecordset(
+                    QStringLiteral("SELECT manPk FROM tblManufacturer WHERE ")
+                        + VXDatabase::SearchIndex::Condition(QStringLiteral("manName"), Variant(asked), bound),
+                    Dao::dbOpenSnapshot, bound);
+                int found = 0;
+                for (; !rs.EOF_(); rs.MoveNext(), ++found)
+                    if (foldOf.value(CStr(rs.Fields(0).Value())) != fold.key() && ++wrong <= 10)
+                        ADD_FAILURE() << "'" << asked.toStdString() << "' finds a text of another fold";
+                rs.Close();
+                spellings += found;
+                if (found != fold->size() && ++wrong <= 10)
+                    ADD_FAILURE() << "'" << asked.toStdString() << "' finds " << found << " of " << fold->size()
+                                  << " spellings";
             }
-        }
-    EXPECT_GT(spellings, 2000);
-    // A Null text is the empty one: its key in the file is the empty text's, which a search names.
-    Dao::Recordset null = raw.OpenRecordset(
-        QStringLiteral("SELECT %1").arg(VXDatabase::SearchIndex::KeyOf(QStringLiteral("NULL"))), Dao::dbOpenSnapshot);
-    EXPECT_EQ(CStr(null.Fields(0).Value()), stored.value(QString()));
+        EXPECT_GT(spellings, 2000);
+    };
+    searchAll("this connection's writes");
+    db->CloseDB();
+    db->OpenDB();
+    searchAll("the open");
+    // A Null text is the empty one.
+    EXPECT_EQ(NaturalKey::Folded(Variant::Null()), QString());
+    Dao::Recordset null = db->DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT %1, %2").arg(VXDatabase::SearchIndex::KeyOf(QStringLiteral("NULL")),
+                                            VXDatabase::SearchIndex::KeyOf(QStringLiteral("' \t'"))),
+        Dao::dbOpenSnapshot);
+    EXPECT_EQ(CStr(null.Fields(0).Value()), QString());
+    EXPECT_EQ(CStr(null.Fields(1).Value()), QString());
     null.Close();
-    EXPECT_TRUE(VXDatabase::SearchIndex::Keys(Variant::Null()).contains(stored.value(QString())));
+    // The manufacturers of one fold are one record: they go, so that the file is left sound.
+    db->DatabaseObject().Execute(QStringLiteral("DELETE FROM tblManufacturer"));
 }
 
-// Every lookup of the rule is narrowed through an index: a pilot by his names and by his ID, a
-// turnpoint by its name and ID, and the records a pilot's save finds or adds.
-TEST_F(SearchIndex, TheLookupsOfTheRuleUseTheIndexes)
+// The keys follow every change of the rows: the connection's own adds, renames and deletions,
+// one taken back by a rollback, and another program's writes while the file is open, also where
+// this copy may only read the file.
+TEST_F(SearchIndex, TheKeysFollowEveryChangeOfTheFile)
+{
+    const QString path = FilePath("changes.mdb");
+    auto db = NewFile("changes.mdb");
+    const Dao::Database& raw = db->DatabaseObject();
+    const auto named = [&](CDatabase& file, const char* last) {
+        return NaturalKey::RowsNamed(file.DatabaseObject(), QStringLiteral("tblPilot"), QStringLiteral("pilPk"),
+                                     {QStringLiteral("pilLastName")}, {Variant(QString::fromUtf8(last))});
+    };
+    const int32_t anna = AddPilot(*db, "Anna", "Öztürk");
+    const int32_t boris = AddPilot(*db, "Борис", "Иванов");
+    EXPECT_EQ(named(*db, "OZTURK"), QList<int32_t>{anna});
+    EXPECT_EQ(named(*db, "ИВАНОВ"), QList<int32_t>{boris});
+
+    raw.Execute(QStringLiteral("UPDATE tblPilot SET pilLastName = 'Ελένη' WHERE pilPk = ?1"), {Variant(anna)});
+    EXPECT_TRUE(named(*db, "Oeztuerk").isEmpty()) << "a renamed pilot is not found by his old name";
+    EXPECT_EQ(named(*db, "ΕΛΕΝΗ"), QList<int32_t>{anna});
+    raw.Execute(QStringLiteral("DELETE FROM tblPilot WHERE pilPk = ?1"), {Variant(boris)});
+    EXPECT_TRUE(named(*db, "иванов").isEmpty());
+    {
+        Dao::Transaction undone(raw);
+        raw.Execute(QStringLiteral("UPDATE tblPilot SET pilLastName = 'Dvořák' WHERE pilPk = ?1"), {Variant(anna)});
+        EXPECT_EQ(named(*db, "DVORAK"), QList<int32_t>{anna});
+    }
+    EXPECT_TRUE(named(*db, "DVORAK").isEmpty()) << "the rollback took the rename back";
+    EXPECT_EQ(named(*db, "Ελενη"), QList<int32_t>{anna});
+
+    // Another program, while the file is open here, and while another copy holds it.
+    PlainWrite(path, "UPDATE tblPilot SET pilLastName = 'Σίσυφος'; INSERT INTO tblPilot (pilPk, pilFirstName, "
+                     "pilLastName) VALUES (10, 'Jörg', 'Jäger')");
+    EXPECT_EQ(named(*db, "ΣΙΣΥΦΟΣ"), QList<int32_t>{anna});
+    EXPECT_TRUE(named(*db, "Ελενη").isEmpty());
+    EXPECT_EQ(named(*db, "JAGER"), QList<int32_t>{10});
+    // A save, which looks the pilot up inside its transaction, right after another program's write.
+    PlainWrite(path, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (11, 'Ana', 'Þórsdóttir')");
+    EXPECT_EQ(AddPilot(*db, "ANA", "THORSDOTTIR", enumOverwriteReturnPk), 11);
+    // A second connection to the file, made write-protected, reads it only.
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    CDatabase second;
+    second.setPath(path);
+    second.OpenDB();
+    ASSERT_TRUE(second.ReadOnlyHere());
+    EXPECT_EQ(named(second, "Jaeger"), QList<int32_t>{10});
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    AddPilot(*db, "Ivo", "Šimić");
+    EXPECT_EQ(named(second, "SIMIC").size(), 1) << "a write of the first connection is found by the one that reads";
+    second.CloseDB();
+}
+
+// Every lookup of the rule is narrowed through the keys: a pilot by his names and by his ID, a
+// turnpoint by its name and ID, and the records a pilot's save finds or adds; each reads the
+// rows of its key by the table's own key.
+TEST_F(SearchIndex, TheLookupsOfTheRuleUseTheKeys)
 {
     auto db = NewFile("plan.mdb");
     const struct {
         const char* table;
         QStringList columns;
-        const char* index;
     } cases[] = {
-        {"tblPilot", {"pilLastName", "pilFirstName"}, "idxPilotName"},
-        {"tblPilot", {"pilIDGlobal"}, "idxPilotIDGlobal"},
-        {"tblTurnpoint", {"trnName"}, "idxTurnpointName"},
-        {"tblTurnpoint", {"trnID"}, "idxTurnpointID"},
-        {"tblAttribute", {"attName"}, "idxAttributeName"},
-        {"tblManufacturer", {"manName"}, "idxManufacturerName"},
+        {"tblPilot", {"pilLastName", "pilFirstName"}},
+        {"tblPilot", {"pilIDGlobal"}},
+        {"tblTurnpoint", {"trnName"}},
+        {"tblTurnpoint", {"trnID"}},
+        {"tblAttribute", {"attName"}},
+        {"tblAttributeValue", {"avaValue"}},
+        {"tblManufacturer", {"manName"}},
+        {"tblGlider", {"gliName"}},
+        {"tblOrigin", {"oriRegion"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.index);
+        SCOPED_TRACE(c.columns.join(u' ').toStdString());
+        for (const QString& column : c.columns)
+            EXPECT_TRUE(VXDatabase::SearchIndex::IsKeyed(QString::fromLatin1(c.table), column));
         // With the keys as literals and bound.
         for (const bool bind : {false, true}) {
             QStringList conditions;
@@ -279,25 +372,28 @@ TEST_F(SearchIndex, TheLookupsOfTheRuleUseTheIndexes)
             for (; !plan.EOF_(); plan.MoveNext())
                 text += CStr(plan.Fields(plan.FieldCount() - 1).Value()) + QLatin1Char('\n');
             plan.Close();
-            EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("USING INTEGER PRIMARY KEY"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("vxLocalKey USING PRIMARY KEY"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("SCAN ") + QLatin1String(c.table))) << text.toStdString();
         }
     }
+    EXPECT_FALSE(VXDatabase::SearchIndex::IsKeyed(u"tblTurnpoint", QStringLiteral("trnPositionType")));
 }
 
 // A catalogue's pilot is looked up by his names as the file compares them: the pilot form finds
-// "Jürg Müller" typed as the export spells him, in capitals or with a blank, and no other.
+// "Jürg Müller" typed as the export spells him, in ASCII capitals or with a blank, and no other.
 TEST_F(SearchIndex, RowsAreNamedByTheFold)
 {
     auto db = NewFile("named.mdb");
-    for (const char* last : {"Müller", "Muller", "Mueller-Graf"})
+    for (const char* last : {"Müller", "Möller", "Mueller-Graf"})
         AddPilot(*db, "Jürg", last);
     const struct {
         const char* first;
         const char* last;
         QList<int32_t> found;
     } cases[] = {
-        {"Jürg", "Müller", {1}}, {"JUERG", "MUELLER ", {1}}, {" jürg", "muller", {2}}, {"Jurg", "Müller", {}},
-        {"Jürg", "Mueller-graf", {3}},
+        {"Jürg", "Müller", {1}}, {"JUERG", "MUELLER ", {1}}, {" jurg", "muller", {1}}, {"Jorg", "Müller", {}},
+        {"Jürg", "Moeller", {2}}, {"Jürg", "Mueller-graf", {3}}, {"Jürg", "Mueller graf", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);

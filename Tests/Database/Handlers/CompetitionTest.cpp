@@ -121,6 +121,29 @@ TEST_F(Competition, SlotNamesAreFoundOrAdded)
     EXPECT_EQ(Count("tblAttribute"), 3);
 }
 
+// The sponsor's picture and the catalogue are files, whose names a folder holds as they were
+// made: written decomposed, as some systems name files, each is stored as typed and still names
+// its file, while a text beside them is stored composed.
+TEST_F(Competition, ThePathsOfFilesAreStoredAsTyped)
+{
+    const QString picture = QString::fromUtf8("/data/Zu\u0308rich/Mu\u0308ller.png");
+    const QString catalogue = QString::fromUtf8("/data/Catalogue Zu\u0308rich.mdb");
+    Save({{"comSponsorGraphic", Variant(picture)}, {"comCatalogDatabase", Variant(catalogue)},
+          {"comSponsor", Variant(QString::fromUtf8("Mu\u0308ller AG"))}});
+    const struct {
+        const char* column;
+        QString stored;
+    } cases[] = {
+        {"comSponsorGraphic", picture},
+        {"comCatalogDatabase", catalogue},
+        {"comSponsor", QString::fromUtf8("Müller AG")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(CStr(Scalar(QStringLiteral("SELECT %1 FROM tblCompetition").arg(QLatin1String(c.column)))), c.stored);
+    }
+}
+
 TEST_F(Competition, ParametersAreKeptPerFormula)
 {
     Save({{"comFormulaID", Long(3)}, {"forParameter", "gap-3"}});

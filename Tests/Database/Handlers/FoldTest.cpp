@@ -1,7 +1,7 @@
 // The one fold every comparison of names and IDs reads, as a table of pairs: the cases the rule
 // always got right first (the export's spelling of umlauts, capitals, accents, class 0 of a
 // glider, blanks, IDs, which are text), then a federation's ASCII, letters written in two
-// characters and blanks of other kinds.
+// characters and blanks of other kinds, then every spelling of one name.
 #include <Automation/DateTime.h>
 #include <NaturalKey.h>
 #include <modValues.h>
@@ -24,6 +24,16 @@ Variant Text(const char* utf8)
     return Variant(QString::fromUtf8(utf8));
 }
 
+// Each pair agrees, or does not, both ways round.
+template <size_t N> void ExpectAgreement(const FoldCase (&cases)[N])
+{
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(NaturalKey::SameText(c.a, c.b), c.same);
+        EXPECT_EQ(NaturalKey::SameText(c.b, c.a), c.same);
+    }
+}
+
 } // namespace
 
 TEST(Fold, OneFoldForEveryNameAndID)
@@ -35,8 +45,6 @@ TEST(Fold, OneFoldForEveryNameAndID)
         {"a name in capitals", Text("JUERG MUELLER"), Text("Jürg Müller"), true},
         {"capital umlauts", Text("KÜHBODEN"), Text("Kühboden"), true},
         {"an accented capital", Text("ÉLAN"), Text("élan"), true},
-        {"an umlaut is not its vowel", Text("Muller"), Text("Müller"), false},
-        {"a capital umlaut is not its vowel", Text("MULLER"), Text("Müller"), false},
         {"glider class 0 stored and written", Variant(0), Text("0"), true},
         {"no class is not class 0", Variant::Null(), Variant(0), false},
         {"a blank after a name", Text("Berg "), Text("Berg"), true},
@@ -59,6 +67,8 @@ TEST(Fold, OneFoldForEveryNameAndID)
         {"a dotted capital I", Text("İzmir"), Text("izmir"), true},
         {"a capital sharp s", Text("STRAẞE"), Text("Strasse"), true},
         {"another script keeps its letters", Text("Андрей"), Text("Андреи"), false},
+        {"a Cyrillic name in capitals", Text("ИВАНОВ"), Text("Иванов"), true},
+        {"a Greek name in capitals without its accent", Text("ΠΑΠΑΔΟΠΟΥΛΟΣ"), Text("Παπαδόπουλος"), true},
         // A letter written in two characters is the letter it shows.
         {"u and a combining diaeresis", Text("Mu\u0308ller"), Text("Müller"), true},
         {"u and a combining diaeresis as the export spells it", Text("Mu\u0308ller"), Text("Mueller"), true},
@@ -73,11 +83,67 @@ TEST(Fold, OneFoldForEveryNameAndID)
         {"a byte order mark", Text("\uFEFFBerg"), Text("Berg"), true},
         {"a zero-width space inside a name", Text("Be\u200Brg"), Text("Berg"), false},
     };
-    for (const FoldCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(NaturalKey::SameText(c.a, c.b), c.same);
-        EXPECT_EQ(NaturalKey::SameText(c.b, c.a), c.same);
-    }
+    ExpectAgreement(cases);
+}
+
+// One name however a federation spells it: a letter with its diacritic, without it, or with the
+// diacritic spelled out, and the letters ASCII has no key for as a list in ASCII writes them.
+// The fold is one text for all of them, so what agrees with a name agrees with every spelling of
+// it; the names of their own that meet as well are the price, listed with what stays apart.
+TEST(Fold, OneNameHoweverAFederationSpellsIt)
+{
+    const FoldCase cases[] = {
+        // The letter without its marks, spelled out, and the two ASCII spellings with each other.
+        {"ASCII capitals without the dots", Text("OZTURK"), Text("Öztürk"), true},
+        {"the dots spelled out", Text("Oeztuerk"), Text("Öztürk"), true},
+        {"the two ASCII spellings", Text("OZTURK"), Text("Oeztuerk"), true},
+        {"an umlaut is its vowel", Text("Muller"), Text("Müller"), true},
+        {"a capital umlaut is its vowel", Text("MULLER"), Text("Müller"), true},
+        {"the spelled-out name and its vowel", Text("MUELLER"), Text("Muller"), true},
+        {"a list in ASCII", Text("SOREN JAGER"), Text("Sören Jäger"), true},
+        {"a cedilla and a breve", Text("CAGLAR"), Text("Çağlar"), true},
+        {"a cedilla at the end", Text("GUNES"), Text("Güneş"), true},
+        {"ä ö ü in one name", Text("Haeussler"), Text("Häussler"), true},
+        // The letters a list spells with others.
+        {"ß", Text("Strauß"), Text("STRAUSS"), true},
+        {"ß is two letters", Text("Strauß"), Text("Straus"), false},
+        {"æ", Text("AASHEIM-HAEREID"), Text("Aasheim-Hæreid"), true},
+        {"æ without its e", Text("Hareid"), Text("Hæreid"), true},
+        {"ø as o", Text("Soren"), Text("Søren"), true},
+        {"ø as oe", Text("Soeren"), Text("Søren"), true},
+        {"œ as oe", Text("Oeuvray"), Text("Œuvray"), true},
+        {"œ as o", Text("Cour"), Text("Cœur"), true},
+        {"å as a", Text("Asa"), Text("Åsa"), true},
+        {"å as aa", Text("Aasa"), Text("Åsa"), true},
+        {"the two spellings of å", Text("AASA"), Text("asa"), true},
+        {"þ", Text("Thor"), Text("Þór"), true},
+        {"þ is th", Text("Tor"), Text("Þór"), false},
+        {"ð", Text("GUDRUN"), Text("Guðrún"), true},
+        // Ligatures, blanks inside, apostrophes.
+        {"a ligature of three letters", Text("Duffield"), Text("Duﬃeld"), true},
+        {"a ligature of two letters", Text("FINK"), Text("ﬁnk"), true},
+        {"the Dutch ij", Text("IJsselstein"), Text("Ĳsselstein"), true},
+        {"two blanks inside a name", Text("Anna  Maria"), Text("Anna Maria"), true},
+        {"a tab and a no-break space inside a name", Text("Anna	 Maria"), Text("anna maria"), true},
+        {"a blank inside is still a blank", Text("Anna Maria"), Text("AnnaMaria"), false},
+        {"a typographic apostrophe", Text("O’Neill"), Text("O'Neill"), true},
+        {"an opening quote as apostrophe", Text("O‘Brien"), Text("O'Brien"), true},
+        {"an acute accent typed as apostrophe", Text("D´Angelo"), Text("D'Angelo"), true},
+        {"a grave accent typed as apostrophe", Text("D`Angelo"), Text("d'angelo"), true},
+        {"an apostrophe is still a letter", Text("O’Neill"), Text("ONeill"), false},
+        // The price of one fold: names that differ by an e after a, o or u, or by a second a.
+        {"Michael and Michal meet", Text("Michael"), Text("Michal"), true},
+        {"Rafael and Rafal meet", Text("RAFAEL"), Text("Rafał"), true},
+        {"Graaf and Graf meet", Text("Graaf"), Text("Graf"), true},
+        // What stays apart.
+        {"another vowel", Text("Michael"), Text("Michel"), false},
+        {"o is not u", Text("Moller"), Text("Muller"), false},
+        {"an e elsewhere", Text("Berger"), Text("Berg"), false},
+        {"a letter more", Text("Jo"), Text("Jon"), false},
+        {"a doubled letter other than a", Text("Mass"), Text("Mas"), false},
+        {"an e after a blank", Text("Anna Ebner"), Text("Anna Bner"), false},
+    };
+    ExpectAgreement(cases);
 }
 
 // A matched record keeps its own spelling where the new text is the same under the fold.
@@ -85,6 +151,9 @@ TEST(Fold, AMatchedRecordKeepsItsSpelling)
 {
     const FoldCase cases[] = {
         {"a list in capitals", Text("Jürg Müller"), Text("JUERG MUELLER"), true},
+        {"a list in ASCII capitals", Text("Çağlar Öztürk"), Text("CAGLAR OZTURK"), true},
+        {"the spelled-out umlauts", Text("Öztürk"), Text("Oeztuerk"), true},
+        {"typographic apostrophes and a blank more", Text("O’Neill-Berg"), Text("O'Neill-Berg "), true},
         {"the export's spelling of a comment", Text("früh"), Text("frueh"), true},
         {"a blank more", Text("Adler"), Text("Adler "), true},
         {"another text", Text("Meier"), Text("Meyer"), false},

@@ -70,7 +70,8 @@ TEST_F(Pilots, TheNamesDuplicateRule)
         {"the names in ASCII capitals", {{"pilFirstName", "Jiří"}, {"pilLastName", "Dvořák"}},
          {{"pilFirstName", "JIRI"}, {"pilLastName", "DVORAK"}}, true},
         {"a decomposed umlaut", {{"pilLastName", "Müller"}}, {{"pilLastName", "Mu\u0308ller"}}, true},
-        {"an umlaut is not its vowel", {{"pilLastName", "Müller"}}, {{"pilLastName", "MULLER"}}, false},
+        {"an umlaut as its vowel in ASCII capitals", {{"pilLastName", "Müller"}}, {{"pilLastName", "MULLER"}}, true},
+        {"another vowel", {{"pilLastName", "Müller"}}, {{"pilLastName", "MOLLER"}}, false},
     };
     int file = 0;
     for (const auto& c : cases) {
