@@ -102,8 +102,12 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
             if (element >= aMessage.size())
                 Raise(errSubscriptOutOfRange);
             const Variant& value = dobj.Fields(field)->Value();
-            const QString text = ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
-                                              value.IsNull() ? QString() : CStr(value));
+            // A third placeholder names the record of this file that holds the value, so that the
+            // director sees whose it is (the record may be of the same names, or of one of them).
+            const QString text =
+                ReplaceFirst(ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
+                                          value.IsNull() ? QString() : CStr(value)),
+                             DataObjectDisplayName(*GetDataObject(dobj.Name(), m_lastDuplicatedPk)));
             group.Break();
             if (frmMessage) {
                 if (cursor)
