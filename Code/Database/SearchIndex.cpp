@@ -95,6 +95,7 @@ const std::vector<Index>& Indexes()
     static const std::vector<Index> indexes = {
         {"idxPilotName", "tblPilot", {"pilLastName", "pilFirstName"}, {"pilLastName", "pilFirstName"}},
         {"idxPilotNumber", "tblPilot", {"pilNumber"}, {}},
+        {"idxPilotBirthday", "tblPilot", {"pilBirthday"}, {}},
         {"idxPilotIDGlobal", "tblPilot", {"pilIDGlobal"}, {"pilIDGlobal"}},
         {"idxTurnpointName", "tblTurnpoint", {"trnName"}, {"trnName"}},
         {"idxTurnpointID", "tblTurnpoint", {"trnID"}, {"trnID"}},
