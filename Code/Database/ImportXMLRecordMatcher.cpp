@@ -575,7 +575,7 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
 
 // Why a row, written into the file's record under given, may not give the value of the column
 // that the record under holder holds, in a director's words: whose the value is; where the row's
-// names are another record of the file than the holder of its ID, that record too; and where the
+// record of the file is another than the holder of its ID, that record too; and where the
 // two are of one name, that their IDs tell them apart.
 QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32_t given, int32_t holder)
 {
@@ -583,7 +583,7 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
     QString record;
     if (qstrcmp(column, "pilIDGlobal") == 0 && m_identities.contains(given)) {
         m_file.StandOn(given);
-        record = QStringLiteral("is %1 of the file by the names, but ").arg(m_file.NameOfRow());
+        record = QStringLiteral("is %1 of the file, but ").arg(m_file.NameOfRow());
     }
     m_file.StandOn(holder);
     const QString whose = m_file.NameOfRow();
@@ -597,10 +597,15 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
         const modXMLExchange::XMLAttribute* id = AttributeOf(row, "pilIDGlobal");
         const Variant heldID = m_file.rs.Fields("pilIDGlobal").Value();
         if (NaturalKey::SameText(Variant(NameInDocument(m_file.table, row)), Variant(whose)) && id
-            && !id->value.trimmed().isEmpty() && !IsBlank(heldID) && !NaturalKey::SameText(heldID, Variant(id->value.toString())))
+            && !id->value.trimmed().isEmpty() && !IsBlank(heldID)
+            && NaturalKey::FoldedID(heldID) != NaturalKey::FoldedID(Variant(id->value.toString())))
             why += QStringLiteral(" The two are of one name but not one pilot: their IDs differ ('%1' in the document, "
                                   "'%2' in the file).")
                        .arg(QuoteBeginning(id->value), QuoteBeginning(CStr(heldID)));
+        else if (NaturalKey::SameText(Variant(NameInDocument(m_file.table, row)), Variant(whose))
+                 && m_identities.contains(holder)
+                 && NaturalKey::Contradicts(m_file.table, DocumentIdentity(row), m_identities[holder]))
+            why += QStringLiteral(" The two are of one name but not one pilot: their birthdays differ.");
     }
     return why;
 }

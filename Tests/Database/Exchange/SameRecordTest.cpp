@@ -295,7 +295,7 @@ TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
         {"another's ID, the row's names and birthday another pilot's of the file",
          R"(<tblPilot pilPk="40" pilFirstName="JIRI" pilLastName="Dvorak" pilIDGlobal="00123" )"
          R"(pilBirthday="01.01.1980"/>)",
-         "Pilot 1 of the document (line 1), JIRI Dvorak: is Jiri Dvorak of the file by the names, but the ID '00123' "
+         "Pilot 1 of the document (line 1), JIRI Dvorak: is Jiri Dvorak of the file, but the ID '00123' "
          "belongs to Anna Berg already."},
     };
     for (const auto& c : cases) {
