@@ -223,17 +223,11 @@ std::optional<int> Agreement(const std::vector<Field>& key, const QList<Variant>
             if (Folded(x) != Folded(y))
                 return std::nullopt;
             break;
-        case Agree::WhereBoth: {
-            // A blank ID, however many blanks it holds, is no ID.
-            const QString fx = Folded(x), fy = Folded(y);
-            const bool both = !fx.isEmpty() && !fy.isEmpty();
-            if (both && fx != fy)
-                return std::nullopt;
-            strength += both;
-            break;
-        }
+        case Agree::WhereBoth:
         case Agree::IDWhereBoth: {
-            const QString fx = FoldedID(x), fy = FoldedID(y);
+            // A blank ID, however many blanks it holds, is no ID.
+            const bool zerosAside = key[i].agree == Agree::IDWhereBoth;
+            const QString fx = zerosAside ? FoldedID(x) : Folded(x), fy = zerosAside ? FoldedID(y) : Folded(y);
             const bool both = !fx.isEmpty() && !fy.isEmpty();
             if (both && fx != fy)
                 return std::nullopt;
@@ -259,18 +253,27 @@ std::optional<qsizetype> PersonalID(QStringView table)
     return std::nullopt;
 }
 
+namespace {
+
+// True when one of the names before the ID agrees, a name both hold: two pilots without a first
+// name share no name.
+bool OneNameAgrees(qsizetype names, const QList<Variant>& a, const QList<Variant>& b)
+{
+    for (qsizetype name = 0; name < names; ++name)
+        if (const QString folded = Folded(a[name]); !folded.isEmpty() && folded == Folded(b[name]))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Variant>& b)
 {
     const std::optional<qsizetype> id = PersonalID(table);
     if (!id)
         return false;
     const QString held = FoldedID(a[*id]);
-    if (held.isEmpty() || held != FoldedID(b[*id]) || Contradicts(table, a, b))
-        return false;
-    for (qsizetype name = 0; name < *id; ++name)
-        if (SameText(a[name], b[name]))
-            return true;
-    return false;
+    return !held.isEmpty() && held == FoldedID(b[*id]) && !Contradicts(table, a, b) && OneNameAgrees(*id, a, b);
 }
 
 QString FoldedID(const Variant& id)
@@ -320,7 +323,7 @@ std::optional<int> PersonAgreement(const QList<Variant>& a, const QList<Variant>
     // Two names rank above any a single name earns.
     if (const std::optional<int> strength = Agreement(key, a, b))
         return kNamesAlone + *strength;
-    if (Contradicts(u"tblPilot", a, b) || (!SameText(a[0], b[0]) && !SameText(a[1], b[1])))
+    if (Contradicts(u"tblPilot", a, b) || !OneNameAgrees(2, a, b))
         return std::nullopt;
     if (const QString id = FoldedID(a[2]); !id.isEmpty() && id == FoldedID(b[2]))
         return 2;

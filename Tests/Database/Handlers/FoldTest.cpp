@@ -192,6 +192,10 @@ TEST(Fold, APersonIsOneByTwoNamesOrOneNameWithHisIDOrBirthday)
         {"a name alone", {Text("Zimmer"), Text("Anna"), none, none}, {Text("Meier"), Text("Anna"), none, none}, "none"},
         {"the ID and no name", {Text("Roth"), Text("Karl"), Text("CH-7"), none},
          {Text("Meier"), Text("Hans"), Text("CH-7"), none}, "none"},
+        {"the birthday and no first name of either", {Text("Roth"), none, none, day(1970, 5, 1)},
+         {Text("Meier"), Text(""), none, day(1970, 5, 1)}, "none"},
+        {"the ID and no first name of either", {Text("Roth"), none, Text("CH-7"), none},
+         {Text("Meier"), none, Text("CH-7"), none}, "none"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -621,8 +621,13 @@ const PersonWay kPersonWays[] = {
          const std::optional<int32_t> marked = SponsorMarked(db);
          if (!marked)
              return std::string("nothing written");
-         // A pilot of the file is overwritten only after the question named the row.
-         if (StoredOrNew(c, *marked) != "new" && question.asked != QStringList{FullName(c.row)})
+         // A pilot of the file is overwritten only after the question named the row, and the pilot
+         // it writes over where his names are others.
+         const QString stored = QString::fromStdString(StoredOrNew(c, *marked));
+         const QString asked = NaturalKey::SameText(Variant(stored), Variant(FullName(c.row)))
+             ? FullName(c.row)
+             : QStringLiteral("%1 (%2 in this file)").arg(FullName(c.row), stored);
+         if (stored != QLatin1String("new") && question.asked != QStringList{asked})
              return "overwritten after the questions " + question.asked.join(QStringLiteral(", ")).toStdString();
          return StoredOrNew(c, *marked);
      }},
