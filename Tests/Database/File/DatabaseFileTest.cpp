@@ -43,11 +43,12 @@ TEST_F(DatabaseFile, AFileWithoutTheSearchIndexesGetsThemWhenOpened)
     const QString rows = TableDump(*db);
     db->CloseDB();
     const QStringList fromTemplate = indexes();
-    ASSERT_EQ(fromTemplate.size(), 5);
+    ASSERT_EQ(fromTemplate.size(), 6);
     {
         Dao::Database raw = Dao::OpenDatabase(path);
         for (const char* index :
-             {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal", "idxTurnpointName", "idxTurnpointID"})
+             {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal", "idxPilotBirthday", "idxTurnpointName",
+              "idxTurnpointID"})
             raw.Execute(QStringLiteral("DROP INDEX ") + QLatin1String(index));
         raw.Close();
     }

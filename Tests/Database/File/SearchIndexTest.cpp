@@ -138,9 +138,9 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionGetsTheKeyedIndexes)
     auto db = NewFile("older.mdb");
     db->CloseDB();
     const QStringList fromTemplate = SearchIndexStatements(path);
-    ASSERT_EQ(fromTemplate.size(), 5);
+    ASSERT_EQ(fromTemplate.size(), 6);
     for (const QString& sql : fromTemplate) {
-        if (!sql.contains(QLatin1String("pilNumber"))) {
+        if (!sql.contains(QLatin1String("pilNumber")) && !sql.contains(QLatin1String("pilBirthday"))) {
             EXPECT_TRUE(sql.contains(QLatin1String(" GLOB "))) << sql.toStdString();
         }
     }

@@ -271,8 +271,8 @@ TEST_F(SecondCopy, AFileReachedByASecondNameIsHeldAsByItsFirst)
 TEST_F(SecondCopy, AFileThisCopyMayNotWriteOpensWithoutTheSearchIndexes)
 {
     const QString path = FilePath(QStringLiteral("older.mdb"));
-    const QStringList dropped = {"idxPilotName", "idxPilotNumber", "idxPilotIDGlobal", "idxTurnpointName",
-                                 "idxTurnpointID"};
+    const QStringList dropped = {"idxPilotName",     "idxPilotNumber",   "idxPilotIDGlobal",
+                                 "idxPilotBirthday", "idxTurnpointName", "idxTurnpointID"};
     const auto searchIndexes = [&] {
         Dao::Database raw = Dao::OpenDatabase(path);
         Dao::Recordset rs = raw.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = "
