@@ -5,6 +5,10 @@
 // adds one or refuses the whole, every cell ends with a file whose records the handlers can all
 // save again: no two records the handler calls the same, no number or ID held twice, and the
 // pilots' attribute values where they were.
+//
+// A second table holds cases of one person against the ways a pilot enters a file: each cell
+// says which stored pilot the row became, that it is new, or that it was refused and whose ID or
+// number the refusal names. A case is added as one row of kPersonCases.
 #include "Competitions.h"
 
 #include "../Exchange/ExchangeFixture.h"
