@@ -7,6 +7,7 @@
 #include "CCompetition.h"
 #include "CPilot.h"
 #include "HandlerTools.h"
+#include "NaturalKey.h"
 #include "WriteGroup.h"
 #include "modImportFile.h"
 
@@ -102,8 +103,12 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
             if (element >= aMessage.size())
                 Raise(errSubscriptOutOfRange);
             const Variant& value = dobj.Fields(field)->Value();
-            const QString text = ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
-                                              value.IsNull() ? QString() : CStr(value));
+            // A third placeholder names the record of this file that holds the value, so that the
+            // director sees whose it is (the record may be of the same names, or of one of them).
+            const QString text =
+                ReplaceFirst(ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
+                                          value.IsNull() ? QString() : CStr(value)),
+                             DataObjectDisplayName(*GetDataObject(dobj.Name(), m_lastDuplicatedPk)));
             group.Break();
             if (frmMessage) {
                 if (cursor)
@@ -165,7 +170,16 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                     } else {
                         if (count == 1)
                             frmAskOverwrite->setSingleObject(true);
-                        frmAskOverwrite->setObjectName(DataObjectDisplayName(*dobj));
+                        // A pilot of this file of one other name (renamed, found by his ID or
+                        // birthday) is named as well: the director answers knowing whom the copy
+                        // writes over.
+                        QString named = DataObjectDisplayName(*dobj);
+                        if (samePilot) {
+                            const QString held = DataObjectDisplayName(*GetDataObject(strDO, samePilot));
+                            if (!NaturalKey::SameText(Variant(named), Variant(held)))
+                                named += QStringLiteral(" (%1 in this file)").arg(held);
+                        }
+                        frmAskOverwrite->setObjectName(named);
                         group.Break();
                         if (cursor)
                             cursor->SetBusy(false);

@@ -63,9 +63,18 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     // Forced, the pilot found takes the record's values under his own key and keeps his results
     // and attribute rows; the number and identifier are then his own to keep.
     SaveTarget target{mode, own};
-    if (const int32_t duplicate = FindDuplicatePilot(dobj, exclude))
+    if (const int32_t duplicate = FindDuplicatePilot(dobj, exclude)) {
+        // The ID names one person: where another than the pilot of these names holds it, the
+        // record is neither of the two, and taking either would give one's results to the other.
+        if (const int32_t holder = FindDuplicatePilotID(dobj, exclude); holder && holder != duplicate) {
+            m_objCDatabase->setLastDuplicatedPk(holder);
+            return HandlerResult::Error(enumInternalErrorPilotIDExists);
+        }
+        // The form names the pilot the record is, who may be of one other name.
+        m_objCDatabase->setLastDuplicatedPk(duplicate);
         if (const auto answer = ResolveClash(lOverwriteMode, Variant(duplicate), target))
             return *answer;
+    }
     const Variant written = target.mode == enumUpdateModify ? target.key : Variant::Null();
     if (const int32_t holder = FindDuplicatePilotNumber(dobj, written)) {
         m_objCDatabase->setLastDuplicatedPk(holder);

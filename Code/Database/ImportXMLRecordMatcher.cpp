@@ -9,6 +9,8 @@
 #include <Automation/QuotedValue.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 using namespace Automation;
 
@@ -18,6 +20,10 @@ namespace {
 
 using modImportFile::WholeNumber;
 using NaturalKey::Agree;
+
+// The places of a pilot's global ID and birthday in his natural key.
+constexpr qsizetype kIDField = 2;
+constexpr qsizetype kBirthdayField = 3;
 
 // The columns whose value names one record of the table: a second record with it would make
 // the file's own record unsaveable and give one person's results to the other.
@@ -30,14 +36,27 @@ std::vector<const char*> HeldColumns(const QString& table)
     return {};
 }
 
-// A held value as the key compares it: a start number as the number it spells, an ID as
-// its text ("00123" is not the ID "123").
+// A held value as the key compares it: a start number as the number it spells, a global ID
+// with its leading zeros aside ("00123" is the ID "123"), a turnpoint ID as its text.
+QString HeldText(const char* column, const Variant& value)
+{
+    if (qstrcmp(column, "pilIDGlobal") == 0)
+        return NaturalKey::FoldedID(value);
+    if (qstrcmp(column, "pilNumber") == 0 && value.IsString())
+        if (const std::optional<double> number = PlainDecimal(value.StringValue()))
+            return NaturalKey::Folded(Variant(*number));
+    return NaturalKey::Folded(value);
+}
+
 QString HeldText(const char* column, QStringView text)
 {
-    if (qstrcmp(column, "pilNumber") == 0)
-        if (const std::optional<double> number = PlainDecimal(text))
-            return NaturalKey::Folded(Variant(*number));
-    return NaturalKey::FoldedText(text);
+    return HeldText(column, Variant(text.toString()));
+}
+
+// The day of a birthday, as the key compares two.
+int64_t DayOf(const Variant& birthday)
+{
+    return int64_t(std::trunc(CDbl(birthday)));
 }
 
 Variant NullToText(const Variant& value)
@@ -138,7 +157,7 @@ QString NameInDocument(const QString& table, const XMLNode& row)
 RecordMatcher::RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Variant>* origins,
                              const KeyMaps& maps, bool ownDocument)
     : m_db(db), m_file(file), m_origins(origins), m_maps(maps), m_own(ownDocument),
-      m_identity(NaturalKey::Of(file.table))
+      m_identity(NaturalKey::Of(file.table)), m_person(file.table == QLatin1String("tblPilot"))
 {
 }
 
@@ -157,6 +176,8 @@ void RecordMatcher::ReadRows()
             for (const Dao::Field& field : fields)
                 values << field.Value();
             m_byName[FirstFields(values)] << rowKey;
+            if (m_person && !IsBlank(values[kBirthdayField]))
+                m_byBirthday[DayOf(values[kBirthdayField])] << rowKey;
             m_identities.insert(rowKey, values);
         }
         m_file.rs.MoveNext();
@@ -255,10 +276,6 @@ QList<Variant> RecordMatcher::DocumentIdentity(const XMLNode& row)
 // its key and a value) is the record under its key, when the file holds it.
 std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector<const XMLNode*>& rows)
 {
-    struct Candidate {
-        int strength;
-        int32_t key;
-    };
     std::vector<std::optional<int32_t>> same(rows.size());
     std::vector<std::vector<Candidate>> candidates(rows.size());
     QSet<int32_t> seenKeys;
@@ -280,20 +297,13 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
             continue;
         }
         const QList<Variant> identity = DocumentIdentity(*rows[r]);
-        for (int32_t fileKey : m_byName.value(FirstFields(identity)))
-            if (const std::optional<int> strength = NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
-                candidates[r].push_back({*strength, fileKey});
-        // A global ID both hold is the person, whom the federation may have renamed: "Hans
-        // Meyer" of the ID CH-2 is the file's "Hans Meier" of CH-2. One of the names must
-        // agree still, so that a wrong ID in a list does not rename another person.
-        if (const modXMLExchange::XMLAttribute* id = m_file.table == QLatin1String("tblPilot")
-                                                         ? AttributeOf(*rows[r], "pilIDGlobal")
-                                                         : nullptr;
-            id && !NaturalKey::FoldedText(id->value).isEmpty()) {
-            const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(HeldText("pilIDGlobal", id->value));
-            if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd()
-                && NaturalKey::SamePersonByID(m_file.table, m_identities[*holder], identity))
-                candidates[r].push_back({int(m_identity->size()) + 1, *holder});
+        if (m_person) {
+            candidates[r] = PersonCandidates(identity);
+        } else {
+            for (int32_t fileKey : m_byName.value(FirstFields(identity)))
+                if (const std::optional<int> strength =
+                        NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
+                    candidates[r].push_back({*strength, fileKey});
         }
         // A turnpoint ID names the place that holds it: a turnpoint of that name holding the
         // row's ID is its place, wherever the two files put it.
@@ -319,33 +329,69 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     for (const std::optional<int32_t>& key : same)
         if (key)
             taken.insert(*key);
-    for (const bool strongOnly : {true, false})
+    // Each row still open takes its strongest record that none took and that the evidence admits.
+    const auto take = [&](const auto& admits) {
         for (size_t r : open) {
             if (same[r])
                 continue;
             for (const Candidate& candidate : candidates[r]) {
-                if (strongOnly && candidate.strength == 0)
-                    break;
-                if (taken.contains(candidate.key))
+                if (!admits(candidate.strength) || taken.contains(candidate.key))
                     continue;
                 same[r] = candidate.key;
                 taken.insert(candidate.key);
                 break;
             }
         }
+    };
+    if (m_person) {
+        // The strongest evidence of all rows first: a record of a row's names comes before the
+        // holder of another row's ID or one of another's birthday and first name.
+        std::set<int, std::greater<>> strengths;
+        for (size_t r : open)
+            for (const Candidate& candidate : candidates[r])
+                strengths.insert(candidate.strength);
+        for (const int strength : strengths)
+            take([strength](int s) { return s == strength; });
+    } else {
+        take([](int s) { return s != 0; });
+        take([](int) { return true; });
+    }
     if (m_file.table == QLatin1String("tblPilotAttribute"))
         SameAttributes(rows, open, same, taken);
     NoDoubles(rows, open, candidates, same);
     return same;
 }
 
+// The file's pilots a row of the document may be, by the rule of one person: those of both its
+// names, the holder of its global ID (leading zeros aside) and those of its birthday, each
+// only where the rule calls the two one person. A record of the row's names comes first; where
+// the ID is another's, the whole document's holders refuse the row (CheckHolders).
+std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QList<Variant>& identity)
+{
+    QList<int32_t> keys = m_byName.value(FirstFields(identity));
+    if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
+        const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(id);
+        if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd())
+            keys << *holder;
+    }
+    if (!IsBlank(identity[kBirthdayField]))
+        keys << m_byBirthday.value(DayOf(identity[kBirthdayField]));
+    std::vector<Candidate> found;
+    QSet<int32_t> seen;
+    for (int32_t key : std::as_const(keys)) {
+        if (seen.contains(key) || !m_identities.contains(key))
+            continue;
+        seen.insert(key);
+        if (const std::optional<int> strength = NaturalKey::PersonAgreement(identity, m_identities[key]))
+            found.push_back({*strength, key});
+    }
+    return found;
+}
+
 // Two rows of the document that are one pilot or one place of the file, or one new record
 // of the file as the record handler compares them, would leave two records that no form
 // can save again, and would split one person's results: each such row is refused, naming the
-// other. So is a new pilot of the names and birthday of one of the file's whose ID differs from
-// his only by leading zeros: the list or the file spells one person's ID two ways, or two
-// persons' IDs alike, and only the director can tell which. Of the other tables, two rows of
-// one record are that record.
+// other. Of the other tables, two rows of one record are that record.
 template <typename Candidates>
 void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
                               const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same)
@@ -357,6 +403,10 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
         if (same[r])
             takenBy.insert(*same[r], r);
     QHash<QString, std::vector<size_t>> added; // the rows new to the file, by their names
+    // A pilot new to the file is one of those before him by one name with the ID or birthday, too.
+    QHash<QString, std::vector<size_t>> addedByID;
+    QHash<int64_t, std::vector<size_t>> addedByDay;
+    QHash<size_t, QList<Variant>> addedIdentity;
     for (size_t r : open) {
         if (same[r])
             continue;
@@ -379,11 +429,24 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
         if (!people)
             continue;
         const QList<Variant> identity = DocumentIdentity(*rows[r]);
-        if (m_file.table == QLatin1String("tblPilot") && RefuseSpelledApart(rows, r, identity))
-            continue;
         std::vector<size_t>& alike = added[FirstFields(identity)];
-        for (size_t earlier : alike)
-            if (NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier]))) {
+        std::vector<size_t> earlierRows = alike;
+        if (m_person) {
+            if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
+                earlierRows.insert(earlierRows.end(), addedByID[id].begin(), addedByID[id].end());
+                addedByID[id].push_back(r);
+            }
+            if (!IsBlank(identity[kBirthdayField])) {
+                std::vector<size_t>& ofDay = addedByDay[DayOf(identity[kBirthdayField])];
+                earlierRows.insert(earlierRows.end(), ofDay.begin(), ofDay.end());
+                ofDay.push_back(r);
+            }
+            std::sort(earlierRows.begin(), earlierRows.end());
+            addedIdentity.insert(r, identity);
+        }
+        for (size_t earlier : earlierRows)
+            if (m_person ? bool(NaturalKey::PersonAgreement(identity, addedIdentity[earlier]))
+                         : bool(NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier])))) {
                 RefuseRow(rows, r,
                           QStringLiteral("is the same %1 as %1 %2 (%3), new to the file; the document may give a %1 once.")
                               .arg(record)
@@ -393,40 +456,6 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
             }
         alike.push_back(r);
     }
-}
-
-// Refuses a new pilot of the names and birthday of a pilot of the file whose global ID differs
-// from his only by leading zeros ("00123" and "123"); true when refused.
-bool RecordMatcher::RefuseSpelledApart(const std::vector<const XMLNode*>& rows, size_t r, const QList<Variant>& identity)
-{
-    const auto withoutZeros = [](const Variant& id) {
-        QString text = NaturalKey::Folded(id);
-        qsizetype zeros = 0;
-        while (zeros < text.size() && text[zeros] == QLatin1Char('0'))
-            ++zeros;
-        return text.mid(zeros);
-    };
-    if (IsBlank(identity[2]))
-        return false;
-    QList<Variant> anyID = identity;
-    anyID[2] = Variant::Null();
-    for (int32_t key : m_byName.value(FirstFields(identity))) {
-        QList<Variant> held = m_identities[key];
-        const Variant heldID = held[2];
-        held[2] = Variant::Null();
-        if (IsBlank(heldID) || NaturalKey::SameText(heldID, identity[2])
-            || withoutZeros(heldID) != withoutZeros(identity[2]) || !NaturalKey::Agreement(*m_identity, anyID, held))
-            continue;
-        m_file.StandOn(key);
-        RefuseRow(rows, r,
-                  QStringLiteral("the ID '%1' differs only by leading zeros from the ID '%2' of %3 in the file, who has "
-                                 "the same names%4; an ID is kept as it is spelled, so the two would be two pilots. "
-                                 "Please correct the ID that is wrong.")
-                      .arg(QuoteBeginning(CStr(identity[2])), QuoteBeginning(CStr(heldID)), m_file.NameOfRow(),
-                           IsBlank(identity[3]) ? QString() : QStringLiteral(" and birthday")));
-        return true;
-    }
-    return false;
 }
 
 void RecordMatcher::RefuseRow(const std::vector<const XMLNode*>& rows, size_t r, const QString& why)
@@ -523,7 +552,7 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
             QList<int32_t> others = *value;
             others.removeAll(given);
             std::sort(others.begin(), others.end());
-            RefuseRow(rows, *giver, HeldRefusal(*rows[*giver], column, others.front()));
+            RefuseRow(rows, *giver, HeldRefusal(*rows[*giver], column, given, others.front()));
         }
     }
     if (m_refusals.empty())
@@ -543,16 +572,22 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
                     lines.join(QLatin1Char('\n'))));
 }
 
-// Why a row may not give the value of the column that the file's record under holder holds, in a
-// director's words: whose the value is, and where the two are of one name, that their IDs tell
-// them apart.
-QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32_t holder)
+// Why a row, written into the file's record under given, may not give the value of the column
+// that the record under holder holds, in a director's words: whose the value is; where the row's
+// record of the file is another than the holder of its ID, that record too; and where the
+// two are of one name, that their IDs tell them apart.
+QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32_t given, int32_t holder)
 {
     const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+    QString record;
+    if (qstrcmp(column, "pilIDGlobal") == 0 && m_identities.contains(given)) {
+        m_file.StandOn(given);
+        record = QStringLiteral("is %1 of the file, but ").arg(m_file.NameOfRow());
+    }
     m_file.StandOn(holder);
     const QString whose = m_file.NameOfRow();
     const bool number = qstrcmp(column, "pilNumber") == 0;
-    QString why = QStringLiteral("the %1 '%2' belongs to %3 already.")
+    QString why = record + QStringLiteral("the %1 '%2' belongs to %3 already.")
                       .arg(number                                 ? QStringLiteral("start number")
                            : qstrcmp(column, "pilIDGlobal") == 0 ? QStringLiteral("ID")
                                                                   : QStringLiteral("turnpoint ID"),
@@ -561,10 +596,15 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
         const modXMLExchange::XMLAttribute* id = AttributeOf(row, "pilIDGlobal");
         const Variant heldID = m_file.rs.Fields("pilIDGlobal").Value();
         if (NaturalKey::SameText(Variant(NameInDocument(m_file.table, row)), Variant(whose)) && id
-            && !id->value.trimmed().isEmpty() && !IsBlank(heldID) && !NaturalKey::SameText(heldID, Variant(id->value.toString())))
+            && !id->value.trimmed().isEmpty() && !IsBlank(heldID)
+            && NaturalKey::FoldedID(heldID) != NaturalKey::FoldedID(Variant(id->value.toString())))
             why += QStringLiteral(" The two are of one name but not one pilot: their IDs differ ('%1' in the document, "
                                   "'%2' in the file).")
                        .arg(QuoteBeginning(id->value), QuoteBeginning(CStr(heldID)));
+        else if (NaturalKey::SameText(Variant(NameInDocument(m_file.table, row)), Variant(whose))
+                 && m_identities.contains(holder)
+                 && NaturalKey::Contradicts(m_file.table, DocumentIdentity(row), m_identities[holder]))
+            why += QStringLiteral(" The two are of one name but not one pilot: their birthdays differ.");
     }
     return why;
 }
@@ -582,7 +622,7 @@ void RecordMatcher::HoldValues(int32_t key)
         const QString old = values.value(key);
         if (!old.isEmpty() && holders.value(old) == key)
             holders.remove(old);
-        const QString now = NaturalKey::Folded(m_file.rs.Fields(QLatin1String(column)).Value());
+        const QString now = HeldText(column, m_file.rs.Fields(QLatin1String(column)).Value());
         values.insert(key, now);
         if (!now.isEmpty() && !holders.contains(now))
             holders.insert(now, key);

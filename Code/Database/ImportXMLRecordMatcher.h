@@ -86,6 +86,11 @@ public:
     void CheckHolders(const std::vector<const XMLNode*>& rows);
 
 private:
+    struct Candidate {
+        int strength;
+        int32_t key;
+    };
+    std::vector<Candidate> PersonCandidates(const QList<Automation::Variant>& identity);
     QString FirstFields(const QList<Automation::Variant>& values) const;
     bool NamesItsKey(const XMLNode& row) const;
     bool IsOwnRecord(const XMLNode& row, int32_t key);
@@ -94,10 +99,9 @@ private:
     template <typename Candidates>
     void NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
                    const std::vector<Candidates>& candidates, std::vector<std::optional<int32_t>>& same);
-    bool RefuseSpelledApart(const std::vector<const XMLNode*>& rows, size_t r, const QList<Automation::Variant>& identity);
     // Notes the refusal of the document's row at index r, with its line and name; the first of a row stands.
     void RefuseRow(const std::vector<const XMLNode*>& rows, size_t r, const QString& why);
-    QString HeldRefusal(const XMLNode& row, const char* column, int32_t holder);
+    QString HeldRefusal(const XMLNode& row, const char* column, int32_t given, int32_t holder);
     void SameAttributes(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
                         std::vector<std::optional<int32_t>>& same, QSet<int32_t>& taken);
 
@@ -107,8 +111,10 @@ private:
     const KeyMaps& m_maps;
     bool m_own;
     const std::vector<NaturalKey::Field>* m_identity;
+    bool m_person; // the table's records are persons (NaturalKey::PersonAgreement)
     QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held
     QHash<QString, QList<int32_t>> m_byName;                  // those rows by the fields that always agree
+    QHash<int64_t, QList<int32_t>> m_byBirthday;              // a person's rows by the day of the birthday
     QHash<QString, QHash<QString, int32_t>> m_holders;        // by held column: the row holding each value
     QHash<QString, QHash<int32_t, QString>> m_held;           // by held column: each row's value
     QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <map>
 
 using namespace Automation;
 
@@ -33,7 +34,7 @@ const std::vector<Field>* Of(QStringView table)
         {"tblPilot",
          {{"pilLastName", Agree::Always, true},
           {"pilFirstName", Agree::Always, true},
-          {"pilIDGlobal", Agree::WhereBoth, true},
+          {"pilIDGlobal", Agree::IDWhereBoth, true},
           {"pilBirthday", Agree::DayWhereBoth, false}}},
         {"tblPilotAttribute", {{"pilPk", Agree::Always, false}, {"avaPk", Agree::Always, false}}},
     };
@@ -282,9 +283,11 @@ std::optional<int> Agreement(const std::vector<Field>& key, const QList<Variant>
             if (Folded(x) != Folded(y))
                 return std::nullopt;
             break;
-        case Agree::WhereBoth: {
+        case Agree::WhereBoth:
+        case Agree::IDWhereBoth: {
             // A blank ID, however many blanks it holds, is no ID.
-            const QString fx = Folded(x), fy = Folded(y);
+            const bool zerosAside = key[i].agree == Agree::IDWhereBoth;
+            const QString fx = zerosAside ? FoldedID(x) : Folded(x), fy = zerosAside ? FoldedID(y) : Folded(y);
             const bool both = !fx.isEmpty() && !fy.isEmpty();
             if (both && fx != fy)
                 return std::nullopt;
@@ -310,18 +313,27 @@ std::optional<qsizetype> PersonalID(QStringView table)
     return std::nullopt;
 }
 
+namespace {
+
+// True when one of the names before the ID agrees, a name both hold: two pilots without a first
+// name share no name.
+bool OneNameAgrees(qsizetype names, const QList<Variant>& a, const QList<Variant>& b)
+{
+    for (qsizetype name = 0; name < names; ++name)
+        if (const QString folded = Folded(a[name]); !folded.isEmpty() && folded == Folded(b[name]))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Variant>& b)
 {
     const std::optional<qsizetype> id = PersonalID(table);
     if (!id)
         return false;
-    const QString held = Folded(a[*id]);
-    if (held.isEmpty() || held != Folded(b[*id]))
-        return false;
-    for (qsizetype name = 0; name < *id; ++name)
-        if (SameText(a[name], b[name]))
-            return true;
-    return false;
+    const QString held = FoldedID(a[*id]);
+    return !held.isEmpty() && held == FoldedID(b[*id]) && !Contradicts(table, a, b) && OneNameAgrees(*id, a, b);
 }
 
 QString FoldedID(const Variant& id)
@@ -365,6 +377,21 @@ bool SameByOwnKey(QStringView table, const QList<Variant>& row, const QList<Vari
     return !held.isEmpty() && held == FoldedID(record[*id]);
 }
 
+std::optional<int> PersonAgreement(const QList<Variant>& a, const QList<Variant>& b)
+{
+    static const std::vector<Field>& key = *Of(u"tblPilot");
+    // Two names rank above any a single name earns.
+    if (const std::optional<int> strength = Agreement(key, a, b))
+        return kNamesAlone + *strength;
+    if (Contradicts(u"tblPilot", a, b) || !OneNameAgrees(2, a, b))
+        return std::nullopt;
+    if (const QString id = FoldedID(a[2]); !id.isEmpty() && id == FoldedID(b[2]))
+        return 2;
+    if (!IsBlank(a[kBirthday]) && !IsBlank(b[kBirthday]))
+        return 1; // the days are one: they do not contradict
+    return std::nullopt;
+}
+
 namespace {
 
 // The condition that narrows a search by one field's value through the file's indexes, with
@@ -377,6 +404,84 @@ QString Narrowing(const QString& column, bool text, const Variant& value, QList<
         return column + QStringLiteral(" IS NULL");
     bound << value;
     return QStringLiteral("%1 = ?%2").arg(column).arg(bound.size());
+}
+
+// Up to so many leading zeros an ID is found through its index by its keys; one of more through
+// the index's range of the keys that begin with more zeros (a key of printable ASCII, as every
+// federation writes its IDs). A list that pads its numbers pads them to a few places.
+constexpr int kZerosByKey = 8;
+// The keys bound for them, always as many, so that the statement is prepared once.
+constexpr qsizetype kIDKeys = 48;
+
+// The condition every row meets whose ID is the value's leading zeros aside.
+QString IDNarrowing(const QString& column, const Variant& id, QList<Variant>& bound)
+{
+    const QString bare = FoldedID(id);
+    QStringList keys;
+    for (int zeros = 0; zeros <= kZerosByKey; ++zeros)
+        for (const QString& key : SearchIndex::Keys(Variant(QString(zeros, u'0') + bare)))
+            if (!keys.contains(key))
+                keys << key;
+    while (keys.size() < kIDKeys)
+        keys << keys.back();
+    QStringList placeholders;
+    for (const QString& key : std::as_const(keys)) {
+        bound << Variant(key);
+        placeholders << QStringLiteral("?%1").arg(bound.size());
+    }
+    const QString indexed = SearchIndex::KeyOf(column);
+    bound << Variant(QString(kZerosByKey + 1, u'0')) << Variant(QString(kZerosByKey, u'0') + u'1');
+    return QStringLiteral("(%1 IN (%2) OR (%1 >= ?%3 AND %1 < ?%4))")
+        .arg(indexed, placeholders.join(QStringLiteral(", ")))
+        .arg(bound.size() - 1)
+        .arg(bound.size());
+}
+
+// Reads the key columns of the rows the condition finds, other than exclude, into rows by key.
+void ReadRows(const Dao::Database& db, QStringView table, const QStringList& columns, const QString& condition,
+              const QList<Variant>& bound, const Variant& exclude, std::map<int32_t, QList<Variant>>& rows)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                                             + QStringLiteral(" FROM ") + table.toString() + QStringLiteral(" WHERE ")
+                                             + condition,
+                                         Dao::dbOpenSnapshot, bound);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const Variant rowKey = rs.Fields(0).Value();
+        if (!exclude.IsNull() && modTools::IsEqualVariant(rowKey, exclude))
+            continue;
+        QList<Variant>& row = rows[CLng(rowKey)];
+        if (!row.isEmpty())
+            continue;
+        for (qsizetype i = 1; i < columns.size(); ++i)
+            row << rs.Fields(int(i)).Value();
+    }
+    rs.Close();
+}
+
+// The pilots the values may be: those of both names, the holders of the ID, those of the
+// birthday (of whom PersonAgreement then takes only one with an agreeing name).
+std::map<int32_t, QList<Variant>> PersonCandidates(const Dao::Database& db, const QStringList& columns,
+                                                   const QList<Variant>& values, const Variant& exclude)
+{
+    std::map<int32_t, QList<Variant>> rows;
+    {
+        QList<Variant> bound;
+        const QString names = Narrowing(columns[1], true, values[0], bound) + QStringLiteral(" AND ")
+            + Narrowing(columns[2], true, values[1], bound);
+        ReadRows(db, u"tblPilot", columns, names, bound, exclude, rows);
+    }
+    if (!FoldedID(values[2]).isEmpty()) {
+        QList<Variant> bound;
+        const QString ids = IDNarrowing(columns[3], values[2], bound);
+        ReadRows(db, u"tblPilot", columns, ids, bound, exclude, rows);
+    }
+    if (!IsBlank(values[kBirthday])) {
+        // Every time of the day of the birthday, as the days are compared.
+        const double day = std::trunc(CDbl(values[kBirthday]));
+        ReadRows(db, u"tblPilot", columns, columns[4] + QStringLiteral(" > ?1 AND ") + columns[4] + QStringLiteral(" < ?2"),
+                 {Variant(day - 1), Variant(day + 1)}, exclude, rows);
+    }
+    return rows;
 }
 
 } // namespace
@@ -394,6 +499,18 @@ Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyN
         columns << QLatin1String(field.column);
         if (field.agree == Agree::Always)
             conditions << Narrowing(QLatin1String(field.column), field.text, values[qsizetype(i)], bound);
+    }
+    // A person is found by the evidence of PersonAgreement: a record of his names comes before
+    // the holder of his ID, whom taking would give the names of another.
+    if (PersonalID(table)) {
+        Variant best = Variant::Null();
+        int bestStrength = -1;
+        for (const auto& [rowKey, row] : PersonCandidates(db, columns, values, exclude))
+            if (const std::optional<int> strength = PersonAgreement(values, row); strength && *strength > bestStrength) {
+                best = Variant(rowKey);
+                bestStrength = *strength;
+            }
+        return best;
     }
     // The statement narrows by the keys; the fold compares the rows found.
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
@@ -418,46 +535,30 @@ Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyN
         }
     }
     rs.Close();
-    // Where no record has the names, the holder of the ID is the person, renamed. Where one has
-    // them, that one is the person, and the ID stays the holder's: taking the holder would give
-    // him the names of another.
-    if (const std::optional<qsizetype> id = best.IsNull() ? PersonalID(table) : std::nullopt) {
-        const Variant holder = HolderOf(db, table, keyName, QLatin1String((*key)[size_t(*id)].column),
-                                        values[*id], exclude);
-        if (!holder.IsNull()) {
-            QStringList named;
-            for (qsizetype i = 1; i < columns.size(); ++i)
-                named << columns[i];
-            Dao::Recordset held = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
-                                                       .arg(named.join(QStringLiteral(", ")), table.toString(), keyName),
-                                                   Dao::dbOpenSnapshot, {holder});
-            row.clear();
-            if (!held.EOF_())
-                for (qsizetype i = 0; i < named.size(); ++i)
-                    row << held.Fields(int(i)).Value();
-            held.Close();
-            if (!row.isEmpty() && SamePersonByID(table, row, values))
-                best = holder;
-        }
-    }
     return best;
 }
 
 Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyName, const QString& column,
                  const Variant& value, const Variant& exclude)
 {
-    const QString wanted = Folded(value);
+    // A pilot's global ID is one with its leading zeros aside: "00123" is held by the pilot of "123".
+    const std::optional<qsizetype> id = PersonalID(table);
+    const bool personal = id && column == QLatin1String((*Of(table))[size_t(*id)].column);
+    const QString wanted = personal ? FoldedID(value) : Folded(value);
     if (wanted.isEmpty())
         return Variant::Null();
     QList<Variant> bound;
-    const QString condition = Narrowing(column, SearchIndex::IsKeyed(table, column), value, bound);
+    const QString condition = personal ? IDNarrowing(column, value, bound)
+                                       : Narrowing(column, SearchIndex::IsKeyed(table, column), value, bound);
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
                                              .arg(keyName, column, table.toString(), condition),
                                          Dao::dbOpenSnapshot, bound);
     Variant holder = Variant::Null();
     for (; !rs.EOF_() && holder.IsNull(); rs.MoveNext()) {
         const Variant rowKey = rs.Fields(0).Value();
-        if ((exclude.IsNull() || !modTools::IsEqualVariant(rowKey, exclude)) && Folded(rs.Fields(1).Value()) == wanted)
+        const Variant held = rs.Fields(1).Value();
+        if ((exclude.IsNull() || !modTools::IsEqualVariant(rowKey, exclude))
+            && (personal ? FoldedID(held) : Folded(held)) == wanted)
             holder = rowKey;
     }
     rs.Close();

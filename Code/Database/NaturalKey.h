@@ -9,7 +9,8 @@
 // "DVORAK" and "Öztürk" as "OZTURK"), an umlaut also as the exchange documents spell it out
 // ("Oeztuerk"), ß as ss, æ œ þ ð and the ligatures as the letters a list in ASCII writes for
 // them, the typographic apostrophes as the plain one, the blanks of every kind at both ends
-// removed and every run of them inside one blank. An ID is text: "00123" and "123" are two IDs.
+// removed and every run of them inside one blank. An ID is text (a pilot's is read leading zeros aside,
+// FoldedID).
 // The lookups are narrowed through the search keys of the open file (SearchIndex.h), which are
 // the fold itself, and the fold then compares the few rows found.
 #pragma once
@@ -27,9 +28,9 @@
 namespace VXDatabase::NaturalKey {
 
 // A field of kind Always must agree (no value only with no value); one of kind WhereBoth only
-// where both rows hold a value; a DayWhereBoth is a date compared by its calendar day where both
-// hold one.
-enum class Agree { Always, WhereBoth, DayWhereBoth };
+// where both rows hold a value; an IDWhereBoth likewise, its leading zeros aside (FoldedID); a
+// DayWhereBoth is a date compared by its calendar day where both hold one.
+enum class Agree { Always, WhereBoth, IDWhereBoth, DayWhereBoth };
 struct Field {
     const char* column;
     Agree agree;
@@ -77,7 +78,8 @@ std::optional<qsizetype> PersonalID(QStringView table);
 
 // True when the two rows' key values are one person by the ID both hold, whom a federation may
 // have renamed: "Anna Meyer" of the ID CH-2 is the file's "Anna Meier" of CH-2. One of the names
-// must agree still, so that a wrong ID in a list does not rename another person.
+// must agree still, so that a wrong ID in a list does not rename another person, and the two must
+// not contradict (Contradicts): "Anna Graf, born 1968" is not Anna Meier of CH-2, born 1970.
 bool SamePersonByID(QStringView table, const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
 
 // An ID as two IDs of one person are compared: through the fold, its leading zeros aside
@@ -94,15 +96,25 @@ bool Contradicts(QStringView table, const QList<Automation::Variant>& a, const Q
 // the record may have been deleted and its key given to another since the document was written.
 bool SameByOwnKey(QStringView table, const QList<Automation::Variant>& row, const QList<Automation::Variant>& record);
 
+// How strongly two rows of the pilots' key are one person, none when they are not: they must not
+// contradict (Contradicts), and both names agree, or one name agrees together with the global ID
+// or the birthday. A start number is no part of it. Two names outrank one name with the ID, which
+// outranks one name with the birthday; among two names, the more IDs and birthdays both hold, the
+// stronger.
+std::optional<int> PersonAgreement(const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
+// PersonAgreement of two names and nothing more both hold: weaker than any with an ID or birthday.
+inline constexpr int kNamesAlone = 3;
+
 // The row of the table whose natural key the values name, other than exclude (Null: none is
-// excluded): of the strongest agreement, the lowest key among equals; where none agrees, the
-// holder of the values' ID when he is that person by it (SamePersonByID); Null when none.
+// excluded): of the strongest agreement, the lowest key among equals; Null when none. A pilot is
+// found by PersonAgreement: a record of his names first, else the holder of his ID, else one of
+// his birthday, each with one agreeing name.
 Automation::Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyName,
                              const QList<Automation::Variant>& values, const Automation::Variant& exclude);
 
 // The row of the table, other than exclude, that holds the value in the column as the key
-// compares it (a start number, a global ID, a turnpoint ID: each names one record); Null for
-// none or a blank value.
+// compares it (a start number, a global ID with its leading zeros aside, a turnpoint ID: each
+// names one record); Null for none or a blank value.
 Automation::Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyName,
                              const QString& column, const Automation::Variant& value,
                              const Automation::Variant& exclude);

@@ -86,8 +86,15 @@ const char* const kFormerIndexes[] = {"idxPilotName",      "idxPilotIDGlobal",  
                                       "idxTurnpointID",    "idxAttributeName",    "idxAttributeValue",
                                       "idxManufacturerName", "idxGliderName",     "idxOriginRegion"};
 
-// The start numbers are numbers, which every SQLite program orders alike.
-const char* const kNumberIndex = "CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)";
+// Plain indexes on numbers, which every SQLite program orders alike: the start numbers, and the
+// birthdays a renamed pilot is found by together with one of his names.
+const struct {
+    const char* name;
+    const char* sql;
+} kPlainIndexes[] = {
+    {"idxPilotNumber", "CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)"},
+    {"idxPilotBirthday", "CREATE INDEX idxPilotBirthday ON tblPilot (pilBirthday)"},
+};
 
 } // namespace
 
@@ -128,11 +135,13 @@ void AddSearchIndexes(const Dao::Database& db, const std::function<bool()>& mayU
     for (const char* former : kFormerIndexes)
         if (held.contains(QString::fromLatin1(former).toLower()))
             statements << QStringLiteral("DROP INDEX ") + QLatin1String(former);
-    const QString number = QString::fromLatin1(kNumberIndex);
-    if (const auto found = held.constFind(QStringLiteral("idxpilotnumber")); found == held.constEnd()) {
-        statements << number;
-    } else if (found.value() != number.simplified()) {
-        statements << QStringLiteral("DROP INDEX idxPilotNumber") << number;
+    for (const auto& plain : kPlainIndexes) {
+        const QString sql = QString::fromLatin1(plain.sql);
+        if (const auto found = held.constFind(QString::fromLatin1(plain.name).toLower()); found == held.constEnd()) {
+            statements << sql;
+        } else if (found.value() != sql.simplified()) {
+            statements << QStringLiteral("DROP INDEX ") + QLatin1String(plain.name) << sql;
+        }
     }
     // A file that is up to date, as most are, is not examined on the disk at every open.
     if (statements.isEmpty())

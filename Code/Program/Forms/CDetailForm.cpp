@@ -245,7 +245,9 @@ CDetailForm::WriteOutcome CDetailForm::WriteRecord(std::optional<Automation::Err
         key = m_mode == 0 ? m_database->AddDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError)
                           : m_database->UpdateDataObject(*m_dataObject, VXDatabase::enumOverwriteRaiseError);
     } catch (const Automation::Error& error) {
-        if (error.Number() == VXDatabase::enumErrorRecordsetExists)
+        // The form's hook may name the record found itself (a pilot of one other name); else the
+        // controller's message of an existing record tells it.
+        if (error.Number() == VXDatabase::enumErrorRecordsetExists && !m_errorHandler)
             return WriteDuplicate;
         if (!m_errorHandler) {
             raised = error;
@@ -258,6 +260,8 @@ CDetailForm::WriteOutcome CDetailForm::WriteRecord(std::optional<Automation::Err
             m_dataObject = handedBack;
             m_binder->setDataObject(handedBack);
         }
+        if (!raised && !handled && error.Number() == VXDatabase::enumErrorRecordsetExists)
+            return WriteDuplicate;
         if (!raised && !handled)
             raised = error;
         return raised ? WriteFailed : WriteRefused;

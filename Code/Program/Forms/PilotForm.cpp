@@ -536,17 +536,34 @@ void PilotForm::Fill()
 
 bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t lastDuplicatedPk)
 {
-    const std::optional<PilotFormRules::Duplicate> duplicate = PilotFormRules::DuplicateOf(number);
-    if (!duplicate)
+    std::optional<PilotFormRules::Duplicate> duplicate = PilotFormRules::DuplicateOf(number);
+    if (!duplicate && number != VXDatabase::enumErrorRecordsetExists)
         return false;
     const CDataObjectPtr other = m_detail.Database()->GetDataObject(QStringLiteral("doPilot"), lastDuplicatedPk);
+    if (!duplicate) {
+        // The pilot found may be of one other name: the message names him and what makes the two one.
+        const auto keyValues = [](const VXDatabase::CDataObject& pilot) {
+            QList<Variant> values;
+            for (const char* field : {"pilLastName", "pilFirstName", "pilIDGlobal", "pilBirthday"})
+                values << pilot.Fields(QLatin1String(field))->Value();
+            return values;
+        };
+        duplicate = PilotFormRules::SamePilotOf(keyValues(*dobj), keyValues(*other));
+        if (!duplicate)
+            return false;
+    }
     modMain::AppBusyCursor().SetBusy(false);
     const Variant value = dobj->Fields(duplicate->field)->Value();
     modMain::AppMessageBox().MsgBox(
-        modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
-                                           Variant(FullName(*other))),
+        duplicate->birthday
+            ? modMain::AppLanguage->BuildMessage(duplicate->message, Variant(FullName(*other)))
+            : modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
+                                                 Variant(FullName(*other))),
         Automation::vbExclamation);
-    (duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : m_ui->txtID)->setFocus();
+    (duplicate->sign       ? static_cast<QWidget*>(m_ui->txtNumber)
+     : duplicate->birthday ? static_cast<QWidget*>(m_ui->txtBirthdate)
+                           : static_cast<QWidget*>(m_ui->txtID))
+        ->setFocus();
     return true;
 }
 

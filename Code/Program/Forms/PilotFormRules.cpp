@@ -1,6 +1,7 @@
 #include "PilotFormRules.h"
 
 #include <EnumError.h>
+#include <NaturalKey.h>
 #include <modTools.h>
 
 namespace PilotFormRules {
@@ -55,6 +56,16 @@ std::optional<Duplicate> DuplicateOf(int32_t errorNumber)
     if (errorNumber == VXDatabase::enumErrorPilotIDExists)
         return Duplicate{false, QStringLiteral("pilIDGlobal"), QStringLiteral("MessagePilotIDExists")};
     return std::nullopt;
+}
+
+std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, const QList<Automation::Variant>& found)
+{
+    using VXDatabase::NaturalKey::SameText;
+    if (SameText(typed[0], found[0]) && SameText(typed[1], found[1]))
+        return std::nullopt;
+    if (VXDatabase::NaturalKey::SamePersonByID(u"tblPilot", typed, found))
+        return Duplicate{false, QStringLiteral("pilIDGlobal"), QStringLiteral("MessagePilotIDExists")};
+    return Duplicate{false, QStringLiteral("pilBirthday"), QStringLiteral("MessagePilotSameBirthdate"), true};
 }
 
 } // namespace PilotFormRules

@@ -41,9 +41,6 @@ struct PilotCase {
     const char* id;
     const char* birthday;
     int32_t same;
-    // The import refuses the row, naming both spellings of an ID that differ only by leading
-    // zeros; the handler takes the ID as it is spelled.
-    bool importRefuses = false;
 };
 
 const PilotCase kPilotCases[] = {
@@ -58,7 +55,7 @@ const PilotCase kPilotCases[] = {
     {"umlauts spelled out in capitals", "JUERG", "MUELLER", "", "", 1},
     {"a blank after the last name", "Anna", "Berg ", "", "", 3},
     {"blanks around both names", " Hans", " MEIER  ", "CH-2", "", 2},
-    {"his ID with leading zeros", "Hans", "Meier", "00CH-2", "", 0, true},
+    {"his ID with leading zeros", "Hans", "Meier", "00CH-2", "", 2},
     {"renamed, with his ID", "Hans", "Meyer", "CH-2", "", 2},
     {"renamed, without his ID", "Hans", "Meyer", "", "", 0},
     {"in ASCII capitals", "JURG", "MULLER", "", "", 1},
@@ -94,12 +91,7 @@ TEST_F(SameRecord, APilotIsTheSameForTheImportAndTheHandler)
         Exec(*m_db, "DELETE FROM tblPilot");
         FillPilots(*m_db);
         const QString document = Document("<tblPilot>" + PilotRow(c) + "</tblPilot>");
-        if (c.importRefuses) {
-            ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"), [&] { m_db->ImportPilotsFromXML(document, nullptr); },
-                                   enumErrorImportXML,
-                                   QStringLiteral("the ID '%1' differs only by leading zeros from the ID")
-                                       .arg(QString::fromUtf8(c.id)));
-        } else {
+        {
             const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(document, nullptr);
             EXPECT_EQ(counts.Of("tblPilot").added, c.same ? 0 : 1);
             EXPECT_EQ(RowCount(*m_db, "tblPilot"), c.same ? 3 : 4);
@@ -243,9 +235,8 @@ TEST_F(SameRecord, TwoRowsOfOneRecordAreRefusedNamingBoth)
 }
 
 // The file's rules are judged on the file the whole document leaves, and a global ID both hold
-// is the person: the federation's renamed pilot is the file's, two pilots may swap their
-// numbers, and an ID is text ("00123" is not "123"). Every pilot can be saved by the pilot form
-// afterwards.
+// is the person: the federation's renamed pilot is the file's, and two pilots may swap their
+// numbers. Every pilot can be saved by the pilot form afterwards.
 TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
 {
     struct Case {
@@ -261,9 +252,6 @@ TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
          R"(<tblPilot pilPk="40" pilFirstName="Hans" pilLastName="Meier" pilNumber="9"/>)"
          R"(<tblPilot pilPk="41" pilFirstName="Anna" pilLastName="Berg" pilNumber="8"/>)",
          "1: 9 Hans Meier CH-2 | 2: 8 Anna Berg 00123"},
-        {"an ID without the leading zeros of another's",
-         R"(<tblPilot pilPk="40" pilFirstName="Otto" pilLastName="Huber" pilNumber="10" pilIDGlobal="123"/>)",
-         "1: 8 Hans Meier CH-2 | 2: 9 Anna Berg 00123 | 40: 10 Otto Huber 123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,13 +272,12 @@ TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
 }
 
 // Rows new to the file that the pilot form would call one pilot, or that would give a second
-// pilot an ID, are refused, naming both; so is a pilot of the names and birthday of one of the
-// file's whose ID differs only by leading zeros, naming both spellings.
+// pilot an ID (leading zeros aside), are refused, naming both.
 TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
 {
     Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES (1, 'Anna', 'Berg', '00123')");
     Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilBirthday) "
-                "VALUES (2, 'Jiri', 'Dvorak', '123', 29221)");
+                "VALUES (2, 'Jiri', 'Dvorak', NULL, 29221)");
     const struct {
         const char* name;
         QByteArray rows;
@@ -303,11 +290,14 @@ TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
         {"another's ID with its leading zeros",
          R"(<tblPilot pilPk="40" pilFirstName="Otto" pilLastName="Huber" pilIDGlobal="00123"/>)",
          "Pilot 1 of the document (line 1), Otto Huber: the ID '00123' belongs to Anna Berg already."},
-        {"his ID with leading zeros, the same names and birthday",
+        {"another's ID without its leading zeros",
+         R"(<tblPilot pilPk="40" pilFirstName="Otto" pilLastName="Huber" pilIDGlobal="123"/>)",
+         "Pilot 1 of the document (line 1), Otto Huber: the ID '123' belongs to Anna Berg already."},
+        {"another's ID, the row's names and birthday another pilot's of the file",
          R"(<tblPilot pilPk="40" pilFirstName="JIRI" pilLastName="Dvorak" pilIDGlobal="00123" )"
          R"(pilBirthday="01.01.1980"/>)",
-         "Pilot 1 of the document (line 1), JIRI Dvorak: the ID '00123' differs only by leading zeros from the ID '123' of Jiri Dvorak in the "
-         "file, who has the same names and birthday"},
+         "Pilot 1 of the document (line 1), JIRI Dvorak: is Jiri Dvorak of the file, but the ID '00123' "
+         "belongs to Anna Berg already."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -150,7 +150,12 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionLosesTheIndexesOnItsTexts)
     auto db = NewFile("older.mdb");
     db->CloseDB();
     const QStringList fromTemplate = SearchIndexStatements(path);
-    EXPECT_EQ(fromTemplate, QStringList{"CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)"});
+    // The plain indexes on numbers, and none on a text.
+    EXPECT_EQ(fromTemplate.size(), 2);
+    for (const QString& sql : fromTemplate)
+        EXPECT_TRUE(sql == QLatin1String("CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)")
+                    || sql == QLatin1String("CREATE INDEX idxPilotBirthday ON tblPilot (pilBirthday)"))
+            << sql.toStdString();
     {
         // The indexes as earlier versions made them, and rows written under their own fold.
         Dao::Database raw = Dao::OpenDatabase(path);

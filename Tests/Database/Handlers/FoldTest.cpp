@@ -223,3 +223,54 @@ TEST(Fold, APersonIsContradictedByHisBirthdayOrID)
         EXPECT_EQ(NaturalKey::SameByOwnKey(u"tblPilot", c.row, c.record), c.sameByOwnKey);
     }
 }
+
+// What makes two rows one person, and how the evidence ranks: both names above one name with the
+// ID, above one name with the birthday; a start number or one name alone is none.
+TEST(Fold, APersonIsOneByTwoNamesOrOneNameWithHisIDOrBirthday)
+{
+    const auto day = [](int y, int m, int d) { return Variant(DateSerial(y, m, d)); };
+    const Variant none = Variant::Null();
+    const auto evidence = [](const std::optional<int>& strength) -> std::string {
+        if (!strength)
+            return "none";
+        if (*strength > NaturalKey::kNamesAlone)
+            return "both names and more";
+        if (*strength == NaturalKey::kNamesAlone)
+            return "both names";
+        return *strength == 2 ? "a name and the ID" : "a name and the birthday";
+    };
+    const struct {
+        const char* why;
+        QList<Variant> row, record;
+        const char* evidence;
+        bool byID = false; // one person by the ID both hold, with a name
+    } cases[] = {
+        {"both names", {Text("Graf"), Text("Anna"), none, none}, {Text("GRAF"), Text("anna"), none, none}, "both names"},
+        {"both names and the ID", {Text("Graf"), Text("Anna"), Text("CH-2"), none},
+         {Text("Graf"), Text("Anna"), Text("CH-2"), none}, "both names and more", true},
+        {"a name and the ID", {Text("Meyer"), Text("Anna"), Text("CH-2"), none},
+         {Text("Meier"), Text("Anna"), Text("CH-2"), none}, "a name and the ID", true},
+        {"a name and the ID leading zeros aside", {Text("Huber-Hug"), Text("Otto"), Text("00123"), none},
+         {Text("Huber"), Text("Otto"), Text("123"), none}, "a name and the ID", true},
+        {"a name and the birthday", {Text("Graf"), Text("Anna"), none, day(1970, 5, 1)},
+         {Text("Meier"), Text("Anna"), Text("CH-2"), day(1970, 5, 1)}, "a name and the birthday"},
+        {"a name, the ID and another birthday", {Text("Graf"), Text("Anna"), Text("CH-2"), day(1968, 1, 1)},
+         {Text("Meier"), Text("Anna"), Text("CH-2"), day(1970, 5, 1)}, "none"},
+        {"both names and another ID", {Text("Meier"), Text("Hans"), Text("CH-9"), none},
+         {Text("Meier"), Text("Hans"), Text("CH-7"), none}, "none"},
+        {"a name alone", {Text("Zimmer"), Text("Anna"), none, none}, {Text("Meier"), Text("Anna"), none, none}, "none"},
+        {"the ID and no name", {Text("Roth"), Text("Karl"), Text("CH-7"), none},
+         {Text("Meier"), Text("Hans"), Text("CH-7"), none}, "none"},
+        {"the birthday and no first name of either", {Text("Roth"), none, none, day(1970, 5, 1)},
+         {Text("Meier"), Text(""), none, day(1970, 5, 1)}, "none"},
+        {"the ID and no first name of either", {Text("Roth"), none, Text("CH-7"), none},
+         {Text("Meier"), none, Text("CH-7"), none}, "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(evidence(NaturalKey::PersonAgreement(c.row, c.record)), c.evidence);
+        EXPECT_EQ(evidence(NaturalKey::PersonAgreement(c.record, c.row)), c.evidence);
+        // The handler's and the imports' rule of one person by the ID says the same.
+        EXPECT_EQ(NaturalKey::SamePersonByID(u"tblPilot", c.row, c.record), c.byID);
+    }
+}

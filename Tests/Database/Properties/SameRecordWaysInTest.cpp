@@ -5,15 +5,21 @@
 // adds one or refuses the whole, every cell ends with a file whose records the handlers can all
 // save again: no two records the handler calls the same, no number or ID held twice, and the
 // pilots' attribute values where they were.
+//
+// A second table holds cases of one person against the ways a pilot enters a file: each cell
+// says which stored pilot the row became, that it is new, or that it was refused and whose ID or
+// number the refusal names. A case is added as one row of kPersonCases.
 #include "Competitions.h"
 
 #include "../Exchange/ExchangeFixture.h"
+#include "../Merge/Doubles.h"
 
 #include <SoundFiles.h>
 
 #include <QRegularExpression>
 
 #include <functional>
+#include <optional>
 
 using namespace Automation;
 using namespace VXDatabase;
@@ -369,6 +375,292 @@ TEST(SameRecordWaysIn, EverySpellingByEveryWayInLeavesASoundFile)
                 ADD_FAILURE() << e.Description().toStdString();
                 continue;
             }
+            EXPECT_EQ(Unsound(*db), "");
+        }
+}
+
+namespace {
+
+// One person by every way a pilot enters a file: a table of the file's pilots, one row each
+// case brings in, and the outcome every way must give: the stored pilot the row became (by his
+// stored names), a pilot new to the file, or the refusal and whose number or ID it names.
+struct Person {
+    const char* first;
+    const char* last;
+    const char* id;
+    const char* born; // dd.mm.yyyy
+    int number;
+};
+
+// Keys 1, 2 and 3 of every case's file; a case with the row's names adds Anna Graf as 4.
+const Person kHeld[] = {
+    {"Anna", "Meier", "CH-2", "01.05.1970", 2},
+    {"Otto", "Huber", "123", "", 3},
+    {"Hans", "Meier", "CH-7", "03.03.1975", 4},
+};
+const Person kRowsNames = {"Anna", "Graf", "", "", 5};
+
+struct PersonCase {
+    const char* name;
+    Person row;
+    const char* becomes;       // a stored pilot's names, "new", or "refused: the ID is <holder>'s"
+    bool withRowsNames = false; // the file holds Anna Graf as well
+    const char* namesRecord = nullptr; // the record of the row's names, which the import's refusal names too
+};
+
+const PersonCase kPersonCases[] = {
+    // What the rule of one person got right before.
+    {"his names", {"Otto", "Huber", "", "", 90}, "Otto Huber"},
+    {"her names and ID", {"Anna", "Meier", "CH-2", "", 90}, "Anna Meier"},
+    {"renamed, with his ID", {"Otto", "Huber-Hug", "123", "", 90}, "Otto Huber"},
+    {"another's ID, none of his names", {"Karl", "Roth", "CH-7", "", 90}, "refused: the ID is Hans Meier's"},
+    {"his names, another ID", {"Hans", "Meier", "CH-9", "", 90}, "new"},
+    {"his names, another birthday", {"Hans", "Meier", "", "04.03.1975", 90}, "new"},
+    {"a common first name alone", {"Anna", "Zimmer", "", "", 90}, "new"},
+    // Another's ID with a common first name.
+    {"another's ID with her first name, born another year", {"Anna", "Graf", "CH-2", "01.01.1968", 90},
+     "refused: the ID is Anna Meier's"},
+    {"another's ID with her first name, the row's names in the file", {"Anna", "Graf", "CH-2", "", 90},
+     "refused: the ID is Anna Meier's", true, "Anna Graf"},
+    {"another's ID with her first name, born another year, the row's names in the file",
+     {"Anna", "Graf", "CH-2", "01.01.1968", 90}, "refused: the ID is Anna Meier's", true, "Anna Graf"},
+    // Birthdays that differ.
+    {"her names and ID, born another year", {"Anna", "Meier", "CH-2", "01.01.1968", 90},
+     "refused: the ID is Anna Meier's"},
+    {"her first name and birthday, renamed without the ID", {"Anna", "Graf", "", "01.05.1970", 90}, "Anna Meier"},
+    // Leading zeros.
+    {"his ID with leading zeros", {"Otto", "Huber", "00123", "", 90}, "Otto Huber"},
+    {"his ID with leading zeros, renamed", {"Otto", "Huber-Hug", "000123", "", 90}, "Otto Huber"},
+    {"another's ID with a leading zero", {"Karl", "Roth", "0123", "", 90}, "refused: the ID is Otto Huber's"},
+    // A start number is no person.
+    {"another's start number alone", {"Eva", "Zimmer", "", "", 2}, "refused: the number is Anna Meier's"},
+};
+
+QString FullName(const Person& p)
+{
+    return QString::fromUtf8(p.first) + QLatin1Char(' ') + QString::fromUtf8(p.last);
+}
+
+Variant Born(const Person& p)
+{
+    return *p.born ? Variant(modTools::TextToDate(QString::fromLatin1(p.born))) : Variant::Null();
+}
+
+Variant TextOrNull(const char* text)
+{
+    return *text ? Variant(QString::fromUtf8(text)) : Variant::Null();
+}
+
+void StorePeople(const CDatabase& db, const PersonCase& c)
+{
+    std::vector<Person> people(std::begin(kHeld), std::end(kHeld));
+    if (c.withRowsNames)
+        people.push_back(kRowsNames);
+    for (const Person& p : people)
+        db.DatabaseObject().Execute(
+            QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber, "
+                           "pilSponsor) VALUES (?1, ?2, ?3, ?4, ?5, 'Stored')"),
+            {Variant(QString::fromUtf8(p.first)), Variant(QString::fromUtf8(p.last)), TextOrNull(p.id), Born(p),
+             Variant(int32_t(p.number))});
+}
+
+// The stored names of the pilot under key, "new" for a key the file gave the row.
+std::string StoredOrNew(const PersonCase& c, int32_t key)
+{
+    if (key >= 1 && key <= int32_t(std::size(kHeld)))
+        return FullName(kHeld[key - 1]).toStdString();
+    if (c.withRowsNames && key == int32_t(std::size(kHeld)) + 1)
+        return FullName(kRowsNames).toStdString();
+    return "new";
+}
+
+std::string Refused(const QString& what, const QString& holder)
+{
+    return QStringLiteral("refused: the %1 is %2's").arg(what, holder).toStdString();
+}
+
+// The outcome a refusal text tells: whose number or ID it names.
+std::string RefusalIn(const QString& text, const QString& pattern)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    if (!m.hasMatch())
+        return "refused without naming the holder: " + text.toStdString();
+    return Refused(m.captured(1).endsWith(QLatin1String("ID")) ? QStringLiteral("ID") : QStringLiteral("number"),
+                   m.captured(2));
+}
+
+// The pilot the row's marker went to; none when no pilot holds it.
+std::optional<int32_t> Marked(const CDatabase& db, const QString& sql)
+{
+    const Variant key = WayScratch::Value(db, sql);
+    return key.IsNull() ? std::nullopt : std::optional<int32_t>(CLng(key));
+}
+
+std::optional<int32_t> SponsorMarked(const CDatabase& db)
+{
+    return Marked(db, QStringLiteral("SELECT pilPk FROM tblPilot WHERE pilSponsor = 'Incoming'"));
+}
+
+CDataObjectPtr RowRecord(CDatabase& db, const Person& p)
+{
+    CDataObjectPtr pilot = db.CreateDataObject(QStringLiteral("doPilot"));
+    pilot->Fields("pilFirstName")->setValue(Variant(QString::fromUtf8(p.first)));
+    pilot->Fields("pilLastName")->setValue(Variant(QString::fromUtf8(p.last)));
+    pilot->Fields("pilIDGlobal")->setValue(TextOrNull(p.id));
+    pilot->Fields("pilBirthday")->setValue(Born(p));
+    pilot->Fields("pilNumber")->setValue(Variant(int32_t(p.number)));
+    pilot->Fields("pilSponsor")->setValue(Variant("Incoming"));
+    return pilot;
+}
+
+// The form's refusals name the holder through the key the handler leaves.
+std::string FormRefusal(const CDatabase& db, const PersonCase& c, const Error& e)
+{
+    const QString holder = QString::fromStdString(StoredOrNew(c, db.LastDuplicatedPk()));
+    if (e.Number() == enumErrorPilotIDExists)
+        return Refused(QStringLiteral("ID"), holder);
+    if (e.Number() == enumErrorPilotSignExists)
+        return Refused(QStringLiteral("number"), holder);
+    // The form's duplicate-record message: the record is the pilot found.
+    if (e.Number() == enumErrorRecordsetExists)
+        return holder.toStdString();
+    return "failed: " + e.Description().toStdString();
+}
+
+QString PilotElement(const Person& p)
+{
+    QString row = QStringLiteral("<tblPilot") + Attribute("pilPk", QStringLiteral("900"))
+        + Attribute("pilFirstName", QString::fromUtf8(p.first)) + Attribute("pilLastName", QString::fromUtf8(p.last))
+        + Attribute("pilNumber", QString::number(p.number)) + Attribute("pilSponsor", QStringLiteral("Incoming"));
+    if (*p.id)
+        row += Attribute("pilIDGlobal", QString::fromUtf8(p.id));
+    if (*p.born)
+        row += Attribute("pilBirthday", QString::fromLatin1(p.born));
+    return row + QStringLiteral("/>");
+}
+
+std::string ImportOutcome(WayScratch& scratch, CDatabase& db, const PersonCase& c, bool wholeDatabase)
+{
+    const QString path = scratch.FilePath(QStringLiteral("pilots.xml"));
+    WayScratch::WriteFile(path, (QStringLiteral("<VEXAL><tblPilot>") + PilotElement(c.row)
+                                 + QStringLiteral("</tblPilot></VEXAL>"))
+                                    .toUtf8());
+    try {
+        if (wholeDatabase)
+            db.ImportDBFromXML(path, nullptr);
+        else
+            db.ImportPilotsFromXML(path, nullptr);
+    } catch (const Error& e) {
+        const std::string outcome = RefusalIn(e.Description(), QStringLiteral("the (start number|ID) '[^']*' belongs to (.+) already"));
+        if (c.namesRecord && !e.Description().contains(QStringLiteral("is %1 of the file").arg(QString::fromUtf8(c.namesRecord))))
+            return outcome + ", without naming the record of the row's names: " + e.Description().toStdString();
+        return outcome;
+    }
+    const std::optional<int32_t> marked = SponsorMarked(db);
+    return marked ? StoredOrNew(c, *marked) : "nothing written";
+}
+
+struct PersonWay {
+    const char* name;
+    std::function<std::string(WayScratch&, CDatabase&, const PersonCase&)> outcome;
+};
+
+const PersonWay kPersonWays[] = {
+    {"the record form and its take-over from the catalogue",
+     [](WayScratch&, CDatabase& db, const PersonCase& c) {
+         try {
+             return StoredOrNew(c, db.AddDataObject(*RowRecord(db, c.row), enumOverwriteRaiseError));
+         } catch (const Error& e) {
+             return FormRefusal(db, c, e);
+         }
+     }},
+    {"the record saved over the pilot it is",
+     [](WayScratch&, CDatabase& db, const PersonCase& c) {
+         try {
+             const int32_t key = db.AddDataObject(*RowRecord(db, c.row), enumOverwriteForce);
+             return SponsorMarked(db) == key ? StoredOrNew(c, key) : std::string("written beside the marker");
+         } catch (const Error& e) {
+             return FormRefusal(db, c, e);
+         }
+     }},
+    {"the text import",
+     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) {
+         const Person& p = c.row;
+         // The pilot the row became takes the attribute of the section after it, which names the row.
+         QString text = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n[doPilot-1]\r\n");
+         text += QStringLiteral("pilFirstName=%1\r\npilLastName=%2\r\npilNumber=%3\r\n")
+                     .arg(QString::fromUtf8(p.first), QString::fromUtf8(p.last))
+                     .arg(p.number);
+         if (*p.id)
+             text += QStringLiteral("pilIDGlobal=%1\r\n").arg(QString::fromUtf8(p.id));
+         if (*p.born)
+             text += QStringLiteral("pilBirthday=%1\r\n").arg(QString::fromLatin1(p.born));
+         text += QStringLiteral("[doPilotAttribute-1]\r\npilPk=[doPilot-1]\r\nattName=Source\r\navaValue=Incoming\r\n");
+         const QString path = scratch.FilePath(QStringLiteral("pilots.txt"));
+         WayScratch::WriteFile(path, text.toUtf8());
+         ProgressDouble progress;
+         try {
+             db.ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress);
+         } catch (const Error& e) {
+             return RefusalIn(e.Description(), QStringLiteral("(start number|global ID) '[^']*' of .* belongs to (.+) \\(key"));
+         }
+         const std::optional<int32_t> marked =
+             Marked(db, QStringLiteral("SELECT pa.pilPk FROM tblPilotAttribute pa JOIN tblAttributeValue v ON "
+                                       "v.avaPk = pa.avaPk WHERE v.avaValue = 'Incoming'"));
+         return marked ? StoredOrNew(c, *marked) : std::string("nothing marked");
+     }},
+    {"the paste and the drag, answered Yes",
+     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) {
+         {
+             std::unique_ptr<CDatabase> source = scratch.NewFile(QStringLiteral("source.mdb"));
+             source->AddDataObject(*RowRecord(*source, c.row), enumOverwriteRaiseError);
+             source->CloseDB();
+         }
+         FakeAskOverwrite question({IAskOverwrite::AnswerYes});
+         FakeMessageBox box;
+         db.InsertDataObjectsFrom(QStringLiteral("doPilot"), scratch.FilePath(QStringLiteral("source.mdb")), {1},
+                                  nullptr, &question, {"number|%s|%s|%s", "ID|%s|%s|%s", "turnpoint|%s|%s|%s"}, &box);
+         if (!box.shown.isEmpty())
+             return RefusalIn(box.shown.front(), QStringLiteral("^(number|ID)\\|[^|]*\\|[^|]*\\|(.+)$"));
+         const std::optional<int32_t> marked = SponsorMarked(db);
+         if (!marked)
+             return std::string("nothing written");
+         // A pilot of the file is overwritten only after the question named the row, and the pilot
+         // it writes over where his names are others.
+         const QString stored = QString::fromStdString(StoredOrNew(c, *marked));
+         const QString asked = NaturalKey::SameText(Variant(stored), Variant(FullName(c.row)))
+             ? FullName(c.row)
+             : QStringLiteral("%1 (%2 in this file)").arg(FullName(c.row), stored);
+         if (stored != QLatin1String("new") && question.asked != QStringList{asked})
+             return "overwritten after the questions " + question.asked.join(QStringLiteral(", ")).toStdString();
+         return StoredOrNew(c, *marked);
+     }},
+    {"the pilot import",
+     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) { return ImportOutcome(scratch, db, c, false); }},
+    {"the whole-database import",
+     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) { return ImportOutcome(scratch, db, c, true); }},
+};
+
+} // namespace
+
+TEST(SameRecordWaysIn, EveryWayInFindsOnePersonByTheSameEvidence)
+{
+    for (const PersonCase& c : kPersonCases)
+        for (const PersonWay& way : kPersonWays) {
+            SCOPED_TRACE(std::string(c.name) + ", by " + way.name);
+            WayScratch scratch;
+            std::unique_ptr<CDatabase> db = scratch.NewFile(QStringLiteral("c.mdb"));
+            StorePeople(*db, c);
+            const Variant before = WayScratch::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot"));
+            EXPECT_EQ(way.outcome(scratch, *db, c), c.becomes);
+            // A refused row leaves the file's pilots as they were; a row taken as a stored pilot adds none.
+            const bool added = std::string(c.becomes) == "new";
+            EXPECT_EQ(CLng(WayScratch::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot"))),
+                      CLng(before) + (added ? 1 : 0));
+            if (QByteArray(c.becomes).startsWith("refused"))
+                EXPECT_EQ(CLng(WayScratch::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot WHERE pilSponsor = "
+                                                                     "'Incoming'"))),
+                          0);
             EXPECT_EQ(Unsound(*db), "");
         }
 }

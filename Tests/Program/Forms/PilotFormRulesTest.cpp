@@ -2,6 +2,7 @@
 // is found, what a pilot is refused for and which save errors name a taken field.
 #include <PilotFormRules.h>
 
+#include <Automation/DateTime.h>
 #include <EnumError.h>
 
 #include <QSet>
@@ -118,6 +119,38 @@ TEST(PilotFormRules, ATakenNumberOrIDNamesItsField)
     EXPECT_EQ(id->message, QStringLiteral("MessagePilotIDExists"));
     EXPECT_FALSE(DuplicateOf(VXDatabase::enumErrorPilotSignExists + 100));
     EXPECT_FALSE(DuplicateOf(0));
+}
+
+// A pilot typed who is a pilot of the file by one name with the ID or the birthday is told whose
+// ID or birthday it is; one of both names is left to the form's message of an existing pilot.
+TEST(PilotFormRules, APilotFoundByOneNameIsNamedByWhatMakesTheTwoOne)
+{
+    const Variant none = Variant::Null();
+    const auto text = [](const char* t) { return Variant(QString::fromUtf8(t)); };
+    const Variant born1970 = Variant(Automation::DateSerial(1970, 5, 1));
+    const QList<Variant> annaMeier{text("Meier"), text("Anna"), text("CH-2"), born1970};
+    const struct {
+        const char* name;
+        QList<Variant> typed;
+        const char* message; // none: the form's message of an existing pilot
+        const char* field;
+    } cases[] = {
+        {"both names", {text("MEIER"), text("anna"), none, none}, nullptr, nullptr},
+        {"one name and the ID", {text("Graf"), text("Anna"), text("CH-2"), none}, "MessagePilotIDExists", "pilIDGlobal"},
+        {"one name and the birthday", {text("Graf"), text("Anna"), none, born1970}, "MessagePilotSameBirthdate",
+         "pilBirthday"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Duplicate> same = SamePilotOf(c.typed, annaMeier);
+        ASSERT_EQ(bool(same), c.message != nullptr);
+        if (!same)
+            continue;
+        EXPECT_EQ(same->message, QString::fromLatin1(c.message));
+        EXPECT_EQ(same->field, QString::fromLatin1(c.field));
+        EXPECT_EQ(same->birthday, QByteArray(c.field) == "pilBirthday");
+        EXPECT_FALSE(same->sign);
+    }
 }
 
 } // namespace

@@ -315,6 +315,49 @@ TEST_F(PilotFormTest, ATakenNumberOrIDNamesTheOtherPilot)
     }
 }
 
+// A pilot typed who is another's by the ID, or by one name with the ID or the birthday, is told
+// whose: "The ID CH-2 belongs to Anna Meier already.", never that a pilot of his names exists.
+TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDOrBirthdayThatMakesTheTwoOne)
+{
+    AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Anna")},
+                     {"pilIDGlobal", Variant("CH-2")}, {"pilBirthday", Variant(Automation::DateSerial(1970, 5, 1))}});
+    struct Case {
+        const char* name;
+        const char* last;
+        const char* id;
+        const char* born;
+        QString message;
+        const char* focus;
+    };
+    auto& language = *modMain::AppLanguage;
+    const Case cases[] = {
+        {"her ID, born another year", "Graf", "CH-2", "01.01.1968",
+         language.BuildMessage(QStringLiteral("MessagePilotIDExists"), Variant("CH-2"), Variant("Anna Meier")), "txtID"},
+        {"her ID and birthday, renamed", "Graf", "CH-2", "01.05.1970",
+         language.BuildMessage(QStringLiteral("MessagePilotIDExists"), Variant("CH-2"), Variant("Anna Meier")), "txtID"},
+        {"her first name and birthday", "Graf", "", "01.05.1970",
+         language.BuildMessage(QStringLiteral("MessagePilotSameBirthdate"), Variant("Anna Meier")), "txtBirthdate"},
+        {"her names", "Meier", "", "01.05.1970", language.BuildMessage(QStringLiteral("MessagePilotExists")),
+         "cboLastName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_box.shown.clear();
+        auto form = OpenPilot(*m_db);
+        Combo(form.get(), "cboLastName")->setEditText(QLatin1String(c.last));
+        Combo(form.get(), "cboFirstName")->setEditText(QStringLiteral("Anna"));
+        Text(form.get(), "txtBirthdate")->setText(QLatin1String(c.born));
+        Text(form.get(), "txtID")->setText(QLatin1String(c.id));
+        Combo(form.get(), "cboSex")->setCurrentIndex(0);
+        Click(form.get(), "cmdOK");
+        ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+        EXPECT_EQ(m_box.shown.first(), c.message);
+        EXPECT_EQ(form->focusWidget(), Get(form.get(), c.focus));
+        EXPECT_EQ(Count(*m_db, "tblPilot"), 1);
+        Click(form.get(), "cmdCancel");
+    }
+}
+
 TEST_F(PilotFormTest, AnAddressChangedWithOKMakesTheMoveAsk)
 {
     const int32_t first = AddPilot(*m_db, {{"pilLastName", Variant("Aigner")}, {"pilFirstName", Variant("Ida")},
