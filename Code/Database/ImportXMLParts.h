@@ -83,6 +83,15 @@ using KeyMap = QHash<int32_t, int32_t>;
 using KeyMaps = QHash<QString, KeyMap>;
 
 
+// What the file's own document (OwnDocuments.h) is read by: its rows name the file's records by
+// their keys where the record of the key is still the one the row gives (ImportXMLRecordMatcher.h).
+struct OwnDocument {
+    // The document's origins that are still the file's origins of their keys: of the same nation,
+    // and of the same region or short form, or holding still a pilot or turnpoint the document
+    // gives in them (a region renamed since keeps its people).
+    QSet<int32_t> origins;
+};
+
 // The keys of the rows added, and of the rows the file held before and the document changed;
 // how many of both the file took under another key than the document's.
 // The rows of the file the document held as they stand, unchanged, are counted apart, so an
@@ -98,10 +107,10 @@ struct WrittenKeys {
 // Writes the document's rows of one table into the file (ImportXMLTableWriter.cpp). origins: the file's
 // origin for each origin key of the document, when the rows' origin keys are read through it;
 // maps: the keys the file took the document's rows under, read and, for a table matched by
-// identity, filled. ownDocument: this very file wrote the document, so a row is the record of
-// its key (ImportXMLRecordMatcher.h).
+// identity, filled. own: this very file wrote the document in its own history, so a row may be
+// the record of its key (ImportXMLRecordMatcher.h); none for another file's document.
 WrittenKeys WriteTable(const Dao::Database& db, const QString& table, const QString& keyName,
                        const QHash<int32_t, Automation::Variant>* origins, KeyMaps& maps,
-                       const std::vector<const XMLNode*>& rows, bool ownDocument);
+                       const std::vector<const XMLNode*>& rows, const OwnDocument* own);
 
 } // namespace VXDatabase::modImportXML::detail

@@ -60,13 +60,20 @@ QString NameInDocument(const QString& table, const XMLNode& row);
 // table's rows (the program's own documents are one line), its line and the name it gives.
 QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
 
+// The origins of the file's own document that are still the file's origins of their keys
+// (OwnDocument::origins): of the nation the document gives (by its code), and of the region or
+// the short form it gives, or holding still a pilot or turnpoint that the document gives in the
+// origin and that is, by the rule of its own table, the file's record of its key.
+QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document);
+
 class RecordMatcher {
 public:
     // origins: the file's origin for each origin key of the document, when the rows' origin
     // keys are read through it; maps: the keys the file took the rows of other tables under;
-    // ownDocument: this very file wrote the document (FileID.h), so its keys are the file's.
+    // own: this very file wrote the document in its own history (OwnDocuments.h), so a row is the
+    // record of its key where that record is still the one the row gives; none for another's.
     RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Automation::Variant>* origins,
-                  const KeyMaps& maps, bool ownDocument);
+                  const KeyMaps& maps, const OwnDocument* own);
 
     // True for a table whose rows are found by their natural key; the others by their key.
     bool MatchesByIdentity() const { return m_identity != nullptr; }
@@ -105,7 +112,7 @@ private:
     TableRows& m_file;
     const QHash<int32_t, Automation::Variant>* m_origins;
     const KeyMaps& m_maps;
-    bool m_own;
+    const OwnDocument* m_own;
     const std::vector<NaturalKey::Field>* m_identity;
     QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held
     QHash<QString, QList<int32_t>> m_byName;                  // those rows by the fields that always agree

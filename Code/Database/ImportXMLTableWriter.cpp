@@ -82,9 +82,9 @@ public:
     // maps: the keys the file took the document's rows under, read for the columns that refer
     // to a table matched by identity and, for such a table, filled.
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
-                const QHash<int32_t, Variant>* origins, KeyMaps& maps, bool ownDocument)
+                const QHash<int32_t, Variant>* origins, KeyMaps& maps, const OwnDocument* own)
         : m_db(db), m_file{table, keyName, {}, {}, {}}, m_origins(origins), m_maps(maps),
-          m_matcher(db, m_file, origins, maps, ownDocument)
+          m_matcher(db, m_file, origins, maps, own)
     {
     }
     ~TableWriter()
@@ -366,9 +366,9 @@ private:
 
 WrittenKeys WriteTable(const Dao::Database& db, const QString& table, const QString& keyName,
                        const QHash<int32_t, Variant>* origins, KeyMaps& maps, const std::vector<const XMLNode*>& rows,
-                       bool ownDocument)
+                       const OwnDocument* own)
 {
-    return TableWriter(db, table, keyName, origins, maps, ownDocument).Write(rows);
+    return TableWriter(db, table, keyName, origins, maps, own).Write(rows);
 }
 
 } // namespace VXDatabase::modImportXML::detail
