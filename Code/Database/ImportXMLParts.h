@@ -57,12 +57,17 @@ std::optional<int32_t> KeyIn(const QString& table, const XMLNode& row, const mod
 // may hold, a glider's class.
 void CheckRows(const Dao::Database& db, const XMLDocument& document, const QString& table);
 
+// The document's key of a row and the file's key it was taken under, by table.
+using KeyMap = QHash<int32_t, int32_t>;
+using KeyMaps = QHash<QString, KeyMap>;
+
 // The results as they will stand after the import: one per pilot and task, and none for a pilot
 // or task that neither the file nor the document holds.
 void CheckResults(const Dao::Database& db, const XMLDocument& document);
 
-// The document's results as the file holds them before the import, by key: what the document
-// changes in them is what is held to the rules of a result. None at all when the file holds no
+// The file's results before the import, by key, where the document holds results (each of its
+// rows is written into the file's result of its pilot and task): what the document changes in
+// them is what is held to the rules of a result. None at all when the file holds no
 // result yet: a new file filled from a document (the conversion of an older file, a competition
 // made anew from its export) takes the results as the competition held and scored them, since
 // refusing one stale row there (a pilot in goal of a course shortened since) would refuse the
@@ -76,11 +81,7 @@ std::optional<QHash<int32_t, CDataObjectPtr>> ResultsBefore(CDatabase& database,
 // the pilot, the field and the rule. A result the document leaves as the file holds it is the
 // file's own, however its task has changed since.
 void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
-                         const std::optional<QHash<int32_t, CDataObjectPtr>>& before);
-
-// The document's key of a row and the file's key it was taken under, by table.
-using KeyMap = QHash<int32_t, int32_t>;
-using KeyMaps = QHash<QString, KeyMap>;
+                         const std::optional<QHash<int32_t, CDataObjectPtr>>& before, const KeyMap& written);
 
 
 // What the file's own document (OwnDocuments.h) is read by: its rows name the file's records by

@@ -329,6 +329,31 @@ bool RecordMatcher::IsOwnRecord(const XMLNode& row, int32_t key)
     return agrees(0) || agrees(3); // the name, the turnpoint ID
 }
 
+std::optional<int32_t> RecordMatcher::SameResult(const XMLNode& row, int32_t key)
+{
+    Variant pilot = Variant::Null(), task = Variant::Null();
+    if (m_file.rows.contains(key)) {
+        m_file.StandOn(key);
+        pilot = m_file.rs.Fields("pilPk").Value();
+        task = m_file.rs.Fields("tasPk").Value();
+    }
+    const auto given = [&](const char* column, const char* table, Variant& value) {
+        const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, column);
+        if (!attribute)
+            return;
+        const std::optional<int32_t> number = WholeNumber(attribute->value);
+        value = number ? Variant(m_maps.value(QLatin1String(table)).value(*number, *number)) : Variant::Null();
+    };
+    given("pilPk", "tblPilot", pilot);
+    given("tasPk", "tblTask", task);
+    if (pilot.IsNull() || task.IsNull())
+        return m_file.rows.contains(key) ? std::optional<int32_t>(key) : std::nullopt;
+    const Variant found = FirstKey(m_db, QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2 "
+                                                        "ORDER BY resPk"),
+                                   {pilot, task});
+    return found.IsNull() ? std::nullopt : std::optional<int32_t>(CLng(found));
+}
+
 // The document row's identity fields as the file would store them: a key through the keys
 // the file took its table's rows under, an origin through this file's origin for it, any
 // other text as its column converts it. A text the column refuses is left to the write,

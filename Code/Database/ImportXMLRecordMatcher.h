@@ -85,6 +85,11 @@ public:
     // no other row of the document takes; refuses two rows of one pilot or place.
     std::vector<std::optional<int32_t>> SameRecords(const std::vector<const XMLNode*>& rows);
 
+    // The file's result of the pilot and task a result row of the document gives, as the file took
+    // them (a pilot of another key in the file is his results' pilot); a row that gives neither is
+    // the result under its key. None: the file holds no result of the pair, which the row adds.
+    std::optional<int32_t> SameResult(const XMLNode& row, int32_t key);
+
     // The row of the document at index wrote the file's row under key: its held values now stand.
     void Written(int32_t key, size_t index);
 

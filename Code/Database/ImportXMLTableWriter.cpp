@@ -105,6 +105,8 @@ public:
         rs = m_db.OpenRecordset(m_file.table, Dao::dbOpenTable);
         m_matcher.ReadRows();
         const bool byIdentity = m_matcher.MatchesByIdentity();
+        // A result is the file's result of its pilot and task, whatever its key names in the file.
+        const bool results = m_file.table == QLatin1String("tblResult");
         KeyMap& taken = m_maps[m_file.table];
         // A record the file must take under another key gets one that neither the file nor a
         // later row of the document holds, so that no other row of the document loses its own.
@@ -126,6 +128,8 @@ public:
                 if (byIdentity) {
                     const auto earlier = taken.constFind(key);
                     into = earlier != taken.constEnd() ? std::optional<int32_t>(*earlier) : same[r];
+                } else if (results) {
+                    into = m_matcher.SameResult(*row, key);
                 } else if (m_file.rows.contains(key)) {
                     into = key;
                 }
@@ -170,7 +174,7 @@ public:
                     }
                 }
                 m_matcher.Written(*into, r);
-                if (byIdentity && !taken.contains(key)) {
+                if ((byIdentity || results) && !taken.contains(key)) {
                     taken.insert(key, *into);
                     if (*into != key)
                         ++keys.rekeyed;

@@ -445,7 +445,7 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     }
     AsUpdateStep([&] { FollowAttributeRows(objDatabase, attributeRows); });
     if (kind == ImportKind::Database)
-        AsUpdateStep([&] { CheckWrittenResults(objDatabase, document, resultsBefore); });
+        AsUpdateStep([&] { CheckWrittenResults(objDatabase, document, resultsBefore, maps.value("tblResult")); });
     finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);

@@ -367,8 +367,10 @@ TEST_F(OwnDocument, AfterABackupIsRestoredAKeyOfTheUndoneDaysIsNoProof)
     db->ImportDBFromXML(database, nullptr);
     EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = ?1", {Variant(bernd)})), "Kurz");
     const auto commentOf = [&](const QString& last) {
-        return CStr(Value(*db, "SELECT r.resComment FROM tblResult AS r JOIN tblPilot AS p ON p.pilPk = r.pilPk "
-                               "WHERE p.pilLastName = ?1 AND r.tasPk = 1", {Variant(last)}));
+        const Variant comment = Value(*db, "SELECT r.resComment FROM tblResult AS r JOIN tblPilot AS p "
+                                           "ON p.pilPk = r.pilPk WHERE p.pilLastName = ?1 AND r.tasPk = 1",
+                                      {Variant(last)});
+        return comment.IsNull() ? QStringLiteral("(none)") : CStr(comment);
     };
     EXPECT_EQ(commentOf(QStringLiteral("Kurz")), "entered for Kurz");
     EXPECT_EQ(commentOf(QStringLiteral("Schmid")), "entered for Schmid");
@@ -425,7 +427,8 @@ TEST_F(OwnDocument, AKeyGivenAwaySinceTakesNoneOfTheOwnDocumentsRows)
          "Zimmer"},
         {"Anna Zimmer, born another day",
          "UPDATE tblPilot SET pilLastName = 'Zimmer', pilNumber = 30, pilBirthday = 32874 WHERE pilPk = 2", "Zimmer"},
-        {"another Anna Berg, born another day", "UPDATE tblPilot SET pilBirthday = 32874 WHERE pilPk = 2", "Berg"},
+        {"another Anna Berg, born another day",
+         "UPDATE tblPilot SET pilBirthday = 32874, pilNumber = 33 WHERE pilPk = 2", "Berg"},
     };
     int n = 0;
     for (const auto& row : given) {
