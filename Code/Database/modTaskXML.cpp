@@ -9,8 +9,8 @@
 
 #include "CDatabase.h"
 #include "EnumError.h"
-#include "OwnDocuments.h"
 #include "NaturalKey.h"
+#include "OwnDocuments.h"
 #include "modImportFile.h"
 #include "modValues.h"
 #include "modTaskXMLParts.h"

@@ -226,6 +226,15 @@ TEST_F(OwnDocument, AFileMovedOrCopiedWholeKnowsItsDocumentsOneSetBackDoesNot)
         ASSERT_TRUE(Copy({file, file + QStringLiteral(".backup")}));
         db.OpenDB();
     };
+    // A copy in the other folder, by cp with the options, which is the file read back.
+    const auto copiedElsewhere = [&](const QStringList& options) {
+        return [&, options](CDatabase& db, const QString& file) {
+            closed(db);
+            const QString copy = elsewhere.filePath(QStringLiteral("copy%1.mdb").arg(options.join(QString())));
+            EXPECT_TRUE(Copy(options + QStringList{file, copy}));
+            return copy;
+        };
+    };
     const History histories[] = {
         {"nothing happened", {}, {}, true},
         {"moved to another name (mv)", {},
@@ -245,22 +254,8 @@ TEST_F(OwnDocument, AFileMovedOrCopiedWholeKnowsItsDocumentsOneSetBackDoesNot)
              return file;
          },
          true},
-        {"copied to another folder (cp), the copy read", {},
-         [&](CDatabase& db, const QString& file) {
-             closed(db);
-             const QString copy = elsewhere.filePath(QStringLiteral("copy.mdb"));
-             EXPECT_TRUE(Copy({file, copy}));
-             return copy;
-         },
-         true},
-        {"copied with cp -a, the copy read", {},
-         [&](CDatabase& db, const QString& file) {
-             closed(db);
-             const QString copy = elsewhere.filePath(QStringLiteral("copy-a.mdb"));
-             EXPECT_TRUE(Copy({QStringLiteral("-a"), file, copy}));
-             return copy;
-         },
-         true},
+        {"copied to another folder (cp), the copy read", {}, copiedElsewhere({}), true},
+        {"copied with cp -a, the copy read", {}, copiedElsewhere({QStringLiteral("-a")}), true},
         {"compacted by the program", {},
          [](CDatabase& db, const QString& file) {
              db.Compress();

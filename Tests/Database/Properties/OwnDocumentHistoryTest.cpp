@@ -188,14 +188,18 @@ private:
         return keys[n % keys.size()];
     }
 
-    // Whose the pilot of the key is: the person whose one spelling or the other his names are.
+    // Whose the pilot of the key is: the person whose one spelling or the other his names are, under
+    // the fold (a correction read back from an export comes as the export spells it, "Juerg").
     static int PersonNamed(const QString& first, const QString& last)
     {
+        const auto is = [](const QString& name, const char* spelling) {
+            return NaturalKey::SameText(Variant(name), Variant(QString::fromUtf8(spelling)));
+        };
         for (int p = 0; p < kPeopleCount; ++p) {
             const Person& person = kPeople[p];
-            const QString f = QString::fromUtf8(person.first), l = QString::fromUtf8(person.last);
-            const QString c = QString::fromUtf8(person.corrected);
-            if ((first == f && last == l) || (person.correctsLast ? first == f && last == c : first == c && last == l))
+            if ((is(first, person.first) && is(last, person.last))
+                || (person.correctsLast ? is(first, person.first) && is(last, person.corrected)
+                                        : is(first, person.corrected) && is(last, person.last)))
                 return p;
         }
         return -1;
@@ -216,7 +220,8 @@ private:
         const char* column = person.correctsLast ? "pilLastName" : "pilFirstName";
         const QString now = person.correctsLast ? last : first;
         const QString original = QString::fromUtf8(person.correctsLast ? person.last : person.first);
-        const QString other = now == original ? QString::fromUtf8(person.corrected) : original;
+        const QString other = NaturalKey::SameText(Variant(now), Variant(original)) ? QString::fromUtf8(person.corrected)
+                                                                                    : original;
         db.DatabaseObject().Execute(QStringLiteral("UPDATE tblPilot SET %1 = ?1 WHERE pilPk = ?2").arg(QLatin1String(column)),
                                     {Variant(other), Variant(*key)});
     }
@@ -316,14 +321,9 @@ private:
         rs.Close();
         return fault;
     }
-    std::string Check(const QString& path) const
+    std::string Check(const QString& path)
     {
-        CDatabase db;
-        db.setPath(path);
-        db.OpenDB();
-        std::string fault = Check(db);
-        db.CloseDB();
-        return fault;
+        return WithFile(path, [&](CDatabase& db) { return Check(db); });
     }
 
     QString CopyOf(const QString& path, const QString& name)
@@ -386,6 +386,8 @@ TEST(OwnDocumentHistoryCases, FoundByTheProperty)
         {"a twin's document gives a deleted key away",
          {none, {7, 5, 5, 0, 8, 4 + 9 * 4, 6 + 9 * 3, 6 + 9 * 0, 6 + 9 * 1, 6 + 9 * 2}}},
         {"a correction read back", {none, {0, 3 + 9 * 2, 6 + 9 * 0, 3 + 9 * 1, 6 + 9 * 1, 6 + 9 * 2}}},
+        // Jürg Müller corrected to Jörg, one of five own exports read back: Jürg again, as it spells him
+        {"a correction read back among several documents", {none, {0, 0, 0, 0, 0, 3, 60, 0}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Fault(c.history), std::string()) << c.name;
