@@ -299,8 +299,9 @@ void CDatabase::ExportDB(const QString& strPath, int32_t lVersion, int32_t lType
         CheckExportFormat(lType, QStringLiteral("ExportDB"));
         // A document as stored is made for another file (the conversion of an older one), which
         // is then read without the ID; the file it is made from is not written for it.
-        modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress, bAsStored,
-                                       bAsStored ? QString() : DocumentFileID());
+        const QString documentID = bAsStored ? QString() : NewDocumentID();
+        modExportXML::WriteDatabaseXML(m_db, strPath, lVersion, frmProgress, bAsStored, documentID);
+        RecordDocument(documentID);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ExportDB")));
     }

@@ -178,12 +178,13 @@ public:
     QString ReplaceRefusal() const;
     // Whether the system lets this process read the file but not write it.
     bool ReadOnlyHere() const;
-    // The open file's own ID, which its exchange documents carry (FileID.h); empty when the file
-    // holds none bound to it.
-    const QString& OwnFileID() const { return m_fileID; }
-    // The ID a document of the file carries: its own, made with its first document where the
-    // file may be written; empty where it may not.
-    QString DocumentFileID();
+    // The ID an exchange document about to be written carries (OwnDocuments.h); empty where this
+    // copy may not write the file, and the document then carries none.
+    QString NewDocumentID() const;
+    // Keeps the ID of a document just saved in the file, which then reads it back as its own.
+    void RecordDocument(const QString& id);
+    // True when this file wrote the document of the ID in its own history (OwnDocuments.h).
+    bool WroteDocument(QStringView id) const;
 
 private:
     struct Handlers;
@@ -206,8 +207,6 @@ private:
     int32_t m_versionFile = 0;
     int32_t m_fileType = enumFileAll;
     int32_t m_lastDuplicatedPk = 0;
-    QString m_fileID;
-    bool m_rebindFileID = false; // the next open follows the program's own replacement of the file
     std::unique_ptr<Handlers> m_handlers;
     // A failed compaction's copy and journal that its folder, closed meanwhile, kept: emptied,
     // and removed at the close once the folder allows it.

@@ -3,7 +3,7 @@
 // replaces a file does it with a complete copy and only while this process holds the file's
 // lock. The data access of an open file lives in CDatabase.cpp.
 #include "CDatabase.h"
-#include "FileID.h"
+#include "OwnDocuments.h"
 #include "ResultOrder.h"
 #include "SearchIndex.h"
 
@@ -253,7 +253,6 @@ void CDatabase::OpenDB()
 {
     if (m_open)
         return;
-    const bool rebind = std::exchange(m_rebindFileID, false);
     try {
         {
             const Automation::FileLock hold(m_path);
@@ -273,12 +272,6 @@ void CDatabase::OpenDB()
         SearchIndex::AddSearchIndexes(m_db, mayUpgrade);
         ResultOrder::MendResultOrder(m_db, mayUpgrade);
         ResultOrder::MendPenaltyList(m_db, mayUpgrade);
-        try {
-            m_fileID = FileID::AtOpen(m_db, m_path, rebind, rebind && mayUpgrade());
-        } catch (const Error&) {
-            // An ID is never worth refusing a file for: without one, every document is another's.
-            m_fileID.clear();
-        }
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);
@@ -305,7 +298,6 @@ void CDatabase::CloseDB()
         if (m_modified && m_fileType == enumFileCatalog)
             SetCatalogDate(m_db, false);
         m_competition.reset();
-        m_fileID.clear();
         // Still under the file's lock, under which no other copy compacts it.
         for (qsizetype i = m_keptCopies.size() - 1; i >= 0; --i)
             if (QFile::remove(m_keptCopies[i]) || !QFileInfo::exists(m_keptCopies[i]))
@@ -371,7 +363,6 @@ void CDatabase::Compress()
             }
             if (wasOpen) {
                 ReachCompressStep(CompressStep::Reopening);
-                m_rebindFileID = true;
                 OpenDB();
             }
         } catch (...) {
@@ -381,7 +372,6 @@ void CDatabase::Compress()
             // be opened again (it is gone) stays closed, which the caller sees by IsOpen.
             if (wasOpen && !m_open) {
                 try {
-                    m_rebindFileID = true;
                     OpenDB();
                 } catch (...) {
                     // The first failure is the one reported.
@@ -428,7 +418,6 @@ void CDatabase::Rename(const QString& strFile)
             m_path = strFile;
         }
         if (wasOpen) {
-            m_rebindFileID = true;
             OpenDB();
         }
     } catch (...) {
@@ -447,17 +436,23 @@ bool CDatabase::ReadOnlyHere() const
     return !Automation::DatabaseWriteRefusal(m_path).isEmpty();
 }
 
-QString CDatabase::DocumentFileID()
+QString CDatabase::NewDocumentID() const
 {
-    // A file this copy may not write (its folder included) is not written for its ID.
-    if (m_fileID.isEmpty() && m_open && !ReadOnlyHere()) {
-        try {
-            m_fileID = FileID::Make(m_db, m_path, MayUpgradeAtOpen(m_db, m_path));
-        } catch (const Error&) {
-            // A document without the ID is read back as any other file's.
-        }
-    }
-    return m_fileID;
+    // A file this copy may not write (its folder included) is not written for its documents.
+    if (!m_open || ReadOnlyHere() || !MayUpgradeAtOpen(m_db, m_path))
+        return QString();
+    return OwnDocuments::NewID();
+}
+
+void CDatabase::RecordDocument(const QString& id)
+{
+    if (m_open)
+        OwnDocuments::Record(m_db, id);
+}
+
+bool CDatabase::WroteDocument(QStringView id) const
+{
+    return m_open && OwnDocuments::Wrote(m_db, id);
 }
 
 int32_t CDatabase::FileNameCount() const

@@ -240,13 +240,15 @@ void CheckResults(const Dao::Database& db, const XMLDocument& document)
             Refuse(QStringLiteral("%1: the task %2 is neither in the file nor in the document.")
                        .arg(where)
                        .arg(CLng(pair.task)));
-        if (pair.pilot.IsNull() || pair.task.IsNull())
+        // Two results the file held already are no fault of the document, and a row of the
+        // document is written into the file's result of its pilot and task: only two rows of the
+        // document would give one pilot two results of a task.
+        if (pair.pilot.IsNull() || pair.task.IsNull() || !pair.element)
             continue;
         const QPair<int32_t, int32_t> both(CLng(pair.pilot), CLng(pair.task));
         const auto other = pairs.constFind(both);
-        // Two results the file held already are no fault of the document.
-        if (other != pairs.constEnd() && (pair.element || results[other.value()].element)) {
-            const Pair& named = pair.element ? pair : results[other.value()];
+        if (other != pairs.constEnd()) {
+            const Pair& named = pair;
             Refuse(QStringLiteral("%1: the pilot %2 would have two results for the task %3 (results %4 and %5).")
                        .arg(ElementName(QStringLiteral("tblResult"), *named.element))
                        .arg(both.first)
@@ -269,17 +271,14 @@ std::optional<QHash<int32_t, CDataObjectPtr>> ResultsBefore(CDatabase& database,
             return std::nullopt;
     }
     QHash<int32_t, CDataObjectPtr> held;
-    QSet<int32_t> keys;
-    for (int index : document.ElementsByTagName(QStringLiteral("tblResult")))
-        if (!document.Node(index).attributes.empty())
-            keys.insert(*WholeNumber(document.Node(index).attributes.front().value));
-    if (keys.isEmpty())
+    if (document.ElementsByTagName(QStringLiteral("tblResult")).empty())
         return held;
+    // Every result of the file: a row of the document is written into the result of its pilot
+    // and task, whatever its key.
     Dao::Recordset rs = database.DatabaseObject().OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult"),
                                                                 Dao::dbOpenSnapshot);
     for (; !rs.EOF_(); rs.MoveNext())
-        if (const int32_t key = CLng(rs.Fields(0).Value()); keys.contains(key))
-            held.insert(key, nullptr);
+        held.insert(CLng(rs.Fields(0).Value()), nullptr);
     rs.Close();
     for (auto row = held.begin(); row != held.end(); ++row)
         row.value() = database.GetDataObject(QStringLiteral("doResult"), row.key())->Clone();
@@ -287,7 +286,7 @@ std::optional<QHash<int32_t, CDataObjectPtr>> ResultsBefore(CDatabase& database,
 }
 
 void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
-                         const std::optional<QHash<int32_t, CDataObjectPtr>>& resultsBefore)
+                         const std::optional<QHash<int32_t, CDataObjectPtr>>& resultsBefore, const KeyMap& written)
 {
     const std::vector<int>& rows = document.ElementsByTagName(QStringLiteral("tblResult"));
     if (rows.empty() || !resultsBefore)
@@ -303,10 +302,11 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
         const XMLNode& row = document.Node(*index);
         if (row.attributes.empty())
             continue;
-        const int32_t key = *WholeNumber(row.attributes.front().value);
-        if (checked.contains(key))
+        const int32_t documentKey = *WholeNumber(row.attributes.front().value);
+        if (checked.contains(documentKey))
             continue;
-        checked.insert(key);
+        checked.insert(documentKey);
+        const int32_t key = written.value(documentKey, documentKey);
         const CDataObjectPtr result = database.GetDataObject(QStringLiteral("doResult"), key);
         const Variant task = result->Fields(QStringLiteral("tasPk"))->Value();
         if (task.IsNull())

@@ -57,12 +57,17 @@ std::optional<int32_t> KeyIn(const QString& table, const XMLNode& row, const mod
 // may hold, a glider's class.
 void CheckRows(const Dao::Database& db, const XMLDocument& document, const QString& table);
 
+// The document's key of a row and the file's key it was taken under, by table.
+using KeyMap = QHash<int32_t, int32_t>;
+using KeyMaps = QHash<QString, KeyMap>;
+
 // The results as they will stand after the import: one per pilot and task, and none for a pilot
 // or task that neither the file nor the document holds.
 void CheckResults(const Dao::Database& db, const XMLDocument& document);
 
-// The document's results as the file holds them before the import, by key: what the document
-// changes in them is what is held to the rules of a result. None at all when the file holds no
+// The file's results before the import, by key, where the document holds results (each of its
+// rows is written into the file's result of its pilot and task): what the document changes in
+// them is what is held to the rules of a result. None at all when the file holds no
 // result yet: a new file filled from a document (the conversion of an older file, a competition
 // made anew from its export) takes the results as the competition held and scored them, since
 // refusing one stale row there (a pilot in goal of a course shortened since) would refuse the
@@ -76,12 +81,17 @@ std::optional<QHash<int32_t, CDataObjectPtr>> ResultsBefore(CDatabase& database,
 // the pilot, the field and the rule. A result the document leaves as the file holds it is the
 // file's own, however its task has changed since.
 void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
-                         const std::optional<QHash<int32_t, CDataObjectPtr>>& before);
+                         const std::optional<QHash<int32_t, CDataObjectPtr>>& before, const KeyMap& written);
 
-// The document's key of a row and the file's key it was taken under, by table.
-using KeyMap = QHash<int32_t, int32_t>;
-using KeyMaps = QHash<QString, KeyMap>;
 
+// What the file's own document (OwnDocuments.h) is read by: its rows name the file's records by
+// their keys where the record of the key is still the one the row gives (ImportXMLRecordMatcher.h).
+struct OwnDocument {
+    // The document's origins that are still the file's origins of their keys: of the same nation,
+    // and of the same region or short form, or holding still a pilot or turnpoint the document
+    // gives in them (a region renamed since keeps its people).
+    QSet<int32_t> origins;
+};
 
 // The keys of the rows added, and of the rows the file held before and the document changed;
 // how many of both the file took under another key than the document's.
@@ -98,10 +108,10 @@ struct WrittenKeys {
 // Writes the document's rows of one table into the file (ImportXMLTableWriter.cpp). origins: the file's
 // origin for each origin key of the document, when the rows' origin keys are read through it;
 // maps: the keys the file took the document's rows under, read and, for a table matched by
-// identity, filled. ownDocument: this very file wrote the document, so a row is the record of
-// its key (ImportXMLRecordMatcher.h).
+// identity, filled. own: this very file wrote the document in its own history, so a row may be
+// the record of its key (ImportXMLRecordMatcher.h); none for another file's document.
 WrittenKeys WriteTable(const Dao::Database& db, const QString& table, const QString& keyName,
                        const QHash<int32_t, Automation::Variant>* origins, KeyMaps& maps,
-                       const std::vector<const XMLNode*>& rows, bool ownDocument);
+                       const std::vector<const XMLNode*>& rows, const OwnDocument* own);
 
 } // namespace VXDatabase::modImportXML::detail

@@ -60,13 +60,20 @@ QString NameInDocument(const QString& table, const XMLNode& row);
 // table's rows (the program's own documents are one line), its line and the name it gives.
 QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
 
+// The origins of the file's own document that are still the file's origins of their keys
+// (OwnDocument::origins): of the nation the document gives (by its code), and of the region or
+// the short form it gives, or holding still a pilot or turnpoint that the document gives in the
+// origin and that is, by the rule of its own table, the file's record of its key.
+QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document);
+
 class RecordMatcher {
 public:
     // origins: the file's origin for each origin key of the document, when the rows' origin
     // keys are read through it; maps: the keys the file took the rows of other tables under;
-    // ownDocument: this very file wrote the document (FileID.h), so its keys are the file's.
+    // own: this very file wrote the document in its own history (OwnDocuments.h), so a row is the
+    // record of its key where that record is still the one the row gives; none for another's.
     RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Automation::Variant>* origins,
-                  const KeyMaps& maps, bool ownDocument);
+                  const KeyMaps& maps, const OwnDocument* own);
 
     // True for a table whose rows are found by their natural key; the others by their key.
     bool MatchesByIdentity() const { return m_identity != nullptr; }
@@ -77,6 +84,11 @@ public:
     // The file's row of the record each row of the document holds (none: new to the file), which
     // no other row of the document takes; refuses two rows of one pilot or place.
     std::vector<std::optional<int32_t>> SameRecords(const std::vector<const XMLNode*>& rows);
+
+    // The file's result of the pilot and task a result row of the document gives, as the file took
+    // them (a pilot of another key in the file is his results' pilot); a row that gives neither is
+    // the result under its key. None: the file holds no result of the pair, which the row adds.
+    std::optional<int32_t> SameResult(const XMLNode& row, int32_t key);
 
     // The row of the document at index wrote the file's row under key: its held values now stand.
     void Written(int32_t key, size_t index);
@@ -109,7 +121,7 @@ private:
     TableRows& m_file;
     const QHash<int32_t, Automation::Variant>* m_origins;
     const KeyMaps& m_maps;
-    bool m_own;
+    const OwnDocument* m_own;
     const std::vector<NaturalKey::Field>* m_identity;
     bool m_person; // the table's records are persons (NaturalKey::PersonAgreement)
     QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held

@@ -82,9 +82,9 @@ public:
     // maps: the keys the file took the document's rows under, read for the columns that refer
     // to a table matched by identity and, for such a table, filled.
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
-                const QHash<int32_t, Variant>* origins, KeyMaps& maps, bool ownDocument)
+                const QHash<int32_t, Variant>* origins, KeyMaps& maps, const OwnDocument* own)
         : m_db(db), m_file{table, keyName, {}, {}, {}}, m_origins(origins), m_maps(maps),
-          m_matcher(db, m_file, origins, maps, ownDocument)
+          m_matcher(db, m_file, origins, maps, own)
     {
     }
     ~TableWriter()
@@ -105,6 +105,8 @@ public:
         rs = m_db.OpenRecordset(m_file.table, Dao::dbOpenTable);
         m_matcher.ReadRows();
         const bool byIdentity = m_matcher.MatchesByIdentity();
+        // A result is the file's result of its pilot and task, whatever its key names in the file.
+        const bool results = m_file.table == QLatin1String("tblResult");
         KeyMap& taken = m_maps[m_file.table];
         // A record the file must take under another key gets one that neither the file nor a
         // later row of the document holds, so that no other row of the document loses its own.
@@ -126,6 +128,8 @@ public:
                 if (byIdentity) {
                     const auto earlier = taken.constFind(key);
                     into = earlier != taken.constEnd() ? std::optional<int32_t>(*earlier) : same[r];
+                } else if (results) {
+                    into = m_matcher.SameResult(*row, key);
                 } else if (m_file.rows.contains(key)) {
                     into = key;
                 }
@@ -170,7 +174,7 @@ public:
                     }
                 }
                 m_matcher.Written(*into, r);
-                if (byIdentity && !taken.contains(key)) {
+                if ((byIdentity || results) && !taken.contains(key)) {
                     taken.insert(key, *into);
                     if (*into != key)
                         ++keys.rekeyed;
@@ -366,9 +370,9 @@ private:
 
 WrittenKeys WriteTable(const Dao::Database& db, const QString& table, const QString& keyName,
                        const QHash<int32_t, Variant>* origins, KeyMaps& maps, const std::vector<const XMLNode*>& rows,
-                       bool ownDocument)
+                       const OwnDocument* own)
 {
-    return TableWriter(db, table, keyName, origins, maps, ownDocument).Write(rows);
+    return TableWriter(db, table, keyName, origins, maps, own).Write(rows);
 }
 
 } // namespace VXDatabase::modImportXML::detail

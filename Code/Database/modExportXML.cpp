@@ -2,7 +2,7 @@
 // while reading leaves an existing file at the target as it was.
 #include "modExportXML.h"
 
-#include "FileID.h"
+#include "OwnDocuments.h"
 #include "modImportFile.h"
 
 #include "EnumError.h"
@@ -29,15 +29,15 @@ struct Column {
 } // namespace
 
 void WriteDatabaseXML(const Dao::Database& db, const QString& strPath, int32_t, IProgress* frmProgress, bool bAsStored,
-                      const QString& fileID)
+                      const QString& documentID)
 {
     using namespace modXMLExchange;
     modXMLExchange::SetInfo(frmProgress, 5);
     XMLWriter writer;
     writer.StartElement(QStringLiteral("VEXAL"));
-    // Which file wrote the document, so that this file reads its own document back by its keys.
-    if (!fileID.isEmpty())
-        writer.Attribute(QLatin1String(FileID::kAttribute), fileID);
+    // The document's own ID, kept in the file that wrote it, which reads it back by its keys.
+    if (!documentID.isEmpty())
+        writer.Attribute(QLatin1String(OwnDocuments::kAttribute), documentID);
     const std::vector<ExchangeTable>& tables = DatabaseTables();
     for (size_t t = 0; t < tables.size(); ++t) {
         const ExchangeTable& table = tables[t];

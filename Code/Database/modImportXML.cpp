@@ -19,17 +19,20 @@
 #include "CDatabase.h"
 #include "CRecordHandler.h"
 #include "EnumError.h"
-#include "FileID.h"
 #include "HandlerTools.h"
 #include "ImportXMLParts.h"
 #include "ImportXMLRecordMatcher.h"
+#include "NaturalKey.h"
+#include "OwnDocuments.h"
 #include "modImportFile.h"
+#include "modValues.h"
 #include "modXMLExchange.h"
 
 #include <Automation/QuotedValue.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace Automation;
 
@@ -156,6 +159,40 @@ QString UnknownNations(const XMLDocument& document, const std::vector<TableStep>
     return lines.join(QLatin1Char('\n'));
 }
 
+// The file's origin under key, which the file's own document gives under it, with the document's
+// region and short form (each kept as stored where it is the same under the fold); the key of the
+// origin it now is: another origin of the nation that holds the name already is that one.
+int32_t RestoreOrigin(CDatabase& objDatabase, CRecordHandler& handler, const XMLNode& origin, int32_t key,
+                      TableCounts& counts)
+{
+    const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doOrigin"), key);
+    const QString was = CStr(dobj->Fields("oriRegion")->Value());
+    bool changes = false;
+    for (const char* column : {"oriRegion", "oriRegionShort"}) {
+        const QString text = ColumnText(origin, column);
+        const CFieldPtr& field = dobj->Fields(column);
+        const Variant given = NaturalKey::Kept(field->Value(), text.isEmpty() ? Variant::Null() : Variant(text));
+        if (modTools::IsEqualVariant(given, field->Value()))
+            continue;
+        field->setValue(given);
+        changes = true;
+    }
+    if (!changes) {
+        ++counts.unchanged;
+        return key;
+    }
+    const HandlerResult saved = handler.Update(enumUpdateModify, *dobj, enumOverwriteReturnPk);
+    const int32_t fileKey = saved.IsKey() ? saved.KeyOf() : key;
+    if (fileKey == key) {
+        ++counts.changed;
+        const QString now = CStr(dobj->Fields("oriRegion")->Value());
+        counts.changedNames << (now == was ? now : QStringLiteral("%1 (was %2)").arg(now, was));
+    } else {
+        ++counts.unchanged;
+    }
+    return fileKey;
+}
+
 // This file's origin for each origin the document's pilots and turnpoints refer to: found by
 // the nation's code and the region (or its short form), or added under the file's own key. The
 // nation is the document's of that key, by its code; where the document holds no nation of the
@@ -164,9 +201,14 @@ QString UnknownNations(const XMLDocument& document, const std::vector<TableStep>
 // with GER where the file knows Germany as DEU), refuses the document, naming the origin or the
 // code and every pilot and turnpoint it would leave without a nation: they would lose their
 // nation and region without a word. An origin the document does not hold matches none.
-// How many origins were found or added, and the nations they were found by, go into counts.
+// An origin of the file's own document that the file still holds under its key (own) is that
+// origin, and takes the region and short form the document gives: a region renamed since is
+// named as the document names it, never added a second time.
+// How many origins were found, changed or added, and the nations they were found by, go into
+// counts.
 QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& document,
-                                     const std::vector<TableStep>& steps, ImportCounts& counts)
+                                     const std::vector<TableStep>& steps, const OwnDocument* own,
+                                     ImportCounts& counts)
 {
     QSet<int32_t> referred;
     for (const TableStep& step : steps) {
@@ -208,6 +250,18 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
     }
     for (int32_t key : std::as_const(order)) {
         const XMLNode* origin = origins.value(key);
+        if (origin && own && own->origins.contains(key)) {
+            try {
+                const int32_t fileKey = RestoreOrigin(objDatabase, handler, *origin, key, originCounts);
+                nationsFound.insert(CLng(FirstKey(db, QStringLiteral("SELECT natPk FROM tblOrigin WHERE oriPk = ?1"),
+                                                  {Variant(fileKey)})));
+                originCounts.rekeyed += fileKey != key;
+                matched.insert(key, Variant(fileKey));
+            } catch (...) {
+                modImportFile::RaiseAt(ElementName(QStringLiteral("tblOrigin"), *origin));
+            }
+            continue;
+        }
         const modXMLExchange::XMLAttribute* nationKey = origin ? AttributeOf(*origin, "natPk") : nullptr;
         const std::optional<int32_t> nation = nationKey ? WholeNumber(nationKey->value) : std::nullopt;
         const int32_t nationNumber = nation.value_or(0);
@@ -265,7 +319,7 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
 // whose marks it brings along.
 TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document, const QString& table,
                             const QHash<int32_t, Variant>* origins, KeyMaps& maps, QSet<int32_t>* written,
-                            bool ownDocument)
+                            const OwnDocument* own)
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
@@ -275,7 +329,7 @@ TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document,
         return {};
     const WrittenKeys keys = WriteTable(objDatabase.DatabaseObject(), table,
                                         modXMLExchange::DatabaseTable(table)->KeyName(),
-                                        RefersToOrigins(table) ? origins : nullptr, maps, rows, ownDocument);
+                                        RefersToOrigins(table) ? origins : nullptr, maps, rows, own);
     objDatabase.MarkTasksFedBy(table, keys.changed);
     if (written)
         *written = keys.added + keys.changed;
@@ -362,10 +416,12 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
 
     const Dao::Database& db = objDatabase.DatabaseObject();
     const std::vector<TableStep>& steps = Steps(kind);
-    // A document this very file wrote names the file's records by their keys (FileID.h).
-    const modXMLExchange::XMLAttribute* writtenBy = AttributeOf(document.Root(), FileID::kAttribute);
-    const bool ownDocument = writtenBy && !objDatabase.OwnFileID().isEmpty()
-                             && writtenBy->value == objDatabase.OwnFileID();
+    // A document this very file wrote in its own history names the file's records by their keys,
+    // where the record of a key is still the one its row gives (OwnDocuments.h).
+    const modXMLExchange::XMLAttribute* written = AttributeOf(document.Root(), OwnDocuments::kAttribute);
+    std::optional<OwnDocument> own;
+    if (written && objDatabase.WroteDocument(written->value))
+        own = OwnDocument{OwnOrigins(db, document)};
     for (const TableStep& step : steps)
         AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });
     // The imports into a file of its own keys read the document's nations and origins only to
@@ -393,7 +449,7 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     QHash<int32_t, Variant> origins;
     ImportCounts counts;
     if (ownKeys)
-        AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps, counts); });
+        AsUpdateStep([&] { origins = MatchOrigins(objDatabase, document, steps, own ? &*own : nullptr, counts); });
     KeyMaps maps;
     QSet<int32_t> attributeRows;
     for (const TableStep& step : steps) {
@@ -404,12 +460,12 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
                                                         maps,
                                                         table == QLatin1String("tblPilotAttribute") ? &attributeRows
                                                                                                    : nullptr,
-                                                        ownDocument));
+                                                        own ? &*own : nullptr));
         });
     }
     AsUpdateStep([&] { FollowAttributeRows(objDatabase, attributeRows); });
     if (kind == ImportKind::Database)
-        AsUpdateStep([&] { CheckWrittenResults(objDatabase, document, resultsBefore); });
+        AsUpdateStep([&] { CheckWrittenResults(objDatabase, document, resultsBefore, maps.value("tblResult")); });
     finish();
     AsUpdateStep([&] { transaction.Commit(); });
     modXMLExchange::SetInfo(frmProgress, 100);

@@ -9,8 +9,8 @@
 
 #include "CDatabase.h"
 #include "EnumError.h"
-#include "FileID.h"
 #include "NaturalKey.h"
+#include "OwnDocuments.h"
 #include "modImportFile.h"
 #include "modValues.h"
 #include "modTaskXMLParts.h"
@@ -344,10 +344,62 @@ bool SameNumber(const QString& document, const QString& written)
     return SameName(document, written);
 }
 
-// Refuses an element whose pilot this file holds under another last name or number: the document
-// was written from another competition file whose pilots have the same keys, and its results
-// would go to pilots who did not fly them.
-void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pilot, const QString& source)
+// A text of the names element as the key compares it: the empty text is no value.
+Variant NamedValue(const XMLNode& named, const QString& attribute)
+{
+    const XMLAttribute* found = FindAttribute(named, attribute);
+    return found && !found->value.trimmed().isEmpty() ? Variant(found->value.toString()) : Variant::Null();
+}
+
+// The pilot the names element gives and the file's pilot of his key, each as the pilot's natural
+// key reads them (last name, first name, global ID, birthday); none when the file holds no pilot
+// of the key.
+struct NamedPilot {
+    QList<Variant> document;
+    QList<Variant> file;
+};
+std::optional<NamedPilot> ReadNamedPilot(const Dao::Database& db, const XMLNode& named, int32_t pilot)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilLastName, pilFirstName, pilIDGlobal, pilBirthday "
+                                                        "FROM tblPilot WHERE pilPk = ?1"),
+                                         Dao::dbOpenSnapshot, {Variant(pilot)});
+    if (rs.EOF_())
+        return std::nullopt;
+    NamedPilot both;
+    for (int i = 0; i < 4; ++i)
+        both.file << rs.Fields(i).Value();
+    rs.Close();
+    Variant birthday = NamedValue(named, kBirthdayAttribute);
+    if (!birthday.IsNull()) {
+        try {
+            birthday = Variant(modTools::TextToDate(CStr(birthday)));
+        } catch (const Error&) {
+            // A birthday no date is read names no day: it neither agrees nor contradicts.
+            birthday = Variant::Null();
+        }
+    }
+    both.document << NamedValue(named, kLastNameAttribute) << NamedValue(named, kFirstNameAttribute)
+                  << NamedValue(named, kIDAttribute) << birthday;
+    return both;
+}
+
+// True when the pilot the file's own document names under his key is still the file's pilot of
+// that key: a key alone is no person, for the pilot may have been deleted since and his key
+// given to another by an import.
+bool SameByOwnKey(const Dao::Database& db, const XMLNode* named, int32_t pilot)
+{
+    if (!named)
+        return false;
+    const std::optional<NamedPilot> both = ReadNamedPilot(db, *named, pilot);
+    return both && NaturalKey::SameByOwnKey(u"tblPilot", both->document, both->file);
+}
+
+// Refuses an element whose pilot this file holds under another last name or number, or who
+// cannot be the file's pilot of the key (their birthdays or global IDs differ): the document was
+// written from another competition file whose pilots have the same keys, or from this file
+// before the key was given to another, and its results would go to pilots who did not fly them.
+void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pilot, bool ownDocument,
+                    const QString& source)
 {
     const XMLAttribute* lastName = FindAttribute(element, kLastNameAttribute);
     const XMLAttribute* number = FindAttribute(element, kNumberAttribute);
@@ -364,18 +416,24 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
         QStringLiteral("%1 %2").arg(CStr(rs.Fields(0).Value()), CStr(rs.Fields(1).Value())).trimmed();
     const Variant storedNumber = rs.Fields(2).Value();
     rs.Close();
-    if ((!lastName || SameName(lastName->value.toString(), fileLastName))
+    const std::optional<NamedPilot> both = ReadNamedPilot(db, element, pilot);
+    const bool contradicts = both && NaturalKey::Contradicts(u"tblPilot", both->document, both->file);
+    if (!contradicts && (!lastName || SameName(lastName->value.toString(), fileLastName))
         && (!number || SameNumber(number->value.toString(), fileNumber)))
         return;
     const auto numbered = [](const QString& name, const QString& text) {
         return text.trimmed().isEmpty() ? name : QStringLiteral("%1 (number %2)").arg(name, text.trimmed());
     };
+    const QString firstName = both && !both->document[1].IsNull() ? CStr(both->document[1]) + QLatin1Char(' ') : QString();
+    const QString given = lastName ? QuoteBeginning(firstName + lastName->value.toString()) : QStringLiteral("a pilot");
     Raise(enumErrorImportXML, source,
-          QStringLiteral("The document was written from another competition file: its pilot with the ID %1 is %2, but "
-                         "this file's pilot with that ID is %3. No result was imported.")
+          (ownDocument ? QStringLiteral("The document was written from this file, but its pilot with the ID %1 is %2, "
+                                        "and this file's pilot with that ID is now %3, another person. No result was "
+                                        "imported.")
+                       : QStringLiteral("The document was written from another competition file: its pilot with the "
+                                        "ID %1 is %2, but this file's pilot with that ID is %3. No result was imported."))
               .arg(pilot)
-              .arg(numbered(lastName ? QuoteBeginning(lastName->value) : QStringLiteral("a pilot"),
-                            number ? QuoteBeginning(number->value) : QString()),
+              .arg(numbered(given, number ? QuoteBeginning(number->value) : QString()),
                    numbered(fileName, storedNumber.IsNull() ? QString() : CStr(storedNumber))));
 }
 
@@ -401,12 +459,12 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                   QStringLiteral("The document holds the results of the task with the ID %1, but this file holds no "
                                  "task with that ID: it was written from another competition file.")
                       .arg(taskKey));
-        // A document this very file wrote names its pilots by their keys, whatever was corrected
-        // since (a renamed pilot, a new start number, the competition renamed); any other is
-        // checked against the names it gives.
-        const XMLAttribute* writtenBy = FindAttribute(task, QLatin1String(FileID::kAttribute));
-        const bool ownDocument = writtenBy && !objDatabase.OwnFileID().isEmpty()
-                                 && writtenBy->value == objDatabase.OwnFileID();
+        // A document this very file wrote in its own history names its pilots by their keys,
+        // whatever was corrected since (a renamed pilot, a new start number, the competition
+        // renamed), as long as the pilot of the key is still the person; any other is checked
+        // against the names it gives.
+        const XMLAttribute* written = FindAttribute(task, QLatin1String(OwnDocuments::kAttribute));
+        const bool ownDocument = written && objDatabase.WroteDocument(written->value);
         if (const XMLAttribute* competition = FindAttribute(task, kCompetitionAttribute);
             !ownDocument && competition && !SameName(competition->value.toString(), CompetitionName(objDatabase)))
             Raise(enumErrorImportXML, source,
@@ -443,10 +501,10 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
             for (const XMLAttribute& attribute : element.attributes)
                 if (!IsIdentityAttribute(attribute.name))
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
-            if (!ownDocument) {
-                CheckSamePilot(db, element, pilot, source);
-                if (const XMLNode* named = names.value(pilot))
-                    CheckSamePilot(db, *named, pilot, source);
+            if (const XMLNode* named = names.value(pilot); !ownDocument || !SameByOwnKey(db, named, pilot)) {
+                CheckSamePilot(db, element, pilot, ownDocument, source);
+                if (named)
+                    CheckSamePilot(db, *named, pilot, ownDocument, source);
             }
             results.push_back({pilot, &element});
         }

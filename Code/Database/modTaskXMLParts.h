@@ -41,15 +41,18 @@ inline const QStringList& ResultAttributes()
 }
 
 // The attributes that say whose results a task-result document holds: the competition's name on
-// "Task", each pilot's last name and number on a "Pilot" of the element "PilotNames" that follows
-// the results (older documents carry them on the result's own "Pilot"), all as the file's values
-// are written. A result's "Pilot" carries nothing but the result, so that every reader of the
+// "Task", each pilot's last name and number, and his first name, global ID and birthday, on a
+// "Pilot" of the element "PilotNames" that follows the results (older documents carry the last
+// name and number on the result's own "Pilot"), all as the file's values are written. A result's "Pilot" carries nothing but the result, so that every reader of the
 // results takes it; one that reads the results alone never looks past "Pilots". A document
 // without the names (one a GPS program wrote) is read by its keys alone.
 inline const QString kCompetitionAttribute = QStringLiteral("Competition");
 inline const QString kNamesElement = QStringLiteral("PilotNames");
 inline const QString kLastNameAttribute = QStringLiteral("LastName");
 inline const QString kNumberAttribute = QStringLiteral("Number");
+inline const QString kFirstNameAttribute = QStringLiteral("FirstName");
+inline const QString kIDAttribute = QStringLiteral("IDGlobal");
+inline const QString kBirthdayAttribute = QStringLiteral("Birthday");
 
 // The competition's name as the document writes it, or as the file holds it for a message.
 inline QString CompetitionName(const CDatabase& objDatabase, bool written = true)

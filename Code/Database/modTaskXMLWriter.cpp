@@ -4,7 +4,7 @@
 #include "modTaskXML.h"
 
 #include "CDatabase.h"
-#include "FileID.h"
+#include "OwnDocuments.h"
 #include "modTaskXMLParts.h"
 #include "modValues.h"
 #include "modXMLExchange.h"
@@ -122,6 +122,9 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
 {
     const Dao::Database& db = objDatabase.DatabaseObject();
     modXMLExchange::SetInfo(frmProgress, 50);
+    // The document's own ID, kept in the file: read back into this very file, or a copy of it
+    // taken since, the keys name its pilots whatever was corrected since.
+    const QString documentID = objDatabase.NewDocumentID();
     XMLWriter writer;
     writer.StartElement(QStringLiteral("VEXALTaskResult"));
     writer.StartElement(QStringLiteral("Task"));
@@ -129,13 +132,12 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     // Whose results these are: the reader refuses them in another competition's file that has a
     // task and pilots of the same keys.
     writer.Attribute(kCompetitionAttribute, CompetitionName(objDatabase));
-    // Which file wrote it: read back into this very file, the keys name its pilots whatever was
-    // corrected since.
-    if (const QString id = objDatabase.DocumentFileID(); !id.isEmpty())
-        writer.Attribute(QLatin1String(FileID::kAttribute), id);
+    if (!documentID.isEmpty())
+        writer.Attribute(QLatin1String(OwnDocuments::kAttribute), documentID);
     writer.StartElement(QStringLiteral("Pilots"));
     Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT doResult.*, tblPilot.pilNumber AS pilNumberOfPilot FROM doResult LEFT JOIN tblPilot "
+        QStringLiteral("SELECT doResult.*, tblPilot.pilNumber AS pilNumberOfPilot, tblPilot.pilIDGlobal AS "
+                       "pilIDGlobalOfPilot, tblPilot.pilBirthday AS pilBirthdayOfPilot FROM doResult LEFT JOIN tblPilot "
                        "ON tblPilot.pilPk = doResult.pilPk WHERE doResult.tasPk = ?1 ORDER BY doResult.pilPk"),
         Dao::dbOpenSnapshot, {Variant(lPkTask)});
     std::vector<Dao::Field> fields;
@@ -168,6 +170,9 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
         writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
         TextAttribute(writer, kLastNameAttribute, rs, "pilLastName");
         TextAttribute(writer, kNumberAttribute, rs, "pilNumberOfPilot");
+        TextAttribute(writer, kFirstNameAttribute, rs, "pilFirstName");
+        TextAttribute(writer, kIDAttribute, rs, "pilIDGlobalOfPilot");
+        TextAttribute(writer, kBirthdayAttribute, rs, "pilBirthdayOfPilot");
         writer.EndElement();
     }
     rs.Close();
@@ -175,6 +180,7 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     writer.EndElement(); // Task
     writer.EndElement(); // VEXALTaskResult
     writer.Save(strPath, Source("WriteTaskResultXML"));
+    objDatabase.RecordDocument(documentID);
     modXMLExchange::SetInfo(frmProgress, 100);
 }
 

@@ -280,14 +280,17 @@ CREATE TABLE tblTeamScoring (
     temTaskPlaceSum INTEGER
 );
 
--- dbiFileID: the file's own ID, which its exchange documents carry; dbiFileNode: the inode of
--- the file it was made for, so that a copy on disk gets one of its own. Both empty in the
--- template: a file gets them at its first open.
 CREATE TABLE tblDatabaseInfo (
     dbiType INTEGER,
-    dbiVersion INTEGER,
-    dbiFileID TEXT,
-    dbiFileNode TEXT
+    dbiVersion INTEGER
+);
+
+-- The exchange documents the file wrote, by the random ID each carries, so that the file knows
+-- its own documents wherever it is copied, and a copy restored from a backup does not know those
+-- written after the backup (OwnDocuments.h). Looked up by scanning: a file writes a few dozen.
+CREATE TABLE sysWrittenDocuments (
+    ID TEXT(36) NOT NULL,
+    Written DATETIME
 );
 
 -- The stored queries that take parameters, as SELECT texts with named parameters (":name");

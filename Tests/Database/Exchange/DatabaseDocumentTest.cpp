@@ -91,7 +91,7 @@ TEST_F(DatabaseDocument, EmptyTablesGiveTheRootWithEighteenEmptyContainers)
 {
     Empty();
     const QByteArray exported = Export();
-    QByteArray expected = "<VEXAL" + FileIDAttribute(*m_db) + ">";
+    QByteArray expected = "<VEXAL" + DocumentIDAttribute(*m_db) + ">";
     for (const char* table : kTables)
         expected += QByteArray("<") + table + "/>";
     expected += "</VEXAL>";
@@ -129,7 +129,7 @@ TEST_F(DatabaseDocument, SmallDatabaseGivesTheExactDocument)
     const QByteArray exported = Export();
     QByteArray expected = Contents(DataFile("SmallDatabase.xml")).trimmed();
     ASSERT_FALSE(expected.isEmpty());
-    expected.replace("<VEXAL>", "<VEXAL" + FileIDAttribute(*m_db) + ">");
+    expected.replace("<VEXAL>", "<VEXAL" + DocumentIDAttribute(*m_db) + ">");
     EXPECT_EQ(exported, expected);
 }
 
@@ -139,8 +139,8 @@ TEST_F(DatabaseDocument, RowsAndAttributesFollowTheFormatsTables)
     const std::vector<Element> elements = ReadElements(Export());
     ASSERT_FALSE(elements.empty());
     EXPECT_EQ(elements[0].name, "VEXAL");
-    // The root names the file that wrote it, and nothing else.
-    EXPECT_EQ(elements[0].names, QStringList({"FileID"}));
+    // The root gives the document's own ID, and nothing else.
+    EXPECT_EQ(elements[0].names, QStringList({"DocumentID"}));
 
     size_t i = 1;
     for (const DocumentTable& table : DocumentTables()) {
@@ -210,9 +210,14 @@ TEST_F(DatabaseDocument, ProgressIsReportedAfterEveryTableButTheLast)
 TEST_F(DatabaseDocument, EveryVersionGivesTheSameDocument)
 {
     Fill(*m_db);
-    const QByteArray first = Export(enumDB4);
-    EXPECT_EQ(Export(enumDB5), first);
-    EXPECT_EQ(Export(enumDB6), first);
+    // Each document has an ID of its own.
+    const auto exported = [&](int32_t version) {
+        QByteArray bytes = Export(version);
+        return bytes.replace(DocumentIDAttribute(*m_db), "");
+    };
+    const QByteArray first = exported(enumDB4);
+    EXPECT_EQ(exported(enumDB5), first);
+    EXPECT_EQ(exported(enumDB6), first);
 }
 
 // A format the exports do not write is refused with a number, not answered with success and no
@@ -311,5 +316,5 @@ TEST_F(DatabaseDocument, AFailedExportLeavesTheTargetAsItWas)
     // An export that succeeds replaces the file.
     Exec(*m_db, "DELETE FROM tblTask");
     m_db->ExportDB(path, enumDB4, enumExportXML, nullptr);
-    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + FileIDAttribute(*m_db) + ">\n<tblAttribute"));
+    EXPECT_TRUE(Contents(path).startsWith("<VEXAL" + DocumentIDAttribute(*m_db) + ">\n<tblAttribute"));
 }

@@ -277,6 +277,30 @@ TEST_F(DatabaseImport, EveryPilotAndTaskPairEndsWithOneResultRow)
     EXPECT_EQ(RowCount(*catalog, "tblResult"), 0);
 }
 
+// A result row is its pilot's result of its task, whatever its key names in the file: keys of
+// another file, or of this one before a restore, name other pilots' results. The file's result of
+// the pair takes the row; the result under the row's key stays with its own pilot.
+TEST_F(DatabaseImport, AResultRowIsThePilotsResultOfItsTaskWhateverItsKey)
+{
+    Fill(*m_db); // pilots 81 and 82, task 101, results 121 (81, 101) and 122 (82, 101)
+    const struct {
+        const char* what;
+        const char* row;
+    } cases[] = {
+        {"a key the file does not hold", R"(<tblResult resPk="130" pilPk="81" tasPk="101" resComment="spaet"/>)"},
+        {"the key of another pilot's result", R"(<tblResult resPk="122" pilPk="81" tasPk="101" resComment="spaet"/>)"},
+        {"the key of another pilot's result, the task as it holds", R"(<tblResult resPk="122" pilPk="81" resComment="spaet"/>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_db->ImportDBFromXML(Document(c.row), nullptr);
+        EXPECT_EQ(Rows(*m_db, "tblResult", {"resPk", "pilPk", "tasPk", "resComment"}),
+                  std::vector<Row>({{Variant(121), Variant(81), Variant(101), Variant("spaet")},
+                                    {Variant(122), Variant(82), Variant(101), Variant::Null()}}));
+        Exec(*m_db, "UPDATE tblResult SET resComment = NULL WHERE resPk = 121");
+    }
+}
+
 // A document from outside must not change what a statement does, and a broken one must not
 // leave half an import: each is refused before the first row is written.
 TEST_F(DatabaseImport, HostileAndBrokenDocumentsChangeNothing)
@@ -408,14 +432,10 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
         {"a key of 0", R"(<tblPilot pilPk="0" pilLastName="Zero"/>)", "must lie between 1 and 2147483646"},
         {"the largest key", R"(<tblPilot pilPk="2147483647" pilLastName="Last"/>)",
             "must lie between 1 and 2147483646"},
-        {"a second result of a pair the file holds", R"(<tblResult resPk="130" pilPk="81" tasPk="101"/>)",
-            "the pilot 81 would have two results for the task 101"},
         {"a second result of a pair within the document",
             R"(<tblPilot pilPk="9" pilLastName="Nine"/><tblResult resPk="131" pilPk="9" tasPk="101"/>)"
             R"(<tblResult resPk="132" pilPk="9" tasPk="101"/>)",
             "the pilot 9 would have two results for the task 101"},
-        {"a result moved onto a pair that has one", R"(<tblResult resPk="122" pilPk="81"/>)",
-            "the pilot 81 would have two results"},
         {"a result of a pilot nobody holds", R"(<tblResult resPk="133" pilPk="999" tasPk="101"/>)",
             "the pilot 999 is neither in the file nor in the document"},
         {"a result of a task nobody holds", R"(<tblResult resPk="134" pilPk="81" tasPk="998"/>)",

@@ -201,10 +201,11 @@ protected:
         return document.replace("><", ">\n<");
     }
 
-    // The attribute by which a document names the file that wrote it, as this file writes it.
-    static QByteArray FileIDAttribute(const VXDatabase::CDatabase& db)
+    // The attribute that gives the last document the file wrote its own ID, as the file keeps it.
+    static QByteArray DocumentIDAttribute(const VXDatabase::CDatabase& db)
     {
-        return " FileID=\"" + db.OwnFileID().toUtf8() + '"';
+        const Automation::Variant id = Value(db, "SELECT ID FROM sysWrittenDocuments ORDER BY rowid DESC LIMIT 1");
+        return " DocumentID=\"" + (id.IsNull() ? QByteArray() : Automation::CStr(id).toUtf8()) + '"';
     }
 
     static std::string Text(const Row& row)

@@ -1,13 +1,21 @@
-// A document this very file wrote is read back by its keys, whatever the director corrected
-// since: it restores what it holds, never refused for the correction and never doubling a pilot
-// or place. Another file's document, a copy's included, is matched by names and IDs as before.
+// A document this very file wrote in its own history is read back by its keys, whatever the
+// director corrected since: it restores what it holds, never refused for the correction and never
+// doubling a pilot, place or region. The file knows its documents by the record it keeps of them,
+// so a move or a copy keeps them its own, and a backup restored over it or a copy edited apart
+// does not know the others' later documents. Even then a key is evidence, never proof: a pilot
+// of the key who is another person since is matched as another file's pilot is.
 #include "ExchangeFixture.h"
 
 #include <Automation/SafeFile.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include <functional>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Automation;
@@ -106,8 +114,7 @@ TEST_F(OwnDocument, TheFilesOwnDocumentsReadBackAfterACorrection)
         const QString database = FilePath("own.xml"), results = FilePath("results.xml");
         db->ExportDB(database, enumDB4, enumExportXML, nullptr);
         db->ExportTaskResult(results, 1, enumExportXML, nullptr);
-        ASSERT_FALSE(db->OwnFileID().isEmpty());
-        ASSERT_TRUE(Contents(results).contains(FileIDAttribute(*db)));
+        ASSERT_TRUE(Contents(results).contains(DocumentIDAttribute(*db)));
         if (*c.documentFrom)
             for (const QString& path : {database, results}) {
                 QByteArray bytes = Contents(path);
@@ -156,7 +163,6 @@ TEST_F(OwnDocument, AnotherFilesDocumentsKeepTheRuleOfNames)
     other->ExportDB(database, enumDB4, enumExportXML, nullptr);
     other->ExportTaskResult(results, 1, enumExportXML, nullptr);
     own->ExportDB(FilePath("own.xml"), enumDB4, enumExportXML, nullptr);
-    ASSERT_NE(own->OwnFileID(), other->OwnFileID());
 
     ExpectRefusedUnchanged(*own, own->Path(), [&] { own->ImportTaskResultFromXML(results, nullptr); },
                            enumErrorImportXML, "written from another competition file");
@@ -176,42 +182,333 @@ TEST_F(OwnDocument, AKeyGivenToAnotherPilotSinceIsMatchedByNames)
     ExpectAddedBeside(*db, document, "Zimmer", "Berg");
 }
 
-// A copy of the file on disk is a file of its own: after the two are edited apart, the pilot the
-// copy added under a key is not the one the original added under the same key. The program's own
-// compaction keeps the file's ID, so its documents stay its own.
-TEST_F(OwnDocument, ACopyOnDiskIsAnotherFile)
+
+namespace {
+
+bool Copy(const QStringList& arguments)
 {
-    std::unique_ptr<CDatabase> original = OpenCompetition("original.mdb");
-    EXPECT_TRUE(original->OwnFileID().isEmpty()); // none before its first document
-    const QString id = original->DocumentFileID();
-    ASSERT_FALSE(id.isEmpty());
-    original->Compress();
-    EXPECT_EQ(original->OwnFileID(), id);
-    original->CloseDB();
-    ASSERT_TRUE(QFile::copy(FilePath("original.mdb"), FilePath("copy.mdb")));
-    original->OpenDB();
-    EXPECT_EQ(original->OwnFileID(), id);
+    return QProcess::execute(QStringLiteral("cp"), arguments) == 0;
+}
 
-    CDatabase copy;
-    copy.setPath(FilePath("copy.mdb"));
-    copy.OpenDB();
-    EXPECT_TRUE(copy.OwnFileID().isEmpty());
-    Exec(*original, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (8, 'Otto', 'Huber')");
-    Exec(copy, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (8, 'Fritz', 'Kunz')");
-    const QString document = FilePath("copy.xml");
-    copy.ExportDB(document, enumDB4, enumExportXML, nullptr);
-    const QString copyID = copy.OwnFileID();
-    EXPECT_FALSE(copyID.isEmpty());
-    EXPECT_NE(copyID, id);
-    copy.CloseDB();
-    original->ImportPilotsFromXML(document, nullptr);
-    EXPECT_EQ(CStr(Value(*original, "SELECT pilLastName FROM tblPilot WHERE pilPk = 8")), "Huber");
-    EXPECT_EQ(CLng(Value(*original, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Kunz'")), 1);
+quint64 Inode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
 
-    // The copy opened again keeps the ID it took.
-    copy.OpenDB();
-    EXPECT_EQ(copy.OwnFileID(), copyID);
-    copy.CloseDB();
+// What happened to the file between its export and the director's correction, and whether the
+// file read back is the one that wrote the document in its own history.
+struct History {
+    const char* what;
+    std::function<void(CDatabase& db, const QString& file)> beforeExport;
+    std::function<QString(CDatabase& db, const QString& file)> afterExport; // the file read back
+    bool own;
+};
+
+} // namespace
+
+// The document read back after Karl Roth was corrected to Carl: the file's own restores Karl on his
+// record; to any other file the document's Karl Roth is a pilot of his own, added beside Carl. Only
+// the file's contents tell which: a move, a copy (cp, cp -a, another folder, and back) and the
+// program's compaction and rename keep the record; a backup restored over the file by cp, which
+// keeps its inode, and a copy from before the export moved over it do not. (A second file system
+// is out of reach of a test; another folder stands for the disk or stick.)
+TEST_F(OwnDocument, AFileMovedOrCopiedWholeKnowsItsDocumentsOneSetBackDoesNot)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const auto closed = [](CDatabase& db) {
+        if (db.IsOpen())
+            db.CloseDB();
+    };
+    const auto backup = [&](CDatabase& db, const QString& file) {
+        closed(db);
+        ASSERT_TRUE(Copy({file, file + QStringLiteral(".backup")}));
+        db.OpenDB();
+    };
+    // A copy in the other folder, by cp with the options, which is the file read back.
+    const auto copiedElsewhere = [&](const QStringList& options) {
+        return [&, options](CDatabase& db, const QString& file) {
+            closed(db);
+            const QString copy = elsewhere.filePath(QStringLiteral("copy%1.mdb").arg(options.join(QString())));
+            EXPECT_TRUE(Copy(options + QStringList{file, copy}));
+            return copy;
+        };
+    };
+    const History histories[] = {
+        {"nothing happened", {}, {}, true},
+        {"moved to another name (mv)", {},
+         [&](CDatabase& db, const QString& file) {
+             closed(db);
+             EXPECT_TRUE(QFile::rename(file, file + QStringLiteral(".moved.mdb")));
+             return file + QStringLiteral(".moved.mdb");
+         },
+         true},
+        {"moved to another folder and back", {},
+         [&](CDatabase& db, const QString& file) {
+             closed(db);
+             const QString away = elsewhere.filePath(QStringLiteral("away.mdb"));
+             EXPECT_TRUE(QFile::rename(file, away));
+             EXPECT_TRUE(Copy({away, file}));
+             QFile::remove(away);
+             return file;
+         },
+         true},
+        {"copied to another folder (cp), the copy read", {}, copiedElsewhere({}), true},
+        {"copied with cp -a, the copy read", {}, copiedElsewhere({QStringLiteral("-a")}), true},
+        {"compacted by the program", {},
+         [](CDatabase& db, const QString& file) {
+             db.Compress();
+             return file;
+         },
+         true},
+        {"renamed by the program", {},
+         [](CDatabase& db, const QString& file) {
+             db.Rename(file + QStringLiteral(".renamed.mdb"));
+             return file + QStringLiteral(".renamed.mdb");
+         },
+         true},
+        {"a backup from before the export restored over it by cp", backup,
+         [&](CDatabase& db, const QString& file) {
+             closed(db);
+             const quint64 inode = Inode(file);
+             EXPECT_TRUE(Copy({file + QStringLiteral(".backup"), file}));
+             EXPECT_EQ(Inode(file), inode); // the same file to the system
+             return file;
+         },
+         false},
+        {"a copy from before the export moved over it",
+         [&](CDatabase& db, const QString& file) {
+             closed(db);
+             ASSERT_TRUE(Copy({file, elsewhere.filePath(QStringLiteral("before.mdb"))}));
+             db.OpenDB();
+         },
+         [&](CDatabase& db, const QString& file) {
+             closed(db);
+             QFile::remove(file);
+             EXPECT_TRUE(QFile::rename(elsewhere.filePath(QStringLiteral("before.mdb")), file));
+             return file;
+         },
+         false},
+    };
+    int n = 0;
+    for (const History& history : histories) {
+        SCOPED_TRACE(history.what);
+        const QString name = QStringLiteral("history-%1.mdb").arg(++n);
+        const QString file = FilePath(name);
+        std::unique_ptr<CDatabase> db = OpenCompetition(name);
+        if (history.beforeExport)
+            history.beforeExport(*db, file);
+        const QString document = FilePath(QStringLiteral("history-%1.xml").arg(n));
+        db->ExportDB(document, enumDB4, enumExportXML, nullptr);
+        const QString path = history.afterExport ? history.afterExport(*db, file) : file;
+        if (db->IsOpen())
+            db->CloseDB();
+
+        CDatabase read;
+        read.setPath(path);
+        read.OpenDB();
+        Exec(read, "UPDATE tblPilot SET pilFirstName = 'Carl' WHERE pilPk = 5");
+        const modImportXML::ImportCounts counts = read.ImportPilotsFromXML(document, nullptr);
+        const QString onKey5 = CStr(Value(read, "SELECT pilFirstName FROM tblPilot WHERE pilPk = 5"));
+        const int32_t karls = CLng(Value(read, "SELECT COUNT(*) FROM tblPilot WHERE pilFirstName = 'Karl'"));
+        if (history.own) {
+            EXPECT_EQ(counts.Of("tblPilot").added, 0);
+            EXPECT_EQ(counts.Of("tblPilot").changedNames, QStringList({"Karl Roth (was Carl Roth)"}));
+            EXPECT_EQ(onKey5, "Karl");
+            EXPECT_EQ(karls, 1);
+        } else {
+            EXPECT_EQ(counts.Of("tblPilot").addedNames, QStringList({"Karl Roth"}));
+            EXPECT_EQ(onKey5, "Carl");
+            EXPECT_EQ(karls, 1);
+        }
+        read.CloseDB();
+    }
+}
+
+// After a restore the late entry Bernd Kurz gets the key Anna Schmid had in the undone days. Her
+// result document is another file's to the restored file: refused, naming both; her export keeps
+// Bernd's record and result and brings Anna back beside him with hers.
+TEST_F(OwnDocument, AfterABackupIsRestoredAKeyOfTheUndoneDaysIsNoProof)
+{
+    std::unique_ptr<CDatabase> db = OpenCompetition("comp.mdb");
+    const QString file = FilePath("comp.mdb");
+    db->CloseDB();
+    ASSERT_TRUE(Copy({file, FilePath("backup.mdb")}));
+    db->OpenDB();
+    const auto enter = [&](const QString& first, const QString& last, int number) {
+        Exec(*db, "INSERT INTO tblPilot (pilFirstName, pilLastName, pilNumber) VALUES (?1, ?2, ?3)",
+             {Variant(first), Variant(last), Variant(number)});
+        const int32_t key = CLng(Value(*db, "SELECT pilPk FROM tblPilot WHERE pilLastName = ?1", {Variant(last)}));
+        Exec(*db, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resComment) VALUES (?1, 1, 'NYP', ?2)",
+             {Variant(key), Variant(QStringLiteral("entered for ") + last)});
+        return key;
+    };
+    const int32_t anna = enter(QStringLiteral("Anna"), QStringLiteral("Schmid"), 40);
+    const QString database = FilePath("comp.xml"), results = FilePath("comp-results.xml");
+    db->ExportDB(database, enumDB4, enumExportXML, nullptr);
+    db->ExportTaskResult(results, 1, enumExportXML, nullptr);
+    db->CloseDB();
+    ASSERT_TRUE(Copy({FilePath("backup.mdb"), file}));
+    db->OpenDB();
+    const int32_t bernd = enter(QStringLiteral("Bernd"), QStringLiteral("Kurz"), 41);
+    ASSERT_EQ(bernd, anna);
+
+    ExpectRefusedUnchanged(*db, file, [&] { db->ImportTaskResultFromXML(results, nullptr); }, enumErrorImportXML,
+                           QStringLiteral("written from another competition file: its pilot with the ID %1 is Anna "
+                                          "Schmid (number 40), but this file's pilot with that ID is Bernd Kurz "
+                                          "(number 41)")
+                               .arg(anna));
+    db->ImportDBFromXML(database, nullptr);
+    EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = ?1", {Variant(bernd)})), "Kurz");
+    const auto commentOf = [&](const QString& last) {
+        const Variant comment = Value(*db, "SELECT r.resComment FROM tblResult AS r JOIN tblPilot AS p "
+                                           "ON p.pilPk = r.pilPk WHERE p.pilLastName = ?1 AND r.tasPk = 1",
+                                      {Variant(last)});
+        return comment.IsNull() ? QStringLiteral("(none)") : CStr(comment);
+    };
+    EXPECT_EQ(commentOf(QStringLiteral("Kurz")), "entered for Kurz");
+    EXPECT_EQ(commentOf(QStringLiteral("Schmid")), "entered for Schmid");
+    EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Schmid'")), 1);
+}
+
+// Two copies edited apart: each adds a pilot under the same next key. A document the one wrote
+// after they parted is another file's to the other; one written before is each one's own.
+TEST_F(OwnDocument, TwoCopiesEditedApartKnowOnlyTheirOwnLaterDocuments)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    std::unique_ptr<CDatabase> a = OpenCompetition("a.mdb");
+    const QString before = FilePath("before.xml");
+    a->ExportDB(before, enumDB4, enumExportXML, nullptr);
+    a->CloseDB();
+    ASSERT_TRUE(Copy({FilePath("a.mdb"), elsewhere.filePath(QStringLiteral("b.mdb"))}));
+    a->OpenDB();
+    CDatabase b;
+    b.setPath(elsewhere.filePath(QStringLiteral("b.mdb")));
+    b.OpenDB();
+    Exec(*a, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Otto', 'Huber')");
+    Exec(b, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Fritz', 'Kunz')");
+    const int32_t otto = CLng(Value(*a, "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Huber'"));
+    ASSERT_EQ(CLng(Value(b, "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Kunz'")), otto);
+    const QString later = FilePath("later.xml");
+    b.ExportDB(later, enumDB4, enumExportXML, nullptr);
+
+    const modImportXML::ImportCounts counts = a->ImportPilotsFromXML(later, nullptr);
+    EXPECT_EQ(counts.Of("tblPilot").addedNames, QStringList({"Fritz Kunz"}));
+    EXPECT_EQ(CStr(Value(*a, "SELECT pilLastName FROM tblPilot WHERE pilPk = ?1", {Variant(otto)})), "Huber");
+
+    for (CDatabase* copy : {a.get(), &b}) {
+        SCOPED_TRACE(copy->Path().toStdString());
+        Exec(*copy, "UPDATE tblPilot SET pilFirstName = 'Carl' WHERE pilPk = 5");
+        const modImportXML::ImportCounts own = copy->ImportPilotsFromXML(before, nullptr);
+        EXPECT_EQ(own.Of("tblPilot").added, 0);
+        EXPECT_EQ(CStr(Value(*copy, "SELECT pilFirstName FROM tblPilot WHERE pilPk = 5")), "Karl");
+    }
+    b.CloseDB();
+}
+
+// Anna Berg's key, free since she was deleted, given by another file's pilot list to someone else:
+// her old result "Anna krank" must never become his, nor her record his names. The result document
+// is refused, naming both; the export brings Anna back beside him, her result with her.
+TEST_F(OwnDocument, AKeyGivenAwaySinceTakesNoneOfTheOwnDocumentsRows)
+{
+    const struct {
+        const char* who;
+        const char* sql; // in the other file, on its pilot of key 2
+        const char* lastName;
+    } given[] = {
+        {"Zoe Zimmer", "UPDATE tblPilot SET pilFirstName = 'Zoe', pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2",
+         "Zimmer"},
+        {"Anna Zimmer, born another day",
+         "UPDATE tblPilot SET pilLastName = 'Zimmer', pilNumber = 30, pilBirthday = 32874 WHERE pilPk = 2", "Zimmer"},
+        {"another Anna Berg, born another day",
+         "UPDATE tblPilot SET pilBirthday = 32874, pilNumber = 33 WHERE pilPk = 2", "Berg"},
+    };
+    int n = 0;
+    for (const auto& row : given) {
+        SCOPED_TRACE(row.who);
+        ++n;
+        std::unique_ptr<CDatabase> db = OpenCompetition(QStringLiteral("own-%1.mdb").arg(n));
+        Exec(*db, "UPDATE tblPilot SET pilBirthday = 27515 WHERE pilPk = 2"); // 1975-05-01
+        Exec(*db, "UPDATE tblResult SET resComment = 'Anna krank' WHERE pilPk = 2");
+        const QString database = FilePath(QStringLiteral("own-%1.xml").arg(n));
+        const QString results = FilePath(QStringLiteral("own-results-%1.xml").arg(n));
+        db->ExportDB(database, enumDB4, enumExportXML, nullptr);
+        db->ExportTaskResult(results, 1, enumExportXML, nullptr);
+        Exec(*db, "DELETE FROM tblResult WHERE pilPk = 2");
+        Exec(*db, "DELETE FROM tblPilot WHERE pilPk = 2");
+
+        std::unique_ptr<CDatabase> other = OpenCompetition(QStringLiteral("other-%1.mdb").arg(n));
+        Exec(*other, QString::fromUtf8(row.sql));
+        const QString list = FilePath(QStringLiteral("other-%1.xml").arg(n));
+        other->ExportDB(list, enumDB4, enumExportXML, nullptr);
+        other->CloseDB();
+        db->ImportPilotsFromXML(list, nullptr);
+        ASSERT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), row.lastName);
+        ASSERT_EQ(CDbl(Value(*db, "SELECT COUNT(*) FROM tblResult WHERE pilPk = 2")), 1);
+
+        ExpectRefusedUnchanged(*db, db->Path(), [&] { db->ImportTaskResultFromXML(results, nullptr); },
+                               enumErrorImportXML,
+                               "The document was written from this file, but its pilot with the ID 2 is Anna Berg "
+                               "(number 3), and this file's pilot with that ID is now");
+        const std::vector<Row> his = Rows(*db, "tblPilot", {"pilPk", "pilFirstName", "pilLastName", "pilBirthday"});
+        db->ImportDBFromXML(database, nullptr);
+        EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), row.lastName);
+        EXPECT_TRUE(Value(*db, "SELECT resComment FROM tblResult WHERE pilPk = 2").IsNull());
+        EXPECT_EQ(CStr(Value(*db, "SELECT p.pilFirstName || ' ' || p.pilLastName FROM tblResult AS r JOIN tblPilot "
+                                  "AS p ON p.pilPk = r.pilPk WHERE r.resComment = 'Anna krank'")),
+                  "Anna Berg");
+        EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblPilot WHERE pilBirthday = 27515")), 1);
+        const std::vector<Row> after = Rows(*db, "tblPilot", {"pilPk", "pilFirstName", "pilLastName", "pilBirthday"});
+        EXPECT_TRUE(std::includes(after.begin(), after.end(), his.begin(), his.end(),
+                                  [](const Row& x, const Row& y) { return Text(x) < Text(y); }));
+    }
+}
+
+// The region Tirol of Hans Meier renamed Tyrol after the export: the file's own export read back
+// names it Tirol again, by every import that reads origins, and adds no second region. Where the
+// region's key holds another region since (Kärnten, its pilot Eva) and Hans lives in Tyrol, the
+// key is no proof: Kärnten keeps its name and Eva, and Hans goes to the document's Tirol.
+TEST_F(OwnDocument, ARenamedRegionIsRenamedBackNeverAddedAgain)
+{
+    for (const bool pilotImport : {true, false}) {
+        SCOPED_TRACE(pilotImport ? "pilot import" : "database import");
+        for (const bool keyGivenAway : {false, true}) {
+            SCOPED_TRACE(keyGivenAway ? "the key given away since" : "renamed");
+            const QString name = QStringLiteral("region-%1-%2.mdb").arg(pilotImport).arg(keyGivenAway);
+            std::unique_ptr<CDatabase> db = OpenCompetition(name);
+            Exec(*db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (50, 40, 'Tirol')");
+            Exec(*db, "UPDATE tblPilot SET oriPk = 50 WHERE pilPk = 7");
+            const QString document = FilePath(name + QStringLiteral(".xml"));
+            db->ExportDB(document, enumDB4, enumExportXML, nullptr);
+            if (keyGivenAway) {
+                Exec(*db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (51, 40, 'Tyrol')");
+                Exec(*db, "UPDATE tblPilot SET oriPk = 51 WHERE pilPk = 7");
+                Exec(*db, "UPDATE tblOrigin SET oriRegion = 'Kärnten' WHERE oriPk = 50");
+                Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, oriPk) VALUES (9, 'Eva', 'Egger', 50)");
+                Exec(*db, "INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (9, 1, 'NYP')");
+            } else {
+                Exec(*db, "UPDATE tblOrigin SET oriRegion = 'Tyrol' WHERE oriPk = 50");
+            }
+            if (pilotImport)
+                db->ImportPilotsFromXML(document, nullptr);
+            else
+                db->ImportDBFromXML(document, nullptr);
+            const QString hansIn = CStr(Value(*db, "SELECT o.oriRegion FROM tblPilot AS p JOIN tblOrigin AS o "
+                                                   "ON o.oriPk = p.oriPk WHERE p.pilPk = 7"));
+            EXPECT_EQ(hansIn, "Tirol");
+            EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblOrigin WHERE oriRegion = 'Tirol'")), 1);
+            if (keyGivenAway) {
+                EXPECT_EQ(CStr(Value(*db, "SELECT oriRegion FROM tblOrigin WHERE oriPk = 50")), "Kärnten");
+                EXPECT_EQ(CLng(Value(*db, "SELECT oriPk FROM tblPilot WHERE pilPk = 9")), 50);
+            } else {
+                EXPECT_EQ(CLng(Value(*db, "SELECT oriPk FROM tblPilot WHERE pilPk = 7")), 50);
+                EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblOrigin WHERE oriRegion = 'Tyrol'")), 0);
+            }
+            db->CloseDB();
+        }
+    }
 }
 
 // The file reached through a link (one that climbs with ".." inside a linked folder) or a hard
@@ -225,57 +522,87 @@ TEST_F(OwnDocument, AFileReachedThroughALinkIsTheFileItself)
     ASSERT_EQ(::link(QFile::encodeName(FilePath("own.mdb")).constData(),
                      QFile::encodeName(FilePath("hard.mdb")).constData()),
               0);
-    QString id;
-    for (const char* name : {"via/own-link.mdb", "hard.mdb", "own.mdb"}) {
-        SCOPED_TRACE(name);
-        CDatabase reached;
-        reached.setPath(FilePath(name));
-        reached.OpenDB();
-        const QString document = FilePath("pilots.xml");
-        reached.ExportDB(document, enumDB4, enumExportXML, nullptr);
-        if (id.isEmpty())
-            id = reached.OwnFileID();
-        EXPECT_EQ(reached.OwnFileID(), id);
-        Exec(reached, "UPDATE tblPilot SET pilLastName = 'Berg-Keller' WHERE pilPk = 2");
-        const modImportXML::ImportCounts counts = reached.ImportPilotsFromXML(document, nullptr);
-        EXPECT_EQ(counts.Of("tblPilot").added, 0);
-        EXPECT_EQ(CStr(Value(reached, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Berg");
-        reached.CloseDB();
-    }
-    EXPECT_FALSE(id.isEmpty());
+    const char* names[] = {"via/own-link.mdb", "hard.mdb", "own.mdb"};
+    for (const char* writer : names)
+        for (const char* reader : names) {
+            SCOPED_TRACE(std::string(writer) + " read back through " + reader);
+            const QString document = FilePath("pilots.xml");
+            {
+                CDatabase written;
+                written.setPath(FilePath(writer));
+                written.OpenDB();
+                written.ExportDB(document, enumDB4, enumExportXML, nullptr);
+                written.CloseDB();
+            }
+            CDatabase reached;
+            reached.setPath(FilePath(reader));
+            reached.OpenDB();
+            Exec(reached, "UPDATE tblPilot SET pilLastName = 'Berg-Keller' WHERE pilPk = 2");
+            const modImportXML::ImportCounts counts = reached.ImportPilotsFromXML(document, nullptr);
+            EXPECT_EQ(counts.Of("tblPilot").added, 0);
+            EXPECT_EQ(CStr(Value(reached, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Berg");
+            reached.CloseDB();
+        }
 }
 
-// A file made before the ID gets one with its first document where it may be written; one this
-// copy cannot write has none, and its documents carry none. A document as stored, made for a new
-// file, carries none either.
-TEST_F(OwnDocument, AnOlderFileGetsItsIDWhereItMayBeWritten)
+// A file made before the record of its documents gets it with its first document where it may be
+// written; one this copy cannot write gets none and its documents carry no ID, and so does a
+// document as stored, made for a new file. A document of the older kind, naming the file by the ID
+// the file kept then, is another file's document.
+TEST_F(OwnDocument, AnOlderFileGetsTheRecordWhereItMayBeWritten)
 {
     std::unique_ptr<CDatabase> db = OpenCompetition("older.mdb");
+    const QString document = FilePath("older.xml");
+    db->ExportDB(document, enumDB4, enumExportXML, nullptr);
     db->CloseDB();
     {
         Dao::Database raw = Dao::OpenDatabase(FilePath("older.mdb"));
-        raw.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo DROP COLUMN dbiFileNode"));
-        raw.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo DROP COLUMN dbiFileID"));
+        raw.Execute(QStringLiteral("DROP TABLE sysWrittenDocuments"));
+        raw.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo ADD COLUMN dbiFileID TEXT"));
+        raw.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo ADD COLUMN dbiFileNode TEXT"));
+        raw.Execute(QStringLiteral("UPDATE tblDatabaseInfo SET dbiFileID = 'older-id'"));
         raw.Close();
     }
+    QByteArray older = Contents(document);
+    const qsizetype at = older.indexOf(" DocumentID=\"");
+    ASSERT_GT(at, 0);
+    older.replace(at, older.indexOf('"', at + 13) + 1 - at, " FileID=\"older-id\"");
+    WriteFile(document, older);
+    const auto recorded = [&] {
+        return CLng(Value(*db, "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'sysWrittenDocuments'")) == 1;
+    };
+
     QFile::setPermissions(FilePath("older.mdb"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     db->OpenDB();
-    EXPECT_TRUE(db->OwnFileID().isEmpty());
-    const QString document = FilePath("older.xml");
-    db->ExportDB(document, enumDB4, enumExportXML, nullptr);
-    EXPECT_FALSE(Contents(document).contains("FileID"));
+    const QString fresh = FilePath("fresh.xml");
+    db->ExportDB(fresh, enumDB4, enumExportXML, nullptr);
+    EXPECT_FALSE(Contents(fresh).contains("DocumentID"));
+    EXPECT_FALSE(recorded());
     db->CloseDB();
 
     QFile::setPermissions(FilePath("older.mdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     db->OpenDB();
-    db->ExportDB(document, enumDB4, enumExportXML, nullptr, true);
-    EXPECT_FALSE(Contents(document).contains("FileID"));
-    EXPECT_TRUE(db->OwnFileID().isEmpty());
-    db->ExportDB(document, enumDB4, enumExportXML, nullptr);
-    const QString id = db->OwnFileID();
-    EXPECT_FALSE(id.isEmpty());
-    EXPECT_TRUE(Contents(document).contains(("<VEXAL FileID=\"" + id + "\"").toUtf8()));
-    db->CloseDB();
-    db->OpenDB();
-    EXPECT_EQ(db->OwnFileID(), id);
+    db->ExportDB(fresh, enumDB4, enumExportXML, nullptr, true);
+    EXPECT_FALSE(Contents(fresh).contains("DocumentID"));
+    EXPECT_FALSE(recorded());
+    db->ExportDB(fresh, enumDB4, enumExportXML, nullptr);
+    EXPECT_TRUE(recorded());
+    EXPECT_TRUE(Contents(fresh).startsWith("<VEXAL" + DocumentIDAttribute(*db) + ">"));
+
+    Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Carl' WHERE pilPk = 5");
+    EXPECT_EQ(db->ImportPilotsFromXML(document, nullptr).Of("tblPilot").addedNames, QStringList({"Karl Roth"}));
+}
+
+// An export that fails leaves the file as it was, without the ID of the document it did not write.
+TEST_F(OwnDocument, AFailedExportLeavesTheFileAsItWas)
+{
+    std::unique_ptr<CDatabase> db = OpenCompetition("own.mdb");
+    const QString nowhere = FilePath("no-such-folder/document.xml");
+    ExpectRefusedUnchanged(*db, db->Path(), [&] { db->ExportDB(nowhere, enumDB4, enumExportXML, nullptr); },
+                           errPathFileAccess, "no-such-folder");
+    ExpectRefusedUnchanged(*db, db->Path(), [&] { db->ExportTaskResult(nowhere, 1, enumExportXML, nullptr); },
+                           errPathFileAccess, "no-such-folder");
+    EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM sysWrittenDocuments")), 0);
+    db->ExportTaskResult(FilePath("results.xml"), 1, enumExportXML, nullptr);
+    EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM sysWrittenDocuments")), 1);
 }

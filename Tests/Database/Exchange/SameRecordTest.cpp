@@ -380,10 +380,12 @@ TEST_F(SameRecord, AFilesOwnExportReadBackChangesNothing)
         }
         const QString pilots = FilePath("pilots.xml");
         file->ExportDB(pilots, enumDB4, enumExportXML, nullptr);
+        // The file keeps the new document's ID, and nothing else changes.
+        const QString exported = TableDump(*file);
         const modImportXML::ImportCounts counts = file->ImportPilotsFromXML(pilots, nullptr);
         EXPECT_EQ(counts.Of("tblPilot").added, 0);
         EXPECT_EQ(counts.Of("tblGlider").added, 0);
-        EXPECT_EQ(TableDump(*file), before);
+        EXPECT_EQ(TableDump(*file), exported);
     }
 }
 

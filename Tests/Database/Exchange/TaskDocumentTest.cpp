@@ -62,7 +62,8 @@ const QByteArray kResultDocument
       R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
       R"(Comment="frueh gelandet"/>)"
       R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)"
-      R"(</Pilots><PilotNames><Pilot ID="81" LastName="Mueller" Number="7"/><Pilot ID="82" LastName="O'Neill" Number=""/>)"
+      R"(</Pilots><PilotNames><Pilot ID="81" LastName="Mueller" Number="7" FirstName="Anna" IDGlobal="CH-1001" )"
+      R"(Birthday="15.03.1985"/><Pilot ID="82" LastName="O'Neill" Number="" FirstName="Bob" IDGlobal="" Birthday=""/>)"
       R"(</PilotNames></Task></VEXALTaskResult>)";
 
 } // namespace
@@ -107,7 +108,7 @@ TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
     EXPECT_FALSE(QFileInfo::exists(path));
     m_db->ExportTaskResult(path, 555, enumExportXML, nullptr);
     EXPECT_EQ(Contents(path), OneElementALine(R"(<VEXALTaskResult><Task ID="555" Competition="Swiss Open 2024")"
-                                              + FileIDAttribute(*m_db)
+                                              + DocumentIDAttribute(*m_db)
                                               + R"(><Pilots/><PilotNames/></Task></VEXALTaskResult>)"));
 }
 
@@ -117,7 +118,7 @@ TEST_F(TaskDocument, TheResultDocumentCarriesTheValuesThatAreNotNull)
     m_db->ExportTaskResult(path, 101, enumExportXML, &m_progress);
     EXPECT_EQ(Contents(path), OneElementALine(QByteArray(kResultDocument)
                                                   .replace(R"(Competition="Swiss Open 2024")",
-                                                           R"(Competition="Swiss Open 2024")" + FileIDAttribute(*m_db))));
+                                                           R"(Competition="Swiss Open 2024")" + DocumentIDAttribute(*m_db))));
     EXPECT_EQ(m_progress.values, std::vector<double>({50, 100}));
 }
 
@@ -473,13 +474,13 @@ TEST_F(TaskDocument, TheNamesAfterTheResultsSayWhoseTheyAre)
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
     QByteArray other = Contents(path);
-    other.replace(R"(<Pilot ID="81" LastName="Mueller" Number="7"/>)", R"(<Pilot ID="81" LastName="Berg" Number="7"/>)");
+    other.replace(R"(<Pilot ID="81" LastName="Mueller" Number="7")", R"(<Pilot ID="81" LastName="Berg" Number="7")");
     other.replace(R"(Competition="Swiss Open 2024")", "");
-    other.replace(FileIDAttribute(*m_db), "");
+    other.replace(DocumentIDAttribute(*m_db), "");
     ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(Document(other), nullptr); },
                            enumErrorImportXML,
-                           "its pilot with the ID 81 is Berg (number 7), but this file's pilot with that ID is Anna "
-                           "Müller (number 7)");
+                           "its pilot with the ID 81 is Anna Berg (number 7), but this file's pilot with that ID is "
+                           "Anna Müller (number 7)");
     // The own document read back is taken.
     EXPECT_EQ(m_db->ImportTaskResultFromXML(path, nullptr).passedOver, QList<int32_t>());
 }

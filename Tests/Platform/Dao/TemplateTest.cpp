@@ -78,7 +78,7 @@ const std::vector<TableSpec> kTables = {
                           "ttpDistanceDiff:D", "ttpDistanceTotal:D", "ttpCircle:D", "ttpAngle:D"}},
     {"tblTeamScoring", {"temPk:L", "temWhereClause:T", "temName:T", "temPlace:L", "temScore:D",
                         "temTaskPlaceSum:L"}},
-    {"tblDatabaseInfo", {"dbiType:L", "dbiVersion:L", "dbiFileID:T", "dbiFileNode:T"}},
+    {"tblDatabaseInfo", {"dbiType:L", "dbiVersion:L"}},
 };
 
 const char* const kPositionFields[] = {

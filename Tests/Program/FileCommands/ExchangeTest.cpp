@@ -236,8 +236,8 @@ TEST_F(ExchangeTest, AResultGoesOnlyToThePilotWhoFlewIt)
     } cases[] = {
         {QStringLiteral("Alpine Cup"), "The document holds the results of the competition 'Alpine Cup', but this file "
                                        "is the competition '" + cupName + "'"},
-        {cupName, "its pilot with the ID 1 is Dorn (number 7), but this file's pilot with that ID is Anna Berg "
-                  "(number 7). No result was imported."},
+        {cupName, "its pilot with the ID 1 is Carl Dorn (number 7), but this file's pilot with that ID is Anna "
+                  "Berg (number 7). No result was imported."},
     };
     const QByteArray cup = Bytes(m_cup);
     for (const auto& c : cases) {

@@ -1,0 +1,394 @@
+// The file's own documents as a property over generated histories of a competition: exports,
+// corrections of names, deletions, late entries, backups and their restores by a copy over the
+// file, a copy edited apart that writes documents of its own, and every import of the documents
+// kept along the way. After every step no result has moved from the pilot who flew it to another
+// person, no import has lost one or made one person's record another's, and no name the file holds
+// has been respelled by a document that spells it alike under the fold (the exports write "Mueller"
+// for "Müller").
+//
+// A history is a list of numbers, each one step, so that a failure the generator shrank is kept as
+// a row of the table of cases below and stays fixed.
+#include "../Exchange/ExchangeFixture.h"
+
+#include <CDataObject.h>
+#include <NaturalKey.h>
+
+#include <rapidcheck/gtest.h>
+
+#include <QFile>
+
+#include <map>
+#include <sstream>
+
+using namespace Automation;
+using namespace VXDatabase;
+
+// Named apart: the test sources of this folder are compiled as one.
+namespace OwnHistory {
+
+// The people of the histories: each flies one result, "flight of" his number; his name has a
+// second spelling a correction gives and a read-back of an older document takes back; some
+// have a birthday.
+struct Person {
+    const char* first;
+    const char* last;
+    const char* corrected; // the first name or, with a hyphen or a y, the last name after a correction
+    bool correctsLast;
+    int32_t birthday; // a day number
+};
+const Person kPeople[] = {
+    {"Jürg", "Müller", "Jörg", false, 27515}, {"Anna", "Berg", "Berg-Keller", true, 28000},
+    {"Karl", "Roth", "Carl", false, 28500},   {"Hans", "Meier", "Meyer", true, 29000},
+    {"Anna", "Schmid", "Anja", false, 29500}, {"Bernd", "Kurz", "Bernhard", false, 30000},
+    {"Zoe", "Zimmer", "Zoey", false, 30500},  {"Anna", "Zimmer", "Anne", false, 31000},
+};
+constexpr int kFirstEntered = 4; // people 0 to 3 are entered before the history begins
+constexpr int kPeopleCount = int(std::size(kPeople));
+
+QString Token(int person)
+{
+    return QStringLiteral("flight of %1").arg(person);
+}
+
+class HistoryScratch : public ExchangeFixture {
+public:
+    using ExchangeFixture::FilePath;
+    using ExchangeFixture::NewFile;
+    using ExchangeFixture::Value;
+    void TestBody() override {}
+};
+
+struct History {
+    std::vector<bool> birthdays; // which of the people hold their birthday in the files
+    std::vector<int> steps;
+};
+
+void showValue(const History& history, std::ostream& os)
+{
+    os << "{{";
+    for (bool b : history.birthdays)
+        os << (b ? "true, " : "false, ");
+    os << "}, {";
+    for (int step : history.steps)
+        os << step << ", ";
+    os << "}}";
+}
+
+// One live file, its twin (a copy edited apart) once split, the backups and documents kept.
+class HistoryRun {
+public:
+    explicit HistoryRun(const History& history) : m_history(history)
+    {
+        std::unique_ptr<CDatabase> db = m_scratch.NewFile(QStringLiteral("live.mdb"));
+        m_live = db->Path();
+        Exec(*db, "INSERT INTO tblTask (tasPk, tasName, tasResultsType, tasTaskType, tasNeedsComputing) "
+                  "VALUES (1, 'Day 1', 'COMPUTED', 'OPEN', 0)");
+        for (int p = 0; p < kFirstEntered; ++p)
+            Enter(*db, p);
+        db->CloseDB();
+        m_next = kFirstEntered;
+    }
+
+    // The fault the history leaves, in words; empty when none.
+    std::string Fault()
+    {
+        int n = 0;
+        for (int step : m_history.steps) {
+            ++n;
+            const std::string fault = Step(step);
+            if (!fault.empty())
+                return "step " + std::to_string(n) + " (" + std::to_string(step) + "): " + fault;
+        }
+        return {};
+    }
+
+private:
+    std::string Step(int step)
+    {
+        const int kind = step % 9, choice = step / 9;
+        switch (kind) {
+        case 0: return WithLive([&](CDatabase& db) { Export(db); return std::string(); });
+        case 1: m_backups << CopyOf(m_live, QStringLiteral("backup-%1.mdb").arg(m_backups.size())); return {};
+        case 2:
+            if (!m_backups.isEmpty())
+                Overwrite(m_live, m_backups[choice % m_backups.size()]);
+            return Check(m_live);
+        case 3: return WithLive([&](CDatabase& db) { Correct(db, choice); return Check(db); });
+        case 4:
+            return WithLive([&](CDatabase& db) {
+                if (const std::optional<int32_t> key = NthPilot(db, choice)) {
+                    Exec(db, "DELETE FROM tblResult WHERE pilPk = ?1", {Variant(*key)});
+                    Exec(db, "DELETE FROM tblPilot WHERE pilPk = ?1", {Variant(*key)});
+                }
+                return std::string();
+            });
+        case 5:
+            return WithLive([&](CDatabase& db) {
+                if (m_next < kPeopleCount)
+                    Enter(db, m_next++);
+                return Check(db);
+            });
+        case 6: return WithLive([&](CDatabase& db) { return Import(db, choice); });
+        case 7:
+            Overwrite(m_twin.isEmpty() ? (m_twin = CopyOf(m_live, QStringLiteral("twin.mdb"))) : m_twin, m_live);
+            return {};
+        case 8:
+            if (m_twin.isEmpty())
+                return {};
+            return WithFile(m_twin, [&](CDatabase& db) {
+                if (m_next < kPeopleCount)
+                    Enter(db, m_next++);
+                Export(db);
+                return Check(db);
+            });
+        }
+        return {};
+    }
+
+    template <typename Action> std::string WithFile(const QString& path, Action action)
+    {
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        std::string fault = action(db);
+        db.CloseDB();
+        return fault;
+    }
+    template <typename Action> std::string WithLive(Action action) { return WithFile(m_live, action); }
+
+    static void Exec(const CDatabase& db, const char* sql, const QList<Variant>& params = {})
+    {
+        db.DatabaseObject().Execute(QString::fromUtf8(sql), params);
+    }
+
+    // A late entry as the pilot form stores him, with his flight.
+    void Enter(CDatabase& db, int person)
+    {
+        const Person& p = kPeople[person];
+        CDataObjectPtr pilot = db.CreateDataObject(QStringLiteral("doPilot"));
+        pilot->Fields("pilFirstName")->setValue(Variant(QString::fromUtf8(p.first)));
+        pilot->Fields("pilLastName")->setValue(Variant(QString::fromUtf8(p.last)));
+        if (m_history.birthdays[size_t(person)])
+            pilot->Fields("pilBirthday")->setValue(Variant(Date{double(p.birthday)}));
+        const int32_t key = db.AddDataObject(*pilot, enumOverwriteRaiseError);
+        Exec(db, "UPDATE tblResult SET resStatus = 'LO', resComment = ?1 WHERE pilPk = ?2",
+             {Variant(Token(person)), Variant(key)});
+    }
+
+    static std::optional<int32_t> NthPilot(const CDatabase& db, int n)
+    {
+        QList<int32_t> keys;
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(QStringLiteral("SELECT pilPk FROM tblPilot ORDER BY pilPk"),
+                                                              Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            keys << CLng(rs.Fields(0).Value());
+        rs.Close();
+        if (keys.isEmpty())
+            return std::nullopt;
+        return keys[n % keys.size()];
+    }
+
+    // Whose the pilot of the key is: the person whose one spelling or the other his names are, under
+    // the fold (a correction read back from an export comes as the export spells it, "Juerg").
+    static int PersonNamed(const QString& first, const QString& last)
+    {
+        const auto is = [](const QString& name, const char* spelling) {
+            return NaturalKey::SameText(Variant(name), Variant(QString::fromUtf8(spelling)));
+        };
+        for (int p = 0; p < kPeopleCount; ++p) {
+            const Person& person = kPeople[p];
+            if ((is(first, person.first) && is(last, person.last))
+                || (person.correctsLast ? is(first, person.first) && is(last, person.corrected)
+                                        : is(first, person.corrected) && is(last, person.last)))
+                return p;
+        }
+        return -1;
+    }
+
+    // The director corrects the pilot's name to its other spelling, or back.
+    void Correct(CDatabase& db, int n)
+    {
+        const std::optional<int32_t> key = NthPilot(db, n);
+        if (!key)
+            return;
+        const QString first = CStr(HistoryScratch::Value(db, "SELECT pilFirstName FROM tblPilot WHERE pilPk = ?1", {Variant(*key)}));
+        const QString last = CStr(HistoryScratch::Value(db, "SELECT pilLastName FROM tblPilot WHERE pilPk = ?1", {Variant(*key)}));
+        const int p = PersonNamed(first, last);
+        if (p < 0)
+            return;
+        const Person& person = kPeople[p];
+        const char* column = person.correctsLast ? "pilLastName" : "pilFirstName";
+        const QString now = person.correctsLast ? last : first;
+        const QString original = QString::fromUtf8(person.correctsLast ? person.last : person.first);
+        const QString other = NaturalKey::SameText(Variant(now), Variant(original)) ? QString::fromUtf8(person.corrected)
+                                                                                    : original;
+        db.DatabaseObject().Execute(QStringLiteral("UPDATE tblPilot SET %1 = ?1 WHERE pilPk = ?2").arg(QLatin1String(column)),
+                                    {Variant(other), Variant(*key)});
+    }
+
+    void Export(CDatabase& db)
+    {
+        const QString n = QString::number(m_documents.size());
+        const QString database = m_scratch.FilePath(QStringLiteral("document-") + n + QStringLiteral(".xml"));
+        const QString results = m_scratch.FilePath(QStringLiteral("results-") + n + QStringLiteral(".xml"));
+        db.ExportDB(database, enumDB4, enumExportXML, nullptr);
+        db.ExportTaskResult(results, 1, enumExportXML, nullptr);
+        m_documents << std::make_pair(database, results);
+    }
+
+    // A document kept along the way read into the live file: the pilots, the whole database or the
+    // results. A refusal is an answer; what the import wrote is checked.
+    std::string Import(CDatabase& db, int choice)
+    {
+        if (m_documents.isEmpty())
+            return Check(db);
+        const auto& [database, results] = m_documents[(choice / 3) % m_documents.size()];
+        const std::map<int32_t, std::pair<QString, QString>> names = Names(db);
+        const QSet<QString> flights = Flights(db);
+        try {
+            switch (choice % 3) {
+            case 0: db.ImportPilotsFromXML(database, nullptr); break;
+            case 1: db.ImportDBFromXML(database, nullptr); break;
+            default: db.ImportTaskResultFromXML(results, nullptr); break;
+            }
+        } catch (const Error&) {
+            // Refused whole: nothing changed, which the checks below see as well.
+        }
+        const std::map<int32_t, std::pair<QString, QString>> namesAfter = Names(db);
+        for (const auto& [key, before] : names) {
+            const auto after = namesAfter.find(key);
+            if (after == namesAfter.end())
+                return "pilot " + std::to_string(key) + " is gone";
+            const int who = PersonNamed(before.first, before.second);
+            if (who != PersonNamed(after->second.first, after->second.second))
+                return "pilot " + std::to_string(key) + ", " + (before.first + QLatin1Char(' ') + before.second).toStdString()
+                       + ", became " + (after->second.first + QLatin1Char(' ') + after->second.second).toStdString();
+            for (const auto& [was, now] : {std::pair(before.first, after->second.first),
+                                           std::pair(before.second, after->second.second)})
+                if (was != now && NaturalKey::SameText(Variant(was), Variant(now)))
+                    return "the name " + was.toStdString() + " was respelled " + now.toStdString();
+        }
+        const QSet<QString> afterFlights = Flights(db);
+        for (const QString& flight : flights)
+            if (!afterFlights.contains(flight))
+                return flight.toStdString() + " was lost";
+        return Check(db);
+    }
+
+    static std::map<int32_t, std::pair<QString, QString>> Names(const CDatabase& db)
+    {
+        std::map<int32_t, std::pair<QString, QString>> names;
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT pilPk, pilFirstName, pilLastName FROM tblPilot"), Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            names[CLng(rs.Fields(0).Value())] = {CStr(rs.Fields(1).Value()), CStr(rs.Fields(2).Value())};
+        rs.Close();
+        return names;
+    }
+
+    static QSet<QString> Flights(const CDatabase& db)
+    {
+        QSet<QString> flights;
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT resComment FROM tblResult WHERE resComment IS NOT NULL"), Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            flights << CStr(rs.Fields(0).Value());
+        rs.Close();
+        return flights;
+    }
+
+    // Every flight is on the record of the person who flew it: of his names, and of his birthday
+    // where he holds one, of none where he does not.
+    std::string Check(const CDatabase& db) const
+    {
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(
+            QStringLiteral("SELECT r.resComment, p.pilFirstName, p.pilLastName, p.pilBirthday, p.pilPk FROM tblResult AS r "
+                           "JOIN tblPilot AS p ON p.pilPk = r.pilPk WHERE r.resComment IS NOT NULL"),
+            Dao::dbOpenSnapshot);
+        std::string fault;
+        for (; !rs.EOF_() && fault.empty(); rs.MoveNext()) {
+            const QString flight = CStr(rs.Fields(0).Value());
+            const int flew = flight.section(QLatin1Char(' '), 2).toInt();
+            const QString first = CStr(rs.Fields(1).Value()), last = CStr(rs.Fields(2).Value());
+            const Variant birthday = rs.Fields(3).Value();
+            const bool hisBirthday = m_history.birthdays[size_t(flew)]
+                                         ? !birthday.IsNull() && int32_t(CDbl(birthday)) == kPeople[flew].birthday
+                                         : birthday.IsNull();
+            if (PersonNamed(first, last) != flew || !hisBirthday)
+                fault = flight.toStdString() + " is on pilot " + std::to_string(CLng(rs.Fields(4).Value())) + ", "
+                        + (first + QLatin1Char(' ') + last).toStdString();
+        }
+        rs.Close();
+        return fault;
+    }
+    std::string Check(const QString& path)
+    {
+        return WithFile(path, [&](CDatabase& db) { return Check(db); });
+    }
+
+    QString CopyOf(const QString& path, const QString& name)
+    {
+        const QString copy = m_scratch.FilePath(name);
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        return copy;
+    }
+    // Writes the bytes of source over target, as cp onto an existing name does: the same inode.
+    static void Overwrite(const QString& target, const QString& source)
+    {
+        QFile in(source), out(target);
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(in.readAll());
+    }
+
+    const History& m_history;
+    HistoryScratch m_scratch;
+    QString m_live, m_twin;
+    QStringList m_backups;
+    QList<std::pair<QString, QString>> m_documents;
+    int m_next = kFirstEntered;
+};
+
+std::string Fault(const History& history)
+{
+    return HistoryRun(history).Fault();
+}
+
+} // namespace OwnHistory
+
+using OwnHistory::Fault;
+using OwnHistory::History;
+using OwnHistory::kPeopleCount;
+
+RC_GTEST_PROP(OwnDocumentHistory, NoResultMovesToAnotherPersonAndNoNameIsRespelled, ())
+{
+    History history;
+    history.birthdays = *rc::gen::container<std::vector<bool>>(size_t(kPeopleCount), rc::gen::arbitrary<bool>());
+    history.steps = *rc::gen::container<std::vector<int>>(*rc::gen::inRange<std::size_t>(1, 14),
+                                                          rc::gen::inRange(0, 9 * 12));
+    RC_ASSERT(Fault(history) == std::string());
+}
+
+// Histories the property found or that show a fault by their steps: a restore, a key given away
+// by a twin's document, a correction read back.
+TEST(OwnDocumentHistoryCases, FoundByTheProperty)
+{
+    const std::vector<bool> none(size_t(kPeopleCount), false);
+    const struct {
+        const char* name;
+        History history;
+    } cases[] = {
+        // export, back up earlier, enter Anna Schmid, export, restore, enter Bernd Kurz, read both back
+        {"a restore gives a late entry an undone key", {none, {1, 5, 0, 2, 5, 6 + 9 * 0, 6 + 9 * 1, 6 + 9 * 2}}},
+        // the twin splits off; the live file enters Anna Schmid and Bernd Kurz and exports, the twin enters Zoe
+        // Zimmer under Anna Schmid's key and exports; the live file deletes Anna Schmid, reads the twin's
+        // pilots and then its own older document
+        {"a twin's document gives a deleted key away",
+         {none, {7, 5, 5, 0, 8, 4 + 9 * 4, 6 + 9 * 3, 6 + 9 * 0, 6 + 9 * 1, 6 + 9 * 2}}},
+        {"a correction read back", {none, {0, 3 + 9 * 2, 6 + 9 * 0, 3 + 9 * 1, 6 + 9 * 1, 6 + 9 * 2}}},
+        // Jürg Müller corrected to Jörg, one of five own exports read back: Jürg again, as it spells him
+        {"a correction read back among several documents", {none, {0, 0, 0, 0, 0, 3, 60, 0}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fault(c.history), std::string()) << c.name;
+}
