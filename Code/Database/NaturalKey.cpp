@@ -406,35 +406,11 @@ QString Narrowing(const QString& column, bool text, const Variant& value, QList<
     return QStringLiteral("%1 = ?%2").arg(column).arg(bound.size());
 }
 
-// Up to so many leading zeros an ID is found through its index by its keys; one of more through
-// the index's range of the keys that begin with more zeros (a key of printable ASCII, as every
-// federation writes its IDs). A list that pads its numbers pads them to a few places.
-constexpr int kZerosByKey = 8;
-// The keys bound for them, always as many, so that the statement is prepared once.
-constexpr qsizetype kIDKeys = 48;
-
-// The condition every row meets whose ID is the value's leading zeros aside.
+// The condition every row meets whose ID is the value's leading zeros aside: the search keys are
+// kept without leading zeros, so that both spellings of one ID share one.
 QString IDNarrowing(const QString& column, const Variant& id, QList<Variant>& bound)
 {
-    const QString bare = FoldedID(id);
-    QStringList keys;
-    for (int zeros = 0; zeros <= kZerosByKey; ++zeros)
-        for (const QString& key : SearchIndex::Keys(Variant(QString(zeros, u'0') + bare)))
-            if (!keys.contains(key))
-                keys << key;
-    while (keys.size() < kIDKeys)
-        keys << keys.back();
-    QStringList placeholders;
-    for (const QString& key : std::as_const(keys)) {
-        bound << Variant(key);
-        placeholders << QStringLiteral("?%1").arg(bound.size());
-    }
-    const QString indexed = SearchIndex::KeyOf(column);
-    bound << Variant(QString(kZerosByKey + 1, u'0')) << Variant(QString(kZerosByKey, u'0') + u'1');
-    return QStringLiteral("(%1 IN (%2) OR (%1 >= ?%3 AND %1 < ?%4))")
-        .arg(indexed, placeholders.join(QStringLiteral(", ")))
-        .arg(bound.size() - 1)
-        .arg(bound.size());
+    return SearchIndex::Condition(column, id, bound);
 }
 
 // Reads the key columns of the rows the condition finds, other than exclude, into rows by key.
