@@ -87,6 +87,9 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
 // What the file's own document (OwnDocuments.h) is read by: its rows name the file's records by
 // their keys where the record of the key is still the one the row gives (ImportXMLRecordMatcher.h).
 struct OwnDocument {
+    // The keys of each table the file gave again after it wrote the document (OwnDocuments.h):
+    // their rows are read as another file's rows.
+    QHash<QString, QSet<int32_t>> givenAgain;
     // The document's origins that are still the file's origins of their keys: of the same nation,
     // and of the same region or short form, or holding still a pilot or turnpoint the document
     // gives in them (a region renamed since keeps its people).

@@ -195,10 +195,13 @@ QHash<int32_t, const XMLNode*> RowsIn(const XMLDocument& document, const char* t
 
 // True when one of the document's pilots or turnpoints in the origin is, by the rule of its own
 // table, the file's record of its key and lies in the file's origin of that key still.
-bool HoldsItsPeople(const Dao::Database& db, const XMLDocument& document, int32_t origin)
+bool HoldsItsPeople(const Dao::Database& db, const XMLDocument& document, int32_t origin,
+                    const QHash<QString, QSet<int32_t>>& givenAgain)
 {
     const QHash<int32_t, const XMLNode*> pilots = RowsIn(document, "tblPilot", origin);
     for (auto row = pilots.constBegin(); row != pilots.constEnd(); ++row) {
+        if (givenAgain.value(QStringLiteral("tblPilot")).contains(row.key()))
+            continue;
         Dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT pilLastName, pilFirstName, pilIDGlobal, pilBirthday FROM tblPilot "
                            "WHERE pilPk = ?1 AND oriPk = ?2"),
@@ -216,6 +219,8 @@ bool HoldsItsPeople(const Dao::Database& db, const XMLDocument& document, int32_
     }
     const QHash<int32_t, const XMLNode*> turnpoints = RowsIn(document, "tblTurnpoint", origin);
     for (auto row = turnpoints.constBegin(); row != turnpoints.constEnd(); ++row) {
+        if (givenAgain.value(QStringLiteral("tblTurnpoint")).contains(row.key()))
+            continue;
         Dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT trnName, trnID FROM tblTurnpoint WHERE trnPk = ?1 AND oriPk = ?2"),
             Dao::dbOpenSnapshot, {Variant(row.key()), Variant(origin)});
@@ -232,7 +237,8 @@ bool HoldsItsPeople(const Dao::Database& db, const XMLDocument& document, int32_
 
 } // namespace
 
-QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document)
+QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document,
+                         const QHash<QString, QSet<int32_t>>& givenAgain)
 {
     QHash<int32_t, QString> codes; // the document's nation codes by key
     for (int index : document.ElementsByTagName(QStringLiteral("tblNation"))) {
@@ -246,7 +252,7 @@ QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document)
         const XMLNode& row = document.Node(index);
         const std::optional<int32_t> key = row.attributes.empty() ? std::nullopt
                                                                   : WholeNumber(row.attributes.front().value);
-        if (!key)
+        if (!key || givenAgain.value(QStringLiteral("tblOrigin")).contains(*key))
             continue;
         Dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT o.natPk, n.natCode3, o.oriRegion, o.oriRegionShort FROM tblOrigin AS o "
@@ -269,7 +275,7 @@ QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document)
         const auto agrees = [&](const Variant& stored, const char* column) {
             return !IsBlank(stored) && NaturalKey::SameText(stored, RowValue(row, column));
         };
-        if (agrees(region, "oriRegion") || agrees(shortForm, "oriRegionShort") || HoldsItsPeople(db, document, *key))
+        if (agrees(region, "oriRegion") || agrees(shortForm, "oriRegionShort") || HoldsItsPeople(db, document, *key, givenAgain))
             own.insert(*key);
     }
     return own;
@@ -333,10 +339,13 @@ bool RecordMatcher::NamesItsKey(const XMLNode& row) const
 // a pilot is the record of his key when nothing contradicts (two birthdays, two global IDs) and
 // one of his names or the ID still agrees (a corrected last name keeps the first); a place when
 // its name or its ID agrees (a renamed place keeps its ID); an origin when it is one of the
-// document's origins the file still holds under its key (OwnOrigins). Else the row is matched
-// as another file's.
+// document's origins the file still holds under its key (OwnOrigins). A key the file gave again
+// since the document names another record than the document's. Else the row is matched as
+// another file's.
 bool RecordMatcher::IsOwnRecord(const XMLNode& row, int32_t key)
 {
+    if (m_own->givenAgain.value(m_file.table).contains(key))
+        return false;
     if (m_file.table == QLatin1String("tblOrigin"))
         return m_own->origins.contains(key);
     const bool pilot = m_file.table == QLatin1String("tblPilot");

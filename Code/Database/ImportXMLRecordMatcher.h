@@ -63,8 +63,10 @@ QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
 // The origins of the file's own document that are still the file's origins of their keys
 // (OwnDocument::origins): of the nation the document gives (by its code), and of the region or
 // the short form it gives, or holding still a pilot or turnpoint that the document gives in the
-// origin and that is, by the rule of its own table, the file's record of its key.
-QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document);
+// origin and that is, by the rule of its own table, the file's record of its key. None whose key
+// the file gave again since the document (givenAgain, OwnDocument::givenAgain).
+QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document,
+                         const QHash<QString, QSet<int32_t>>& givenAgain);
 
 class RecordMatcher {
 public:

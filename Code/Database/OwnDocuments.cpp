@@ -13,15 +13,54 @@ namespace VXDatabase::OwnDocuments {
 namespace {
 
 const QString kTable = QStringLiteral("sysWrittenDocuments");
+const QString kGivenAgain = QStringLiteral("sysKeysGivenAgain");
 
-bool HasTable(const Dao::Database& db)
+bool Holds(const Dao::Database& db, const char* type, const QString& name)
 {
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1"), Dao::dbOpenSnapshot,
-        {Variant(kTable)});
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = ?1 AND name = ?2"),
+                                         Dao::dbOpenSnapshot, {Variant(QString::fromLatin1(type)), Variant(name)});
     const bool held = !rs.EOF_();
     rs.Close();
     return held;
+}
+
+bool HasTable(const Dao::Database& db)
+{
+    return Holds(db, "table", kTable);
+}
+
+// The tables whose rows the file's own documents name by their keys, with their key columns.
+struct KeyedTable {
+    const char* table;
+    const char* key;
+};
+constexpr KeyedTable kKeyedTables[] = {
+    {"tblOrigin", "oriPk"}, {"tblTurnpoint", "trnPk"}, {"tblPilot", "pilPk"}, {"tblTask", "tasPk"}};
+
+QString TriggerName(const KeyedTable& keyed)
+{
+    return QStringLiteral("sysKeyGivenAgain_") + QLatin1String(keyed.table);
+}
+
+// As the template declares them. A key is given again when it is not above the highest key the
+// table ever gave: the sequence is raised only once the row is in, so the trigger sees the
+// highest key before it. The rows of the record are numbered in the order written and never
+// deleted, so the newest row's number orders a key given again against every document.
+QStringList MissingKeyRecord(const Dao::Database& db)
+{
+    QStringList statements;
+    if (!Holds(db, "table", kGivenAgain))
+        statements << QStringLiteral("CREATE TABLE sysKeysGivenAgain (TableName TEXT(64) NOT NULL, GivenKey INTEGER "
+                                     "NOT NULL, AfterDocument INTEGER NOT NULL)");
+    for (const KeyedTable& keyed : kKeyedTables)
+        if (!Holds(db, "trigger", TriggerName(keyed)))
+            statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 <= (SELECT seq FROM "
+                                         "sqlite_sequence WHERE name = '%2') AND EXISTS (SELECT 1 FROM "
+                                         "sysWrittenDocuments) BEGIN INSERT INTO sysKeysGivenAgain (TableName, "
+                                         "GivenKey, AfterDocument) VALUES ('%2', NEW.%3, (SELECT MAX(rowid) FROM "
+                                         "sysWrittenDocuments)); END")
+                              .arg(TriggerName(keyed), QLatin1String(keyed.table), QLatin1String(keyed.key));
+    return statements;
 }
 
 } // namespace
@@ -40,6 +79,8 @@ bool Record(const Dao::Database& db, const QString& id)
         // As the template declares it, for a file made before the record.
         if (!HasTable(db))
             db.Execute(QStringLiteral("CREATE TABLE sysWrittenDocuments (ID TEXT(36) NOT NULL, Written DATETIME)"));
+        for (const QString& sql : MissingKeyRecord(db))
+            db.Execute(sql);
         db.Execute(QStringLiteral("INSERT INTO sysWrittenDocuments (ID, Written) VALUES (?1, ?2)"),
                    {Variant(id), Variant(Now())});
         transaction.Commit();
@@ -59,6 +100,39 @@ bool Wrote(const Dao::Database& db, QStringView id)
     const bool held = !rs.EOF_();
     rs.Close();
     return held;
+}
+
+QHash<QString, QSet<int32_t>> KeysGivenAgain(const Dao::Database& db, QStringView id)
+{
+    QHash<QString, QSet<int32_t>> keys;
+    if (id.trimmed().isEmpty() || !HasTable(db) || !Holds(db, "table", kGivenAgain))
+        return keys;
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT TableName, GivenKey FROM sysKeysGivenAgain WHERE AfterDocument >= "
+                       "(SELECT MIN(rowid) FROM sysWrittenDocuments WHERE ID = ?1)"),
+        Dao::dbOpenSnapshot, {Variant(id.toString())});
+    for (; !rs.EOF_(); rs.MoveNext())
+        keys[CStr(rs.Fields(0).Value())].insert(CLng(rs.Fields(1).Value()));
+    rs.Close();
+    return keys;
+}
+
+void KeepKeysGivenAgain(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
+{
+    // A file that wrote no document has no document to guard; it gets the record with its first.
+    if (!HasTable(db))
+        return;
+    const QStringList statements = MissingKeyRecord(db);
+    if (statements.isEmpty() || !mayUpgrade())
+        return;
+    try {
+        Dao::Transaction transaction(db);
+        for (const QString& sql : statements)
+            db.Execute(sql);
+        transaction.Commit();
+    } catch (const Error&) {
+        // The file stays as it was; its documents are read as before.
+    }
 }
 
 } // namespace VXDatabase::OwnDocuments

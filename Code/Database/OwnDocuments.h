@@ -16,12 +16,23 @@
 // A file this copy may not write (another copy holds it, it is write-protected, its folder is
 // closed) writes none, and its documents carry no ID. An older file gets the table with its first
 // document where it may be written; a file only read is never written for it.
+//
+// The keys are given once each by the file itself, but a write under a key of its own (an import
+// keeping a document's key the file gives to no record, a paste, another program's SQL) may give
+// a deleted record's key to another. The file records each such key with the newest document it
+// had written then (sysKeysGivenAgain, filled by triggers in the file itself, so every program
+// that writes it keeps the record), and a document written before that names by the key a record
+// the file no longer holds: its row is read as another file's row.
 #pragma once
 
 #include <Dao/Database.h>
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringView>
+
+#include <functional>
 
 namespace VXDatabase::OwnDocuments {
 
@@ -41,5 +52,13 @@ bool Record(const Dao::Database& db, const QString& id);
 // True when the file keeps the row of the document id: this file wrote it, and has not been set
 // back to a state from before it since.
 bool Wrote(const Dao::Database& db, QStringView id);
+
+// The keys the file gave again after it wrote the document id, by table (tblOrigin,
+// tblTurnpoint, tblPilot, tblTask): none of them is still the record the document names by it.
+QHash<QString, QSet<int32_t>> KeysGivenAgain(const Dao::Database& db, QStringView id);
+
+// Gives a file that holds documents and lacks the record of keys given again the record, where
+// mayUpgrade allows it; a file up to date or only read is not written.
+void KeepKeysGivenAgain(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
 
 } // namespace VXDatabase::OwnDocuments

@@ -420,8 +420,11 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     // where the record of a key is still the one its row gives (OwnDocuments.h).
     const modXMLExchange::XMLAttribute* written = AttributeOf(document.Root(), OwnDocuments::kAttribute);
     std::optional<OwnDocument> own;
-    if (written && objDatabase.WroteDocument(written->value))
-        own = OwnDocument{OwnOrigins(db, document)};
+    if (written && objDatabase.WroteDocument(written->value)) {
+        own.emplace();
+        own->givenAgain = OwnDocuments::KeysGivenAgain(db, written->value);
+        own->origins = OwnOrigins(db, document, own->givenAgain);
+    }
     for (const TableStep& step : steps)
         AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });
     // The imports into a file of its own keys read the document's nations and origins only to

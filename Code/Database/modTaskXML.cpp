@@ -464,7 +464,12 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         // renamed), as long as the pilot of the key is still the person; any other is checked
         // against the names it gives.
         const XMLAttribute* written = FindAttribute(task, QLatin1String(OwnDocuments::kAttribute));
-        const bool ownDocument = written && objDatabase.WroteDocument(written->value);
+        const QHash<QString, QSet<int32_t>> givenAgain =
+            written ? OwnDocuments::KeysGivenAgain(db, written->value) : QHash<QString, QSet<int32_t>>();
+        // A task key given again since names another task: the document is then another file's.
+        const bool ownDocument = written && objDatabase.WroteDocument(written->value)
+                                 && !givenAgain.value(QStringLiteral("tblTask")).contains(taskKey);
+        const QSet<int32_t> pilotsGivenAgain = givenAgain.value(QStringLiteral("tblPilot"));
         if (const XMLAttribute* competition = FindAttribute(task, kCompetitionAttribute);
             !ownDocument && competition && !SameName(competition->value.toString(), CompetitionName(objDatabase)))
             Raise(enumErrorImportXML, source,
@@ -501,7 +506,8 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
             for (const XMLAttribute& attribute : element.attributes)
                 if (!IsIdentityAttribute(attribute.name))
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
-            if (const XMLNode* named = names.value(pilot); !ownDocument || !SameByOwnKey(db, named, pilot)) {
+            if (const XMLNode* named = names.value(pilot); !ownDocument || pilotsGivenAgain.contains(pilot)
+                                                             || !SameByOwnKey(db, named, pilot)) {
                 CheckSamePilot(db, element, pilot, ownDocument, source);
                 if (named)
                     CheckSamePilot(db, *named, pilot, ownDocument, source);

@@ -293,6 +293,34 @@ CREATE TABLE sysWrittenDocuments (
     Written DATETIME
 );
 
+-- The keys given again to a row, by a write under a key of its own (an import keeping a
+-- document's key, a paste, another program's SQL), with the newest document written then: a
+-- document written before names by such a key a record the file no longer holds
+-- (OwnDocuments.h). A key is given again when it is not above the highest key its table ever
+-- gave; the sequence is raised once the row is in, so the trigger sees the highest key before it.
+-- Plain SQL, so that every program that writes the file keeps the record.
+CREATE TABLE sysKeysGivenAgain (
+    TableName TEXT(64) NOT NULL,
+    GivenKey INTEGER NOT NULL,
+    AfterDocument INTEGER NOT NULL
+);
+CREATE TRIGGER sysKeyGivenAgain_tblOrigin AFTER INSERT ON tblOrigin
+WHEN NEW.oriPk <= (SELECT seq FROM sqlite_sequence WHERE name = 'tblOrigin') AND EXISTS (SELECT 1 FROM sysWrittenDocuments)
+BEGIN INSERT INTO sysKeysGivenAgain (TableName, GivenKey, AfterDocument)
+VALUES ('tblOrigin', NEW.oriPk, (SELECT MAX(rowid) FROM sysWrittenDocuments)); END;
+CREATE TRIGGER sysKeyGivenAgain_tblTurnpoint AFTER INSERT ON tblTurnpoint
+WHEN NEW.trnPk <= (SELECT seq FROM sqlite_sequence WHERE name = 'tblTurnpoint') AND EXISTS (SELECT 1 FROM sysWrittenDocuments)
+BEGIN INSERT INTO sysKeysGivenAgain (TableName, GivenKey, AfterDocument)
+VALUES ('tblTurnpoint', NEW.trnPk, (SELECT MAX(rowid) FROM sysWrittenDocuments)); END;
+CREATE TRIGGER sysKeyGivenAgain_tblPilot AFTER INSERT ON tblPilot
+WHEN NEW.pilPk <= (SELECT seq FROM sqlite_sequence WHERE name = 'tblPilot') AND EXISTS (SELECT 1 FROM sysWrittenDocuments)
+BEGIN INSERT INTO sysKeysGivenAgain (TableName, GivenKey, AfterDocument)
+VALUES ('tblPilot', NEW.pilPk, (SELECT MAX(rowid) FROM sysWrittenDocuments)); END;
+CREATE TRIGGER sysKeyGivenAgain_tblTask AFTER INSERT ON tblTask
+WHEN NEW.tasPk <= (SELECT seq FROM sqlite_sequence WHERE name = 'tblTask') AND EXISTS (SELECT 1 FROM sysWrittenDocuments)
+BEGIN INSERT INTO sysKeysGivenAgain (TableName, GivenKey, AfterDocument)
+VALUES ('tblTask', NEW.tasPk, (SELECT MAX(rowid) FROM sysWrittenDocuments)); END;
+
 -- The stored queries that take parameters, as SELECT texts with named parameters (":name");
 -- the queries without parameters are views. Query names are plain ASCII, which every case fold
 -- orders alike, so this one text key is safe to index.

@@ -410,14 +410,21 @@ TEST_F(OwnDocument, TwoCopiesEditedApartKnowOnlyTheirOwnLaterDocuments)
 
 // Anna Berg's key, free since she was deleted, given by another file's pilot list to someone else:
 // her old result "Anna krank" must never become his, nor her record his names. The result document
-// is refused, naming both; the export brings Anna back beside him, her result with her.
+// is refused, naming both; the pilot list and the export bring Anna back beside him, her result
+// with her. Anna Zimmer of no birthday shares a first name with Anna Berg and contradicts her in
+// nothing: only the file's record of the key given again tells them apart, and a compaction keeps it.
 TEST_F(OwnDocument, AKeyGivenAwaySinceTakesNoneOfTheOwnDocumentsRows)
 {
     const struct {
         const char* who;
         const char* sql; // in the other file, on its pilot of key 2
         const char* lastName;
+        bool compacted = false; // the file compacted after the key was given again
     } given[] = {
+        {"Anna Zimmer, of no birthday", "UPDATE tblPilot SET pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2",
+         "Zimmer"},
+        {"Anna Zimmer, of no birthday, the file compacted since",
+         "UPDATE tblPilot SET pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2", "Zimmer", true},
         {"Zoe Zimmer", "UPDATE tblPilot SET pilFirstName = 'Zoe', pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2",
          "Zimmer"},
         {"Anna Zimmer, born another day",
@@ -447,12 +454,18 @@ TEST_F(OwnDocument, AKeyGivenAwaySinceTakesNoneOfTheOwnDocumentsRows)
         db->ImportPilotsFromXML(list, nullptr);
         ASSERT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), row.lastName);
         ASSERT_EQ(CDbl(Value(*db, "SELECT COUNT(*) FROM tblResult WHERE pilPk = 2")), 1);
+        if (row.compacted) {
+            db->Compress();
+            ASSERT_TRUE(db->IsOpen());
+        }
 
         ExpectRefusedUnchanged(*db, db->Path(), [&] { db->ImportTaskResultFromXML(results, nullptr); },
                                enumErrorImportXML,
                                "The document was written from this file, but its pilot with the ID 2 is Anna Berg "
                                "(number 3), and this file's pilot with that ID is now");
         const std::vector<Row> his = Rows(*db, "tblPilot", {"pilPk", "pilFirstName", "pilLastName", "pilBirthday"});
+        EXPECT_EQ(db->ImportPilotsFromXML(database, nullptr).Of("tblPilot").addedNames, QStringList({"Anna Berg"}));
+        EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), row.lastName);
         db->ImportDBFromXML(database, nullptr);
         EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), row.lastName);
         EXPECT_TRUE(Value(*db, "SELECT resComment FROM tblResult WHERE pilPk = 2").IsNull());
@@ -464,6 +477,106 @@ TEST_F(OwnDocument, AKeyGivenAwaySinceTakesNoneOfTheOwnDocumentsRows)
         EXPECT_TRUE(std::includes(after.begin(), after.end(), his.begin(), his.end(),
                                   [](const Row& x, const Row& y) { return Text(x) < Text(y); }));
     }
+}
+
+// A key given again before a document was written is the key of the document's record: Anna
+// Zimmer, who got Anna Berg's freed key from another file's list before the export, corrected to
+// Anne since, is restored by every own document, her result taken; a key given again before one
+// document and after another is the own key of the later only.
+TEST_F(OwnDocument, AKeyGivenAgainBeforeTheDocumentIsItsOwnKey)
+{
+    std::unique_ptr<CDatabase> db = OpenCompetition("own.mdb");
+    const QString older = FilePath("older.xml");
+    db->ExportDB(older, enumDB4, enumExportXML, nullptr);
+    Exec(*db, "DELETE FROM tblResult WHERE pilPk = 2");
+    Exec(*db, "DELETE FROM tblPilot WHERE pilPk = 2");
+    std::unique_ptr<CDatabase> other = OpenCompetition("other.mdb");
+    Exec(*other, "UPDATE tblPilot SET pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2");
+    const QString list = FilePath("other.xml");
+    other->ExportDB(list, enumDB4, enumExportXML, nullptr);
+    other->CloseDB();
+    db->ImportPilotsFromXML(list, nullptr);
+    ASSERT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Zimmer");
+    Exec(*db, "UPDATE tblResult SET resComment = 'Anna Zimmer flog' WHERE pilPk = 2");
+
+    const QString database = FilePath("own.xml"), results = FilePath("own-results.xml");
+    db->ExportDB(database, enumDB4, enumExportXML, nullptr);
+    db->ExportTaskResult(results, 1, enumExportXML, nullptr);
+    Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Anne' WHERE pilPk = 2");
+    Exec(*db, "UPDATE tblResult SET resComment = NULL WHERE pilPk = 2");
+
+    const modImportXML::ImportCounts counts = db->ImportPilotsFromXML(database, nullptr);
+    EXPECT_EQ(counts.Of("tblPilot").added, 0);
+    EXPECT_EQ(counts.Of("tblPilot").changedNames, QStringList({"Anna Zimmer (was Anne Zimmer)"}));
+    Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Anne' WHERE pilPk = 2");
+    db->ImportTaskResultFromXML(results, nullptr);
+    EXPECT_EQ(CStr(Value(*db, "SELECT resComment FROM tblResult WHERE pilPk = 2")), "Anna Zimmer flog");
+    db->ImportDBFromXML(database, nullptr);
+    EXPECT_EQ(CStr(Value(*db, "SELECT pilFirstName FROM tblPilot WHERE pilPk = 2")), "Anna");
+    EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Zimmer'")), 1);
+
+    // The older document, written before the key was given again, names Anna Berg by it.
+    EXPECT_EQ(db->ImportPilotsFromXML(older, nullptr).Of("tblPilot").addedNames, QStringList({"Anna Berg"}));
+    EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 2")), "Zimmer");
+}
+
+// The record of keys given again comes with the template, and an older file that holds documents
+// gets it at its open where it may be written, as the template declares it; a file only read is
+// not written. Only a key given again is recorded: neither a new key, given by the file or under
+// a key of one's own, nor a write the file refuses.
+TEST_F(OwnDocument, TheFileRecordsEveryKeyGivenAgainAndNoOther)
+{
+    // Each statement of the record as one line, blanks inside parentheses aside.
+    const auto lines = [](const CDatabase& db, const char* sql) {
+        QStringList lines;
+        Dao::Recordset rs = db.DatabaseObject().OpenRecordset(QString::fromUtf8(sql), Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QStringList parts;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                parts << CStr(rs.Fields(i).Value());
+            lines << parts.join(QLatin1Char(' ')).simplified().replace(QStringLiteral("( "), QStringLiteral("(")).replace(
+                QStringLiteral(" )"), QStringLiteral(")"));
+        }
+        rs.Close();
+        return lines;
+    };
+    const auto record = [&](const CDatabase& db) {
+        return lines(db, "SELECT type, name, sql FROM sqlite_schema WHERE name LIKE 'sysKey%' ORDER BY name");
+    };
+    std::unique_ptr<CDatabase> db = OpenCompetition("older.mdb");
+    const QStringList declared = record(*db);
+    ASSERT_EQ(declared.size(), 5);
+    db->ExportDB(FilePath("own.xml"), enumDB4, enumExportXML, nullptr);
+    db->CloseDB();
+    {
+        Dao::Database raw = Dao::OpenDatabase(FilePath("older.mdb"));
+        for (const char* table : {"tblOrigin", "tblTurnpoint", "tblPilot", "tblTask"})
+            raw.Execute(QStringLiteral("DROP TRIGGER sysKeyGivenAgain_") + QLatin1String(table));
+        raw.Execute(QStringLiteral("DROP TABLE sysKeysGivenAgain"));
+        raw.Close();
+    }
+    QFile::setPermissions(FilePath("older.mdb"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    db->OpenDB();
+    EXPECT_TRUE(record(*db).isEmpty());
+    db->CloseDB();
+    QFile::setPermissions(FilePath("older.mdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    db->OpenDB();
+    EXPECT_EQ(record(*db), declared);
+
+    Exec(*db, "INSERT INTO tblPilot (pilFirstName, pilLastName) VALUES ('Eva', 'Egger')"); // key 8
+    Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (20, 'Otto', 'Huber')");
+    EXPECT_THROW(Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (5, 'Ida', 'Rot')"), Error);
+    Exec(*db, "DELETE FROM tblResult WHERE pilPk = 2");
+    Exec(*db, "DELETE FROM tblPilot WHERE pilPk IN (2, 20)");
+    Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (20, 'Ida', 'Rot')");
+    Exec(*db, "DELETE FROM tblTurnpoint WHERE trnPk = 4");
+    Exec(*db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+              "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES "
+              "(4, 'Fiesch', 'FIE', 'GEO', 46.4, 'N', 8.13, 'E')");
+    db->ExportDB(FilePath("own-2.xml"), enumDB4, enumExportXML, nullptr);
+    Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (2, 'Anna', 'Zimmer')");
+    EXPECT_EQ(lines(*db, "SELECT TableName, GivenKey, AfterDocument FROM sysKeysGivenAgain ORDER BY 1, 2"),
+              QStringList({"tblPilot 2 2", "tblPilot 20 1", "tblTurnpoint 4 1"}));
 }
 
 // The region Tirol of Hans Meier renamed Tyrol after the export: the file's own export read back
