@@ -385,6 +385,12 @@ TEST(OwnDocumentHistoryCases, FoundByTheProperty)
         // pilots and then its own older document
         {"a twin's document gives a deleted key away",
          {none, {7, 5, 5, 0, 8, 4 + 9 * 4, 6 + 9 * 3, 6 + 9 * 0, 6 + 9 * 1, 6 + 9 * 2}}},
+        // the twin splits off; the live file enters Anna Schmid, exports, enters Bernd Kurz and Zoe Zimmer; the
+        // twin enters Anna Zimmer under Anna Schmid's key and exports; the live file deletes Anna Schmid, reads
+        // the twin's pilots, who give her key to Anna Zimmer, and then its own older document
+        {"a key given again to one of the same first name", {none, {7, 5, 0, 5, 5, 8, 40, 33, 6, 15, 24}}},
+        // as above, then Anna Zimmer deleted too, the older document read back and the twin's pilots again
+        {"a key given again, deleted again and given back", {none, {7, 5, 0, 5, 5, 8, 40, 33, 40, 15, 6, 24, 33}}},
         {"a correction read back", {none, {0, 3 + 9 * 2, 6 + 9 * 0, 3 + 9 * 1, 6 + 9 * 1, 6 + 9 * 2}}},
         // Jürg Müller corrected to Jörg, one of five own exports read back: Jürg again, as it spells him
         {"a correction read back among several documents", {none, {0, 0, 0, 0, 0, 3, 60, 0}}},
