@@ -115,6 +115,55 @@ QHash<int32_t, const XMLNode*> RowsByKey(const XMLDocument& document, const QStr
     return rows;
 }
 
+// The pilot attribute rows whose pilot or value the import leaves nowhere: neither a row of the
+// document nor, for a whole database, of the file. Stored, such a row would be a value of no
+// pilot, or of whichever pilot of the file happens to hold the key; the document is refused,
+// naming every such row.
+void CheckAttributeRows(const Dao::Database& db, const XMLDocument& document, ImportKind kind)
+{
+    const QString table = QStringLiteral("tblPilotAttribute");
+    if (document.ElementsByTagName(table).empty())
+        return;
+    const auto keysOf = [&](const QString& referred, const QString& keyName) {
+        const QList<int32_t> held = RowsByKey(document, referred).keys();
+        QSet<int32_t> keys(held.cbegin(), held.cend());
+        if (kind == ImportKind::Database) {
+            Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2").arg(keyName, referred),
+                                                 Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext())
+                keys.insert(CLng(rs.Fields(0).Value()));
+            rs.Close();
+        }
+        return keys;
+    };
+    const struct {
+        const char* column;
+        const char* what;
+        QSet<int32_t> keys;
+    } references[] = {
+        {"pilPk", "pilot", keysOf(QStringLiteral("tblPilot"), QStringLiteral("pilPk"))},
+        {"avaPk", "attribute value", keysOf(QStringLiteral("tblAttributeValue"), QStringLiteral("avaPk"))},
+    };
+    QStringList stray;
+    for (int index : document.ElementsByTagName(table)) {
+        const XMLNode& row = document.Node(index);
+        if (row.attributes.empty())
+            continue;
+        for (const auto& reference : references) {
+            const modXMLExchange::XMLAttribute* field = AttributeOf(row, reference.column);
+            const std::optional<int32_t> key = field ? KeyIn(table, row, *field) : std::nullopt;
+            if (!key || !reference.keys.contains(*key))
+                stray << QStringLiteral("%1 names the %2 %3, which %4.")
+                             .arg(ElementName(table, row), QLatin1String(reference.what),
+                                  key ? QString::number(*key) : QStringLiteral("''"),
+                                  kind == ImportKind::Database ? QStringLiteral("neither the file nor the document holds")
+                                                               : QStringLiteral("the document does not hold"));
+        }
+    }
+    if (!stray.isEmpty())
+        Refuse(stray.join(QLatin1Char(' ')));
+}
+
 // The refusal of nation codes the file does not know, naming each code and the rows of the
 // document whose origin is of it, by line and name.
 QString UnknownNations(const XMLDocument& document, const std::vector<TableStep>& steps,
@@ -357,6 +406,8 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
 
     if (kind == ImportKind::Database)
         AsUpdateStep([&] { CheckResults(db, document); });
+    if (kind != ImportKind::Turnpoints)
+        AsUpdateStep([&] { CheckAttributeRows(db, document, kind); });
 
     // What the results held before the import, to tell what the document changes in them.
     const std::optional<QHash<int32_t, CDataObjectPtr>> resultsBefore
