@@ -67,20 +67,23 @@ inline constexpr Relation kRelations[] = {
     {"tblTaskTurnpoint", "trnPk", "tblTurnpoint", "trnPk"},
 };
 
+// The first column of every row the statement gives, as texts.
+inline QStringList FirstColumn(const Dao::Database& raw, const QString& sql)
+{
+    QStringList values;
+    Dao::Recordset rs = raw.OpenRecordset(sql, Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext())
+        values << Automation::CStr(rs.Fields(0).Value());
+    rs.Close();
+    return values;
+}
+
 // The rows of the file that point to no record, one line per relation, naming the rows by their
 // keys; and every key-like column the list above does not know.
 inline QStringList Dangling(const Dao::Database& raw, const QStringList& tables)
 {
-    using Automation::CStr;
     QStringList faults;
-    const auto column = [&raw](const QString& sql) {
-        QStringList values;
-        Dao::Recordset rs = raw.OpenRecordset(sql, Dao::dbOpenSnapshot);
-        for (; !rs.EOF_(); rs.MoveNext())
-            values << CStr(rs.Fields(0).Value());
-        rs.Close();
-        return values;
-    };
+    const auto column = [&raw](const QString& sql) { return FirstColumn(raw, sql); };
     const auto keyOf = [&column](const QString& table) {
         return column(QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE pk = 1").arg(table)).value(0);
     };
@@ -127,14 +130,7 @@ inline QStringList Faults(VXDatabase::CDatabase& db, bool saves = true)
     using Automation::CStr;
     QStringList faults;
     const Dao::Database& raw = db.DatabaseObject();
-    const auto column = [&raw](const QString& sql) {
-        QStringList values;
-        Dao::Recordset rs = raw.OpenRecordset(sql, Dao::dbOpenSnapshot);
-        for (; !rs.EOF_(); rs.MoveNext())
-            values << CStr(rs.Fields(0).Value());
-        rs.Close();
-        return values;
-    };
+    const auto column = [&raw](const QString& sql) { return FirstColumn(raw, sql); };
 
     if (const QStringList check = column(QStringLiteral("PRAGMA integrity_check")); check != QStringList{"ok"})
         faults << QStringLiteral("integrity_check: ") + check.join(QStringLiteral("; "));

@@ -117,8 +117,10 @@ bool PilotConfigForm::CheckDoubleAttributes()
         // A binder without the record: every pair of one fold is refused.
     }
     const auto held = [&](int slot) {
-        return competition ? Automation::CStr(competition->Fields(QStringLiteral("attName%1").arg(slot + 1))->Value())
-                           : QString();
+        if (!competition)
+            return QString();
+        const Automation::Variant name = competition->Fields(QStringLiteral("attName%1").arg(slot + 1))->Value();
+        return name.IsNull() || name.IsEmpty() ? QString() : Automation::CStr(name);
     };
     for (int i = 0; i < 4; ++i) {
         const Automation::Variant name(boxes[i]->currentText());

@@ -467,48 +467,53 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
 
 // A pilot's attribute row names its pilot and value by the document's keys. One whose pilot or
 // value the document does not hold (nor, for a whole database, the file) would be stored as a
-// value of no pilot, or of the file's pilot who happens to hold the key: the document is refused,
-// naming every such row, before anything is written.
-TEST_F(DatabaseImport, APilotAttributeRowOfNoPilotOrValueIsRefused)
+// value of no pilot, or of the file's pilot who happens to hold the key: it is passed over and
+// named, and the document's other rows are written. An older file's export holds such rows of
+// pilots deleted long ago, so refusing them would refuse that file's every document.
+TEST_F(DatabaseImport, APilotAttributeRowOfNoPilotOrValueIsPassedOverAndNamed)
 {
-    Fill(*m_db); // pilots 81 and 82, the value 21 of Club
-    const QString file = FilePath("target.mdb");
+    Fill(*m_db); // pilots 81 and 82, the values 21 and 22 of Club, pilot 81 holding 21 (row 91)
     const QByteArray pilot = R"(<tblAttribute attPk="1" attName="Club"/><tblAttributeValue avaPk="2" attPk="1" )"
-                             R"(avaValue="Falke"/><tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Egger"/>)";
+                             R"(avaValue="Falke"/><tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Egger"/>)"
+                             "\n" R"(<tblPilotAttribute patPk="3" pilPk="40" avaPk="2"/>)" "\n";
     const struct {
         const char* what;
         bool pilots; // the pilot import, else the whole database
-        QByteArray body;
-        const char* message;
+        QByteArray rows;
+        QStringList passedOver;
     } cases[] = {
         {"a pilot the document does not hold, a key the file gives another", true,
-         pilot + R"(<tblPilotAttribute patPk="3" pilPk="81" avaPk="2"/>)",
-         "The pilot's attribute value in line 1 of the document names the pilot 81, which the document does not "
-         "hold."},
-        {"a value the document does not hold", true, pilot + R"(<tblPilotAttribute patPk="3" pilPk="40" avaPk="21"/>)",
-         "names the attribute value 21, which the document does not hold."},
-        {"no pilot at all, beside a sound row", true,
-         pilot + R"(<tblPilotAttribute patPk="3" pilPk="40" avaPk="2"/><tblPilotAttribute patPk="4" avaPk="2"/>)",
-         "names the pilot '', which the document does not hold."},
-        {"a whole database: a pilot neither holds", false,
-         pilot + R"(<tblPilotAttribute patPk="3" pilPk="999" avaPk="2"/>)",
-         "names the pilot 999, which neither the file nor the document holds."},
+         R"(<tblPilotAttribute patPk="4" pilPk="81" avaPk="2"/>)", {"line 3 (of the pilot 81)"}},
+        {"a value the document does not hold", true, R"(<tblPilotAttribute patPk="4" pilPk="40" avaPk="22"/>)",
+         {"line 3 (of the attribute value 22)"}},
+        {"no pilot at all, and neither", true,
+         R"(<tblPilotAttribute patPk="4" avaPk="2"/>)" "\n" R"(<tblPilotAttribute patPk="5" pilPk="7" avaPk="9"/>)",
+         {"line 3 (of the pilot '')", "line 4 (of the pilot 7)"}},
+        {"a whole database: a pilot neither holds", false, R"(<tblPilotAttribute patPk="4" pilPk="999" avaPk="2"/>)",
+         {"line 3 (of the pilot 999)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = Document(c.body);
-        ExpectRefusedUnchanged(*m_db, file,
-                               [&] {
-                                   if (c.pilots)
-                                       m_db->ImportPilotsFromXML(path, nullptr);
-                                   else
-                                       m_db->ImportDBFromXML(path, nullptr);
-                               },
-                               enumErrorImportXML, QString::fromUtf8(c.message));
+        const QString path = Document(pilot + c.rows);
+        // The whole database's import, the conversion of an older file, tells no counts.
+        if (c.pilots)
+            EXPECT_EQ(m_db->ImportPilotsFromXML(path, nullptr).passedOverAttributeRows, c.passedOver);
+        else
+            m_db->ImportDBFromXML(path, nullptr);
+        // Eva holds her Falke; Anna keeps only what she held.
+        const Variant eva = Value(*m_db, "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Egger'");
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilotAttribute pa JOIN tblAttributeValue v ON v.avaPk = "
+                                    "pa.avaPk WHERE pa.pilPk = ?1 AND v.avaValue = 'Falke'", {eva})),
+                  1);
+        EXPECT_EQ(Rows(*m_db, "tblPilotAttribute", {"pilPk", "avaPk"}),
+                  Rows(*m_db, "(SELECT pa.pilPk, pa.avaPk FROM tblPilotAttribute pa JOIN tblPilot p ON p.pilPk = "
+                               "pa.pilPk JOIN tblAttributeValue v ON v.avaPk = pa.avaPk)", {"pilPk", "avaPk"}))
+            << "every row names a pilot and a value";
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilotAttribute WHERE pilPk = 81")), 1);
     }
     // Of the file's pilots in a whole database, the row is his.
     m_db->ImportDBFromXML(Document(R"(<tblPilotAttribute patPk="95" pilPk="82" avaPk="21"/>)"), nullptr);
-    EXPECT_EQ(Value(*m_db, "SELECT pilPk FROM tblPilotAttribute WHERE avaPk = 21 AND pilPk = 82"), Variant(82));
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilotAttribute WHERE avaPk = 21 AND pilPk = 82")), 1);
 }
 
 // A result row of the document is held to the rules a typed result is held to, judged by the
