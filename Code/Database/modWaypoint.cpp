@@ -182,17 +182,15 @@ QString TurnpointText(const Dao::Database& db, const Variant& key)
 }
 
 // The turnpoint as the director knows it: its name, and its ID where that says something more;
-// with its region where the waypoint found it outside the line's own.
+// with its region where the waypoint found it in another than the line's own.
 QString TurnpointName(const Dao::Database& db, const Variant& key, bool withRegion)
 {
     const auto [id, name] = IDAndName(db, key);
     QStringList more;
     if (!name.isEmpty() && !id.isEmpty() && NaturalKey::FoldedText(id) != NaturalKey::FoldedText(name))
         more << id;
-    if (withRegion) {
-        const QString region = RegionText(db, key);
-        more << (region.isEmpty() ? QStringLiteral("no region") : region);
-    }
+    if (withRegion)
+        more << RegionText(db, key);
     const QString shown = name.isEmpty() ? id : name;
     return more.isEmpty() ? shown : QStringLiteral("%1 (%2)").arg(shown, more.join(QStringLiteral(", ")));
 }
@@ -222,8 +220,8 @@ struct Found {
     // The turnpoint's own region where the line would write another: a turnpoint found outside
     // the line's region stays where it lies.
     std::optional<Variant> region;
-    // Found outside the region and position type the line writes: the question names its region,
-    // so that the director sees which place the waypoint moves.
+    // Found in a region other than the one the line writes: the question names that region, so
+    // that the director sees which place the waypoint moves.
     bool elsewhere = false;
 };
 
@@ -301,9 +299,9 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
         return found;
     // The row as the line leaves it must be no second record of another turnpoint.
     const Variant region = Column(db, "oriPk", found.key);
-    found.elsewhere = !modTools::IsEqualVariant(region, line.origin);
-    if (line.writesOrigin && found.elsewhere)
+    if (line.writesOrigin && !modTools::IsEqualVariant(region, line.origin))
         found.region = region;
+    found.elsewhere = !region.IsNull() && !modTools::IsEqualVariant(region, line.origin);
     const Variant origin = line.writesOrigin && !found.region ? line.origin : region;
     const Variant type = line.writesType ? line.type : Column(db, "trnPositionType", found.key);
     if (const Variant other = NaturalKey::FindSame(db, table, keyName, {text, origin, type, text}, found.key);

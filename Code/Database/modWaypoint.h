@@ -45,8 +45,9 @@ enum class Overwrite { Replace, Keep, Cancel };
 
 // Asked once, after the whole file has been read and checked and before anything is written,
 // with the turnpoints of the table whose values the file would change (each by its name, and in
-// brackets its ID where that differs and its region where it lies outside the region the file
-// writes, which it keeps), those of another region first, each group in the order of the file;
+// brackets its ID where that differs and its region where it lies in another region than the
+// one the file writes, which it keeps), those of another region first, each group in the order
+// of the file;
 // not asked when there is none.
 using OverwriteQuestion = std::function<Overwrite(const QStringList& turnpoints)>;
 

@@ -226,8 +226,7 @@ TEST_F(Waypoints, AnOverwrittenTurnpointMarksTheTasksOfItsCourses)
     m_box.answers = {modWaypoint::Overwrite::Replace};
     const QString file = File("   1,Fiesch, 46.6, 8.3\r\n   2,Kuehboden, 46.5, 8.2\r\n");
     const modWaypoint::WaypointImport done = Import(file);
-    // The turnpoint of no region keeps it, and comes first in the question, with its region.
-    EXPECT_EQ(m_box.asked, QList<QStringList>({{"Kuehboden (no region)", "Fiesch"}}));
+    EXPECT_EQ(m_box.asked, QList<QStringList>({{"Fiesch", "Kuehboden"}}));
     EXPECT_EQ(done.tasks, QStringList({"Fiesch", "Kuehboden"}));
     EXPECT_EQ(RowCount(*m_db, "tblTurnpoint"), 3);
     EXPECT_EQ(CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 8")), 46.5);
@@ -294,7 +293,7 @@ TEST_F(Waypoints, AWaypointIsTheTurnpointOfItsRegionAndPositionType)
          {"Zürcher (Z1, AUT Tirol)"},
          {{Variant(1), Variant("Zürcher"), Variant("Zürcher"), Variant(50), Variant("GEO"), Variant(46.5)}}},
         {"the name of no region, as another position type", "(1, 'Zürcher', NULL, NULL, 'UTM')", zuercher,
-         "WGS 84", {"Zürcher (no region)"},
+         "WGS 84", {"Zürcher"},
          {{Variant(1), Variant("Zürcher"), Variant("Zürcher"), Variant::Null(), Variant("GEO"), Variant(46.5)}}},
         {"the name in the region as another position type", "(1, 'Zürcher', NULL, 1, 'UTM')", zuercher, "WGS 84",
          {"Zürcher"},
