@@ -269,10 +269,14 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
                       QStringLiteral("The waypoint '%1' names both the turnpoint %2 and the turnpoint %3.")
                           .arg(QuoteBeginning(name), TurnpointText(db, named), TurnpointText(db, second)));
     }
-    if (!named.IsNull() && !holder.IsNull() && CLng(named) != CLng(holder))
+    // The name points to one turnpoint and the ID to another: either choice breaks one of them.
+    const auto heldElsewhere = [&](const QString& namedText) {
         Raise(enumErrorTurnpointIDExists, Source(),
               QStringLiteral("The waypoint '%1' is named like the turnpoint %2, but the turnpoint %3 holds it as its ID.")
-                  .arg(QuoteBeginning(name), TurnpointText(db, named), TurnpointText(db, holder)));
+                  .arg(QuoteBeginning(name), namedText, TurnpointText(db, holder)));
+    };
+    if (!named.IsNull() && !holder.IsNull() && CLng(named) != CLng(holder))
+        heldElsewhere(TurnpointText(db, named));
     Found found;
     found.key = holder.IsNull() ? named : holder;
     if (named.IsNull() && hasName) {
@@ -282,10 +286,7 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
         if (!holder.IsNull()) {
             agreeing.removeAll(CLng(holder));
             if (!agreeing.isEmpty())
-                Raise(enumErrorTurnpointIDExists, Source(),
-                      QStringLiteral("The waypoint '%1' is named like the turnpoint %2, but the turnpoint %3 holds "
-                                     "it as its ID.")
-                          .arg(QuoteBeginning(name), TurnpointTexts(db, agreeing), TurnpointText(db, holder)));
+                heldElsewhere(TurnpointTexts(db, agreeing));
         } else if (agreeing.size() > 1) {
             Raise(enumErrorRecordsetExists, Source(),
                   QStringLiteral("The waypoint '%1' is named like the turnpoints %2, none of them of its region and "
