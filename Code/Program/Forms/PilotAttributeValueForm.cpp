@@ -3,6 +3,7 @@
 #include "ui_PilotAttributeValueForm.h"
 
 #include <CDatabase.h>
+#include <NaturalKey.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 
@@ -149,8 +150,9 @@ bool PilotAttributeValueForm::CheckAttribute()
     const QString name = m_ui->cboAttribute->currentText();
     for (const VXDatabase::CDataObjectPtr& member : *m_collection) {
         const Automation::Variant stored = member->Fields(QStringLiteral("attName"))->Value();
-        // Exact: the pilot may hold attributes whose names differ in letter case only.
-        if (!stored.IsNull() && Automation::CStr(stored) == name) {
+        // As the file finds an attribute by its name: "CLUB " is the pilot's "Club", and a second
+        // member of it would be stored as a second value of one attribute.
+        if (!stored.IsNull() && VXDatabase::NaturalKey::SameText(stored, Automation::Variant(name))) {
             modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessagePilotAttributeExists")),
                                             Automation::vbExclamation);
             m_ui->cboAttributeValue->setFocus();

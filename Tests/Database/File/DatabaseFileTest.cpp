@@ -173,8 +173,9 @@ TEST_F(DatabaseFile, CompressReturnsToTheStateItFound)
 
 TEST_F(DatabaseFile, CompressNeverLosesTheOnlyCopy)
 {
-    // A file that cannot be compacted stays as it was.
+    // A file that cannot be compacted stays as it was: no file the program opens.
     const QString broken = FilePath("broken.mdb");
+    LeavesUnsound(broken.section('/', -1));
     WriteFile(broken, "not a database");
     CDatabase db;
     db.setPath(broken);
@@ -211,6 +212,8 @@ TEST_F(DatabaseFile, RenameReplacesTheTargetAndKeepsTheState)
 TEST_F(DatabaseFile, IsValidFileAnswersWithoutRaising)
 {
     NewFile("c.mdb")->CloseDB();
+    // Text under a file name of the program, to be refused.
+    LeavesUnsound(QStringLiteral("text.mdb"));
     WriteFile(FilePath("text.mdb"), "plain text, not a database\n");
     struct Case {
         const char* file;
