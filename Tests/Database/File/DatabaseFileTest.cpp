@@ -150,6 +150,32 @@ TEST_F(DatabaseFile, ModifiedCatalogueGetsTodayAsClosingDate)
     }
 }
 
+// A catalogue whose change was saved and that was then made write-protected closes without a
+// word: the change is in the file, and only the date of the last change could not follow it.
+TEST_F(DatabaseFile, ACatalogueWriteProtectedAfterItsChangeClosesKeepingItsOldDate)
+{
+    const QString path = FilePath("protected later.mdb");
+    {
+        auto db = NewFile(QFileInfo(path).fileName(), enumFileCatalog);
+        db->DatabaseObject().Execute("UPDATE tblCompetition SET comDateTo = ?1", {Variant(DateSerial(2001, 2, 3))});
+        db->CloseDB();
+    }
+    CDatabase db;
+    db.setPath(path);
+    db.OpenDB();
+    auto glider = db.CreateDataObject("doGlider");
+    glider->Fields("gliName")->setValue(Variant("Sport 2"));
+    db.AddDataObject(*glider, 2);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_NO_THROW(db.CloseDB());
+    EXPECT_FALSE(db.IsOpen());
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    EXPECT_EQ(CompetitionColumn(path, "comDateTo"), Variant(DateSerial(2001, 2, 3)));
+    db.OpenDB();
+    EXPECT_EQ(RowCount(db, "tblGlider"), 1) << "the saved change stays";
+    db.CloseDB();
+}
+
 TEST_F(DatabaseFile, CloseOnAClosedFileFails)
 {
     CDatabase db;
