@@ -4,9 +4,13 @@
 // The check returns 0 when it holds, else a number saying which part failed.
 #pragma once
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <link.h>
 
 #include <grp.h>
 #include <pwd.h>
@@ -67,6 +71,43 @@ inline int InChild(const std::function<int()>& check, int seconds, bool otherUse
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return WTERMSIG(status) == SIGALRM ? kTimedOut : 1000 + WTERMSIG(status);
+}
+
+// Why the other user cannot run this test program, empty when he can: he must reach the program,
+// every library it has loaded and the application folder of the build, and write the temporary
+// folder. A build in a folder closed to others (a clone in a home of mode 0700) is out of his
+// reach, and a test that needs him there is skipped naming the first such path.
+inline std::string OtherUserCannotRunThisProgram()
+{
+    std::vector<std::string> paths;
+    if (char exe[PATH_MAX]; ::realpath("/proc/self/exe", exe))
+        paths.emplace_back(exe);
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    paths.emplace_back(VX_APP_DIR);
+    const char* temp = std::getenv("TMPDIR");
+    const std::string tempFolder = temp && *temp ? temp : "/tmp";
+    // The child answers with the index of the first path out of reach, plus one.
+    const int answer = InChild(
+        [&] {
+            for (size_t i = 0; i < paths.size(); ++i)
+                if (::access(paths[i].c_str(), R_OK) != 0)
+                    return int(i + 1);
+            return ::access(tempFolder.c_str(), W_OK | X_OK) == 0 ? 0 : int(paths.size() + 1);
+        },
+        30, true);
+    if (answer == 0)
+        return std::string();
+    if (answer > 0 && size_t(answer) <= paths.size())
+        return "the other user cannot reach " + paths[size_t(answer) - 1] + " (a folder above it is closed to him)";
+    if (size_t(answer) == paths.size() + 1)
+        return "the other user cannot write the temporary folder " + tempFolder;
+    return "the other user's check did not run (answer " + std::to_string(answer) + ")";
 }
 
 // Runs one disabled test of this test program in a copy of it as another user, with path in
