@@ -423,7 +423,10 @@ TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
 
     const QString note = Message("MessageListScoresNotStored", QDir::toNativeSeparators(locked));
     ASSERT_FALSE(note.isEmpty());
-    EXPECT_TRUE(readOnly.text.simplified().contains(QStringLiteral("Provisional results. ") + note.simplified()))
+    // The page breaks a long path where it can, at a slash too, so the words are compared
+    // without the blanks and line ends the layout put between them.
+    const auto unbroken = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    EXPECT_TRUE(unbroken(readOnly.text).contains(unbroken(QStringLiteral("Provisional results. ") + note)))
         << readOnly.text.toStdString();
     EXPECT_FALSE(writable.text.contains(note.left(20))) << writable.text.toStdString();
     for (const Printed* printed : {&writable, &readOnly}) {
