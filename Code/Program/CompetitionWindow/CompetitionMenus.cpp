@@ -198,8 +198,16 @@ void CompetitionMenus::UpdateEditMenus(const VXDatabase::CDatabase& database, co
     }
     const EditCommands commands = PlanEditCommands(node);
     // Until the part of the program that carries out a command is there, it stays disabled.
-    const bool hasForm = node.selected && HasTopicForm(database, nodeKey);
+    // A flown result is shown through its formula, so a file whose formula is not installed
+    // shows its results in the list only, its result form disabled saying why.
+    const int32_t resultTask = nodeKey.startsWith(QLatin1String("Result")) ? ResultTaskKey(nodeKey) : 0;
+    const bool flownResult = node.selected && resultTask != 0
+                             && TaskResultsTypeOf(database.DatabaseObject(), resultTask) != QLatin1String("DIRECT");
+    const QString formReason = flownResult ? ScoringRefusal(database) : QString();
+    const bool hasForm = node.selected && HasTopicForm(database, nodeKey) && formReason.isEmpty();
     const IMainWindow::WindowMenuItems items = frame->WindowItems();
+    GiveReason(items.mnuEditAdd, formReason);
+    GiveReason(items.mnuEditProperties, formReason);
     items.mnuEditAdd->setEnabled(commands.add && hasForm && HasCommand(CommandIds::mnuEditAdd));
     items.mnuEditDelete->setEnabled(commands.remove && HasCommand(CommandIds::mnuEditDelete));
     items.mnuEditCopy->setEnabled(commands.copy && HasCommand(CommandIds::mnuEditCopy));

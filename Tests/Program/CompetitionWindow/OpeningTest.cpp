@@ -184,8 +184,12 @@ TEST_F(OpeningTest, UnknownFormulaAnsweredNoLeavesNoWindowAndTheFileUnchanged)
 // question, its panel and its disabled Score commands saying why it is not scored.
 TEST_F(OpeningTest, AWriteProtectedFileOfAFormulaNotInstalledOpensToBeReadAndIsNotScored)
 {
-    const QString path = NewCompetition("formula nine.mdb");
+    const QString path = NewCompetition("formula nine.mdb", 2);
     Change(path, "UPDATE tblCompetition SET comFormulaID = 9");
+    Change(path, "UPDATE tblTask SET tasResultsType = 'DIRECT' WHERE tasPk = 2");
+    Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName, pilNumber) VALUES ('Anna', 'Berg', 7)");
+    Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resScore) VALUES (1, 1, 'GOAL', 812), "
+                 "(1, 2, 'GOAL', 640)");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     const QByteArray bytes = Contents(path);
     TestProgram::Messages().clear();
@@ -202,6 +206,12 @@ TEST_F(OpeningTest, AWriteProtectedFileOfAFormulaNotInstalledOpensToBeReadAndIsN
         EXPECT_FALSE(Item(QLatin1String(command))->isEnabled());
         EXPECT_EQ(Item(QLatin1String(command))->toolTip(), why);
     }
+    // A flown result is shown through its formula; one entered as a score needs none.
+    window->SelectNode(QStringLiteral("Result1"), true);
+    EXPECT_FALSE(Item("mnuEditProperties")->isEnabled());
+    EXPECT_EQ(Item("mnuEditProperties")->toolTip(), why);
+    window->SelectNode(QStringLiteral("Result2"), true);
+    EXPECT_NE(Item("mnuEditProperties")->toolTip(), why);
     TestProgram::Messages().clear();
     Close(window);
     EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join(" | ").toStdString();

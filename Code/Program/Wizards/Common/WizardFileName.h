@@ -37,7 +37,8 @@ Examined Examine(const QString& typed, const QString& dataFolder, const QStringL
 QString NewFileFolderRefusal(const QString& folder);
 
 // The check of a wizard's file page, whose language section is formName: the message of a
-// refused name, the overwrite question for an existing file. The path when the page may finish,
+// refused name (a file of that name this user may not replace, a folder he may not write among
+// them), the overwrite question for an existing file. The path when the page may finish,
 // nothing when it stays open.
 std::optional<QString> Check(const QString& typed, const QString& dataFolder, const QStringList& openPaths,
                              const QString& formName);
