@@ -200,7 +200,9 @@ TEST_F(OpeningTest, AWriteProtectedFileOfAFormulaNotInstalledOpensToBeReadAndIsN
               QStringList{modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileReadOnly"), path,
                                                              QStringLiteral("it is write-protected"))});
     const QString why = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFormulaNotInstalled"), QStringLiteral("9"));
-    EXPECT_EQ(Child<QLabel>(window, "lblFormulaValue")->text(), why);
+    const QLabel* formula = Child<QLabel>(window, "lblFormulaValue");
+    EXPECT_EQ(formula->text(), why);
+    EXPECT_LE(formula->fontMetrics().horizontalAdvance(why), formula->width()) << "the panel cuts the reason";
     for (const char* command : {"mnuEditScoreTask", "mnuEditScoreCompetition"}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(Item(QLatin1String(command))->isEnabled());
