@@ -6,14 +6,15 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <link.h>
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,40 +74,44 @@ inline int InChild(const std::function<int()>& check, int seconds, bool otherUse
     return WTERMSIG(status) == SIGALRM ? kTimedOut : 1000 + WTERMSIG(status);
 }
 
-// Why the other user cannot run this test program, empty when he can: he must reach the program,
-// every library it has loaded and the application folder of the build, and write the temporary
-// folder. A build in a folder closed to others (a clone in a home of mode 0700) is out of his
-// reach, and a test that needs him there is skipped naming the first such path.
+// The temporary folder of this run, as the system's programs find it.
+inline std::string TemporaryFolder()
+{
+    const char* temp = std::getenv("TMPDIR");
+    return temp && *temp ? temp : "/tmp";
+}
+
+// Why the other user cannot run this test program, empty when he can: he must reach the program
+// and the application folder of the build (the libraries stand beside them) and the temporary
+// folder (in which he is given a folder of his own). A build in a folder closed to others (a clone in a home
+// of mode 0700) is out of his reach, and a test that needs him there is skipped naming the first
+// such path.
 inline std::string OtherUserCannotRunThisProgram()
 {
     std::vector<std::string> paths;
     if (char exe[PATH_MAX]; ::realpath("/proc/self/exe", exe))
         paths.emplace_back(exe);
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && info->dlpi_name[0] == '/')
-                static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
-            return 0;
-        },
-        &paths);
     paths.emplace_back(VX_APP_DIR);
-    const char* temp = std::getenv("TMPDIR");
-    const std::string tempFolder = temp && *temp ? temp : "/tmp";
+    paths.emplace_back(TemporaryFolder());
     // The child answers with the index of the first path out of reach, plus one.
     const int answer = InChild(
         [&] {
-            for (size_t i = 0; i < paths.size(); ++i)
-                if (::access(paths[i].c_str(), R_OK) != 0)
+            // The program is run, a library read, a folder entered.
+            for (size_t i = 0; i < paths.size(); ++i) {
+                struct stat status {};
+                const int mode = ::stat(paths[i].c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? R_OK | X_OK
+                                 : i == 0                                                       ? X_OK
+                                                                                                : R_OK;
+                if (::access(paths[i].c_str(), mode) != 0)
                     return int(i + 1);
-            return ::access(tempFolder.c_str(), W_OK | X_OK) == 0 ? 0 : int(paths.size() + 1);
+            }
+            return 0;
         },
         30, true);
     if (answer == 0)
         return std::string();
     if (answer > 0 && size_t(answer) <= paths.size())
         return "the other user cannot reach " + paths[size_t(answer) - 1] + " (a folder above it is closed to him)";
-    if (size_t(answer) == paths.size() + 1)
-        return "the other user cannot write the temporary folder " + tempFolder;
     return "the other user's check did not run (answer " + std::to_string(answer) + ")";
 }
 
@@ -114,13 +119,22 @@ inline std::string OtherUserCannotRunThisProgram()
 // the environment variable, for a check that root would pass; 0 when the test passed there.
 inline int RunTestAsOtherUser(const std::string& test, const char* variable, const std::string& path, int seconds)
 {
-    return InChild(
+    // The run's temporary folder may be closed to him: he writes in a folder of his own inside
+    // it, removed with what he left there.
+    std::string temp = TemporaryFolder() + "/other-user-XXXXXX";
+    if (!::mkdtemp(temp.data()) || ::chmod(temp.c_str(), 01777) != 0)
+        return -4;
+    const int answer = InChild(
         [&] {
+            ::setenv("TMPDIR", temp.c_str(), 1);
             ::setenv(variable, path.c_str(), 1);
             const std::string filter = "--gtest_filter=" + test;
             ::execl("/proc/self/exe", "test", filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
             return 100;
         },
         seconds, true);
+    std::error_code ignored;
+    std::filesystem::remove_all(temp, ignored);
+    return answer;
 }
 
