@@ -3,6 +3,8 @@
 // target, so that the user sees the dialogs again and can choose another file or cancel.
 #include "ReportRun.h"
 
+#include "ScoringFolder.h"
+
 #include <CIntelliListView.h>
 #include <CompetitionMDIForm.h>
 #include <MainForm.h>
@@ -33,7 +35,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <QStringList>
 
@@ -168,7 +169,7 @@ public:
     VXDatabase::CDatabase& Database() { return m_database; }
 
 private:
-    QTemporaryDir m_folder;
+    ScoringFolder m_folder;
     VXDatabase::CDatabase m_database;
 };
 

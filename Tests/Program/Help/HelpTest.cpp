@@ -286,8 +286,11 @@ protected:
         if (HelpWindow* help = HelpWindow::Instance())
             help->hide();
         EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+        MainForm::SetStartupDelay(m_delay);
     }
 
+    // The frame's start-up timer waits four seconds for the director; the tests need not.
+    int m_delay = MainForm::SetStartupDelay(100);
     EndToEnd::Program program;
     EndToEnd::ModalScript script;
 };
@@ -295,7 +298,7 @@ protected:
 TEST_F(HelpInProgram, TheFirstStartShowsTheWelcomePageAndNoMessageBox)
 {
     Start(true);
-    // The main window's start-up timer opens the help four seconds after the start.
+    // The main window's start-up timer opens the help once it has run out after the start.
     EXPECT_TRUE(QTest::qWaitFor([] { return HelpWindow::Instance() && HelpWindow::Instance()->isVisible(); }, 15000));
     ASSERT_NE(HelpWindow::Instance(), nullptr);
     EXPECT_TRUE(Help().isVisible());

@@ -424,7 +424,11 @@ TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
 
     const QString note = Message("MessageListScoresNotStored", QDir::toNativeSeparators(locked));
     ASSERT_FALSE(note.isEmpty());
-    EXPECT_TRUE(readOnly.text.simplified().contains(QStringLiteral("Provisional results. ") + note.simplified()))
+    // The page breaks a long path where it can, at a slash or a hyphen too, and the text
+    // extraction joins a word broken at a hyphen without it: the words are compared without
+    // blanks, line ends and hyphens.
+    const auto unbroken = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\s-]+"))); };
+    EXPECT_TRUE(unbroken(readOnly.text).contains(unbroken(QStringLiteral("Provisional results. ") + note)))
         << readOnly.text.toStdString();
     EXPECT_FALSE(writable.text.contains(note.left(20))) << writable.text.toStdString();
     // Every task scored and stored before the file was write-protected: the list shows the file's
