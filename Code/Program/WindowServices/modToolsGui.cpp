@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QProcess>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -122,15 +123,27 @@ namespace {
 // The window system's frame of the window where it is known, else a title bar.
 QMargins FrameOf(QWidget* window)
 {
-    // The native window first: some window systems tell its frame as soon as it exists.
-    window->winId();
-    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    // The frame of a native window that exists already; none is made for asking. A window whose
+    // native window is made only when it is shown keeps its position as the corner of its frame
+    // (the toolkit tells the window manager so), where one made before would have it taken as
+    // the corner inside the frame, and its title bar would open above the screen.
+    QMargins frame = window->testAttribute(Qt::WA_WState_Created) && window->windowHandle()
+                         ? window->windowHandle()->frameMargins()
+                         : QMargins();
     if (frame.isNull())
         frame.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
     return frame;
 }
 
 } // namespace
+
+bool LeavesBox(const QWidget* box, const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut || !box || !box->window()->isVisible())
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
 
 bool ShowsWholeOnScreen(QWidget* window, const QRect& place, const QScreen& screen)
 {
@@ -146,8 +159,19 @@ void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const
     QRect place(framePosition, size + frameSize);
     place.moveLeft(std::clamp(place.left(), room.left(), room.left() + room.width() - place.width()));
     place.moveTop(std::clamp(place.top(), room.top(), room.top() + room.height() - place.height()));
+    if (window->testAttribute(Qt::WA_WState_Created)) {
+        // The native window exists: its position is the corner inside the frame.
+        window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), size));
+        return;
+    }
     window->resize(size);
     window->move(place.topLeft());
+}
+
+QPoint FrameCorner(QWidget* window, QPoint insideCorner)
+{
+    const QMargins frame = FrameOf(window);
+    return insideCorner - QPoint(frame.left(), frame.top());
 }
 
 bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* form, const QStringList& keepEnabled)
