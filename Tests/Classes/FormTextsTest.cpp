@@ -267,7 +267,7 @@ TEST(FormControlsWalk, TheButtonsKeepTheirAccessKeys)
         auto* label = new QLabel(QString::fromUtf8(text), &page);
         label->setObjectName(QLatin1String(name));
         auto* box = new QLineEdit(&page);
-        box->setObjectName(QLatin1String(name).mid(3).prepend(QStringLiteral("txt")));
+        box->setObjectName(QStringLiteral("txt") + QLatin1String(name).mid(3));
         label->setBuddy(box);
         return label;
     };
@@ -287,7 +287,7 @@ TEST(FormControlsWalk, TheButtonsKeepTheirAccessKeys)
     EXPECT_EQ(name->text(), QStringLiteral("Na&me"));
     EXPECT_EQ(file->text(), QStringLiteral("F&ile Name"));
     EXPECT_EQ(nation->text(), QStringLiteral("N&ation")) << "no key of a button";
-    EXPECT_EQ(ampersand->text(), QStringLiteral("R&&&B"));
+    EXPECT_EQ(ampersand->text(), QStringLiteral("&R&&B")) << "an ampersand of the text stays one";
     EXPECT_EQ(next->text(), QStringLiteral("&Next >"));
 
     int nexts = 0, finishes = 0;
@@ -295,8 +295,12 @@ TEST(FormControlsWalk, TheButtonsKeepTheirAccessKeys)
     QObject::connect(finish, &QPushButton::clicked, [&finishes] { ++finishes; });
     page.show();
     QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    // A button's key presses it as a short animated click does.
     QTest::keyClick(&page, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(300);
     QTest::keyClick(&page, Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(300);
     EXPECT_EQ(nexts, 1);
     EXPECT_EQ(finishes, 1);
     QTest::keyClick(&page, Qt::Key_M, Qt::AltModifier);

@@ -903,6 +903,11 @@ TEST_F(FirstDayForms, EveryFormClosesByEscAndItsCloseBoxWithTheFocusInAnyBox)
                           "WHERE resPk = 21");
     CompetitionMDIForm* window = OpenCompetition(sql);
     ASSERT_TRUE(window);
+    // The file made above names its formula without the formula's settings, which its form
+    // fills in; saved once, the form opens unchanged.
+    EditFileProperties(m_script, *window, [](QWidget* form) { Click(form, "cmdOK"); });
+    Settle();
+    ExpectNoFaults("the formula's settings saved");
     const std::string before = Contents(*window);
 
     const struct {
@@ -949,7 +954,10 @@ TEST_F(FirstDayForms, EveryFormClosesByEscAndItsCloseBoxWithTheFocusInAnyBox)
                     ASSERT_LT(i, boxes.size());
                     QWidget* box = boxes[i].second;
                     form->activateWindow();
-                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                    // A click into a text box, as the director does; a click into a list would
+                    // open its drop-down, into a date box step its value.
+                    if (qobject_cast<QLineEdit*>(box))
+                        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
                     box->setFocus(Qt::MouseFocusReason);
                     way.leave(form, box);
                     Settle();

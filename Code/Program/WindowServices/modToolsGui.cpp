@@ -120,18 +120,19 @@ bool IsContainer(const QObject* control)
 
 namespace {
 
-// The window system's frame of the window where it is known, else a title bar.
+// The window system's frame of the window where it is known, else a title bar and a border.
 QMargins FrameOf(QWidget* window)
 {
-    // The frame of a native window that exists already; none is made for asking. A window whose
-    // native window is made only when it is shown keeps its position as the corner of its frame
-    // (the toolkit tells the window manager so), where one made before would have it taken as
-    // the corner inside the frame, and its title bar would open above the screen.
-    QMargins frame = window->testAttribute(Qt::WA_WState_Created) && window->windowHandle()
-                         ? window->windowHandle()->frameMargins()
-                         : QMargins();
-    if (frame.isNull())
-        frame.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    // The native window first: some window systems tell its frame as soon as it exists. One that
+    // frames a window only once it is shown (a window manager of X11) tells nothing yet: its
+    // title bar and a border around the window are reckoned with.
+    window->winId();
+    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        constexpr int kBorder = 8;
+        frame = QMargins(kBorder, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + kBorder,
+                         kBorder, kBorder);
+    }
     return frame;
 }
 
@@ -159,13 +160,9 @@ void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const
     QRect place(framePosition, size + frameSize);
     place.moveLeft(std::clamp(place.left(), room.left(), room.left() + room.width() - place.width()));
     place.moveTop(std::clamp(place.top(), room.top(), room.top() + room.height() - place.height()));
-    if (window->testAttribute(Qt::WA_WState_Created)) {
-        // The native window exists: its position is the corner inside the frame.
-        window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), size));
-        return;
-    }
-    window->resize(size);
-    window->move(place.topLeft());
+    // The native window exists now, so the window system takes a position as the corner inside
+    // the frame: the frame's corner given as that would put the title bar above the screen.
+    window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), size));
 }
 
 QPoint FrameCorner(QWidget* window, QPoint insideCorner)

@@ -46,7 +46,7 @@ void CopyTopLeft(const QWidget* source, QWidget* target);
 // Puts a top-level window whole on the available area of the screen: at framePosition (the
 // corner of its frame) with the size inside the frame, both made smaller and moved inside
 // where the area is smaller. The frame is the window system's where it is known, else a title
-// bar is reckoned with.
+// bar and a border are reckoned with.
 void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const QScreen& screen);
 // The corner of the window's frame for a corner inside it, the frame reckoned with as above.
 QPoint FrameCorner(QWidget* window, QPoint insideCorner);
