@@ -924,18 +924,33 @@ TEST_F(FirstDayForms, EveryFormClosesByEscAndItsCloseBoxWithTheFocusInAnyBox)
     const struct {
         const char* topic;
         int32_t key;
+        const char* opener; // the button of the topic's form that opens the form tried, if any
     } forms[] = {
-        {"Result2", 21}, {"Result1", 11}, {"Result4", 41}, {"Pilot", 1},  {"Turnpoint", 1},     {"Task", 2},
-        {"Glider", 80},  {"Origin", 901}, {"Attribute", 60}, {"ReportString", 50}, {"Competition", 0},
+        {"Result2", 21, nullptr},  {"Result1", 11, nullptr},          {"Result4", 41, nullptr},
+        {"Pilot", 1, nullptr},     {"Pilot", 1, "cmdAddress"},        {"Pilot", 1, "cmdAddAttributes"},
+        {"Turnpoint", 1, nullptr}, {"Task", 2, nullptr},              {"Task", 2, "cmdAddTurnpoint"},
+        {"Glider", 80, nullptr},   {"Origin", 901, nullptr},          {"Attribute", 60, nullptr},
+        {"ReportString", 50, nullptr}, {"Competition", 0, nullptr},   {"Competition", 0, "cmdMeetDir"},
+        {"Competition", 0, "cmdPilotConfig"},
     };
     for (const auto& f : forms) {
         // The boxes of the form, named once from a first opening.
         std::vector<std::string> kinds;
         const auto open = [&](const std::function<void(QWidget*)>& work) {
+            const auto reach = [&](QWidget* form) {
+                if (!f.opener) {
+                    work(form);
+                    return;
+                }
+                m_script.Expect(QStringLiteral("QDialog"), work);
+                Click(form, f.opener);
+                Settle();
+                Click(form, "cmdCancel");
+            };
             if (QLatin1String(f.topic) == QLatin1String("Competition"))
-                EditFileProperties(m_script, *window, work);
+                EditFileProperties(m_script, *window, reach);
             else
-                EditRecord(m_script, *window, QLatin1String(f.topic), f.key, work);
+                EditRecord(m_script, *window, QLatin1String(f.topic), f.key, reach);
             Settle();
         };
         open([&kinds](QWidget* form) {
@@ -943,10 +958,11 @@ TEST_F(FirstDayForms, EveryFormClosesByEscAndItsCloseBoxWithTheFocusInAnyBox)
                 kinds.push_back(kind + " " + box->objectName().toStdString());
             Click(form, "cmdCancel");
         });
-        EXPECT_FALSE(kinds.empty()) << f.topic;
+        const std::string name = std::string(f.topic) + (f.opener ? std::string(" ") + f.opener : std::string());
+        EXPECT_FALSE(kinds.empty()) << name;
         for (size_t i = 0; i < kinds.size(); ++i) {
             for (const auto& way : ways) {
-                SCOPED_TRACE(std::string(f.topic) + ", " + kinds[i] + ", " + way.way);
+                SCOPED_TRACE(name + ", " + kinds[i] + ", " + way.way);
                 QPointer<QWidget> shown;
                 open([&](QWidget* form) {
                     shown = form;

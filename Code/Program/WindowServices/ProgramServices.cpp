@@ -1,6 +1,8 @@
 // The program's message box, busy pointer and remark sink (see ProgramServices.h).
 #include "ProgramServices.h"
 
+#include "RunEventGate.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -125,7 +127,11 @@ std::unique_ptr<QMessageBox> CProgramMessageBox::MakeBox(const QString& prompt, 
 
 int CProgramMessageBox::MsgBox(const QString& prompt, int style, const QString& title)
 {
-    std::unique_ptr<QMessageBox> box = MakeBox(prompt, style, title, QApplication::activeWindow());
+    // A run window steps aside while the box is open (CRunWindow), so it is no owner for it.
+    QWidget* owner = QApplication::activeWindow();
+    while (qobject_cast<CRunWindow*>(owner))
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    std::unique_ptr<QMessageBox> box = MakeBox(prompt, style, title, owner);
     // A message box comes with the normal pointer even in the middle of a busy command.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)

@@ -140,7 +140,11 @@ QMargins FrameOf(QWidget* window)
 
 bool LeavesBox(const QWidget* box, const QEvent* event)
 {
-    if (event->type() != QEvent::FocusOut || !box || !box->window()->isVisible())
+    if (event->type() != QEvent::FocusOut || !box)
+        return false;
+    // A window hidden once is closing or closed; one never shown is driven without its window.
+    const QWidget* window = box->window();
+    if (!window->isVisible() && window->testAttribute(Qt::WA_WState_ExplicitShowHide))
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;

@@ -34,8 +34,8 @@ bool ShellOpenDocument(QWidget* owner, const QString& path);
 void SetDocumentOpener(std::function<bool(const QUrl&)> opener);
 
 // True when the event is the user leaving a box of an open window for another control of it: a
-// focus-out while the window stands shown, not one of the box's own drop-down, nor of the window
-// losing the focus to another window. A window that closes (Esc, Cancel, the close box) hides
+// focus-out while the window stands open (shown, or not shown yet), not one of the box's own
+// drop-down, nor of the window losing the focus to another window. A window that closes (Esc, Cancel, the close box) hides
 // before its box loses the focus, so a form's "left the box" step never runs on a form that is
 // letting go of its record.
 bool LeavesBox(const QWidget* box, const QEvent* event);

@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -454,34 +455,44 @@ TEST_F(MainWindowTest, TheFrameOpensWholeOnTheScreenWithItsTitleBar)
 }
 
 // Under a window manager, which frames the window only once it is shown: the frame and its title
-// bar open whole on the screen from a kept place larger than the screen, and the place kept then
-// opens the same at the next start. Runs on the X display of scripts/with-window-manager.
+// bar open whole on the screen at the first start (its design size larger than a small screen)
+// and from a kept place larger than the screen, and the place kept then opens the same at the
+// next starts. Runs on the X display of scripts/with-window-manager, on a large and a small screen.
 TEST_F(MainWindowTest, TheTitleBarOpensOnTheScreenUnderAWindowManager)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs a window manager's frames: run under scripts/with-window-manager";
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     const auto twips = [](int pixels) { return Twips::FromPixels(pixels); };
-    modMain::AppSettings->SaveFormState("MainForm", QStringLiteral("Left=0;Top=0;Width=%1;Height=%2;WindowState=0")
-                                                        .arg(twips(room.width() + 300))
-                                                        .arg(twips(room.height() + 300)));
-    QRect first;
-    for (int start = 1; start <= 3; ++start) {
-        SCOPED_TRACE(start);
-        Frame().show();
-        // The window manager puts its frame around the window a moment after it is shown.
-        (void)QTest::qWaitFor([this] { return Frame().frameGeometry() != Frame().geometry(); }, 5000);
-        QTest::qWait(200);
-        const QRect frame = Frame().frameGeometry();
-        EXPECT_NE(frame, Frame().geometry()) << "the window manager framed the window";
-        EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                          << frame.height() << " in " << room.width() << "x" << room.height();
-        if (start == 1)
-            first = frame;
-        else
-            EXPECT_EQ(frame, first) << "kept so at the next start";
-        Frame().close();
-        m_frame.reset();
+    const struct {
+        const char* what;
+        QString kept; // empty: no kept place
+    } cases[] = {
+        {"the first start", {}},
+        {"a kept place larger than the screen", QStringLiteral("Left=0;Top=0;Width=%1;Height=%2;WindowState=0")
+                                                    .arg(twips(room.width() + 300))
+                                                    .arg(twips(room.height() + 300))},
+    };
+    for (const auto& c : cases) {
+        modMain::AppSettings->SaveFormState("MainForm", c.kept);
+        QRect first;
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(std::string(c.what) + ", start " + std::to_string(start));
+            Frame().show();
+            // The window manager puts its frame around the window a moment after it is shown.
+            (void)QTest::qWaitFor([this] { return Frame().frameGeometry() != Frame().geometry(); }, 5000);
+            QTest::qWait(200);
+            const QRect frame = Frame().frameGeometry();
+            EXPECT_NE(frame, Frame().geometry()) << "the window manager framed the window";
+            EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                              << frame.height() << " in " << room.width() << "x" << room.height();
+            if (start == 1)
+                first = frame;
+            else
+                EXPECT_EQ(frame, first) << "kept so at the next start";
+            Frame().close();
+            m_frame.reset();
+        }
     }
 }
 
