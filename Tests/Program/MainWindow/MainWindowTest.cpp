@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
@@ -454,6 +456,33 @@ TEST_F(MainWindowTest, TheFrameOpensWholeOnTheScreenWithItsTitleBar)
     }
 }
 
+// The window's frame as the X display has it: the place inside the frame, and the frame's
+// extents the window manager set on the window; an empty rectangle while it has set none.
+QRect FrameOnTheDisplay(const QWidget& window)
+{
+    const QString id = QString::number(window.winId());
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(5000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    };
+    const QRegularExpression extents(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const QRegularExpressionMatch frame =
+        extents.match(run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!frame.hasMatch())
+        return {};
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto number = [&info](const char* label) {
+        const QRegularExpression line(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        return line.match(info).captured(1).toInt();
+    };
+    const QRect inside(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                       number("Height"));
+    return inside.adjusted(-frame.captured(1).toInt(), -frame.captured(3).toInt(), frame.captured(2).toInt(),
+                           frame.captured(4).toInt());
+}
+
 // Under a window manager, which frames the window only once it is shown: the frame and its title
 // bar open whole on the screen at the first start (its design size larger than a small screen)
 // and from a kept place larger than the screen, and the place kept then opens the same at the
@@ -479,11 +508,13 @@ TEST_F(MainWindowTest, TheTitleBarOpensOnTheScreenUnderAWindowManager)
         for (int start = 1; start <= 3; ++start) {
             SCOPED_TRACE(std::string(c.what) + ", start " + std::to_string(start));
             Frame().show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&Frame(), 10000));
             // The window manager puts its frame around the window a moment after it is shown.
-            (void)QTest::qWaitFor([this] { return Frame().frameGeometry() != Frame().geometry(); }, 5000);
+            QRect frame;
+            (void)QTest::qWaitFor([this, &frame] { return !(frame = FrameOnTheDisplay(Frame())).isEmpty(); }, 10000);
             QTest::qWait(200);
-            const QRect frame = Frame().frameGeometry();
-            EXPECT_NE(frame, Frame().geometry()) << "the window manager framed the window";
+            frame = FrameOnTheDisplay(Frame());
+            ASSERT_FALSE(frame.isEmpty()) << "the window manager framed the window";
             EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                               << frame.height() << " in " << room.width() << "x" << room.height();
             if (start == 1)
