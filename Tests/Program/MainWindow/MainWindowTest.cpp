@@ -33,6 +33,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -426,25 +427,35 @@ TEST_F(MainWindowTest, TheFrameComesBackAtItsPlaceAndStateAcrossStarts)
     EXPECT_EQ(Frame().size(), QSize(600, 400));
 }
 
+// The places the frame opens from that reach past the screen with the frame: none kept (the
+// first start, with the design size), one filling the screen inside the frame, one larger than
+// the screen.
+struct KeptPlace {
+    const char* what;
+    QString kept; // empty: no kept place
+};
+std::vector<KeptPlace> PlacesPastTheScreen(const QRect& room)
+{
+    const auto twips = [](int pixels) { return Twips::FromPixels(pixels); };
+    const auto place = [&twips](const QRect& r) {
+        return QStringLiteral("Left=%1;Top=%2;Width=%3;Height=%4;WindowState=0")
+            .arg(twips(r.left()))
+            .arg(twips(r.top()))
+            .arg(twips(r.width()))
+            .arg(twips(r.height()));
+    };
+    return {{"the first start", {}},
+            {"a place filling the screen inside the frame", place(room)},
+            {"a place larger than the screen", place(QRect(room.topLeft(), room.size() + QSize(300, 300)))}};
+}
+
 // The frame opens whole on the screen, its frame and title bar reckoned with: at the first start,
 // when its design size is larger than the screen, and from a kept place that fills the screen
-// inside the frame, so that the frame itself would reach past it.
+// inside the frame or is larger than the screen, so that the frame itself would reach past it.
 TEST_F(MainWindowTest, TheFrameOpensWholeOnTheScreenWithItsTitleBar)
 {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    const auto twips = [](int pixels) { return Twips::FromPixels(pixels); };
-    const struct {
-        const char* what;
-        QString kept; // empty: no kept place
-    } cases[] = {
-        {"the first start", {}},
-        {"a place filling the screen inside the frame",
-         QStringLiteral("Left=%1;Top=%2;Width=%3;Height=%4;WindowState=0")
-             .arg(twips(room.left()))
-             .arg(twips(room.top()))
-             .arg(twips(room.width()))
-             .arg(twips(room.height()))},
-    };
+    const std::vector<KeptPlace> cases = PlacesPastTheScreen(room);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         modMain::AppSettings->SaveFormState("MainForm", c.kept);
@@ -485,23 +496,15 @@ QRect FrameOnTheDisplay(const QWidget& window)
 
 // Under a window manager, which frames the window only once it is shown: the frame and its title
 // bar open whole on the screen at the first start (its design size larger than a small screen)
-// and from a kept place larger than the screen, and the place kept then opens the same at the
-// next starts. Runs on the X display of scripts/with-window-manager, on a large and a small screen.
+// and from a kept place filling or larger than the screen, and the place kept then opens the
+// same at the next starts. Runs on the X display of scripts/with-window-manager, on a large and
+// a small screen.
 TEST_F(MainWindowTest, TheTitleBarOpensOnTheScreenUnderAWindowManager)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs a window manager's frames: run under scripts/with-window-manager";
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    const auto twips = [](int pixels) { return Twips::FromPixels(pixels); };
-    const struct {
-        const char* what;
-        QString kept; // empty: no kept place
-    } cases[] = {
-        {"the first start", {}},
-        {"a kept place larger than the screen", QStringLiteral("Left=0;Top=0;Width=%1;Height=%2;WindowState=0")
-                                                    .arg(twips(room.width() + 300))
-                                                    .arg(twips(room.height() + 300))},
-    };
+    const std::vector<KeptPlace> cases = PlacesPastTheScreen(room);
     for (const auto& c : cases) {
         modMain::AppSettings->SaveFormState("MainForm", c.kept);
         QRect first;
