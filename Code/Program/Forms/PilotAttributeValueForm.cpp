@@ -6,6 +6,7 @@
 #include <NaturalKey.h>
 #include <modErrorBox.h>
 #include <modMain.h>
+#include <modToolsGui.h>
 
 #include <CIntelliCombo.h>
 
@@ -92,7 +93,7 @@ bool PilotAttributeValueForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui->cboAttribute) {
         if (event->type() == QEvent::FocusIn)
             m_attributeText = m_ui->cboAttribute->currentText();
-        else if (event->type() == QEvent::FocusOut)
+        else if (modTools::LeavesBox(m_ui->cboAttribute, event))
             Handler("cboAttribute_Validate", [this] { AttributeLeft(); });
     }
     return QDialog::eventFilter(watched, event);

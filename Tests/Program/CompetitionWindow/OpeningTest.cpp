@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSysInfo>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -453,7 +454,12 @@ TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
     EXPECT_EQ(Open(path), nullptr);
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
-    const QString owner = QStringLiteral("host %1, process %2 of ").arg(QSysInfo::machineHostName()).arg(other.processId());
+    // The user first: an assistant in a shared folder needs to know whom to ask.
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_TRUE(user);
+    const QString owner = QStringLiteral("user %1 on host %2, process %3 of ")
+                              .arg(QString::fromLocal8Bit(user->pw_name), QSysInfo::machineHostName())
+                              .arg(other.processId());
     const QString shape = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), path, QStringLiteral("@"));
     const QString message = TestProgram::Messages().first();
     EXPECT_TRUE(message.startsWith(shape.section('@', 0, 0) + owner) && message.endsWith(shape.section('@', 1)))

@@ -373,6 +373,41 @@ TEST_F(HelpInProgram, WhatsThisAndAClickShowsTheControlsTopicWithoutRunningTheCo
     EXPECT_FALSE(modHelp::InWhatsThisMode());
 }
 
+// A button that opens a form of its own shows that form's topic, not the topic of the form it
+// stands on.
+TEST_F(HelpInProgram, WhatsThisOnAButtonThatOpensAFormShowsThatFormsTopic)
+{
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition();
+    const struct {
+        const char* topic;
+        const char* button;
+        const char* page;
+    } cases[] = {{"Pilot", "cmdAddress", "5050"}, {"Competition", "cmdMeetDir", "5200"}, {"Competition", "cmdPilotConfig", "5250"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const auto look = [&c](QWidget* form) {
+            QWidget* button = EndToEnd::Child(form, c.button);
+            ASSERT_TRUE(button && button->isEnabled());
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_F1, Qt::ShiftModifier);
+            QTest::mouseClick(button, Qt::LeftButton);
+            EndToEnd::Settle();
+            HelpWindow* help = HelpWindow::Instance();
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->CurrentPage(), help->PageOf(QLatin1String(c.page)));
+            EndToEnd::Click(form, "cmdCancel");
+        };
+        if (QLatin1String(c.topic) == QLatin1String("Competition"))
+            EndToEnd::EditFileProperties(script, window, look);
+        else
+            EndToEnd::AddRecord(script, window, QLatin1String(c.topic), look);
+        EndToEnd::Settle();
+        EXPECT_EQ(script.Pending(), 0);
+        EXPECT_TRUE(script.TakeFaults().isEmpty()) << "no form of the button opened";
+    }
+}
+
 // In a form open for its input, where the main window's menu and toolbar cannot be reached,
 // Shift+F1 is What's This: the next click shows the topic of the control, not running it, and
 // the help window opens whole on the screen, however small the screen.
