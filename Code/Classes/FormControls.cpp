@@ -1,12 +1,20 @@
 // Walking a window's controls (see FormControls.h).
 #include "FormControls.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <QSet>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -90,4 +98,82 @@ QObject* FindFormControl(const QWidget* form, const QString& objectName)
             return control;
     }
     return nullptr;
+}
+
+namespace {
+
+// Where the access key's "&" stands in a text ("&&" is a plain "&"), or -1.
+qsizetype AccessKeyAt(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
+QChar AccessKeyOf(const QString& text)
+{
+    const qsizetype at = AccessKeyAt(text);
+    return at < 0 ? QChar() : text[at + 1].toLower();
+}
+
+// The text of a control that can carry an access key, and how to set it again.
+struct KeyedText {
+    QString text;
+    std::function<void(const QString&)> set;
+};
+
+std::optional<KeyedText> KeyedTextOf(QObject* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy())
+        return KeyedText{label->text(), [label](const QString& text) { label->setText(text); }};
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return KeyedText{button->text(), [button](const QString& text) { button->setText(text); }};
+    if (auto* frame = qobject_cast<QGroupBox*>(control))
+        return KeyedText{frame->title(), [frame](const QString& text) { frame->setTitle(text); }};
+    return std::nullopt;
+}
+
+} // namespace
+
+void KeepAccessKeys(QWidget* window, const QList<QAbstractButton*>& buttons)
+{
+    QSet<QChar> kept;
+    // A disabled button takes no key, and leaves its letter to the field that has it.
+    for (const QAbstractButton* button : buttons) {
+        if (button && button->isEnabled() && !AccessKeyOf(button->text()).isNull())
+            kept.insert(AccessKeyOf(button->text()));
+    }
+    if (kept.isEmpty())
+        return;
+    const QList<QObject*> controls = FormControls(window);
+    QSet<QChar> used = kept;
+    for (QObject* control : controls) {
+        if (const std::optional<KeyedText> keyed = KeyedTextOf(control))
+            used.insert(AccessKeyOf(keyed->text));
+    }
+    for (QObject* control : controls) {
+        if (buttons.contains(qobject_cast<QAbstractButton*>(control)))
+            continue;
+        const std::optional<KeyedText> keyed = KeyedTextOf(control);
+        if (!keyed || !kept.contains(AccessKeyOf(keyed->text)))
+            continue;
+        QString text = keyed->text;
+        text.remove(AccessKeyAt(text), 1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar letter = text[i].toLower();
+            if (text[i] == u'&' || !letter.isLetterOrNumber() || used.contains(letter))
+                continue;
+            used.insert(letter);
+            text.insert(i, u'&');
+            break;
+        }
+        keyed->set(text);
+    }
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+class QAbstractButton;
 class QObject;
 class QWidget;
 
@@ -24,3 +25,10 @@ QString ControlArrayName(const QString& objectName);
 
 // The control of that object name (a member of a control array by its numbered name), or null.
 QObject* FindFormControl(const QWidget* form, const QString& objectName);
+
+// The access keys of the buttons given stay theirs, of those that are enabled: a label, button or frame of the window whose
+// access key is one of theirs (a page's "&Name" beside its "&Next >") takes the first letter of
+// its text that no control of the window uses, or none when every letter is taken; Alt and that
+// key then reach the button, not the other control. The texts of every other control stay as
+// the language gave them.
+void KeepAccessKeys(QWidget* window, const QList<QAbstractButton*>& buttons);

@@ -2,6 +2,7 @@
 #include "CIntelliText.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 CIntelliText::CIntelliText(QObject* parent) : QObject(parent) {}
@@ -22,9 +23,31 @@ void CIntelliText::setTextBox(QLineEdit* box)
 
 bool CIntelliText::eventFilter(QObject* watched, QEvent* event)
 {
-    // The box's own focus handling runs after this and leaves a selection in place, so the
-    // selection made here survives whichever way the focus came.
-    if (watched == m_textBox && event->type() == QEvent::FocusIn)
+    if (watched != m_textBox)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // The box's own focus handling runs after this and leaves a selection in place, so the
+        // selection made here survives whichever way the focus came.
         m_textBox->setSelection(0, static_cast<int>(m_textBox->text().length()));
-    return false;
+        // A click gives the focus before the box sees its press, which would undo the selection.
+        m_focusClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        return false;
+    case QEvent::FocusOut:
+        m_focusClick = false;
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (!m_focusClick)
+            return false;
+        // The click into the box selects it whole; the next click places the caret.
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_focusClick = false;
+        m_textBox->setSelection(0, static_cast<int>(m_textBox->text().length()));
+        return true;
+    default:
+        return false;
+    }
 }

@@ -1,5 +1,6 @@
 // Selects the whole text of a text box whenever the box receives the focus, so that typing
-// replaces the value instead of adding to it. One aid per box; the form keeps it while it is open.
+// replaces the value instead of adding to it: by Tab, by access key and by a mouse click alike.
+// One aid per box; the form keeps it while it is open.
 #pragma once
 
 #include <QObject>
@@ -22,4 +23,7 @@ protected:
 
 private:
     QPointer<QLineEdit> m_textBox;
+    // The click that brought the focus is under way: its press, moves and release would put the
+    // caret where the mouse is.
+    bool m_focusClick = false;
 };

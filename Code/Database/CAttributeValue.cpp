@@ -10,6 +10,23 @@ using namespace Automation;
 
 namespace VXDatabase {
 
+int32_t FindOrAddValueOf(const Dao::Database& db, const Variant& attribute, const Variant& text)
+{
+    const Variant found =
+        NaturalKey::FindSame(db, u"tblAttributeValue", QStringLiteral("avaPk"), {attribute, text}, Variant::Null());
+    if (!found.IsNull())
+        return CLng(found);
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblAttributeValue"), Dao::dbOpenDynaset, {}, Dao::dbAppendOnly);
+    rs.AddNew();
+    rs.Fields("avaValue").setValue(text);
+    rs.Fields("attPk").setValue(attribute);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    const int32_t key = CLng(rs.Fields(0).Value());
+    rs.Close();
+    return key;
+}
+
 HandlerResult CAttributeValue::Delete(int32_t lPk, bool bDeleteReferences)
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();

@@ -6,7 +6,15 @@
 
 #include "CRecordHandler.h"
 
+#include <Automation/Variant.h>
+#include <Dao/Database.h>
+
 namespace VXDatabase {
+
+// The key of the value of the stored attribute (a key of this file) that the rule of the same
+// record calls the text, added where the attribute has none: for a pilot's slot, whose attribute
+// is the one the competition's slot holds, never looked up again by its name.
+int32_t FindOrAddValueOf(const Dao::Database& db, const Automation::Variant& attribute, const Automation::Variant& text);
 
 class CAttributeValue : public CRecordHandler {
 public:

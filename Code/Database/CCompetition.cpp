@@ -93,9 +93,17 @@ HandlerResult CCompetition::Update(EnumUpdate mode, CDataObject& dobj, EnumOverw
     // A catalogue's last day is the day of its last change.
     if (m_objCDatabase->FileType() == enumFileCatalog)
         dobj.Fields("comDateTo")->setValue(Variant(DatePart(Now())));
+    // The attributes the slots hold as stored, which a slot keeps while its name stands.
     Variant attributes[4];
+    {
+        Dao::Recordset held = db.OpenRecordset(QStringLiteral("SELECT attPk1, attPk2, attPk3, attPk4 FROM tblCompetition"),
+                                               Dao::dbOpenSnapshot);
+        for (int slot = 1; slot <= 4; ++slot)
+            attributes[slot - 1] = held.EOF_() ? Variant::Null() : held.Fields(slot - 1).Value();
+        held.Close();
+    }
     for (int slot = 1; slot <= 4; ++slot)
-        attributes[slot - 1] = FindOrAddAttribute(dobj, slot);
+        attributes[slot - 1] = FindOrAddAttribute(dobj, slot, attributes[slot - 1]);
     UpdateFormulaCompetitionRow(dobj);
 
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("tblCompetition"), Dao::dbOpenDynaset);
@@ -132,12 +140,20 @@ HandlerResult CCompetition::Delete(int32_t, bool)
     return HandlerResult::Error(enumInternalErrorFunctionNotSupported);
 }
 
-Variant CCompetition::FindOrAddAttribute(const CDataObject& dobj, int slot)
+Variant CCompetition::FindOrAddAttribute(const CDataObject& dobj, int slot, const Variant& held)
 {
     const Variant name = dobj.Fields(SlotName("attName", slot))->Value();
     if (IsBlank(name))
         return Variant::Null();
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    // A slot keeps the attribute it holds while its name stands, however it is spelled: an older
+    // file may hold "Größe" and "GRÖSSE" as two attributes, and a save that changed the sponsor
+    // must not move the second slot, and its pilots' values, onto the first.
+    if (!held.IsNull()) {
+        const Variant heldName = FirstKey(db, QStringLiteral("SELECT attName FROM tblAttribute WHERE attPk=?1"), {held});
+        if (!heldName.IsNull() && NaturalKey::SameText(heldName, name))
+            return held;
+    }
     // The attribute the rule of the same record calls this name: "Club " or "Schueler" in a
     // slot is the attribute "Club" or "Schüler" the pilots hold values of, not a second one.
     const Variant found = NaturalKey::FindSame(db, u"tblAttribute", QStringLiteral("attPk"), {name}, Variant::Null());

@@ -30,8 +30,10 @@ public:
     HandlerResult Delete(int32_t lPk, bool bDeleteReferences) override;
 
 private:
-    // The key of the attribute named in slot 1 to 4, found or added; Null for an empty slot.
-    Automation::Variant FindOrAddAttribute(const CDataObject& dobj, int slot);
+    // The key of the attribute named in slot 1 to 4: held (the slot's stored attribute) while the
+    // name is its name under the fold, else the attribute of that name, found or added; Null for
+    // an empty slot.
+    Automation::Variant FindOrAddAttribute(const CDataObject& dobj, int slot, const Automation::Variant& held);
     void UpdateFormulaCompetitionRow(const CDataObject& dobj);
 };
 

@@ -296,8 +296,17 @@ void CDatabase::CloseDB()
         if (!m_open)
             Raise(Dao::errObjectInvalid, ErrorSource(kClass, QStringLiteral("CloseDB")),
                   QStringLiteral("The database is not open"));
-        if (m_modified && m_fileType == enumFileCatalog)
-            SetCatalogDate(m_db, false);
+        if (m_modified && m_fileType == enumFileCatalog) {
+            try {
+                SetCatalogDate(m_db, false);
+            } catch (const Automation::Error& error) {
+                // Made write-protected since its changes were saved: they are in the file, only
+                // the date of the last change is not. That is no loss to tell, and the file
+                // must close all the same.
+                if (error.Number() != Dao::errFileNotWritable)
+                    throw;
+            }
+        }
         m_competition.reset();
         // Still under the file's lock, under which no other copy compacts it.
         for (qsizetype i = m_keptCopies.size() - 1; i >= 0; --i)

@@ -1,6 +1,7 @@
 // Pilots with their duplicate rules, the records they name and their result rows.
 #include "CPilot.h"
 
+#include "CAttributeValue.h"
 #include "CDatabase.h"
 #include "HandlerTools.h"
 #include "NaturalKey.h"
@@ -46,6 +47,9 @@ HandlerResult CPilot::Delete(int32_t lPk, bool)
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     db.Execute(QStringLiteral("DELETE FROM tblResult WHERE pilPk=?1"), {Variant(lPk)});
+    // His attribute rows go with him: left, they would be values of no pilot, and of whoever
+    // a file given the key once more would make of it.
+    db.Execute(QStringLiteral("DELETE FROM tblPilotAttribute WHERE pilPk=?1"), {Variant(lPk)});
     Dao::Recordset rs =
         db.OpenRecordset(QStringLiteral("SELECT * FROM tblPilot WHERE pilPk=?1"), Dao::dbOpenDynaset, {Variant(lPk)});
     rs.Delete();
@@ -164,8 +168,16 @@ Variant CPilot::ResolveAttributeValue(const CDataObject& dobj, int slot)
     const Variant value = dobj.Fields(SlotName("avaValue", slot))->Value();
     if (IsBlank(value))
         return Variant::Null();
+    // The value of the attribute the competition's slot holds, where the slot names it: of two
+    // attributes an older file keeps under one fold ("Größe", "GRÖSSE"), a lookup by the name
+    // would take the first for either slot and move the pilot's value out of the second.
+    const Variant name = dobj.Fields(SlotName("attName", slot))->Value();
+    if (const CDataObjectPtr& competition = m_objCDatabase->CompetitionObject())
+        if (const Variant held = competition->Fields(SlotName("attPk", slot))->Value();
+            !IsBlank(held) && NaturalKey::SameText(competition->Fields(SlotName("attName", slot))->Value(), name))
+            return Variant(FindOrAddValueOf(m_objCDatabase->DatabaseObject(), held, value));
     CDataObjectPtr dobjValue = m_objCDatabase->CreateDataObject(QStringLiteral("doAttributeValue"));
-    dobjValue->Fields("attName")->setValue(dobj.Fields(SlotName("attName", slot))->Value());
+    dobjValue->Fields("attName")->setValue(name);
     dobjValue->Fields("avaValue")->setValue(value);
     return Variant(m_objCDatabase->Handler(QStringLiteral("CAttributeValue"))
                        .Update(enumUpdateNew, *dobjValue, enumOverwriteReturnPk)

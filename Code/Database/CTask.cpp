@@ -10,6 +10,11 @@ namespace VXDatabase {
 HandlerResult CTask::Delete(int32_t lPk, bool bDeleteReferences)
 {
     DeleteResultsForTask(lPk);
+    // The course and the formula parameters go with the task, as a relation of the schema would
+    // take them: rows of no task are read by nothing and only cloud the file's checks.
+    const Dao::Database& db = m_objCDatabase->DatabaseObject();
+    db.Execute(QStringLiteral("DELETE FROM tblTaskTurnpoint WHERE tasPk=?1"), {Variant(lPk)});
+    db.Execute(QStringLiteral("DELETE FROM tblFormulaTask WHERE tasPk=?1"), {Variant(lPk)});
     return CTableHandler::Delete(lPk, bDeleteReferences);
 }
 

@@ -16,10 +16,12 @@ const QString kOrder = QStringLiteral(
     "tblResult.resPlace, tblPilot.pilNumber");
 
 // The penalty of a list's row as the template's query gives it, and the one before it, which
-// still listed what the greyed box of a pilot without a flight keeps.
+// still listed what the greyed box of a pilot without a flight keeps, and a penalty a result of a
+// task scored directly kept from its computed scoring, which the direct scores never take.
 const QString kOlderPenalty = QStringLiteral("COALESCE(tblResult.resPenaltyValue, 0)");
 const QString kPenalty = QStringLiteral(
-    "CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') THEN 0 "
+    "CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') "
+    "OR tblResult.tasPk IN (SELECT tasPk FROM tblTask WHERE tasResultsType = 'DIRECT') THEN 0 "
     "ELSE COALESCE(tblResult.resPenaltyValue, 0) END");
 
 // Puts the text in place of the older one in the file's stored query, when it holds the older

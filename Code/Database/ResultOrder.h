@@ -19,7 +19,7 @@ void MendResultOrder(const Dao::Database& db, const std::function<bool()>& mayUp
 
 // The same for the query of the penalties and comments of the task result lists: a file made
 // before listed the bonus or penalty a pilot without a flight keeps as one taken, which the
-// scoring gives him none of.
+// scoring gives him none of, and so a penalty in a task scored directly.
 void MendPenaltyList(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
 
 } // namespace VXDatabase::ResultOrder

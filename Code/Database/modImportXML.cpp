@@ -30,6 +30,8 @@
 
 #include <Automation/QuotedValue.h>
 
+#include <QMap>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -116,6 +118,55 @@ QHash<int32_t, const XMLNode*> RowsByKey(const XMLDocument& document, const QStr
             rows.insert(*WholeNumber(row.attributes.front().value), &row);
     }
     return rows;
+}
+
+// The pilot attribute rows whose pilot or value the import leaves nowhere: neither a row of the
+// document nor, for a whole database, of the file: by the index of their element, each with the
+// words that name it. Stored, such a row would be a value of no pilot, or of whichever pilot of
+// the file happens to hold the key; it is passed over instead, and named. An older file's export
+// carries such rows where its pilots were deleted with their attribute rows left behind, so a
+// refusal would refuse that file's every document, its conversion included.
+QMap<int, QString> StrayAttributeRows(const Dao::Database& db, const XMLDocument& document, ImportKind kind)
+{
+    const QString table = QStringLiteral("tblPilotAttribute");
+    QMap<int, QString> stray;
+    if (document.ElementsByTagName(table).empty())
+        return stray;
+    const auto keysOf = [&](const QString& referred, const QString& keyName) {
+        const QList<int32_t> held = RowsByKey(document, referred).keys();
+        QSet<int32_t> keys(held.cbegin(), held.cend());
+        if (kind == ImportKind::Database) {
+            Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2").arg(keyName, referred),
+                                                 Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext())
+                keys.insert(CLng(rs.Fields(0).Value()));
+            rs.Close();
+        }
+        return keys;
+    };
+    const struct {
+        const char* column;
+        const char* what;
+        QSet<int32_t> keys;
+    } references[] = {
+        {"pilPk", "pilot", keysOf(QStringLiteral("tblPilot"), QStringLiteral("pilPk"))},
+        {"avaPk", "attribute value", keysOf(QStringLiteral("tblAttributeValue"), QStringLiteral("avaPk"))},
+    };
+    for (int index : document.ElementsByTagName(table)) {
+        const XMLNode& row = document.Node(index);
+        if (row.attributes.empty())
+            continue;
+        for (const auto& reference : references) {
+            const modXMLExchange::XMLAttribute* field = AttributeOf(row, reference.column);
+            const std::optional<int32_t> key = field ? KeyIn(table, row, *field) : std::nullopt;
+            if (!stray.contains(index) && (!key || !reference.keys.contains(*key)))
+                stray.insert(index, QStringLiteral("line %1 (of the %2 %3)")
+                                        .arg(row.line)
+                                        .arg(QLatin1String(reference.what),
+                                             key ? QString::number(*key) : QStringLiteral("''")));
+        }
+    }
+    return stray;
 }
 
 // The refusal of nation codes the file does not know, naming each code and the rows of the
@@ -316,14 +367,14 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
 // Writes the table's rows and counts them. The tasks that a row the file held before feeds
 // (its course, its pilots' results) are marked for scoring, so that the next list is not made
 // of the scores the old row gave; a row the document adds feeds only the document's own tasks,
-// whose marks it brings along.
+// whose marks it brings along. The rows of passedOver (element indices) are not written.
 TableCounts UpdateDBFromXML(CDatabase& objDatabase, const XMLDocument& document, const QString& table,
                             const QHash<int32_t, Variant>* origins, KeyMaps& maps, QSet<int32_t>* written,
-                            const OwnDocument* own)
+                            const OwnDocument* own, const QMap<int, QString>& passedOver = {})
 {
     std::vector<const XMLNode*> rows;
     for (int index : document.ElementsByTagName(table))
-        if (!document.Node(index).attributes.empty())
+        if (!document.Node(index).attributes.empty() && !passedOver.contains(index))
             rows.push_back(&document.Node(index));
     if (rows.empty())
         return {};
@@ -436,6 +487,9 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
 
     if (kind == ImportKind::Database)
         AsUpdateStep([&] { CheckResults(db, document); });
+    QMap<int, QString> strayAttributeRows;
+    if (kind != ImportKind::Turnpoints)
+        AsUpdateStep([&] { strayAttributeRows = StrayAttributeRows(db, document, kind); });
 
     // What the results held before the import, to tell what the document changes in them.
     const std::optional<QHash<int32_t, CDataObjectPtr>> resultsBefore
@@ -458,15 +512,16 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     for (const TableStep& step : steps) {
         modImportFile::SetInfo(frmProgress, step.progress, transaction, finish);
         const QString table = QLatin1String(step.table);
+        const bool attributes = table == QLatin1String("tblPilotAttribute");
         AsUpdateStep([&] {
             counts.tables.insert(table, UpdateDBFromXML(objDatabase, document, table, ownKeys ? &origins : nullptr,
-                                                        maps,
-                                                        table == QLatin1String("tblPilotAttribute") ? &attributeRows
-                                                                                                   : nullptr,
-                                                        own ? &*own : nullptr));
+                                                        maps, attributes ? &attributeRows : nullptr,
+                                                        own ? &*own : nullptr,
+                                                        attributes ? strayAttributeRows : QMap<int, QString>()));
         });
     }
     AsUpdateStep([&] { FollowAttributeRows(objDatabase, attributeRows); });
+    counts.passedOverAttributeRows = strayAttributeRows.values();
     if (kind == ImportKind::Database)
         AsUpdateStep([&] { CheckWrittenResults(objDatabase, document, resultsBefore, maps.value("tblResult")); });
     finish();

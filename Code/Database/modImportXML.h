@@ -49,6 +49,10 @@ struct ImportCounts {
     // a whole-database import; the nations and origins it matches, and the map datums, which every
     // file holds, are not among them.
     QList<QPair<QString, int>> notRead;
+    // The pilot attribute rows of the document not written, as they name a pilot or an
+    // attribute value that neither the document nor (for a whole database) the file holds: each
+    // by its line and what it names ("line 12 (of the pilot 81)"), in the document's order.
+    QStringList passedOverAttributeRows;
     // Nothing added or changed for a table the import does not read.
     TableCounts Of(const char* table) const;
 };

@@ -4,9 +4,11 @@
 // turnpoint record, but a line is the turnpoint the turnpoint record calls the same as the row
 // the line writes: its name, also its ID, in the region and position type of the file's datum.
 // An ID names one turnpoint of the file, so the turnpoint holding it is the waypoint's, in
-// whatever region it lies. That turnpoint is overwritten once the user has agreed, never
-// doubled; a place of that name elsewhere is another place and stays as it is. Two lines of one
-// turnpoint refuse the file, so that no line decides silently over another.
+// whatever region it lies. Failing both, a waypoint file knows no regions: the one turnpoint of
+// the file whose name agrees is the waypoint's, wherever it lies and however its position is
+// given, and keeps its region; two or more such refuse the file, naming them. That turnpoint is
+// overwritten once the user has agreed, never doubled. Two lines of one turnpoint refuse the
+// file, so that no line decides silently over another.
 //
 // The whole file is read and every waypoint's values checked before the one question is asked,
 // so that the question names every turnpoint whose values the file would change and a file that
@@ -157,10 +159,9 @@ std::pair<QString, QString> IDAndName(const Dao::Database& db, const Variant& ke
     return text;
 }
 
-// The turnpoint as a refusal names it: its ID and name, and the region it lies in.
-QString TurnpointText(const Dao::Database& db, const Variant& key)
+// The region a turnpoint lies in, by its nation's code and its name; empty for none.
+QString RegionText(const Dao::Database& db, const Variant& key)
 {
-    const auto [id, name] = IDAndName(db, key);
     Dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT TRIM(IFNULL(n.natCode3, '') || ' ' || IFNULL(o.oriRegion, '')) FROM tblTurnpoint t "
                        "LEFT JOIN tblOrigin o ON o.oriPk = t.oriPk LEFT JOIN tblNation n ON n.natPk = o.natPk "
@@ -168,19 +169,30 @@ QString TurnpointText(const Dao::Database& db, const Variant& key)
         Dao::dbOpenSnapshot, {key});
     const QString region = rs.EOF_() ? QString() : CStr(rs.Fields(0).Value());
     rs.Close();
+    return region;
+}
+
+// The turnpoint as a refusal names it: its ID and name, and the region it lies in.
+QString TurnpointText(const Dao::Database& db, const Variant& key)
+{
+    const auto [id, name] = IDAndName(db, key);
+    const QString region = RegionText(db, key);
     const QString text = QStringLiteral("'%1'").arg(QStringLiteral("%1 %2").arg(id, name).trimmed());
     return region.isEmpty() ? text + QStringLiteral(" (no region)") : QStringLiteral("%1 (%2)").arg(text, region);
 }
 
-// The turnpoint as the director knows it: its name, and its ID where that says something more.
-QString TurnpointName(const Dao::Database& db, const Variant& key)
+// The turnpoint as the director knows it: its name, and its ID where that says something more;
+// with its region where the waypoint found it in another than the line's own.
+QString TurnpointName(const Dao::Database& db, const Variant& key, bool withRegion)
 {
     const auto [id, name] = IDAndName(db, key);
-    if (name.isEmpty())
-        return id;
-    if (id.isEmpty() || NaturalKey::FoldedText(id) == NaturalKey::FoldedText(name))
-        return name;
-    return QStringLiteral("%1 (%2)").arg(name, id);
+    QStringList more;
+    if (!name.isEmpty() && !id.isEmpty() && NaturalKey::FoldedText(id) != NaturalKey::FoldedText(name))
+        more << id;
+    if (withRegion)
+        more << RegionText(db, key);
+    const QString shown = name.isEmpty() ? id : name;
+    return more.isEmpty() ? shown : QStringLiteral("%1 (%2)").arg(shown, more.join(QStringLiteral(", ")));
 }
 
 // The origin and the position type a line of the file writes, by the file's datum: the
@@ -205,9 +217,12 @@ LineKey KeyOfDatum(const QString& datum)
 // The turnpoint a waypoint stands for, and the region it keeps.
 struct Found {
     Variant key = Variant::Null(); // Null: a new turnpoint
-    // The turnpoint's own region where the line would write another: a turnpoint found by its ID
-    // stays where it lies.
+    // The turnpoint's own region where the line would write another: a turnpoint found outside
+    // the line's region stays where it lies.
     std::optional<Variant> region;
+    // Found in a region other than the one the line writes: the question names that region, so
+    // that the director sees which place the waypoint moves.
+    bool elsewhere = false;
 };
 
 Variant Column(const Dao::Database& db, const char* column, const Variant& key)
@@ -216,15 +231,27 @@ Variant Column(const Dao::Database& db, const char* column, const Variant& key)
                     {key});
 }
 
+// The turnpoints as a refusal names them: "a, b and c".
+QString TurnpointTexts(const Dao::Database& db, const QList<int32_t>& keys)
+{
+    QStringList texts;
+    for (int32_t key : keys)
+        texts << TurnpointText(db, Variant(key));
+    const QString last = texts.takeLast();
+    return texts.isEmpty() ? last : texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 // The turnpoint the waypoint stands for. A waypoint's name is also its ID, and an ID names one
 // turnpoint of the file: the turnpoint holding it is the waypoint's, in whatever region it lies.
 // Otherwise the line is the turnpoint the turnpoint record calls the same as the row the line
-// writes (its name and ID, in the region and position type of the file's datum), or failing that
-// the one turnpoint of that region whose name folds like the waypoint's, its ID changed since;
-// a place of that name in another region is another place, and is left alone. Whatever leaves
-// the line two turnpoints, or would make the turnpoint written the same as another, refuses the
-// file, since any choice would move one place onto another's position or leave two turnpoints
-// the forms cannot save. The name is bound, never spliced into a criterion.
+// writes (its name and ID, in the region and position type of the file's datum), or the one
+// turnpoint of that region whose name folds like the waypoint's, its ID changed since. Failing
+// both, it is the one turnpoint of the file whose name agrees, whatever its region and position
+// type: a waypoint file knows no regions, and a second "Fiesch" beside the director's would leave
+// the courses on the old position while the new one goes unused. Whatever leaves the line two
+// turnpoints, or would make the turnpoint written the same as another, refuses the file, since any
+// choice would move one place onto another's position or leave two turnpoints the forms cannot
+// save. The name is bound, never spliced into a criterion.
 Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const LineKey& line)
 {
     const Variant text(name);
@@ -232,7 +259,8 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
     const Variant holder = NaturalKey::HolderOf(db, table, keyName, QStringLiteral("trnID"), text, Variant::Null());
     const QList<Variant> key{text, line.origin, line.type, text};
     Variant named = NaturalKey::FindSame(db, table, keyName, key, Variant::Null());
-    if (named.IsNull() && !NaturalKey::FoldedText(name).isEmpty()) {
+    const bool hasName = !NaturalKey::FoldedText(name).isEmpty();
+    if (named.IsNull() && hasName) {
         const QList<Variant> anyID{text, line.origin, line.type, Variant::Null()};
         named = NaturalKey::FindSame(db, table, keyName, anyID, Variant::Null());
         if (!named.IsNull() && holder.IsNull())
@@ -241,18 +269,40 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
                       QStringLiteral("The waypoint '%1' names both the turnpoint %2 and the turnpoint %3.")
                           .arg(QuoteBeginning(name), TurnpointText(db, named), TurnpointText(db, second)));
     }
-    if (!named.IsNull() && !holder.IsNull() && CLng(named) != CLng(holder))
+    // The name points to one turnpoint and the ID to another: either choice breaks one of them.
+    const auto heldElsewhere = [&](const QString& namedText) {
         Raise(enumErrorTurnpointIDExists, Source(),
               QStringLiteral("The waypoint '%1' is named like the turnpoint %2, but the turnpoint %3 holds it as its ID.")
-                  .arg(QuoteBeginning(name), TurnpointText(db, named), TurnpointText(db, holder)));
+                  .arg(QuoteBeginning(name), namedText, TurnpointText(db, holder)));
+    };
+    if (!named.IsNull() && !holder.IsNull() && CLng(named) != CLng(holder))
+        heldElsewhere(TurnpointText(db, named));
     Found found;
     found.key = holder.IsNull() ? named : holder;
+    if (named.IsNull() && hasName) {
+        // The turnpoints of the file whose names agree, in any region and of any position type.
+        QList<int32_t> agreeing =
+            NaturalKey::RowsNamed(db, table, keyName, {QStringLiteral("trnName")}, {text});
+        if (!holder.IsNull()) {
+            agreeing.removeAll(CLng(holder));
+            if (!agreeing.isEmpty())
+                heldElsewhere(TurnpointTexts(db, agreeing));
+        } else if (agreeing.size() > 1) {
+            Raise(enumErrorRecordsetExists, Source(),
+                  QStringLiteral("The waypoint '%1' is named like the turnpoints %2, none of them of its region and "
+                                 "position type: which one it is cannot be told.")
+                      .arg(QuoteBeginning(name), TurnpointTexts(db, agreeing)));
+        } else if (agreeing.size() == 1) {
+            found.key = Variant(agreeing.first());
+        }
+    }
     if (found.key.IsNull())
         return found;
     // The row as the line leaves it must be no second record of another turnpoint.
     const Variant region = Column(db, "oriPk", found.key);
-    if (line.writesOrigin && !modTools::IsEqualVariant(region, line.origin) && !holder.IsNull())
+    if (line.writesOrigin && !modTools::IsEqualVariant(region, line.origin))
         found.region = region;
+    found.elsewhere = !region.IsNull() && !modTools::IsEqualVariant(region, line.origin);
     const Variant origin = line.writesOrigin && !found.region ? line.origin : region;
     const Variant type = line.writesType ? line.type : Column(db, "trnPositionType", found.key);
     if (const Variant other = NaturalKey::FindSame(db, table, keyName, {text, origin, type, text}, found.key);
@@ -420,6 +470,7 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
     std::vector<Waypoint> waypoints;
     QSet<int32_t> named;
     QStringList names;
+    qsizetype elsewhere = 0; // of names, those found outside the line's region
     // The first line naming each turnpoint (its index and name): a stored one by its key, a new
     // one by its folded name.
     QHash<QString, std::pair<qsizetype, QString>> lineOf;
@@ -448,7 +499,12 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
             const Variant& key = waypoint.turnpoint.key;
             if (!key.IsNull() && !named.contains(CLng(key)) && WouldChange(rs, datum, waypoint.turnpoint, waypoint.fields)) {
                 named.insert(CLng(key));
-                names << TurnpointName(db, key);
+                // A turnpoint of another region comes first, so that the question shows it
+                // however many it names.
+                if (waypoint.turnpoint.elsewhere)
+                    names.insert(elsewhere++, TurnpointName(db, key, true));
+                else
+                    names << TurnpointName(db, key, false);
             }
             waypoints.push_back(std::move(waypoint));
         } catch (...) {

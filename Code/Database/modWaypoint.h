@@ -1,6 +1,7 @@
 // The import of OziExplorer waypoint files into the turnpoint table: a waypoint that is no
-// turnpoint of the file's region and position type becomes a new turnpoint; one that is
-// overwrites that turnpoint once the user has agreed, in one question for the whole file.
+// turnpoint of the file becomes a new turnpoint; one that is (of the file's region and position
+// type, else the one turnpoint of its name anywhere) overwrites that turnpoint once the user has
+// agreed, in one question for the whole file.
 #pragma once
 
 #include <Automation/UserInterface.h>
@@ -43,8 +44,11 @@ void WriteWaypointToTurnpoint(Dao::Recordset& rs, const QString& strDatum, const
 enum class Overwrite { Replace, Keep, Cancel };
 
 // Asked once, after the whole file has been read and checked and before anything is written,
-// with the turnpoints of the table whose values the file would change (each by its name, and its
-// ID in brackets where that differs), in the order of the file; not asked when there is none.
+// with the turnpoints of the table whose values the file would change (each by its name, and in
+// brackets its ID where that differs and its region where it lies in another region than the
+// one the file writes, which it keeps), those of another region first, each group in the order
+// of the file;
+// not asked when there is none.
 using OverwriteQuestion = std::function<Overwrite(const QStringList& turnpoints)>;
 
 // What an import did: turnpoints added, turnpoints of the table overwritten, turnpoints of the

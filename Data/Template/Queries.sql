@@ -281,11 +281,13 @@ ORDER BY COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP') OR COALES
 -- The penalties and comments of a task: rows with a penalty first, then the plain comments;
 -- a row without a penalty shows 0. A pilot without a flight (no status, NYP, ABS, DNF) takes no
 -- penalty or bonus: what his greyed box keeps for when he flies again is no penalty of the list.
+-- Nor does a pilot of a task scored directly, whose score is the one entered: a penalty his result
+-- kept from the task's computed scoring is none of that task's.
 CREATE VIEW rptResultComment AS
 SELECT tblResult.resPk, tblResult.pilPk, tblResult.tasPk,
        tblPilot.pilNumber AS resPilotNumber, tblPilot.pilFirstName AS resFirstName,
        tblPilot.pilLastName AS resLastName, tblResult.resStatus,
-       CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END AS resPenaltyValue, tblResult.resPenaltyType,
+       CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') OR tblResult.tasPk IN (SELECT tasPk FROM tblTask WHERE tasResultsType = 'DIRECT') THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END AS resPenaltyValue, tblResult.resPenaltyType,
        tblResult.resPenaltyValueAbsolute, tblResult.resComment, tblResult.resScore,
        tblOrigin.natPk, tblPilot.oriPk, tblPilot.pilSex, tblGlider.gliFAIClass,
        tblPilot.avaPk1, tblPilot.avaPk2, tblPilot.avaPk3, tblPilot.avaPk4
@@ -293,8 +295,8 @@ FROM tblResult
 LEFT JOIN tblPilot ON tblPilot.pilPk = tblResult.pilPk
 LEFT JOIN tblGlider ON tblGlider.gliPk = tblPilot.gliPk
 LEFT JOIN tblOrigin ON tblOrigin.oriPk = tblPilot.oriPk
-WHERE CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END <> 0 OR COALESCE(tblResult.resComment, '') <> ''
-ORDER BY CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END = 0, tblPilot.pilNumber;
+WHERE CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') OR tblResult.tasPk IN (SELECT tasPk FROM tblTask WHERE tasResultsType = 'DIRECT') THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END <> 0 OR COALESCE(tblResult.resComment, '') <> ''
+ORDER BY CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') OR tblResult.tasPk IN (SELECT tasPk FROM tblTask WHERE tasResultsType = 'DIRECT') THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END = 0, tblPilot.pilNumber;
 
 -- By competition place, so that a team's first pilots are those who counted for it.
 CREATE VIEW rptPilotCompetitionResult AS

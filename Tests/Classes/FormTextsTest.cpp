@@ -11,10 +11,15 @@
 #include "QStringPrinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -250,6 +255,56 @@ TEST(FormControlsWalk, ControlArrayNames)
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(ControlArrayName(name), expected) << name.toStdString();
+}
+
+// A page's labels named like its buttons ("&Name" beside "&Next >", "&File Name" beside
+// "&Finish") give their keys up: Alt+N and Alt+F press the buttons, and each label takes a letter
+// no other control of the page uses.
+TEST(FormControlsWalk, TheButtonsKeepTheirAccessKeys)
+{
+    QDialog page;
+    const auto field = [&page](const char* name, const char* text) {
+        auto* label = new QLabel(QString::fromUtf8(text), &page);
+        label->setObjectName(QLatin1String(name));
+        auto* box = new QLineEdit(&page);
+        box->setObjectName(QStringLiteral("txt") + QLatin1String(name).mid(3));
+        label->setBuddy(box);
+        return label;
+    };
+    QLabel* name = field("lblName", "&Name");
+    QLabel* file = field("lblFileName", "&File Name");
+    QLabel* nation = field("lblNation", "N&ation");
+    QLabel* ampersand = field("lblRock", "R&&&B");
+    const auto button = [&page](const char* name, const char* text) {
+        auto* button = new QPushButton(QString::fromUtf8(text), &page);
+        button->setObjectName(QLatin1String(name));
+        return button;
+    };
+    QPushButton* next = button("cmdNext", "&Next >");
+    QPushButton* finish = button("cmdFinish", "&Finish");
+    QPushButton* back = button("cmdBack", "< &Back");
+    KeepAccessKeys(&page, {back, next, finish});
+    EXPECT_EQ(name->text(), QStringLiteral("Na&me"));
+    EXPECT_EQ(file->text(), QStringLiteral("F&ile Name"));
+    EXPECT_EQ(nation->text(), QStringLiteral("N&ation")) << "no key of a button";
+    EXPECT_EQ(ampersand->text(), QStringLiteral("&R&&B")) << "an ampersand of the text stays one";
+    EXPECT_EQ(next->text(), QStringLiteral("&Next >"));
+
+    int nexts = 0, finishes = 0;
+    QObject::connect(next, &QPushButton::clicked, [&nexts] { ++nexts; });
+    QObject::connect(finish, &QPushButton::clicked, [&finishes] { ++finishes; });
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    // A button's key presses it as a short animated click does.
+    QTest::keyClick(&page, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(300);
+    QTest::keyClick(&page, Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(finishes, 1);
+    QTest::keyClick(&page, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), page.findChild<QWidget*>(QStringLiteral("txtName")));
 }
 
 TEST(TwipsConversion, RoundsToTheNearestPixel)

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 class PositionLayout : public PositionFixture {
@@ -274,11 +277,49 @@ TEST_F(PositionLayout, FillWritesBoxesWithoutMovingTheFocus)
 
 TEST_F(PositionLayout, TextBoxesSelectTheirWholeTextOnFocus)
 {
+    // However the focus comes, what is typed replaces the value; a click into a box that has the
+    // focus already places the caret as usual.
+    const struct {
+        const char* way;
+        std::function<void(QLineEdit*)> enter;
+    } ways[] = {
+        {"a mouse click", [](QLineEdit* box) { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }},
+        {"a click at the end of the text", [](QLineEdit* box) {
+             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+         }},
+        {"Tab from the type list", [](QLineEdit* box) {
+             QWidget* type = box->window()->findChild<QWidget*>(QStringLiteral("cboPositionType"));
+             type->setFocus();
+             QTest::keyClick(type, Qt::Key_Tab);
+         }},
+        {"an access key", [](QLineEdit* box) { box->setFocus(Qt::ShortcutFocusReason); }},
+        {"the program", [](QLineEdit* box) { box->setFocus(Qt::OtherFocusReason); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Place(enumModeResult, enumGeoFormatDMS, false);
+        Box("txtLatitude2Degree")->setText(QStringLiteral("13"));
+        Box("txtLatitude2Minute")->setText(QStringLiteral("25"));
+        Box("txtLatitude2Second")->setText(QStringLiteral("40"));
+        Box("txtLongitude2Degree")->setFocus();
+        way.enter(Box("txtLatitude2Degree"));
+        ASSERT_EQ(Focused(), QStringLiteral("txtLatitude2Degree"));
+        EXPECT_EQ(Box("txtLatitude2Degree")->selectedText(), QStringLiteral("13"));
+        // Key by key into whichever box has the focus, as the focus moves on by itself.
+        for (const char key : std::string("130400"))
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(Box("txtLatitude2Degree")->text(), QStringLiteral("13"));
+        EXPECT_EQ(Box("txtLatitude2Minute")->text(), QStringLiteral("04"));
+        EXPECT_EQ(Box("txtLatitude2Second")->text(), QStringLiteral("00"));
+    }
     Place(enumModeTurnpoint, enumGeoFormatD, true);
-    Box("txtAltitude0")->setText(QStringLiteral("1234"));
-    Box("txtLatitude0Degree")->setFocus();
-    Box("txtAltitude0")->setFocus(Qt::OtherFocusReason);
-    EXPECT_EQ(Box("txtAltitude0")->selectedText(), QStringLiteral("1234"));
+    QLineEdit* altitude = Box("txtAltitude0");
+    altitude->setText(QStringLiteral("1234"));
+    QTest::mouseClick(altitude, Qt::LeftButton, {}, altitude->rect().center());
+    EXPECT_EQ(altitude->selectedText(), QStringLiteral("1234"));
+    QTest::mouseClick(altitude, Qt::LeftButton, {}, QPoint(altitude->width() - 3, altitude->height() / 2));
+    EXPECT_EQ(altitude->selectedText(), QString()) << "the second click places the caret";
+    EXPECT_EQ(altitude->cursorPosition(), 4);
     EXPECT_EQ(m_control->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txt"))).size(), 23);
 }
 

@@ -14,22 +14,30 @@
 #include <CDatabase.h>
 #include <CSettings.h>
 #include <IVXFormula.h>
+#include <VXPositionControl.h>
 
 #include <Dao/Database.h>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -806,6 +814,282 @@ TEST_F(FirstDayForms, TheCloseBoxOfAChangedFormAsksTheSaveQuestion)
     ExpectNoFaults("No to the question");
     EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT pilFirstName FROM tblPilot WHERE pilPk = 2"))),
               QStringLiteral("Carl"));
+}
+
+// Every row of every table of the file, for the checks that a form left nothing behind.
+std::string Contents(CompetitionMDIForm& window)
+{
+    const Dao::Database& db = window.DatabaseObject()->DatabaseObject();
+    QStringList rows;
+    Dao::Recordset tables = db.OpenRecordset(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"),
+        Dao::dbOpenSnapshot);
+    QStringList names;
+    for (; !tables.EOF_(); tables.MoveNext())
+        names << Automation::CStr(tables.Fields(0).Value());
+    tables.Close();
+    for (const QString& table : names) {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table, Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QString row = table;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const Variant value = rs.Fields(i).Value();
+                row += QLatin1Char('|') + (value.IsNull() ? QStringLiteral("<null>") : Automation::CStr(value));
+            }
+            rows << row;
+        }
+        rs.Close();
+    }
+    return rows.join(QLatin1Char('\n')).toStdString();
+}
+
+// The kinds of box a form holds, one of each that takes the focus: a text box, a time box, a
+// box of the position control, a list, a list of rows, a text area.
+std::vector<std::pair<std::string, QPointer<QWidget>>> BoxesOfEachKind(QWidget* form)
+{
+    std::vector<std::pair<std::string, QPointer<QWidget>>> boxes;
+    const auto kindOf = [form](QWidget* widget) -> std::string {
+        if (!widget->isVisibleTo(form) || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus
+            || widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+            return {};
+        bool inPosition = false;
+        for (QWidget* parent = widget->parentWidget(); parent && parent != form; parent = parent->parentWidget())
+            inPosition = inPosition || dynamic_cast<VXPositionControl*>(parent);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (qobject_cast<QComboBox*>(edit->parentWidget()))
+                return {};
+            if (inPosition)
+                return "a box of the position control";
+            const QString name = edit->objectName();
+            return name.contains(QLatin1String("Start")) || name.contains(QLatin1String("Finish"))
+                           || name.contains(QLatin1String("Time"))
+                       ? "a time box"
+                       : "a text box";
+        }
+        if (qobject_cast<QComboBox*>(widget))
+            return "a list";
+        if (qobject_cast<QAbstractItemView*>(widget))
+            return "a list of rows";
+        if (qobject_cast<QAbstractSpinBox*>(widget))
+            return "a date or number box";
+        if (qobject_cast<QPlainTextEdit*>(widget))
+            return "a text area";
+        return {};
+    };
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        const std::string kind = kindOf(widget);
+        if (kind.empty())
+            continue;
+        const bool known = std::any_of(boxes.begin(), boxes.end(), [&kind](const auto& box) { return box.first == kind; });
+        // Every time box, since the result form's are where the form let go of its record too early.
+        if (!known || kind == "a time box")
+            boxes.emplace_back(kind, widget);
+    }
+    return boxes;
+}
+
+// Esc, the close box and the window system's close request (what Alt+F4 sends) close every form
+// as Cancel does, the focus in any kind of its boxes: nothing is asked, nothing written, and the
+// program goes on.
+TEST_F(FirstDayForms, EveryFormClosesByEscAndItsCloseBoxWithTheFocusInAnyBox)
+{
+    QStringList sql = ThreeTasks();
+    sql << QStringLiteral("INSERT INTO tblManufacturer (manPk, manName) VALUES (70, 'Wills')")
+        << QStringLiteral("INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (80, 'Rigid', 5, 70)")
+        << QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (60, 'Club')")
+        << QStringLiteral("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (61, 60, 'Alpin')")
+        << QStringLiteral("INSERT INTO tblReportString (rstPk, rstCategory, rstText) VALUES (50, 'Title', 'Open')")
+        << QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, resESTime = 0.6 "
+                          "WHERE resPk = 21");
+    CompetitionMDIForm* window = OpenCompetition(sql);
+    ASSERT_TRUE(window);
+    // The file made above names its formula without the formula's settings, which its form
+    // fills in; saved once, the form opens unchanged.
+    EditFileProperties(m_script, *window, [](QWidget* form) { Click(form, "cmdOK"); });
+    Settle();
+    ExpectNoFaults("the formula's settings saved");
+    const std::string before = Contents(*window);
+
+    const struct {
+        const char* way;
+        std::function<void(QWidget* form, QWidget* box)> leave;
+    } ways[] = {
+        {"Esc", [](QWidget*, QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"the close box", [](QWidget* form, QWidget*) { form->close(); }},
+        {"the window system's close request", [](QWidget* form, QWidget*) {
+             QCloseEvent request;
+             QApplication::sendEvent(form->windowHandle(), &request);
+         }},
+    };
+    const struct {
+        const char* topic;
+        int32_t key;
+        const char* opener; // the button of the topic's form that opens the form tried, if any
+    } forms[] = {
+        {"Result2", 21, nullptr},  {"Result1", 11, nullptr},          {"Result4", 41, nullptr},
+        {"Pilot", 1, nullptr},     {"Pilot", 1, "cmdAddress"},        {"Pilot", 1, "cmdAddAttributes"},
+        {"Turnpoint", 1, nullptr}, {"Task", 2, nullptr},              {"Task", 2, "cmdAddTurnpoint"},
+        {"Glider", 80, nullptr},   {"Origin", 901, nullptr},          {"Attribute", 60, nullptr},
+        {"ReportString", 50, nullptr}, {"Competition", 0, nullptr},   {"Competition", 0, "cmdMeetDir"},
+        {"Competition", 0, "cmdPilotConfig"},
+    };
+    for (const auto& f : forms) {
+        // The boxes of the form, named once from a first opening.
+        std::vector<std::string> kinds;
+        const auto open = [&](const std::function<void(QWidget*)>& work) {
+            const auto reach = [&](QWidget* form) {
+                if (!f.opener) {
+                    work(form);
+                    return;
+                }
+                m_script.Expect(QStringLiteral("QDialog"), work);
+                Click(form, f.opener);
+                Settle();
+                Click(form, "cmdCancel");
+            };
+            if (QLatin1String(f.topic) == QLatin1String("Competition"))
+                EditFileProperties(m_script, *window, reach);
+            else
+                EditRecord(m_script, *window, QLatin1String(f.topic), f.key, reach);
+            Settle();
+        };
+        open([&kinds](QWidget* form) {
+            for (const auto& [kind, box] : BoxesOfEachKind(form))
+                kinds.push_back(kind + " " + box->objectName().toStdString());
+            Click(form, "cmdCancel");
+        });
+        const std::string name = std::string(f.topic) + (f.opener ? std::string(" ") + f.opener : std::string());
+        EXPECT_FALSE(kinds.empty()) << name;
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            for (const auto& way : ways) {
+                SCOPED_TRACE(name + ", " + kinds[i] + ", " + way.way);
+                QPointer<QWidget> shown;
+                open([&](QWidget* form) {
+                    shown = form;
+                    const auto boxes = BoxesOfEachKind(form);
+                    ASSERT_LT(i, boxes.size());
+                    QWidget* box = boxes[i].second;
+                    form->activateWindow();
+                    // A click into a text box, as the director does; a click into a list would
+                    // open its drop-down, into a date box step its value.
+                    if (qobject_cast<QLineEdit*>(box))
+                        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                    box->setFocus(Qt::MouseFocusReason);
+                    way.leave(form, box);
+                    Settle();
+                    EXPECT_FALSE(shown && shown->isVisible()) << "the form closed";
+                    if (shown && shown->isVisible())
+                        Click(form, "cmdCancel");
+                });
+                ExpectNoFaults(way.way);
+                ASSERT_TRUE(window->isVisible()) << "the program goes on";
+            }
+        }
+    }
+    EXPECT_EQ(Contents(*window), before) << "nothing was written";
+}
+
+// What was typed and not yet left is dropped by Esc and by No to the close box's question, the
+// result form's time and landing boxes as every other.
+TEST_F(FirstDayForms, TypedWorkNotYetLeftIsDroppedByEscAndByNoToTheCloseBox)
+{
+    CompetitionMDIForm* window = OpenCompetition(
+        ThreeTasks() << QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, "
+                                       "resESTime = 0.6 WHERE resPk = 21"));
+    ASSERT_TRUE(window);
+    const struct {
+        const char* what;
+        const char* topic;
+        int32_t key;
+        const char* box; // "ctrlPosition/" for a box of the position control
+        const char* typed;
+        bool closeBox;
+    } cases[] = {
+        {"the end of the speed section, Esc", "Result2", 21, "txtFinish", "15:10:00", false},
+        {"the end of the speed section, the close box", "Result2", 21, "txtFinish", "15:10:00", true},
+        {"the start, Esc", "Result2", 21, "txtStart", "12:05:00", false},
+        {"a landing's degrees, Esc", "Result1", 12, "ctrlPosition/txtLatitude2Degree", "13", false},
+        {"a landing's degrees, the close box", "Result1", 12, "ctrlPosition/txtLatitude2Degree", "13", true},
+        {"a pilot's ID, Esc", "Pilot", 1, "txtID", "AUT-7", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QLatin1String(c.topic) == QLatin1String("Result1")) {
+            window->DatabaseObject()->DatabaseObject().Execute(
+                QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 0, resPositionType = "
+                               "'GEO', geoPk = 243, resPositionLatitudeDecimal = 47.9, resPositionLatitudeDirection = "
+                               "'N', resPositionLongitudeDecimal = 12.4, resPositionLongitudeDirection = 'E' WHERE "
+                               "resPk = 12"));
+        }
+        const std::string start = Contents(*window);
+        EditRecord(m_script, *window, QLatin1String(c.topic), c.key, [this, &c](QWidget* form) {
+            QPointer<QWidget> shown(form);
+            const QString path = QLatin1String(c.box);
+            QWidget* parent = path.contains(QLatin1Char('/')) ? Child(form, "ctrlPosition") : form;
+            auto* box = Child<QLineEdit>(parent, path.section(QLatin1Char('/'), -1).toLatin1().constData());
+            ASSERT_TRUE(box) << c.box;
+            form->activateWindow();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            box->setFocus(Qt::MouseFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(c.typed));
+            if (c.closeBox) {
+                m_script.Expect(QStringLiteral("YesNoOptionalForm"), [](QWidget* question) { Click(question, "cmdNo"); });
+                form->close();
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            Settle();
+            EXPECT_FALSE(shown && shown->isVisible());
+            if (shown && shown->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.what);
+        EXPECT_EQ(Contents(*window), start) << "nothing was written";
+    }
+}
+
+// Alt+F4 as the window manager takes it, the focus in the result form's time box and in a box of
+// its landing: the form closes as by Cancel and the program goes on. Runs on the X display of
+// scripts/with-window-manager.
+TEST_F(FirstDayForms, AltF4ClosesTheResultFormUnderAWindowManager)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window manager's Alt+F4: run under scripts/with-window-manager";
+    CompetitionMDIForm* window = OpenCompetition(
+        ThreeTasks() << QStringLiteral("UPDATE tblResult SET resStatus = 'GOAL', resTurnpointsReached = 2, "
+                                       "resESTime = 0.6 WHERE resPk = 21"));
+    ASSERT_TRUE(window);
+    const std::string before = Contents(*window);
+    const struct {
+        const char* topic;
+        int32_t key;
+        const char* box;
+    } cases[] = {{"Result2", 21, "txtFinish"}, {"Result2", 21, "txtStart"}, {"Result1", 11, "ctrlPosition/cboPositionType"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        EditRecord(m_script, *window, QLatin1String(c.topic), c.key, [&c](QWidget* form) {
+            QPointer<QWidget> shown(form);
+            const QString path = QLatin1String(c.box);
+            QWidget* parent = path.contains(QLatin1Char('/')) ? Child(form, "ctrlPosition") : form;
+            QWidget* box = Child(parent, path.section(QLatin1Char('/'), -1).toLatin1().constData());
+            ASSERT_TRUE(box);
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form, 3000));
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::qWait(100);
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+            (void)QTest::qWaitFor([&shown] { return !shown || !shown->isVisible(); }, 3000);
+            EXPECT_FALSE(shown && shown->isVisible()) << "Alt+F4 closed the form";
+            if (shown && shown->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.box);
+        ASSERT_TRUE(window->isVisible()) << "the program goes on";
+    }
+    EXPECT_EQ(Contents(*window), before) << "nothing was written";
 }
 
 TEST_F(FirstDayForms, TheCompetitionWizardAsksBeforeCancelThrowsFilledPagesAway)

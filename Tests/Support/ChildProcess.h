@@ -4,12 +4,17 @@
 // The check returns 0 when it holds, else a number saying which part failed.
 #pragma once
 
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,17 +74,67 @@ inline int InChild(const std::function<int()>& check, int seconds, bool otherUse
     return WTERMSIG(status) == SIGALRM ? kTimedOut : 1000 + WTERMSIG(status);
 }
 
+// The temporary folder of this run, as the system's programs find it.
+inline std::string TemporaryFolder()
+{
+    const char* temp = std::getenv("TMPDIR");
+    return temp && *temp ? temp : "/tmp";
+}
+
+// Why the other user cannot run this test program, empty when he can: he must reach the program
+// and the application folder of the build (the libraries stand beside them) and the temporary
+// folder (in which he is given a folder of his own). A build in a folder closed to others (a clone in a home
+// of mode 0700) is out of his reach, and a test that needs him there is skipped naming the first
+// such path.
+inline std::string OtherUserCannotRunThisProgram()
+{
+    std::vector<std::string> paths;
+    if (char exe[PATH_MAX]; ::realpath("/proc/self/exe", exe))
+        paths.emplace_back(exe);
+    paths.emplace_back(VX_APP_DIR);
+    paths.emplace_back(TemporaryFolder());
+    // The child answers with the index of the first path out of reach, plus one.
+    const int answer = InChild(
+        [&] {
+            // The program is run, a library read, a folder entered.
+            for (size_t i = 0; i < paths.size(); ++i) {
+                struct stat status {};
+                const int mode = ::stat(paths[i].c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? R_OK | X_OK
+                                 : i == 0                                                       ? X_OK
+                                                                                                : R_OK;
+                if (::access(paths[i].c_str(), mode) != 0)
+                    return int(i + 1);
+            }
+            return 0;
+        },
+        30, true);
+    if (answer == 0)
+        return std::string();
+    if (answer > 0 && size_t(answer) <= paths.size())
+        return "the other user cannot reach " + paths[size_t(answer) - 1] + " (a folder above it is closed to him)";
+    return "the other user's check did not run (answer " + std::to_string(answer) + ")";
+}
+
 // Runs one disabled test of this test program in a copy of it as another user, with path in
 // the environment variable, for a check that root would pass; 0 when the test passed there.
 inline int RunTestAsOtherUser(const std::string& test, const char* variable, const std::string& path, int seconds)
 {
-    return InChild(
+    // The run's temporary folder may be closed to him: he writes in a folder of his own inside
+    // it, removed with what he left there.
+    std::string temp = TemporaryFolder() + "/other-user-XXXXXX";
+    if (!::mkdtemp(temp.data()) || ::chmod(temp.c_str(), 01777) != 0)
+        return -4;
+    const int answer = InChild(
         [&] {
+            ::setenv("TMPDIR", temp.c_str(), 1);
             ::setenv(variable, path.c_str(), 1);
             const std::string filter = "--gtest_filter=" + test;
             ::execl("/proc/self/exe", "test", filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
             return 100;
         },
         seconds, true);
+    std::error_code ignored;
+    std::filesystem::remove_all(temp, ignored);
+    return answer;
 }
 

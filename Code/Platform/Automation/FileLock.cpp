@@ -14,6 +14,7 @@
 #include <map>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,9 +91,14 @@ struct Holder {
     qint64 pid = 0;
     QString program;
     QString host;
+    QString user; // empty in the records of older copies, which did not name theirs
 };
 
-// The record as QLockFile writes it: process, program and host, one a line.
+constexpr char kUserLine[] = "user=";
+
+// The record as QLockFile writes it: process, program and host, one a line; then the user the
+// copy runs as on a line of its own, which the assistant of a shared folder needs to know.
+// Lines after the third that a reader does not know are passed over.
 bool ParseRecord(const QByteArray& content, Holder& holder)
 {
     const QList<QByteArray> lines = content.split('\n');
@@ -102,19 +108,34 @@ bool ParseRecord(const QByteArray& content, Holder& holder)
     holder.pid = lines[0].trimmed().toLongLong(&number);
     holder.program = QString::fromUtf8(lines[1]);
     holder.host = QString::fromUtf8(lines[2]);
+    for (qsizetype i = 3; i < lines.size(); ++i) {
+        if (lines[i].startsWith(kUserLine))
+            holder.user = QString::fromUtf8(lines[i].mid(qsizetype(sizeof kUserLine) - 1));
+    }
     return number && holder.pid > 0;
 }
 
 // Read inside the brackets of a message, so it has none of its own.
 QString HolderText(const Holder& holder)
 {
-    return QStringLiteral("host %1, process %2 of %3").arg(holder.host).arg(holder.pid).arg(holder.program);
+    const QString where = QStringLiteral("host %1, process %2 of %3").arg(holder.host).arg(holder.pid).arg(holder.program);
+    return holder.user.isEmpty() ? where : QStringLiteral("user %1 on ").arg(holder.user) + where;
+}
+
+// The name this process runs as, or its number where the system names none.
+QByteArray UserName()
+{
+    const uid_t uid = ::geteuid();
+    if (const passwd* entry = ::getpwuid(uid); entry && entry->pw_name && *entry->pw_name)
+        return QByteArray(entry->pw_name);
+    return QByteArray::number(qulonglong(uid));
 }
 
 QByteArray OwnRecord()
 {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n'
-           + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+           + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'
+           + kUserLine + UserName() + '\n';
 }
 
 bool WriteRecord(int fd)

@@ -6,7 +6,7 @@
 // The lock itself is the system's lock (flock) on the database file, so it is the same for every
 // name of the file (a hard link, a symbolic link, a relative path) and goes with the process that
 // held it, however it ended. Beside the file, "<file>.lock" records who holds it (process,
-// program and host, as QLockFile writes them) and is locked the same way, so that the name is
+// program and host, as QLockFile writes them, then the user) and is locked the same way, so that the name is
 // also held while the file itself is being replaced and before a new one exists. A record left
 // by a process that is gone, or one that is empty, garbage, a link, a pipe, or unreadable and
 // unchanged for a while, is taken over; a folder or a device in its place is left alone and the
@@ -34,7 +34,8 @@ public:
 
     // This process holds the file's lock.
     bool IsHeld() const { return m_held; }
-    // Another copy holds it, or may: who, as "host <host>, process <pid> (<program>)", or why
+    // Another copy holds it, or may: who, as "user <user> on host <host>, process <pid> of
+    // <program>" ("host ..." alone from the record of an older copy), or why
     // that cannot be told, naming the lock file where deleting it is what frees the file; empty
     // when nobody else holds it.
     const QString& Owner() const { return m_owner; }

@@ -446,6 +446,11 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             if (const QStringList changed = counts.Of("tblPilot").changedNames; !changed.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedPilots"),
                                                             FirstNames(changed));
+            // An attribute value of no pilot the document holds is not written: the director sees which.
+            if (const QStringList passed = counts.passedOverAttributeRows; !passed.isEmpty())
+                lines << modMain::AppLanguage->BuildMessage(
+                    QStringLiteral("MessageImportPassedOverAttributes"),
+                    Automation::Variant(int32_t(passed.size())), FirstNames(passed));
             if (const QString notRead = NotReadLine(counts); !notRead.isEmpty())
                 lines << notRead;
             TellCounts(strImportPath, strDatabasePath, lines);

@@ -9,7 +9,10 @@
 #include <modErrorBox.h>
 #include <modMain.h>
 
+#include <CLanguage.h>
+
 #include <Automation/Error.h>
+#include <Automation/UserInterface.h>
 
 #include <QStringList>
 
@@ -49,9 +52,15 @@ void mnuFileNew_Click(MainForm& frame)
     try {
         state = wizard->Run();
     } catch (...) {
+        // Only this file was not made, and the wizard has cleaned up after itself: the director
+        // reads why (the innermost cause is the one he can change) and may start again; nothing
+        // of the program is in doubt, so nothing offers to end it.
+        const Automation::Error cause = Automation::InnermostCause(modTools::CurrentError());
         modMain::AppBusyCursor().SetBusy(false);
-        modTools::ShowUnhandledError(QStringLiteral("Cannot create the database"),
-                                     QStringLiteral("Vexal.MainForm.mnuFileNew_Click"), true);
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageNewFileNotMade"),
+                                               Automation::ReadableErrorText(cause.Description())),
+            Automation::vbExclamation);
         return;
     }
     // A wizard that ended before it showed a page leaves no hourglass behind.

@@ -3,6 +3,8 @@
 // target, so that the user sees the dialogs again and can choose another file or cancel.
 #include "ReportRun.h"
 
+#include "ScoringFolder.h"
+
 #include <CIntelliListView.h>
 #include <CompetitionMDIForm.h>
 #include <MainForm.h>
@@ -33,12 +35,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace Commands {
 
@@ -97,17 +99,29 @@ bool SponsorGraphicNotStored(const VXDatabase::CDatabase& database)
     return stored.IsNull() || Automation::CStr(stored) != Automation::CStr(shown);
 }
 
-// Whether the copy holds scores the file does not hold: the tables a scoring run writes, row by row
-// and value by value (the task's marks of what is still to be computed aside, which say nothing a
-// list shows). A list of a write-protected file whose every task was scored before it was protected
+// A table a scoring run writes, with the order its rows are compared in.
+struct ScoredTable {
+    const char* name;
+    const char* order;
+};
+// The scores, places and statistics of the tasks and the competition totals, row by row.
+const ScoredTable kScoredTables[] = {{"tblResult", "rowid"},      {"tblTask", "rowid"},
+                                     {"tblFormulaTask", "rowid"}, {"tblFormulaCompetition", "rowid"},
+                                     {"tblPilot", "rowid"}};
+// The team table, which every team run writes anew under keys of its own: compared team by team.
+const ScoredTable kTeamTable[] = {{"tblTeamScoring", "temWhereClause, temName"}};
+
+// Whether the copy holds scores the file does not hold in the tables, value by value. The task's
+// marks of what is still to be computed say nothing a list shows, and neither does the key of a
+// team row. A list of a write-protected file whose every task was scored before it was protected
 // shows the file's own scores and says nothing of a copy.
-bool HoldsOtherScores(const Dao::Database& copy, const Dao::Database& file)
+bool HoldsOtherScores(const Dao::Database& copy, const Dao::Database& file, std::span<const ScoredTable> tables)
 {
-    static const char* const tables[] = {"tblResult", "tblTask", "tblFormulaTask", "tblFormulaCompetition",
-                                         "tblTeamScoring"};
-    static const QStringList marks{QStringLiteral("tasNeedsComputing"), QStringLiteral("tasLastPilotFilter")};
-    for (const char* table : tables) {
-        const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table));
+    static const QStringList marks{QStringLiteral("tasNeedsComputing"), QStringLiteral("tasLastPilotFilter"),
+                                   QStringLiteral("temPk")};
+    for (const ScoredTable& table : tables) {
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table.name), QLatin1String(table.order));
         Dao::Recordset a = copy.OpenRecordset(sql, Dao::dbOpenSnapshot);
         Dao::Recordset b = file.OpenRecordset(sql, Dao::dbOpenSnapshot);
         bool same = a.FieldCount() == b.FieldCount();
@@ -168,7 +182,7 @@ public:
     VXDatabase::CDatabase& Database() { return m_database; }
 
 private:
-    QTemporaryDir m_folder;
+    ScoringFolder m_folder;
     VXDatabase::CDatabase m_database;
 };
 
@@ -407,7 +421,13 @@ private:
     // holds the scores it held. Asked once the list is scored, just before it is put out.
     void NoteScoresNotStored()
     {
-        if (!m_scoredInCopy || !HoldsOtherScores(Scored().DatabaseObject(), m_database.DatabaseObject()))
+        if (!m_scoredInCopy)
+            return;
+        const Dao::Database& copy = Scored().DatabaseObject();
+        const Dao::Database& file = m_database.DatabaseObject();
+        const bool otherScores =
+            m_storedScoresDiffer ? *m_storedScoresDiffer : HoldsOtherScores(copy, file, kScoredTables);
+        if (!otherScores && !HoldsOtherScores(copy, file, kTeamTable))
             return;
         m_directorsComment = m_entry->Comment();
         const QString note = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageListScoresNotStored"),
@@ -437,6 +457,11 @@ private:
     // stands in the Results window or in the file.
     void BeginTeamPass()
     {
+        // The field's scores and totals are complete here: what the pass writes next marks the
+        // pilots who did not count for the one list, and is stored in no file.
+        if (m_scoredInCopy && !m_storedScoresDiffer)
+            m_storedScoresDiffer =
+                HoldsOtherScores(Scored().DatabaseObject(), m_database.DatabaseObject(), kScoredTables);
         if (!m_groupPass && m_teamSize > 0)
             m_groupPass.emplace(Scored().DatabaseObject());
     }
@@ -564,6 +589,9 @@ private:
     std::unique_ptr<ScoringCopy> m_copy;
     // The copy was made to score the list in, not only for the picture of its head.
     bool m_scoredInCopy = false;
+    // Whether the copy's scores and totals were other than the file's before a team pass marked
+    // in them who did not count; unset without such a pass.
+    std::optional<bool> m_storedScoresDiffer;
     // The entry's comment as the dialog gave it, while the list of a copy carries its note.
     std::optional<QString> m_directorsComment;
     // Open from the scoring of a pilot group's list (or from the team pass of a list of teams

@@ -55,6 +55,25 @@ bool HasTopicForm(const VXDatabase::CDatabase& database, const QString& topic)
                                                                   : QString());
 }
 
+// The tool tip of a command disabled for a reason is that reason; without one it is the
+// command's own again. The menu entries and buttons are the main window's, shared by every
+// competition window, so each window sets them afresh when it fills the menus.
+void GiveReason(QAction* item, const QString& reason)
+{
+    static const char* const OwnToolTip = "OwnToolTip";
+    const QVariant own = item->property(OwnToolTip);
+    if (reason.isEmpty()) {
+        if (own.isValid()) {
+            item->setToolTip(own.toString());
+            item->setProperty(OwnToolTip, QVariant());
+        }
+        return;
+    }
+    if (!own.isValid())
+        item->setProperty(OwnToolTip, item->toolTip());
+    item->setToolTip(reason);
+}
+
 } // namespace
 
 void CompetitionMenus::RegisterCommand(const QString& menuItem, Command command)
@@ -105,10 +124,25 @@ void CompetitionMenus::FillReportMenu(const VXDatabase::CDatabase& database)
     QMenu* dropDown = frame->ReportsDropDown();
     dropDown->clear();
     int position = 1;
-    for (const std::shared_ptr<CReport>& report : plan.placed)
-        PlaceReportEntry(frame->mnuReport(position++), dropDown, *report);
-    modMain::TaskResultReportKey = plan.taskResultKey;
-    modMain::CompetitionResultReportKey = plan.competitionResultKey;
+    // A competition whose formula is not installed is shown, not scored: the lists that score
+    // stay disabled and say why.
+    const QString refusal = ScoringRefusal(database);
+    for (const std::shared_ptr<CReport>& report : plan.placed) {
+        QAction* entry = frame->mnuReport(position++);
+        PlaceReportEntry(entry, dropDown, *report);
+        const bool scores = report->Content() == QLatin1String("TaskResult")
+                            || report->Content() == QLatin1String("CompetitionResult");
+        const QString why = scores ? refusal : QString();
+        for (QAction* item : {entry, dropDown->actions().last()}) {
+            item->setEnabled(why.isEmpty());
+            GiveReason(item, why);
+        }
+    }
+    if (refusal.isEmpty()) {
+        modMain::TaskResultReportKey = plan.taskResultKey;
+        modMain::CompetitionResultReportKey = plan.competitionResultKey;
+    }
+    m_scoringRefusal = refusal;
 
     // A full menu (fifty entries placed, whether more would suit or not) keeps all fifty as they
     // are, a separator at the end included, and the Reports menu, its button and the button's
@@ -140,6 +174,10 @@ void CompetitionMenus::UpdateScoreCommands()
     items.mnuEditScoreCompetition->setEnabled(competition);
     frame->ToolbarButton(CommandIds::mnuEditScoreTask)->setEnabled(task);
     frame->ToolbarButton(CommandIds::mnuEditScoreCompetition)->setEnabled(competition);
+    for (QAction* item : {items.mnuEditScoreTask, items.mnuEditScoreCompetition,
+                          frame->ToolbarButton(CommandIds::mnuEditScoreTask),
+                          frame->ToolbarButton(CommandIds::mnuEditScoreCompetition)})
+        GiveReason(item, m_scoringRefusal);
 }
 
 void CompetitionMenus::UpdateEditMenus(const VXDatabase::CDatabase& database, const QString& nodeKey,
@@ -160,8 +198,16 @@ void CompetitionMenus::UpdateEditMenus(const VXDatabase::CDatabase& database, co
     }
     const EditCommands commands = PlanEditCommands(node);
     // Until the part of the program that carries out a command is there, it stays disabled.
-    const bool hasForm = node.selected && HasTopicForm(database, nodeKey);
+    // A flown result is shown through its formula, so a file whose formula is not installed
+    // shows its results in the list only, its result form disabled saying why.
+    const int32_t resultTask = nodeKey.startsWith(QLatin1String("Result")) ? ResultTaskKey(nodeKey) : 0;
+    const bool flownResult = node.selected && resultTask != 0
+                             && TaskResultsTypeOf(database.DatabaseObject(), resultTask) != QLatin1String("DIRECT");
+    const QString formReason = flownResult ? ScoringRefusal(database) : QString();
+    const bool hasForm = node.selected && HasTopicForm(database, nodeKey) && formReason.isEmpty();
     const IMainWindow::WindowMenuItems items = frame->WindowItems();
+    GiveReason(items.mnuEditAdd, formReason);
+    GiveReason(items.mnuEditProperties, formReason);
     items.mnuEditAdd->setEnabled(commands.add && hasForm && HasCommand(CommandIds::mnuEditAdd));
     items.mnuEditDelete->setEnabled(commands.remove && HasCommand(CommandIds::mnuEditDelete));
     items.mnuEditCopy->setEnabled(commands.copy && HasCommand(CommandIds::mnuEditCopy));

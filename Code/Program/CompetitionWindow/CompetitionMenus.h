@@ -53,4 +53,6 @@ public:
 private:
     QPushButton* m_competitionProperties;
     QPushButton* m_catalogProperties;
+    // Why the file of the last filled menus cannot be scored, empty when it can.
+    QString m_scoringRefusal;
 };

@@ -96,7 +96,10 @@ void CompetitionPanel::FillValues(const VXDatabase::CDatabase& database)
     ui->lblLocationValue->setText(text("comLocation"));
     ui->lblMeetDirValue->setText(text("comMeetDirName"));
     const QString formula = FormulaKey(record.Fields(QStringLiteral("comFormulaID"))->Value());
-    ui->lblFormulaValue->setText(modMain::Formulas.Item(formula)->FormulaName());
+    // A file only read keeps a formula that is not installed; the panel says so where the
+    // formula's name would stand.
+    const QString refusal = ScoringRefusal(database);
+    ui->lblFormulaValue->setText(refusal.isEmpty() ? modMain::Formulas.Item(formula)->FormulaName() : refusal);
     const Automation::Variant finished = record.Fields(QStringLiteral("comFinished"))->Value();
     const bool isFinished = !finished.IsNull() && Automation::CBool(finished);
     ui->lblStatusFinished->setVisible(isFinished);

@@ -228,6 +228,10 @@ bool CompetitionMDIForm::ResolveFormula()
         const Automation::Variant id = m_database->CompetitionObject()->Fields(QStringLiteral("comFormulaID"))->Value();
         if (modMain::Formulas.Exists(FormulaKey(id)))
             return true;
+        // A file this copy may not write cannot take another formula: it opens to be read, and
+        // its scoring commands stay disabled, saying why (ScoringRefusal).
+        if (!Automation::DatabaseWriteRefusal(m_database->Path()).isEmpty())
+            return true;
         modMain::AppBusyCursor().SetBusy(false);
         const int answer = modMain::AppMessageBox().MsgBox(
             modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionUnknownFormula"), m_database->Path(),

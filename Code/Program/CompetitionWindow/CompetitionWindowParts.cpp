@@ -4,6 +4,8 @@
 #include "FileIdentity.h"
 #include "modMain.h"
 
+#include <CDatabase.h>
+#include <CLanguage.h>
 #include <CReportCollection.h>
 
 #include <modTools.h>
@@ -65,6 +67,16 @@ QString TaskResultsTypeOf(const Dao::Database& db, int32_t task)
 QString FormulaKey(const Automation::Variant& formulaId)
 {
     return formulaId.IsNull() || formulaId.IsEmpty() ? QString() : QString::number(Automation::CLng(formulaId));
+}
+
+QString ScoringRefusal(const VXDatabase::CDatabase& database)
+{
+    if (database.FileType() == VXDatabase::enumFileCatalog)
+        return QString();
+    const Automation::Variant id = database.CompetitionObject()->Fields(QStringLiteral("comFormulaID"))->Value();
+    if (modMain::Formulas.Exists(FormulaKey(id)))
+        return QString();
+    return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFormulaNotInstalled"), modTools::FormatValueOrEmpty(id));
 }
 
 QString SponsorGraphicName(const Automation::Variant& storedPath)

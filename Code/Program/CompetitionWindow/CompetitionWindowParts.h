@@ -25,6 +25,10 @@ class QAction;
 class QMenu;
 class QStyle;
 
+namespace VXDatabase {
+class CDatabase;
+}
+
 namespace CompetitionWindow {
 
 // One topic of the record tree that has a record list.
@@ -49,6 +53,10 @@ QString TaskResultsTypeOf(const Dao::Database& db, int32_t task);
 
 // The competition's formula identifier as the key of the loaded formulas; Null names none.
 QString FormulaKey(const Automation::Variant& formulaId);
+
+// Why the competition of the file cannot be scored here, as a sentence: no installed formula is
+// its formula (a file only read keeps the one it names). Empty when it can, and for a catalogue.
+QString ScoringRefusal(const VXDatabase::CDatabase& database);
 
 // The file name under which a sponsor graphic is looked for in the reports and data folders:
 // empty when the stored path is Null, empty or names an existing file. The name follows the

@@ -3,8 +3,10 @@
 #include "ui_PilotAttributeValueForm.h"
 
 #include <CDatabase.h>
+#include <NaturalKey.h>
 #include <modErrorBox.h>
 #include <modMain.h>
+#include <modToolsGui.h>
 
 #include <CIntelliCombo.h>
 
@@ -91,7 +93,7 @@ bool PilotAttributeValueForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui->cboAttribute) {
         if (event->type() == QEvent::FocusIn)
             m_attributeText = m_ui->cboAttribute->currentText();
-        else if (event->type() == QEvent::FocusOut)
+        else if (modTools::LeavesBox(m_ui->cboAttribute, event))
             Handler("cboAttribute_Validate", [this] { AttributeLeft(); });
     }
     return QDialog::eventFilter(watched, event);
@@ -149,8 +151,9 @@ bool PilotAttributeValueForm::CheckAttribute()
     const QString name = m_ui->cboAttribute->currentText();
     for (const VXDatabase::CDataObjectPtr& member : *m_collection) {
         const Automation::Variant stored = member->Fields(QStringLiteral("attName"))->Value();
-        // Exact: the pilot may hold attributes whose names differ in letter case only.
-        if (!stored.IsNull() && Automation::CStr(stored) == name) {
+        // As the file finds an attribute by its name: "CLUB " is the pilot's "Club", and a second
+        // member of it would be stored as a second value of one attribute.
+        if (!stored.IsNull() && VXDatabase::NaturalKey::SameText(stored, Automation::Variant(name))) {
             modMain::AppMessageBox().MsgBox(language.BuildMessage(QStringLiteral("MessagePilotAttributeExists")),
                                             Automation::vbExclamation);
             m_ui->cboAttributeValue->setFocus();

@@ -14,6 +14,7 @@
 
 #include <CIntelliCombo.h>
 
+#include <Automation/Error.h>
 #include <Automation/UserInterface.h>
 
 #include <QComboBox>
@@ -105,13 +106,31 @@ bool PilotConfigForm::CheckDoubleAttributes()
 {
     const QComboBox* const boxes[] = {m_ui->cboAttribute1, m_ui->cboAttribute2, m_ui->cboAttribute3,
                                       m_ui->cboAttribute4};
+    // The names the slots held when the dialog opened: two attributes an older file keeps under
+    // one fold ("Größe", "GRÖSSE"), each left in its slot as it stands, stay two, as the file
+    // keeps them.
+    VXDatabase::CDataObjectPtr competition;
+    try {
+        if (FormBinder())
+            competition = FormBinder()->DataObject(QStringLiteral("doCompetition"));
+    } catch (const Automation::Error&) {
+        // A binder without the record: every pair of one fold is refused.
+    }
+    const auto held = [&](int slot) {
+        if (!competition)
+            return QString();
+        const Automation::Variant name = competition->Fields(QStringLiteral("attName%1").arg(slot + 1))->Value();
+        return name.IsNull() || name.IsEmpty() ? QString() : Automation::CStr(name);
+    };
     for (int i = 0; i < 4; ++i) {
         const Automation::Variant name(boxes[i]->currentText());
         if (VXDatabase::NaturalKey::Folded(name).isEmpty())
             continue;
         for (int j = 0; j < 4; ++j) {
+            const QString other = boxes[j]->currentText();
+            const bool bothAsHeld = boxes[i]->currentText() == held(i) && other == held(j) && held(i) != held(j);
             // As the file finds an attribute by its name: "Club" and "CLUB " are one attribute.
-            if (j != i && VXDatabase::NaturalKey::SameText(Automation::Variant(boxes[j]->currentText()), name)) {
+            if (j != i && !bothAsHeld && VXDatabase::NaturalKey::SameText(Automation::Variant(other), name)) {
                 modMain::AppBusyCursor().SetBusy(false);
                 modMain::AppMessageBox().MsgBox(
                     modMain::AppLanguage->BuildMessage(QStringLiteral("MessageCompetitionDoubleAttributes")),

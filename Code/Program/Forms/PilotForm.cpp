@@ -47,7 +47,7 @@ protected:
             return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::FocusIn && m_gotFocus)
             m_gotFocus();
-        else if (event->type() == QEvent::FocusOut && m_lostFocus)
+        else if (m_lostFocus && modTools::LeavesBox(qobject_cast<QWidget*>(watched), event))
             m_lostFocus();
         return QObject::eventFilter(watched, event);
     }

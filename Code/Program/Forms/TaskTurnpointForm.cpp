@@ -309,7 +309,7 @@ bool TaskTurnpointForm::SaveTaskTurnpoint()
 
 bool TaskTurnpointForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->cboID && event->type() == QEvent::FocusOut)
+    if (watched == m_ui->cboID && modTools::LeavesBox(m_ui->cboID, event))
         Guarded(QStringLiteral("cboID_LostFocus"), [this] { ShowSelectedTurnpoint(); });
     return QDialog::eventFilter(watched, event);
 }

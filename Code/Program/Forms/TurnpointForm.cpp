@@ -143,7 +143,7 @@ bool TurnpointForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui->cboNation) {
         if (event->type() == QEvent::FocusIn) {
             m_nationText = m_ui->cboNation->currentText();
-        } else if (event->type() == QEvent::FocusOut && m_nationText != m_ui->cboNation->currentText()) {
+        } else if (modTools::LeavesBox(m_ui->cboNation, event) && m_nationText != m_ui->cboNation->currentText()) {
             m_nationText = m_ui->cboNation->currentText();
             Guarded(QStringLiteral("cboNation_Validate"), [this] {
                 if (CDAOFormBinder* binder = m_detail.FormBinder())

@@ -108,9 +108,8 @@ PilotResultForm::~PilotResultForm() = default;
 
 bool PilotResultForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // A list's own drop-down taking the focus is no leaving of the control.
-    if (event->type() == QEvent::FocusOut && m_ready && !m_detail.Filling()
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    // A list's own drop-down taking the focus is no leaving of the control, nor is the form closing.
+    if (m_ready && !m_detail.Filling() && modTools::LeavesBox(qobject_cast<QWidget*>(watched), event)) {
         if (watched == m_ui->txtStart || watched == m_ui->txtFinish) {
             Guarded(QStringLiteral("txtStart_LostFocus"), [this] { UpdatePreview(); });
         } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && m_position->isAncestorOf(widget)) {
@@ -396,9 +395,10 @@ bool PilotResultForm::PartlyEnteredLanding(const VXDatabase::CDataObject& result
 
 void PilotResultForm::UpdatePreview()
 {
-    if (!m_ready || m_detail.Filling() || !m_rsTask || !m_calculator)
-        return;
     CDAOFormBinder* binder = m_detail.FormBinder();
+    // The binder goes with the record when the form lets go of it.
+    if (!m_ready || m_detail.Filling() || !m_rsTask || !m_calculator || !binder)
+        return;
     VXDatabase::CDataObject& entries = EntriesCopy();
     // A time or position that does not convert leaves the preview as it was; OK's check names it.
     try {

@@ -403,7 +403,9 @@ void MainForm::RestorePlace()
         if (keptPlace)
             setGeometry(place);
     } else {
-        modTools::PlaceWholeOnScreen(this, place.topLeft(), place.size(), *screen);
+        // The kept place is the one inside the frame.
+        modTools::PlaceWholeOnScreen(this, keptPlace ? modTools::FrameCorner(this, place.topLeft()) : place.topLeft(),
+                                     place.size(), *screen);
     }
     if (kept.value(QStringLiteral("WindowState")) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);

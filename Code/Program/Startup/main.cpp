@@ -6,6 +6,7 @@
 #include <RegisterForms.h>
 #include <RegisterResultForms.h>
 #include <RegisterWizards.h>
+#include <ScoringFolder.h>
 
 #include <QApplication>
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     // The wizards and import dialogs, then the commands that offer them and the report run.
     Wizards::RegisterWizards();
     Commands::RegisterCommands();
+    // What a run killed while it scored a list in a copy of its file left behind.
+    Commands::ScoringFolder::RemoveLeftovers();
     modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
     return QApplication::exec();
 }

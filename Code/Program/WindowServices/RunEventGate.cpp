@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
+#include <memory>
+
 namespace RunEventGate {
 
 namespace {
@@ -88,6 +91,72 @@ void ProcessEvents(QWidget* runWindow)
 
 } // namespace RunEventGate
 
+namespace {
+
+// Puts the run windows aside for each other dialog that shows while one stands open, and back
+// when that dialog hides or goes. Installed on the application with the first run window shown.
+class DialogsBesideRuns : public QObject {
+public:
+    using QObject::QObject;
+
+    static void Install()
+    {
+        static QPointer<DialogsBesideRuns> watch;
+        if (!watch && qApp) {
+            watch = new DialogsBesideRuns(qApp);
+            qApp->installEventFilter(watch);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide)
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || qobject_cast<CRunWindow*>(dialog))
+            return false;
+        if (type == QEvent::Show) {
+            if (m_aside.count(dialog) == 0 && AnyRunWindowShown()) {
+                m_aside.emplace(dialog, std::make_unique<RunWindowsAside>());
+                connect(dialog, &QObject::destroyed, this, [this, dialog] { m_aside.erase(dialog); });
+            }
+        } else if (event->spontaneous() == false) {
+            // Its hide, not one the window system reports of a minimised window.
+            if (m_aside.erase(dialog) > 0)
+                disconnect(dialog, &QObject::destroyed, this, nullptr);
+        }
+        return false;
+    }
+
+private:
+    static bool AnyRunWindowShown()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<CRunWindow*>(window) && window->isVisible())
+                return true;
+        }
+        return false;
+    }
+
+    std::map<QObject*, std::unique_ptr<RunWindowsAside>> m_aside;
+};
+
+} // namespace
+
+void CRunWindow::setVisible(bool visible)
+{
+    m_aside = false;
+    QDialog::setVisible(visible);
+}
+
+void CRunWindow::showEvent(QShowEvent* event)
+{
+    DialogsBesideRuns::Install();
+    QDialog::showEvent(event);
+}
+
 void CRunWindow::closeEvent(QCloseEvent* event)
 {
     if (event->spontaneous())
@@ -100,9 +169,11 @@ void CRunWindow::reject() {}
 
 RunWindowsAside::RunWindowsAside()
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<CRunWindow*>(window) && window->isVisible()) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<CRunWindow*>(widget);
+        if (window && window->isVisible()) {
             window->hide();
+            window->m_aside = true;
             m_hidden << window;
         }
     }
@@ -110,8 +181,8 @@ RunWindowsAside::RunWindowsAside()
 
 RunWindowsAside::~RunWindowsAside()
 {
-    for (const QPointer<QWidget>& window : m_hidden) {
-        if (window)
+    for (const QPointer<CRunWindow>& window : m_hidden) {
+        if (window && window->m_aside)
             window->show();
     }
 }

@@ -23,14 +23,27 @@ void ProcessEvents(QWidget* runWindow);
 
 // The window of a long run (progress, wait): the run owns it and closes it when it ends; the
 // close box and Escape would only hide the state of a run that goes on, so they do nothing.
+// While a run window stands open, any other dialog that shows (a question, a message, a file
+// chooser, the plug-ins' own as well as the program's) puts the run windows aside until it
+// closes, as RunWindowsAside does: the program never waits for the user behind a window that
+// says "please wait".
 class CRunWindow : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
 
+    // A run that hides or shows its window while it stands aside decides for itself: the window
+    // is then not shown again when the question closes.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class RunWindowsAside;
+    bool m_aside = false;
 };
 
 // While it lives, the run windows that stand open are hidden, and they are shown again when it
@@ -44,7 +57,7 @@ public:
     RunWindowsAside& operator=(const RunWindowsAside&) = delete;
 
 private:
-    QList<QPointer<QWidget>> m_hidden;
+    QList<QPointer<CRunWindow>> m_hidden;
 };
 
 // A message box that shows each of a run's messages with the run windows aside.

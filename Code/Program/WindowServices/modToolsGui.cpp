@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QProcess>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -119,18 +120,35 @@ bool IsContainer(const QObject* control)
 
 namespace {
 
-// The window system's frame of the window where it is known, else a title bar.
+// The window system's frame of the window where it is known, else a title bar and a border.
 QMargins FrameOf(QWidget* window)
 {
-    // The native window first: some window systems tell its frame as soon as it exists.
+    // The native window first: some window systems tell its frame as soon as it exists. One that
+    // frames a window only once it is shown (a window manager of X11) tells nothing yet: its
+    // title bar and a border around the window are reckoned with.
     window->winId();
     QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
-        frame.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    if (frame.isNull()) {
+        constexpr int kBorder = 8;
+        frame = QMargins(kBorder, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + kBorder,
+                         kBorder, kBorder);
+    }
     return frame;
 }
 
 } // namespace
+
+bool LeavesBox(const QWidget* box, const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut || !box)
+        return false;
+    // A window hidden once is closing or closed; one never shown is driven without its window.
+    const QWidget* window = box->window();
+    if (!window->isVisible() && window->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
 
 bool ShowsWholeOnScreen(QWidget* window, const QRect& place, const QScreen& screen)
 {
@@ -146,8 +164,15 @@ void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const
     QRect place(framePosition, size + frameSize);
     place.moveLeft(std::clamp(place.left(), room.left(), room.left() + room.width() - place.width()));
     place.moveTop(std::clamp(place.top(), room.top(), room.top() + room.height() - place.height()));
-    window->resize(size);
-    window->move(place.topLeft());
+    // The native window exists now, so the window system takes a position as the corner inside
+    // the frame: the frame's corner given as that would put the title bar above the screen.
+    window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), size));
+}
+
+QPoint FrameCorner(QWidget* window, QPoint insideCorner)
+{
+    const QMargins frame = FrameOf(window);
+    return insideCorner - QPoint(frame.left(), frame.top());
 }
 
 bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* form, const QStringList& keepEnabled)

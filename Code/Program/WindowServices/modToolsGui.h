@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QEvent;
 class QScreen;
 class QTreeWidget;
 class QWidget;
@@ -32,14 +33,23 @@ bool ShellOpenDocument(QWidget* owner, const QString& path);
 // Replaces the desktop's opener (an empty one puts it back), so that a test can stand in for it.
 void SetDocumentOpener(std::function<bool(const QUrl&)> opener);
 
+// True when the event is the user leaving a box of an open window for another control of it: a
+// focus-out while the window stands open (shown, or not shown yet), not one of the box's own
+// drop-down, nor of the window losing the focus to another window. A window that closes (Esc, Cancel, the close box) hides
+// before its box loses the focus, so a form's "left the box" step never runs on a form that is
+// letting go of its record.
+bool LeavesBox(const QWidget* box, const QEvent* event);
+
 // The target takes the source's position (its Top and Left).
 void CopyTopLeft(const QWidget* source, QWidget* target);
 
 // Puts a top-level window whole on the available area of the screen: at framePosition (the
 // corner of its frame) with the size inside the frame, both made smaller and moved inside
 // where the area is smaller. The frame is the window system's where it is known, else a title
-// bar is reckoned with.
+// bar and a border are reckoned with.
 void PlaceWholeOnScreen(QWidget* window, QPoint framePosition, QSize size, const QScreen& screen);
+// The corner of the window's frame for a corner inside it, the frame reckoned with as above.
+QPoint FrameCorner(QWidget* window, QPoint insideCorner);
 // True when the window, at place (its position and size inside the frame), shows whole on the
 // available area of the screen, its frame reckoned with as PlaceWholeOnScreen does.
 bool ShowsWholeOnScreen(QWidget* window, const QRect& place, const QScreen& screen);

@@ -7,6 +7,7 @@
 #include "modFormulaMain.h"
 
 #include <CLanguage.h>
+#include <FormControls.h>
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -151,7 +152,13 @@ void CCompetitionWizardPage::Show()
 {
     if (!m_window)
         Load();
-    m_window->Dialog()->exec();
+    // Alt+N, Alt+F and the others are the wizard's own, whatever a field's label is called.
+    QDialog* page = m_window->Dialog();
+    QList<QAbstractButton*> buttons;
+    for (const char* name : {"cmdBack", "cmdNext", "cmdFinish", "cmdCancel"})
+        buttons << page->findChild<QAbstractButton*>(QLatin1String(name));
+    KeepAccessKeys(page, buttons);
+    page->exec();
     Unload();
 }
 

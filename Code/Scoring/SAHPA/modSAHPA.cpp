@@ -64,6 +64,7 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     modCrossReference::CheckAgainstCompetition(rsResults, lookup);
 
     std::vector<QString> grades; // one lookup per row and pass is enough: the file does not change
+    QStringList gradeRemarks;    // of the goal pilots, told only for a task the formula scores
     modPWC::ForEachRow(rsResults, [&] {
         const QString grade = modCrossReference::GetLicenceGrade(rsResults, lookup);
         grades.push_back(grade);
@@ -91,9 +92,9 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
                 // A goal pilot of no grade of his own decides the day's validity as a Basic
                 // pilot: the director is told whom, to give him his grade where he has one.
                 if (gradeAssumed)
-                    remarks << row.PilotName() + QStringLiteral(": no Licence Grade, scored as BASIC");
+                    gradeRemarks << row.PilotName() + QStringLiteral(": no Licence Grade, scored as BASIC");
                 else if (grade != kBASIC)
-                    remarks << row.PilotName() + QStringLiteral(": Licence Grade not BASIC, SPORTS or ADVANCED");
+                    gradeRemarks << row.PilotName() + QStringLiteral(": Licence Grade not BASIC, SPORTS or ADVANCED");
             }
         }
     });
@@ -135,6 +136,9 @@ void ComputeSAHPAPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, do
     // Without a winner's distance or a task distance the day is not valid; the ratio would divide by 0.
     if (wd <= 0 || v.SAHPA_TASK_DISTANCE <= 0)
         return;
+    // A task the formula cannot score has its one message: the grades of its goal pilots decided
+    // nothing, and no pilot was scored as anything.
+    remarks << gradeRemarks;
     const double b = v.SAHPA_B;
     const double validity = wd / v.SAHPA_TASK_DISTANCE + v.SAHPA_J / b - v.SAHPA_K / b;
     v.SAHPA_VALIDITY = std::clamp(validity, 0.0, 1.0);

@@ -89,6 +89,8 @@ protected:
 
 TEST_F(DatabaseDocument, EmptyTablesGiveTheRootWithEighteenEmptyContainers)
 {
+    // Emptied to the last table, the competition row included: no longer a file that opens.
+    LeavesUnsound(QStringLiteral("c.mdb"));
     Empty();
     const QByteArray exported = Export();
     QByteArray expected = "<VEXAL" + DocumentIDAttribute(*m_db) + ">";

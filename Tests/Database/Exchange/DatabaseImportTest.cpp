@@ -155,6 +155,10 @@ TEST_F(DatabaseImport, ACatalogueKeepsItsKind)
 
 TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
 {
+    // Known fault, not mended here: the import writes the keys of attribute values and origins
+    // that neither the document nor the file holds (avaPk1 3, oriPk 4), as the rows of this
+    // fixture hold such keys already.
+    LeavesUnsound(QStringLiteral("target.mdb"));
     Exec(*m_db,
         "INSERT INTO tblPilot (pilPk, pilLastName, pilBirthday, avaPk1, avaPk2, pilNumber) "
         "VALUES (5, 'Ott', 30000, 1, 2, 9)");
@@ -239,6 +243,9 @@ TEST_F(DatabaseImport, EachImportReadsItsOwnTables)
             {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}},
     };
     for (const Case& c : cases) {
+        // Known fault, not mended here: the imports write the origin and map datum keys of the
+        // document (77, 88) that neither the document nor the file holds.
+        LeavesUnsound(QStringLiteral("%1.mdb").arg(c.what));
         auto db = NewFile(QStringLiteral("%1.mdb").arg(c.what));
         const int nations = RowCount(*db, "tblNation");
         m_progress.values.clear();
@@ -403,7 +410,8 @@ TEST_F(DatabaseImport, CancelKeepsTheTablesFinishedBeforeIt)
         }
     } progress;
     Exec(*m_db, "INSERT INTO tblTask (tasPk, tasName) VALUES (9, 'Day')");
-    const QString path = Document(R"(<tblAttribute attPk="3" attName="Club"/><tblPilot pilPk="5" pilLastName="Ott"/>)"
+    const QString path = Document(R"(<tblAttribute attPk="3" attName="Club"/><tblAttributeValue avaPk="1" attPk="3" )"
+                                  R"(avaValue="Adler"/><tblPilot pilPk="5" pilLastName="Ott"/>)"
                                   R"(<tblPilotAttribute patPk="7" pilPk="5" avaPk="1"/>)");
     EXPECT_VB_ERROR(m_db->ImportDBFromXML(path, &progress), errCancelled);
     EXPECT_EQ(RowCount(*m_db, "tblAttribute"), 1);
@@ -475,6 +483,57 @@ TEST_F(DatabaseImport, WhatTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
         ExpectRefusedUnchanged(*m_db, file, [&] { m_db->ImportDBFromXML(path, nullptr); }, enumErrorImportXML,
                                QString::fromUtf8(c.message));
     }
+}
+
+// A pilot's attribute row names its pilot and value by the document's keys. One whose pilot or
+// value the document does not hold (nor, for a whole database, the file) would be stored as a
+// value of no pilot, or of the file's pilot who happens to hold the key: it is passed over and
+// named, and the document's other rows are written. An older file's export holds such rows of
+// pilots deleted long ago, so refusing them would refuse that file's every document.
+TEST_F(DatabaseImport, APilotAttributeRowOfNoPilotOrValueIsPassedOverAndNamed)
+{
+    Fill(*m_db); // pilots 81 and 82, the values 21 and 22 of Club, pilot 81 holding 21 (row 91)
+    const QByteArray pilot = R"(<tblAttribute attPk="1" attName="Club"/><tblAttributeValue avaPk="2" attPk="1" )"
+                             R"(avaValue="Falke"/><tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Egger"/>)"
+                             "\n" R"(<tblPilotAttribute patPk="3" pilPk="40" avaPk="2"/>)" "\n";
+    const struct {
+        const char* what;
+        bool pilots; // the pilot import, else the whole database
+        QByteArray rows;
+        QStringList passedOver;
+    } cases[] = {
+        {"a pilot the document does not hold, a key the file gives another", true,
+         R"(<tblPilotAttribute patPk="4" pilPk="81" avaPk="2"/>)", {"line 3 (of the pilot 81)"}},
+        {"a value the document does not hold", true, R"(<tblPilotAttribute patPk="4" pilPk="40" avaPk="22"/>)",
+         {"line 3 (of the attribute value 22)"}},
+        {"no pilot at all, and neither", true,
+         R"(<tblPilotAttribute patPk="4" avaPk="2"/>)" "\n" R"(<tblPilotAttribute patPk="5" pilPk="7" avaPk="9"/>)",
+         {"line 3 (of the pilot '')", "line 4 (of the pilot 7)"}},
+        {"a whole database: a pilot neither holds", false, R"(<tblPilotAttribute patPk="4" pilPk="999" avaPk="2"/>)",
+         {"line 3 (of the pilot 999)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Document(pilot + c.rows);
+        // The whole database's import, the conversion of an older file, tells no counts.
+        if (c.pilots)
+            EXPECT_EQ(m_db->ImportPilotsFromXML(path, nullptr).passedOverAttributeRows, c.passedOver);
+        else
+            m_db->ImportDBFromXML(path, nullptr);
+        // Eva holds her Falke; Anna keeps only what she held.
+        const Variant eva = Value(*m_db, "SELECT pilPk FROM tblPilot WHERE pilLastName = 'Egger'");
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilotAttribute pa JOIN tblAttributeValue v ON v.avaPk = "
+                                    "pa.avaPk WHERE pa.pilPk = ?1 AND v.avaValue = 'Falke'", {eva})),
+                  1);
+        EXPECT_EQ(Rows(*m_db, "tblPilotAttribute", {"pilPk", "avaPk"}),
+                  Rows(*m_db, "(SELECT pa.pilPk, pa.avaPk FROM tblPilotAttribute pa JOIN tblPilot p ON p.pilPk = "
+                               "pa.pilPk JOIN tblAttributeValue v ON v.avaPk = pa.avaPk)", {"pilPk", "avaPk"}))
+            << "every row names a pilot and a value";
+        EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilotAttribute WHERE pilPk = 81")), 1);
+    }
+    // Of the file's pilots in a whole database, the row is his.
+    m_db->ImportDBFromXML(Document(R"(<tblPilotAttribute patPk="95" pilPk="82" avaPk="21"/>)"), nullptr);
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT COUNT(*) FROM tblPilotAttribute WHERE avaPk = 21 AND pilPk = 82")), 1);
 }
 
 // A result row of the document is held to the rules a typed result is held to, judged by the

@@ -112,6 +112,7 @@ TEST_F(OddInput, DelAndTheC1ControlsAreRefusedOnEveryWayIn)
             // or turnpoint, taken under a new key.
             Exec(*m_db, "DELETE FROM tblTurnpoint WHERE trnPk NOT IN (41, 42)");
             Exec(*m_db, "DELETE FROM tblPilot WHERE pilPk = 5");
+            Exec(*m_db, "DELETE FROM tblResult WHERE pilPk NOT IN (SELECT pilPk FROM tblPilot)");
         }
     }
 }

@@ -269,9 +269,10 @@ TEST_F(Waypoints, AWaypointIsFoundByTheFoldOfItsName)
 // A line is the turnpoint the turnpoint record calls the same as the row it writes: its name
 // (also its ID) in the waypoint import's region, as a GEO position; the holder of its ID, in
 // whatever region, which it keeps; or the one turnpoint of the region whose name folds like the
-// line's. A place of that name in another region or of another position type is another place
-// and stays; whatever would leave a line two turnpoints or make two turnpoints one refuses the
-// file, naming both. Afterwards every turnpoint saves again through its form, in its region.
+// line's. Failing these, the one turnpoint of the file whose name agrees, whatever its region and
+// position type: it keeps its region, and the question names it with the region. Whatever would
+// leave a line two turnpoints refuses the file, naming them. Afterwards every turnpoint saves
+// again through its form, in its region.
 TEST_F(Waypoints, AWaypointIsTheTurnpointOfItsRegionAndPositionType)
 {
     // 50: a region of Austria; 1: the waypoint import's region, of no nation.
@@ -288,9 +289,23 @@ TEST_F(Waypoints, AWaypointIsTheTurnpointOfItsRegionAndPositionType)
         int32_t refused;        // 0: taken
         const char* message;
     } cases[] = {
-        {"the name in another region", "(1, 'Zürcher', 'Z1', 50, 'GEO')", zuercher, "WGS 84", {},
-         {{Variant(1), Variant("Zürcher"), Variant("Z1"), Variant(50), Variant("GEO"), Variant::Null()},
-          {Variant(2), Variant("Zürcher"), Variant("Zürcher"), Variant(1), Variant("GEO"), Variant(46.5)}}},
+        {"the name in another region, which it keeps", "(1, 'Zürcher', 'Z1', 50, 'GEO')", zuercher, "WGS 84",
+         {"Zürcher (Z1, AUT Tirol)"},
+         {{Variant(1), Variant("Zürcher"), Variant("Zürcher"), Variant(50), Variant("GEO"), Variant(46.5)}}},
+        {"the name of no region, as another position type", "(1, 'Zürcher', NULL, NULL, 'UTM')", zuercher,
+         "WGS 84", {"Zürcher"},
+         {{Variant(1), Variant("Zürcher"), Variant("Zürcher"), Variant::Null(), Variant("GEO"), Variant(46.5)}}},
+        {"the name in the region as another position type", "(1, 'Zürcher', NULL, 1, 'UTM')", zuercher, "WGS 84",
+         {"Zürcher"},
+         {{Variant(1), Variant("Zürcher"), Variant("Zürcher"), Variant(1), Variant("GEO"), Variant(46.5)}}},
+        {"the director's name with accents, the file in capitals", "(1, 'Glemìne Décollo', 'GD', 50, 'GEO')",
+         "   1,GLEMINE DECOLLO, 46.5, 8.25\r\n", "WGS 84", {"Glemìne Décollo (GD, AUT Tirol)"},
+         {{Variant(1), Variant("Glemìne Décollo"), Variant("GLEMINE DECOLLO"), Variant(50), Variant("GEO"),
+           Variant(46.5)}}},
+        {"two of the name elsewhere", "(1, 'Zürcher', 'Z1', 50, 'GEO'), (2, 'ZÜRCHER', 'Z2', NULL, 'UTM')", zuercher,
+         "WGS 84", {}, {}, enumErrorRecordsetExists,
+         "The waypoint 'Zürcher' is named like the turnpoints 'Z1 Zürcher' (AUT Tirol) and 'Z2 ZÜRCHER' (no "
+         "region), none of them of its region and position type: which one it is cannot be told."},
         {"the name in the region and in another", "(1, 'Zürcher', 'Z1', 50, 'GEO'), (2, 'Zürcher', NULL, 1, 'GEO')",
          zuercher, "WGS 84", {"Zürcher"},
          {{Variant(1), Variant("Zürcher"), Variant("Z1"), Variant(50), Variant("GEO"), Variant::Null()},
@@ -309,8 +324,11 @@ TEST_F(Waypoints, AWaypointIsTheTurnpointOfItsRegionAndPositionType)
          "   1,Grid, 447125, 5141750, 32, 1100\r\n", "UTM", {"Grid"},
          {{Variant(1), Variant("Grid"), Variant("G"), Variant(50), Variant("UTM"), Variant::Null()},
           {Variant(2), Variant("Grid"), Variant("Grid"), Variant::Null(), Variant("UTM"), Variant::Null()}}},
+        {"a grid file: the one turnpoint of the name, of a region", "(1, 'Grüsch', 'G1', 50, 'GEO')",
+         "   1,Gr\xc3\xbcsch, 447125, 5141750, 32, 1100\r\n", "UTM", {"Grüsch (G1, AUT Tirol)"},
+         {{Variant(1), Variant("Grüsch"), Variant("Grüsch"), Variant(50), Variant("UTM"), Variant::Null()}}},
         {"the ID held in another region, which it keeps", "(1, 'Zürich Nord', 'Zürcher', 50, 'GEO')", zuercher,
-         "WGS 84", {"Zürich Nord (Zürcher)"},
+         "WGS 84", {"Zürich Nord (Zürcher, AUT Tirol)"},
          {{Variant(1), Variant("Zürcher"), Variant("Zürcher"), Variant(50), Variant("GEO"), Variant(46.5)}}},
         {"the ID held beside a turnpoint of the name", "(1, 'Zürcher', NULL, 1, 'GEO'), (2, 'Kreml', 'Zürcher', NULL, 'GEO')",
          zuercher, "WGS 84", {}, {}, enumErrorTurnpointIDExists,
@@ -321,11 +339,11 @@ TEST_F(Waypoints, AWaypointIsTheTurnpointOfItsRegionAndPositionType)
          enumErrorRecordsetExists,
          "The waypoint 'Zürcher' names both the turnpoint 'Z1 Zürcher' (Waypoint import) and the turnpoint "
          "'Z2 Zürcher' (Waypoint import)."},
-        {"the holder of the ID renamed onto another turnpoint",
+        {"the ID held in a region, the name by another turnpoint there",
          "(1, 'Zürich Nord', 'Zürcher', 50, 'GEO'), (2, 'Zürcher', NULL, 50, 'GEO')", zuercher, "WGS 84", {}, {},
-         enumErrorRecordsetExists,
-         "The waypoint 'Zürcher' would make the turnpoint 'Zürcher Zürich Nord' (AUT Tirol) the same as the "
-         "turnpoint 'Zürcher' (AUT Tirol)."},
+         enumErrorTurnpointIDExists,
+         "The waypoint 'Zürcher' is named like the turnpoint 'Zürcher' (AUT Tirol), but the turnpoint 'Zürcher "
+         "Zürich Nord' (AUT Tirol) holds it as its ID."},
         {"two lines of one fold", "(1, 'Zürcher', 'Z1', 50, 'GEO')", zuercher + "   2,ZUERCHER , 46.6, 8.25\r\n",
          "WGS 84", {}, {}, enumErrorRecordsetExists,
          "Lines 5 and 6 of the waypoint file '%1' name one turnpoint: 'Zürcher' and 'ZUERCHER'."},

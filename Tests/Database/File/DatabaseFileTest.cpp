@@ -125,11 +125,20 @@ TEST_F(DatabaseFile, CreateGivesTheModeOfTheUsersUmaskAndAReplacedFileKeepsItsOw
     ::umask(before);
 }
 
+// A changed catalogue closes with today as the date of its last change. One made write-protected
+// after its change was saved closes without a word: the change is in the file, only the date
+// could not follow it.
 TEST_F(DatabaseFile, ModifiedCatalogueGetsTodayAsClosingDate)
 {
-    for (bool change : {false, true}) {
-        SCOPED_TRACE(change ? "changed" : "unchanged");
-        const QString path = FilePath(change ? "changed.mdb" : "unchanged.mdb");
+    struct Case {
+        const char* name;
+        bool change;
+        bool protectBeforeClose;
+    };
+    for (const Case& c : {Case{"unchanged", false, false}, Case{"changed", true, false},
+                          Case{"changed, then write-protected", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = FilePath(QString::fromLatin1(c.name) + QStringLiteral(".mdb"));
         {
             auto db = NewFile(QFileInfo(path).fileName(), enumFileCatalog);
             db->DatabaseObject().Execute("UPDATE tblCompetition SET comDateTo = ?1", {Variant(DateSerial(2001, 2, 3))});
@@ -138,14 +147,21 @@ TEST_F(DatabaseFile, ModifiedCatalogueGetsTodayAsClosingDate)
         CDatabase db;
         db.setPath(path);
         db.OpenDB();
-        if (change) {
+        if (c.change) {
             auto glider = db.CreateDataObject("doGlider");
             glider->Fields("gliName")->setValue(Variant("Sport 2"));
             db.AddDataObject(*glider, 2);
             db.OpenDB(); // already open: the change is still noted
         }
+        if (c.protectBeforeClose)
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        EXPECT_NO_THROW(db.CloseDB());
+        EXPECT_FALSE(db.IsOpen());
+        const bool dated = c.change && !c.protectBeforeClose;
+        EXPECT_EQ(CompetitionColumn(path, "comDateTo"), Variant(dated ? Today() : DateSerial(2001, 2, 3)));
+        db.OpenDB();
+        EXPECT_EQ(RowCount(db, "tblGlider"), c.change ? 1 : 0) << "the saved change stays";
         db.CloseDB();
-        EXPECT_EQ(CompetitionColumn(path, "comDateTo"), Variant(change ? Today() : DateSerial(2001, 2, 3)));
     }
 }
 
@@ -173,8 +189,9 @@ TEST_F(DatabaseFile, CompressReturnsToTheStateItFound)
 
 TEST_F(DatabaseFile, CompressNeverLosesTheOnlyCopy)
 {
-    // A file that cannot be compacted stays as it was.
+    // A file that cannot be compacted stays as it was: no file the program opens.
     const QString broken = FilePath("broken.mdb");
+    LeavesUnsound(broken.section('/', -1));
     WriteFile(broken, "not a database");
     CDatabase db;
     db.setPath(broken);
@@ -211,6 +228,8 @@ TEST_F(DatabaseFile, RenameReplacesTheTargetAndKeepsTheState)
 TEST_F(DatabaseFile, IsValidFileAnswersWithoutRaising)
 {
     NewFile("c.mdb")->CloseDB();
+    // Text under a file name of the program, to be refused.
+    LeavesUnsound(QStringLiteral("text.mdb"));
     WriteFile(FilePath("text.mdb"), "plain text, not a database\n");
     struct Case {
         const char* file;

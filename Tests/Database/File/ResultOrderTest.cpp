@@ -99,27 +99,37 @@ TEST_F(ResultOrder, AFileMadeBeforeGetsTheOrderWhenItIsOpened)
 }
 
 // The penalties of a list are those the scoring takes: a bonus kept by a pilot without a flight
-// is none, in a new file and in one made before, whose query is mended when it is opened.
+// is none, and so is a penalty kept in a task scored directly (the second task, scored directly
+// after it was computed), in a new file and in one made before, whose query is mended when it is
+// opened.
 TEST_F(ResultOrder, APilotWithoutAFlightIsListedWithoutThePenaltyHeKeeps)
 {
     const QString path = FilePath("penalties.mdb");
     auto db = NewFile("penalties.mdb");
     Fill(*db);
+    db->DatabaseObject().Execute(
+        QStringLiteral("INSERT INTO tblTask (tasPk, tasName, tasResultsType) VALUES (2, 'Day 2', 'DIRECT')"));
+    db->DatabaseObject().Execute(QStringLiteral(
+        "INSERT INTO tblResult (pilPk, tasPk, resStatus, resDirectScore) VALUES (1, 2, 'DF', 900), (3, 2, 'DF', 500)"));
     db->DatabaseObject().Execute(QStringLiteral(
         "UPDATE tblResult SET resPenaltyType = 1, resPenaltyValue = CASE pilPk WHEN 3 THEN 20 ELSE -50 END, "
         "resComment = CASE pilPk WHEN 5 THEN 'Left early' END"));
     const auto listed = [&] {
         Dao::Recordset rs = db->DatabaseObject().OpenRecordset(
-            QStringLiteral("SELECT pilPk, resPenaltyValue FROM rptResultComment WHERE tasPk = 1"), Dao::dbOpenSnapshot);
+            QStringLiteral("SELECT tasPk, pilPk, resPenaltyValue FROM rptResultComment ORDER BY tasPk"),
+            Dao::dbOpenSnapshot);
         QStringList rows;
         for (; !rs.EOF_(); rs.MoveNext())
-            rows << QStringLiteral("%1 %2").arg(CLng(rs.Fields(0).Value())).arg(CDbl(rs.Fields(1).Value()));
+            rows << QStringLiteral("%1: %2 %3")
+                        .arg(CLng(rs.Fields(0).Value()))
+                        .arg(CLng(rs.Fields(1).Value()))
+                        .arg(CDbl(rs.Fields(2).Value()));
         rs.Close();
         return rows.join(QStringLiteral(", "));
     };
     // The winner and the second keep theirs; the pilot without a result, the late one and the
-    // absent one (listed for his comment) take none.
-    const QString expected = QStringLiteral("1 -50, 3 20, 5 0");
+    // absent one (listed for his comment) take none; in the task scored directly nobody does.
+    const QString expected = QStringLiteral("1: 1 -50, 1: 3 20, 1: 5 0");
     EXPECT_EQ(listed(), expected);
     db->CloseDB();
 
@@ -134,6 +144,7 @@ TEST_F(ResultOrder, APilotWithoutAFlightIsListedWithoutThePenaltyHeKeeps)
         // As the versions before kept it: every kept penalty listed.
         raw.Execute(QString(text).replace(
             QStringLiteral("CASE WHEN COALESCE(UPPER(TRIM(tblResult.resStatus)), '') IN ('', 'NYP', 'ABS', 'DNF') "
+                           "OR tblResult.tasPk IN (SELECT tasPk FROM tblTask WHERE tasResultsType = 'DIRECT') "
                            "THEN 0 ELSE COALESCE(tblResult.resPenaltyValue, 0) END"),
             QStringLiteral("COALESCE(tblResult.resPenaltyValue, 0)")));
         raw.Close();

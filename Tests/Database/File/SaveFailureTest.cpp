@@ -377,6 +377,8 @@ TEST_F(SaveFailure, ATruncatedOrDamagedFileGivesAClearErrorAndIsNotWritten)
              return damaged;
          }()},
     };
+    // Damaged on purpose: the file need not open when the test is done.
+    LeavesUnsound(QStringLiteral("damaged.mdb"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = FilePath("damaged.mdb");

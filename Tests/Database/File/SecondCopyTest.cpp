@@ -12,12 +12,20 @@
 #include <QProcess>
 
 #include <sqlite3.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace VXDatabase;
 
 namespace {
+
+// How the other copy's answer begins: the user that holds the file, then its host.
+QString HeldBy()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    return QStringLiteral("open user %1 on host ").arg(user ? QString::fromLocal8Bit(user->pw_name) : QString());
+}
 
 // The other copy, driven line by line.
 class OtherCopy {
@@ -113,7 +121,7 @@ TEST_F(SecondCopy, ReadsOnlyIsToldWhoHoldsTheFileAndCompactsNothing)
 
     OtherCopy second(path);
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    ASSERT_TRUE(second.Opened().startsWith(QLatin1String("open host "))) << second.Opened().toStdString();
+    ASSERT_TRUE(second.Opened().startsWith(HeldBy())) << second.Opened().toStdString();
     EXPECT_TRUE(second.Opened().contains(QStringLiteral("process ") + pid)) << second.Opened().toStdString();
     EXPECT_TRUE(second.Opened().contains(QSysInfo::machineHostName())) << second.Opened().toStdString();
 
@@ -141,7 +149,7 @@ TEST_F(SecondCopy, TwoCopiesReadOneCatalogue)
     std::unique_ptr<CDatabase> first = NewFile(QStringLiteral("catalogue.mdb"), enumFileCatalog);
     AddGlider(*first, QStringLiteral("Listed"));
     OtherCopy second(path);
-    ASSERT_TRUE(second.Opened().startsWith(QLatin1String("open host "))) << second.Opened().toStdString();
+    ASSERT_TRUE(second.Opened().startsWith(HeldBy())) << second.Opened().toStdString();
     // The other copy reads the catalogue as a form does, and this one goes on with it.
     EXPECT_EQ(second.Ask(QStringLiteral("count")), QStringLiteral("ok 1"));
     EXPECT_EQ(first->IsValidFile(enumFileCatalog), enumErrorOK);
@@ -224,7 +232,7 @@ TEST_F(SecondCopy, ACompactionThroughASymbolicLinkCompactsTheFileItNamesAndKeeps
     for (const QString& name : {path, link}) {
         SCOPED_TRACE(name.toStdString());
         OtherCopy second(name);
-        ASSERT_TRUE(second.Opened().startsWith(QLatin1String("open host "))) << second.Opened().toStdString();
+        ASSERT_TRUE(second.Opened().startsWith(HeldBy())) << second.Opened().toStdString();
         const QString refused = second.Ask(QStringLiteral("save Second"));
         EXPECT_TRUE(refused.startsWith(QStringLiteral("error ")) && refused.contains(QLatin1String("another copy")))
             << refused.toStdString();

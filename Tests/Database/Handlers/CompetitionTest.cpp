@@ -144,6 +144,58 @@ TEST_F(Competition, ThePathsOfFilesAreStoredAsTyped)
     }
 }
 
+// An older file holds "Größe" and "GRÖSSE" as two attributes, in slots 1 and 2, and a pilot's
+// "XL" of the second. A slot keeps the attribute it holds while its name stands, however spelled;
+// only a name typed in its place is looked up. The pilot's save takes his values into the slots'
+// own attributes.
+TEST_F(Competition, ASlotKeepsTheAttributeItHolds)
+{
+    // The two attributes of one fold are the older file's, left as they are.
+    LeavesUnsound(QStringLiteral("c.mdb"));
+    const auto Exec = [this](const QString& sql) { m_db->DatabaseObject().Execute(sql); };
+    Exec("INSERT INTO tblAttribute (attPk, attName) VALUES (10, 'Größe'), (11, 'GRÖSSE')");
+    Exec("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (20, 10, 'M'), (21, 11, 'XL')");
+    Exec("UPDATE tblCompetition SET attPk1 = 10, attPk2 = 11");
+    m_db->setCompetitionObject(m_db->GetDataObject("doCompetition", 1));
+    const int32_t berg = AddPilot("Berg");
+    Exec(QStringLiteral("INSERT INTO tblPilotAttribute (pilPk, avaPk) VALUES (%1, 20), (%1, 21)").arg(berg));
+    Exec(QStringLiteral("UPDATE tblPilot SET avaPk1 = 20, avaPk2 = 21 WHERE pilPk = %1").arg(berg));
+    const auto heldSlots = [&] {
+        return std::vector<Variant>{Scalar("SELECT attPk1 FROM tblCompetition"), Scalar("SELECT attPk2 FROM tblCompetition"),
+                                    Slot(berg, 1), Slot(berg, 2)};
+    };
+    const std::vector<Variant> before{Long(10), Long(11), Long(20), Long(21)};
+
+    const struct {
+        const char* what;
+        Fields fields;
+    } unchanged[] = {
+        {"only the sponsor changed", {{"comSponsor", "Bank"}}},
+        {"the second slot spelled anew", {{"attName2", "grösse "}}},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.what);
+        Save(c.fields);
+        EXPECT_EQ(heldSlots(), before);
+    }
+    // The pilot saved as he stands keeps his values; a new one goes to the slot's own attribute.
+    CDataObjectPtr pilot = m_db->GetDataObject("doPilot", berg);
+    m_db->UpdateDataObject(*pilot, enumOverwriteRaiseError);
+    EXPECT_EQ(heldSlots(), before);
+    Set(*pilot, {{"avaValue2", "L"}});
+    m_db->UpdateDataObject(*pilot, enumOverwriteRaiseError);
+    EXPECT_EQ(CLng(Scalar("SELECT a.attPk FROM tblPilot p JOIN tblAttributeValue a ON a.avaPk = p.avaPk2 WHERE p.pilPk = ?1",
+                          {Long(berg)})),
+              11);
+    EXPECT_EQ(Count("tblPilotAttribute", "pilPk = ?1", {Long(berg)}), 2);
+
+    // A name typed over the slot's own is looked up: "Club" is added, and the pilot has none.
+    Save({{"attName2", "Club"}});
+    EXPECT_EQ(CStr(Scalar("SELECT a.attName FROM tblCompetition c JOIN tblAttribute a ON a.attPk = c.attPk2")), "Club");
+    EXPECT_TRUE(Slot(berg, 2).IsNull());
+    EXPECT_EQ(CLng(Slot(berg, 1)), 20);
+}
+
 TEST_F(Competition, ParametersAreKeptPerFormula)
 {
     Save({{"comFormulaID", Long(3)}, {"forParameter", "gap-3"}});

@@ -290,11 +290,13 @@ TEST_F(Pilots, DeletingAPilotDeletesItsResults)
     EXPECT_EQ(Count("tblPilot"), 1);
     EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(pilot)}), 0);
     EXPECT_EQ(Count("tblResult", "pilPk=?1", {Long(other)}), 2);
+    EXPECT_EQ(Count("tblPilotAttribute", "pilPk=?1", {Long(pilot)}), 0) << "values of no pilot";
 
     // A pilot not stored: the deletion fails and the results deleted first come back.
     m_db->DatabaseObject().Execute("INSERT INTO tblResult (pilPk, tasPk) VALUES (?1, 1)", {Long(4711)});
     EXPECT_VB_ERROR(m_db->DeleteDataObject("doPilot", 4711, false), enumErrorDeleteDataObject);
     EXPECT_EQ(Count("tblResult", "pilPk=4711"), 1);
+    m_db->DatabaseObject().Execute("DELETE FROM tblResult WHERE pilPk=4711");
 }
 
 } // namespace

@@ -88,9 +88,9 @@ TEST_F(Tasks, DeletingATaskDeletesItsResults)
         m_db->DeleteDataObject("doTask", task, references);
         EXPECT_EQ(Count("tblTask", "tasPk=?1", {Long(task)}), 0);
         EXPECT_EQ(Count("tblResult", "tasPk=?1", {Long(task)}), 0) << references;
-        // The course and the formula row are left to whoever reads them by task.
-        EXPECT_EQ(Count("tblTaskTurnpoint", "tasPk=?1", {Long(task)}), 1);
-        EXPECT_EQ(Count("tblFormulaTask", "tasPk=?1", {Long(task)}), 1);
+        // The course and the formula row go with the task: rows of no task.
+        EXPECT_EQ(Count("tblTaskTurnpoint", "tasPk=?1", {Long(task)}), 0);
+        EXPECT_EQ(Count("tblFormulaTask", "tasPk=?1", {Long(task)}), 0);
     }
     EXPECT_EQ(Count("tblResult", "tasPk=?1", {Long(kept)}), 2);
     EXPECT_VB_ERROR(m_db->DeleteDataObject("doTask", 4711, false), enumErrorDeleteDataObject);

@@ -366,9 +366,9 @@ struct StoredTurnpoint {
 // What a file of the given names does to the stored turnpoints, worked out from the rule alone:
 // a line is the turnpoint holding its name as ID, wherever it lies; else the turnpoint of the
 // import's region (key 1) and of "GEO" whose name folds like it, of the ID agreeing where both
-// hold one, else of another ID when it is the only one. Empty, with refused set, when two lines
-// name one turnpoint, a line fits two, or the turnpoint it names would become the same as
-// another.
+// hold one, else of another ID when it is the only one; else the one turnpoint of any region and
+// position type whose name folds like it. Empty, with refused set, when two lines name one
+// turnpoint, a line fits two, or the turnpoint it names would become the same as another.
 std::vector<int32_t> MatchedTurnpoints(const std::vector<StoredTurnpoint>& stored, const QStringList& names,
                                        std::string& refused)
 {
@@ -407,7 +407,21 @@ std::vector<int32_t> MatchedTurnpoints(const std::vector<StoredTurnpoint>& store
         }
         if (named && holder && named != holder)
             refused = "the waypoint " + Said(name) + " is named like one turnpoint, and another holds its ID";
-        const int32_t match = holder ? holder : named;
+        int32_t match = holder ? holder : named;
+        if (!named && !wanted.isEmpty()) {
+            std::vector<const StoredTurnpoint*> agreeing;
+            for (const StoredTurnpoint& t : stored)
+                if (t.key != holder && fold(t.name) == wanted)
+                    agreeing.push_back(&t);
+            if (holder && !agreeing.empty())
+                refused = "the waypoint " + Said(name) + " is named like one turnpoint, and another holds its ID";
+            else if (agreeing.size() > 1)
+                refused = "the waypoint " + Said(name) + " is named like two turnpoints of other regions";
+            else if (!holder && agreeing.size() == 1) {
+                match = agreeing.front()->key;
+                origin = agreeing.front()->origin;
+            }
+        }
         if (match && sameRecord(wanted, origin, false, match))
             refused = "the waypoint " + Said(name) + " would make two turnpoints one";
         const QString target = match ? QString::number(match) : QStringLiteral("new ") + wanted;

@@ -243,7 +243,7 @@ TEST(SameRecordCases, FoundByTheProperties)
          {{{"Meier", "Berg", "", " spät ", 0}}, {{"Zürcher ", "A01", 0}}}, false, {}, {{AsStored}, {false}, false}},
         {"one name in two regions, both on the waypoint file, replaced", Operation::Waypoints,
          {{}, {{"Zürcher ", "1", 0}, {"Zürcher", "", 1}}}, false, {}, {{AsStored, AsStored}, {false, false}, true}},
-        {"a waypoint spelled with combining accents, new beside a place of another region", Operation::Waypoints,
+        {"a waypoint spelled with combining accents, of a place of another region", Operation::Waypoints,
          {{}, {{"Meier", "", -1}, {" Señor", "001", 0}}}, false, {}, {{AsStored, Decomposed}, {false, false}, false}},
     });
 }

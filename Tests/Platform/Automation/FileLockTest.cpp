@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 #include <utime.h>
 
 using Automation::FileLock;
@@ -141,6 +143,52 @@ TEST(FileLock, AnUnreadableRecordIsNamedWhileNewAndTakenOverOnceOld)
                   20, true),
               0)
         << "an old unreadable record is taken over";
+}
+
+// The message of a file held elsewhere names the user that copy runs as, which an assistant in a
+// shared folder needs to know; the record of an older copy, without one, still names its host
+// and process.
+TEST(FileLock, TheHolderIsNamedWithItsUser)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("meet.mdb");
+    const QString record = path + ".lock";
+    Put(path, "the competition");
+    {
+        const FileLock own(path);
+        ASSERT_TRUE(own.IsHeld());
+        const passwd* user = ::getpwuid(::geteuid());
+        ASSERT_TRUE(user);
+        EXPECT_TRUE(Contents(record).contains(QByteArray("\nuser=") + user->pw_name + "\n")) << Contents(record).constData();
+    }
+    const struct {
+        const char* what;
+        QByteArray content;
+        QString owner;
+    } cases[] = {
+        {"a copy naming its user", "4242\nVexal\nelsewhere\nuser=anna\n", "user anna on host elsewhere, process 4242 of Vexal"},
+        {"an older copy", "4242\nVexal\nelsewhere\n", "host elsewhere, process 4242 of Vexal"},
+        {"a record of QLockFile's with more lines", "4242\nVexal\nelsewhere\n9f2c\n1700000000\n",
+         "host elsewhere, process 4242 of Vexal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(record, c.content);
+        // Another copy's locks: of separate opens, so that they bar this process's too.
+        const int file = ::open(Name(path).constData(), O_RDWR | O_CLOEXEC);
+        const int held = ::open(Name(record).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_TRUE(file >= 0 && held >= 0);
+        ASSERT_EQ(::flock(file, LOCK_EX | LOCK_NB), 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        {
+            const FileLock lock(path);
+            EXPECT_FALSE(lock.IsHeld());
+            EXPECT_EQ(lock.Owner(), c.owner);
+        }
+        ::close(held);
+        ::close(file);
+        QFile::remove(record);
+    }
 }
 
 // The lock is of the file: a second name for it (a hard link) reaches the same lock. (Another

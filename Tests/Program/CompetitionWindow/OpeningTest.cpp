@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSysInfo>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,6 +179,47 @@ TEST_F(OpeningTest, UnknownFormulaAnsweredNoLeavesNoWindowAndTheFileUnchanged)
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
+}
+
+// A file this copy may not write cannot take another formula: it opens to be read without the
+// question, its panel and its disabled Score commands saying why it is not scored.
+TEST_F(OpeningTest, AWriteProtectedFileOfAFormulaNotInstalledOpensToBeReadAndIsNotScored)
+{
+    const QString path = NewCompetition("formula nine.mdb", 2);
+    Change(path, "UPDATE tblCompetition SET comFormulaID = 9");
+    Change(path, "UPDATE tblTask SET tasResultsType = 'DIRECT' WHERE tasPk = 2");
+    Change(path, "INSERT INTO tblPilot (pilFirstName, pilLastName, pilNumber) VALUES ('Anna', 'Berg', 7)");
+    Change(path, "INSERT INTO tblResult (pilPk, tasPk, resStatus, resScore) VALUES (1, 1, 'GOAL', 812), "
+                 "(1, 2, 'GOAL', 640)");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QByteArray bytes = Contents(path);
+    TestProgram::Messages().clear();
+    const int ends = TestProgram::EndRequests();
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TestProgram::Messages(),
+              QStringList{modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileReadOnly"), path,
+                                                             QStringLiteral("it is write-protected"))});
+    const QString why = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFormulaNotInstalled"), QStringLiteral("9"));
+    const QLabel* formula = Child<QLabel>(window, "lblFormulaValue");
+    EXPECT_EQ(formula->text(), why);
+    EXPECT_LE(formula->fontMetrics().horizontalAdvance(why), formula->width()) << "the panel cuts the reason";
+    for (const char* command : {"mnuEditScoreTask", "mnuEditScoreCompetition"}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(Item(QLatin1String(command))->isEnabled());
+        EXPECT_EQ(Item(QLatin1String(command))->toolTip(), why);
+    }
+    // A flown result is shown through its formula; one entered as a score needs none.
+    window->SelectNode(QStringLiteral("Result1"), true);
+    EXPECT_FALSE(Item("mnuEditProperties")->isEnabled());
+    EXPECT_EQ(Item("mnuEditProperties")->toolTip(), why);
+    window->SelectNode(QStringLiteral("Result2"), true);
+    EXPECT_NE(Item("mnuEditProperties")->toolTip(), why);
+    TestProgram::Messages().clear();
+    Close(window);
+    EXPECT_TRUE(TestProgram::Messages().isEmpty()) << TestProgram::Messages().join(" | ").toStdString();
+    EXPECT_EQ(TestProgram::EndRequests(), ends);
+    EXPECT_EQ(Contents(path), bytes);
 }
 
 TEST_F(OpeningTest, SponsorGraphicFollowsItsFileIntoTheReportsOrDataFolder)
@@ -376,6 +418,10 @@ TEST_F(OpeningTest, AFileInAFolderThisUserCannotWriteIsToldAsReadOnlyAndNeverCom
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     const QByteArray before = Contents(path);
     if (::geteuid() == 0) {
+        if (const std::string why = OtherUserCannotRunThisProgram(); !why.empty()) {
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            GTEST_SKIP() << why;
+        }
         const int answer = RunTestAsOtherUser("OpeningTest.DISABLED_ClubFileAsAnotherUser", "VX_CLUB_FILE",
                                               QFile::encodeName(path).toStdString(), 120);
         EXPECT_EQ(answer, 0) << "the checks as user " << uid << " failed (their output is above)";
@@ -408,7 +454,12 @@ TEST_F(OpeningTest, AFileOpenInAnotherCopyIsLeftToItWithTheProgramsMessage)
     EXPECT_EQ(Open(path), nullptr);
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
     ASSERT_EQ(TestProgram::Messages().size(), 1);
-    const QString owner = QStringLiteral("host %1, process %2 of ").arg(QSysInfo::machineHostName()).arg(other.processId());
+    // The user first: an assistant in a shared folder needs to know whom to ask.
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_TRUE(user);
+    const QString owner = QStringLiteral("user %1 on host %2, process %3 of ")
+                              .arg(QString::fromLocal8Bit(user->pw_name), QSysInfo::machineHostName())
+                              .arg(other.processId());
     const QString shape = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), path, QStringLiteral("@"));
     const QString message = TestProgram::Messages().first();
     EXPECT_TRUE(message.startsWith(shape.section('@', 0, 0) + owner) && message.endsWith(shape.section('@', 1)))

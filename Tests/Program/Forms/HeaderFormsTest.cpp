@@ -360,6 +360,29 @@ TEST_F(PilotConfigTest, TheSameAttributeTwiceIsRefusedWhateverItsSpelling)
     EXPECT_TRUE(m_box.shown.empty());
 }
 
+// An older file holds "Größe" and "GRÖSSE" as two attributes in slots 1 and 2: left as they are,
+// they stay two, and the competition saves with both; typed anew into a third slot, the name is
+// one of them and refused.
+TEST_F(PilotConfigTest, TwoStoredAttributesOfOneFoldAreLeftAsTheyAre)
+{
+    m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (10, 'Größe'), (11, 'GRÖSSE')"));
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET attPk1 = 10, attPk2 = 11"));
+    auto form = OpenCompetition();
+    auto dialog = OpenConfig(*form);
+    EXPECT_EQ(Attribute(dialog.get(), 2)->currentText(), "GRÖSSE");
+    Attribute(dialog.get(), 3)->setEditText("größe");
+    Click(dialog.get(), "cmdOK");
+    EXPECT_EQ(Messages("MessageCompetitionDoubleAttributes").size(), 1);
+    EXPECT_EQ(dialog->focusWidget(), Attribute(dialog.get(), 1));
+    m_box.shown.clear();
+    Attribute(dialog.get(), 3)->setEditText("");
+    Click(dialog.get(), "cmdOK");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(m_box.shown.empty());
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(Value(*m_db, QStringLiteral("SELECT attPk1 || ' ' || attPk2 FROM tblCompetition")), Variant("10 11"));
+}
+
 TEST_F(PilotConfigTest, TheCatalogueFileIsCheckedForKindAndClass)
 {
     QDir().mkpath(FilePath("std"));

@@ -554,17 +554,23 @@ TEST_F(AttributeEditorTest, NewMembersGetTheNextFreeKey)
     }
 }
 
-TEST_F(AttributeEditorTest, TheExactDuplicateAndMissingValuesAreRefusedAndCancelChangesNothing)
+// The pilot's attribute is the one the file would store the name as: "CLUB 1 " is his "Club 1",
+// and a second member of it would be a second value of one attribute.
+TEST_F(AttributeEditorTest, TheSameAttributeAndMissingValuesAreRefusedAndCancelChangesNothing)
 {
     auto collection = Collection({1});
     auto editor = OpenEditor(collection);
-    editor->findChild<QComboBox*>("cboAttribute")->setEditText("Club 1");
-    editor->findChild<QComboBox*>("cboAttributeValue")->setEditText("y");
-    Click(editor.get(), "cmdOK");
-    EXPECT_EQ(Messages("MessagePilotAttributeExists").size(), 1);
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->focusWidget(), editor->findChild<QComboBox*>("cboAttributeValue"));
-    EXPECT_EQ(collection->Count(), 1);
+    int refused = 0;
+    for (const char* typed : {"Club 1", "CLUB 1 ", "\u00c7lub 1"}) {
+        SCOPED_TRACE(typed);
+        editor->findChild<QComboBox*>("cboAttribute")->setEditText(QString::fromUtf8(typed));
+        editor->findChild<QComboBox*>("cboAttributeValue")->setEditText("y");
+        Click(editor.get(), "cmdOK");
+        EXPECT_EQ(Messages("MessagePilotAttributeExists").size(), ++refused);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->focusWidget(), editor->findChild<QComboBox*>("cboAttributeValue"));
+        EXPECT_EQ(collection->Count(), 1);
+    }
     editor->findChild<QComboBox*>("cboAttributeValue")->setEditText("");
     editor->findChild<QComboBox*>("cboAttribute")->setEditText("club 1");
     Click(editor.get(), "cmdOK");

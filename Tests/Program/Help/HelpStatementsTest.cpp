@@ -227,6 +227,24 @@ QString WaypointOfTwoTurnpoints(HelpStatements& t)
     return WaypointRefusal(t, target, "47.600000");
 }
 
+// The waypoint A01 names no turnpoint by its ID nor in the waypoint import's region, but two of
+// that name elsewhere.
+QString WaypointOfTwoPlacesElsewhere(HelpStatements& t)
+{
+    const QString target = t.Competition(QStringLiteral("Two Places.mdb"), false);
+    VXDatabase::CDatabase database;
+    database.setPath(target);
+    database.OpenDB();
+    for (const char* statement :
+         {"UPDATE tblTurnpoint SET trnID = 'B01', trnName = 'A01' WHERE trnID = 'A01'",
+          "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) SELECT 50, natPk, 'Tirol' FROM tblNation WHERE natCode3 = 'AUT'",
+          "INSERT INTO tblTurnpoint (trnPk, trnID, trnName, trnPositionType, geoPk, oriPk) VALUES (2, 'B02', 'A01', "
+          "'UTM', 243, 50)"})
+        database.DatabaseObject().Execute(QLatin1String(statement));
+    database.CloseDB();
+    return WaypointRefusal(t, target, "47.600000");
+}
+
 // The turnpoint A01 on two lines of one file, by its ID and by its ID in small letters.
 QString WaypointTwiceInOneFile(HelpStatements& t)
 {
@@ -472,8 +490,13 @@ const Statement kStatements[] = {
      WaypointOfAnotherFormat,
      "refuses: The file '...' cannot be imported; nothing of it was taken. The file '...' is no OziExplorer waypoint file: its "
      "first line reads 'G  WGS 84'."},
-    {"imports.html", "A waypoint named like one turnpoint of its origin while another turnpoint holds its name as ID would break one of the two: the file is refused",
+    {"imports.html", "A waypoint named like one turnpoint while another turnpoint holds its name as ID would break one of the two: the file is refused",
      WaypointOfTwoTurnpoints, "refuses: The file '...' cannot be imported; nothing of it was taken...."},
+    {"imports.html", "when two or more turnpoints of other regions have that name, the file is refused, naming them",
+     WaypointOfTwoPlacesElsewhere,
+     "refuses: The file '...' cannot be imported; nothing of it was taken. Line 5 of the waypoint file '...': The "
+     "waypoint 'A01' is named like the turnpoints 'B01 A01' (no region) and 'B02 A01' (AUT Tirol), none of them of "
+     "its region and position type: which one it is cannot be told."},
     {"imports.html", "So is a file that names one turnpoint on two lines, by two spellings of its name or by its name and its ID: the message names both lines",
      WaypointTwiceInOneFile,
      "refuses: The file '...' cannot be imported; nothing of it was taken. Lines 5 and 6 of the waypoint file '...' "

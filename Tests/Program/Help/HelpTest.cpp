@@ -286,8 +286,11 @@ protected:
         if (HelpWindow* help = HelpWindow::Instance())
             help->hide();
         EXPECT_EQ(script.TakeFaults().join('|').toStdString(), "");
+        MainForm::SetStartupDelay(m_delay);
     }
 
+    // The frame's start-up timer waits four seconds for the director; the tests need not.
+    int m_delay = MainForm::SetStartupDelay(100);
     EndToEnd::Program program;
     EndToEnd::ModalScript script;
 };
@@ -295,7 +298,7 @@ protected:
 TEST_F(HelpInProgram, TheFirstStartShowsTheWelcomePageAndNoMessageBox)
 {
     Start(true);
-    // The main window's start-up timer opens the help four seconds after the start.
+    // The main window's start-up timer opens the help once it has run out after the start.
     EXPECT_TRUE(QTest::qWaitFor([] { return HelpWindow::Instance() && HelpWindow::Instance()->isVisible(); }, 15000));
     ASSERT_NE(HelpWindow::Instance(), nullptr);
     EXPECT_TRUE(Help().isVisible());
@@ -368,6 +371,41 @@ TEST_F(HelpInProgram, WhatsThisAndAClickShowsTheControlsTopicWithoutRunningTheCo
     modHelp::EnterWhatsThisMode();
     QTest::keyClick(properties, Qt::Key_Escape);
     EXPECT_FALSE(modHelp::InWhatsThisMode());
+}
+
+// A button that opens a form of its own shows that form's topic, not the topic of the form it
+// stands on.
+TEST_F(HelpInProgram, WhatsThisOnAButtonThatOpensAFormShowsThatFormsTopic)
+{
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition();
+    const struct {
+        const char* topic;
+        const char* button;
+        const char* page;
+    } cases[] = {{"Pilot", "cmdAddress", "5050"}, {"Competition", "cmdMeetDir", "5200"}, {"Competition", "cmdPilotConfig", "5250"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const auto look = [&c](QWidget* form) {
+            QWidget* button = EndToEnd::Child(form, c.button);
+            ASSERT_TRUE(button && button->isEnabled());
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_F1, Qt::ShiftModifier);
+            QTest::mouseClick(button, Qt::LeftButton);
+            EndToEnd::Settle();
+            HelpWindow* help = HelpWindow::Instance();
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->CurrentPage(), help->PageOf(QLatin1String(c.page)));
+            EndToEnd::Click(form, "cmdCancel");
+        };
+        if (QLatin1String(c.topic) == QLatin1String("Competition"))
+            EndToEnd::EditFileProperties(script, window, look);
+        else
+            EndToEnd::AddRecord(script, window, QLatin1String(c.topic), look);
+        EndToEnd::Settle();
+        EXPECT_EQ(script.Pending(), 0);
+        EXPECT_TRUE(script.TakeFaults().isEmpty()) << "no form of the button opened";
+    }
 }
 
 // In a form open for its input, where the main window's menu and toolbar cannot be reached,

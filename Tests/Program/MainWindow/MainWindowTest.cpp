@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
@@ -30,6 +32,8 @@
 #include <QToolButton>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -423,25 +427,35 @@ TEST_F(MainWindowTest, TheFrameComesBackAtItsPlaceAndStateAcrossStarts)
     EXPECT_EQ(Frame().size(), QSize(600, 400));
 }
 
+// The places the frame opens from that reach past the screen with the frame: none kept (the
+// first start, with the design size), one filling the screen inside the frame, one larger than
+// the screen.
+struct KeptPlace {
+    const char* what;
+    QString kept; // empty: no kept place
+};
+std::vector<KeptPlace> PlacesPastTheScreen(const QRect& room)
+{
+    const auto twips = [](int pixels) { return Twips::FromPixels(pixels); };
+    const auto place = [&twips](const QRect& r) {
+        return QStringLiteral("Left=%1;Top=%2;Width=%3;Height=%4;WindowState=0")
+            .arg(twips(r.left()))
+            .arg(twips(r.top()))
+            .arg(twips(r.width()))
+            .arg(twips(r.height()));
+    };
+    return {{"the first start", {}},
+            {"a place filling the screen inside the frame", place(room)},
+            {"a place larger than the screen", place(QRect(room.topLeft(), room.size() + QSize(300, 300)))}};
+}
+
 // The frame opens whole on the screen, its frame and title bar reckoned with: at the first start,
 // when its design size is larger than the screen, and from a kept place that fills the screen
-// inside the frame, so that the frame itself would reach past it.
+// inside the frame or is larger than the screen, so that the frame itself would reach past it.
 TEST_F(MainWindowTest, TheFrameOpensWholeOnTheScreenWithItsTitleBar)
 {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    const auto twips = [](int pixels) { return Twips::FromPixels(pixels); };
-    const struct {
-        const char* what;
-        QString kept; // empty: no kept place
-    } cases[] = {
-        {"the first start", {}},
-        {"a place filling the screen inside the frame",
-         QStringLiteral("Left=%1;Top=%2;Width=%3;Height=%4;WindowState=0")
-             .arg(twips(room.left()))
-             .arg(twips(room.top()))
-             .arg(twips(room.width()))
-             .arg(twips(room.height()))},
-    };
+    const std::vector<KeptPlace> cases = PlacesPastTheScreen(room);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         modMain::AppSettings->SaveFormState("MainForm", c.kept);
@@ -450,6 +464,69 @@ TEST_F(MainWindowTest, TheFrameOpensWholeOnTheScreenWithItsTitleBar)
         EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height() << " in " << room.width() << "x" << room.height();
         m_frame.reset();
+    }
+}
+
+// The window's frame as the X display has it: the place inside the frame, and the frame's
+// extents the window manager set on the window; an empty rectangle while it has set none.
+QRect FrameOnTheDisplay(const QWidget& window)
+{
+    const QString id = QString::number(window.winId());
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(5000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    };
+    const QRegularExpression extents(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const QRegularExpressionMatch frame =
+        extents.match(run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!frame.hasMatch())
+        return {};
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto number = [&info](const char* label) {
+        const QRegularExpression line(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        return line.match(info).captured(1).toInt();
+    };
+    const QRect inside(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                       number("Height"));
+    return inside.adjusted(-frame.captured(1).toInt(), -frame.captured(3).toInt(), frame.captured(2).toInt(),
+                           frame.captured(4).toInt());
+}
+
+// Under a window manager, which frames the window only once it is shown: the frame and its title
+// bar open whole on the screen at the first start (its design size larger than a small screen)
+// and from a kept place filling or larger than the screen, and the place kept then opens the
+// same at the next starts. Runs on the X display of scripts/with-window-manager, on a large and
+// a small screen.
+TEST_F(MainWindowTest, TheTitleBarOpensOnTheScreenUnderAWindowManager)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window manager's frames: run under scripts/with-window-manager";
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::vector<KeptPlace> cases = PlacesPastTheScreen(room);
+    for (const auto& c : cases) {
+        modMain::AppSettings->SaveFormState("MainForm", c.kept);
+        QRect first;
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(std::string(c.what) + ", start " + std::to_string(start));
+            Frame().show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&Frame(), 10000));
+            // The window manager puts its frame around the window a moment after it is shown.
+            QRect frame;
+            (void)QTest::qWaitFor([this, &frame] { return !(frame = FrameOnTheDisplay(Frame())).isEmpty(); }, 10000);
+            QTest::qWait(200);
+            frame = FrameOnTheDisplay(Frame());
+            ASSERT_FALSE(frame.isEmpty()) << "the window manager framed the window";
+            EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                              << frame.height() << " in " << room.width() << "x" << room.height();
+            if (start == 1)
+                first = frame;
+            else
+                EXPECT_EQ(frame, first) << "kept so at the next start";
+            Frame().close();
+            m_frame.reset();
+        }
     }
 }
 

@@ -169,20 +169,25 @@ TEST_F(ClipboardCommandsTest, CancelDuringThePasteStopsAfterTheCurrentRecordAndK
     ASSERT_TRUE(from && into);
     CopyFrom(from, "Pilot", {1, 2, 3});
 
-    // Ben Cole is in the target already: while the question is open, Cancel is pressed in the
-    // progress window, then the question is answered No.
+    // Ben Cole is in the target already: the question shows with the progress window aside;
+    // Cancel pressed in the progress window as the question came stops the paste once the
+    // question is answered No.
     bool asked = false;
-    WhenAsked("AskOverwriteForm", [&asked](QWidget* question) {
+    bool progressShown = false;
+    WhenAsked("AskOverwriteForm", [&asked, &progressShown](QWidget* question) {
         asked = true;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->inherits("ProgressForm"))
-                widget->findChild<QPushButton*>("cmdCancel")->click();
+            if (!widget->inherits("ProgressForm"))
+                continue;
+            progressShown = progressShown || widget->isVisible();
+            widget->findChild<QPushButton*>("cmdCancel")->click();
         }
         question->findChild<QPushButton*>("cmdNo")->click();
     });
     Show(into, "Pilot");
     Item("mnuEditPaste")->trigger();
     EXPECT_TRUE(asked);
+    EXPECT_FALSE(progressShown) << "no progress window beside the question";
     EXPECT_EQ(Pilots(target), QStringLiteral("Anna Berg, Ben Cole"));
     EXPECT_EQ(Keys(into, "Pilot").size(), 2);
     EXPECT_FALSE(Shown("ProgressForm"));

@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 
 #include <RegisterCommands.h>
+#include <ScoringFolder.h>
 #include <RegisterWizards.h>
 
 #include <ChosenFile.h>
@@ -43,6 +44,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -50,7 +52,9 @@
 
 #include <functional>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <utime.h>
 #include <unistd.h>
 
 namespace {
@@ -630,6 +634,10 @@ TEST_F(ReadOnlyFileTest, EveryCommandOnAFileInAFolderThisUserCannotWriteGivesIts
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     const QByteArray before = Contents(path);
     if (::geteuid() == 0) {
+        if (const std::string why = OtherUserCannotRunThisProgram(); !why.empty()) {
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            GTEST_SKIP() << why;
+        }
         const int answer = RunTestAsOtherUser("ReadOnlyFileTest.DISABLED_LeagueFileAsAnotherUser", "VX_LEAGUE_FILE",
                                               QFile::encodeName(path).toStdString(), 300);
         EXPECT_EQ(answer, 0) << "the table as user " << uid << " failed (its output is above)";
@@ -649,6 +657,77 @@ TEST_F(ReadOnlyFileTest, DISABLED_LeagueFileAsAnotherUser)
     if (path.isEmpty())
         GTEST_SKIP() << "run by EveryCommandOnAFileInAFolderThisUserCannotWriteGivesItsListAWindowOrAPlainMessage";
     RunTable(path, NewLeague(QStringLiteral("other.mdb")));
+}
+
+// The folders a list of such a file is scored in: one left by a run killed while it scored goes at
+// the next start; one a running copy holds, one just made, and whatever else stands in the
+// temporary folder under a like name (a link, a file, a folder of another name) stays.
+TEST(ScoringFolderLeftovers, OnlyAFolderNoLivingProcessHoldsIsRemoved)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restore = qScopeGuard([&] {
+        if (savedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemp);
+    });
+    const QDir folder(temp.path());
+    const auto made = [&folder](const QStringList& before) {
+        QStringList now = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        for (const QString& name : before)
+            now.removeAll(name);
+        return now;
+    };
+    const auto age = [&folder](const QString& name) {
+        const utimbuf old{::time(nullptr) - 600, ::time(nullptr) - 600};
+        ::utime(QFile::encodeName(folder.filePath(name)).constData(), &old);
+    };
+
+    // A run killed while it scored: its folder and the copy in it outlive it.
+    EXPECT_EQ(InChild(
+                  [] {
+                      auto* held = new Commands::ScoringFolder;
+                      QFile copy(held->filePath(QStringLiteral("league.mdb")));
+                      if (!held->isValid() || !copy.open(QIODevice::WriteOnly))
+                          return 1;
+                      copy.write("a copy of the file");
+                      copy.close();
+                      ::raise(SIGKILL);
+                      return 2;
+                  },
+                  20),
+              1000 + SIGKILL);
+    const QStringList killed = made({});
+    ASSERT_EQ(killed.size(), 1);
+    age(killed[0]);
+
+    Commands::ScoringFolder running;
+    ASSERT_TRUE(running.isValid());
+    const QString runningName = QFileInfo(running.path()).fileName();
+    age(runningName);
+    ASSERT_TRUE(QDir().mkdir(folder.filePath(QStringLiteral("vexal-scoring-Fresh1"))));
+    const QStringList others = {QStringLiteral("vexal-scoring-Link01"), QStringLiteral("vexal-scoring-File01"),
+                                QStringLiteral("vexal-scoring-mine-of-2026")};
+    ASSERT_TRUE(QDir().mkdir(folder.filePath(QStringLiteral("vexal-scoring-mine-of-2026"))));
+    ASSERT_TRUE(QDir().mkdir(folder.filePath(QStringLiteral("target"))));
+    Put(folder.filePath(QStringLiteral("target/results.mdb")), QByteArrayLiteral("a director's file"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("target")), folder.filePath(others[0])));
+    Put(folder.filePath(others[1]), QByteArrayLiteral("a file"));
+    for (const QString& name : others)
+        age(name);
+
+    EXPECT_EQ(Commands::ScoringFolder::RemoveLeftovers(), 1);
+    QStringList expected = QStringList{runningName, QStringLiteral("vexal-scoring-Fresh1"), QStringLiteral("target")}
+                           + others;
+    expected.sort();
+    QStringList left = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Contents(folder.filePath(QStringLiteral("target/results.mdb"))), QByteArrayLiteral("a director's file"));
+    EXPECT_TRUE(QFileInfo::exists(running.path()));
 }
 
 } // namespace

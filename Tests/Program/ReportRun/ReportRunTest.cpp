@@ -424,7 +424,11 @@ TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
 
     const QString note = Message("MessageListScoresNotStored", QDir::toNativeSeparators(locked));
     ASSERT_FALSE(note.isEmpty());
-    EXPECT_TRUE(readOnly.text.simplified().contains(QStringLiteral("Provisional results. ") + note.simplified()))
+    // The page breaks a long path where it can, at a slash or a hyphen too, and the text
+    // extraction joins a word broken at a hyphen without it: the words are compared without
+    // blanks, line ends and hyphens.
+    const auto unbroken = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\s-]+"))); };
+    EXPECT_TRUE(unbroken(readOnly.text).contains(unbroken(QStringLiteral("Provisional results. ") + note)))
         << readOnly.text.toStdString();
     EXPECT_FALSE(writable.text.contains(note.left(20))) << writable.text.toStdString();
     // Every task scored and stored before the file was write-protected: the list shows the file's
@@ -450,6 +454,77 @@ TEST_F(ReportRunTest, AListOfAFileThatCannotBeWrittenSaysItsScoresAreNotStored)
     EXPECT_EQ(lockedPilots.pictures, pilots.pictures);
     EXPECT_EQ(pilots.pictures, std::vector<int>(pilots.pictures.size(), 2));
     EXPECT_FALSE(lockedPilots.text.contains(note.left(20))) << "a list that scores nothing stores nothing";
+}
+
+// The competition lists of a write-protected file: each was put out once from the file while it
+// could be written, so the file holds its totals and its team table. The same list from the
+// protected file prints as it stands, its team rows made anew and the pilots who did not count
+// for their team marked for the one list alike; it notes the copy when the file's totals or team
+// table are not the list's.
+TEST_F(ReportRunTest, ACompetitionListOfAFileThatCannotBeWrittenNotesTheCopyOnlyForTotalsTheFileLacks)
+{
+    if (KitTest::Poppler("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    struct Case {
+        const char* name;
+        int teams; // 0: none, 1: over the competition, 2: task by task, the best pilot counting
+        const char* afterwards; // what became of the file before it was write-protected
+        bool noted;
+    };
+    const Case cases[] = {
+        {"no teams", 0, nullptr, false},
+        {"teams over the competition", 1, nullptr, false},
+        {"teams task by task", 2, nullptr, false},
+        {"totals never stored", 0,
+         "UPDATE tblPilot SET pilCompetitionScore = NULL, pilCompetitionPlace = NULL, pilTaskPlaceSum = NULL", true},
+        {"the team table of another list", 2, "UPDATE tblTeamScoring SET temScore = temScore + 100", true},
+    };
+    const auto print = [this](const QString& path, int teams, const QString& pdf) {
+        m_window = Open(path);
+        if (!m_window) {
+            ADD_FAILURE() << "not opened: " << path.toStdString();
+            return QString();
+        }
+        Answers answers;
+        answers.On<ScoringForm>([teams](ScoringForm* form) {
+            Control<QCheckBox>(form, "chkTeams")->setChecked(teams > 0);
+            if (teams > 0) {
+                auto* list = Control<QComboBox>(form, "cboTeams");
+                list->setCurrentIndex(list->findData(1));
+                Control<QLineEdit>(form, "txtPilotsPerTeam")->setText(QStringLiteral("1"));
+                Control<QCheckBox>(form, "chkBestPilotsPerTask")->setChecked(teams == 2);
+            }
+            Control<QComboBox>(form, "cboReportComment")->setEditText(QStringLiteral("Final results"));
+            ChooseOutput(form, 1);
+            Click(form, "cmdOK");
+        });
+        m_windows->pdfFile = pdf;
+        // What the open said of a protected file aside: the list is put out without a word.
+        m_box.shown.clear();
+        Run(kCompetitionResult, answers);
+        EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join(" | ").toStdString();
+        Close(m_window);
+        m_window = nullptr;
+        return QString::fromUtf8(KitTest::RunPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    };
+    Close(m_window);
+    m_window = nullptr;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString stored = print(m_path, c.teams, Output("stored.pdf"));
+        EXPECT_TRUE(stored.contains(QStringLiteral("Final results"))) << stored.toStdString();
+        if (c.afterwards)
+            Change(m_path, QLatin1String(c.afterwards));
+        const QString archived = m_app + QStringLiteral("/Data/archived%1.mdb").arg(n);
+        ASSERT_TRUE(QFile::copy(m_path, archived));
+        ASSERT_EQ(::chmod(QFile::encodeName(archived).constData(), 0444), 0);
+        const QString list = print(archived, c.teams, Output("archived.pdf"));
+        EXPECT_TRUE(list.contains(QStringLiteral("Final results"))) << list.toStdString();
+        const QString note = Message("MessageListScoresNotStored", QDir::toNativeSeparators(archived));
+        EXPECT_EQ(list.simplified().contains(note.simplified()), c.noted) << list.toStdString();
+    }
 }
 
 TEST_F(ReportRunTest, ATaskReportIsScoredUnderTheProgressWindowAndThenPreviewed)

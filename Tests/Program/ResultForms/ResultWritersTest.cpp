@@ -97,6 +97,10 @@ protected:
                             "resPenaltyValue = 0 WHERE resPk = 91"));
         Exec(QStringLiteral("UPDATE tblResult SET resSSTime = 0.5 WHERE resPk = 13"));
         Exec(QStringLiteral("UPDATE tblTask SET tasSSOpen = 0.5"));
+        // The result form offers the landing type of the last result saved in the task: a row's
+        // landing of another type would otherwise reach the next row's form.
+        for (const int task : {3, 5, 9})
+            modMain::AppSettings->SaveResultsPositionType(task, QString());
         m_messages.shown.clear();
         m_messages.errors.clear();
     }

@@ -18,17 +18,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -179,6 +185,101 @@ TEST_F(Windows, NoOtherWindowIsReachedDuringARun)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(main.closeRequests, 1);
     EXPECT_EQ(wait.findChild<QLabel*>("lblStatus")->text(), "Compressing");
+}
+
+// Every window that asks or tells something while a run stands open shows alone: the run
+// windows are aside while it is open and back when it closes, whoever shows it (the program's
+// message box, a plug-in's plain one, a file chooser, the program's own questions).
+TEST_F(Windows, NoQuestionShowsBesideARunWindow)
+{
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } questions[] = {
+        {"the program's message box", [] { CProgramMessageBox().MsgBox("Make it now?", Automation::vbYesNo); }},
+        {"a plain message box", [] { QMessageBox::question(nullptr, "SAHPA", "Make it now?"); }},
+        {"a file chooser", [] {
+             QFileDialog chooser(nullptr, "Select a file");
+             chooser.setOption(QFileDialog::DontUseNativeDialog);
+             chooser.exec();
+         }},
+        {"the overwrite question", [] { AskOverwriteForm().exec(); }},
+        {"the optional question", [] { YesNoOptionalForm().exec(); }},
+    };
+    for (const auto& question : questions) {
+        SCOPED_TRACE(question.what);
+        ProgressForm progress;
+        progress.show();
+        WaitForm wait;
+        wait.show();
+        QWidget* asked = nullptr;
+        bool runWindowsShown = true;
+        QTimer::singleShot(0, [&] {
+            asked = QApplication::activeModalWidget();
+            runWindowsShown = progress.isVisible() || wait.isVisible();
+            if (asked)
+                asked->close();
+        });
+        question.ask();
+        EXPECT_TRUE(asked) << "the question showed";
+        EXPECT_FALSE(runWindowsShown);
+        EXPECT_TRUE(progress.isVisible() && wait.isVisible()) << "the run windows are back";
+    }
+    // A run that closes its window while the question is open has it closed for good.
+    WaitForm wait;
+    wait.show();
+    QTimer::singleShot(0, [&] {
+        wait.hide();
+        if (QWidget* asked = QApplication::activeModalWidget())
+            asked->close();
+    });
+    QMessageBox::question(nullptr, "SAHPA", "Make it now?");
+    EXPECT_FALSE(wait.isVisible());
+}
+
+// A message naming many rows fits the screen: its buttons stay on it and the rows scroll inside
+// the box down to the last; a short message shows as it always did.
+TEST_F(Windows, AMessageOfManyRowsFitsTheScreenAndScrolls)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList rows{QStringLiteral("The list was not taken: 120 rows are refused.")};
+    for (int i = 1; i <= 120; ++i)
+        rows << QStringLiteral("Pilot %1 of the document (line %2), Otto Huber: the start number '%1' belongs to "
+                               "another pilot.")
+                    .arg(i)
+                    .arg(i + 1);
+    const struct {
+        const char* what;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"120 rows", rows.join(QLatin1Char('\n')), true},
+        {"one sentence", rows.first(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QMessageBox> box = CProgramMessageBox::MakeBox(c.text, Automation::vbExclamation, {}, nullptr);
+        box->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(box->frameGeometry().height(), room.height());
+        QAbstractButton* ok = box->buttons().value(0);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(room.contains(QRect(ok->mapToGlobal(QPoint()), ok->size()))) << "OK is on the screen";
+        auto* area = box->findChild<QScrollArea*>(QStringLiteral("scrMessageText"));
+        EXPECT_EQ(area != nullptr, c.scrolls);
+        if (area) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_TRUE(label);
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral("another pilot.")));
+            // The last row is in view once scrolled to the end.
+            const QPoint labelBottom = label->mapTo(area->viewport(), QPoint(0, label->height()));
+            EXPECT_LE(labelBottom.y(), area->viewport()->height() + 1);
+            EXPECT_GT(label->width(), area->viewport()->width() / 2) << "the rows wrap at the box's width";
+        }
+        EXPECT_EQ(box->text(), c.text);
+    }
 }
 
 TEST_F(Windows, OverwriteQuestion)

@@ -916,7 +916,8 @@ TEST_F(PrintedLists, AbsentAndDnfPilotsShowNoStartTime)
 // A pilot without a flight gets no points in any formula's list, whatever bonus his greyed box
 // kept: the winner of the first race set to "DNF" with a bonus of 50 points, an absent pilot
 // with one of all the best score, and in a task scored directly a pilot set back to "DNF" with
-// the score typed for him; the competition list counts nothing of them either.
+// the score typed for him, and no penalty kept from before the task was scored directly; the
+// competition list counts nothing of them either.
 TEST_F(PrintedLists, APilotWithoutAFlightGetsNoPointsInAnyFormulasList)
 {
     const int32_t direct = AddDirectTask();
@@ -928,6 +929,8 @@ TEST_F(PrintedLists, APilotWithoutAFlightGetsNoPointsInAnyFormulasList)
                                     {"resPenaltyValue", Variant(-50.0)}});
     SetResult(pilots[7], tasks[0], {{"resPenaltyType", Variant(int32_t(0))}, {"resPenaltyValue", Variant(-100.0)}});
     SetResult(pilots[0], direct, {{"resStatus", Variant(QStringLiteral("DNF"))}});
+    // A penalty kept from before the task was scored directly: the direct scores take none.
+    SetResult(pilots[1], direct, {{"resPenaltyType", Variant(int32_t(1))}, {"resPenaltyValue", Variant(30.0)}});
     const struct {
         int32_t formula;
         const char* layout;
@@ -972,6 +975,7 @@ TEST_F(PrintedLists, APilotWithoutAFlightGetsNoPointsInAnyFormulasList)
                                        .join(u'\n');
         EXPECT_EQ(PilotLine(directList, 1).simplified().split(u' ').last(), QStringLiteral("0"))
             << directList.toStdString();
+        EXPECT_FALSE(directList.contains(QStringLiteral("Penalties"))) << directList.toStdString();
         const QString competition =
             PdfPages(Print(QStringLiteral("CompetitionResult"), QStringLiteral("CompetitionResult.lay"),
                            QStringLiteral("TaskList=;PilotFilter=;Team=,0,2"), QStringLiteral("competition.pdf")))

@@ -376,6 +376,30 @@ TEST_F(SahpaTask, NoAdvancedOrSportsPilotsGivesAnInvalidDay)
     EXPECT_EQ(box.asked, 0);
 }
 
+// A task the formula cannot score, without an Advanced or Sports pilot or without a task distance,
+// has its one message: its goal pilots of no grade, or of a grade none of the three, are not told
+// as scored as Basic pilots, since nobody is scored.
+TEST_F(SahpaTask, ATaskThatCannotBeScoredNamesNoGoalPilotsGrade)
+{
+    const struct {
+        const char* name;
+        std::vector<int> grades;
+        double taskDistance;
+    } cases[] = {
+        {"no Advanced or Sports pilot", {0, 9}, 100},
+        {"no task distance", {1, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        remarks.texts.clear();
+        Score({{"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:00:00", "01:00:00", 60},
+               {"Ben Beta", "GOAL", 60.0, true, "12:00:00", "14:00:00", "02:00:00", 30}},
+              c.grades, c.taskDistance);
+        EXPECT_FALSE(calculator.CannotScoreReason().isEmpty());
+        EXPECT_TRUE(remarks.texts.isEmpty()) << remarks.texts.join('|').toStdString();
+    }
+}
+
 // Advanced and Sports pilots who were absent or did not fly count in B and below 3 km: a task that
 // only Basic pilots flew is scored with the validity the formula gives it (0 while the winner stayed
 // within the task distance), every pilot gets 0 points and the director is told why. It is no task

@@ -23,6 +23,7 @@ cases=(
   "an empty folder made|mkdir tests/Scratch"
   "a new file|printf x >tests/left-over.txt"
   "a rewrite of the same size that keeps the time|t=\$(stat -c %y bin/Layouts/Pilots.lst); printf 'layout C\\n' >bin/Layouts/Pilots.lst; touch -d \"\$t\" bin/Layouts/Pilots.lst"
+  "a rewrite to the same bytes that keeps the time|t=\$(stat -c %y bin/vexal); printf 'program' >bin/vexal; touch -d \"\$t\" bin/vexal"
   "a file touched|touch -d '2001-01-01' bin/vexal"
   "permissions changed|chmod 0444 bin/vexal"
   "a link pointed elsewhere|ln -sfn Layouts bin/vexal-link"

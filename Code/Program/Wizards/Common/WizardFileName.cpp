@@ -5,9 +5,17 @@
 #include <modMain.h>
 #include <modTools.h>
 
+#include <Automation/SafeFile.h>
 #include <Automation/UserInterface.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace WizardFileName {
 
@@ -43,6 +51,15 @@ Examined Examine(const QString& typed, const QString& dataFolder, const QStringL
     return result;
 }
 
+QString NewFileFolderRefusal(const QString& folder)
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return QString();
+    const int cause = errno;
+    return QStringLiteral("the folder '%1', in which the program makes its new files, cannot be written here (%2)")
+        .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(cause)));
+}
+
 std::optional<QString> Check(const QString& typed, const QString& dataFolder, const QStringList& openPaths,
                              const QString& formName)
 {
@@ -68,12 +85,23 @@ std::optional<QString> Check(const QString& typed, const QString& dataFolder, co
         show(QStringLiteral("MessageNewFileScratch"), examined.path);
         return std::nullopt;
     case FileNameExists:
+        // A file this user may not replace is said before the question, whose Yes could only
+        // end in that refusal; the page stays open for another name.
+        if (const QString why = Automation::ReplaceRefusal(examined.path); !why.isEmpty()) {
+            show(QStringLiteral("MessageNewFileNotReplaced"), why);
+            return std::nullopt;
+        }
         if (box.MsgBox(language.BuildMessage(QStringLiteral("QuestionFileOverwrite"), Automation::Variant(examined.path)),
                        Automation::vbQuestion | Automation::vbYesNo)
             != Automation::vbYes)
             return std::nullopt;
         return examined.path;
     case FileNameOK:
+        // The folder may have been closed since the wizard began.
+        if (const QString why = NewFileFolderRefusal(QFileInfo(examined.path).absolutePath()); !why.isEmpty()) {
+            show(QStringLiteral("MessageNewFileNotMade"), why);
+            return std::nullopt;
+        }
         break;
     }
     return examined.path;

@@ -32,8 +32,13 @@ struct Examined {
 // way the main window tells whether a file is open.
 Examined Examine(const QString& typed, const QString& dataFolder, const QStringList& openPaths);
 
+// Why no new file can be made in the folder (it cannot be written, or it is gone), as the end of
+// a sentence; empty when it can.
+QString NewFileFolderRefusal(const QString& folder);
+
 // The check of a wizard's file page, whose language section is formName: the message of a
-// refused name, the overwrite question for an existing file. The path when the page may finish,
+// refused name (a file of that name this user may not replace, a folder he may not write among
+// them), the overwrite question for an existing file. The path when the page may finish,
 // nothing when it stays open.
 std::optional<QString> Check(const QString& typed, const QString& dataFolder, const QStringList& openPaths,
                              const QString& formName);

@@ -1,6 +1,8 @@
 // The page protocol of the program's wizards (see WizardPage.h).
 #include "WizardPage.h"
 
+#include <FormControls.h>
+
 #include <FileChooser.h>
 #include <modMain.h>
 
@@ -147,6 +149,11 @@ QStringList CWizardPageForm::InputState() const
 
 void CWizardPageForm::showEvent(QShowEvent* event)
 {
+    // Alt+N, Alt+F and the others are the wizard's own, whatever a field's label is called.
+    QList<QAbstractButton*> buttons;
+    for (const char* name : {"cmdBack", "cmdNext", "cmdFinish", "cmdCancel"})
+        buttons << findChild<QAbstractButton*>(QLatin1String(name));
+    KeepAccessKeys(this, buttons);
     QDialog::showEvent(event);
     // The page as its load left it: what the user changes from here would be lost by Cancel.
     if (!m_shownState)

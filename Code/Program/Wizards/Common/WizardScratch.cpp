@@ -1,15 +1,25 @@
 // The scratch file of a wizard and the wait window of its finish (see WizardScratch.h).
 #include "WizardScratch.h"
 
+#include "WizardFileName.h"
+
 #include <WaitForm.h>
 #include <modMain.h>
 
+#include <EnumError.h>
+
+#include <Automation/Error.h>
+
 #include <QFile>
+#include <QFileInfo>
 
 CWizardScratchFile::CWizardScratchFile(const QString& path, const QString& templatesFolder, int32_t fileType)
     : m_scratchPath(path)
 {
     try {
+        // Said before any page is shown: in a folder that cannot be written no name would do.
+        if (const QString why = WizardFileName::NewFileFolderRefusal(QFileInfo(path).absolutePath()); !why.isEmpty())
+            Automation::Raise(VXDatabase::enumErrorCreate, QStringLiteral("Vexal.CWizardScratchFile"), why);
         m_database.Create(path, templatesFolder, fileType);
         m_database.OpenDB();
     } catch (...) {

@@ -10,6 +10,8 @@
 #include <RegisterWizards.h>
 
 #include <QRadioButton>
+
+#include <sys/stat.h>
 #include <QTest>
 
 namespace {
@@ -106,6 +108,76 @@ TEST_F(WizardCommandsTest, ACatalogueFinishedInTheWizardOpensInAWindow)
     EXPECT_EQ(window->DatabasePath(), path);
     EXPECT_NE(window->Node(QStringLiteral("Catalog")), nullptr);
     EXPECT_FALSE(QFile::exists(modMain::WizardScratchPath));
+}
+
+// A new file the program cannot make is told in one plain sentence naming it and why, and the
+// program goes on: a name whose file may not be replaced keeps the wizard's last page open for
+// another name; a data folder that cannot be written is said before any page is shown.
+TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoesOn)
+{
+    const auto chooseCatalog = [this] {
+        WhenShown<FileNewForm>([](FileNewForm& form) {
+            form.findChild<QRadioButton*>(QStringLiteral("optCatalog"))->setChecked(true);
+            form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+    };
+    const int endsBefore = TestProgram::EndRequests();
+
+    // A write-protected file of the name: refused before the question, another name finishes.
+    const QString kept = m_app + QStringLiteral("/Data/Club Pilots.mdb");
+    WriteText(kept, QByteArrayLiteral("the director's own file"));
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0444), 0);
+    TestProgram::Messages().clear();
+    chooseCatalog();
+    bool pageKept = false;
+    auto pages = std::make_unique<WizardTest::PageScript>(std::deque<WizardTest::PageScript::Step>{
+        [](QWidget* page) {
+            WizardTest::Type(page, "txtName", QStringLiteral("Club Pilots"));
+            WizardTest::Click(page, "cmdNext");
+        },
+        WizardTest::Press("cmdNext"),
+        [&pageKept](QWidget* page) {
+            WizardTest::Click(page, "cmdFinish");
+            pageKept = page->isVisible();
+            WizardTest::Type(page, "txtFileName", QStringLiteral("Club Pilots 2"));
+            WizardTest::Click(page, "cmdFinish");
+        },
+    });
+    Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
+    QTest::qWait(20);
+    EXPECT_TRUE(pages->Done());
+    // Its watch would cancel the next window.
+    pages.reset();
+    EXPECT_TRUE(pageKept) << "the page closed on the refused name";
+    ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(TestProgram::Messages()[0].contains(QLatin1String("Club Pilots.mdb' is write-protected")))
+        << TestProgram::Messages()[0].toStdString();
+    EXPECT_EQ(Bytes(kept), QByteArrayLiteral("the director's own file"));
+    ASSERT_EQ(OpenWindows(), 1);
+    auto* window = dynamic_cast<CompetitionMDIForm*>(Frame().ActiveCompetitionWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->DatabasePath(), m_app + QStringLiteral("/Data/Club Pilots 2.mdb"));
+    Close(window);
+
+    // A data folder that is gone (or closed to this user): no page, the folder named.
+    const QString gone = m_app + QStringLiteral("/Gone");
+    m_context->DataFolder = gone;
+    m_context->WizardScratchPath = gone + QStringLiteral("/__new__.mdb");
+    TestProgram::Messages().clear();
+    chooseCatalog();
+    WizardTest::PageScript none({});
+    Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
+    QTest::qWait(20);
+    EXPECT_TRUE(none.windows.filter(QStringLiteral("Wizard")).isEmpty()) << none.windows.join(' ').toStdString();
+    ASSERT_EQ(TestProgram::Messages().size(), 1);
+    EXPECT_EQ(TestProgram::Messages()[0],
+              modMain::AppLanguage->BuildMessage(
+                  QStringLiteral("MessageNewFileNotMade"),
+                  QStringLiteral("the folder '%1', in which the program makes its new files, cannot be written here "
+                                 "(No such file or directory)")
+                      .arg(gone)));
+    EXPECT_EQ(OpenWindows(), 0);
+    EXPECT_EQ(TestProgram::EndRequests(), endsBefore);
 }
 
 } // namespace
