@@ -33,7 +33,7 @@ const std::vector<Field>* Of(QStringView table)
         {"tblPilot",
          {{"pilLastName", Agree::Always, true},
           {"pilFirstName", Agree::Always, true},
-          {"pilIDGlobal", Agree::WhereBoth, true},
+          {"pilIDGlobal", Agree::IDWhereBoth, true},
           {"pilBirthday", Agree::DayWhereBoth, false}}},
         {"tblPilotAttribute", {{"pilPk", Agree::Always, false}, {"avaPk", Agree::Always, false}}},
     };
@@ -172,7 +172,7 @@ bool MayChangeUnderNFC(QStringView text)
 }
 
 // The folded letters as one spelling of the name: the blanks at both ends gone and every run
-// inside one blank; an e after a, o or u and an a after an a gone.
+// inside one blank; in a name, an e after a, o or u and an a after an a gone.
 //
 // That last rule is what makes the fold one canonical text, the same key for every way in.
 // "Öztürk" must meet "OZTURK" (the letter without its dots) and "Oeztuerk" (the dots spelled
@@ -184,7 +184,7 @@ bool MayChangeUnderNFC(QStringView text)
 // such names are told apart by what contradicts (two birthdays, two IDs) or by the other name;
 // where a list holds none of these, they are one person to the rule, as two of one name are.
 // A fold that kept "OZTURK" apart from "Öztürk" gave one person two records in every list.
-QString Spelled(const QString& letters)
+QString Spelled(const QString& letters, bool asName)
 {
     QString spelled;
     spelled.reserve(letters.size());
@@ -198,7 +198,7 @@ QString Spelled(const QString& letters)
         if (blank) {
             spelled += QLatin1Char(' ');
             blank = false;
-        } else if (!spelled.isEmpty()) {
+        } else if (asName && !spelled.isEmpty()) {
             const char16_t last = spelled.back().unicode();
             if ((u == u'e' && (last == u'a' || last == u'o' || last == u'u')) || (u == u'a' && last == u'a'))
                 continue;
@@ -218,7 +218,9 @@ QString FoldedCharacter(char32_t c)
     return QString(reinterpret_cast<const QChar*>(fold.letters), fold.size);
 }
 
-QString FoldedText(QStringView text)
+namespace {
+
+QString FoldedLetters(QStringView text, bool asName)
 {
     // Most of every name is ASCII, whose letters fold to their lower case alone.
     bool ascii = true;
@@ -248,7 +250,14 @@ QString FoldedText(QStringView text)
     }
     // Spelled after the fold: a diacritic alone at an end is nothing, and a blank before it an
     // end; "æ" is "ae" before its e goes.
-    return Spelled(folded);
+    return Spelled(folded, asName);
+}
+
+} // namespace
+
+QString FoldedText(QStringView text)
+{
+    return FoldedLetters(text, true);
 }
 
 QString Folded(const Variant& value)
@@ -282,9 +291,11 @@ std::optional<int> Agreement(const std::vector<Field>& key, const QList<Variant>
             if (Folded(x) != Folded(y))
                 return std::nullopt;
             break;
-        case Agree::WhereBoth: {
+        case Agree::WhereBoth:
+        case Agree::IDWhereBoth: {
             // A blank ID, however many blanks it holds, is no ID.
-            const QString fx = Folded(x), fy = Folded(y);
+            const bool id = key[i].agree == Agree::IDWhereBoth;
+            const QString fx = id ? FoldedID(x) : Folded(x), fy = id ? FoldedID(y) : Folded(y);
             const bool both = !fx.isEmpty() && !fy.isEmpty();
             if (both && fx != fy)
                 return std::nullopt;
@@ -315,8 +326,8 @@ bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Vari
     const std::optional<qsizetype> id = PersonalID(table);
     if (!id)
         return false;
-    const QString held = Folded(a[*id]);
-    if (held.isEmpty() || held != Folded(b[*id]))
+    const QString held = FoldedID(a[*id]);
+    if (held.isEmpty() || held != FoldedID(b[*id]))
         return false;
     for (qsizetype name = 0; name < *id; ++name)
         if (SameText(a[name], b[name]))
@@ -326,7 +337,9 @@ bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Vari
 
 QString FoldedID(const Variant& id)
 {
-    QString folded = Folded(id);
+    // An ID is a code, not a name a list spells out: no vowel of it is an umlaut written as two
+    // letters, so "AE1" and "A1", "AA1" and "A1" are two IDs, however their names would meet.
+    QString folded = id.IsString() && !IsBlank(id) ? FoldedLetters(id.StringValue(), false) : Folded(id);
     qsizetype zeros = 0;
     while (zeros < folded.size() - 1 && folded[zeros] == u'0')
         ++zeros;
@@ -446,7 +459,11 @@ Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyN
 Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyName, const QString& column,
                  const Variant& value, const Variant& exclude)
 {
-    const QString wanted = Folded(value);
+    // A person's ID is held by the one whose ID is the same as IDs are compared.
+    const std::optional<qsizetype> id = PersonalID(table);
+    const bool personal = id && column == QLatin1String((*Of(table))[size_t(*id)].column);
+    const auto fold = [personal](const Variant& text) { return personal ? FoldedID(text) : Folded(text); };
+    const QString wanted = fold(value);
     if (wanted.isEmpty())
         return Variant::Null();
     QList<Variant> bound;
@@ -457,7 +474,7 @@ Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyN
     Variant holder = Variant::Null();
     for (; !rs.EOF_() && holder.IsNull(); rs.MoveNext()) {
         const Variant rowKey = rs.Fields(0).Value();
-        if ((exclude.IsNull() || !modTools::IsEqualVariant(rowKey, exclude)) && Folded(rs.Fields(1).Value()) == wanted)
+        if ((exclude.IsNull() || !modTools::IsEqualVariant(rowKey, exclude)) && fold(rs.Fields(1).Value()) == wanted)
             holder = rowKey;
     }
     rs.Close();

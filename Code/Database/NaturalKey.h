@@ -27,9 +27,9 @@
 namespace VXDatabase::NaturalKey {
 
 // A field of kind Always must agree (no value only with no value); one of kind WhereBoth only
-// where both rows hold a value; a DayWhereBoth is a date compared by its calendar day where both
-// hold one.
-enum class Agree { Always, WhereBoth, DayWhereBoth };
+// where both rows hold a value; an IDWhereBoth is a person's ID, compared as FoldedID where both
+// hold one; a DayWhereBoth is a date compared by its calendar day where both hold one.
+enum class Agree { Always, WhereBoth, IDWhereBoth, DayWhereBoth };
 struct Field {
     const char* column;
     Agree agree;
@@ -81,7 +81,9 @@ std::optional<qsizetype> PersonalID(QStringView table);
 bool SamePersonByID(QStringView table, const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
 
 // An ID as two IDs of one person are compared: through the fold, its leading zeros aside
-// ("00123" and "123" are one ID; a list that pads its numbers gives no one a second record).
+// ("00123" and "123" are one ID; a list that pads its numbers gives no one a second record), but
+// with no letter of it dropped as a name's spelling drops one ("AE1" and "A1" are two IDs). Two
+// IDs of one FoldedID have one search key, so the keys narrow a search of an ID alike.
 QString FoldedID(const Automation::Variant& id);
 
 // True when the two rows' key values can never be one person, whatever their names: both hold a
