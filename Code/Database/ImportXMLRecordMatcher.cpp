@@ -31,12 +31,14 @@ std::vector<const char*> HeldColumns(const QString& table)
 }
 
 // A held value as the key compares it: a start number as the number it spells, an ID as
-// its text ("00123" is not the ID "123").
+// its text as a code ("00123" is not the ID "123", nor "AE1" the ID "A1").
 QString HeldText(const char* column, QStringView text)
 {
     if (qstrcmp(column, "pilNumber") == 0)
         if (const std::optional<double> number = PlainDecimal(text))
             return NaturalKey::Folded(Variant(*number));
+    if (qstrcmp(column, "pilIDGlobal") == 0)
+        return NaturalKey::FoldedCode(Variant(text.toString()));
     return NaturalKey::FoldedText(text);
 }
 
@@ -582,7 +584,8 @@ void RecordMatcher::HoldValues(int32_t key)
         const QString old = values.value(key);
         if (!old.isEmpty() && holders.value(old) == key)
             holders.remove(old);
-        const QString now = NaturalKey::Folded(m_file.rs.Fields(QLatin1String(column)).Value());
+        const Variant value = m_file.rs.Fields(QLatin1String(column)).Value();
+        const QString now = qstrcmp(column, "pilIDGlobal") == 0 ? NaturalKey::FoldedCode(value) : NaturalKey::Folded(value);
         values.insert(key, now);
         if (!now.isEmpty() && !holders.contains(now))
             holders.insert(now, key);

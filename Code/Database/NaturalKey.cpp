@@ -269,6 +269,11 @@ QString Folded(const Variant& value)
     return QString::number(CDbl(value), 'g', 17);
 }
 
+QString FoldedCode(const Variant& id)
+{
+    return id.IsString() && !IsBlank(id) ? FoldedLetters(id.StringValue(), false) : Folded(id);
+}
+
 bool SameText(const Variant& a, const Variant& b)
 {
     return Folded(a) == Folded(b);
@@ -295,7 +300,7 @@ std::optional<int> Agreement(const std::vector<Field>& key, const QList<Variant>
         case Agree::IDWhereBoth: {
             // A blank ID, however many blanks it holds, is no ID.
             const bool id = key[i].agree == Agree::IDWhereBoth;
-            const QString fx = id ? FoldedID(x) : Folded(x), fy = id ? FoldedID(y) : Folded(y);
+            const QString fx = id ? FoldedCode(x) : Folded(x), fy = id ? FoldedCode(y) : Folded(y);
             const bool both = !fx.isEmpty() && !fy.isEmpty();
             if (both && fx != fy)
                 return std::nullopt;
@@ -326,8 +331,8 @@ bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Vari
     const std::optional<qsizetype> id = PersonalID(table);
     if (!id)
         return false;
-    const QString held = FoldedID(a[*id]);
-    if (held.isEmpty() || held != FoldedID(b[*id]))
+    const QString held = FoldedCode(a[*id]);
+    if (held.isEmpty() || held != FoldedCode(b[*id]))
         return false;
     for (qsizetype name = 0; name < *id; ++name)
         if (SameText(a[name], b[name]))
@@ -337,9 +342,7 @@ bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Vari
 
 QString FoldedID(const Variant& id)
 {
-    // An ID is a code, not a name a list spells out: no vowel of it is an umlaut written as two
-    // letters, so "AE1" and "A1", "AA1" and "A1" are two IDs, however their names would meet.
-    QString folded = id.IsString() && !IsBlank(id) ? FoldedLetters(id.StringValue(), false) : Folded(id);
+    QString folded = FoldedCode(id);
     qsizetype zeros = 0;
     while (zeros < folded.size() - 1 && folded[zeros] == u'0')
         ++zeros;
@@ -459,10 +462,10 @@ Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyN
 Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyName, const QString& column,
                  const Variant& value, const Variant& exclude)
 {
-    // A person's ID is held by the one whose ID is the same as IDs are compared.
+    // A person's ID is a code, compared as the rule compares IDs.
     const std::optional<qsizetype> id = PersonalID(table);
     const bool personal = id && column == QLatin1String((*Of(table))[size_t(*id)].column);
-    const auto fold = [personal](const Variant& text) { return personal ? FoldedID(text) : Folded(text); };
+    const auto fold = [personal](const Variant& text) { return personal ? FoldedCode(text) : Folded(text); };
     const QString wanted = fold(value);
     if (wanted.isEmpty())
         return Variant::Null();

@@ -71,8 +71,6 @@ TEST_F(Pilots, TheNamesDuplicateRule)
         {"renamed, with an identifier one vowel apart", {{"pilIDGlobal", "SUI-A12"}},
          {{"pilLastName", "Berg-Keller"}, {"pilIDGlobal", "SUI-AE12"}}, false},
         {"an identifier one letter apart", {{"pilIDGlobal", "AA7"}}, {{"pilIDGlobal", "A7"}}, false},
-        {"renamed, with the identifier padded", {{"pilIDGlobal", "123"}},
-         {{"pilLastName", "Berg-Keller"}, {"pilIDGlobal", "00123"}}, true},
         {"the names in ASCII capitals", {{"pilFirstName", "Jiří"}, {"pilLastName", "Dvořák"}},
          {{"pilFirstName", "JIRI"}, {"pilLastName", "DVORAK"}}, true},
         {"a decomposed umlaut", {{"pilLastName", "Müller"}}, {{"pilLastName", "Mu\u0308ller"}}, true},
