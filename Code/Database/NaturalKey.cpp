@@ -173,7 +173,7 @@ bool MayChangeUnderNFC(QStringView text)
 }
 
 // The folded letters as one spelling of the name: the blanks at both ends gone and every run
-// inside one blank; an e after a, o or u and an a after an a gone.
+// inside one blank; in a name, an e after a, o or u and an a after an a gone.
 //
 // That last rule is what makes the fold one canonical text, the same key for every way in.
 // "Öztürk" must meet "OZTURK" (the letter without its dots) and "Oeztuerk" (the dots spelled
@@ -185,7 +185,7 @@ bool MayChangeUnderNFC(QStringView text)
 // such names are told apart by what contradicts (two birthdays, two IDs) or by the other name;
 // where a list holds none of these, they are one person to the rule, as two of one name are.
 // A fold that kept "OZTURK" apart from "Öztürk" gave one person two records in every list.
-QString Spelled(const QString& letters)
+QString Spelled(const QString& letters, bool asName)
 {
     QString spelled;
     spelled.reserve(letters.size());
@@ -199,7 +199,7 @@ QString Spelled(const QString& letters)
         if (blank) {
             spelled += QLatin1Char(' ');
             blank = false;
-        } else if (!spelled.isEmpty()) {
+        } else if (asName && !spelled.isEmpty()) {
             const char16_t last = spelled.back().unicode();
             if ((u == u'e' && (last == u'a' || last == u'o' || last == u'u')) || (u == u'a' && last == u'a'))
                 continue;
@@ -219,7 +219,9 @@ QString FoldedCharacter(char32_t c)
     return QString(reinterpret_cast<const QChar*>(fold.letters), fold.size);
 }
 
-QString FoldedText(QStringView text)
+namespace {
+
+QString FoldedLetters(QStringView text, bool asName)
 {
     // Most of every name is ASCII, whose letters fold to their lower case alone.
     bool ascii = true;
@@ -249,7 +251,14 @@ QString FoldedText(QStringView text)
     }
     // Spelled after the fold: a diacritic alone at an end is nothing, and a blank before it an
     // end; "æ" is "ae" before its e goes.
-    return Spelled(folded);
+    return Spelled(folded, asName);
+}
+
+} // namespace
+
+QString FoldedText(QStringView text)
+{
+    return FoldedLetters(text, true);
 }
 
 QString Folded(const Variant& value)
@@ -259,6 +268,11 @@ QString Folded(const Variant& value)
     if (value.IsString())
         return FoldedText(value.StringValue());
     return QString::number(CDbl(value), 'g', 17);
+}
+
+QString FoldedCode(const Variant& id)
+{
+    return id.IsString() && !IsBlank(id) ? FoldedLetters(id.StringValue(), false) : Folded(id);
 }
 
 bool SameText(const Variant& a, const Variant& b)
@@ -338,7 +352,7 @@ bool SamePersonByID(QStringView table, const QList<Variant>& a, const QList<Vari
 
 QString FoldedID(const Variant& id)
 {
-    QString folded = Folded(id);
+    QString folded = FoldedCode(id);
     qsizetype zeros = 0;
     while (zeros < folded.size() - 1 && folded[zeros] == u'0')
         ++zeros;

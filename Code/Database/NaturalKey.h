@@ -82,8 +82,16 @@ std::optional<qsizetype> PersonalID(QStringView table);
 // not contradict (Contradicts): "Anna Graf, born 1968" is not Anna Meier of CH-2, born 1970.
 bool SamePersonByID(QStringView table, const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
 
+// A person's ID as the fold reads it: a code, not a name a list spells out, so no vowel of it is
+// an umlaut written as two letters: "AE1" and "A1", "AA1" and "A1" are two IDs, however two names
+// of these letters would meet; its letter case, accents, ligatures and blanks as a name's.
+QString FoldedCode(const Automation::Variant& id);
+
 // An ID as two IDs of one person are compared: through the fold, its leading zeros aside
-// ("00123" and "123" are one ID; a list that pads its numbers gives no one a second record).
+// ("00123" and "123" are one ID; a list that pads its numbers gives no one a second record), read
+// as FoldedCode. Two IDs of one FoldedID have one search key, so the keys narrow a search of an
+// ID alike. SamePersonByID, HolderOf and the IDWhereBoth of Agreement read an ID as FoldedCode,
+// its leading zeros kept.
 QString FoldedID(const Automation::Variant& id);
 
 // True when the two rows' key values can never be one person, whatever their names: both hold a

@@ -271,6 +271,53 @@ TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
     }
 }
 
+// An ID is a code: two IDs that two names of their letters would meet in ("SUI-AE12" and
+// "SUI-A12") are two, and a pilot who shares only a first name with the holder of the one is
+// another person by the import and the handler alike; the holder's own ID in small letters is his.
+TEST_F(SameRecord, AnIDIsACodeForTheImportAndTheHandler)
+{
+    const struct {
+        const char* name;
+        const char* first;
+        const char* last;
+        const char* id;
+        int32_t same;
+    } cases[] = {
+        {"another's ID one vowel apart", "Anna", "Graf", "SUI-AE12", 0},
+        {"another's ID one letter apart", "Anna", "Graf", "SUI-AA12", 0},
+        {"her ID in small letters, renamed", "Anna", "Meyer", "sui-a12", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool import : {true, false}) {
+            Exec(*m_db, "DELETE FROM tblPilot");
+            Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES "
+                        "(1, 'Anna', 'Meier', 'SUI-A12')");
+            int32_t found = 0;
+            if (import) {
+                m_db->ImportPilotsFromXML(
+                    Document(QByteArray(R"(<tblPilot><tblPilot pilPk="900" pilFirstName=")") + c.first
+                             + R"(" pilLastName=")" + c.last + R"(" pilIDGlobal=")" + c.id + R"("/></tblPilot>)"),
+                    nullptr);
+                found = CLng(Value(*m_db, "SELECT MAX(pilPk) FROM tblPilot"));
+            } else {
+                CDataObjectPtr pilot = m_db->CreateDataObject(QStringLiteral("doPilot"));
+                pilot->Fields("pilFirstName")->setValue(Variant(c.first));
+                pilot->Fields("pilLastName")->setValue(Variant(c.last));
+                pilot->Fields("pilIDGlobal")->setValue(Variant(c.id));
+                found = m_db->Handler(QStringLiteral("CPilot")).Update(enumUpdateNew, *pilot, enumOverwriteReturnPk).KeyOf();
+            }
+            // The handler, asked for the key of the same record, returns it and writes nothing.
+            EXPECT_EQ(RowCount(*m_db, "tblPilot"), c.same ? 1 : 2) << (import ? "import" : "handler");
+            if (c.same)
+                EXPECT_EQ(found, c.same);
+            EXPECT_EQ(CStr(Value(*m_db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 1")),
+                      QString::fromUtf8(c.same && import ? c.last : "Meier"))
+                << (import ? "import" : "handler");
+        }
+    }
+}
+
 // Rows new to the file that the pilot form would call one pilot, or that would give a second
 // pilot an ID (leading zeros aside), are refused, naming both.
 TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)

@@ -409,4 +409,48 @@ TEST_F(SearchIndex, RowsAreNamedByTheFold)
     }
 }
 
+
+// What SQLite takes back takes the keys back with it, and what it keeps keeps them: a savepoint
+// rolled back inside a transaction that commits, a statement refused inside one, keys made anew
+// inside a transaction that is rolled back after another program's write, a row replaced whole.
+TEST_F(SearchIndex, TheKeysAreTakenBackWithTheRows)
+{
+    const QString path = FilePath("undone.mdb");
+    auto db = NewFile("undone.mdb");
+    const Dao::Database& raw = db->DatabaseObject();
+    const auto named = [&](const char* last) {
+        return NaturalKey::RowsNamed(raw, QStringLiteral("tblPilot"), QStringLiteral("pilPk"),
+                                     {QStringLiteral("pilLastName")}, {Variant(QString::fromUtf8(last))});
+    };
+    {
+        Dao::Transaction outer(raw);
+        AddPilot(*db, "Jörg", "Lindqvist");
+        {
+            Dao::Transaction inner(raw);
+            AddPilot(*db, "Jörg", "Jäger");
+        }
+        AddPilot(*db, "Eva", "Égger");
+        EXPECT_THROW(raw.Execute(QStringLiteral("INSERT INTO tblPilot (pilPk, pilLastName) VALUES (1, 'Hübner')")),
+                     Error);
+        outer.Commit();
+    }
+    EXPECT_EQ(named("LINDQVIST"), QList<int32_t>{1});
+    EXPECT_TRUE(named("JAGER").isEmpty()) << "the savepoint took the pilot back";
+    EXPECT_EQ(named("EGGER").size(), 1);
+    EXPECT_TRUE(named("HUBNER").isEmpty()) << "the refused statement wrote nothing";
+
+    // Another program's pilot, whose key is made inside a transaction that is then rolled back.
+    PlainWrite(path, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (20, 'Karel', 'Čapek')");
+    {
+        Dao::Transaction undone(raw);
+        AddPilot(*db, "Ola", "Ølstad");
+    }
+    EXPECT_EQ(named("CAPEK"), QList<int32_t>{20});
+    EXPECT_TRUE(named("OLSTAD").isEmpty());
+    // A row replaced whole is found by its new name and by its old one no more.
+    raw.Execute(QStringLiteral("REPLACE INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (20, 'K', 'Dvořák')"));
+    EXPECT_EQ(named("DVORAK"), QList<int32_t>{20});
+    EXPECT_TRUE(named("CAPEK").isEmpty());
+}
+
 } // namespace

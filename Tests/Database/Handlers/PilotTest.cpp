@@ -67,6 +67,10 @@ TEST_F(Pilots, TheNamesDuplicateRule)
         {"renamed, with the identifier both hold", {{"pilIDGlobal", "AUT-1"}},
          {{"pilLastName", "Berg-Keller"}, {"pilIDGlobal", "aut-1"}}, true},
         {"renamed, without an identifier", {}, {{"pilLastName", "Berg-Keller"}}, false},
+        // An identifier is a code: a vowel a name's spelling would drop is one of its letters.
+        {"renamed, with an identifier one vowel apart", {{"pilIDGlobal", "SUI-A12"}},
+         {{"pilLastName", "Berg-Keller"}, {"pilIDGlobal", "SUI-AE12"}}, false},
+        {"an identifier one letter apart", {{"pilIDGlobal", "AA7"}}, {{"pilIDGlobal", "A7"}}, false},
         {"the names in ASCII capitals", {{"pilFirstName", "Jiří"}, {"pilLastName", "Dvořák"}},
          {{"pilFirstName", "JIRI"}, {"pilLastName", "DVORAK"}}, true},
         {"a decomposed umlaut", {{"pilLastName", "Müller"}}, {{"pilLastName", "Mu\u0308ller"}}, true},
