@@ -30,6 +30,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -295,6 +296,13 @@ TEST_F(Windows, AMessageOfManyRowsFitsTheScreenAndScrolls)
             }
             EXPECT_GT(view->width(), room.width() / 4);
             EXPECT_LE(QRect(view->mapToGlobal(QPoint()), view->size()).right(), room.right());
+            // Esc answers the box with the focus in its text as anywhere else in it.
+            box->activateWindow();
+            view->setFocus(Qt::MouseFocusReason);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(view, &escape);
+            EXPECT_FALSE(box->isVisible());
+            EXPECT_EQ(box->clickedButton(), ok);
         }
         EXPECT_EQ(box->text(), c.text);
     }
