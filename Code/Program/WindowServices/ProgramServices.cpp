@@ -11,10 +11,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
+#include <QPalette>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -59,9 +63,11 @@ QMessageBox::Icon IconOf(int style)
     }
 }
 
-// A text taller than the screen has room for (a refusal naming many rows) scrolls inside the
-// box, so that the box, its buttons and every row stay within reach; a shorter one shows as the
-// toolkit lays it out.
+// A text taller than the screen has room for (a refusal naming many rows), or one holding a word
+// wider than the box (a long path), shows in a view of its own inside the box: the rows scroll,
+// and a word that does not fit breaks inside, so that the box, its buttons and every letter stay
+// within reach. A shorter text shows as the toolkit lays it out. The box's own label keeps the
+// text, for its copy to the clipboard and for whoever reads the box's text.
 void FitOnScreen(QMessageBox& box, const QScreen* screen)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -74,30 +80,48 @@ void FitOnScreen(QMessageBox& box, const QScreen* screen)
     const int wrapWidth = std::min(room.width() / 2, 500);
     const QFontMetrics metrics(label->font());
     const QRect natural = metrics.boundingRect(QRect(0, 0, room.width(), 0), Qt::AlignLeft, label->text());
-    const int textHeight = natural.width() <= wrapWidth
-                               ? natural.height()
-                               : metrics.boundingRect(QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap, label->text()).height();
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap, label->text());
+    const int textHeight = natural.width() <= wrapWidth ? natural.height() : wrapped.height();
+    const int textWidth = std::min(natural.width(), std::max(wrapWidth, room.width() / 2));
     int besides = grid->contentsMargins().top() + grid->contentsMargins().bottom() + 2 * grid->verticalSpacing();
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         besides += buttons->sizeHint().height();
     besides += 2 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
     const int textRoom = room.height() - besides;
-    if (textHeight <= textRoom || textRoom <= 0)
+    const bool overlongWord = wrapped.width() > textWidth;
+    if ((textHeight <= textRoom || textRoom <= 0) && !overlongWord)
         return;
     int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
     grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
     grid->removeWidget(label);
-    auto* area = new QScrollArea(&box);
-    area->setObjectName(QStringLiteral("scrMessageText"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    label->setWordWrap(true);
-    area->setWidget(label);
-    const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    area->setMinimumWidth(std::min(natural.width(), std::max(wrapWidth, room.width() / 2)) + scrollBar + 4);
-    area->setFixedHeight(textRoom);
-    grid->addWidget(area, row, column, rowSpan, columnSpan);
+    label->hide();
+    auto* view = new QPlainTextEdit(&box);
+    view->setObjectName(QStringLiteral("scrMessageText"));
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFont(label->font());
+    // It reads as the box's own text, not as a box to type into.
+    QPalette colours = view->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    view->setPalette(colours);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->document()->setDocumentMargin(0);
+    view->setPlainText(label->text());
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setFixedWidth(textWidth + scrollBar + 4);
+    // The height of the text as the view breaks it, up to the room the screen has.
+    QTextDocument measure;
+    measure.setDefaultFont(label->font());
+    measure.setDocumentMargin(0);
+    QTextOption breaking;
+    breaking.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    measure.setDefaultTextOption(breaking);
+    measure.setPlainText(label->text());
+    measure.setTextWidth(textWidth);
+    const int needed = static_cast<int>(std::ceil(measure.size().height())) + metrics.lineSpacing() / 2;
+    view->setFixedHeight(textRoom > 0 ? std::min(needed, textRoom) : needed);
+    grid->addWidget(view, row, column, rowSpan, columnSpan);
 }
 
 } // namespace

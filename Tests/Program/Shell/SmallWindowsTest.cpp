@@ -26,7 +26,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -248,13 +252,19 @@ TEST_F(Windows, AMessageOfManyRowsFitsTheScreenAndScrolls)
                                "another pilot.")
                     .arg(i)
                     .arg(i + 1);
+    // A file name of one word that no blank, hyphen or slash breaks.
+    const QString path = QStringLiteral("/srv/") + QStringLiteral("open_day_2026_").repeated(30) + QStringLiteral("pilots.csv");
     const struct {
         const char* what;
         QString text;
+        bool inView; // shown in a view of its own, not in the box's label
         bool scrolls;
     } cases[] = {
-        {"120 rows", rows.join(QLatin1Char('\n')), true},
-        {"one sentence", rows.first(), false},
+        {"120 rows", rows.join(QLatin1Char('\n')), true, true},
+        {"one sentence", rows.first(), false, false},
+        {"120 rows and a path", QStringLiteral("The file %1 was not taken.\n").arg(path) + rows.join(QLatin1Char('\n')),
+         true, true},
+        {"a path", QStringLiteral("The file %1 was not taken.").arg(path), true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,21 +272,37 @@ TEST_F(Windows, AMessageOfManyRowsFitsTheScreenAndScrolls)
         box->show();
         QCoreApplication::processEvents();
         EXPECT_LE(box->frameGeometry().height(), room.height());
+        EXPECT_LE(box->frameGeometry().width(), room.width());
         QAbstractButton* ok = box->buttons().value(0);
         ASSERT_TRUE(ok);
         EXPECT_TRUE(room.contains(QRect(ok->mapToGlobal(QPoint()), ok->size()))) << "OK is on the screen";
-        auto* area = box->findChild<QScrollArea*>(QStringLiteral("scrMessageText"));
-        EXPECT_EQ(area != nullptr, c.scrolls);
-        if (area) {
-            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-            QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_TRUE(label);
-            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
-            EXPECT_TRUE(label->text().endsWith(QStringLiteral("another pilot.")));
+        auto* view = box->findChild<QPlainTextEdit*>(QStringLiteral("scrMessageText"));
+        EXPECT_EQ(view != nullptr, c.inView);
+        if (view) {
+            QScrollBar* bar = view->verticalScrollBar();
+            EXPECT_EQ(bar->maximum() > 0, c.scrolls);
+            EXPECT_EQ(view->toPlainText(), c.text);
             // The last row is in view once scrolled to the end.
-            const QPoint labelBottom = label->mapTo(area->viewport(), QPoint(0, label->height()));
-            EXPECT_LE(labelBottom.y(), area->viewport()->height() + 1);
-            EXPECT_GT(label->width(), area->viewport()->width() / 2) << "the rows wrap at the box's width";
+            bar->setValue(bar->maximum());
+            QTextCursor end(view->document());
+            end.movePosition(QTextCursor::End);
+            EXPECT_LE(view->cursorRect(end).bottom(), view->viewport()->height() + 1);
+            // The rows wrap at the box's width, and a word longer than the box (a path) breaks
+            // inside it: no letter stands beyond the box's edge.
+            for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+                for (int line = 0; line < block.layout()->lineCount(); ++line)
+                    ASSERT_LE(block.layout()->lineAt(line).naturalTextWidth(), view->viewport()->width())
+                        << block.text().toStdString();
+            }
+            EXPECT_GT(view->width(), room.width() / 4);
+            EXPECT_LE(QRect(view->mapToGlobal(QPoint()), view->size()).right(), room.right());
+            // Esc answers the box with the focus in its text as anywhere else in it.
+            box->activateWindow();
+            view->setFocus(Qt::MouseFocusReason);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(view, &escape);
+            EXPECT_FALSE(box->isVisible());
+            EXPECT_EQ(box->clickedButton(), ok);
         }
         EXPECT_EQ(box->text(), c.text);
     }
