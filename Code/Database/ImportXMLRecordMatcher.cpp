@@ -483,14 +483,39 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     for (const std::optional<int32_t>& key : same)
         if (key)
             taken.insert(*key);
+    // A pilot of the file as a refusal names him: two of one name by their IDs.
+    const auto PilotOfFile = [&](int32_t fileKey) {
+        m_file.StandOn(fileKey);
+        const QString id = m_identities.contains(fileKey) ? CStr(NullToText(m_identities[fileKey][kIDField])).trimmed()
+                                                          : QString();
+        return id.isEmpty() ? m_file.NameOfRow() : QStringLiteral("%1 (ID %2)").arg(m_file.NameOfRow(), id);
+    };
     // Each row still open takes its strongest record that none took and that the evidence admits.
     const auto take = [&](const auto& admits) {
         for (size_t r : open) {
-            if (same[r])
+            if (same[r] || m_refusals.count(r))
                 continue;
-            for (const Candidate& candidate : candidates[r]) {
+            for (auto c = candidates[r].begin(); c != candidates[r].end(); ++c) {
+                const Candidate& candidate = *c;
                 if (!admits(candidate.strength) || taken.contains(candidate.key))
                     continue;
+                // Two pilots the row is alike (a father and son of one name, the row of neither's
+                // ID or birthday): its key, from another file, tells nothing, and taking the one
+                // of the lower key would give the other's results to him.
+                if (m_person)
+                    if (const auto alike = std::find_if(std::next(c), candidates[r].end(),
+                                                        [&](const Candidate& other) {
+                                                            return other.strength == candidate.strength
+                                                                && !taken.contains(other.key);
+                                                        });
+                        alike != candidates[r].end()) {
+                        RefuseRow(rows, r,
+                                  QStringLiteral("is %1 or %2 of the file alike; the document must tell which by the "
+                                                 "pilot's ID or birthday.")
+                                      .arg(PilotOfFile(std::min(candidate.key, alike->key)),
+                                           PilotOfFile(std::max(candidate.key, alike->key))));
+                        break;
+                    }
                 same[r] = candidate.key;
                 taken.insert(candidate.key);
                 break;

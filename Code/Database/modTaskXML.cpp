@@ -394,7 +394,7 @@ bool SameByOwnKey(const Dao::Database& db, const XMLNode* named, int32_t pilot)
     return both && NaturalKey::SameByOwnKey(u"tblPilot", both->document, both->file);
 }
 
-// Refuses an element whose pilot this file holds under another last name or number, or who
+// Refuses an element whose pilot this file holds under another last name, first name or number, or who
 // cannot be the file's pilot of the key (their birthdays or global IDs differ): the document was
 // written from another competition file whose pilots have the same keys, or from this file
 // before the key was given to another, and its results would go to pilots who did not fly them.
@@ -418,7 +418,12 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
     rs.Close();
     const std::optional<NamedPilot> both = ReadNamedPilot(db, element, pilot);
     const bool contradicts = both && NaturalKey::Contradicts(u"tblPilot", both->document, both->file);
-    if (!contradicts && (!lastName || SameName(lastName->value.toString(), fileLastName))
+    // A last name alone is shared within a family: Eva Mueller of a copy edited apart is not the
+    // Anna Mueller this file gave her key to.
+    const QString givenFirst = both ? NaturalKey::Folded(both->document[1]) : QString();
+    const QString fileFirst = both ? NaturalKey::Folded(both->file[1]) : QString();
+    const bool otherFirstName = !givenFirst.isEmpty() && !fileFirst.isEmpty() && givenFirst != fileFirst;
+    if (!contradicts && !otherFirstName && (!lastName || SameName(lastName->value.toString(), fileLastName))
         && (!number || SameNumber(number->value.toString(), fileNumber)))
         return;
     const auto numbered = [](const QString& name, const QString& text) {

@@ -234,6 +234,32 @@ TEST_F(SameRecord, TwoRowsOfOneRecordAreRefusedNamingBoth)
     EXPECT_EQ(RowCount(*m_db, "tblPilot"), 1);
 }
 
+// The file holds two Hans Meier of other IDs, a father and his son. A row of his names alone is
+// either of them, whatever its key: it is refused naming both, never given to the one of the lower
+// key or of its own; a row holding one's ID is his, and the other row of the names alone is then
+// the other's.
+TEST_F(SameRecord, ARowOfTwoPilotsOfItsNamesAloneIsRefusedNamingBoth)
+{
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES "
+                "(4, 'Hans', 'Meier', 'CH-2'), (5, 'Hans', 'Meier', 'CH-9')");
+    const auto row = [](const char* key, const char* id, const char* sponsor) {
+        return QByteArray(R"(<tblPilot pilPk=")") + key + R"(" pilFirstName="Hans" pilLastName="Meier")"
+            + (*id ? QByteArray(R"( pilIDGlobal=")") + id + '"' : QByteArray()) + R"( pilSponsor=")" + sponsor + R"("/>)";
+    };
+    for (const char* key : {"1", "4", "5"}) {
+        SCOPED_TRACE(key);
+        ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"),
+                               [&] { m_db->ImportPilotsFromXML(Document("<tblPilot>" + row(key, "", "x") + "</tblPilot>"), nullptr); },
+                               enumErrorImportXML,
+                               "Pilot 1 of the document (line 1), Hans Meier: is Hans Meier (ID CH-2) or Hans Meier (ID "
+                               "CH-9) of the file alike;");
+    }
+    m_db->ImportPilotsFromXML(Document("<tblPilot>" + row("1", "", "none") + row("2", "CH-9", "son") + "</tblPilot>"),
+                              nullptr);
+    EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk", "pilSponsor"}),
+              std::vector<Row>({{Variant(4), Variant("none")}, {Variant(5), Variant("son")}}));
+}
+
 // The file's rules are judged on the file the whole document leaves, and a global ID both hold
 // is the person: the federation's renamed pilot is the file's, and two pilots may swap their
 // numbers. Every pilot can be saved by the pilot form afterwards.

@@ -468,7 +468,8 @@ TEST_F(TaskDocument, AResultTheFormWouldRefuseIsRefused)
 }
 
 // The names that say whose results a document holds follow the results; another competition
-// file's document is refused by them, one written before with the names on each result too.
+// file's document is refused by them, one written before with the names on each result too, and
+// one whose pilot of a key agrees by the last name only.
 TEST_F(TaskDocument, TheNamesAfterTheResultsSayWhoseTheyAre)
 {
     const QString path = FilePath("results.xml");
@@ -483,4 +484,29 @@ TEST_F(TaskDocument, TheNamesAfterTheResultsSayWhoseTheyAre)
                            "Anna Müller (number 7)");
     // The own document read back is taken.
     EXPECT_EQ(m_db->ImportTaskResultFromXML(path, nullptr).passedOver, QList<int32_t>());
+
+    // A copy edited apart gave key 82 to another of Bob's family, whom only the first name
+    // tells apart: neither holds an ID or birthday, and the last names agree.
+    const struct {
+        const char* firstName;
+        const char* refusal; // nothing: taken
+    } family[] = {
+        {"BOB", nullptr},
+        {"", nullptr},
+        {"Mary", "its pilot with the ID 82 is Mary O'Neill, but this file's pilot with that ID is Bob O'Neill."},
+    };
+    for (const auto& c : family) {
+        SCOPED_TRACE(c.firstName);
+        const QByteArray copy = QByteArray(R"(<VEXALTaskResult><Task ID="101" Competition="Swiss Open 2024"><Pilots>)")
+            + R"(<Pilot ID="82" Status="ABS"/></Pilots><PilotNames><Pilot ID="82" LastName="O'Neill" Number="" )"
+            + "FirstName=\"" + c.firstName + R"(" IDGlobal="" Birthday=""/></PilotNames></Task></VEXALTaskResult>)";
+        Exec(*m_db, "UPDATE tblResult SET resStatus = 'NYP' WHERE pilPk = 82");
+        if (c.refusal) {
+            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(Document(copy), nullptr); },
+                                   enumErrorImportXML, QString::fromUtf8(c.refusal));
+            continue;
+        }
+        m_db->ImportTaskResultFromXML(Document(copy), nullptr);
+        EXPECT_EQ(CStr(Value(*m_db, "SELECT resStatus FROM tblResult WHERE pilPk = 82")), "ABS");
+    }
 }
