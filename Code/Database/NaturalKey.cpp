@@ -420,13 +420,6 @@ QString Narrowing(const QString& column, bool text, const Variant& value, QList<
     return QStringLiteral("%1 = ?%2").arg(column).arg(bound.size());
 }
 
-// The condition every row meets whose ID is the value's leading zeros aside: the search keys are
-// kept without leading zeros, so that both spellings of one ID share one.
-QString IDNarrowing(const QString& column, const Variant& id, QList<Variant>& bound)
-{
-    return SearchIndex::Condition(column, id, bound);
-}
-
 // Reads the key columns of the rows the condition finds, other than exclude, into rows by key.
 void ReadRows(const Dao::Database& db, QStringView table, const QStringList& columns, const QString& condition,
               const QList<Variant>& bound, const Variant& exclude, std::map<int32_t, QList<Variant>>& rows)
@@ -462,7 +455,8 @@ std::map<int32_t, QList<Variant>> PersonCandidates(const Dao::Database& db, cons
     }
     if (!FoldedID(values[2]).isEmpty()) {
         QList<Variant> bound;
-        const QString ids = IDNarrowing(columns[3], values[2], bound);
+        // The search keys are kept without leading zeros: both spellings of one ID share one.
+        const QString ids = SearchIndex::Condition(columns[3], values[2], bound);
         ReadRows(db, u"tblPilot", columns, ids, bound, exclude, rows);
     }
     if (!IsBlank(values[kBirthday])) {
@@ -538,8 +532,7 @@ Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyN
     if (wanted.isEmpty())
         return Variant::Null();
     QList<Variant> bound;
-    const QString condition = personal ? IDNarrowing(column, value, bound)
-                                       : Narrowing(column, SearchIndex::IsKeyed(table, column), value, bound);
+    const QString condition = Narrowing(column, SearchIndex::IsKeyed(table, column), value, bound);
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
                                              .arg(keyName, column, table.toString(), condition),
                                          Dao::dbOpenSnapshot, bound);
