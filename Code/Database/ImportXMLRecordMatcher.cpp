@@ -22,9 +22,8 @@ namespace {
 using modImportFile::WholeNumber;
 using NaturalKey::Agree;
 
-// The places of a pilot's global ID and birthday in his natural key.
+// The place of a pilot's global ID in his natural key.
 constexpr qsizetype kIDField = 2;
-constexpr qsizetype kBirthdayField = 3;
 
 // The columns whose value names one record of the table: a second record with it would make
 // the file's own record unsaveable and give one person's results to the other.
@@ -52,12 +51,6 @@ QString HeldText(const char* column, const Variant& value)
 QString HeldText(const char* column, QStringView text)
 {
     return HeldText(column, Variant(text.toString()));
-}
-
-// The day of a birthday, as the key compares two.
-int64_t DayOf(const Variant& birthday)
-{
-    return int64_t(std::trunc(CDbl(birthday)));
 }
 
 Variant NullToText(const Variant& value)
@@ -303,8 +296,6 @@ void RecordMatcher::ReadRows()
             for (const Dao::Field& field : fields)
                 values << field.Value();
             m_byName[FirstFields(values)] << rowKey;
-            if (m_person && !IsBlank(values[kBirthdayField]))
-                m_byBirthday[DayOf(values[kBirthdayField])] << rowKey;
             m_identities.insert(rowKey, values);
         }
         m_file.rs.MoveNext();
@@ -467,7 +458,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
             id && !id->value.isEmpty()) {
             const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText("trnID", id->value));
             if (holder != m_holders[QStringLiteral("trnID")].constEnd()
-                && NaturalKey::Folded(m_identities[*holder][0]) == NaturalKey::Folded(identity[0]))
+                && NaturalKey::SameText(m_identities[*holder][0], identity[0]))
                 candidates[r].push_back({int(m_identity->size()) + 1, *holder});
         }
         std::sort(candidates[r].begin(), candidates[r].end(), [&](const Candidate& a, const Candidate& b) {
@@ -542,8 +533,8 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 }
 
 // The file's pilots a row of the document may be, by the rule of one person: those of both its
-// names, the holder of its global ID (leading zeros aside) and those of its birthday, each
-// only where the rule calls the two one person. A record of the row's names comes first; where
+// names, the holder of its global ID (leading zeros aside), each only where the rule calls the
+// two one person (a birthday never makes two names one). A record of the row's names comes first; where
 // the ID is another's, the whole document's holders refuse the row (CheckHolders).
 std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QList<Variant>& identity)
 {
@@ -553,8 +544,6 @@ std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QLis
         if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd())
             keys << *holder;
     }
-    if (!IsBlank(identity[kBirthdayField]))
-        keys << m_byBirthday.value(DayOf(identity[kBirthdayField]));
     std::vector<Candidate> found;
     QSet<int32_t> seen;
     for (int32_t key : std::as_const(keys)) {
@@ -582,9 +571,8 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
         if (same[r])
             takenBy.insert(*same[r], r);
     QHash<QString, std::vector<size_t>> added; // the rows new to the file, by their names
-    // A pilot new to the file is one of those before him by one name with the ID or birthday, too.
+    // A pilot new to the file is one of those before him by one name with the ID, too.
     QHash<QString, std::vector<size_t>> addedByID;
-    QHash<int64_t, std::vector<size_t>> addedByDay;
     QHash<size_t, QList<Variant>> addedIdentity;
     for (size_t r : open) {
         if (same[r])
@@ -614,11 +602,6 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
             if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
                 earlierRows.insert(earlierRows.end(), addedByID[id].begin(), addedByID[id].end());
                 addedByID[id].push_back(r);
-            }
-            if (!IsBlank(identity[kBirthdayField])) {
-                std::vector<size_t>& ofDay = addedByDay[DayOf(identity[kBirthdayField])];
-                earlierRows.insert(earlierRows.end(), ofDay.begin(), ofDay.end());
-                ofDay.push_back(r);
             }
             std::sort(earlierRows.begin(), earlierRows.end());
             addedIdentity.insert(r, identity);

@@ -128,7 +128,6 @@ private:
     bool m_person; // the table's records are persons (NaturalKey::PersonAgreement)
     QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held
     QHash<QString, QList<int32_t>> m_byName;                  // those rows by the fields that always agree
-    QHash<int64_t, QList<int32_t>> m_byBirthday;              // a person's rows by the day of the birthday
     QHash<QString, QHash<QString, int32_t>> m_holders;        // by held column: the row holding each value
     QHash<QString, QHash<int32_t, QString>> m_held;           // by held column: each row's value
     QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it

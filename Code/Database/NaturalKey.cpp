@@ -1,6 +1,7 @@
 #include "NaturalKey.h"
 
 #include "HandlerTools.h"
+#include "NameAgreement.h"
 #include "SearchIndex.h"
 #include "modValues.h"
 
@@ -175,16 +176,11 @@ bool MayChangeUnderNFC(QStringView text)
 // The folded letters as one spelling of the name: the blanks at both ends gone and every run
 // inside one blank; in a name, an e after a, o or u and an a after an a gone.
 //
-// That last rule is what makes the fold one canonical text, the same key for every way in.
-// "Öztürk" must meet "OZTURK" (the letter without its dots) and "Oeztuerk" (the dots spelled
-// out), and so the two ASCII spellings meet each other; "Åsa" meets "Asa" and "Aasa" alike. Any
-// rule that lets "ü" be both "u" and "ue" and is to be one relation (what agrees with what agrees
-// with a third) makes "ue" and "u" one everywhere: no text of a list tells an umlaut spelled out
-// from a name written with "ue". The price is that a few names of their own meet as well:
-// "Michael" and "Michal", "Rafael" and "Rafal", "Joe" and "Jo", "Graaf" and "Graf". Two persons of
-// such names are told apart by what contradicts (two birthdays, two IDs) or by the other name;
-// where a list holds none of these, they are one person to the rule, as two of one name are.
-// A fold that kept "OZTURK" apart from "Öztürk" gave one person two records in every list.
+// That last rule makes the fold a key that every spelling of one name shares: "Öztürk" meets
+// "OZTURK" (the letter without its dots) and "Oeztuerk" (the dots spelled out), "Åsa" meets "Asa"
+// and "Aasa". A key that lets "ü" be both "u" and "ue" must join "u" and "ue" everywhere, so a few
+// names of their own share a key as well ("Michael" and "Michal", "Bauer" and "Baur"): the key
+// only finds the rows a text may be, and NamesAgree (NameAgreement.h) decides which of them it is.
 QString Spelled(const QString& letters, bool asName)
 {
     QString spelled;
@@ -277,6 +273,10 @@ QString FoldedCode(const Variant& id)
 
 bool SameText(const Variant& a, const Variant& b)
 {
+    // A text as a person reads it; a number, a date and no value as the fold reads them, so that
+    // the class 0 a file holds is the "0" a document writes.
+    if (a.IsString() && b.IsString())
+        return NamesAgree(a.StringValue(), b.StringValue());
     return Folded(a) == Folded(b);
 }
 
@@ -294,7 +294,7 @@ std::optional<int> Agreement(const std::vector<Field>& key, const QList<Variant>
         const Variant& y = b[qsizetype(i)];
         switch (key[i].agree) {
         case Agree::Always:
-            if (Folded(x) != Folded(y))
+            if (!SameText(x, y))
                 return std::nullopt;
             break;
         case Agree::WhereBoth:
@@ -334,7 +334,7 @@ namespace {
 bool OneNameAgrees(qsizetype names, const QList<Variant>& a, const QList<Variant>& b)
 {
     for (qsizetype name = 0; name < names; ++name)
-        if (const QString folded = Folded(a[name]); !folded.isEmpty() && folded == Folded(b[name]))
+        if (!Folded(a[name]).isEmpty() && SameText(a[name], b[name]))
             return true;
     return false;
 }
@@ -384,9 +384,8 @@ bool SameByOwnKey(QStringView table, const QList<Variant>& row, const QList<Vari
     const std::optional<qsizetype> id = PersonalID(table);
     if (!id || Contradicts(table, row, record))
         return false;
-    for (qsizetype name = 0; name < *id; ++name)
-        if (SameText(row[name], record[name]))
-            return true;
+    if (OneNameAgrees(*id, row, record))
+        return true;
     const QString held = FoldedID(row[*id]);
     return !held.isEmpty() && held == FoldedID(record[*id]);
 }
@@ -397,12 +396,12 @@ std::optional<int> PersonAgreement(const QList<Variant>& a, const QList<Variant>
     // Two names rank above any a single name earns.
     if (const std::optional<int> strength = Agreement(key, a, b))
         return kNamesAlone + *strength;
+    // A birthday only ever tells two people apart: many lists keep 1 January of the year, or one
+    // placeholder for all, and twins share theirs. With one name, only the ID makes two one.
     if (Contradicts(u"tblPilot", a, b) || !OneNameAgrees(2, a, b))
         return std::nullopt;
     if (const QString id = FoldedID(a[2]); !id.isEmpty() && id == FoldedID(b[2]))
         return 2;
-    if (!IsBlank(a[kBirthday]) && !IsBlank(b[kBirthday]))
-        return 1; // the days are one: they do not contradict
     return std::nullopt;
 }
 
@@ -441,8 +440,8 @@ void ReadRows(const Dao::Database& db, QStringView table, const QStringList& col
     rs.Close();
 }
 
-// The pilots the values may be: those of both names, the holders of the ID, those of the
-// birthday (of whom PersonAgreement then takes only one with an agreeing name).
+// The pilots the values may be: those whose names share the search keys of both names, and the
+// holders of the ID (of whom PersonAgreement then takes only one with an agreeing name).
 std::map<int32_t, QList<Variant>> PersonCandidates(const Dao::Database& db, const QStringList& columns,
                                                    const QList<Variant>& values, const Variant& exclude)
 {
@@ -458,12 +457,6 @@ std::map<int32_t, QList<Variant>> PersonCandidates(const Dao::Database& db, cons
         // The search keys are kept without leading zeros: both spellings of one ID share one.
         const QString ids = SearchIndex::Condition(columns[3], values[2], bound);
         ReadRows(db, u"tblPilot", columns, ids, bound, exclude, rows);
-    }
-    if (!IsBlank(values[kBirthday])) {
-        // Every time of the day of the birthday, as the days are compared.
-        const double day = std::trunc(CDbl(values[kBirthday]));
-        ReadRows(db, u"tblPilot", columns, columns[4] + QStringLiteral(" > ?1 AND ") + columns[4] + QStringLiteral(" < ?2"),
-                 {Variant(day - 1), Variant(day + 1)}, exclude, rows);
     }
     return rows;
 }

@@ -3,16 +3,12 @@
 // wizard's take-over) all read. Between two files a key names anything; a record is the same
 // only when its natural key agrees.
 //
-// Every comparison of names and IDs reads a text through one fold (FoldedText): the text in its
-// composed form ("u" and a combining diaeresis are "ü"), every letter by its case fold, a Latin
-// or Greek letter with a diacritic as its letter (a federation's list in ASCII writes "Dvořák" as
-// "DVORAK" and "Öztürk" as "OZTURK"), an umlaut also as the exchange documents spell it out
-// ("Oeztuerk"), ß as ss, æ œ þ ð and the ligatures as the letters a list in ASCII writes for
-// them, the typographic apostrophes as the plain one, the blanks of every kind at both ends
-// removed and every run of them inside one blank. An ID is text (a pilot's is read leading zeros aside,
-// FoldedID).
+// Two texts are compared as a person reads them (NamesAgree, NameAgreement.h): "DVORAK" is
+// "Dvořák", "MUELLER" and "MULLER" are "Müller", but "Michael" is not "Michal". An ID is a code
+// (FoldedCode; a pilot's is read leading zeros aside, FoldedID).
 // The lookups are narrowed through the search keys of the open file (SearchIndex.h), which are
-// the fold itself, and the fold then compares the few rows found.
+// a coarser fold of the text (FoldedText) that every two agreeing texts share; the rule then
+// compares the few rows found.
 #pragma once
 
 #include <Automation/Variant.h>
@@ -50,20 +46,25 @@ bool IsBlankCharacter(char32_t c);
 // letters, an apostrophe as the plain one, a diacritic alone as nothing).
 QString FoldedCharacter(char32_t c);
 
-// The text as every comparison of names and IDs reads it: "  MÜLLER ", "Mueller" and "Muller" are
-// one name, "Dvořák" and "DVORAK" another, "Åsa", "Asa" and "Aasa" a third.
+// The coarse fold the search keys are made of: the text composed, every letter by its case fold,
+// a Latin or Greek letter without its mark, ß æ œ þ ð and the ligatures as the letters a list in
+// ASCII writes, the typographic apostrophes as the plain one, the blanks at both ends gone and
+// each run inside one blank, and then an e after a, o or u and an a after an a dropped. Every two
+// texts that agree share it ("  MÜLLER ", "Mueller" and "Muller"); so do a few that do not
+// ("Michael" and "Michal"), which only the rule of two texts tells apart (SameText).
 QString FoldedText(QStringView text);
 
 // A value as the key compares it: a text through FoldedText, a number or a date as its number,
 // every blank value as the empty text.
 QString Folded(const Automation::Variant& value);
 
-// True when the two values are one under the fold.
+// True when the two values are one: two texts when they agree as names (NamesAgree), any other
+// values when their folds are one (a number or a date as its number, every blank value as none).
 bool SameText(const Automation::Variant& a, const Automation::Variant& b);
 
-// What a matched record keeps in a text column: its stored text where the new one is the same
-// under the fold (a list in capitals does not write "JUERG MUELLER" over "Jürg Müller"), else the
-// new value.
+// What a matched record keeps in a text column: its stored text where the new one agrees with it
+// (SameText: a list in capitals does not write "JUERG MUELLER" over "Jürg Müller"), else the new
+// value.
 Automation::Variant Kept(const Automation::Variant& stored, const Automation::Variant& incoming);
 
 // How strongly two rows' key values agree: none when they are not the same record; otherwise
@@ -100,23 +101,24 @@ QString FoldedID(const Automation::Variant& id);
 bool Contradicts(QStringView table, const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
 
 // True when a row of the file's own document is the record its key names there: the two do not
-// contradict, and one name agrees or both hold the one global ID. A key alone is never a person:
+// contradict, and one name both hold agrees or both hold the one global ID. A key alone is never a person:
 // the record may have been deleted and its key given to another since the document was written.
 bool SameByOwnKey(QStringView table, const QList<Automation::Variant>& row, const QList<Automation::Variant>& record);
 
 // How strongly two rows of the pilots' key are one person, none when they are not: they must not
-// contradict (Contradicts), and both names agree, or one name agrees together with the global ID
-// or the birthday. A start number is no part of it. Two names outrank one name with the ID, which
-// outranks one name with the birthday; among two names, the more IDs and birthdays both hold, the
-// stronger.
+// contradict (Contradicts), and both names agree, or one name agrees together with the global ID.
+// A birthday only tells two people apart: one name and the same birthday are two people (a list
+// that keeps 1 January of the year, twins). A start number is no part of it. Two names outrank
+// one name with the ID; among two names, the more IDs and birthdays both hold, the stronger.
 std::optional<int> PersonAgreement(const QList<Automation::Variant>& a, const QList<Automation::Variant>& b);
 // PersonAgreement of two names and nothing more both hold: weaker than any with an ID or birthday.
+// One name with the ID is 2.
 inline constexpr int kNamesAlone = 3;
 
 // The row of the table whose natural key the values name, other than exclude (Null: none is
 // excluded): of the strongest agreement, the lowest key among equals; Null when none. A pilot is
-// found by PersonAgreement: a record of his names first, else the holder of his ID, else one of
-// his birthday, each with one agreeing name.
+// found by PersonAgreement: a record of his names first, else the holder of his ID with one
+// agreeing name.
 Automation::Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyName,
                              const QList<Automation::Variant>& values, const Automation::Variant& exclude);
 
@@ -127,7 +129,7 @@ Automation::Variant HolderOf(const Dao::Database& db, QStringView table, const Q
                              const QString& column, const Automation::Variant& value,
                              const Automation::Variant& exclude);
 
-// The keys of the rows whose texts in the columns equal the values under the fold, in the order
+// The keys of the rows whose texts in the columns agree with the values (SameText), in the order
 // of the key; for a lookup by names (a catalogue's pilot by last and first name).
 QList<int32_t> RowsNamed(const Dao::Database& db, const QString& from, const QString& keyName,
                          const QStringList& columns, const QList<Automation::Variant>& values);

@@ -40,9 +40,9 @@ using modXMLExchange::XMLAttribute;
 using modXMLExchange::XMLDocument;
 using modXMLExchange::XMLNode;
 
-// A text of the document names what the file's text, as the writer spells it, names: both are
-// compared by the fold every comparison of names uses (an umlaut spelled out, blanks around them
-// and letter case no difference).
+// A text of the document names what the file's text names: both are compared as every
+// comparison of names compares them (an umlaut spelled out, blanks around them and letter case no
+// difference).
 bool SameName(const QString& document, const QString& written)
 {
     return NaturalKey::SameText(Variant(document), Variant(written));
@@ -410,7 +410,9 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
                                          Dao::dbOpenSnapshot, {Variant(pilot)});
     if (rs.EOF_())
         return;
-    const QString fileLastName = modTools::ValueToXMLText(rs.Fields(1).Value());
+    // The name as the file holds it: the document's "Mueller" and a list's "MULLER" are both the
+    // file's "Müller", while its written spelling "Mueller" is not the "Muller" of another.
+    const QString fileLastName = rs.Fields(1).Value().IsNull() ? QString() : CStr(rs.Fields(1).Value());
     const QString fileNumber = modTools::ValueToXMLText(rs.Fields(2).Value());
     const QString fileName =
         QStringLiteral("%1 %2").arg(CStr(rs.Fields(0).Value()), CStr(rs.Fields(1).Value())).trimmed();
@@ -420,9 +422,8 @@ void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pil
     const bool contradicts = both && NaturalKey::Contradicts(u"tblPilot", both->document, both->file);
     // A last name alone is shared within a family: Eva Mueller of a copy edited apart is not the
     // Anna Mueller this file gave her key to.
-    const QString givenFirst = both ? NaturalKey::Folded(both->document[1]) : QString();
-    const QString fileFirst = both ? NaturalKey::Folded(both->file[1]) : QString();
-    const bool otherFirstName = !givenFirst.isEmpty() && !fileFirst.isEmpty() && givenFirst != fileFirst;
+    const bool otherFirstName = both && !NaturalKey::Folded(both->document[1]).isEmpty()
+        && !NaturalKey::Folded(both->file[1]).isEmpty() && !NaturalKey::SameText(both->document[1], both->file[1]);
     if (!contradicts && !otherFirstName && (!lastName || SameName(lastName->value.toString(), fileLastName))
         && (!number || SameNumber(number->value.toString(), fileNumber)))
         return;
@@ -476,7 +477,7 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                                  && !givenAgain.value(QStringLiteral("tblTask")).contains(taskKey);
         const QSet<int32_t> pilotsGivenAgain = givenAgain.value(QStringLiteral("tblPilot"));
         if (const XMLAttribute* competition = FindAttribute(task, kCompetitionAttribute);
-            !ownDocument && competition && !SameName(competition->value.toString(), CompetitionName(objDatabase)))
+            !ownDocument && competition && !SameName(competition->value.toString(), CompetitionName(objDatabase, false)))
             Raise(enumErrorImportXML, source,
                   QStringLiteral("The document holds the results of the competition '%1', but this file is the "
                                  "competition '%2': it was written from another competition file. No result was "

@@ -38,6 +38,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -187,7 +188,7 @@ QString TurnpointName(const Dao::Database& db, const Variant& key, bool withRegi
 {
     const auto [id, name] = IDAndName(db, key);
     QStringList more;
-    if (!name.isEmpty() && !id.isEmpty() && NaturalKey::FoldedText(id) != NaturalKey::FoldedText(name))
+    if (!name.isEmpty() && !id.isEmpty() && !NaturalKey::SameText(Variant(id), Variant(name)))
         more << id;
     if (withRegion)
         more << RegionText(db, key);
@@ -471,9 +472,9 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
     QSet<int32_t> named;
     QStringList names;
     qsizetype elsewhere = 0; // of names, those found outside the line's region
-    // The first line naming each turnpoint (its index and name): a stored one by its key, a new
-    // one by its folded name.
-    QHash<QString, std::pair<qsizetype, QString>> lineOf;
+    // The lines naming each turnpoint (their index and name): a stored one by its key, a new one
+    // by the search key of its name, among which the names that agree are one turnpoint.
+    QHash<QString, QList<std::pair<qsizetype, QString>>> lineOf;
     for (qsizetype i = 4; i < lines.size(); ++i) {
         // A blank line carries no waypoint: files of other programs end with one or part their
         // groups of waypoints by them, and refusing them would refuse a sound file.
@@ -516,13 +517,17 @@ WaypointImport ImportTurnpointsFromWPT(CDatabase& objDatabase, const QString& st
         const Variant& key = waypoint.turnpoint.key;
         const QString target = key.IsNull() ? QStringLiteral("new ") + NaturalKey::FoldedText(name)
                                             : QStringLiteral("stored %1").arg(CLng(key));
-        if (const auto first = lineOf.constFind(target); first != lineOf.constEnd())
+        QList<std::pair<qsizetype, QString>>& earlier = lineOf[target];
+        const auto first = std::find_if(earlier.cbegin(), earlier.cend(), [&](const auto& line) {
+            return !key.IsNull() || NaturalKey::SameText(Variant(line.second), Variant(name));
+        });
+        if (first != earlier.cend())
             Raise(enumErrorRecordsetExists, Source(),
                   QStringLiteral("Lines %1 and %2 of the waypoint file '%3' name one turnpoint: '%4' and '%5'.")
                       .arg(first->first + 1)
                       .arg(i + 1)
                       .arg(strPath, QuoteBeginning(first->second), QuoteBeginning(name)));
-        lineOf.insert(target, {i, name});
+        earlier.push_back({i, name});
     }
 
     WaypointImport done;

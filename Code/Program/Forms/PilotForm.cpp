@@ -541,7 +541,7 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
         return false;
     const CDataObjectPtr other = m_detail.Database()->GetDataObject(QStringLiteral("doPilot"), lastDuplicatedPk);
     if (!duplicate) {
-        // The pilot found may be of one other name: the message names him and what makes the two one.
+        // The pilot found may be of one other name: the message names him and the ID that makes the two one.
         const auto keyValues = [](const VXDatabase::CDataObject& pilot) {
             QList<Variant> values;
             for (const char* field : {"pilLastName", "pilFirstName", "pilIDGlobal", "pilBirthday"})
@@ -555,15 +555,10 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
     modMain::AppBusyCursor().SetBusy(false);
     const Variant value = dobj->Fields(duplicate->field)->Value();
     modMain::AppMessageBox().MsgBox(
-        duplicate->birthday
-            ? modMain::AppLanguage->BuildMessage(duplicate->message, Variant(FullName(*other)))
-            : modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
-                                                 Variant(FullName(*other))),
+        modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
+                                           Variant(FullName(*other))),
         Automation::vbExclamation);
-    (duplicate->sign       ? static_cast<QWidget*>(m_ui->txtNumber)
-     : duplicate->birthday ? static_cast<QWidget*>(m_ui->txtBirthdate)
-                           : static_cast<QWidget*>(m_ui->txtID))
-        ->setFocus();
+    (duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : static_cast<QWidget*>(m_ui->txtID))->setFocus();
     return true;
 }
 

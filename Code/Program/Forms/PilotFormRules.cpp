@@ -63,9 +63,10 @@ std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, co
     using VXDatabase::NaturalKey::SameText;
     if (SameText(typed[0], found[0]) && SameText(typed[1], found[1]))
         return std::nullopt;
+    // One name and the ID; a birthday never makes two names one pilot.
     if (VXDatabase::NaturalKey::SamePersonByID(u"tblPilot", typed, found))
         return Duplicate{false, QStringLiteral("pilIDGlobal"), QStringLiteral("MessagePilotIDExists")};
-    return Duplicate{false, QStringLiteral("pilBirthday"), QStringLiteral("MessagePilotSameBirthdate"), true};
+    return std::nullopt;
 }
 
 } // namespace PilotFormRules

@@ -50,14 +50,13 @@ struct Duplicate {
     bool sign = false; // the number, else the ID
     QString field;
     QString message;
-    bool birthday = false; // the birthdate, not the ID, is the field to name
 };
 std::optional<Duplicate> DuplicateOf(int32_t errorNumber);
 
 // A save refused because the pilot typed is a pilot of the file already (the names duplicate):
-// where the two agree in one name only, with the ID or the birthday, the message names the pilot
-// found through the field that makes them one; none where both names agree, which the form's
-// message of an existing pilot tells. Both take the key values of the pilots' natural key (last
+// where the two agree in one name only, with the ID, the message names the pilot found through
+// the ID that makes them one; none where both names agree, which the form's message of an
+// existing pilot tells. Both take the key values of the pilots' natural key (last
 // name, first name, global ID, birthday).
 std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, const QList<Automation::Variant>& found);
 

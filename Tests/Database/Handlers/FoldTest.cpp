@@ -1,7 +1,7 @@
-// The one fold every comparison of names and IDs reads, as a table of pairs: the cases the rule
-// always got right first (the export's spelling of umlauts, capitals, accents, class 0 of a
-// glider, blanks, IDs, which are text), then a federation's ASCII, letters written in two
-// characters and blanks of other kinds, then every spelling of one name.
+// The rule every comparison of names reads, as a table of pairs: the cases the rule always got
+// right first (the export's spelling of umlauts, capitals, accents, class 0 of a glider, blanks,
+// IDs, which are text), then a federation's ASCII, letters written in two characters and blanks
+// of other kinds, then every spelling of one name and the names of their own that stay apart.
 #include <Automation/DateTime.h>
 #include <NaturalKey.h>
 #include <modValues.h>
@@ -36,7 +36,7 @@ template <size_t N> void ExpectAgreement(const FoldCase (&cases)[N])
 
 } // namespace
 
-TEST(Fold, OneFoldForEveryNameAndID)
+TEST(Fold, OneRuleForEveryNameAndID)
 {
     const FoldCase cases[] = {
         {"the export's spelling of an umlaut", Text("Müller"), Text("Mueller"), true},
@@ -87,19 +87,20 @@ TEST(Fold, OneFoldForEveryNameAndID)
 }
 
 // One name however a federation spells it: a letter with its diacritic, without it, or with the
-// diacritic spelled out, and the letters ASCII has no key for as a list in ASCII writes them.
-// The fold is one text for all of them, so what agrees with a name agrees with every spelling of
-// it; the names of their own that meet as well are the price, listed with what stays apart.
+// diacritic spelled out, and the letters ASCII has no key for as a list in ASCII writes them. Two
+// texts without such a letter are one name only when spelled alike: the two ASCII spellings of
+// "Öztürk" each agree with it, not with each other, and "Michael" is not "Michal".
 TEST(Fold, OneNameHoweverAFederationSpellsIt)
 {
     const FoldCase cases[] = {
         // The letter without its marks, spelled out, and the two ASCII spellings with each other.
         {"ASCII capitals without the dots", Text("OZTURK"), Text("Öztürk"), true},
         {"the dots spelled out", Text("Oeztuerk"), Text("Öztürk"), true},
-        {"the two ASCII spellings", Text("OZTURK"), Text("Oeztuerk"), true},
+        {"the two ASCII spellings are two names", Text("OZTURK"), Text("Oeztuerk"), false},
         {"an umlaut is its vowel", Text("Muller"), Text("Müller"), true},
         {"a capital umlaut is its vowel", Text("MULLER"), Text("Müller"), true},
-        {"the spelled-out name and its vowel", Text("MUELLER"), Text("Muller"), true},
+        {"the spelled-out name is not its vowel", Text("MUELLER"), Text("Muller"), false},
+        {"an umlaut spelled out in capitals", Text("MUELLER"), Text("Müller"), true},
         {"a list in ASCII", Text("SOREN JAGER"), Text("Sören Jäger"), true},
         {"a cedilla and a breve", Text("CAGLAR"), Text("Çağlar"), true},
         {"a cedilla at the end", Text("GUNES"), Text("Güneş"), true},
@@ -108,14 +109,18 @@ TEST(Fold, OneNameHoweverAFederationSpellsIt)
         {"ß", Text("Strauß"), Text("STRAUSS"), true},
         {"ß is two letters", Text("Strauß"), Text("Straus"), false},
         {"æ", Text("AASHEIM-HAEREID"), Text("Aasheim-Hæreid"), true},
-        {"æ without its e", Text("Hareid"), Text("Hæreid"), true},
+        {"æ is two letters", Text("Hareid"), Text("Hæreid"), false},
         {"ø as o", Text("Soren"), Text("Søren"), true},
         {"ø as oe", Text("Soeren"), Text("Søren"), true},
         {"œ as oe", Text("Oeuvray"), Text("Œuvray"), true},
-        {"œ as o", Text("Cour"), Text("Cœur"), true},
+        {"œ is two letters", Text("Cour"), Text("Cœur"), false},
         {"å as a", Text("Asa"), Text("Åsa"), true},
         {"å as aa", Text("Aasa"), Text("Åsa"), true},
-        {"the two spellings of å", Text("AASA"), Text("asa"), true},
+        {"å in capitals", Text("ASEN"), Text("Åsen"), true},
+        {"å spelled out in capitals", Text("AASEN"), Text("Åsen"), true},
+        {"the two spellings of å are two names", Text("AASA"), Text("asa"), false},
+        {"an umlaut and a háček in one name, each its own way", Text("Dvorák"), Text("Dvořak"), true},
+        {"an umlaut as its vowel and spelled out in one name", Text("Oztuerk"), Text("Öztürk"), true},
         {"þ", Text("Thor"), Text("Þór"), true},
         {"þ is th", Text("Tor"), Text("Þór"), false},
         {"ð", Text("GUDRUN"), Text("Guðrún"), true},
@@ -131,10 +136,20 @@ TEST(Fold, OneNameHoweverAFederationSpellsIt)
         {"an acute accent typed as apostrophe", Text("D´Angelo"), Text("D'Angelo"), true},
         {"a grave accent typed as apostrophe", Text("D`Angelo"), Text("d'angelo"), true},
         {"an apostrophe is still a letter", Text("O’Neill"), Text("ONeill"), false},
-        // The price of one fold: names that differ by an e after a, o or u, or by a second a.
-        {"Michael and Michal meet", Text("Michael"), Text("Michal"), true},
-        {"Rafael and Rafal meet", Text("RAFAEL"), Text("Rafał"), true},
-        {"Graaf and Graf meet", Text("Graaf"), Text("Graf"), true},
+        // Names of their own that differ by an e after a, o or u, or by a second a: the search
+        // key finds them together, the rule keeps them apart.
+        {"Michael is not Michal", Text("Michael"), Text("Michal"), false},
+        {"Michaela is not Michala", Text("MICHAELA"), Text("Michala"), false},
+        {"Rafael is not Rafał", Text("RAFAEL"), Text("Rafał"), false},
+        {"Rafał is Rafal", Text("RAFAL"), Text("Rafał"), true},
+        {"Aaron is not Aron", Text("Aaron"), Text("Aron"), false},
+        {"Jaan is not Jan", Text("Jaan"), Text("Jan"), false},
+        {"Bauer is not Baur", Text("Bauer"), Text("Baur"), false},
+        {"Graaf is not Graf", Text("Graaf"), Text("Graf"), false},
+        {"Joe is not Jo", Text("Joe"), Text("Jo"), false},
+        {"Mueller is not Muller", Text("Mueller"), Text("Muller"), false},
+        {"an umlaut is no e after another vowel", Text("Bäur"), Text("Bauer"), false},
+        {"a marked letter is not another marked letter", Text("Müller"), Text("Mûller"), false},
         // What stays apart.
         {"another vowel", Text("Michael"), Text("Michel"), false},
         {"o is not u", Text("Moller"), Text("Muller"), false},
@@ -166,7 +181,8 @@ TEST(Fold, AMatchedRecordKeepsItsSpelling)
 }
 
 // The program stores every text composed; a text another program wrote decomposed, or spelled
-// by the export, is the same text: for every character of the basic plane, alone and in a name.
+// by the export, is the same text, and has the same search key: for every character of the basic
+// plane, alone and in a name.
 TEST(Fold, EveryCharacterIsItsDecomposedAndExportedSpelling)
 {
     int differ = 0;
@@ -178,9 +194,9 @@ TEST(Fold, EveryCharacterIsItsDecomposedAndExportedSpelling)
             const QString folded = NaturalKey::FoldedText(text);
             for (const QString& other : {text.normalized(QString::NormalizationForm_D),
                                          text.normalized(QString::NormalizationForm_C), modTools::SpelledOut(text)})
-                if (NaturalKey::FoldedText(other) != folded) {
+                if (NaturalKey::FoldedText(other) != folded || !NaturalKey::SameText(Variant(other), Variant(text))) {
                     ++differ;
-                    ADD_FAILURE() << "U+" << std::hex << uint(c) << ": '" << other.toStdString() << "' folds apart";
+                    ADD_FAILURE() << "U+" << std::hex << uint(c) << ": '" << other.toStdString() << "' is another text";
                 }
         }
     }
@@ -223,6 +239,10 @@ TEST(Fold, APersonIsContradictedByHisBirthdayOrID)
          {Text("Zimmer"), Text("Zoe"), Text("AT-5"), none}, false, true},
         {"a key and a renamed last name", {Text("Berg"), Text("Anna"), none, none},
          {Text("Berg-Keller"), Text("Anna"), none, none}, false, true},
+        {"a key and no first name of either", {Text("Berg"), none, none, none},
+         {Text("Zimmer"), none, none, none}, false, false},
+        {"a key and a near first name", {Text("Novák"), Text("Michal"), none, none},
+         {Text("Dvořák"), Text("Michael"), none, none}, false, false},
     };
     for (const PersonCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -233,8 +253,8 @@ TEST(Fold, APersonIsContradictedByHisBirthdayOrID)
 }
 
 // What makes two rows one person, and how the evidence ranks: both names above one name with the
-// ID, above one name with the birthday; a start number or one name alone is none.
-TEST(Fold, APersonIsOneByTwoNamesOrOneNameWithHisIDOrBirthday)
+// ID; a birthday, a start number or one name alone is none.
+TEST(Fold, APersonIsOneByTwoNamesOrOneNameWithHisID)
 {
     const auto day = [](int y, int m, int d) { return Variant(DateSerial(y, m, d)); };
     const Variant none = Variant::Null();
@@ -245,7 +265,7 @@ TEST(Fold, APersonIsOneByTwoNamesOrOneNameWithHisIDOrBirthday)
             return "both names and more";
         if (*strength == NaturalKey::kNamesAlone)
             return "both names";
-        return *strength == 2 ? "a name and the ID" : "a name and the birthday";
+        return *strength == 2 ? "a name and the ID" : "weaker";
     };
     const struct {
         const char* why;
@@ -260,8 +280,25 @@ TEST(Fold, APersonIsOneByTwoNamesOrOneNameWithHisIDOrBirthday)
          {Text("Meier"), Text("Anna"), Text("CH-2"), none}, "a name and the ID", true},
         {"a name and the ID leading zeros aside", {Text("Huber-Hug"), Text("Otto"), Text("00123"), none},
          {Text("Huber"), Text("Otto"), Text("123"), none}, "a name and the ID", true},
+        // A birthday tells two people apart and never makes two names one: lists keep 1 January of
+        // the year, or one placeholder for every pilot, and twins share one.
         {"a name and the birthday", {Text("Graf"), Text("Anna"), none, day(1970, 5, 1)},
-         {Text("Meier"), Text("Anna"), Text("CH-2"), day(1970, 5, 1)}, "a name and the birthday"},
+         {Text("Meier"), Text("Anna"), Text("CH-2"), day(1970, 5, 1)}, "none"},
+        {"a name and the year's placeholder", {Text("Dvořák"), Text("Jan"), none, day(1980, 1, 1)},
+         {Text("Novák"), Text("Jan"), Text("CZ-5"), day(1980, 1, 1)}, "none"},
+        {"twins", {Text("Svoboda"), Text("Pavel"), none, day(1985, 6, 12)},
+         {Text("Svoboda"), Text("Petr"), none, day(1985, 6, 12)}, "none"},
+        {"both names and the placeholder", {Text("Novák"), Text("Jan"), none, day(1980, 1, 1)},
+         {Text("NOVAK"), Text("Jan"), Text("CZ-5"), day(1980, 1, 1)}, "both names and more"},
+        // Near names are two names; an accent taken off is one.
+        {"near first names", {Text("Novak"), Text("Michael"), none, none},
+         {Text("Novák"), Text("Michal"), Text("CZ-1"), none}, "none"},
+        {"near first names, the last name and the ID", {Text("Novak"), Text("Michael"), Text("CZ-1"), none},
+         {Text("Novák"), Text("Michal"), Text("CZ-1"), none}, "a name and the ID", true},
+        {"an umlaut as ASCII writes it", {Text("MUELLER"), Text("JUERGEN"), none, none},
+         {Text("Müller"), Text("Jürgen"), none, none}, "both names"},
+        {"the two ASCII spellings of an umlaut", {Text("MUELLER"), Text("JURGEN"), none, none},
+         {Text("Muller"), Text("Jurgen"), none, none}, "none"},
         {"a name, the ID and another birthday", {Text("Graf"), Text("Anna"), Text("CH-2"), day(1968, 1, 1)},
          {Text("Meier"), Text("Anna"), Text("CH-2"), day(1970, 5, 1)}, "none"},
         {"both names and another ID", {Text("Meier"), Text("Hans"), Text("CH-9"), none},

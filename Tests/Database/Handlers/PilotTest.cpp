@@ -76,6 +76,12 @@ TEST_F(Pilots, TheNamesDuplicateRule)
         {"a decomposed umlaut", {{"pilLastName", "Müller"}}, {{"pilLastName", "Mu\u0308ller"}}, true},
         {"an umlaut as its vowel in ASCII capitals", {{"pilLastName", "Müller"}}, {{"pilLastName", "MULLER"}}, true},
         {"another vowel", {{"pilLastName", "Müller"}}, {{"pilLastName", "MOLLER"}}, false},
+        // Near names are two people, and a birthday never makes two names one.
+        {"a near first name", {{"pilFirstName", "Michal"}, {"pilLastName", "Novák"}},
+         {{"pilFirstName", "Michael"}, {"pilLastName", "Novak"}}, false},
+        {"a near last name", {{"pilLastName", "Bauer"}}, {{"pilLastName", "Baur"}}, false},
+        {"renamed, the same birthday", {{"pilBirthday", born}}, {{"pilLastName", "Berg-Keller"}, {"pilBirthday", born}},
+         false},
     };
     int file = 0;
     for (const auto& c : cases) {
@@ -85,6 +91,36 @@ TEST_F(Pilots, TheNamesDuplicateRule)
         EXPECT_EQ(found == stored, c.duplicate) << c.what;
         EXPECT_EQ(Count("tblPilot"), c.duplicate ? 1 : 2) << c.what;
     }
+}
+
+// A file an earlier version wrote holds pilots the rule of names as typed kept apart: near names,
+// of which the rule of one canonical text made one, and pilots of one name and one birthday
+// (a year's placeholder, twins). Every one of them is saved again, and each stays his own.
+TEST_F(Pilots, AnOlderFileOfNearNamesAndSharedBirthdaysSavesEveryPilotAgain)
+{
+    const struct {
+        const char* first;
+        const char* last;
+        const char* id;
+        Variant born;
+    } pilots[] = {
+        {"Michal", "Novák", "CZ-1", Variant::Null()},
+        {"Michael", "Novak", "", Variant::Null()},
+        {"Jan", "Novák", "CZ-5", Variant(DateSerial(1980, 1, 1))},
+        {"Jan", "Dvořák", "", Variant(DateSerial(1980, 1, 1))},
+        {"Petr", "Svoboda", "", Variant(DateSerial(1985, 6, 12))},
+        {"Pavel", "Svoboda", "", Variant(DateSerial(1985, 6, 12))},
+    };
+    for (const auto& p : pilots)
+        m_db->DatabaseObject().Execute(
+            QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilSex) "
+                           "VALUES (?1, ?2, ?3, ?4, 0)"),
+            {Variant(QString::fromUtf8(p.first)), Variant(QString::fromUtf8(p.last)),
+             *p.id ? Variant(QString::fromUtf8(p.id)) : Variant::Null(), p.born});
+    m_db->CloseDB();
+    m_db->OpenDB();
+    EXPECT_EQ(SoundFiles::Faults(*m_db), QStringList());
+    EXPECT_EQ(Count("tblPilot"), int(std::size(pilots)));
 }
 
 TEST_F(Pilots, OverwriteModesOfANamesDuplicate)

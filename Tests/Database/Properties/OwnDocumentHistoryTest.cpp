@@ -3,8 +3,9 @@
 // file, a copy edited apart that writes documents of its own, and every import of the documents
 // kept along the way. After every step no result has moved from the pilot who flew it to another
 // person, no import has lost one or made one person's record another's, and no name the file holds
-// has been respelled by a document that spells it alike under the fold (the exports write "Mueller"
-// for "Müller").
+// has been respelled by a document that spells it as the same name (the exports write "Mueller"
+// for "Müller"). A history may hold two people of near names ("Michal Novák" and "Michael Novak"),
+// and every pilot's birthday may be one placeholder that all share.
 //
 // A history is a list of numbers, each one step, so that a failure the generator shrank is kept as
 // a row of the table of cases below and stays fixed.
@@ -41,9 +42,14 @@ const Person kPeople[] = {
     {"Karl", "Roth", "Carl", false, 28500},   {"Hans", "Meier", "Meyer", true, 29000},
     {"Anna", "Schmid", "Anja", false, 29500}, {"Bernd", "Kurz", "Bernhard", false, 30000},
     {"Zoe", "Zimmer", "Zoey", false, 30500},  {"Anna", "Zimmer", "Anne", false, 31000},
+    // Two of near names, entered before the history begins where it holds them.
+    {"Michal", "Novák", "Novák-Horák", true, 29221}, {"Michael", "Novak", "Mike", false, 29222},
 };
 constexpr int kFirstEntered = 4; // people 0 to 3 are entered before the history begins
+constexpr int kNearNames = 8;    // the first of the two of near names; the late entries end before him
 constexpr int kPeopleCount = int(std::size(kPeople));
+// The birthday a list gives every pilot it knows none for.
+constexpr int32_t kPlaceholder = 29221;
 
 QString Token(int person)
 {
@@ -61,6 +67,8 @@ public:
 struct History {
     std::vector<bool> birthdays; // which of the people hold their birthday in the files
     std::vector<int> steps;
+    bool nearNames = false;      // the file holds Michal Novák and Michael Novak from the start
+    bool oneBirthday = false;    // every birthday held is the one placeholder
 };
 
 void showValue(const History& history, std::ostream& os)
@@ -71,7 +79,7 @@ void showValue(const History& history, std::ostream& os)
     os << "}, {";
     for (int step : history.steps)
         os << step << ", ";
-    os << "}}";
+    os << "}, " << (history.nearNames ? "true" : "false") << ", " << (history.oneBirthday ? "true" : "false") << "}";
 }
 
 // One live file, its twin (a copy edited apart) once split, the backups and documents kept.
@@ -84,7 +92,10 @@ public:
         Exec(*db, "INSERT INTO tblTask (tasPk, tasName, tasResultsType, tasTaskType, tasNeedsComputing) "
                   "VALUES (1, 'Day 1', 'COMPUTED', 'OPEN', 0)");
         for (int p = 0; p < kFirstEntered; ++p)
-            Enter(*db, p);
+            m_fault += Enter(*db, p);
+        if (m_history.nearNames)
+            for (int p = kNearNames; p < kPeopleCount; ++p)
+                m_fault += Enter(*db, p);
         db->CloseDB();
         m_next = kFirstEntered;
     }
@@ -92,6 +103,8 @@ public:
     // The fault the history leaves, in words; empty when none.
     std::string Fault()
     {
+        if (!m_fault.empty())
+            return "before the history: " + m_fault;
         int n = 0;
         for (int step : m_history.steps) {
             ++n;
@@ -124,8 +137,9 @@ private:
             });
         case 5:
             return WithLive([&](CDatabase& db) {
-                if (m_next < kPeopleCount)
-                    Enter(db, m_next++);
+                if (m_next < kNearNames)
+                    if (const std::string fault = Enter(db, m_next++); !fault.empty())
+                        return fault;
                 return Check(db);
             });
         case 6: return WithLive([&](CDatabase& db) { return Import(db, choice); });
@@ -136,8 +150,9 @@ private:
             if (m_twin.isEmpty())
                 return {};
             return WithFile(m_twin, [&](CDatabase& db) {
-                if (m_next < kPeopleCount)
-                    Enter(db, m_next++);
+                if (m_next < kNearNames)
+                    if (const std::string fault = Enter(db, m_next++); !fault.empty())
+                        return fault;
                 Export(db);
                 return Check(db);
             });
@@ -161,18 +176,28 @@ private:
         db.DatabaseObject().Execute(QString::fromUtf8(sql), params);
     }
 
-    // A late entry as the pilot form stores him, with his flight.
-    void Enter(CDatabase& db, int person)
+    int32_t BirthdayOf(int person) const { return m_history.oneBirthday ? kPlaceholder : kPeople[person].birthday; }
+
+    // A late entry as the pilot form stores him, with his flight; the refusal in words, where the
+    // file takes him for another.
+    std::string Enter(CDatabase& db, int person)
     {
         const Person& p = kPeople[person];
         CDataObjectPtr pilot = db.CreateDataObject(QStringLiteral("doPilot"));
         pilot->Fields("pilFirstName")->setValue(Variant(QString::fromUtf8(p.first)));
         pilot->Fields("pilLastName")->setValue(Variant(QString::fromUtf8(p.last)));
         if (m_history.birthdays[size_t(person)])
-            pilot->Fields("pilBirthday")->setValue(Variant(Date{double(p.birthday)}));
-        const int32_t key = db.AddDataObject(*pilot, enumOverwriteRaiseError);
-        Exec(db, "UPDATE tblResult SET resStatus = 'LO', resComment = ?1 WHERE pilPk = ?2",
-             {Variant(Token(person)), Variant(key)});
+            pilot->Fields("pilBirthday")->setValue(Variant(Date{double(BirthdayOf(person))}));
+        try {
+            const int32_t key = db.AddDataObject(*pilot, enumOverwriteRaiseError);
+            Exec(db, "UPDATE tblResult SET resStatus = 'LO', resComment = ?1 WHERE pilPk = ?2",
+                 {Variant(Token(person)), Variant(key)});
+        } catch (const Error& e) {
+            return QStringLiteral("%1 %2 is refused: %3")
+                .arg(QString::fromUtf8(p.first), QString::fromUtf8(p.last), e.Description())
+                .toStdString();
+        }
+        return {};
     }
 
     static std::optional<int32_t> NthPilot(const CDatabase& db, int n)
@@ -188,8 +213,9 @@ private:
         return keys[n % keys.size()];
     }
 
-    // Whose the pilot of the key is: the person whose one spelling or the other his names are, under
-    // the fold (a correction read back from an export comes as the export spells it, "Juerg").
+    // Whose the pilot of the key is: the person whose one spelling or the other his names are, as
+    // every comparison of names reads them (a correction read back from an export comes as the
+    // export spells it, "Juerg").
     static int PersonNamed(const QString& first, const QString& last)
     {
         const auto is = [](const QString& name, const char* spelling) {
@@ -312,7 +338,7 @@ private:
             const QString first = CStr(rs.Fields(1).Value()), last = CStr(rs.Fields(2).Value());
             const Variant birthday = rs.Fields(3).Value();
             const bool hisBirthday = m_history.birthdays[size_t(flew)]
-                                         ? !birthday.IsNull() && int32_t(CDbl(birthday)) == kPeople[flew].birthday
+                                         ? !birthday.IsNull() && int32_t(CDbl(birthday)) == BirthdayOf(flew)
                                          : birthday.IsNull();
             if (PersonNamed(first, last) != flew || !hisBirthday)
                 fault = flight.toStdString() + " is on pilot " + std::to_string(CLng(rs.Fields(4).Value())) + ", "
@@ -347,6 +373,7 @@ private:
     QStringList m_backups;
     QList<std::pair<QString, QString>> m_documents;
     int m_next = kFirstEntered;
+    std::string m_fault; // of the entries before the history
 };
 
 std::string Fault(const History& history)
@@ -366,6 +393,8 @@ RC_GTEST_PROP(OwnDocumentHistory, NoResultMovesToAnotherPersonAndNoNameIsRespell
     history.birthdays = *rc::gen::container<std::vector<bool>>(size_t(kPeopleCount), rc::gen::arbitrary<bool>());
     history.steps = *rc::gen::container<std::vector<int>>(*rc::gen::inRange<std::size_t>(1, 14),
                                                           rc::gen::inRange(0, 9 * 12));
+    history.nearNames = *rc::gen::arbitrary<bool>();
+    history.oneBirthday = *rc::gen::arbitrary<bool>();
     RC_ASSERT(Fault(history) == std::string());
 }
 

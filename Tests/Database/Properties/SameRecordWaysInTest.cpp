@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace Automation;
 using namespace VXDatabase;
@@ -392,19 +393,31 @@ struct Person {
     int number;
 };
 
-// Keys 1, 2 and 3 of every case's file; a case with the row's names adds Anna Graf as 4.
+// Keys 1, 2 and 3 of every case's file; a case may add pilots of its own as 4, 5, ...
 const Person kHeld[] = {
     {"Anna", "Meier", "CH-2", "01.05.1970", 2},
     {"Otto", "Huber", "123", "", 3},
     {"Hans", "Meier", "CH-7", "03.03.1975", 4},
 };
 const Person kRowsNames = {"Anna", "Graf", "", "", 5};
+// Near names, which share a search key and are two people.
+const Person kMichal = {"Michal", "Novák", "CZ-1", "", 5};
+const Person kMichael = {"Michael", "Novak", "", "", 6};
+const Person kBauer = {"Thomas", "Bauer", "", "", 5};
+const Person kMueller = {"Hans", "Mueller", "", "", 5};
+// One name however a list spells it.
+const Person kMuller = {"Jürgen", "Müller", "DE-3", "", 5};
+const Person kOzturk = {"Çağlar", "Öztürk", "", "", 5};
+const Person kAsen = {"Åse", "Åsen", "", "", 5};
+// Birthdays a list keeps as 1 January of the year, and twins.
+const Person kNovak1980 = {"Jan", "Novák", "CZ-5", "01.01.1980", 5};
+const Person kPetr = {"Petr", "Svoboda", "", "12.06.1985", 5};
 
 struct PersonCase {
     const char* name;
     Person row;
-    const char* becomes;       // a stored pilot's names, "new", or "refused: the ID is <holder>'s"
-    bool withRowsNames = false; // the file holds Anna Graf as well
+    const char* becomes;             // a stored pilot's names, "new", or "refused: the ID is <holder>'s"
+    std::vector<Person> alsoHeld = {}; // the file's pilots besides kHeld
     const char* namesRecord = nullptr; // the record of the row's names, which the import's refusal names too
 };
 
@@ -421,17 +434,36 @@ const PersonCase kPersonCases[] = {
     {"another's ID with her first name, born another year", {"Anna", "Graf", "CH-2", "01.01.1968", 90},
      "refused: the ID is Anna Meier's"},
     {"another's ID with her first name, the row's names in the file", {"Anna", "Graf", "CH-2", "", 90},
-     "refused: the ID is Anna Meier's", true, "Anna Graf"},
+     "refused: the ID is Anna Meier's", {kRowsNames}, "Anna Graf"},
     {"another's ID with her first name, born another year, the row's names in the file",
-     {"Anna", "Graf", "CH-2", "01.01.1968", 90}, "refused: the ID is Anna Meier's", true, "Anna Graf"},
+     {"Anna", "Graf", "CH-2", "01.01.1968", 90}, "refused: the ID is Anna Meier's", {kRowsNames}, "Anna Graf"},
     // Birthdays that differ.
     {"her names and ID, born another year", {"Anna", "Meier", "CH-2", "01.01.1968", 90},
      "refused: the ID is Anna Meier's"},
-    {"her first name and birthday, renamed without the ID", {"Anna", "Graf", "", "01.05.1970", 90}, "Anna Meier"},
+    // A birthday tells two people apart; it never makes two names one.
+    {"her first name and birthday, renamed without the ID", {"Anna", "Graf", "", "01.05.1970", 90}, "new"},
+    {"his names and the year's placeholder", {"Jan", "NOVAK", "", "01.01.1980", 90}, "Jan Novák", {kNovak1980}},
+    {"his first name and the year's placeholder", {"Jan", "Dvořák", "", "01.01.1980", 90}, "new", {kNovak1980}},
+    {"a twin: his last name and birthday", {"Pavel", "Svoboda", "", "12.06.1985", 90}, "new", {kPetr}},
+    {"a twin's own names and birthday", {"Petr", "Svoboda", "", "12.06.1985", 90}, "Petr Svoboda", {kPetr}},
     // Leading zeros.
     {"his ID with leading zeros", {"Otto", "Huber", "00123", "", 90}, "Otto Huber"},
     {"his ID with leading zeros, renamed", {"Otto", "Huber-Hug", "000123", "", 90}, "Otto Huber"},
     {"another's ID with a leading zero", {"Karl", "Roth", "0123", "", 90}, "refused: the ID is Otto Huber's"},
+    // Near names are two people, with one of them in the file or both.
+    {"a near first name, names only", {"Michael", "Novak", "", "", 90}, "new", {kMichal}},
+    {"his names, the near name in the file too", {"Michal", "Novák", "", "", 90}, "Michal Novák", {kMichal, kMichael}},
+    {"his names in ASCII capitals, the near name in the file too", {"MICHAL", "NOVAK", "", "", 90}, "Michal Novák",
+     {kMichal, kMichael}},
+    {"the near name, both in the file", {"Michael", "Novak", "", "", 90}, "Michael Novak", {kMichal, kMichael}},
+    {"a near last name", {"Thomas", "Baur", "", "", 90}, "new", {kBauer}},
+    {"the vowel of an umlaut spelled out in the file", {"Hans", "Muller", "", "", 90}, "new", {kMueller}},
+    // One name however a list spells it.
+    {"an umlaut as its vowel", {"JURGEN", "MULLER", "", "", 90}, "Jürgen Müller", {kMuller}},
+    {"an umlaut spelled out", {"JUERGEN", "MUELLER", "", "", 90}, "Jürgen Müller", {kMuller}},
+    {"ASCII capitals without the marks", {"CAGLAR", "OZTURK", "", "", 90}, "Çağlar Öztürk", {kOzturk}},
+    {"the marks spelled out", {"Caglar", "Oeztuerk", "", "", 90}, "Çağlar Öztürk", {kOzturk}},
+    {"å as a and spelled out", {"ASE", "AASEN", "", "", 90}, "Åse Åsen", {kAsen}},
     // A start number is no person.
     {"another's start number alone", {"Eva", "Zimmer", "", "", 2}, "refused: the number is Anna Meier's"},
 };
@@ -454,8 +486,7 @@ Variant TextOrNull(const char* text)
 void StorePeople(const CDatabase& db, const PersonCase& c)
 {
     std::vector<Person> people(std::begin(kHeld), std::end(kHeld));
-    if (c.withRowsNames)
-        people.push_back(kRowsNames);
+    people.insert(people.end(), c.alsoHeld.begin(), c.alsoHeld.end());
     for (const Person& p : people)
         db.DatabaseObject().Execute(
             QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber, "
@@ -469,8 +500,8 @@ std::string StoredOrNew(const PersonCase& c, int32_t key)
 {
     if (key >= 1 && key <= int32_t(std::size(kHeld)))
         return FullName(kHeld[key - 1]).toStdString();
-    if (c.withRowsNames && key == int32_t(std::size(kHeld)) + 1)
-        return FullName(kRowsNames).toStdString();
+    if (const int32_t also = key - int32_t(std::size(kHeld)) - 1; also >= 0 && also < int32_t(c.alsoHeld.size()))
+        return FullName(c.alsoHeld[size_t(also)]).toStdString();
     return "new";
 }
 

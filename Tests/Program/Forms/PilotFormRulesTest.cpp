@@ -121,8 +121,8 @@ TEST(PilotFormRules, ATakenNumberOrIDNamesItsField)
     EXPECT_FALSE(DuplicateOf(0));
 }
 
-// A pilot typed who is a pilot of the file by one name with the ID or the birthday is told whose
-// ID or birthday it is; one of both names is left to the form's message of an existing pilot.
+// A pilot typed who is a pilot of the file by one name with the ID is told whose ID it is; one of
+// both names is left to the form's message of an existing pilot.
 TEST(PilotFormRules, APilotFoundByOneNameIsNamedByWhatMakesTheTwoOne)
 {
     const Variant none = Variant::Null();
@@ -137,8 +137,7 @@ TEST(PilotFormRules, APilotFoundByOneNameIsNamedByWhatMakesTheTwoOne)
     } cases[] = {
         {"both names", {text("MEIER"), text("anna"), none, none}, nullptr, nullptr},
         {"one name and the ID", {text("Graf"), text("Anna"), text("CH-2"), none}, "MessagePilotIDExists", "pilIDGlobal"},
-        {"one name and the birthday", {text("Graf"), text("Anna"), none, born1970}, "MessagePilotSameBirthdate",
-         "pilBirthday"},
+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +147,6 @@ TEST(PilotFormRules, APilotFoundByOneNameIsNamedByWhatMakesTheTwoOne)
             continue;
         EXPECT_EQ(same->message, QString::fromLatin1(c.message));
         EXPECT_EQ(same->field, QString::fromLatin1(c.field));
-        EXPECT_EQ(same->birthday, QByteArray(c.field) == "pilBirthday");
         EXPECT_FALSE(same->sign);
     }
 }

@@ -121,6 +121,36 @@ TEST_F(PilotFormTest, ANewPilotIsFoundInTheCatalogueByItsNamesAndTakenOver)
     EXPECT_EQ(m_headerWindow.refreshed.back().first, "Pilot");
 }
 
+// The catalogue's pilot of the names chosen is taken over, never a pilot of near names before him:
+// "Michal Novák" is not "Michael Novak", while "NOVAK" typed is "Novák".
+TEST_F(PilotFormTest, TheCatalogueTakeOverIsThePilotOfTheNamesChosen)
+{
+    m_catalog->OpenDB();
+    AddPilot(*m_catalog, {{"pilLastName", Variant("Novak")}, {"pilFirstName", Variant("Michael")},
+                          {"pilIDGlobal", Variant("CZ-9")}, {"pilNumber", Variant(21)}});
+    AddPilot(*m_catalog, {{"pilLastName", Variant(QString::fromUtf8("Novák"))}, {"pilFirstName", Variant("Michal")},
+                          {"pilIDGlobal", Variant("CZ-1")}, {"pilNumber", Variant(11)}});
+    m_catalog->CloseDB();
+    const struct {
+        const char* last;
+        const char* first;
+        const char* id; // the ID taken over
+    } cases[] = {
+        {"Novák", "Michal", "CZ-1"},
+        {"NOVAK", "MICHAL", "CZ-1"},
+        {"Novak", "Michael", "CZ-9"},
+        {"Novák", "Michaela", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.last);
+        auto form = OpenPilot(*m_db);
+        TypeName(form.get(), "cboLastName", QString::fromUtf8(c.last));
+        TypeName(form.get(), "cboFirstName", QString::fromUtf8(c.first));
+        EXPECT_EQ(Text(form.get(), "txtID")->text(), QLatin1String(c.id));
+        Click(form.get(), "cmdCancel");
+    }
+}
+
 TEST_F(PilotFormTest, TheOverwriteQuestionComesWhenSomethingWasTyped)
 {
     auto form = OpenPilot(*m_db);
@@ -253,7 +283,7 @@ TEST_F(PilotFormTest, IncompleteGliderRegionAndBirthdateAreRefused)
         const char* what;
         std::function<void(QWidget*)> input;
         const char* message;
-        const char* focus;
+        const char* focus; // none: saved as a pilot of his own
     };
     const std::vector<Case> cases = {
         {"manufacturer without model", [](QWidget* f) { Combo(f, "cboManufacturer")->setEditText("Skyworks"); },
@@ -315,9 +345,10 @@ TEST_F(PilotFormTest, ATakenNumberOrIDNamesTheOtherPilot)
     }
 }
 
-// A pilot typed who is another's by the ID, or by one name with the ID or the birthday, is told
-// whose: "The ID CH-2 belongs to Anna Meier already.", never that a pilot of his names exists.
-TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDOrBirthdayThatMakesTheTwoOne)
+// A pilot typed who is another's by the ID, or by one name with the ID, is told whose: "The ID
+// CH-2 belongs to Anna Meier already.", never that a pilot of his names exists. One name and the
+// birthday are another pilot, saved beside her.
+TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDThatMakesTheTwoOne)
 {
     AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Anna")},
                      {"pilIDGlobal", Variant("CH-2")}, {"pilBirthday", Variant(Automation::DateSerial(1970, 5, 1))}});
@@ -327,7 +358,7 @@ TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDOrBirthdayThatMakesTheTw
         const char* id;
         const char* born;
         QString message;
-        const char* focus;
+        const char* focus; // none: saved as a pilot of his own
     };
     auto& language = *modMain::AppLanguage;
     const Case cases[] = {
@@ -335,10 +366,9 @@ TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDOrBirthdayThatMakesTheTw
          language.BuildMessage(QStringLiteral("MessagePilotIDExists"), Variant("CH-2"), Variant("Anna Meier")), "txtID"},
         {"her ID and birthday, renamed", "Graf", "CH-2", "01.05.1970",
          language.BuildMessage(QStringLiteral("MessagePilotIDExists"), Variant("CH-2"), Variant("Anna Meier")), "txtID"},
-        {"her first name and birthday", "Graf", "", "01.05.1970",
-         language.BuildMessage(QStringLiteral("MessagePilotSameBirthdate"), Variant("Anna Meier")), "txtBirthdate"},
         {"her names", "Meier", "", "01.05.1970", language.BuildMessage(QStringLiteral("MessagePilotExists")),
          "cboLastName"},
+        {"her first name and birthday", "Graf", "", "01.05.1970", QString(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,6 +380,11 @@ TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDOrBirthdayThatMakesTheTw
         Text(form.get(), "txtID")->setText(QLatin1String(c.id));
         Combo(form.get(), "cboSex")->setCurrentIndex(0);
         Click(form.get(), "cmdOK");
+        if (!c.focus) {
+            EXPECT_EQ(m_box.shown, QStringList()) << qPrintable(m_box.errors.join('\n'));
+            EXPECT_EQ(Count(*m_db, "tblPilot"), 2);
+            continue;
+        }
         ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
         EXPECT_EQ(m_box.shown.first(), c.message);
         EXPECT_EQ(form->focusWidget(), Get(form.get(), c.focus));
