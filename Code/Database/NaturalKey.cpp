@@ -299,11 +299,12 @@ std::optional<int> Agreement(const std::vector<Field>& key, const QList<Variant>
             break;
         case Agree::WhereBoth:
         case Agree::IDWhereBoth: {
-            // A blank ID, however many blanks it holds, is no ID.
+            // A blank ID, however many blanks it holds, is no ID. A turnpoint's ID is often its
+            // name, and agrees as a name does ("BAUR" and "BAUER" are two places).
             const bool zerosAside = key[i].agree == Agree::IDWhereBoth;
             const QString fx = zerosAside ? FoldedID(x) : Folded(x), fy = zerosAside ? FoldedID(y) : Folded(y);
             const bool both = !fx.isEmpty() && !fy.isEmpty();
-            if (both && fx != fy)
+            if (both && (zerosAside ? fx != fy : !SameText(x, y)))
                 return std::nullopt;
             strength += both;
             break;
@@ -534,7 +535,7 @@ Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyN
         const Variant rowKey = rs.Fields(0).Value();
         const Variant held = rs.Fields(1).Value();
         if ((exclude.IsNull() || !modTools::IsEqualVariant(rowKey, exclude))
-            && (personal ? FoldedID(held) : Folded(held)) == wanted)
+            && (personal ? FoldedID(held) == wanted : SameText(held, value)))
             holder = rowKey;
     }
     rs.Close();

@@ -123,8 +123,8 @@ Automation::Variant FindSame(const Dao::Database& db, QStringView table, const Q
                              const QList<Automation::Variant>& values, const Automation::Variant& exclude);
 
 // The row of the table, other than exclude, that holds the value in the column as the key
-// compares it (a start number, a global ID with its leading zeros aside, a turnpoint ID: each
-// names one record); Null for none or a blank value.
+// compares it (a start number, a global ID with its leading zeros aside, a turnpoint ID as a name:
+// each names one record); Null for none or a blank value.
 Automation::Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyName,
                              const QString& column, const Automation::Variant& value,
                              const Automation::Variant& exclude);

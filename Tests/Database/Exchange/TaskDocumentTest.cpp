@@ -174,8 +174,9 @@ TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
 
 // A document says whose results it holds: the competition and each pilot's last name and number.
 // One written from another competition file whose task and pilot keys this file holds too is
-// refused, naming the pilot, before any result changes. The names compare as the writer spells
-// them (umlauts spelled out, letter case and blanks no difference), and a document without them,
+// refused, naming the pilot, before any result changes. The names compare as every comparison of
+// names does (an umlaut spelled out or as its vowel, letter case and blanks no difference), and a
+// document without them,
 // as a GPS program writes it, is read by its keys.
 TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
 {
@@ -191,6 +192,7 @@ TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
         {"no names", "", "", nullptr},
         {"the file's own names", R"( Competition="Swiss Open 2024")", R"( LastName="Mueller" Number="7")", nullptr},
         {"spelled otherwise", R"( Competition=" swiss open 2024")", R"( LastName="MÜLLER" Number=" 7 ")", nullptr},
+        {"in ASCII without the umlaut", "", R"( LastName="MULLER" Number="7")", nullptr},
         {"the number with a leading zero", "", R"( LastName="Mueller" Number="07")", nullptr},
         {"another pilot's name", "", R"( LastName="Berg" Number="7")",
          "its pilot with the ID 81 is Berg (number 7), but this file's pilot with that ID is Anna Müller (number 7)"},

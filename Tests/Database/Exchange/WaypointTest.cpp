@@ -248,6 +248,7 @@ TEST_F(Waypoints, AWaypointIsFoundByTheFoldOfItsName)
 {
     const QByteArray first = "   1,K\xc3\xbc" "hboden, 46.4, 8.1\r\n   2,Fiesch, 46.5, 8.25\r\n";
     for (const QByteArray second : {QByteArray("   1,Kuehboden, 46.45, 8.1\r\n"), QByteArray("   1,KUEHBODEN, 46.45, 8.1\r\n"),
+                                    QByteArray("   1,KUHBODEN, 46.45, 8.1\r\n"),
                                     QByteArray("   1,K\xc3\x9c" "HBODEN, 46.45, 8.1\r\n"),
                                     QByteArray("   1,fiesch , 46.55, 8.25\r\n")}) {
         SCOPED_TRACE(second.toStdString());
@@ -264,6 +265,18 @@ TEST_F(Waypoints, AWaypointIsFoundByTheFoldOfItsName)
             EXPECT_NO_THROW(m_db->UpdateDataObject(*turnpoint, enumOverwriteRaiseError));
         }
     }
+}
+
+// Names of their own that only differ by an e after a vowel or a second a are two places: a line
+// of one is no change of the other, and two such lines of one file are two turnpoints.
+TEST_F(Waypoints, NearNamesAreTwoPlaces)
+{
+    Import(File("   1,Graaf, 46.4, 8.1\r\n"));
+    const modWaypoint::WaypointImport done = Import(File("   1,Graf, 46.5, 8.2\r\n   2,Baur, 46.6, 8.3\r\n"
+                                                         "   3,Bauer, 46.7, 8.4\r\n"));
+    EXPECT_EQ(std::tuple(done.added, done.replaced), std::tuple(3, 0));
+    EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnName"}),
+              std::vector<Row>({{Variant("Bauer")}, {Variant("Baur")}, {Variant("Graaf")}, {Variant("Graf")}}));
 }
 
 // A line is the turnpoint the turnpoint record calls the same as the row it writes: its name
