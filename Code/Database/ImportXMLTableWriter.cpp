@@ -166,9 +166,18 @@ public:
                         if (!same && !keys.changed.contains(*into)) {
                             m_file.StandOn(*into);
                             const QString named = m_file.NameOfRow();
-                            keys.changedNames << (named == wasNamed || wasNamed.isEmpty()
-                                                      ? named
-                                                      : QStringLiteral("%1 (was %2)").arg(named, wasNamed));
+                            QString shown = named == wasNamed || wasNamed.isEmpty()
+                                ? named
+                                : QStringLiteral("%1 (was %2)").arg(named, wasNamed);
+                            // The record keeps its spelling of a name the row spells otherwise: the
+                            // message shows the row's too, so the director sees which row it was.
+                            const QString listed = m_file.table == QLatin1String("tblPilot")
+                                ? PilotNameInDocument(*row)
+                                : m_file.table == QLatin1String("tblTurnpoint") ? ColumnText(*row, "trnName").trimmed()
+                                                                                : QString();
+                            if (!listed.isEmpty() && listed != named)
+                                shown += QStringLiteral(" (the list: %1)").arg(listed);
+                            keys.changedNames << shown;
                         }
                         (same ? keys.unchanged : keys.changed).insert(*into);
                     }

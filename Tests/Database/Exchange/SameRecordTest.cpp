@@ -84,6 +84,19 @@ QByteArray PilotRow(const PilotCase& c)
 
 } // namespace
 
+// A pilot the list spells otherwise keeps the file's spelling; the end message shows the list's
+// beside it, so that the director sees which row changed him.
+TEST_F(SameRecord, TheEndMessageShowsTheListsSpellingOfAChangedPilot)
+{
+    FillPilots(*m_db);
+    for (const PilotCase& c : {PilotCase{"", "JUERG", "MUELLER", "", "", 1}, PilotCase{"", "Anna", "Berg", "", "", 3}}) {
+        const modImportXML::ImportCounts counts =
+            m_db->ImportPilotsFromXML(Document("<tblPilot>" + PilotRow(c) + "</tblPilot>"), nullptr);
+        EXPECT_EQ(counts.Of("tblPilot").changedNames,
+                  QStringList({QString::fromUtf8(c.same == 1 ? "Jürg Müller (the list: JUERG MUELLER)" : "Anna Berg")}));
+    }
+}
+
 TEST_F(SameRecord, APilotIsTheSameForTheImportAndTheHandler)
 {
     for (const PilotCase& c : kPilotCases) {
