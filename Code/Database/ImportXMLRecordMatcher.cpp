@@ -458,7 +458,8 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
             id && !id->value.isEmpty()) {
             const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText("trnID", id->value));
             if (holder != m_holders[QStringLiteral("trnID")].constEnd()
-                && NaturalKey::SameText(m_identities[*holder][0], identity[0]))
+                && NaturalKey::SameText(m_identities[*holder][0], identity[0])
+                && NaturalKey::SameText(m_identities[*holder][3], identity[3]))
                 candidates[r].push_back({int(m_identity->size()) + 1, *holder});
         }
         std::sort(candidates[r].begin(), candidates[r].end(), [&](const Candidate& a, const Candidate& b) {
@@ -713,6 +714,17 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
                 continue;
             QList<int32_t> others = *value;
             others.removeAll(given);
+            // The search key joins turnpoint IDs a name's spelling would ("GRU" and "GRUE"): one
+            // is another's only where the two agree.
+            if (qstrcmp(column, "trnID") == 0) {
+                const Variant givenID(AttributeOf(*rows[*giver], column)->value.toString());
+                others.removeIf([&](int32_t other) {
+                    m_file.StandOn(other);
+                    return !NaturalKey::SameText(m_file.rs.Fields(QLatin1String(column)).Value(), givenID);
+                });
+                if (others.isEmpty())
+                    continue;
+            }
             std::sort(others.begin(), others.end());
             RefuseRow(rows, *giver, HeldRefusal(*rows[*giver], column, given, others.front()));
         }

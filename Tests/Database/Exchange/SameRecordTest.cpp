@@ -166,6 +166,8 @@ const TurnpointCase kTurnpointCases[] = {
     {"the same name given in UTM", "Goal", "AUT", "Tirol", "UTM", "", 0},
     {"another ID", "Goal", "AUT", "Tirol", "GEO", "G7", 0},
     {"umlauts as the export spells them", "Gruesch", "CHE", "Graubuenden", "GEO", "GRU", 3},
+    // An ID is no name of its own spelling: GRUE and GRU are two IDs, as Bauer and Baur are two names.
+    {"its name, an ID an e apart", "Gruesch", "CHE", "Graubuenden", "GEO", "GRUE", 0},
 };
 
 } // namespace
