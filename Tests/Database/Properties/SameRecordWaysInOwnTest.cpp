@@ -26,7 +26,8 @@ public:
 };
 
 // Anna Meier (key 1, CH-2, born 1 May 1970, number 2) flies the Atos (key 60) of Flugwerk (key
-// 50); Otto Huber (key 2, ID 123, number 3). Each has the result of task 1 named after him.
+// 50) for the club Adler (value 80 of the attribute 70, her attribute row 90); Otto Huber (key 2,
+// ID 123, number 3). Each has the result of task 1 named after him.
 void Fill(const CDatabase& db)
 {
     const auto exec = [&](const char* sql) { db.DatabaseObject().Execute(QString::fromUtf8(sql)); };
@@ -34,6 +35,9 @@ void Fill(const CDatabase& db)
     exec("INSERT INTO tblGlider (gliPk, manPk, gliName) VALUES (60, 50, 'Atos')");
     exec("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber, gliPk) VALUES "
          "(1, 'Anna', 'Meier', 'CH-2', 25689, 2, 60), (2, 'Otto', 'Huber', '123', NULL, 3, NULL)");
+    exec("INSERT INTO tblAttribute (attPk, attName) VALUES (70, 'Club')");
+    exec("INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (80, 70, 'Adler')");
+    exec("INSERT INTO tblPilotAttribute (patPk, pilPk, avaPk) VALUES (90, 1, 80)");
     exec("INSERT INTO tblTask (tasPk, tasName, tasResultsType, tasTaskType, tasNeedsComputing) "
          "VALUES (1, 'Day 1', 'COMPUTED', 'OPEN', 0)");
     exec("INSERT INTO tblResult (pilPk, tasPk, resStatus, resComment) VALUES (1, 1, 'NYP', 'flight of Anna'), "
@@ -87,6 +91,10 @@ const OwnCase kOwnCases[] = {
      "DELETE FROM tblGlider WHERE gliPk = 60; INSERT INTO tblGlider (gliPk, manPk, gliName) VALUES (61, 50, "
      "'Mentor'); UPDATE tblGlider SET gliPk = 60 WHERE gliPk = 61",
      "Anna Meier", true},
+    {"her club's value's key given again",
+     "DELETE FROM tblPilotAttribute WHERE patPk = 90; DELETE FROM tblAttributeValue WHERE avaPk = 80; "
+     "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (80, 70, 'Falke')",
+     "Anna Meier", true},
     {"her glider's maker's key given again",
      "UPDATE tblGlider SET manPk = NULL WHERE gliPk = 60; DELETE FROM tblManufacturer WHERE manPk = 50; "
      "INSERT INTO tblManufacturer (manPk, manName) VALUES (50, 'Skywalk')",
@@ -106,13 +114,14 @@ QString Text(const CDatabase& db, const QString& sql)
 }
 
 // Anna Meier as the document gives her, where the file holds her: key, names, ID, birthday,
-// number, glider and its maker.
+// number, glider and its maker, club.
 QString Anna(const CDatabase& db)
 {
     return Text(db, QStringLiteral(
                         "SELECT p.pilPk || ' ' || p.pilFirstName || ' ' || p.pilLastName || ' ' || p.pilIDGlobal || ' ' "
                         "|| CAST(p.pilBirthday AS INTEGER) || ' ' || p.pilNumber || ' ' || g.gliName || ' ' || m.manName "
-                        "FROM tblPilot AS p JOIN tblGlider AS g ON g.gliPk = p.gliPk JOIN tblManufacturer AS m ON "
+                        "|| ' ' || COALESCE((SELECT group_concat(v.avaValue) FROM tblPilotAttribute AS a JOIN "
+                        "tblAttributeValue AS v ON v.avaPk = a.avaPk WHERE a.pilPk = p.pilPk), 'no club') FROM tblPilot AS p JOIN tblGlider AS g ON g.gliPk = p.gliPk JOIN tblManufacturer AS m ON "
                         "m.manPk = g.manPk WHERE p.pilFirstName = 'Anna' AND p.pilLastName = 'Meier'"));
 }
 
@@ -124,7 +133,8 @@ QString Others(const CDatabase& db)
                                    "|| ' / ' || COALESCE((SELECT group_concat(gliPk || ' ' || gliName, '; ') FROM "
                                    "tblGlider WHERE gliName <> 'Atos'), '') || ' / ' || COALESCE((SELECT "
                                    "group_concat(manPk || ' ' || manName, '; ') FROM tblManufacturer WHERE manName <> "
-                                   "'Flugwerk'), '')"));
+                                   "'Flugwerk'), '') || ' / ' || COALESCE((SELECT group_concat(avaPk || ' ' || "
+                                   "avaValue, '; ') FROM tblAttributeValue WHERE avaValue <> 'Adler'), '')"));
 }
 
 // Every result with its pilot.
