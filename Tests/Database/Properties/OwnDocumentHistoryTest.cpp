@@ -408,8 +408,11 @@ RC_GTEST_PROP(OwnDocumentHistory, NoResultMovesToAnotherPersonAndNoNameIsRespell
 {
     History history;
     history.birthdays = *rc::gen::container<std::vector<bool>>(size_t(kPeopleCount), rc::gen::arbitrary<bool>());
-    history.steps = *rc::gen::container<std::vector<int>>(*rc::gen::inRange<std::size_t>(1, 14),
-                                                          rc::gen::inRange(0, kFirstKinds + kLaterKinds * 24));
+    // The later kinds are drawn as often as the first nine together: a key moved by an UPDATE
+    // shows only with a deletion before it and a document read back after it.
+    history.steps = *rc::gen::container<std::vector<int>>(
+        *rc::gen::inRange<std::size_t>(1, 14),
+        rc::gen::oneOf(rc::gen::inRange(0, kFirstKinds), rc::gen::inRange(kFirstKinds, kFirstKinds + kLaterKinds * 24)));
     RC_ASSERT(Fault(history) == std::string());
 }
 
