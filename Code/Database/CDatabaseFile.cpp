@@ -272,7 +272,7 @@ void CDatabase::OpenDB()
         SearchIndex::AddSearchIndexes(m_db, mayUpgrade);
         ResultOrder::MendResultOrder(m_db, mayUpgrade);
         ResultOrder::MendPenaltyList(m_db, mayUpgrade);
-        OwnDocuments::KeepKeysGivenAgain(m_db, mayUpgrade);
+        OwnDocuments::KeepRecord(m_db, mayUpgrade);
         m_open = true;
         m_modified = false;
         m_competition = GetDataObject(QStringLiteral("doCompetition"), 1);

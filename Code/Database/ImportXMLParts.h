@@ -85,15 +85,11 @@ void CheckWrittenResults(CDatabase& database, const XMLDocument& document,
 
 
 // What the file's own document (OwnDocuments.h) is read by: its rows name the file's records by
-// their keys where the record of the key is still the one the row gives (ImportXMLRecordMatcher.h).
+// their keys, whatever was corrected since, where the file did not give the key again.
 struct OwnDocument {
     // The keys of each table the file gave again after it wrote the document (OwnDocuments.h):
     // their rows are read as another file's rows.
     QHash<QString, QSet<int32_t>> givenAgain;
-    // The document's origins that are still the file's origins of their keys: of the same nation,
-    // and of the same region or short form, or holding still a pilot or turnpoint the document
-    // gives in them (a region renamed since keeps its people).
-    QSet<int32_t> origins;
 };
 
 // The keys of the rows added, and of the rows the file held before and the document changed;

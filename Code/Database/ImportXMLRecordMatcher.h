@@ -60,20 +60,12 @@ QString NameInDocument(const QString& table, const XMLNode& row);
 // table's rows (the program's own documents are one line), its line and the name it gives.
 QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
 
-// The origins of the file's own document that are still the file's origins of their keys
-// (OwnDocument::origins): of the nation the document gives (by its code), and of the region or
-// the short form it gives, or holding still a pilot or turnpoint that the document gives in the
-// origin and that is, by the rule of its own table, the file's record of its key. None whose key
-// the file gave again since the document (givenAgain, OwnDocument::givenAgain).
-QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document,
-                         const QHash<QString, QSet<int32_t>>& givenAgain);
-
 class RecordMatcher {
 public:
     // origins: the file's origin for each origin key of the document, when the rows' origin
     // keys are read through it; maps: the keys the file took the rows of other tables under;
     // own: this very file wrote the document in its own history (OwnDocuments.h), so a row is the
-    // record of its key where that record is still the one the row gives; none for another's.
+    // record of its key where the file did not give the key again since; none for another's.
     RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Automation::Variant>* origins,
                   const KeyMaps& maps, const OwnDocument* own);
 

@@ -1,6 +1,6 @@
 // The writer of one table's rows of a document. The rules for changing an existing row and for
 // adding one differ on purpose: an existing turnpoint keeps its name and position and takes only
-// a new origin, an existing row keeps whatever the document leaves out and its own spelling of a
+// a new origin (but for the file's own document, which restores it), an existing row keeps whatever the document leaves out and its own spelling of a
 // text the fold finds the same, and a new result or turnpoint starts from Null rather than from
 // the table's defaults. Which row of the file a row of the document is, and the file's rules
 // judged on the file as the whole document leaves it, the record matcher decides
@@ -10,6 +10,7 @@
 #include "HandlerTools.h"
 #include "ImportXMLRecordMatcher.h"
 #include "NaturalKey.h"
+#include "OwnDocuments.h"
 #include "modImportFile.h"
 #include "modValues.h"
 
@@ -83,7 +84,7 @@ public:
     // to a table matched by identity and, for such a table, filled.
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
                 const QHash<int32_t, Variant>* origins, KeyMaps& maps, const OwnDocument* own)
-        : m_db(db), m_file{table, keyName, {}, {}, {}}, m_origins(origins), m_maps(maps),
+        : m_db(db), m_file{table, keyName, {}, {}, {}}, m_origins(origins), m_maps(maps), m_own(own),
           m_matcher(db, m_file, origins, maps, own)
     {
     }
@@ -154,6 +155,9 @@ public:
                     const QList<Variant> before = RowValues(rs);
                     const QString wasNamed = m_file.NameOfRow();
                     rs.Edit();
+                    // The file's own document gives its record under its key whole: a place renamed
+                    // or moved since takes back its name and position.
+                    m_restoring = m_own && *into == key && OwnDocuments::IsKeysRecord(m_own->givenAgain, m_file.table, key);
                     ChangeRow(*row);
                     const bool same = RowValues(rs) == before;
                     if (same)
@@ -280,12 +284,12 @@ private:
         return true;
     }
 
-    // One column of an existing row. A turnpoint takes only a new origin; a task's distance is
-    // read as a decimal even when empty; any other text keeps the stored spelling the fold finds
-    // the same.
+    // One column of an existing row. A turnpoint takes only a new origin, unless the file's own
+    // document restores it; a task's distance is read as a decimal even when empty; any other text
+    // keeps the stored spelling the fold finds the same.
     void ChangeColumn(const Target& target, QStringView text)
     {
-        if (m_file.table == QLatin1String("tblTurnpoint")) {
+        if (m_file.table == QLatin1String("tblTurnpoint") && !m_restoring) {
             if (target.origin && !text.isEmpty()) {
                 // An origin this file cannot match leaves the turnpoint's own.
                 if (!m_origins)
@@ -369,6 +373,8 @@ private:
     TableRows m_file;
     const QHash<int32_t, Variant>* m_origins;
     KeyMaps& m_maps;
+    const OwnDocument* m_own;
+    bool m_restoring = false; // the row changed is the record of its key the file's own document gives
     RecordMatcher m_matcher;
     std::vector<QString> m_shapeNames;
     std::vector<Target> m_shape;

@@ -4,6 +4,8 @@
 #include <Automation/Error.h>
 #include <Automation/Variant.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QUuid>
 
 using namespace Automation;
@@ -14,11 +16,13 @@ namespace {
 
 const QString kTable = QStringLiteral("sysWrittenDocuments");
 const QString kGivenAgain = QStringLiteral("sysKeysGivenAgain");
+// The row of sysKeysGivenAgain that says the record was made again: any key may be another's.
+const QString kRecordLost = QStringLiteral("*");
 
-bool Holds(const Dao::Database& db, const char* type, const QString& name)
+bool Holds(const Dao::Database& db, const QString& type, const QString& name)
 {
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = ?1 AND name = ?2"),
-                                         Dao::dbOpenSnapshot, {Variant(QString::fromLatin1(type)), Variant(name)});
+                                         Dao::dbOpenSnapshot, {Variant(type), Variant(name)});
     const bool held = !rs.EOF_();
     rs.Close();
     return held;
@@ -26,41 +30,91 @@ bool Holds(const Dao::Database& db, const char* type, const QString& name)
 
 bool HasTable(const Dao::Database& db)
 {
-    return Holds(db, "table", kTable);
+    return Holds(db, QStringLiteral("table"), kTable);
 }
 
-// The tables whose rows the file's own documents name by their keys, with their key columns.
-struct KeyedTable {
-    const char* table;
-    const char* key;
+// One statement of the record: a table or a trigger.
+struct Statement {
+    QString type; // "table" or "trigger", as sqlite_schema names it
+    QString name;
+    QString sql;
 };
-constexpr KeyedTable kKeyedTables[] = {
-    {"tblOrigin", "oriPk"}, {"tblTurnpoint", "trnPk"}, {"tblPilot", "pilPk"}, {"tblTask", "tasPk"}};
 
-QString TriggerName(const KeyedTable& keyed)
+// A table whose rows the documents name by their keys, with its key column.
+struct KeyedTable {
+    QString table;
+    QString key;
+};
+
+struct Record {
+    std::vector<Statement> statements; // in the order they are made
+    std::vector<KeyedTable> keyed;
+};
+
+// The record as the template declares it (Data/Template/OwnDocuments.sql): every statement of
+// the text begins a line with CREATE; a table ends at its closing ");", a trigger at "END;".
+const Record& Declared()
 {
-    return QStringLiteral("sysKeyGivenAgain_") + QLatin1String(keyed.table);
+    static const Record record = [] {
+        Record made;
+        QFile file(QStringLiteral(":/Database/OwnDocuments.sql"));
+        if (!file.open(QIODevice::ReadOnly))
+            return made;
+        const QString text = QString::fromUtf8(file.readAll());
+        static const QRegularExpression create(QStringLiteral("^CREATE (TABLE|TRIGGER) (\\w+)"),
+                                               QRegularExpression::MultilineOption);
+        static const QRegularExpression keyed(QStringLiteral("AFTER INSERT ON (\\w+)\\s+WHEN NEW\\.(\\w+)"));
+        for (auto match = create.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            const bool table = m.captured(1) == QLatin1String("TABLE");
+            const QString end = table ? QStringLiteral(");") : QStringLiteral("END;");
+            const qsizetype at = text.indexOf(end, m.capturedEnd());
+            if (at < 0)
+                break;
+            const QString sql = text.mid(m.capturedStart(), at + end.size() - 1 - m.capturedStart());
+            made.statements.push_back({m.captured(1).toLower(), m.captured(2), sql});
+            if (const QRegularExpressionMatch k = keyed.match(sql); k.hasMatch())
+                made.keyed.push_back({k.captured(1), k.captured(2)});
+        }
+        return made;
+    }();
+    return record;
 }
 
-// As the template declares them. A key is given again when it is not above the highest key the
-// table ever gave: the sequence is raised only once the row is in, so the trigger sees the
-// highest key before it. The rows of the record are numbered in the order written and never
-// deleted, so the newest row's number orders a key given again against every document.
-QStringList MissingKeyRecord(const Dao::Database& db)
+// The statements of the record the file lacks.
+std::vector<const Statement*> Missing(const Dao::Database& db)
 {
-    QStringList statements;
-    if (!Holds(db, "table", kGivenAgain))
-        statements << QStringLiteral("CREATE TABLE sysKeysGivenAgain (TableName TEXT(64) NOT NULL, GivenKey INTEGER "
-                                     "NOT NULL, AfterDocument INTEGER NOT NULL)");
-    for (const KeyedTable& keyed : kKeyedTables)
-        if (!Holds(db, "trigger", TriggerName(keyed)))
-            statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 <= (SELECT seq FROM "
-                                         "sqlite_sequence WHERE name = '%2') AND EXISTS (SELECT 1 FROM "
-                                         "sysWrittenDocuments) BEGIN INSERT INTO sysKeysGivenAgain (TableName, "
-                                         "GivenKey, AfterDocument) VALUES ('%2', NEW.%3, (SELECT MAX(rowid) FROM "
-                                         "sysWrittenDocuments)); END")
-                              .arg(TriggerName(keyed), QLatin1String(keyed.table), QLatin1String(keyed.key));
-    return statements;
+    std::vector<const Statement*> missing;
+    for (const Statement& statement : Declared().statements)
+        if (!Holds(db, statement.type, statement.name))
+            missing.push_back(&statement);
+    return missing;
+}
+
+// Makes the statements the file lacks, inside the caller's transaction. The keys given again
+// while part of the record was gone are unknown: the file's documents written until now no
+// longer name its records by their keys, and where the record of the documents itself was gone,
+// the keys recorded name documents the file no longer knows.
+void Make(const Dao::Database& db, const std::vector<const Statement*>& missing)
+{
+    if (missing.empty())
+        return;
+    const bool documentsLost = !HasTable(db);
+    bool documents = false;
+    if (!documentsLost) {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT 1 FROM sysWrittenDocuments LIMIT 1"),
+                                             Dao::dbOpenSnapshot);
+        documents = !rs.EOF_();
+        rs.Close();
+    }
+    for (const Statement* statement : missing)
+        db.Execute(statement->sql);
+    if (documentsLost)
+        db.Execute(QStringLiteral("DELETE FROM sysKeysGivenAgain"));
+    else if (documents)
+        db.Execute(QStringLiteral("INSERT INTO sysKeysGivenAgain (TableName, GivenKey, AfterDocument) "
+                                  "SELECT ?1, 0, MAX(rowid) FROM sysWrittenDocuments"),
+                   {Variant(kRecordLost)});
 }
 
 } // namespace
@@ -76,11 +130,8 @@ bool Record(const Dao::Database& db, const QString& id)
         return false;
     try {
         Dao::Transaction transaction(db);
-        // As the template declares it, for a file made before the record.
-        if (!HasTable(db))
-            db.Execute(QStringLiteral("CREATE TABLE sysWrittenDocuments (ID TEXT(36) NOT NULL, Written DATETIME)"));
-        for (const QString& sql : MissingKeyRecord(db))
-            db.Execute(sql);
+        // A file made before the record gets it now.
+        Make(db, Missing(db));
         db.Execute(QStringLiteral("INSERT INTO sysWrittenDocuments (ID, Written) VALUES (?1, ?2)"),
                    {Variant(id), Variant(Now())});
         transaction.Commit();
@@ -105,30 +156,48 @@ bool Wrote(const Dao::Database& db, QStringView id)
 QHash<QString, QSet<int32_t>> KeysGivenAgain(const Dao::Database& db, QStringView id)
 {
     QHash<QString, QSet<int32_t>> keys;
-    if (id.trimmed().isEmpty() || !HasTable(db) || !Holds(db, "table", kGivenAgain))
+    if (id.trimmed().isEmpty() || !HasTable(db) || !Holds(db, QStringLiteral("table"), kGivenAgain))
         return keys;
+    bool lost = false;
     Dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT TableName, GivenKey FROM sysKeysGivenAgain WHERE AfterDocument >= "
                        "(SELECT MIN(rowid) FROM sysWrittenDocuments WHERE ID = ?1)"),
         Dao::dbOpenSnapshot, {Variant(id.toString())});
-    for (; !rs.EOF_(); rs.MoveNext())
-        keys[CStr(rs.Fields(0).Value())].insert(CLng(rs.Fields(1).Value()));
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString table = CStr(rs.Fields(0).Value());
+        if (table == kRecordLost)
+            lost = true;
+        else
+            keys[table].insert(CLng(rs.Fields(1).Value()));
+    }
     rs.Close();
+    if (lost)
+        for (const KeyedTable& keyed : Declared().keyed) {
+            Dao::Recordset held = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2").arg(keyed.key, keyed.table),
+                                                   Dao::dbOpenSnapshot);
+            for (; !held.EOF_(); held.MoveNext())
+                keys[keyed.table].insert(CLng(held.Fields(0).Value()));
+            held.Close();
+        }
     return keys;
 }
 
-void KeepKeysGivenAgain(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
+bool IsKeysRecord(const QHash<QString, QSet<int32_t>>& givenAgain, QStringView table, int32_t key)
 {
-    // A file that wrote no document has no document to guard; it gets the record with its first.
-    if (!HasTable(db))
-        return;
-    const QStringList statements = MissingKeyRecord(db);
-    if (statements.isEmpty() || !mayUpgrade())
+    const auto keys = givenAgain.constFind(table.toString());
+    return keys == givenAgain.constEnd() || !keys->contains(key);
+}
+
+void KeepRecord(const Dao::Database& db, const std::function<bool()>& mayUpgrade)
+{
+    const std::vector<const Statement*> missing = Missing(db);
+    // A file of none of the record wrote no document this version knows; it gets the record
+    // with its first.
+    if (missing.empty() || missing.size() == Declared().statements.size() || !mayUpgrade())
         return;
     try {
         Dao::Transaction transaction(db);
-        for (const QString& sql : statements)
-            db.Execute(sql);
+        Make(db, missing);
         transaction.Commit();
     } catch (const Error&) {
         // The file stays as it was; its documents are read as before.

@@ -19,10 +19,19 @@
 //
 // The keys are given once each by the file itself, but a write under a key of its own (an import
 // keeping a document's key the file gives to no record, a paste, another program's SQL) may give
-// a deleted record's key to another. The file records each such key with the newest document it
-// had written then (sysKeysGivenAgain, filled by triggers in the file itself, so every program
-// that writes it keeps the record), and a document written before that names by the key a record
-// the file no longer holds: its row is read as another file's row.
+// a deleted record's key to another, and an UPDATE of a key moves a record to another key. The
+// file records each such key with the newest document it had written then (sysKeysGivenAgain,
+// filled by triggers in the file itself, so every program that writes it keeps the record), for
+// every table whose rows a document names by their keys. A row of a document the file wrote is
+// the file's record of its key whenever that key was not given again since: it takes back what
+// the document holds, whatever was corrected since (a name, a birthday, an ID, a turnpoint's
+// name or place). A row whose key was given again is read as another file's row.
+//
+// The record is the template's (Data/Template/OwnDocuments.sql, built into the program as well):
+// a file that lacks part of it (another program dropped a table or a trigger, which the
+// triggers name, so that every new record would be refused) is made whole at its open where it
+// may be written. Where it holds documents, it cannot tell which keys were given again while the
+// record was gone: its documents written before are read as another file's.
 #pragma once
 
 #include <Dao/Database.h>
@@ -53,12 +62,18 @@ bool Record(const Dao::Database& db, const QString& id);
 // back to a state from before it since.
 bool Wrote(const Dao::Database& db, QStringView id);
 
-// The keys the file gave again after it wrote the document id, by table (tblOrigin,
-// tblTurnpoint, tblPilot, tblTask): none of them is still the record the document names by it.
+// The keys the file gave again after it wrote the document id, by table (each table of the
+// record): none of them is still the record the document names by it. Where the record was made
+// again since the document, every key the file holds.
 QHash<QString, QSet<int32_t>> KeysGivenAgain(const Dao::Database& db, QStringView id);
 
-// Gives a file that holds documents and lacks the record of keys given again the record, where
-// mayUpgrade allows it; a file up to date or only read is not written.
-void KeepKeysGivenAgain(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
+// True when the file's record under key is the record the file's own document names by it: the
+// key was not given again since the document (givenAgain, from KeysGivenAgain).
+bool IsKeysRecord(const QHash<QString, QSet<int32_t>>& givenAgain, QStringView table, int32_t key);
+
+// Makes again what of the record a file that holds part of it lacks, where mayUpgrade allows it;
+// a file up to date, only read, or of none of it (it gets the record with its first document) is
+// not written.
+void KeepRecord(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
 
 } // namespace VXDatabase::OwnDocuments

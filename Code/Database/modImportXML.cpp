@@ -210,15 +210,39 @@ QString UnknownNations(const XMLDocument& document, const std::vector<TableStep>
     return lines.join(QLatin1Char('\n'));
 }
 
-// The file's origin under key, which the file's own document gives under it, with the document's
-// region and short form (each kept as stored where it is the same under the fold); the key of the
-// origin it now is: another origin of the nation that holds the name already is that one.
-int32_t RestoreOrigin(CDatabase& objDatabase, CRecordHandler& handler, const XMLNode& origin, int32_t key,
-                      TableCounts& counts)
+// The file's nation of the document's origin, by the code of the document's nation of its key;
+// Null where the document names no nation or one of a code the file does not hold.
+Variant NationOf(const Dao::Database& db, const QHash<int32_t, const XMLNode*>& nations, const XMLNode& origin)
+{
+    const std::optional<int32_t> nation = WholeNumber(ColumnText(origin, "natPk"));
+    const XMLNode* row = nation ? nations.value(*nation) : nullptr;
+    const QString code = row ? ColumnText(*row, "natCode3") : QString();
+    if (code.trimmed().isEmpty())
+        return Variant::Null();
+    return FirstKey(db, QStringLiteral("SELECT natPk FROM tblNation WHERE natCode3 IS ?1"), {SearchText(Variant(code))});
+}
+
+// The file's origin under key, which the file's own document gives under it, takes back the
+// document's nation (nation, the file's of its code, where it holds it), region and short form
+// (each kept as stored where it is the same under the fold); the key of the origin it now is:
+// another origin of the nation that holds the name already is that one. A region of no name (a
+// pilot list that gave nations alone) is named by its short form or as none.
+int32_t RestoreOrigin(CDatabase& objDatabase, CRecordHandler& handler, const XMLNode& origin, const Variant& nation,
+                      int32_t key, TableCounts& counts)
 {
     const CDataObjectPtr dobj = objDatabase.GetDataObject(QStringLiteral("doOrigin"), key);
-    const QString was = CStr(dobj->Fields("oriRegion")->Value());
+    const auto named = [&] {
+        for (const char* column : {"oriRegion", "oriRegionShort"})
+            if (const Variant text = dobj->Fields(column)->Value(); !IsBlank(text))
+                return CStr(text);
+        return QStringLiteral("(no region)");
+    };
+    const QString was = named();
     bool changes = false;
+    if (!nation.IsNull() && !modTools::IsEqualVariant(nation, dobj->Fields("natPk")->Value())) {
+        dobj->Fields("natPk")->setValue(nation);
+        changes = true;
+    }
     for (const char* column : {"oriRegion", "oriRegionShort"}) {
         const QString text = ColumnText(origin, column);
         const CFieldPtr& field = dobj->Fields(column);
@@ -236,7 +260,7 @@ int32_t RestoreOrigin(CDatabase& objDatabase, CRecordHandler& handler, const XML
     const int32_t fileKey = saved.IsKey() ? saved.KeyOf() : key;
     if (fileKey == key) {
         ++counts.changed;
-        const QString now = CStr(dobj->Fields("oriRegion")->Value());
+        const QString now = named();
         counts.changedNames << (now == was ? now : QStringLiteral("%1 (was %2)").arg(now, was));
     } else {
         ++counts.unchanged;
@@ -301,9 +325,11 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
     }
     for (int32_t key : std::as_const(order)) {
         const XMLNode* origin = origins.value(key);
-        if (origin && own && own->origins.contains(key)) {
+        if (origin && own && OwnDocuments::IsKeysRecord(own->givenAgain, u"tblOrigin", key)
+            && held("SELECT oriPk FROM tblOrigin WHERE oriPk = ?1", key)) {
             try {
-                const int32_t fileKey = RestoreOrigin(objDatabase, handler, *origin, key, originCounts);
+                const int32_t fileKey = RestoreOrigin(objDatabase, handler, *origin, NationOf(db, nations, *origin),
+                                                      key, originCounts);
                 nationsFound.insert(CLng(FirstKey(db, QStringLiteral("SELECT natPk FROM tblOrigin WHERE oriPk = ?1"),
                                                   {Variant(fileKey)})));
                 originCounts.rekeyed += fileKey != key;
@@ -474,7 +500,6 @@ ImportCounts ImportXML(CDatabase& objDatabase, const QString& strPath, ImportKin
     if (written && objDatabase.WroteDocument(written->value)) {
         own.emplace();
         own->givenAgain = OwnDocuments::KeysGivenAgain(db, written->value);
-        own->origins = OwnOrigins(db, document, own->givenAgain);
     }
     for (const TableStep& step : steps)
         AsUpdateStep([&] { CheckRows(db, document, QLatin1String(step.table)); });

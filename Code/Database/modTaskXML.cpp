@@ -383,17 +383,6 @@ std::optional<NamedPilot> ReadNamedPilot(const Dao::Database& db, const XMLNode&
     return both;
 }
 
-// True when the pilot the file's own document names under his key is still the file's pilot of
-// that key: a key alone is no person, for the pilot may have been deleted since and his key
-// given to another by an import.
-bool SameByOwnKey(const Dao::Database& db, const XMLNode* named, int32_t pilot)
-{
-    if (!named)
-        return false;
-    const std::optional<NamedPilot> both = ReadNamedPilot(db, *named, pilot);
-    return both && NaturalKey::SameByOwnKey(u"tblPilot", both->document, both->file);
-}
-
 // Refuses an element whose pilot this file holds under another last name, first name or number, or who
 // cannot be the file's pilot of the key (their birthdays or global IDs differ): the document was
 // written from another competition file whose pilots have the same keys, or from this file
@@ -466,9 +455,9 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                                  "task with that ID: it was written from another competition file.")
                       .arg(taskKey));
         // A document this very file wrote in its own history names its pilots by their keys,
-        // whatever was corrected since (a renamed pilot, a new start number, the competition
-        // renamed), as long as the pilot of the key is still the person; any other is checked
-        // against the names it gives.
+        // whatever was corrected since (a name, a start number, a birthday, an ID, the competition
+        // renamed), where the file did not give the key again since; any other is checked against
+        // the names it gives.
         const XMLAttribute* written = FindAttribute(task, QLatin1String(OwnDocuments::kAttribute));
         const QHash<QString, QSet<int32_t>> givenAgain =
             written ? OwnDocuments::KeysGivenAgain(db, written->value) : QHash<QString, QSet<int32_t>>();
@@ -512,8 +501,9 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
             for (const XMLAttribute& attribute : element.attributes)
                 if (!IsIdentityAttribute(attribute.name))
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
-            if (const XMLNode* named = names.value(pilot); !ownDocument || pilotsGivenAgain.contains(pilot)
-                                                             || !SameByOwnKey(db, named, pilot)) {
+            // The own document's pilot is the file's of his key, whatever was corrected since,
+            // unless the key was given again.
+            if (const XMLNode* named = names.value(pilot); !ownDocument || pilotsGivenAgain.contains(pilot)) {
                 CheckSamePilot(db, element, pilot, ownDocument, source);
                 if (named)
                     CheckSamePilot(db, *named, pilot, ownDocument, source);

@@ -259,6 +259,14 @@ QString OriginLine(const VXDatabase::modImportXML::ImportCounts& counts)
                                              Automation::Variant(int32_t(counts.Of("tblNation").unchanged)));
 }
 
+// The turnpoints an XML import changed, by name, where it changed any.
+void AddChangedTurnpoints(QStringList& lines, const VXDatabase::modImportXML::ImportCounts& counts)
+{
+    if (const QStringList changed = counts.Of("tblTurnpoint").changedNames; !changed.isEmpty())
+        lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedTurnpoints"),
+                                                    FirstNames(changed));
+}
+
 // What the document held that the command does not take (the tasks and results of a whole
 // database read by the pilot import): told, so that nobody takes the import for the whole file.
 // A table that belongs to another (a task's course to its task) is told with it.
@@ -446,6 +454,8 @@ void ImportPilots(const QString& strDatabasePath, const QString& strImportPath)
             if (const QStringList changed = counts.Of("tblPilot").changedNames; !changed.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedPilots"),
                                                             FirstNames(changed));
+            // The file's own document restores its turnpoints too: named as the turnpoint import names them.
+            AddChangedTurnpoints(lines, counts);
             // An attribute value of no pilot the document holds is not written: the director sees which.
             if (const QStringList passed = counts.passedOverAttributeRows; !passed.isEmpty())
                 lines << modMain::AppLanguage->BuildMessage(
@@ -493,9 +503,7 @@ void ImportTurnpoint(const QString& strDatabasePath, const QString& strImportPat
                                                                           Automation::Variant(waypoints.kept))};
             if (xml) {
                 lines << OriginLine(counts);
-                if (const QStringList changed = counts.Of("tblTurnpoint").changedNames; !changed.isEmpty())
-                    lines << modMain::AppLanguage->BuildMessage(QStringLiteral("MessageImportChangedTurnpoints"),
-                                                                FirstNames(changed));
+                AddChangedTurnpoints(lines, counts);
                 if (const QString notRead = NotReadLine(counts); !notRead.isEmpty())
                     lines << notRead;
             }

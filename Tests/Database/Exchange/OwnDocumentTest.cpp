@@ -2,8 +2,9 @@
 // director corrected since: it restores what it holds, never refused for the correction and never
 // doubling a pilot, place or region. The file knows its documents by the record it keeps of them,
 // so a move or a copy keeps them its own, and a backup restored over it or a copy edited apart
-// does not know the others' later documents. Even then a key is evidence, never proof: a pilot
-// of the key who is another person since is matched as another file's pilot is.
+// does not know the others' later documents. A row of the file's own document is the record of
+// its key unless the file gave the key to another record since (by an insert or by an UPDATE of
+// a key): such a row is matched as another file's row is.
 #include "ExchangeFixture.h"
 
 #include <Automation/SafeFile.h>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -25,13 +27,15 @@ namespace {
 
 class OwnDocument : public ExchangeFixture {
 protected:
-    // Anna Berg (number 3), Karl Roth (neither ID nor number), Hans Meier (ID CH-2, number 8), the
-    // turnpoint Grüsch (GRU) and one task with a result of each, one with a comment in umlauts.
+    // Anna Berg (number 3), Karl Roth (neither ID nor number), Hans Meier (ID CH-2, number 8, born
+    // 8 March 1971), the turnpoint Grüsch (GRU) and one task with a result of each, one with a
+    // comment in umlauts.
     static void FillCompetition(const CDatabase& db)
     {
         Exec(db, "UPDATE tblCompetition SET comName = 'Alpen Open'");
-        Exec(db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilNumber) VALUES "
-                 "(2, 'Anna', 'Berg', NULL, 3), (5, 'Karl', 'Roth', NULL, NULL), (7, 'Hans', 'Meier', 'CH-2', 8)");
+        Exec(db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilNumber, pilBirthday) VALUES "
+                 "(2, 'Anna', 'Berg', NULL, 3, NULL), (5, 'Karl', 'Roth', NULL, NULL, NULL), "
+                 "(7, 'Hans', 'Meier', 'CH-2', 8, 26000)");
         Exec(db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
                  "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES "
                  "(4, 'Grüsch', 'GRU', 'GEO', 46.98, 'N', 9.64, 'E')");
@@ -53,7 +57,7 @@ protected:
 
     static std::vector<Row> Pilots(const CDatabase& db)
     {
-        return Rows(db, "tblPilot", {"pilPk", "pilFirstName", "pilLastName", "pilIDGlobal", "pilNumber"});
+        return Rows(db, "tblPilot", {"pilPk", "pilFirstName", "pilLastName", "pilIDGlobal", "pilNumber", "pilBirthday"});
     }
     static std::vector<Row> Turnpoints(const CDatabase& db)
     {
@@ -73,6 +77,24 @@ protected:
         EXPECT_EQ(CLng(Value(db, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = ?1", {Variant(added)})), 1);
     }
 
+    // Drops the tables and triggers of the record of documents the condition names, as another
+    // program would: the triggers first.
+    static void DropRecord(const QString& path, const char* condition)
+    {
+        Dao::Database raw = Dao::OpenDatabase(path);
+        QStringList drops;
+        Dao::Recordset rs = raw.OpenRecordset(QStringLiteral("SELECT type, name FROM sqlite_schema WHERE (%1) "
+                                                             "ORDER BY type = 'table'")
+                                                  .arg(QString::fromUtf8(condition)),
+                                              Dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext())
+            drops << QStringLiteral("DROP %1 %2").arg(CStr(rs.Fields(0).Value()).toUpper(), CStr(rs.Fields(1).Value()));
+        rs.Close();
+        for (const QString& drop : drops)
+            raw.Execute(drop);
+        raw.Close();
+    }
+
     static bool TaskMarked(const CDatabase& db)
     {
         return CBool(Value(db, "SELECT tasNeedsComputing FROM tblTask WHERE tasPk = 1"));
@@ -87,6 +109,7 @@ struct Correction {
     const char* documentFrom; // the document's spelling changed from this ...
     const char* documentTo;   // ... to this
     const char* changed;      // the pilots the import names as changed
+    const char* turnpoint = ""; // the turnpoint the turnpoint import names as changed
 };
 
 const Correction kCorrections[] = {
@@ -98,7 +121,14 @@ const Correction kCorrections[] = {
     {"Meier is Meyer", "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 7", "", "",
      "Hans Meier (was Hans Meyer)"},
     {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", "", "Hans Meier"},
-    {"Grüsch is Grüsch Dorf", "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf' WHERE trnPk = 4", "", "", ""},
+    {"Hans Meier's birthday corrected", "UPDATE tblPilot SET pilBirthday = 26001 WHERE pilPk = 7", "", "", "Hans Meier"},
+    {"Hans Meier's ID CH-2 is CH-20", "UPDATE tblPilot SET pilIDGlobal = 'CH-20' WHERE pilPk = 7", "", "",
+     "Hans Meier"},
+    // The export spells the umlaut out: the name comes back as the document writes it.
+    {"Grüsch is Grüsch Dorf", "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf' WHERE trnPk = 4", "", "", "",
+     "Gruesch (was Grüsch Dorf)"},
+    {"Grüsch moved", "UPDATE tblTurnpoint SET trnPositionLatitudeDecimal = 46.5 WHERE trnPk = 4", "", "", "",
+     "Grüsch"},
     {"the competition renamed", "UPDATE tblCompetition SET comName = 'Alpen Open 2025'", "", "", ""},
     {"the document writes 08 for 8", "", "=\"8\"", "=\"08\"", ""},
 };
@@ -126,7 +156,6 @@ TEST_F(OwnDocument, TheFilesOwnDocumentsReadBackAfterACorrection)
             Exec(*db, QString::fromUtf8(c.sql));
         db->CloseDB(); // the competition record as corrected
         db->OpenDB();
-        const std::vector<Row> turnpoints = Turnpoints(*db);
 
         // The results are taken by the pilots' keys; the comment keeps its umlaut, and since
         // nothing changed, the task stays as it was scored.
@@ -136,9 +165,12 @@ TEST_F(OwnDocument, TheFilesOwnDocumentsReadBackAfterACorrection)
         EXPECT_FALSE(TaskMarked(*db));
         EXPECT_EQ(Results(*db), resultRows);
 
-        // An existing turnpoint keeps its name and position; a pilot takes what the document holds.
-        db->ImportTurnpointsFromXML(database, nullptr);
-        EXPECT_EQ(Turnpoints(*db), turnpoints);
+        // A turnpoint and a pilot take back what the document holds, and the import names them.
+        const QStringList changedTurnpoints = db->ImportTurnpointsFromXML(database, nullptr).Of("tblTurnpoint").changedNames;
+        EXPECT_EQ(changedTurnpoints.join(QStringLiteral("; ")), QString::fromUtf8(c.turnpoint));
+        const std::vector<Row> turnpoints = Turnpoints(*db);
+        EXPECT_EQ(CStr(Value(*db, "SELECT trnName FROM tblTurnpoint WHERE trnPk = 4")).left(2), "Gr");
+        EXPECT_EQ(CDbl(Value(*db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 4")), 46.98);
         const modImportXML::ImportCounts counts = db->ImportPilotsFromXML(database, nullptr);
         EXPECT_EQ(counts.Of("tblPilot").added, 0);
         EXPECT_EQ(counts.Of("tblTurnpoint").added, 0);
@@ -169,19 +201,20 @@ TEST_F(OwnDocument, AnotherFilesDocumentsKeepTheRuleOfNames)
     ExpectAddedBeside(*own, database, "Berg", "Zimmer");
 }
 
-// A key of the file names one record for its life, but an import of another file's document may
-// have given a deleted pilot's key to someone else: the file's own document then finds its pilot
-// by names, and the other keeps his record.
-TEST_F(OwnDocument, AKeyGivenToAnotherPilotSinceIsMatchedByNames)
+// A key of the file names one record for its life, but another program's SQL may move a record
+// to the key of a deleted pilot: the file's own document then finds its pilot by names, and the
+// other keeps his record.
+TEST_F(OwnDocument, AKeyGivenToAnotherPilotByAnUpdateIsMatchedByNames)
 {
     std::unique_ptr<CDatabase> db = OpenCompetition("own.mdb");
     const QString document = FilePath("own.xml");
     db->ExportDB(document, enumDB4, enumExportXML, nullptr);
     Exec(*db, "DELETE FROM tblResult WHERE pilPk = 2");
-    Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Zoe', pilLastName = 'Zimmer', pilNumber = 30 WHERE pilPk = 2");
+    Exec(*db, "DELETE FROM tblPilot WHERE pilPk = 2");
+    Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (40, 'Anna', 'Zimmer', 30)");
+    Exec(*db, "UPDATE tblPilot SET pilPk = 2 WHERE pilPk = 40");
     ExpectAddedBeside(*db, document, "Zimmer", "Berg");
 }
-
 
 namespace {
 
@@ -545,16 +578,10 @@ TEST_F(OwnDocument, TheFileRecordsEveryKeyGivenAgainAndNoOther)
     };
     std::unique_ptr<CDatabase> db = OpenCompetition("older.mdb");
     const QStringList declared = record(*db);
-    ASSERT_EQ(declared.size(), 5);
+    ASSERT_EQ(declared.size(), 19); // the table and an insert and an update trigger for each of nine tables
     db->ExportDB(FilePath("own.xml"), enumDB4, enumExportXML, nullptr);
     db->CloseDB();
-    {
-        Dao::Database raw = Dao::OpenDatabase(FilePath("older.mdb"));
-        for (const char* table : {"tblOrigin", "tblTurnpoint", "tblPilot", "tblTask"})
-            raw.Execute(QStringLiteral("DROP TRIGGER sysKeyGivenAgain_") + QLatin1String(table));
-        raw.Execute(QStringLiteral("DROP TABLE sysKeysGivenAgain"));
-        raw.Close();
-    }
+    DropRecord(FilePath("older.mdb"), "name LIKE 'sysKey%'");
     QFile::setPermissions(FilePath("older.mdb"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     db->OpenDB();
     EXPECT_TRUE(record(*db).isEmpty());
@@ -573,16 +600,28 @@ TEST_F(OwnDocument, TheFileRecordsEveryKeyGivenAgainAndNoOther)
     Exec(*db, "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
               "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES "
               "(4, 'Fiesch', 'FIE', 'GEO', 46.4, 'N', 8.13, 'E')");
+    Exec(*db, "INSERT INTO tblManufacturer (manName) VALUES ('Flugwerk')");
+    const Variant maker = Value(*db, "SELECT manPk FROM tblManufacturer WHERE manName = 'Flugwerk'");
+    Exec(*db, "INSERT INTO tblGlider (manPk, gliName) VALUES (?1, 'Atos')", {maker});
+    const int32_t glider = CLng(Value(*db, "SELECT gliPk FROM tblGlider WHERE gliName = 'Atos'"));
     db->ExportDB(FilePath("own-2.xml"), enumDB4, enumExportXML, nullptr);
     Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (2, 'Anna', 'Zimmer')");
+    // A key moved by an UPDATE: the record leaves the one and takes the other; the key set as it is, neither.
+    Exec(*db, "UPDATE tblPilot SET pilPk = 30 WHERE pilPk = 8");
+    Exec(*db, "UPDATE tblPilot SET pilPk = 30, pilLastName = 'Egger-Roth' WHERE pilPk = 30");
+    Exec(*db, "DELETE FROM tblGlider WHERE gliPk = ?1", {Variant(glider)});
+    Exec(*db, "INSERT INTO tblGlider (gliPk, manPk, gliName) VALUES (?1, ?2, 'Atos VR')", {Variant(glider), maker});
+    // The record was dropped after the first document: which keys were given again since is unknown.
     EXPECT_EQ(lines(*db, "SELECT TableName, GivenKey, AfterDocument FROM sysKeysGivenAgain ORDER BY 1, 2"),
-              QStringList({"tblPilot 2 2", "tblPilot 20 1", "tblTurnpoint 4 1"}));
+              QStringList({"* 0 1", QStringLiteral("tblGlider %1 2").arg(glider), "tblPilot 2 2", "tblPilot 8 2",
+                           "tblPilot 20 1", "tblPilot 30 2", "tblTurnpoint 4 1"}));
 }
 
 // The region Tirol of Hans Meier renamed Tyrol after the export: the file's own export read back
 // names it Tirol again, by every import that reads origins, and adds no second region. Where the
-// region's key holds another region since (Kärnten, its pilot Eva) and Hans lives in Tyrol, the
-// key is no proof: Kärnten keeps its name and Eva, and Hans goes to the document's Tirol.
+// region was deleted and its key given to another region since (Kärnten, its pilot Eva) and Hans
+// lives in Tyrol, the key names another record: Kärnten keeps its name and Eva, and Hans goes to
+// the document's Tirol.
 TEST_F(OwnDocument, ARenamedRegionIsRenamedBackNeverAddedAgain)
 {
     for (const bool pilotImport : {true, false}) {
@@ -598,7 +637,8 @@ TEST_F(OwnDocument, ARenamedRegionIsRenamedBackNeverAddedAgain)
             if (keyGivenAway) {
                 Exec(*db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (51, 40, 'Tyrol')");
                 Exec(*db, "UPDATE tblPilot SET oriPk = 51 WHERE pilPk = 7");
-                Exec(*db, "UPDATE tblOrigin SET oriRegion = 'Kärnten' WHERE oriPk = 50");
+                Exec(*db, "DELETE FROM tblOrigin WHERE oriPk = 50");
+                Exec(*db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (50, 40, 'Kärnten')");
                 Exec(*db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, oriPk) VALUES (9, 'Eva', 'Egger', 50)");
                 Exec(*db, "INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (9, 1, 'NYP')");
             } else {
@@ -668,9 +708,9 @@ TEST_F(OwnDocument, AnOlderFileGetsTheRecordWhereItMayBeWritten)
     const QString document = FilePath("older.xml");
     db->ExportDB(document, enumDB4, enumExportXML, nullptr);
     db->CloseDB();
+    DropRecord(FilePath("older.mdb"), "name LIKE 'sysKey%' OR name = 'sysWrittenDocuments'");
     {
         Dao::Database raw = Dao::OpenDatabase(FilePath("older.mdb"));
-        raw.Execute(QStringLiteral("DROP TABLE sysWrittenDocuments"));
         raw.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo ADD COLUMN dbiFileID TEXT"));
         raw.Execute(QStringLiteral("ALTER TABLE tblDatabaseInfo ADD COLUMN dbiFileNode TEXT"));
         raw.Execute(QStringLiteral("UPDATE tblDatabaseInfo SET dbiFileID = 'older-id'"));
@@ -718,4 +758,137 @@ TEST_F(OwnDocument, AFailedExportLeavesTheFileAsItWas)
     EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM sysWrittenDocuments")), 0);
     db->ExportTaskResult(FilePath("results.xml"), 1, enumExportXML, nullptr);
     EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM sysWrittenDocuments")), 1);
+}
+
+
+// A pilot list that gave nations alone leaves regions of a nation and no name. The file's own
+// export of them reads back by every import, its pilot and turnpoint where they were, and no
+// second region is added; read into another file, the region is the nation's region of no name.
+TEST_F(OwnDocument, RegionsOfNoNameReadBack)
+{
+    std::unique_ptr<CDatabase> db = OpenCompetition("nameless.mdb");
+    Exec(*db, "INSERT INTO tblOrigin (oriPk, natPk) VALUES (60, 203)");
+    Exec(*db, "UPDATE tblPilot SET oriPk = 60 WHERE pilPk = 7");
+    Exec(*db, "UPDATE tblTurnpoint SET oriPk = 60 WHERE trnPk = 4");
+    const QString document = FilePath("nameless.xml");
+    db->ExportDB(document, enumDB4, enumExportXML, nullptr);
+    ASSERT_TRUE(Contents(document).contains("oriPk=\"60\" natPk=\"203\" oriRegion=\"\""));
+    const std::vector<Row> origins = Rows(*db, "tblOrigin", {"oriPk", "natPk", "oriRegion", "oriRegionShort"});
+    const auto where = [](const CDatabase& file) {
+        return CStr(Value(file, "SELECT p.oriPk || ' ' || t.oriPk FROM tblPilot AS p, tblTurnpoint AS t "
+                                "WHERE p.pilLastName LIKE 'Me%' AND t.trnID = 'GRU'"));
+    };
+    const std::pair<const char*, std::function<void(CDatabase&)>> imports[] = {
+        {"pilot import", [&](CDatabase& file) { file.ImportPilotsFromXML(document, nullptr); }},
+        {"turnpoint import", [&](CDatabase& file) { file.ImportTurnpointsFromXML(document, nullptr); }},
+        {"whole database", [&](CDatabase& file) { file.ImportDBFromXML(document, nullptr); }},
+    };
+    for (const auto& [name, import] : imports) {
+        SCOPED_TRACE(name);
+        Exec(*db, "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 7");
+        try {
+            import(*db);
+        } catch (const Error& e) {
+            ADD_FAILURE() << e.Description().toStdString();
+        }
+        EXPECT_EQ(Rows(*db, "tblOrigin", {"oriPk", "natPk", "oriRegion", "oriRegionShort"}), origins);
+        EXPECT_EQ(where(*db), "60 60");
+    }
+    EXPECT_EQ(CStr(Value(*db, "SELECT pilLastName FROM tblPilot WHERE pilPk = 7")), "Meier");
+
+    std::unique_ptr<CDatabase> other = NewFile("other.mdb");
+    other->ImportPilotsFromXML(document, nullptr);
+    EXPECT_EQ(CStr(Value(*other, "SELECT o.natPk || ' ' || COALESCE(o.oriRegion, 'none') FROM tblPilot AS p "
+                                 "JOIN tblOrigin AS o ON o.oriPk = p.oriPk WHERE p.pilLastName = 'Meier'")),
+              "203 none");
+}
+
+// Another program (here the sqlite3 shell) dropped part of the record of documents, which the
+// triggers name: the open makes it again as the template declares it, and the file takes new
+// pilots, turnpoints, origins and tasks. Which keys were given again meanwhile is unknown, so the
+// documents written before are another file's. A file only read is not written, reads as ever,
+// and refuses a write for being read-only.
+TEST_F(OwnDocument, AFileWhoseRecordWasDroppedIsMadeWholeAtItsOpen)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "no sqlite3 shell";
+    const auto record = [](const CDatabase& db) {
+        return CStr(Value(db, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE name "
+                              "LIKE 'sysKey%' OR name = 'sysWrittenDocuments' ORDER BY name)"));
+    };
+    const struct {
+        const char* what;
+        const char* sql;
+    } drops[] = {
+        {"the documents", "DROP TABLE sysWrittenDocuments;"},
+        {"the keys given again", "DROP TABLE sysKeysGivenAgain;"},
+        {"one trigger", "DROP TRIGGER sysKeyGivenAgain_tblPilot;"},
+        {"every trigger of the pilots and turnpoints",
+         "DROP TRIGGER sysKeyGivenAgain_tblPilot; DROP TRIGGER sysKeyChanged_tblPilot; "
+         "DROP TRIGGER sysKeyGivenAgain_tblTurnpoint; DROP TRIGGER sysKeyChanged_tblTurnpoint;"},
+    };
+    int n = 0;
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        const QString name = QStringLiteral("dropped-%1.mdb").arg(++n);
+        std::unique_ptr<CDatabase> db = OpenCompetition(name);
+        const QString whole = record(*db);
+        const QString document = FilePath(name + QStringLiteral(".xml"));
+        db->ExportDB(document, enumDB4, enumExportXML, nullptr);
+        db->CloseDB();
+        ASSERT_EQ(QProcess::execute(shell, {FilePath(name), QString::fromUtf8(drop.sql)}), 0);
+
+        // Read-only: opened and read as it is, a new pilot refused as a write.
+        QFile::setPermissions(FilePath(name), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        db->OpenDB();
+        EXPECT_NE(record(*db), whole);
+        EXPECT_EQ(Pilots(*db).size(), 3u);
+        CDataObjectPtr refused = db->CreateDataObject(QStringLiteral("doPilot"));
+        refused->Fields("pilFirstName")->setValue(Variant("Eva"));
+        refused->Fields("pilLastName")->setValue(Variant("Egger"));
+        try {
+            db->AddDataObject(*refused, enumOverwriteRaiseError);
+            ADD_FAILURE() << "written into a read-only file";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.Description().contains("can be read but not written")) << e.Description().toStdString();
+        }
+        db->CloseDB();
+        QFile::setPermissions(FilePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+        db->OpenDB();
+        EXPECT_EQ(record(*db), whole);
+        const auto add = [&](const char* type, std::initializer_list<std::pair<const char*, Variant>> fields) {
+            CDataObjectPtr dobj = db->CreateDataObject(QLatin1String(type));
+            for (const auto& [field, value] : fields)
+                dobj->Fields(field)->setValue(value);
+            try {
+                db->AddDataObject(*dobj, enumOverwriteRaiseError);
+            } catch (const Error& e) {
+                ADD_FAILURE() << type << ": " << e.Description().toStdString();
+            }
+        };
+        add("doPilot", {{"pilFirstName", Variant("Eva")}, {"pilLastName", Variant("Egger")}});
+        add("doOrigin", {{"natPk", Variant(int32_t(40))}, {"oriRegion", Variant("Vorarlberg")}});
+        add("doTurnpoint", {{"trnName", Variant("Fiesch")}, {"trnPositionType", Variant("GEO")},
+                            {"trnPositionLatitudeDecimal", Variant(46.4)}, {"trnPositionLatitudeDirection", Variant("N")},
+                            {"trnPositionLongitudeDecimal", Variant(8.13)},
+                            {"trnPositionLongitudeDirection", Variant("E")}});
+        add("doTask", {{"tasName", Variant("Day 2")}, {"tasTaskType", Variant("OPEN")}});
+        EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblPilot WHERE pilLastName = 'Egger'")), 1);
+        EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblOrigin WHERE oriRegion = 'Vorarlberg'")), 1);
+        EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblTurnpoint WHERE trnName = 'Fiesch'")), 1);
+        EXPECT_EQ(CLng(Value(*db, "SELECT COUNT(*) FROM tblTask WHERE tasName = 'Day 2'")), 1);
+
+        // The document of before is another file's: its Karl Roth is added beside Carl.
+        Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Carl' WHERE pilPk = 5");
+        EXPECT_EQ(db->ImportPilotsFromXML(document, nullptr).Of("tblPilot").addedNames, QStringList({"Karl Roth"}));
+        // A document written now is the file's own again.
+        const QString now = FilePath(name + QStringLiteral(".now.xml"));
+        db->ExportDB(now, enumDB4, enumExportXML, nullptr);
+        Exec(*db, "UPDATE tblPilot SET pilFirstName = 'Karlheinz' WHERE pilPk = 5");
+        EXPECT_EQ(db->ImportPilotsFromXML(now, nullptr).Of("tblPilot").added, 0);
+        EXPECT_EQ(CStr(Value(*db, "SELECT pilFirstName FROM tblPilot WHERE pilPk = 5")), "Carl");
+        db->CloseDB();
+    }
 }

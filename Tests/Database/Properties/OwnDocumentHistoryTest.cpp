@@ -1,7 +1,7 @@
 // The file's own documents as a property over generated histories of a competition: exports,
-// corrections of names, deletions, late entries, backups and their restores by a copy over the
-// file, a copy edited apart that writes documents of its own, and every import of the documents
-// kept along the way. After every step no result has moved from the pilot who flew it to another
+// corrections of names, birthdays and IDs, deletions, late entries, a pilot moved to a freed key
+// by another program's UPDATE, backups and their restores by a copy over the file, a copy edited
+// apart that writes documents of its own, and every import of the documents kept along the way. After every step no result has moved from the pilot who flew it to another
 // person, no import has lost one or made one person's record another's, and no name the file holds
 // has been respelled by a document that spells it as the same name (the exports write "Mueller"
 // for "Müller"). A history may hold two people of near names ("Michal Novák" and "Michael Novak"),
@@ -35,7 +35,7 @@ struct Person {
     const char* last;
     const char* corrected; // the first name or, with a hyphen or a y, the last name after a correction
     bool correctsLast;
-    int32_t birthday; // a day number
+    int32_t birthday; // a day number; a correction sets the day after it, and back
 };
 const Person kPeople[] = {
     {"Jürg", "Müller", "Jörg", false, 27515}, {"Anna", "Berg", "Berg-Keller", true, 28000},
@@ -45,6 +45,10 @@ const Person kPeople[] = {
     // Two of near names, entered before the history begins where it holds them.
     {"Michal", "Novák", "Novák-Horák", true, 29221}, {"Michael", "Novak", "Mike", false, 29222},
 };
+// The steps of the first nine kinds, each with twelve choices; the kinds added later follow them,
+// so that the histories kept below keep their meaning.
+constexpr int kFirstKinds = 9 * 12;
+constexpr int kLaterKinds = 2;
 constexpr int kFirstEntered = 4; // people 0 to 3 are entered before the history begins
 constexpr int kNearNames = 8;    // the first of the two of near names; the late entries end before him
 constexpr int kPeopleCount = int(std::size(kPeople));
@@ -118,6 +122,8 @@ public:
 private:
     std::string Step(int step)
     {
+        if (step >= kFirstKinds)
+            return LaterStep((step - kFirstKinds) % kLaterKinds, (step - kFirstKinds) / kLaterKinds);
         const int kind = step % 9, choice = step / 9;
         switch (kind) {
         case 0: return WithLive([&](CDatabase& db) { Export(db); return std::string(); });
@@ -158,6 +164,38 @@ private:
             });
         }
         return {};
+    }
+
+    // The corrections of a birthday or an ID, and a pilot moved by another program's UPDATE to
+    // the key of a deleted pilot, his results with him.
+    std::string LaterStep(int kind, int choice)
+    {
+        return WithLive([&](CDatabase& db) {
+            const std::optional<int32_t> key = NthPilot(db, choice / 2);
+            if (!key)
+                return std::string();
+            if (kind == 0) {
+                const QList<Variant> at{Variant(*key)};
+                if (choice % 2 == 0)
+                    Exec(db, "UPDATE tblPilot SET pilBirthday = CASE WHEN CAST(pilBirthday AS INTEGER) % 2 = 0 "
+                             "THEN pilBirthday + 1 ELSE pilBirthday - 1 END WHERE pilPk = ?1 AND pilBirthday IS NOT NULL",
+                         at);
+                else
+                    Exec(db, "UPDATE tblPilot SET pilIDGlobal = CASE WHEN pilIDGlobal IS NULL THEN 'ID-' || pilPk "
+                             "ELSE pilIDGlobal || '0' END WHERE pilPk = ?1",
+                         at);
+                return Check(db);
+            }
+            const Variant freed = HistoryScratch::Value(
+                db, "SELECT MIN(k) FROM (WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < "
+                    "(SELECT seq FROM sqlite_sequence WHERE name = 'tblPilot')) SELECT k FROM n) WHERE k NOT IN "
+                    "(SELECT pilPk FROM tblPilot)");
+            if (!freed.IsNull()) {
+                Exec(db, "UPDATE tblResult SET pilPk = ?1 WHERE pilPk = ?2", {freed, Variant(*key)});
+                Exec(db, "UPDATE tblPilot SET pilPk = ?1 WHERE pilPk = ?2", {freed, Variant(*key)});
+            }
+            return Check(db);
+        });
     }
 
     template <typename Action> std::string WithFile(const QString& path, Action action)
@@ -337,8 +375,12 @@ private:
             const int flew = flight.section(QLatin1Char(' '), 2).toInt();
             const QString first = CStr(rs.Fields(1).Value()), last = CStr(rs.Fields(2).Value());
             const Variant birthday = rs.Fields(3).Value();
+            // His birthday as entered, or as a correction set it.
+            const int32_t born = BirthdayOf(flew);
             const bool hisBirthday = m_history.birthdays[size_t(flew)]
-                                         ? !birthday.IsNull() && int32_t(CDbl(birthday)) == BirthdayOf(flew)
+                                         ? !birthday.IsNull()
+                                               && (int32_t(CDbl(birthday)) == born
+                                                   || int32_t(CDbl(birthday)) == (born % 2 == 0 ? born + 1 : born - 1))
                                          : birthday.IsNull();
             if (PersonNamed(first, last) != flew || !hisBirthday)
                 fault = flight.toStdString() + " is on pilot " + std::to_string(CLng(rs.Fields(4).Value())) + ", "
@@ -385,24 +427,29 @@ std::string Fault(const History& history)
 
 using OwnHistory::Fault;
 using OwnHistory::History;
+using OwnHistory::kFirstKinds;
+using OwnHistory::kLaterKinds;
 using OwnHistory::kPeopleCount;
 
 RC_GTEST_PROP(OwnDocumentHistory, NoResultMovesToAnotherPersonAndNoNameIsRespelled, ())
 {
     History history;
     history.birthdays = *rc::gen::container<std::vector<bool>>(size_t(kPeopleCount), rc::gen::arbitrary<bool>());
-    history.steps = *rc::gen::container<std::vector<int>>(*rc::gen::inRange<std::size_t>(1, 14),
-                                                          rc::gen::inRange(0, 9 * 12));
+    // The later kinds are drawn as often as the first nine together: a key moved by an UPDATE
+    // shows only with a deletion before it and a document read back after it.
+    history.steps = *rc::gen::container<std::vector<int>>(
+        *rc::gen::inRange<std::size_t>(1, 14),
+        rc::gen::oneOf(rc::gen::inRange(0, kFirstKinds), rc::gen::inRange(kFirstKinds, kFirstKinds + kLaterKinds * 24)));
     history.nearNames = *rc::gen::arbitrary<bool>();
     history.oneBirthday = *rc::gen::arbitrary<bool>();
     RC_ASSERT(Fault(history) == std::string());
 }
 
 // Histories the property found or that show a fault by their steps: a restore, a key given away
-// by a twin's document, a correction read back.
+// by a twin's document or moved by an UPDATE, a correction read back.
 TEST(OwnDocumentHistoryCases, FoundByTheProperty)
 {
-    const std::vector<bool> none(size_t(kPeopleCount), false);
+    const std::vector<bool> none(size_t(kPeopleCount), false), all(size_t(kPeopleCount), true);
     const struct {
         const char* name;
         History history;
@@ -423,6 +470,12 @@ TEST(OwnDocumentHistoryCases, FoundByTheProperty)
         {"a correction read back", {none, {0, 3 + 9 * 2, 6 + 9 * 0, 3 + 9 * 1, 6 + 9 * 1, 6 + 9 * 2}}},
         // Jürg Müller corrected to Jörg, one of five own exports read back: Jürg again, as it spells him
         {"a correction read back among several documents", {none, {0, 0, 0, 0, 0, 3, 60, 0}}},
+        // export; Jürg Müller's birthday corrected, then Anna Berg's ID entered and corrected; the export
+        // read back as pilots, as the whole database and as the results
+        {"a birthday and an ID corrected, the export read back",
+         {all, {0, kFirstKinds + 0, kFirstKinds + 6, kFirstKinds + 6, 6, 15, 24}}},
+        // export; Jürg Müller deleted; Karl Roth moved to his key by an UPDATE; the export read back
+        {"a pilot moved to a deleted pilot's key by an UPDATE", {none, {0, 4, kFirstKinds + 5, 6, 15, 24}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Fault(c.history), std::string()) << c.name;
