@@ -1352,6 +1352,25 @@ TEST_F(PrintedLists, APilotAtTheEndOfTheSpeedSectionWithoutATimeShowsNone)
         << all.toStdString();
 }
 
+// A time a greyed box or an import kept for a pilot who landed out before the end of the speed
+// section is none of his: his line shows no such time, and his points and place are those his
+// distance gives, as without it.
+TEST_F(PrintedLists, ATimeKeptForAPilotBeforeTheEndOfTheSpeedSectionPrintsNowhere)
+{
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString before = PilotLine(PdfPages(TaskResult("plain.pdf")).join(u'\n'), 3);
+    ASSERT_FALSE(before.isEmpty());
+    SetResult(pilots[2], tasks[0], {{"resESTime", RunsTest::Time("13:05:00")}});
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString pdf = TaskResult("kept.pdf");
+    Keep(pdf, "TaskResultGAP-kept-time.pdf");
+    const QString printed = PilotLine(PdfPages(pdf).join(u'\n'), 3);
+    EXPECT_FALSE(printed.contains(QLatin1String("13:05"))) << printed.toStdString();
+    EXPECT_EQ(printed, before);
+}
+
 // A task whose scores were entered directly holds a place, a pilot and a score: its list shows
 // those under a header of their own, says the scores were entered, names no task type the form
 // left at its first value, and has no computed columns nor their footnote.
