@@ -27,7 +27,8 @@ struct CountingValues {
 
 // What counts of a result of the status and last turnpoint reached (empty: the start), in a task
 // whose speed section ends at the turnpoint numbered endOfSpeedSection (-1: none). A pilot in goal
-// reached the end of the speed section; one who landed out, when he reached its turnpoint.
+// reached the end of the speed section (in a course that names none, the goal ends it); one who
+// landed out, when he reached its turnpoint.
 CountingValues CountedValues(const QString& status, const Automation::Variant& reached, int32_t endOfSpeedSection);
 CountingValues CountedValues(const QString& status, const Automation::Variant& reached, const TaskRules& task);
 
