@@ -522,6 +522,7 @@ TEST_F(ResultWritersTest, ATaskSaveHoldsTheResultsToTheTaskAsItWillBe)
         int answer;
         const char* stored; // the task as stored after the save: type, settings, end of the speed section, landing type
         Entry entry;
+        const char* results = nullptr; // the results where they are not the fixture's, SQL
     } cases[] = {
         {"speed scored from now on, Anna in goal without her time at the end", 5, "1;0;0;0;", settings("1;1;1;1;"),
          asked, "Anna Berger (number 7): a pilot who reached the end of the speed section needs the time he reached it",
@@ -537,6 +538,9 @@ TEST_F(ResultWritersTest, ATaskSaveHoldsTheResultsToTheTaskAsItWillBe)
          [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, asked,
          "Anna Berger (number 7): a pilot who reached the end of the speed section needs the time he started",
          Automation::vbYes, "SPEEDRUN 1;1;1;1; 2 GEO", {11, "txtStart", "12:00:00"}},
+        {"a race becomes a speed run, Anna with her start", 3, nullptr,
+         [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, nullptr, nullptr,
+         Automation::vbYes, "SPEEDRUN 1;1;1;1; 2 GEO", {}, "UPDATE tblResult SET resSSTime = 0.5 WHERE resPk = 11"},
         {"the end of the speed section moves to turnpoint 1, where Carl landed", 3, nullptr, endsAtTurnpoint1, asked,
          "Carl Dorn (number 8): a pilot who reached the end of the speed section needs the time he reached it",
          Automation::vbYes, "RACE 1;1;1;1; 1 GEO", {12, "txtFinish", "12:40:00"}},
@@ -573,6 +577,8 @@ TEST_F(ResultWritersTest, ATaskSaveHoldsTheResultsToTheTaskAsItWillBe)
                  .arg(Wgs84()));
         Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 1, resPositionType = NULL "
                             "WHERE resPk = 52"));
+        if (c.results)
+            Exec(QLatin1String(c.results));
         const int pilotResult = c.entry.result ? c.entry.result : c.task == 5 ? 51 : 12;
         const auto scoredBefore = Scored(pilotResult);
         const QString resultsBefore = Stored(11) + " / " + Stored(12) + " / " + Stored(51) + " / " + Stored(52);
