@@ -159,9 +159,9 @@ void SetSpeedReader(SpeedReader reader)
     Reader() = std::move(reader);
 }
 
-bool FormulaScoresSpeed(const CDatabase& database, int32_t task)
+bool FormulaScoresSpeed(const CDatabase& database, int32_t task, const std::optional<QString>& taskParameter)
 {
-    return !Reader() || Reader()(database, task);
+    return !Reader() || Reader()(database, task, taskParameter);
 }
 
 void SetDistanceReader(DistanceReader reader)
@@ -169,9 +169,9 @@ void SetDistanceReader(DistanceReader reader)
     DistanceReaderOf() = std::move(reader);
 }
 
-bool FormulaScoresDistance(const CDatabase& database, int32_t task)
+bool FormulaScoresDistance(const CDatabase& database, int32_t task, const std::optional<QString>& taskParameter)
 {
-    return !DistanceReaderOf() || DistanceReaderOf()(database, task);
+    return !DistanceReaderOf() || DistanceReaderOf()(database, task, taskParameter);
 }
 
 int32_t TaskRules::ReachedOf(const QString& status, const Variant& reached) const
@@ -183,11 +183,11 @@ int32_t TaskRules::ReachedOf(const QString& status, const Variant& reached) cons
     return int32_t(Number(reached));
 }
 
-TaskRules ReadTaskRules(const CDatabase& database, int32_t task)
+TaskRules ReadTaskRules(const CDatabase& database, int32_t task, const std::optional<QString>& taskParameter)
 {
     TaskRules rules;
-    rules.speedEnabled = FormulaScoresSpeed(database, task);
-    rules.distanceEnabled = FormulaScoresDistance(database, task);
+    rules.speedEnabled = FormulaScoresSpeed(database, task, taskParameter);
+    rules.distanceEnabled = FormulaScoresDistance(database, task, taskParameter);
     rules.direct = IsScoredDirectly(database, task);
     const Dao::Database& db = database.DatabaseObject();
     Dao::Recordset rsTask = db.OpenRecordset(QStringLiteral("SELECT tasTaskType, tasPositionType FROM tblTask "
@@ -502,8 +502,13 @@ QList<RefusedResult> ResultsRefusedBy(const CDatabase& database, int32_t task, c
             continue;
         if (start)
             result.Fields(QStringLiteral("resSSTime"))->setValue(Variant(Automation::Date{*start}));
-        if (const Fault fault = CheckResult(result, after); !fault.IsEmpty())
-            refused.append({PilotNamed(database, Automation::CLng(result.Fields(QStringLiteral("pilPk"))->Value())), fault});
+        if (const Fault fault = CheckResult(result, after); !fault.IsEmpty()) {
+            const Variant held = result.HasField(fault.field) ? result.Fields(fault.field)->Value() : Variant::Null();
+            const bool time = fault.field == QLatin1String("resSSTime") || fault.field == QLatin1String("resESTime");
+            const bool missing = Text(held).trimmed().isEmpty() || (time && TimeOf(held) == 0);
+            refused.append(
+                {PilotNamed(database, Automation::CLng(result.Fields(QStringLiteral("pilPk"))->Value())), fault, missing});
+        }
     }
     rs.Close();
     return refused;

@@ -50,19 +50,25 @@ struct TaskRules {
     bool FlightTimeNeeded(int32_t reached) const { return endOfSpeedSection >= 0 && reached >= endOfSpeedSection; }
 };
 
-// Whether the competition's formula scores speed in the task. The formulas are plug-ins of the
-// program, which tells the data store at start-up how to ask them; until it does, every task
-// scores speed.
-using SpeedReader = std::function<bool(const CDatabase& database, int32_t task)>;
+// Whether the competition's formula scores speed in the task: under the formula's settings of the
+// task as stored, or under the settings text given (the task form's, which its save will store).
+// The formulas are plug-ins of the program, which tells the data store at start-up how to ask
+// them; until it does, every task scores speed.
+using SpeedReader =
+    std::function<bool(const CDatabase& database, int32_t task, const std::optional<QString>& taskParameter)>;
 void SetSpeedReader(SpeedReader reader);
-bool FormulaScoresSpeed(const CDatabase& database, int32_t task);
+bool FormulaScoresSpeed(const CDatabase& database, int32_t task,
+                        const std::optional<QString>& taskParameter = std::nullopt);
 // The same for distance: until the program tells, every task scores distance.
 using DistanceReader = SpeedReader;
 void SetDistanceReader(DistanceReader reader);
-bool FormulaScoresDistance(const CDatabase& database, int32_t task);
+bool FormulaScoresDistance(const CDatabase& database, int32_t task,
+                           const std::optional<QString>& taskParameter = std::nullopt);
 
-// The task's rules as its rows and its formula's settings give them, the same for every writer.
-TaskRules ReadTaskRules(const CDatabase& database, int32_t task);
+// The task's rules as its rows and its formula's settings give them, the same for every writer;
+// with a settings text, the formula's as that text gives them.
+TaskRules ReadTaskRules(const CDatabase& database, int32_t task,
+                        const std::optional<QString>& taskParameter = std::nullopt);
 
 // A task whose scores are entered directly: its results hold no flight to check.
 bool IsScoredDirectly(const CDatabase& database, int32_t task);
@@ -153,6 +159,9 @@ QStringList PilotsBeforeStart(const CDatabase& database, int32_t task, const Tas
 struct RefusedResult {
     QString pilot;
     Fault fault;
+    // The field refused holds no value (a time, a landing): a value the result form asks for
+    // under the task as it will be, where the task as it stands took none.
+    bool valueMissing = false;
 };
 // The results of the task that its rules as they stand take and its rules as they will be
 // refuse, with a start written into each when given (a race's start). A result already refused

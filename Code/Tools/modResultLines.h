@@ -81,6 +81,19 @@ inline bool IsNoTime(const Automation::Variant& time)
     return time.IsNull() || time.IsEmpty() || (time.HasNumber() && time.NumberValue() == 0);
 }
 
+// Whether a time of a result line is the pilot's (field "SSTime" or "ESTime"): the times in the
+// speed section count only for a pilot the scoring counted at its end (resReachedES), whatever a
+// greyed box or an import kept in the row of another; in a race the start is the task's, every
+// pilot's. The scoring reads them by the same rule (ResultRules::CountedValues).
+inline bool IsCountedLineTime(const char* field, const Automation::Variant& reachedES, const Automation::Variant& taskType)
+{
+    const bool atES = !reachedES.IsNull() && !reachedES.IsEmpty() && Automation::CBool(reachedES);
+    if (atES)
+        return true;
+    return QLatin1String(field) == QLatin1String("SSTime") && !taskType.IsNull() && !taskType.IsEmpty()
+           && Automation::CStr(taskType).trimmed().compare(QLatin1String("RACE"), Qt::CaseInsensitive) == 0;
+}
+
 // The values of a result line that only a flight time gives.
 inline constexpr std::array<const char*, 3> kFlightTimeLineFields = {"Result.Time", "Result.Speed",
                                                                      "Result.SpeedMiles"};

@@ -2,6 +2,7 @@
 // allows, the times of the speed section, and the whole result (status, turnpoint, times) against
 // its task, as the result entry form checks a typed one.
 #include <CDataObject.h>
+#include <ResultCounting.h>
 #include <ResultRules.h>
 
 #include <Automation/DateTime.h>
@@ -138,6 +139,38 @@ TEST(ResultRules, AResultIsHeldToTheChecksOfTheForm)
     EXPECT_EQ(CheckResult(*Result("GOAL", Variant(int16_t(3)), noon, zero), Course()).rule,
               "a pilot who reached the end of the speed section needs the time he reached it; none or 00:00:00 is "
               "no time");
+}
+
+// The values that count are those the checks ask for: of every status and turnpoint a course
+// lets a result hold, the time at the end of the speed section is asked for exactly where it
+// counts, and the landing exactly where it counts; what counts for no state is never asked.
+TEST(ResultRules, TheValuesThatCountAreThoseAResultMustHold)
+{
+    const Variant noon(TimeSerial(12, 0, 0));
+    for (const int32_t end : {1, 2, 3, -1}) {
+        TaskRules task = Course();
+        task.endOfSpeedSection = end;
+        for (const char* status : {"NYP", "ABS", "DNF", "LO", "GOAL"}) {
+            for (const Variant& reached : {Variant::Null(), Variant(int16_t(0)), Variant(int16_t(1)),
+                                           Variant(int16_t(2)), Variant(int16_t(3))}) {
+                SCOPED_TRACE(testing::Message() << status << " at " << (reached.IsNull() ? -1 : CLng(reached))
+                                                << ", the speed section ending at " << end);
+                const CountingValues counted = CountedValues(QLatin1String(status), reached, task);
+                const CDataObjectPtr withoutEnd = Result(status, reached, noon, Variant::Null());
+                const Fault timeFault = CheckResult(*withoutEnd, task);
+                if (timeFault.field == QLatin1String("resTurnpointsReached"))
+                    continue; // a state the course does not let a result hold
+                // A course that names no end of its speed section (only a file another program
+                // wrote holds one with a goal) scores a pilot in goal by the times he has, and
+                // asks for none.
+                if (end >= 0 || QLatin1String(status) != QLatin1String("GOAL"))
+                    EXPECT_EQ(timeFault.field == QLatin1String("resESTime"), counted.times);
+                withoutEnd->Fields(QStringLiteral("resESTime"))->setValue(Variant(TimeSerial(14, 0, 0)));
+                withoutEnd->Fields(QStringLiteral("resPositionType"))->setValue(Variant::Null());
+                EXPECT_EQ(CheckResult(*withoutEnd, task).field == QLatin1String("resPositionType"), counted.landing);
+            }
+        }
+    }
 }
 
 // A pilot who landed out is measured from his landing: the values of its type, as the position

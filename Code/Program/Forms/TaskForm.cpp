@@ -487,10 +487,12 @@ bool TaskForm::AfterUpdate()
 
 VXDatabase::ResultRules::TaskRules TaskForm::RulesAsSaved() const
 {
-    // The formula's settings as stored; the type, the landing types and the course as the save
-    // leaves them.
+    // The formula's settings, the type, the landing types and the course as the save leaves them:
+    // a change of the settings in the formula's dialog is in the settings text until the save.
     const int32_t key = m_detail.PrimaryKey();
-    VXDatabase::ResultRules::TaskRules rules = VXDatabase::ResultRules::ReadTaskRules(*m_detail.Database(), key);
+    const QString settings = m_ui->txtFormulaSettings->text();
+    VXDatabase::ResultRules::TaskRules rules = VXDatabase::ResultRules::ReadTaskRules(
+        *m_detail.Database(), key, settings.isEmpty() ? std::nullopt : std::optional<QString>(settings));
     const int type = m_ui->cboType->currentIndex();
     rules.commonStart = type == TaskRace;
     rules.freeOrHeading = type == TaskFree || type == TaskHeading;
@@ -516,15 +518,37 @@ QStringList TaskForm::PilotsBeforeStart(double start) const
     return VXDatabase::ResultRules::PilotsBeforeStart(*m_detail.Database(), m_detail.PrimaryKey(), RulesAsSaved(), start);
 }
 
-QStringList TaskForm::ResultsRefusedBySave() const
+TaskForm::RefusedBySave TaskForm::ResultsRefusedBySave() const
 {
     VXDatabase::CDatabase& db = *m_detail.Database();
     const int32_t key = m_detail.PrimaryKey();
-    QStringList refused;
+    RefusedBySave refused;
     for (const auto& result : VXDatabase::ResultRules::ResultsRefusedBy(
              db, key, VXDatabase::ResultRules::ReadTaskRules(db, key), RulesAsSaved()))
-        refused << QStringLiteral("%1: %2").arg(result.pilot, result.fault.rule);
+        (result.valueMissing ? refused.missing : refused.invalid)
+            << QStringLiteral("%1: %2").arg(result.pilot, result.fault.rule);
     return refused;
+}
+
+bool TaskForm::AcceptResultsOfSave()
+{
+    const RefusedBySave refused = ResultsRefusedBySave();
+    const auto show = [](const char* key, const QStringList& results, int buttons) {
+        modMain::AppBusyCursor().SetBusy(false);
+        return modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QLatin1String(key), Variant(results.join(QStringLiteral("; ")))),
+            buttons | Automation::vbExclamation);
+    };
+    // A value a result holds wrongly is corrected in its form under the task as it stands.
+    if (!refused.invalid.isEmpty()) {
+        show("MessageTaskChangeRefusesResults", refused.invalid, Automation::vbOKOnly);
+        return false;
+    }
+    // A value the task as it stands does not ask for (a time before the end of the speed section
+    // or where no speed is scored, a landing where no distance is) the result form takes only
+    // under the task as saved: the save goes on when the director will enter them there.
+    return refused.missing.isEmpty()
+           || show("QuestionTaskChangeNeedsResultValues", refused.missing, Automation::vbYesNo) == Automation::vbYes;
 }
 
 bool TaskForm::Refuse(const TaskFormRules::Fault& fault)
@@ -594,16 +618,8 @@ bool TaskForm::Check()
 
     // A new type, landing type or end of the speed section must not leave stored results that
     // the result rules refuse: the scoring would take them as they stand.
-    if (hasResults && !reset) {
-        if (const QStringList refused = ResultsRefusedBySave(); !refused.isEmpty()) {
-            modMain::AppBusyCursor().SetBusy(false);
-            modMain::AppMessageBox().MsgBox(
-                modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskChangeRefusesResults"),
-                                                   Variant(refused.join(QStringLiteral("; ")))),
-                Automation::vbExclamation);
-            return false;
-        }
-    }
+    if (hasResults && !reset && !AcceptResultsOfSave())
+        return false;
 
     if (type == TaskRace) {
         // The save writes the start into every result: a pilot who would then have started after

@@ -68,8 +68,16 @@ private:
     // The pilots whose results the result rules would refuse once the start is written into them.
     QStringList PilotsBeforeStart(double start) const;
     // The stored results the task as saved would refuse and the task as it stands takes: each
-    // pilot with the rule.
-    QStringList ResultsRefusedBySave() const;
+    // pilot with the rule, those that lack a value the result form asks for under the task as
+    // saved apart from those that hold a value it refuses.
+    struct RefusedBySave {
+        QStringList missing;
+        QStringList invalid;
+    };
+    RefusedBySave ResultsRefusedBySave() const;
+    // Whether the save may go on over the results the task as saved refuses: it asks for the
+    // values they lack, refuses those they hold wrongly.
+    bool AcceptResultsOfSave();
 
     void cmdOK_Click();
     void cmdAddTurnpoint_Click();

@@ -76,14 +76,19 @@ std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(const VXDatabase::CDatabase
 
 namespace {
 
-// What the task's calculator says; a competition without a formula scores everything.
-bool CalculatorSays(const VXDatabase::CDatabase& database, int32_t taskKey,
+// What the task's calculator says, under the task's settings text given or else the stored one;
+// a competition without a formula scores everything.
+bool CalculatorSays(const VXDatabase::CDatabase& database, int32_t taskKey, const std::optional<QString>& taskParameter,
                     bool (IVXFormulaTaskResult::*says)() const)
 {
     const auto rsTask = std::make_shared<Dao::Recordset>(database.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT * FROM doTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot,
         {Automation::Variant(taskKey)}));
     const std::shared_ptr<IVXFormulaTaskResult> calculator = TaskCalculator(database, rsTask);
+    if (calculator && taskParameter) {
+        const int32_t formulaID = database.CompetitionFormulaID();
+        calculator->Init(rsTask, database.CompetitionFormulaParameter(formulaID), *taskParameter);
+    }
     const bool scores = !calculator || ((*calculator).*says)();
     rsTask->Close();
     return scores;
@@ -91,14 +96,16 @@ bool CalculatorSays(const VXDatabase::CDatabase& database, int32_t taskKey,
 
 } // namespace
 
-bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey)
+bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey,
+                        const std::optional<QString>& taskParameter)
 {
-    return CalculatorSays(database, taskKey, &IVXFormulaTaskResult::SpeedEnabled);
+    return CalculatorSays(database, taskKey, taskParameter, &IVXFormulaTaskResult::SpeedEnabled);
 }
 
-bool FormulaScoresDistance(const VXDatabase::CDatabase& database, int32_t taskKey)
+bool FormulaScoresDistance(const VXDatabase::CDatabase& database, int32_t taskKey,
+                           const std::optional<QString>& taskParameter)
 {
-    return CalculatorSays(database, taskKey, &IVXFormulaTaskResult::DistanceEnabled);
+    return CalculatorSays(database, taskKey, taskParameter, &IVXFormulaTaskResult::DistanceEnabled);
 }
 
 } // namespace ResultFormTools

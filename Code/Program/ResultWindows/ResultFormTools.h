@@ -2,6 +2,8 @@
 // the pilot's name) and the task and pilot rows it is made of, and their move buttons.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include <cstdint>
@@ -38,9 +40,12 @@ std::shared_ptr<IVXFormulaTaskResult> TaskCalculator(const VXDatabase::CDatabase
 
 // Whether the competition's formula scores speed in the task, so that a pilot at the end of the
 // speed section needs his times: as the result form asks for them. Without the formula they are
-// asked for.
-bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey);
+// asked for. With a settings text of the task, under that text instead of the stored one (a task
+// form's save, before it stores the text).
+bool FormulaScoresSpeed(const VXDatabase::CDatabase& database, int32_t taskKey,
+                        const std::optional<QString>& taskParameter = std::nullopt);
 // The same for distance, which needs a landed-out pilot's landing position.
-bool FormulaScoresDistance(const VXDatabase::CDatabase& database, int32_t taskKey);
+bool FormulaScoresDistance(const VXDatabase::CDatabase& database, int32_t taskKey,
+                           const std::optional<QString>& taskParameter = std::nullopt);
 
 } // namespace ResultFormTools

@@ -8,6 +8,7 @@
 #include "FlightCalculator.h"
 #include "RunTools.h"
 
+#include <ResultCounting.h>
 #include <modTools.h>
 
 #include <QStringList>
@@ -236,17 +237,18 @@ void FlightCalculator::Compute()
     int32_t distanceCode = enumCommentNone;
     int32_t timeCode = enumCommentNone;
     const Variant status = m_status.Value();
-    if (IsText(status, "LO")) {
+    // Only the values the result's state counts: a time a greyed box kept, or a landing of a pilot
+    // in goal, stays stored and plays no part. The formulas read the times only of a row marked
+    // as at the end of the speed section.
+    const VXDatabase::ResultRules::CountingValues counted = VXDatabase::ResultRules::CountedValues(
+        IsMissing(status) ? QString() : Automation::CStr(status), m_turnpointsReached.Value(), m_course.esNr);
+    if (counted.landing)
         distanceCode = ResultDistance(v);
-        if (m_course.esNr >= 0 && TurnpointsReached() >= m_course.esNr) {
-            v.reachedES = true;
-            timeCode = TimeAndSpeed(TaskDistance(m_ssDistance), v);
-        }
-    } else if (IsText(status, "GOAL")) {
-        v.distance = TaskDistance(m_distance);
-        v.distanceReal = v.distance;
-        timeCode = TimeAndSpeed(TaskDistance(m_ssDistance), v);
+    else if (IsText(status, "GOAL"))
+        v.distanceReal = v.distance = TaskDistance(m_distance);
+    if (counted.times) {
         v.reachedES = true;
+        timeCode = TimeAndSpeed(TaskDistance(m_ssDistance), v);
     }
     m_resDistance.setValue(Variant(m_calculator->RoundValue(v.distance, enumRoundPilotDistance)));
     m_resDistanceReal.setValue(Variant(m_calculator->RoundValue(v.distanceReal, enumRoundPilotDistance)));

@@ -58,6 +58,7 @@ CDictionary CContentTaskResult::VariablesDictionary()
     m_ssDistance = FieldOrNull(variables, QStringLiteral("Task.SSDistance"));
     const Automation::Variant resultsType = FieldOrNull(variables, QStringLiteral("Task.ResultsType"));
     m_direct = modTools::IsDirectResultsType(resultsType);
+    m_taskType = FieldOrNull(variables, QStringLiteral("Task.TaskType"));
     // How many turnpoint, penalty and comment lines follow, so that a template can leave out the
     // heading of a table that stays empty: a loop inside a condition block is written regardless.
     const QString filter = PilotFilter();
@@ -127,6 +128,11 @@ void CContentTaskResult::AddResultLineKeys(CDictionary& fields)
         if (time && time->HasNumber() && time->NumberValue() == 0)
             fields.Set(QLatin1String(key), Automation::Variant(QString()));
     }
+    // A time the pilot's state leaves unused (kept by a greyed box or an import) is none of his.
+    if (!m_direct)
+        for (const char* key : {"SSTime", "ESTime"})
+            if (!modTools::IsCountedLineTime(key, FieldOrNull(fields, QStringLiteral("Result.ReachedES")), m_taskType))
+                fields.Set(QStringLiteral("Result.") + QLatin1String(key), Automation::Variant(QString()));
     // A pilot at the end of the speed section without a time in it has no speed either.
     const Automation::Variant* time = fields.Find(QStringLiteral("Result.Time"));
     if (IsTrue(FieldOrNull(fields, QStringLiteral("Result.ReachedES"))) && time && modTools::IsNoTime(*time)) {

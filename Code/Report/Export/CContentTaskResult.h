@@ -34,6 +34,7 @@ private:
     std::optional<LineTexts> m_texts;
     bool m_direct = false; // the task's scores were entered directly
     Automation::Variant m_ssDistance; // the length of the task's speed section, km
+    Automation::Variant m_taskType; // RACE: the start is every pilot's
 };
 
 } // namespace VXExport

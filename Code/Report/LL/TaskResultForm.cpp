@@ -209,6 +209,7 @@ void TaskResultForm::PrintResults()
     const int count = results.RecordCount();
     // The speed section every pilot's mph is taken again from: the task's, one for the list.
     const Variant ssDistance = m_task->Fields(QStringLiteral("tasSSDistance")).Value();
+    const Variant taskType = m_task->Fields(QStringLiteral("tasTaskType")).Value();
     int i = 1;
     while (!results.EOF_() && WithinPages()) {
         DefineFields(ll, none, m_results, kResults);
@@ -245,7 +246,8 @@ void TaskResultForm::PrintResults()
                 ll.DefineField(QLatin1String(name), QString(), kitTypeText);
         }
         for (const char* time : {"resSSTime", "resESTime"}) {
-            if (modTools::IsNoTime(results.Fields(QLatin1String(time)).Value()))
+            if (modTools::IsNoTime(results.Fields(QLatin1String(time)).Value())
+                || (!m_direct && !modTools::IsCountedLineTime(time + 3, reachedES, taskType)))
                 ll.DefineField(QStringLiteral("Result.") + QLatin1String(time + 3), QString(), kitTypeText);
         }
         // A pilot without a result: no place, no times, no points, and the words in place of his

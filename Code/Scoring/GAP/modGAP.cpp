@@ -189,9 +189,12 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
             }
         }
 
-        const double t = TimeOf(flightTime);
-        const double ss = TimeOf(ssTime);
-        const double es = TimeOf(esTime);
+        // The times of a pilot the run did not count at the end of the speed section are what
+        // a greyed box or an import kept: they score nothing.
+        const bool atES = FlagOf(reachedES);
+        const double t = atES ? TimeOf(flightTime) : 0.0;
+        const double ss = atES ? TimeOf(ssTime) : 0.0;
+        const double es = atES ? TimeOf(esTime) : 0.0;
         // A pilot without a start time (a result entered without it) has no leading
         // coefficient: counted, his end time alone would become the reference and take every
         // other pilot's leading points.
@@ -201,7 +204,7 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
                 smallestStartPlusEnd = startPlusEnd;
         }
 
-        if (FlagOf(reachedES)) {
+        if (atES) {
             ++v.PilotsES;
             if (es != 0 && (v.BestESTime == 0 || v.BestESTime > es)) {
                 v.BestESTime = es;
@@ -234,7 +237,7 @@ void ComputeGAPPreValues(Dao::Recordset& rsTask, Dao::Recordset& rsResults, doub
     const double topHours = Hours(v.TopTime);
     const double speedLimit = topHours + std::sqrt(topHours);
     ForEachRow(rsResults, [&] {
-        const double t = TimeOf(flightTime);
+        const double t = FlagOf(reachedES) ? TimeOf(flightTime) : 0.0;
         if (t != 0 && IsLaunched(TextOf(status)) && Hours(t) < speedLimit)
             ++v.PilotsWithSpeedScore;
     });
@@ -454,9 +457,12 @@ void ComputeGAPPilotScores(Dao::Recordset& rsTask, Dao::Recordset& rsResults,
         }
         distanceScore.setValue(Variant(distancePoints));
 
-        const double t = TimeOf(flightTime);
-        const double ss = TimeOf(ssTime);
-        const double es = TimeOf(esTime);
+        // Only the times the run counted: a landed-out pilot before the end of the speed section
+        // has none, whatever his row kept.
+        const bool atES = FlagOf(reachedES);
+        const double t = atES ? TimeOf(flightTime) : 0.0;
+        const double ss = atES ? TimeOf(ssTime) : 0.0;
+        const double es = atES ? TimeOf(esTime) : 0.0;
         double speedPoints = 0;
         double departurePoints = 0;
         double arrivalPoints = 0;

@@ -67,24 +67,26 @@ bool ResultFields::ReachedES() const
     return !IsMissing(v) && Automation::CBool(v);
 }
 
+// The times and speed of a pilot the run did not count at the end of the speed section are what
+// a greyed box or an import kept: he has none.
 double ResultFields::SSTime() const
 {
-    return TimeOf(ssTime);
+    return ReachedES() ? TimeOf(ssTime) : 0.0;
 }
 
 double ResultFields::ESTime() const
 {
-    return TimeOf(esTime);
+    return ReachedES() ? TimeOf(esTime) : 0.0;
 }
 
 double ResultFields::Time() const
 {
-    return TimeOf(time);
+    return ReachedES() ? TimeOf(time) : 0.0;
 }
 
 double ResultFields::Speed() const
 {
-    return NumberOf(speed);
+    return ReachedES() ? NumberOf(speed) : 0.0;
 }
 
 bool ResultFields::MinimumDistanceGiven() const

@@ -150,7 +150,9 @@ public:
     explicit ScopedSpeedReader(std::function<bool(int32_t task)> scores)
     {
         VXDatabase::ResultRules::SetSpeedReader(
-            [scores = std::move(scores)](const VXDatabase::CDatabase&, int32_t task) { return scores(task); });
+            [scores = std::move(scores)](const VXDatabase::CDatabase&, int32_t task, const std::optional<QString>&) {
+                return scores(task);
+            });
     }
     ~ScopedSpeedReader() { VXDatabase::ResultRules::SetSpeedReader({}); }
     ScopedSpeedReader(const ScopedSpeedReader&) = delete;

@@ -483,12 +483,16 @@ TEST_F(ResultWritersTest, ARefusalNamesThePilot)
     EXPECT_DOUBLE_EQ(Automation::CDbl(Value(*m_db, QStringLiteral("SELECT tasSSOpen FROM tblTask WHERE tasPk = 3"))), 0.5);
 }
 
-// The task form's save holds the stored results to the task as it will be: a change of type or
-// a moved end of the speed section that would leave a result the rules refuse is refused, naming
-// the pilots and why, and the task stays as it was. Carl has landed out at turnpoint 1 without
-// times.
-TEST_F(ResultWritersTest, ATaskSaveThatWouldLeaveRefusedResultsIsRefused)
+// The task form's save holds the stored results to the task as it will be, the formula's settings
+// changed in its dialog included: a result that would hold a value the task then refuses is
+// refused, naming the pilot and why, and the task and every score stay as they were; a result that
+// would lack a value the task then asks for is named in a question, since only the result form of
+// the task as saved takes that value: Yes saves, and that form then takes it and the list scores
+// it; No keeps the task. Carl has landed out at turnpoint 1, 20 km out, without times.
+TEST_F(ResultWritersTest, ATaskSaveHoldsTheResultsToTheTaskAsItWillBe)
 {
+    // Carl in the race of task 5, which scores speed but no distance, landed out without a landing.
+    Exec(QStringLiteral("INSERT INTO tblResult (resPk, pilPk, tasPk) VALUES (52, 2, 5)"));
     const auto endsAtTurnpoint1 = [](TaskForm& form) {
         for (const VXDatabase::CDataObjectPtr& member : *form.TaskTurnpoints()) {
             const int nr = Automation::CLng(member->Fields("ttpNr")->Value());
@@ -497,47 +501,136 @@ TEST_F(ResultWritersTest, ATaskSaveThatWouldLeaveRefusedResultsIsRefused)
                                                                   : Automation::Variant::Null());
         }
     };
+    const auto settings = [this](const char* text) {
+        return [this, text](TaskForm& form) { Child<QLineEdit>(&form, "txtFormulaSettings")->setText(QLatin1String(text)); };
+    };
+    // The value the result form of the task as saved takes for the result named.
+    struct Entry {
+        int result = 0;
+        const char* box = nullptr; // txtStart, txtFinish, or the landing's distance
+        const char* value = nullptr;
+    };
+    const char* const asked = "QuestionTaskChangeNeedsResultValues";
+    const char* const refusedKey = "MessageTaskChangeRefusesResults";
     const struct {
         const char* what;
+        int task;
+        const char* before; // the task's formula settings
         std::function<void(TaskForm&)> change;
-        const char* anna; // her result's start, end
-        const char* refused; // the pilot and the rule, none: saved
+        const char* message; // none: saved without a word
+        const char* named; // the pilot and the rule
+        int answer;
+        const char* stored; // the task as stored after the save: type, settings, end of the speed section, landing type
+        Entry entry;
+        const char* results = nullptr; // the results where they are not the fixture's, SQL
     } cases[] = {
-        {"a race becomes a speed run, Anna in goal without a start of her own",
-         [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, "NULL, 0.5625",
-         "Anna Berger (number 7): a pilot who reached the end of the speed section needs the time he started"},
-        {"a race becomes a speed run, Anna with her start",
-         [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, "0.5, 0.5625", nullptr},
-        {"the end of the speed section moves to turnpoint 1", endsAtTurnpoint1, "0.5, 0.5625",
-         "Carl Dorn (number 8): a pilot who reached the end of the speed section needs the time he reached it"},
-        {"the task's name changes", [this](TaskForm& form) { Child<QLineEdit>(&form, "txtName")->setText("Day 1"); },
-         "NULL, 0.5625", nullptr},
+        {"speed scored from now on, Anna in goal without her time at the end", 5, "1;0;0;0;", settings("1;1;1;1;"),
+         asked, "Anna Berger (number 7): a pilot who reached the end of the speed section needs the time he reached it",
+         Automation::vbYes, "RACE 1;1;1;1; 2 GEO", {51, "txtFinish", "13:30:00"}},
+        {"speed scored from now on, kept as it was", 5, "1;0;0;0;", settings("1;1;1;1;"), asked, "Anna Berger (number 7)",
+         Automation::vbNo, "RACE 1;0;0;0; 2 GEO", {}},
+        {"distance scored from now on, Carl landed out without a landing", 5, "0;1;1;1;", settings("1;1;1;1;"), asked,
+         "Carl Dorn (number 8): a pilot who landed out needs his landing position", Automation::vbYes,
+         "RACE 1;1;1;1; 2 GEO", {52, "landing", "20"}},
+        {"speed and distance dropped: nothing asked for", 5, "1;1;1;1;", settings("0;0;0;0;"), nullptr, nullptr,
+         Automation::vbYes, "RACE 0;0;0;0; 2 GEO", {}},
+        {"a race becomes a speed run, Anna in goal without a start of her own", 3, nullptr,
+         [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, asked,
+         "Anna Berger (number 7): a pilot who reached the end of the speed section needs the time he started",
+         Automation::vbYes, "SPEEDRUN 1;1;1;1; 2 GEO", {11, "txtStart", "12:00:00"}},
+        {"a race becomes a speed run, Anna with her start", 3, nullptr,
+         [this](TaskForm& form) { Child<QComboBox>(&form, "cboType")->setCurrentIndex(1); }, nullptr, nullptr,
+         Automation::vbYes, "SPEEDRUN 1;1;1;1; 2 GEO", {}, "UPDATE tblResult SET resSSTime = 0.5 WHERE resPk = 11"},
+        {"the end of the speed section moves to turnpoint 1, where Carl landed", 3, nullptr, endsAtTurnpoint1, asked,
+         "Carl Dorn (number 8): a pilot who reached the end of the speed section needs the time he reached it",
+         Automation::vbYes, "RACE 1;1;1;1; 1 GEO", {12, "txtFinish", "12:40:00"}},
+        {"a local grid, which Eva's landing in goal is not, but Carl's is", 3, nullptr,
+         [this](TaskForm& form) { Child<QComboBox>(&form, "cboPositionType")->setCurrentIndex(2); }, refusedKey,
+         "Carl Dorn (number 8): the task takes a landing of type SWG, CIR, ABS only", Automation::vbYes,
+         "RACE - 2 GEO", {}},
+        {"the task's name changes", 3, nullptr, [this](TaskForm& form) { Child<QLineEdit>(&form, "txtName")->setText("Day 1"); },
+         nullptr, nullptr, Automation::vbYes, "RACE 1;1;1;1; 2 GEO", {}},
+    };
+    const auto storedTask = [this](int task) {
+        return Automation::CStr(Value(
+            *m_db, QStringLiteral("SELECT tasTaskType || ' ' || IFNULL((SELECT fotParameter FROM tblFormulaTask f "
+                                  "WHERE f.tasPk = t.tasPk AND f.fotFormulaID = 1), '-') || ' ' || IFNULL((SELECT ttpNr "
+                                  "FROM tblTaskTurnpoint p WHERE p.tasPk = t.tasPk AND p.ttpTimeGateType = 'ES'), '-') "
+                                  "|| ' ' || tasPositionType FROM tblTask t WHERE tasPk = %1")
+                       .arg(task)));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Restore();
-        Exec(QStringLiteral("UPDATE tblTask SET tasTaskType = 'RACE', tasName = 'Task 3' WHERE tasPk = 3"));
-        Exec(QStringLiteral("UPDATE tblResult SET resSSTime = %1, resESTime = %2 WHERE resPk = 11")
-                 .arg(QString::fromLatin1(c.anna).split(", ").at(0), QString::fromLatin1(c.anna).split(", ").at(1)));
+        Exec(QStringLiteral("UPDATE tblTask SET tasTaskType = 'RACE', tasName = 'Task ' || tasPk, tasPositionType = 'GEO'"));
+        Exec(QStringLiteral("UPDATE tblTaskTurnpoint SET ttpTimeGateType = CASE ttpNr WHEN 0 THEN 'SS' WHEN 2 THEN 'ES' "
+                            "END"));
+        Exec(QStringLiteral("DELETE FROM tblFormulaTask WHERE tasPk = 3"));
+        Exec(QStringLiteral("UPDATE tblFormulaTask SET fotParameter = '%1' WHERE tasPk = 5")
+                 .arg(QLatin1String(c.before ? c.before : "1;0;0;0;")));
+        Exec(QStringLiteral("UPDATE tblResult SET resSSTime = NULL WHERE resPk = 11"));
+        Exec(QStringLiteral("UPDATE tblResult SET resESTime = NULL WHERE resPk = 51"));
         Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 1, resSSTime = NULL, "
-                            "resESTime = NULL, resPositionType = 'ABS', resPositionAbsolute = 20 WHERE resPk = 12"));
-        const QString before = Stored(11) + " / " + Stored(12);
-        auto form = Open<TaskForm>("Task", enumModeExisting, 3);
+                            "resESTime = NULL, resPositionType = 'GEO', resPositionLatitudeDecimal = 47, "
+                            "resPositionLatitudeDirection = 'N', resPositionLongitudeDecimal = 11.45, "
+                            "resPositionLongitudeDirection = 'E', geoPk = %1 WHERE resPk = 12")
+                 .arg(Wgs84()));
+        Exec(QStringLiteral("UPDATE tblResult SET resStatus = 'LO', resTurnpointsReached = 1, resPositionType = NULL "
+                            "WHERE resPk = 52"));
+        if (c.results)
+            Exec(QLatin1String(c.results));
+        const int pilotResult = c.entry.result ? c.entry.result : c.task == 5 ? 51 : 12;
+        const auto scoredBefore = Scored(pilotResult);
+        const QString resultsBefore = Stored(11) + " / " + Stored(12) + " / " + Stored(51) + " / " + Stored(52);
+        const QString taskBefore = storedTask(c.task);
+
+        m_messages.yesNoAnswer = c.answer;
+        auto form = Open<TaskForm>("Task", enumModeExisting, c.task);
         ASSERT_TRUE(m_loaded) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
         c.change(*form);
-        // The save asks whether to write the race's start into every result: OK.
         Click(form.get(), "cmdOK");
+        m_messages.yesNoAnswer = Automation::vbYes;
         EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(QLatin1Char('\n')).toStdString();
-        const QString type = Automation::CStr(Value(*m_db, QStringLiteral("SELECT tasTaskType FROM tblTask WHERE tasPk = 3")));
-        if (c.refused) {
-            EXPECT_TRUE(form->isVisible());
-            ASSERT_EQ(m_messages.shown.size(), 1);
-            EXPECT_TRUE(m_messages.shown.front().contains(QLatin1String(c.refused))) << m_messages.shown.front().toStdString();
-            EXPECT_EQ(type, "RACE");
-            EXPECT_EQ(Stored(11) + " / " + Stored(12), before) << "the results stay as they were";
-        } else {
-            EXPECT_FALSE(form->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(storedTask(c.task), QLatin1String(c.stored));
+        if (!c.message) {
+            EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(form->isVisible());
+            continue;
         }
+        ASSERT_EQ(m_messages.shown.size(), 1) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        const QString message = m_messages.shown.front();
+        EXPECT_TRUE(message.contains(QLatin1String(c.named))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(modMain::AppLanguage->BuildMessage(QLatin1String(c.message)).section(':', 0, 0)))
+            << message.toStdString();
+        if (!c.entry.result) {
+            // Refused or kept: the task, its results and every score stay as they were.
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(Stored(11) + " / " + Stored(12) + " / " + Stored(51) + " / " + Stored(52), resultsBefore);
+            EXPECT_EQ(storedTask(c.task), taskBefore);
+            EXPECT_EQ(Scored(pilotResult), scoredBefore);
+            continue;
+        }
+        EXPECT_FALSE(form->isVisible());
+        form.reset();
+        // Saved: the result form of the task as saved takes the value the question named, and the
+        // list scores it.
+        const auto scoredWithout = Scored(c.entry.result);
+        auto result = Open<PilotResultForm>("Result", enumModeExisting, c.entry.result);
+        ASSERT_TRUE(m_loaded);
+        if (QLatin1String(c.entry.box) == QLatin1String("landing")) {
+            auto* position = Child<VXPositionControl>(result.get(), "ctrlPosition");
+            ASSERT_TRUE(position->isEnabled());
+            position->setPositionType(32);
+            Child<QLineEdit>(position, "txtDistanceAbsolute")->setText(QLatin1String(c.entry.value));
+        } else {
+            auto* box = Child<QLineEdit>(result.get(), c.entry.box);
+            ASSERT_TRUE(box->isEnabled());
+            box->setText(QLatin1String(c.entry.value));
+        }
+        m_messages.shown.clear();
+        Click(result.get(), "cmdOK");
+        EXPECT_FALSE(result->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(Scored(c.entry.result).first, scoredWithout.first);
     }
 }
 

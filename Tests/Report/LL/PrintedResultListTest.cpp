@@ -1352,6 +1352,31 @@ TEST_F(PrintedLists, APilotAtTheEndOfTheSpeedSectionWithoutATimeShowsNone)
         << all.toStdString();
 }
 
+// The times a greyed box or an import kept for a pilot who landed out before the end of the speed
+// section are none of his: in a speed run, where each pilot starts when he likes, his line shows
+// neither his start nor an end, and his points and place are those his distance gives, as without
+// the end kept (which would have given him leading points).
+TEST_F(PrintedLists, ATimeKeptForAPilotBeforeTheEndOfTheSpeedSectionPrintsNowhere)
+{
+    Execute(QStringLiteral("UPDATE tblTask SET tasTaskType = 'SPEEDRUN' WHERE tasPk = ?1"), {Variant(tasks[0])});
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString before = PilotLine(PdfPages(TaskResult("plain.pdf")).join(u'\n'), 3);
+    ASSERT_FALSE(before.isEmpty());
+    SetResult(pilots[2], tasks[0], {{"resESTime", RunsTest::Time("13:30:00")}});
+    MarkAllTasks();
+    ScoreTask(tasks[0]);
+    const QString pdf = TaskResult("kept.pdf");
+    Keep(pdf, "TaskResultGAP-kept-time.pdf");
+    const QString all = PdfPages(pdf).join(u'\n');
+    const QString printed = PilotLine(all, 3);
+    for (const char* time : {"12:00", "13:30"})
+        EXPECT_FALSE(printed.contains(QLatin1String(time))) << printed.toStdString();
+    EXPECT_EQ(printed, before);
+    // A pilot in goal shows both.
+    EXPECT_TRUE(PilotLine(all, 1).contains(QLatin1String("12:00:00 13:10:00"))) << PilotLine(all, 1).toStdString();
+}
+
 // A task whose scores were entered directly holds a place, a pilot and a score: its list shows
 // those under a header of their own, says the scores were entered, names no task type the form
 // left at its first value, and has no computed columns nor their footnote.

@@ -52,14 +52,15 @@ protected:
             pilots.push_back(AddPilot(QStringLiteral("P%1").arg(i + 1),
                                       {{"oriPk", Variant(i % 2 ? fraOrigin : gerOrigin)},
                                        {"avaPk2", Variant(int32_t(5 - i % 3))}}));
-        race1 = Race({{"GOAL", {}, "12:00:00", "13:10:00"},
-                      {"GOAL", {}, "12:05:00", "13:40:00"},
-                      {"LO", 40.0, "12:00:00", nullptr},
-                      {"LO", 25.0, "12:00:00", nullptr},
-                      {"LO", 12.0, "12:00:00", nullptr},
-                      {"LO", 2.0, nullptr, nullptr},
-                      {"DNF", {}, nullptr, nullptr},
-                      {"ABS", {}, nullptr, nullptr}});
+        firstDay = {{"GOAL", {}, "12:00:00", "13:10:00"},
+                    {"GOAL", {}, "12:05:00", "13:40:00"},
+                    {"LO", 40.0, "12:00:00", nullptr},
+                    {"LO", 25.0, "12:00:00", nullptr},
+                    {"LO", 12.0, "12:00:00", nullptr},
+                    {"LO", 2.0, nullptr, nullptr},
+                    {"DNF", {}, nullptr, nullptr},
+                    {"ABS", {}, nullptr, nullptr}};
+        race1 = Race(firstDay);
         race2 = Race({{"LO", 30.0, "12:00:00", nullptr},
                       {"LO", 45.0, "12:00:00", nullptr},
                       {"GOAL", {}, "12:00:00", "13:30:00"},
@@ -132,6 +133,7 @@ protected:
 
     std::shared_ptr<IVXFormula> formula;
     std::vector<int32_t> pilots;
+    std::vector<Flight> firstDay;
     int32_t race1 = 0, race2 = 0;
 };
 
@@ -162,6 +164,70 @@ TEST_P(FormulaRuns, ATaskIsScoredMeasuredAndPlaced)
     ScoreTask(race1);
     EXPECT_EQ(Scores(race1), s);
     ExpectPlacedByScore(race1);
+}
+
+// A value the result's state leaves unused scores nothing, in every formula: a time a greyed box
+// or an import kept for a pilot who did not reach the end of the speed section, a landing kept for
+// a pilot in goal, values kept without a flight. The task scores and places every pilot as it does
+// without the value; the value stays stored. A pilot who reached the end of the speed section has
+// his times counted.
+TEST_P(FormulaRuns, AValueTheResultsStateLeavesUnusedScoresNothing)
+{
+    const RunsTest::Fields landing = {{"resPositionType", Variant("UTM")},
+                                      {"resPositionEastings", Variant(430.0)},
+                                      {"resPositionNorthings", Variant(5200.0)},
+                                      {"resPositionMapZone", Variant(int16_t(32))}};
+    const struct {
+        const char* what;
+        int pilot;
+        RunsTest::Fields kept;
+        int endOfSpeedSection = 2;
+        bool counted = false; // the times count: the run measures the flight time from them
+    } rows[] = {
+        {"landed out after turnpoint 1, before the end of the speed section, with an end kept", 2,
+         {{"resSSTime", Time("12:00:00")}, {"resESTime", Time("13:30:00")}}},
+        {"landed out before turnpoint 1 with a start and an end kept", 5,
+         {{"resSSTime", Time("12:00:00")}, {"resESTime", Time("13:20:00")}}},
+        {"landed out with a flight time and a speed kept from an import", 4,
+         {{"resTime", Time("00:20:00")}, {"resSpeed", Variant(180.0)}, {"resReachedES", Variant(true)}}},
+        {"in goal with a landing kept", 0, landing},
+        {"did not fly with times and a landing kept", 6, RunsTest::Fields{{"resSSTime", Time("12:00:00")},
+                                                                          {"resESTime", Time("12:30:00")}} + landing},
+        {"absent with times kept", 7, {{"resSSTime", Time("12:00:00")}, {"resESTime", Time("12:30:00")}}},
+        {"landed out at the end of the speed section with his end", 2, {{"resESTime", Time("12:30:00")}}, 1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        int32_t tasks[2];
+        for (int32_t& task : tasks) {
+            task = Race(firstDay);
+            Execute(QStringLiteral("UPDATE tblTaskTurnpoint SET ttpTimeGateType = CASE ttpNr WHEN 0 THEN 'SS' WHEN ?2 "
+                                   "THEN 'ES' END WHERE tasPk = ?1"),
+                    {Variant(task), Variant(int32_t(row.endOfSpeedSection))});
+        }
+        const auto [plain, kept] = tasks;
+        SetResult(pilots[row.pilot], kept, row.kept);
+        ScoreTask(plain);
+        ScoreTask(kept);
+        for (const auto& [column, value] : row.kept)
+            EXPECT_EQ(ResultValue(pilots[row.pilot], kept, column).IsNull(), value.IsNull())
+                << column.toStdString() << ": the kept value stays stored";
+        const QString time = QStringLiteral("resTime");
+        if (row.counted) {
+            EXPECT_TRUE(CBool(ResultValue(pilots[row.pilot], kept, QStringLiteral("resReachedES"))));
+            EXPECT_NEAR(CDbl(ResultValue(pilots[row.pilot], kept, time)), CDbl(Time("00:30:00")), 1e-6);
+            continue;
+        }
+        EXPECT_EQ(Scores(kept), Scores(plain));
+        for (int i = 0; i < int(pilots.size()); ++i) {
+            SCOPED_TRACE(i);
+            for (const char* column : {"resPlace", "resPlaceES", "resDepartureScore", "resArrivalScore", "resReachedES"})
+                EXPECT_EQ(ResultValue(pilots[i], kept, QLatin1String(column)), ResultValue(pilots[i], plain, QLatin1String(column)))
+                    << column;
+        }
+        if (row.kept.front().first != QLatin1String("resPositionType"))
+            EXPECT_EQ(CDbl(ResultValue(pilots[row.pilot], kept, time)), 0) << "no flight time of his";
+    }
 }
 
 TEST_P(FormulaRuns, PenaltiesComeOffTheFormulasScores)
