@@ -13,6 +13,7 @@
 #include <Automation/Error.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -279,8 +280,9 @@ int main(int argc, char** argv)
             return found == reporter.times.end() ? 0.0 : found->second;
         };
         const double exported = time("Export"), imported = time("Import"), bare = time("BareInsert");
-        std::printf("\n10,000 pilots and 5,000 turnpoints: export %.2f ms, import %.2f ms, bare SQLite insert %.2f ms\n",
-            exported, imported, bare);
+        std::printf("\n10,000 pilots and 5,000 turnpoints (a document of %.1f MB): export %.2f ms, import %.2f ms, "
+                    "bare SQLite insert %.2f ms\n",
+            QFileInfo(Files::Get().document).size() / 1e6, exported, imported, bare);
         if (bare > 0 && imported > 0) {
             const double ratio = imported / bare;
             std::printf("import / bare insert: ratio %.2f (target 4x: %s)\n", ratio, ratio <= 4 ? "met" : "missed");
