@@ -242,8 +242,9 @@ void Connection::CatchUpLocalKeys()
                 continue;
             std::sort(followed.written.begin(), followed.written.end());
             followed.written.erase(std::unique(followed.written.begin(), followed.written.end()), followed.written.end());
+            // Lent: a paste makes the keys of one pilot at a time, each with the same statements.
             {
-                Statement row = Prepare(QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKeyRow VALUES (?1)"), kObject);
+                LentStatement row = Lend(QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKeyRow VALUES (?1)"), kObject);
                 for (const int64_t rowid : followed.written) {
                     sqlite3_bind_int64(row, 1, rowid);
                     Run(row, kObject);
@@ -251,10 +252,11 @@ void Connection::CatchUpLocalKeys()
                 }
             }
             for (const QString& sql : std::as_const(followed.catchUp)) {
-                Statement made = Prepare(sql, kObject);
+                LentStatement made = Lend(sql, kObject);
                 Run(made, kObject);
             }
-            Exec("DELETE FROM temp.vxLocalKeyRow", kObject);
+            LentStatement emptied = Lend(QStringLiteral("DELETE FROM temp.vxLocalKeyRow"), kObject);
+            Run(emptied, kObject);
             followed.written.clear();
         }
     } catch (...) {
