@@ -1,5 +1,6 @@
 // The whole-database document with 10,000 pilots and 5,000 turnpoints: its export, its import
-// into a new file, and, in the same run, the bare SQLite insert of the same rows in one
+// into a new file (with the first search after it, which makes the search keys of the rows it
+// wrote), and, in the same run, the bare SQLite insert of the same rows in one
 // transaction. Prints the times and the ratio of the import to the bare insert; the target is
 // an import within 4x. Also the refusal of four hostile documents (an element of 100,000
 // attributes, 80 million characters of entities, a chain of 100,000 entity declarations, a value
@@ -13,6 +14,7 @@
 #include <Automation/Error.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -172,6 +174,16 @@ void Import(benchmark::State& state)
         database.OpenDB();
         state.ResumeTiming();
         database.ImportDBFromXML(Files::Get().document, nullptr);
+        // The search keys of the rows written are made at the first search after the import: its
+        // cost is the import's.
+        if (Automation::CLng(database.DatabaseObject()
+                                 .OpenRecordset(QStringLiteral("SELECT count(*) FROM temp.vxLocalKey"), Dao::dbOpenSnapshot)
+                                 .Fields(0)
+                                 .Value())
+            < 2 * (kPilots + kTurnpoints)) {
+            state.SkipWithError("the imported rows have no search keys");
+            break;
+        }
         state.PauseTiming();
         database.CloseDB();
         state.ResumeTiming();
@@ -279,8 +291,9 @@ int main(int argc, char** argv)
             return found == reporter.times.end() ? 0.0 : found->second;
         };
         const double exported = time("Export"), imported = time("Import"), bare = time("BareInsert");
-        std::printf("\n10,000 pilots and 5,000 turnpoints: export %.2f ms, import %.2f ms, bare SQLite insert %.2f ms\n",
-            exported, imported, bare);
+        std::printf("\n10,000 pilots and 5,000 turnpoints (a document of %.1f MB): export %.2f ms, import %.2f ms, "
+                    "bare SQLite insert %.2f ms\n",
+            QFileInfo(Files::Get().document).size() / 1e6, exported, imported, bare);
         if (bare > 0 && imported > 0) {
             const double ratio = imported / bare;
             std::printf("import / bare insert: ratio %.2f (target 4x: %s)\n", ratio, ratio <= 4 ? "met" : "missed");

@@ -1,10 +1,13 @@
 // What a pilot costs as the file grows: a pilot's save through the record handler (as the pilot
-// form stores it, each its own transaction), a text import and a paste of 2,000 pilots, each in
+// form stores it, each its own transaction), a text import and a paste of 2,000 new pilots, and a
+// merge of 2,000 pilots the file holds already (pasted again and written over them), each in
 // files of 1,000 and 10,000 pilots, for names of four kinds: Latin (a fifth of them with umlauts
 // or accents), Cyrillic, Greek, and Latin written decomposed (a letter and its combining marks, as
-// some systems store them). Prints the time a pilot and the growth from 1,000 to 10,000 pilots of
-// each; the target is within 1.5x for every kind alike. Also the open of such a file, which makes
-// the search keys of all its names.
+// some systems store them), and for a field of Latin names in which every pilot shares one
+// birthday. Prints the time a pilot and the growth from 1,000 to 10,000 pilots of each; the
+// target is within 1.5x for every kind alike. Also the open of such a file, which makes the
+// search keys of all its names. A paste or merge that does not take every pilot it is given ends
+// its benchmark with an error: its time would be that of refusals.
 #include <CDatabase.h>
 
 #include <Automation/DateTime.h>
@@ -19,6 +22,7 @@
 #include "BenchmarkFiles.h"
 #include "BenchmarkMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,8 +41,9 @@ QTemporaryDir& Folder()
     return dir;
 }
 
-enum Script { Latin, Cyrillic, Greek, Decomposed };
-const char* const kScripts[] = {"Latin", "Cyrillic", "Greek", "Decomposed"};
+// The kinds of names; the last is a field of Latin names that all share one birthday.
+enum Script { Latin, Cyrillic, Greek, Decomposed, SharedBirthday };
+const char* const kScripts[] = {"Latin", "Cyrillic", "Greek", "Decomposed", "Birthday"};
 
 // Names of each script; a stem and a number make each one a name of its own.
 const char* const kLastNames[][5] = {
@@ -57,45 +62,80 @@ const char* const kStems[][4] = {
 };
 enum Stem { HeldStem, SavedStem, TextStem, PastedStem };
 
+// The names of the shared-birthday field are the Latin ones.
+Script Names(Script script)
+{
+    return script == SharedBirthday ? Latin : script;
+}
+
 QString Written(Script script, const QString& text)
 {
     return script == Decomposed ? text.normalized(QString::NormalizationForm_D) : text;
 }
 
 // The last name of pilot i of a stem: in Latin every fifth beyond ASCII, in the others every one.
-QString LastName(Script script, Stem stem, int i)
+QString LastName(Script kind, Stem stem, int i)
 {
+    const Script script = Names(kind);
     const QString prefix = QString::fromUtf8(kStems[script][stem]);
     if (script != Latin || i % 5 == 0)
         return Written(script, QString::fromUtf8(kLastNames[script][(i / 5) % 5]) + prefix + QString::number(i));
     return prefix + QStringLiteral("-%1").arg(i);
 }
 
-QString FirstName(Script script, int i)
+// In the shared-birthday field every pilot has a first name of his own: one name with the
+// birthday is one person, so a shared first name would make pilots of one birthday one person.
+QString FirstName(Script kind, int i, Stem stem)
 {
+    if (kind == SharedBirthday)
+        return QString::fromUtf8(kStems[Latin][stem]) + QStringLiteral("Given") + QString::number(i);
+    const Script script = Names(kind);
     return Written(script, QString::fromUtf8(kFirstNames[script]) + QString::number(i % 300));
 }
 
-void AddPilots(const Dao::Database& data, Script script, Stem stem, int first, int last)
+Variant Birthday(Script script, int i)
+{
+    return Variant(script == SharedBirthday ? Automation::DateSerial(1980, 6, 15)
+                                            : Automation::DateSerial(1960 + i % 40, 1 + i % 12, 1 + i % 28));
+}
+
+// Pilots first..last of the stem; their start numbers are their keys plus numberOffset, so that
+// pilots pasted from another file can be given numbers this file holds free.
+void AddPilots(const Dao::Database& data, Script script, Stem stem, int first, int last, int numberOffset = 0)
 {
     data.BeginTrans();
     for (int i = first; i <= last; ++i)
         data.Execute(QStringLiteral("INSERT INTO tblPilot (pilPk, pilIDGlobal, pilFirstName, pilLastName, pilSex, "
-                                    "pilBirthday, pilNumber) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?1)"),
+                                    "pilBirthday, pilNumber) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
                      {Variant(int32_t(i)), Variant(QString::fromUtf8(kStems[Latin][stem]) + QString::number(100000 + i)),
-                      Variant(FirstName(script, i)), Variant(LastName(script, stem, i)),
-                      Variant(int32_t(i % 2)), Variant(Automation::DateSerial(1960 + i % 40, 1 + i % 12, 1 + i % 28))});
+                      Variant(FirstName(script, i, stem)), Variant(LastName(script, stem, i)),
+                      Variant(int32_t(i % 2)), Birthday(script, i), Variant(int32_t(i + numberOffset))});
     data.CommitTrans();
 }
 
+int PilotsIn(VXDatabase::CDatabase& db)
+{
+    return Automation::CLng(db.DatabaseObject().OpenRecordset(QStringLiteral("SELECT count(*) FROM tblPilot"),
+                                                              Dao::dbOpenSnapshot).Fields(0).Value());
+}
+
+// Answers every question of a merge with "Yes to all": each pilot pasted again is written over.
+class OverwriteAll : public Automation::IAskOverwrite {
+public:
+    void setSingleObject(bool) override {}
+    void setObjectName(const QString&) override {}
+    void Show(int) override {}
+    int Answer() const override { return AnswerYesAll; }
+};
+
 struct Competition {
-    Competition(const QString& name, int pilots, Script script, Stem stem = HeldStem)
+    Competition(const QString& name, int pilots, Script script, Stem stem = HeldStem, int numberOffset = 0)
         : path(Folder().filePath(name))
     {
         QFile::remove(path);
         db.Create(path, kTemplates, VXDatabase::enumFileCompetition);
         db.OpenDB();
-        AddPilots(db.DatabaseObject(), script, stem, 1, pilots);
+        AddPilots(db.DatabaseObject(), script, stem, 1, pilots, numberOffset);
     }
     ~Competition()
     {
@@ -118,15 +158,17 @@ void PilotSaves(benchmark::State& state)
         QList<int32_t> keys;
         for (int i = 1; i <= kSaves; ++i) {
             VXDatabase::CDataObjectPtr pilot = cup->db.CreateDataObject(QStringLiteral("doPilot"));
-            pilot->Fields("pilFirstName")->setValue(Variant(FirstName(script, i)));
+            pilot->Fields("pilFirstName")->setValue(Variant(FirstName(script, i, SavedStem)));
             pilot->Fields("pilLastName")->setValue(Variant(LastName(script, SavedStem, i)));
             pilot->Fields("pilIDGlobal")->setValue(Variant(QStringLiteral("S%1").arg(i)));
             pilot->Fields("pilNumber")->setValue(Variant(int32_t(held + i)));
+            if (script == SharedBirthday)
+                pilot->Fields("pilBirthday")->setValue(Birthday(script, i));
             keys << cup->db.AddDataObject(*pilot, 2);
         }
         for (int32_t key : std::as_const(keys)) {
             VXDatabase::CDataObjectPtr pilot = cup->db.GetDataObject(QStringLiteral("doPilot"), key);
-            pilot->Fields("pilFirstName")->setValue(Variant(FirstName(script, key + 1)));
+            pilot->Fields("pilFirstName")->setValue(Variant(FirstName(script, key + 1, SavedStem)));
             cup->db.UpdateDataObject(*pilot, 2);
         }
         state.PauseTiming();
@@ -146,9 +188,11 @@ void TextImport(benchmark::State& state)
             lines += QStringLiteral("[doPilot-%1]\r\npilFirstName=%2\r\npilLastName=%3\r\npilIDGlobal=T%4\r\n"
                                     "pilNumber=%5\r\n")
                          .arg(i)
-                         .arg(FirstName(script, i), LastName(script, TextStem, i))
+                         .arg(FirstName(script, i, TextStem), LastName(script, TextStem, i))
                          .arg(i)
                          .arg(20000 + i);
+            if (script == SharedBirthday)
+                lines += QStringLiteral("pilBirthday=15.06.1980\r\n");
         QFile file(text);
         file.open(QIODevice::WriteOnly);
         file.write(lines.toUtf8());
@@ -165,27 +209,53 @@ void TextImport(benchmark::State& state)
     }
 }
 
-void Paste(benchmark::State& state)
+// kIncoming pilots pasted from another file: new pilots of numbers this file holds free, or
+// (merge) copies of the file's own first pilots, each found and written over.
+void PasteInto(benchmark::State& state, bool merge)
 {
     const int held = int(state.range(0));
     const auto script = Script(state.range(1));
-    Competition source(QStringLiteral("source.mdb"), kIncoming, script, PastedStem);
+    Competition source(QStringLiteral("source.mdb"), kIncoming, script, merge ? HeldStem : PastedStem,
+                       merge ? 0 : 100000);
     source.db.CloseDB();
     QList<int32_t> keys;
     for (int i = 1; i <= kIncoming; ++i)
         keys << i;
     const QStringList messages{QStringLiteral("number %s %s"), QStringLiteral("id %s %s"),
                                QStringLiteral("turnpoint %s %s")};
+    OverwriteAll yesToAll;
     for (auto _ : state) {
         state.PauseTiming();
         auto cup = std::make_unique<Competition>(QStringLiteral("paste.mdb"), held, script);
         state.ResumeTiming();
-        cup->db.InsertDataObjectsFrom(QStringLiteral("doPilot"), source.path, keys, nullptr, nullptr, messages);
+        cup->db.InsertDataObjectsFrom(QStringLiteral("doPilot"), source.path, keys, nullptr,
+                                      merge ? &yesToAll : nullptr, messages);
         state.PauseTiming();
+        // A merge into the smaller file adds those of its pilots the file does not hold.
+        const int expected = merge ? std::max(held, kIncoming) : held + kIncoming;
+        if (const int now = PilotsIn(cup->db); now != expected) {
+            state.SkipWithError(QStringLiteral("the file holds %1 pilots after the %2, not %3")
+                                    .arg(now)
+                                    .arg(merge ? QStringLiteral("merge") : QStringLiteral("paste"))
+                                    .arg(expected)
+                                    .toStdString()
+                                    .c_str());
+            break;
+        }
         cup.reset();
         state.ResumeTiming();
     }
     source.db.OpenDB();
+}
+
+void Paste(benchmark::State& state)
+{
+    PasteInto(state, false);
+}
+
+void Merge(benchmark::State& state)
+{
+    PasteInto(state, true);
 }
 
 // An open of the file, which makes the search keys of all its names: grows with the file, once.
@@ -206,7 +276,7 @@ void Open(benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
-    for (int script = Latin; script <= Decomposed; ++script)
+    for (int script = Latin; script <= SharedBirthday; ++script)
         for (int held : {1000, 10000})
             benchmark->Args({held, script});
 }
@@ -214,6 +284,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(PilotSaves)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(TextImport)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Paste)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Merge)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Open)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
@@ -225,11 +296,12 @@ int main(int argc, char** argv)
             const char* name;
             const char* iterations;
             int pilots;
-        } runs[] = {{"PilotSaves", "2", 2 * kSaves}, {"TextImport", "1", kIncoming}, {"Paste", "1", kIncoming}};
+        } runs[] = {{"PilotSaves", "2", 2 * kSaves}, {"TextImport", "1", kIncoming}, {"Paste", "1", kIncoming},
+                    {"Merge", "1", kIncoming}};
         std::printf("\nA pilot's cost in files of 1,000 and of 10,000 pilots, real time (a save waits for the disk) "
                     "and processor time (target: within 1.5x)\n");
         for (const auto& run : runs)
-            for (int script = Latin; script <= Decomposed; ++script) {
+            for (int script = Latin; script <= SharedBirthday; ++script) {
                 const auto name = [&](int held) {
                     return QStringLiteral("%1/%2/%3/iterations:%4")
                         .arg(QLatin1String(run.name))

@@ -4,6 +4,7 @@
 // The check returns 0 when it holds, else a number saying which part failed.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,73 @@ inline std::string TemporaryFolder()
     const char* temp = std::getenv("TMPDIR");
     return temp && *temp ? temp : "/tmp";
 }
+
+// A folder of a test's own that the other user can reach, for the files a check as him works on:
+// made in the run's temporary folder where he reaches it, else in the first of the system's shared
+// temporary folders he reaches (a run's temporary folder inside a folder closed to others, as
+// `mktemp -d` makes them, is out of his reach). Mode 0755, root's; removed with all in it. Empty,
+// with the reason, where he reaches none.
+class OtherUserFolder {
+public:
+    OtherUserFolder()
+    {
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (!OtherUser(uid, gid, m_why))
+            return;
+        std::vector<std::string> bases{TemporaryFolder()};
+        for (const char* shared : {"/tmp", "/var/tmp", "/dev/shm"})
+            if (std::find(bases.begin(), bases.end(), shared) == bases.end())
+                bases.emplace_back(shared);
+        for (const std::string& base : bases) {
+            std::string made = base + "/other-user-XXXXXX";
+            if (!::mkdtemp(made.data()))
+                continue;
+            if (::chmod(made.c_str(), 0755) == 0
+                && InChild([&] { return ::access(made.c_str(), R_OK | X_OK) == 0 ? 0 : 1; }, 30, true) == 0) {
+                m_path = made;
+                return;
+            }
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        }
+        m_why = "the other user reaches none of the temporary folders (";
+        for (size_t i = 0; i < bases.size(); ++i)
+            m_why += (i ? ", " : "") + bases[i];
+        m_why += "): a folder above each is closed to him";
+    }
+    ~OtherUserFolder()
+    {
+        if (m_path.empty())
+            return;
+        // Whatever a check left closed is opened again, so that all of it goes.
+        std::error_code ignored;
+        for (auto entry = std::filesystem::recursive_directory_iterator(m_path, ignored);
+             entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored))
+            if (entry->is_directory(ignored))
+                ::chmod(entry->path().c_str(), 0755);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    OtherUserFolder(const OtherUserFolder&) = delete;
+    OtherUserFolder& operator=(const OtherUserFolder&) = delete;
+
+    // Empty where there is none.
+    const std::string& Path() const { return m_path; }
+    // Why there is none.
+    const std::string& Why() const { return m_why; }
+
+private:
+    std::string m_path;
+    std::string m_why;
+};
+
+// Skips the test where no other user can be had, or no folder he can reach, naming why; else
+// folder is one he reaches.
+#define SKIP_WITHOUT_OTHER_USER_FOLDER(uid, gid, folder)                                                       \
+    SKIP_WITHOUT_OTHER_USER(uid, gid);                                                                         \
+    const OtherUserFolder folder;                                                                              \
+    if (folder.Path().empty())                                                                                 \
+    GTEST_SKIP() << folder.Why()
 
 // Why the other user cannot run this test program, empty when he can: he must reach the program
 // and the application folder of the build (the libraries stand beside them) and the temporary

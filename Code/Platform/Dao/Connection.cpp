@@ -205,6 +205,10 @@ void Connection::Configure()
                      .arg(m_path, message));
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // The connection's own tables (the search keys of KeepLocalKeys) and the engine's passing
+    // ones stay in memory: a file must open and be searched whatever room the temporary folder
+    // has, and 50,000 pilots' keys take a few megabytes.
+    sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     // Literals are single-quoted. With double-quoted strings allowed, a condition such as
     // trnName="pilFirstName" would silently compare two columns; without, it fails loudly.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -216,9 +220,11 @@ void Connection::Configure()
     sqlite3_set_authorizer(m_db, &Connection::OnAuthorize, this);
 }
 
-void Connection::OnRowChange(void* self, int, const char*, const char* table, long long rowid)
+void Connection::OnRowChange(void* self, int, const char* database, const char* table, long long rowid)
 {
     auto* connection = static_cast<Connection*>(self);
+    if (connection->m_localKeys)
+        connection->KeyedRowChanged(database, table, rowid);
     ++connection->m_changeEvents;
     if (connection->m_bulkWrite || connection->m_recordsets.empty())
         return;
@@ -419,10 +425,15 @@ void Connection::Exec(const char* sql, const char* objectName)
         Fail(rc, objectName, SqlContext::Statement);
 }
 
+int Connection::StepOnly(sqlite3_stmt* statement)
+{
+    return sqlite3_step(statement);
+}
+
 void Connection::Run(sqlite3_stmt* statement, const char* objectName, SqlContext context)
 {
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((rc = Step(statement)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         Fail(rc, objectName, context);

@@ -152,6 +152,14 @@ public:
     void Exec(const char* sql, const char* objectName);
     // Steps to the end; raises on failure.
     void Run(sqlite3_stmt* statement, const char* objectName, SqlContext context = SqlContext::Statement);
+    // sqlite3_step, the search keys of the rows written since brought up to date first where the
+    // statement reads them.
+    int Step(sqlite3_stmt* statement)
+    {
+        if (m_keysBehind)
+            CatchUpLocalKeys(statement);
+        return StepOnly(statement);
+    }
     [[noreturn]] void Fail(int resultCode, const char* objectName, SqlContext context) const;
 
     void BeforeWrite();
@@ -194,6 +202,11 @@ public:
     void KeepLocalKeys(QString (*key)(QStringView), const std::vector<LocalKeyedColumn>& columns);
     void CheckLocalKeys();
     void ForgetLocalKeys();
+    // Brings the keys of the rows written since up to date, where the statement reads them.
+    void CatchUpLocalKeys(sqlite3_stmt* statement);
+    // Brings them up to date: before a savepoint, which may take back keys made in it but never
+    // the rows written before it.
+    void CatchUpLocalKeys();
 
     int transactionDepth = 0;
     // Set once the current outermost transaction's first write found the file writable.
@@ -225,6 +238,9 @@ private:
     static int OnAuthorize(void* self, int action, const char* first, const char* second, const char* database,
                            const char* inner);
     static void OnRollback(void* self);
+    static int StepOnly(sqlite3_stmt* statement);
+    // Notes a row of a keyed table written, whose keys are made at the next read of them.
+    void KeyedRowChanged(const char* database, const char* table, long long rowid);
 
     QString m_path;
     QString m_canonicalPath;
@@ -250,6 +266,7 @@ private:
     QHash<QString, std::shared_ptr<QueryDefCore>> m_queryDefs;
     struct LocalKeys;
     std::shared_ptr<LocalKeys> m_localKeys;
+    bool m_keysBehind = false; // rows are written whose keys are not made yet
 };
 
 // A name as an SQL identifier, in double quotes.

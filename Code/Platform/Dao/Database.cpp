@@ -191,6 +191,7 @@ void Database::BeginTrans() const
     Internal::Connection& connection = Open();
     if (connection.transactionDepth == 0)
         connection.writableInTransaction = false;
+    connection.CatchUpLocalKeys();
     const QByteArray sql = "SAVEPOINT vx_trans" + QByteArray::number(connection.transactionDepth + 1);
     Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
     connection.Run(statement, kObject);

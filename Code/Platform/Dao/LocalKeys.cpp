@@ -3,6 +3,13 @@
 // by a function of ours would be corrupt for the first other program that writes the file, and a
 // key of SQLite's built-ins cannot fold letters beyond ASCII. Kept beside the file, the keys are
 // exactly the program's, in every script, and the file stays what every SQLite program reads.
+//
+// The keys of a row this connection writes are made at the next statement that reads them, for
+// all rows written since at once: an import of thousands of pilots makes their keys in one pass
+// instead of a trigger's three inserts a row. The connection's update hook notes the rows; a row
+// of a table whose key is not its rowid is kept by TEMP triggers instead. Keys are made anew from
+// the row as it then stands, so a row written and taken back by a rollback is keyed as the
+// rollback left it, and the keys of a deleted row, which name no row, find nothing.
 #include "Connection.h"
 #include "DaoErrors.h"
 #include "Database.h"
@@ -11,6 +18,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -20,6 +29,13 @@ struct Connection::LocalKeys {
     QString (*key)(QStringView) = nullptr;
     // The statements that make every key anew; they run where the keys are first made too.
     QStringList fill;
+    // A table whose rows' keys follow its writes: the rows written since the keys were made last.
+    struct Followed {
+        QByteArray table;
+        QStringList catchUp; // the statements that make the keys of the rows of temp.vxLocalKeyRow
+        std::vector<int64_t> written;
+    };
+    std::vector<Followed> followed;
     // The file's data version the keys were made at; none when unknown.
     std::optional<int64_t> dataVersion;
     // Made anew inside the transaction under way, which may take them back.
@@ -54,6 +70,35 @@ bool HoldsColumn(sqlite3* db, const QString& table, const QString& column)
         == SQLITE_OK;
 }
 
+// True when the column is the table's rowid under another name (its one INTEGER PRIMARY KEY), so
+// that the update hook's rowid is the key the search keys name the row by.
+bool IsRowid(sqlite3* db, const QString& table, const QString& column)
+{
+    const QByteArray t = table.toUtf8(), c = column.toUtf8();
+    const char* type = nullptr;
+    int primary = 0;
+    if (sqlite3_table_column_metadata(db, "main", t.constData(), c.constData(), &type, nullptr, nullptr, &primary,
+                                      nullptr)
+            != SQLITE_OK
+        || !primary || !type || qstricmp(type, "INTEGER") != 0)
+        return false;
+    // One column of the key, in a table with rowids.
+    sqlite3_stmt* statement = nullptr;
+    bool rowid = false;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0", -1, &statement, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        rowid = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 1;
+    }
+    sqlite3_finalize(statement);
+    if (rowid) {
+        const QByteArray probe = "SELECT rowid FROM main.\"" + t + "\" LIMIT 0";
+        rowid = sqlite3_prepare_v2(db, probe.constData(), -1, &statement, nullptr) == SQLITE_OK;
+        sqlite3_finalize(statement);
+    }
+    return rowid;
+}
+
 } // namespace
 
 void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<LocalKeyedColumn>& columns)
@@ -69,7 +114,11 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
     auto keys = std::make_shared<LocalKeys>();
     keys->key = key;
     QStringList schema{QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vxLocalKey (col INTEGER, key TEXT, rid INTEGER, "
-                                      "PRIMARY KEY (col, key, rid)) WITHOUT ROWID")};
+                                      "PRIMARY KEY (col, key, rid)) WITHOUT ROWID"),
+                       QStringLiteral("CREATE INDEX IF NOT EXISTS temp.vxLocalKeyOfRow ON vxLocalKey (rid, col)"),
+                       // The rows whose keys are being made; without rowids, so the hook never sees it.
+                       QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vxLocalKeyRow (rid INTEGER PRIMARY KEY) "
+                                      "WITHOUT ROWID")};
     keys->fill << QStringLiteral("DELETE FROM temp.vxLocalKey");
     // The columns of each table, by their place in the list.
     std::map<QString, std::vector<size_t>> byTable;
@@ -78,7 +127,8 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
             byTable[columns[i].table].push_back(i);
     for (const auto& [table, places] : byTable) {
         const QString& pk = columns[places.front()].keyColumn;
-        QStringList inserted, deleted, changed{pk};
+        QStringList inserted, deleted, changed{pk}, cols;
+        LocalKeys::Followed followed{table.toUtf8(), {}, {}};
         for (size_t i : places) {
             const QString col = QString::number(i);
             const QString& column = columns[i].column;
@@ -86,8 +136,19 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
             deleted << QStringLiteral("DELETE FROM vxLocalKey WHERE col = %1 AND key = vxLocalKey(old.%2) AND rid = old.%3;")
                            .arg(col, column, pk);
             changed << column;
+            cols << col;
             keys->fill << QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKey SELECT %1, vxLocalKey(%2), %3 FROM main.%4")
                               .arg(col, column, pk, table);
+            followed.catchUp << QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKey SELECT %1, vxLocalKey(%2), %3 "
+                                               "FROM main.%4 WHERE %3 IN (SELECT rid FROM temp.vxLocalKeyRow)")
+                                    .arg(col, column, pk, table);
+        }
+        if (IsRowid(m_db, table, pk)) {
+            followed.catchUp.prepend(QStringLiteral("DELETE FROM temp.vxLocalKey WHERE rid IN (SELECT rid FROM "
+                                                    "temp.vxLocalKeyRow) AND col IN (%1)")
+                                         .arg(cols.join(u", ")));
+            keys->followed.push_back(std::move(followed));
+            continue;
         }
         const QString insert = QStringLiteral("INSERT OR IGNORE INTO vxLocalKey VALUES %1;").arg(inserted.join(u", "));
         const QString name = QStringLiteral("vxLocalKey_") + table;
@@ -135,6 +196,9 @@ void Connection::CheckLocalKeys()
             }
             m_localKeys->dataVersion = version;
             m_localKeys->madeInTransaction = inTransaction;
+            // Every key is made of the rows as they stand: none waits any longer.
+            for (LocalKeys::Followed& followed : m_localKeys->followed)
+                followed.written.clear();
         }
         if (!inTransaction)
             Exec("RELEASE vx_localkeys", kObject);
@@ -142,6 +206,63 @@ void Connection::CheckLocalKeys()
         m_localKeys->dataVersion.reset();
         if (!inTransaction && !sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Connection::KeyedRowChanged(const char* database, const char* table, long long rowid)
+{
+    if (qstrcmp(database, "main") != 0)
+        return;
+    for (LocalKeys::Followed& followed : m_localKeys->followed)
+        if (qstricmp(followed.table.constData(), table) == 0) {
+            followed.written.push_back(rowid);
+            m_keysBehind = true;
+            return;
+        }
+}
+
+void Connection::CatchUpLocalKeys(sqlite3_stmt* statement)
+{
+    // Only a statement that reads the keys waits for them.
+    const char* sql = sqlite3_sql(statement);
+    if (sql && std::strstr(sql, "vxLocalKey"))
+        CatchUpLocalKeys();
+}
+
+void Connection::CatchUpLocalKeys()
+{
+    if (!m_localKeys || !m_keysBehind)
+        return;
+    // The statements below read the keys too.
+    m_keysBehind = false;
+    try {
+        for (LocalKeys::Followed& followed : m_localKeys->followed) {
+            if (followed.written.empty())
+                continue;
+            std::sort(followed.written.begin(), followed.written.end());
+            followed.written.erase(std::unique(followed.written.begin(), followed.written.end()), followed.written.end());
+            // Lent: a paste makes the keys of one pilot at a time, each with the same statements.
+            {
+                LentStatement row = Lend(QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKeyRow VALUES (?1)"), kObject);
+                for (const int64_t rowid : followed.written) {
+                    sqlite3_bind_int64(row, 1, rowid);
+                    Run(row, kObject);
+                    sqlite3_reset(row);
+                }
+            }
+            for (const QString& sql : std::as_const(followed.catchUp)) {
+                LentStatement made = Lend(sql, kObject);
+                Run(made, kObject);
+            }
+            LentStatement emptied = Lend(QStringLiteral("DELETE FROM temp.vxLocalKeyRow"), kObject);
+            Run(emptied, kObject);
+            followed.written.clear();
+        }
+    } catch (...) {
+        // Made again at the next read.
+        m_keysBehind = true;
+        sqlite3_exec(m_db, "DELETE FROM temp.vxLocalKeyRow", nullptr, nullptr, nullptr);
         throw;
     }
 }

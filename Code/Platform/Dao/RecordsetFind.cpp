@@ -46,7 +46,7 @@ int RecordsetCore::FindKeyed(const QString& criteria)
     BindParams(statement);
     std::unordered_set<RowKey, RowKeyHash> matched;
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+    while ((rc = m_conn->Step(statement)) == SQLITE_ROW)
         matched.insert(ReadKey(statement, 0));
     if (rc != SQLITE_DONE)
         m_conn->Fail(rc, kRecordset, SqlContext::Criterion);
@@ -84,7 +84,7 @@ int RecordsetCore::FindOnValues(const QString& criteria)
         sqlite3_reset(statement);
         for (size_t i = 0; i < Columns().size(); ++i)
             BindValue(statement, int(i) + 1, Cell(slot, int(i)));
-        const int rc = sqlite3_step(statement);
+        const int rc = m_conn->Step(statement);
         if (rc == SQLITE_ROW)
             return int(j);
         if (rc != SQLITE_DONE)

@@ -125,7 +125,7 @@ bool RecordsetCore::FetchNext(bool withValues)
 {
     if (m_sourceDone || m_closed)
         return false;
-    const int rc = sqlite3_step(m_statement);
+    const int rc = m_conn->Step(m_statement);
     if (rc == SQLITE_DONE) {
         m_sourceDone = true;
         // Finished statements hold no lock on the file.
@@ -217,7 +217,7 @@ void RecordsetCore::Refetch(int index)
             continue;
         sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, kKeyParameters[k]), slot.key.part[k]);
     }
-    const int rc = sqlite3_step(statement);
+    const int rc = m_conn->Step(statement);
     if (rc == SQLITE_ROW) {
         ReadValues(slot, statement);
         slot.flags &= uint8_t(~Gone);
@@ -242,7 +242,7 @@ bool RecordsetCore::ReadAddedRow(Slot& slot)
     sqlite3_stmt* statement = m_addedRowRead;
     ResetOnExit reset{statement};
     sqlite3_bind_int64(statement, 1, slot.key.part[0]);
-    const int rc = sqlite3_step(statement);
+    const int rc = m_conn->Step(statement);
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW)
@@ -287,7 +287,7 @@ bool RecordsetCore::HoldsSourceRows()
         BindParams(m_countRows);
     }
     ResetOnly reset{m_countRows};
-    const int rc = sqlite3_step(m_countRows);
+    const int rc = m_conn->Step(m_countRows);
     if (rc != SQLITE_ROW)
         m_conn->Fail(rc, kRecordset, SqlContext::Statement);
     return sqlite3_column_int64(m_countRows, 0) == alive;

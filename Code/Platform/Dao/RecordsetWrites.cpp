@@ -118,7 +118,7 @@ const std::vector<Variant>& RecordsetCore::Defaults(int tableIndex)
     if (!expressions.isEmpty()) {
         Statement statement = m_conn->Prepare(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")),
                                               kRecordset);
-        if (sqlite3_step(statement) == SQLITE_ROW)
+        if (m_conn->Step(statement) == SQLITE_ROW)
             for (size_t k = 0; k < columns.size(); ++k)
                 table.defaults[columns[k]] = ReadColumn(
                     statement, int(k),

@@ -52,24 +52,31 @@ protected:
         return names;
     }
 
-    // shelf/c.mdb with the pilot "Kept", the folder and the file the user's whom a check runs as
-    // (root may write any folder, so such a check runs as another user).
-    bool MakeShelfFile(uid_t uid, gid_t gid)
+    // shelf/c.mdb in a folder the other user reaches, with the pilot "Kept", the folder and the
+    // file the user's whom a check runs as (root may write any folder, so such a check runs as
+    // another user). The file is made in the test's folder and copied there.
+    bool MakeShelfFile(const OtherUserFolder& reachable, uid_t uid, gid_t gid)
     {
-        const QString folder = FilePath("shelf");
-        const QString path = FilePath("shelf/c.mdb");
+        const QString folder = ShelfFolder(reachable);
+        const QString path = folder + "/c.mdb";
         if (!QDir().mkdir(folder))
             return false;
         {
-            auto db = NewFile("shelf/c.mdb");
+            auto db = NewFile("kept.mdb");
             AddPilot(*db, "Kept");
             db->CloseDB();
         }
+        if (!QFile::copy(FilePath("kept.mdb"), path))
+            return false;
         if (::geteuid() != 0)
             return true;
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
         return ::chown(QFile::encodeName(folder).constData(), uid, gid) == 0
                && ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+    }
+
+    static QString ShelfFolder(const OtherUserFolder& reachable)
+    {
+        return QString::fromStdString(reachable.Path()) + "/shelf";
     }
 
     QString Catalogue()
@@ -246,10 +253,10 @@ TEST_F(SaveFailure, EveryWriteOnAFileThisCopyMayNotWriteIsRefusedWithOneSentence
 // may write any folder, so the save runs as another user.
 TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
 {
-    SKIP_WITHOUT_OTHER_USER(uid, gid);
-    const QString folder = FilePath("shelf");
-    const QString path = FilePath("shelf/c.mdb");
-    ASSERT_TRUE(MakeShelfFile(uid, gid));
+    SKIP_WITHOUT_OTHER_USER_FOLDER(uid, gid, reachable);
+    const QString folder = ShelfFolder(reachable);
+    const QString path = folder + "/c.mdb";
+    ASSERT_TRUE(MakeShelfFile(reachable, uid, gid));
     ::chmod(QFile::encodeName(folder).constData(), 0555);
     const QByteArray before = Contents(path);
     const int answer = InChild(
@@ -280,6 +287,7 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
     EXPECT_EQ(answer, 0) << "1: not opened, 2: saved, 3: the folder is not named, 4: not told before the save";
     EXPECT_TRUE(Contents(path) == before);
     EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
+    SoundFiles::ExpectSound(folder);
 }
 
 // A folder closed to this user in the middle of a compaction, once the copy is whole: the file
@@ -289,10 +297,10 @@ TEST_F(SaveFailure, AFolderThatCannotBeWrittenIsNamedAsTheCauseOfARefusedSave)
 // compaction runs as another user.
 TEST_F(SaveFailure, AFolderClosedDuringACompactionIsNamedAndLeavesNoCopyOfTheFile)
 {
-    SKIP_WITHOUT_OTHER_USER(uid, gid);
-    const QString folder = FilePath("shelf");
-    const QString path = FilePath("shelf/c.mdb");
-    ASSERT_TRUE(MakeShelfFile(uid, gid));
+    SKIP_WITHOUT_OTHER_USER_FOLDER(uid, gid, reachable);
+    const QString folder = ShelfFolder(reachable);
+    const QString path = folder + "/c.mdb";
+    ASSERT_TRUE(MakeShelfFile(reachable, uid, gid));
     const QByteArray before = Contents(path);
     const auto copies = [&] {
         return QDir(folder).entryList({QStringLiteral("c.mdb.compact-*")}, QDir::Files | QDir::Hidden);
@@ -343,6 +351,7 @@ TEST_F(SaveFailure, AFolderClosedDuringACompactionIsNamedAndLeavesNoCopyOfTheFil
     EXPECT_TRUE(copies().isEmpty()) << copies().join(' ').toStdString();
     EXPECT_TRUE(Contents(path) == before);
     EXPECT_EQ(PilotsInFile(path), QStringList({"Kept"}));
+    SoundFiles::ExpectSound(folder);
 }
 
 // A file cut short or with a damaged page gives a clear error when it is opened or read, and

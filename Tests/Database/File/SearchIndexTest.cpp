@@ -451,6 +451,60 @@ TEST_F(SearchIndex, TheKeysAreTakenBackWithTheRows)
     raw.Execute(QStringLiteral("REPLACE INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (20, 'K', 'Dvořák')"));
     EXPECT_EQ(named("DVORAK"), QList<int32_t>{20});
     EXPECT_TRUE(named("CAPEK").isEmpty());
+
+    // Rows written and not searched since, first searched inside a transaction or savepoint that
+    // is then taken back: the rows stay, and so do their keys.
+    raw.Execute(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (30, 'Pia', 'Näf')"));
+    {
+        Dao::Transaction undone(raw);
+        EXPECT_EQ(named("NAF"), QList<int32_t>{30});
+    }
+    EXPECT_EQ(named("NAF"), QList<int32_t>{30});
+    {
+        Dao::Transaction outer(raw);
+        raw.Execute(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (31, 'Ueli', 'Müri')"));
+        {
+            Dao::Transaction inner(raw);
+            EXPECT_EQ(named("MURI"), QList<int32_t>{31});
+        }
+        EXPECT_EQ(named("MURI"), QList<int32_t>{31});
+        outer.Commit();
+    }
+    EXPECT_EQ(named("MURI"), QList<int32_t>{31});
+}
+
+// The connection's keys stay in memory: a file opens and is searched however little room the
+// temporary folder has. SQLite's temporary folder is set to one in which no file can be made,
+// not even by root (a folder of the kernel's); 50,000 pilots' keys are more than SQLite's cache
+// holds before it writes them out.
+TEST_F(SearchIndex, AFileOpensAndIsSearchedWhereTheTemporaryFolderTakesNoFile)
+{
+    constexpr int kPilots = 50000;
+    const QString path = FilePath("federation.mdb");
+    NewFile("federation.mdb")->CloseDB();
+    PlainWrite(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) "
+                     "SELECT i, 'Jürg' || i, 'Müller-Lüdenscheidt ' || i, 'SUI-' || i FROM n");
+    char* const before = sqlite3_temp_directory;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", "/sys/kernel");
+    CDatabase db;
+    db.setPath(path);
+    EXPECT_NO_THROW(db.OpenDB());
+    if (db.IsOpen()) {
+        EXPECT_EQ(NaturalKey::RowsNamed(db.DatabaseObject(), QStringLiteral("tblPilot"), QStringLiteral("pilPk"),
+                                        {QStringLiteral("pilLastName")}, {Variant("MULLER-LUDENSCHEIDT 49999")}),
+                  QList<int32_t>{49999});
+        EXPECT_NO_THROW(AddPilot(db, "Anna", "Öztürk"));
+        EXPECT_EQ(NaturalKey::RowsNamed(db.DatabaseObject(), QStringLiteral("tblPilot"), QStringLiteral("pilPk"),
+                                        {QStringLiteral("pilLastName")}, {Variant("OZTURK")}),
+                  QList<int32_t>{kPilots + 1});
+        db.CloseDB();
+    }
+    sqlite3_free(sqlite3_temp_directory);
+    sqlite3_temp_directory = before;
+    // The check of every record on the way out would take a quarter of a minute for 50,000
+    // pilots; the one pilot the program wrote is a save the other tests check.
+    QFile::remove(path);
 }
 
 } // namespace

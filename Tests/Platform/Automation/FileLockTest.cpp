@@ -112,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(FileLock, BrokenRecords, ::testing::ValuesIn(kBroken),
 // named with what to do, once it has not changed for a while it is taken over.
 TEST(FileLock, AnUnreadableRecordIsNamedWhileNewAndTakenOverOnceOld)
 {
-    SKIP_WITHOUT_OTHER_USER(uid, gid);
     if (::geteuid() != 0)
         GTEST_SKIP() << "a record this user cannot read needs another user to own it; the tests do not run as root";
-    QTemporaryDir dir;
-    ::chmod(Name(dir.path()).constData(), 0777);
-    const QString path = QDir(dir.path()).filePath("meet.mdb");
+    SKIP_WITHOUT_OTHER_USER_FOLDER(uid, gid, reachable);
+    const QString folder = QString::fromStdString(reachable.Path());
+    ::chmod(Name(folder).constData(), 0777);
+    const QString path = QDir(folder).filePath("meet.mdb");
     Put(path, "the competition");
     ::chmod(Name(path).constData(), 0666);
     const QString record = path + ".lock";

@@ -227,9 +227,8 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileWholeAndSaysSo)
 // write anything, so the write runs as another user.
 TEST(SafeFile, AFileMadeReadOnlyIsRefusedAndLeftAsItWas)
 {
-    SKIP_WITHOUT_OTHER_USER(uid, gid);
-    QTemporaryDir dir;
-    const QString folder = dir.path();
+    SKIP_WITHOUT_OTHER_USER_FOLDER(uid, gid, reachable);
+    const QString folder = QString::fromStdString(reachable.Path());
     const QString path = QDir(folder).filePath("task.xml");
     Put(path, "the task as it was");
     ::chmod(QFile::encodeName(path).constData(), 0444);
