@@ -381,6 +381,22 @@ void CompetitionMDIForm::Form_Unload()
     // would be the one reopened at the next start, and fail there again.
     if (frame && m_database->IsOpen())
         frame->RecentFileList().AddEntry(path);
+    // A window still open is the one a crash would leave: the last of them in front stands for
+    // this one until one says it is in front itself. With none left, the recent files' first
+    // entry is the file the start reopens, as after every clean end.
+    if (frame && frame->RecentFileList().FileToReload() == path) {
+        QString next;
+        const QList<QMdiSubWindow*> others = frame->Workspace()->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = others.crbegin(); it != others.crend() && next.isEmpty(); ++it) {
+            auto* other = dynamic_cast<CompetitionMDIForm*>((*it)->widget());
+            if (other && other != this && other->m_loaded && other->m_database)
+                next = other->m_database->Path();
+        }
+        if (next.isEmpty())
+            frame->RecentFileList().ForgetFileInFront(path);
+        else
+            frame->RecentFileList().SetFileInFront(next);
+    }
     if (frame)
         frame->MDICloseHandler();
     m_lists->Clear();

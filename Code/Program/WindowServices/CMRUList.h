@@ -31,8 +31,9 @@ public:
     // Whether an entry names the file.
     bool Contains(const QString& strFile) const;
 
-    // The file whose window came to the front. A window open when the program was killed never
-    // went on the list (a file leaves it while open), so the start's reload asks for this one.
+    // The file whose window came to the front, kept while a window is open. A window open when
+    // the program was killed never went on the list (a file leaves it while open), so the
+    // start's reload asks for this one; after a clean end it is empty.
     void SetFileInFront(const QString& strFile);
     // A file that could not be opened or shown: reloaded, it would fail at every start.
     void ForgetFileInFront(const QString& strFile);

@@ -140,8 +140,11 @@ void CWizardScratchFile::Reserve(const QString& scratchPath)
                                              "made (%2)")
                                   .arg(QDir::toNativeSeparators(lock), QString::fromLocal8Bit(std::strerror(cause))));
         }
-        // A file of the name that no run holds (a director's own) is left alone.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, lock) || QFileInfo::exists(path)) {
+        // A file system without locks (some network shares) holds the name without one: the
+        // clean-up of a start, which cannot lock it either, leaves it alone. A file of the name
+        // that no run holds (a director's own) is left alone too.
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (taken || !StillNamed(fd, lock) || QFileInfo::exists(path)) {
             if (StillNamed(fd, lock))
                 ::unlink(QFile::encodeName(lock).constData());
             ::close(fd);
