@@ -162,7 +162,8 @@ TEST_F(WizardCommandsTest, ACatalogueFinishedInTheWizardOpensInAWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->DatabasePath(), path);
     EXPECT_NE(window->Node(QStringLiteral("Catalog")), nullptr);
-    EXPECT_FALSE(QFile::exists(modMain::WizardScratchPath));
+    // No scratch file of the run, nor its lock.
+    EXPECT_TRUE(QDir(QFileInfo(modMain::WizardScratchPath).path()).entryList({QStringLiteral("__new__*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // A new file the program cannot make is told in one plain sentence naming it and why, and the
