@@ -212,7 +212,18 @@ void CSettings::SaveMRU(int16_t intIndex, const QString& strValue)
 
 QString CSettings::GetMRU(int16_t intIndex) const
 {
-    return ReadText(QStringLiteral("MRU"), QStringLiteral("MRU") + QString::number(intIndex), QString());
+    // A path is read whole: one cut short would reopen another file, or none.
+    return ReadText(QStringLiteral("MRU"), QStringLiteral("MRU") + QString::number(intIndex), QString(), 4096);
+}
+
+void CSettings::SaveFileInFront(const QString& strPath)
+{
+    WriteText(QStringLiteral("MRU"), QStringLiteral("InFront"), strPath);
+}
+
+QString CSettings::GetFileInFront() const
+{
+    return ReadText(QStringLiteral("MRU"), QStringLiteral("InFront"), QString(), 4096);
 }
 
 void CSettings::SaveGridSettings(const IGridControl& grd, const IComboBoxControl* cbo)

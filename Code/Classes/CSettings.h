@@ -26,6 +26,10 @@ public:
 
     void SaveMRU(int16_t intIndex, const QString& strValue);
     QString GetMRU(int16_t intIndex) const;
+    // The file of the competition window last in front, kept while it is open, since the recent
+    // files hold only closed ones; empty for none.
+    void SaveFileInFront(const QString& strPath);
+    QString GetFileInFront() const;
     // The combo box's ListIndex, when one is given, and every column's width.
     void SaveGridSettings(const IGridControl& grd, const IComboBoxControl* cbo = nullptr);
     void GetGridSettings(IGridControl& grd, IComboBoxControl* cbo = nullptr) const;

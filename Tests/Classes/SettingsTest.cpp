@@ -222,7 +222,7 @@ TEST_F(SettingsFile, TextsAreCutToTheirBuffers)
     settings.SaveMRU(1, longText);
     settings.SaveFormState("frmLong", longText);
     settings.SaveGPSPath(longText);
-    EXPECT_EQ(settings.GetMRU(1).size(), 255);
+    EXPECT_EQ(settings.GetMRU(1).size(), 4095);
     EXPECT_EQ(settings.GetFormState("frmLong").size(), 4095);
     EXPECT_EQ(settings.GetGPSPath().size(), 4095);
 }

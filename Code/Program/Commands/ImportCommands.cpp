@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cstdio>
 #include <functional>
 
 namespace Commands {
@@ -101,6 +102,51 @@ public:
 
     const QString& Path() const { return m_path; }
     void Keep() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+// The document through which the conversion passes the old file's records to the new one. Each
+// run writes a file of its own name in the working folder, so that two copies converting at once
+// never read each other's records; once the new file is made it takes the fixed name, where it is
+// left for whoever wants to see what was passed over. A run that fails takes its file with it.
+class ConversionScratch {
+public:
+    ConversionScratch()
+    {
+        // Relative, as the fixed name is: a working folder that is gone has no absolute name.
+        const QString fixed = QString::fromLatin1(ConversionScratchFile);
+        const QFileInfo info(fixed);
+        QTemporaryFile file(info.completeBaseName() + QStringLiteral("-XXXXXX.") + info.suffix());
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            const QString folder = QDir::currentPath();
+            throw Unwritable{folder.isEmpty() ? fixed : QDir(folder).absoluteFilePath(fixed), file.errorString()};
+        }
+        m_path = file.fileName();
+    }
+    ~ConversionScratch()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    ConversionScratch(const ConversionScratch&) = delete;
+    ConversionScratch& operator=(const ConversionScratch&) = delete;
+
+    const QString& Path() const { return m_path; }
+    // The run's document becomes the one left in place, replacing an earlier run's in one step.
+    void Leave()
+    {
+        if (::rename(QFile::encodeName(m_path).constData(), ConversionScratchFile) == 0)
+            m_path.clear();
+    }
+
+    // Its folder (the application folder) cannot be written by this user.
+    struct Unwritable {
+        QString path;
+        QString reason;
+    };
 
 private:
     QString m_path;
@@ -200,6 +246,14 @@ void RunWorker(const WorkerNames& names, const QString& importPath, const QStrin
         }
     } catch (const FileRefused& refused) {
         TellRefusal(refused.error, importPath);
+        return;
+    } catch (const ConversionScratch::Unwritable& scratch) {
+        // The old file may be perfectly readable: what failed is the write beside the program.
+        modMain::AppBusyCursor().SetBusy(false);
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageConversionScratchUnwritable"), importPath,
+                                               QDir::toNativeSeparators(scratch.path), scratch.reason),
+            Automation::vbExclamation);
         return;
     } catch (...) {
         const Automation::Error error = modTools::CurrentError();
@@ -333,6 +387,8 @@ std::unique_ptr<IImportDialog> AskPaths(ImportDialogs::Kind kind, MainForm& fram
     std::unique_ptr<IImportDialog> dialog = ImportDialogs::Create(kind, &frame);
     if (!dialog)
         return nullptr;
+    if (ICompetitionWindow* front = frame.ActiveCompetitionWindow())
+        dialog->ProposeDatabase(front->DatabasePath());
     dialog->Show();
     if (dialog->Canceled())
         return nullptr;
@@ -375,7 +431,8 @@ void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
         return;
     }
     RunWorker(kConversion, strImportPath, strOutputPath, true, [&] {
-        const QString scratch = QString::fromLatin1(ConversionScratchFile);
+        ConversionScratch document;
+        const QString scratch = document.Path();
         {
             ImportPhase phase("lblStatusExporting");
             VXDatabase::CDatabase source;
@@ -395,6 +452,7 @@ void ImportVexal4(const QString& strImportPath, const QString& strOutputPath)
         target.CloseDB();
         target.Rename(strOutputPath);
         staging.Keep();
+        document.Leave();
         return true;
     });
 }

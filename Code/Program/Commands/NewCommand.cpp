@@ -14,6 +14,7 @@
 #include <Automation/Error.h>
 #include <Automation/UserInterface.h>
 
+#include <QDir>
 #include <QStringList>
 
 namespace Commands {
@@ -57,9 +58,17 @@ void mnuFileNew_Click(MainForm& frame)
         // of the program is in doubt, so nothing offers to end it.
         const Automation::Error cause = Automation::InnermostCause(modTools::CurrentError());
         modMain::AppBusyCursor().SetBusy(false);
+        // The sentence ends with its own full stop.
+        QString why = Automation::ReadableErrorText(cause.Description());
+        while (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        // Once the last page took a name, the director reads which of his files was not made,
+        // whatever file the cause names (the scratch file he never chose among them).
+        const QString chosen = wizard->NewPath();
         modMain::AppMessageBox().MsgBox(
-            modMain::AppLanguage->BuildMessage(QStringLiteral("MessageNewFileNotMade"),
-                                               Automation::ReadableErrorText(cause.Description())),
+            chosen.isEmpty() ? modMain::AppLanguage->BuildMessage(QStringLiteral("MessageNewFileNotMade"), why)
+                             : modMain::AppLanguage->BuildMessage(QStringLiteral("MessageNewFileNotMadeAs"),
+                                                                  QDir::toNativeSeparators(chosen), why),
             Automation::vbExclamation);
         return;
     }

@@ -11,6 +11,7 @@
 #include "CompetitionPanel.h"
 #include "CompetitionTree.h"
 #include "CompetitionWindowParts.h"
+#include "CMRUList.h"
 #include "IMainWindow.h"
 #include "MainFormServices.h"
 #include "RunEventGate.h"
@@ -440,6 +441,8 @@ bool CompetitionMDIForm::EditPropertiesEnabled() const
 
 void CompetitionMDIForm::Form_Activate()
 {
+    if (IMainWindow* frame = IMainWindow::Instance(); frame && m_database)
+        frame->RecentFileList().SetFileInFront(m_database->Path());
     FillReportMenu();
     UpdateEditMenus();
     if (m_database)

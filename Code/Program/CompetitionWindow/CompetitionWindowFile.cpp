@@ -117,8 +117,10 @@ CompetitionMDIForm::OpenOutcome CompetitionMDIForm::OpenFile(const QString& strP
     const bool recent = frame && frame->RecentFileList().Contains(strPath);
     const auto tellUnopened = [&](const Automation::Error& error) {
         pointerNormal();
-        if (frame)
+        if (frame) {
             frame->RecentFileList().RemoveEntry(strPath);
+            frame->RecentFileList().ForgetFileInFront(strPath);
+        }
         if (error.Number() == VXDatabase::enumErrorFileNoVexalMDB)
             box.MsgBox(language.BuildMessage(QStringLiteral("MessageNoVexalDatabase"), strPath), Automation::vbExclamation);
         else
@@ -280,9 +282,12 @@ void CompetitionMDIForm::Form_Load()
     m_currentTopic.clear();
     m_layout = std::make_unique<CLayoutManager>();
     m_tree->RegisterFolderHotKeys();
-    // While a file is open in a window it is not offered among the recent files.
-    if (frame)
+    // While a file is open in a window it is not offered among the recent files; it is the one
+    // in front, which a start after a crash reopens.
+    if (frame) {
         frame->RecentFileList().RemoveEntry(m_database->Path());
+        frame->RecentFileList().SetFileInFront(m_database->Path());
+    }
     modMain::AppLanguage->LoadResStrings(this);
     RunEventGate::ProcessEvents(nullptr);
     FillCompetitionValues();
@@ -310,8 +315,10 @@ void CompetitionMDIForm::UndoLoad()
     // A file that could not be shown stays off the recent files: on top it would be the one
     // reopened at the next start, and fail there again before the main window shows. The load
     // may have failed before it took the file off.
-    if (IMainWindow* frame = IMainWindow::Instance())
+    if (IMainWindow* frame = IMainWindow::Instance()) {
         frame->RecentFileList().RemoveEntry(m_database->Path());
+        frame->RecentFileList().ForgetFileInFront(m_database->Path());
+    }
     m_loaded = false;
     m_lists->Clear();
     CloseDatabase();
@@ -374,6 +381,22 @@ void CompetitionMDIForm::Form_Unload()
     // would be the one reopened at the next start, and fail there again.
     if (frame && m_database->IsOpen())
         frame->RecentFileList().AddEntry(path);
+    // A window still open is the one a crash would leave: the last of them in front stands for
+    // this one until one says it is in front itself. With none left, the recent files' first
+    // entry is the file the start reopens, as after every clean end.
+    if (frame && frame->RecentFileList().FileToReload() == path) {
+        QString next;
+        const QList<QMdiSubWindow*> others = frame->Workspace()->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = others.crbegin(); it != others.crend() && next.isEmpty(); ++it) {
+            auto* other = dynamic_cast<CompetitionMDIForm*>((*it)->widget());
+            if (other && other != this && other->m_loaded && other->m_database)
+                next = other->m_database->Path();
+        }
+        if (next.isEmpty())
+            frame->RecentFileList().ForgetFileInFront(path);
+        else
+            frame->RecentFileList().SetFileInFront(next);
+    }
     if (frame)
         frame->MDICloseHandler();
     m_lists->Clear();

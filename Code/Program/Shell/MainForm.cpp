@@ -332,9 +332,10 @@ void MainForm::ReloadLatestFile()
 {
     if (modMain::AppSettings->GetShowForm(QStringLiteral("ReloadAtStart")) != 1 || !HasCompetitionWindowFactory())
         return;
-    const QString caption = ui->mnuFileMRU_2->text();
-    if (caption.trimmed().length() > 4)
-        OpenCompetitionWindow(CMRUList::EntryPath(caption));
+    // The file last in front: after a crash it never went back on the recent files, whose first
+    // entry is then another file (a copy of the same competition, perhaps).
+    if (const QString path = m_recentFiles->FileToReload(); !path.isEmpty())
+        OpenCompetitionWindow(path);
 }
 
 void MainForm::timStartup_Timer()
@@ -650,6 +651,7 @@ void MainForm::OpenCompetitionWindow(const QString& strPath)
         modMain::AppMessageBox().MsgBox(
             language.BuildMessage(QStringLiteral("MessageCompetitionFileNotFound"), strPath), Automation::vbExclamation);
         m_recentFiles->RemoveEntry(strPath);
+        m_recentFiles->ForgetFileInFront(strPath);
         return;
     }
     // One file, one window: a second window on the same file would compact it under the first

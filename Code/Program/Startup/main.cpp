@@ -6,6 +6,7 @@
 #include <RegisterForms.h>
 #include <RegisterResultForms.h>
 #include <RegisterWizards.h>
+#include <Common/WizardScratch.h>
 #include <ScoringFolder.h>
 
 #include <QApplication>
@@ -26,5 +27,9 @@ int main(int argc, char* argv[])
     // What a run killed while it scored a list in a copy of its file left behind.
     Commands::ScoringFolder::RemoveLeftovers();
     modMain::Main(QApplication::arguments().mid(1), QApplication::applicationDirPath());
+    // What a wizard run of a copy killed since left in the data folder, which start-up has
+    // just found; the scratch files of every copy still running stay.
+    if (!modMain::WizardScratchPath.isEmpty())
+        CWizardScratchFile::RemoveLeftovers(modMain::WizardScratchPath);
     return QApplication::exec();
 }

@@ -76,6 +76,26 @@ bool CMRUList::Contains(const QString& strFile) const
     return false;
 }
 
+void CMRUList::SetFileInFront(const QString& strFile)
+{
+    if (m_settings.GetFileInFront() != strFile)
+        m_settings.SaveFileInFront(strFile);
+}
+
+void CMRUList::ForgetFileInFront(const QString& strFile)
+{
+    if (m_settings.GetFileInFront() == strFile)
+        m_settings.SaveFileInFront(QString());
+}
+
+QString CMRUList::FileToReload() const
+{
+    if (const QString front = m_settings.GetFileInFront(); !front.trimmed().isEmpty())
+        return front;
+    const QString first = m_settings.GetMRU(1);
+    return first.trimmed().isEmpty() ? QString() : first;
+}
+
 void CMRUList::AddEntry(const QString& strFile)
 {
     RemoveEntry(strFile);

@@ -31,6 +31,15 @@ public:
     // Whether an entry names the file.
     bool Contains(const QString& strFile) const;
 
+    // The file whose window came to the front, kept while a window is open. A window open when
+    // the program was killed never went on the list (a file leaves it while open), so the
+    // start's reload asks for this one; after a clean end it is empty.
+    void SetFileInFront(const QString& strFile);
+    // A file that could not be opened or shown: reloaded, it would fail at every start.
+    void ForgetFileInFront(const QString& strFile);
+    // The file the start reopens: the one last in front, else the first entry; empty for none.
+    QString FileToReload() const;
+
     // "&1 " followed by the path for the first entry; an "&" of the path is doubled so that the
     // menu shows it instead of underlining the next letter.
     static QString EntryCaption(int position, const QString& path);

@@ -15,6 +15,11 @@ class QWidget;
 class IImportDialog {
 public:
     virtual ~IImportDialog() = default;
+    // The file of the competition window in front, before Show: an import into an existing file
+    // offers it as its database, whatever the last import's was, so that OK does not read into
+    // another file than the one the director sees. A dialog whose database is a new file leaves
+    // its field as it was.
+    virtual void ProposeDatabase(const QString& path) = 0;
     // Shows the dialog modally and returns when it has closed.
     virtual void Show() = 0;
     // True when the user cancelled (Cancel, Escape or the close box).

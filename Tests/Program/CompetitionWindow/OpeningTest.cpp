@@ -276,6 +276,26 @@ TEST_F(OpeningTest, AnOpenFileIsOffTheRecentListAndBackOnTopAfterClosing)
     EXPECT_EQ(Frame().OpenWindowCount(), 0);
 }
 
+// The file a start reopens is the one last in front while it is open, which a kill would leave
+// off the recent files; closing the window in front hands that to a window still open.
+TEST_F(OpeningTest, TheFileLastInFrontIsTheOneTheStartReloads)
+{
+    const QString first = NewCompetition("first.mdb");
+    const QString second = NewCompetition("second.mdb");
+    CompetitionMDIForm* firstWindow = Open(first);
+    ASSERT_NE(firstWindow, nullptr);
+    EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
+    CompetitionMDIForm* secondWindow = Open(second);
+    ASSERT_NE(secondWindow, nullptr);
+    EXPECT_EQ(Frame().RecentFileList().FileToReload(), second);
+    Close(secondWindow);
+    EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
+    EXPECT_EQ(modMain::AppSettings->GetMRU(1), second);
+    Close(firstWindow);
+    EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
+    EXPECT_EQ(modMain::AppSettings->GetMRU(1), first);
+}
+
 // A file that fails to open or whose window fails to load leaves the recent files, wherever it
 // stood, and is not put on them when it was never there: the next start, which reopens the
 // first of them, opens the file that worked and shows no error. No answer to its message ends

@@ -73,6 +73,8 @@ struct WizardScript {
     QString path;
     int runs = 0;
     QStringList openPaths;
+    // The cause a failing run raises, as the data store words it.
+    QString failure;
 };
 
 class WizardDouble final : public INewFileWizard {
@@ -82,6 +84,8 @@ public:
     int32_t Run() override
     {
         ++m_script.runs;
+        if (!m_script.failure.isEmpty())
+            Automation::Raise(VXDatabase::enumErrorCreate, QStringLiteral("VXDatabase.CDatabase.Rename"), m_script.failure);
         if (m_script.result == 1) {
             VXDatabase::CDatabase db;
             db.Create(m_script.path, QStringLiteral(VX_APP_DIR "/Templates"), static_cast<int32_t>(m_kind));
@@ -104,11 +108,14 @@ struct DialogScript {
     bool canceled = true;
     QString importPath, outputPath;
     int shown = 0;
+    // The file the command proposed as the database, the one in front.
+    QString proposed;
 };
 
 class ImportDialogDouble final : public IImportDialog {
 public:
     explicit ImportDialogDouble(DialogScript& script) : m_script(script) {}
+    void ProposeDatabase(const QString& path) override { m_script.proposed = path; }
     void Show() override { ++m_script.shown; }
     bool Canceled() const override { return m_script.canceled; }
     QString ImportPath() const override { return m_script.importPath; }

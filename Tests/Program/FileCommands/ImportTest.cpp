@@ -303,8 +303,10 @@ TEST_F(ImportTest, ConversionGoesThroughTheScratchFileAndReplacesItsTarget)
               QStringLiteral("Jörg Müßig"));
     EXPECT_EQ(Automation::CLng(Read(target, "SELECT dbiType FROM tblDatabaseInfo")), VXDatabase::enumFileCompetition);
     EXPECT_EQ(Automation::CStr(Read(target, "SELECT comName FROM tblCompetition")), "Alpine Open");
-    // The scratch file stays in the working folder, written anew.
+    // The scratch file stays in the working folder, written anew; the run's own name is gone.
     EXPECT_TRUE(Bytes(scratch).contains("Weiss"));
+    EXPECT_EQ(QDir(m_app).entryList({QStringLiteral("VexalDB*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("VexalDB.xml")});
     EXPECT_TRUE(Leftovers(m_app + "/Data").isEmpty()) << Leftovers(m_app + "/Data").join(" ").toStdString();
     EXPECT_FALSE(m_cursor.m_busy);
     EXPECT_EQ(OpenProgressWindows(), 0);
@@ -482,6 +484,31 @@ TEST_F(ImportTest, AHostileDocumentIsRefusedInAShortMessageAndNothingIsTaken)
             EXPECT_EQ(OpenProgressWindows(), 0);
         }
     }
+}
+
+// The document the conversion passes its records through cannot be written in the working folder
+// (a folder this user may not write, or one gone, as here whoever runs the program): said as that,
+// with the file that failed and why, not as an old file that cannot be read; nothing is made.
+TEST_F(ImportTest, AConversionWhoseScratchDocumentCannotBeWrittenSaysSo)
+{
+    MakeSource();
+    const QString target = m_app + "/Data/converted.mdb";
+    const QString working = QDir::currentPath();
+    const QString gone = m_app + "/gone";
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    Commands::ImportVexal4(m_source, target);
+    ASSERT_TRUE(QDir::setCurrent(working));
+    const QStringList told = MessagesOf("MessageConversionScratchUnwritable");
+    ASSERT_EQ(told.size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains(m_source)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("VexalDB.xml"))) << told[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(Leftovers(m_app + "/Data").isEmpty()) << Leftovers(m_app + "/Data").join(" ").toStdString();
+    EXPECT_FALSE(m_cursor.m_busy);
+    EXPECT_EQ(OpenProgressWindows(), 0);
 }
 
 TEST_F(ImportTest, ConversionIntoAFileOpenInAWindowIsRefused)

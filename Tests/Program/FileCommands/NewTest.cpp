@@ -63,6 +63,34 @@ TEST_F(NewTest, OkByDefaultRunsTheCompetitionWizardWithTheOpenFiles)
     EXPECT_EQ(Frame().ActiveCompetitionWindow()->DatabasePath(), m_competitionWizard.path);
 }
 
+// A run that fails says so in one sentence: once the last page took a name, it names the file the
+// director chose, whatever file its cause names; the cause's own full stop is not doubled.
+TEST_F(NewTest, AFailedRunNamesTheChosenFileOnce)
+{
+    const QString chosen = m_app + "/Data/new cup.mdb";
+    const QString cause = QStringLiteral("The file '") + m_app + QStringLiteral("/Data/__new__-Ab12Cd.mdb' is full.");
+    const struct {
+        QString path;
+        QString told;
+    } cases[] = {
+        {QString(), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageNewFileNotMade"), cause.chopped(1))},
+        {chosen, modMain::AppLanguage->BuildMessage(QStringLiteral("MessageNewFileNotMadeAs"), chosen, cause.chopped(1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        m_competitionWizard.path = c.path;
+        m_competitionWizard.failure = cause;
+        TestProgram::Messages().clear();
+        AnswerChooser([](FileNewForm& form) { Click(form, "cmdOK"); });
+        Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
+        ASSERT_EQ(TestProgram::Messages().size(), 1);
+        EXPECT_EQ(TestProgram::Messages()[0], c.told);
+        EXPECT_FALSE(TestProgram::Messages()[0].endsWith(QLatin1String(".."))) << TestProgram::Messages()[0].toStdString();
+        EXPECT_EQ(OpenWindows(), 0);
+        EXPECT_FALSE(m_cursor.m_busy);
+    }
+}
+
 TEST_F(NewTest, CancelledWizardOpensNoWindow)
 {
     m_catalogWizard.result = 0;

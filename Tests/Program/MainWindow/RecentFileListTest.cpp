@@ -124,4 +124,40 @@ TEST_F(RecentFileListTest, AnAmpersandInAPathIsShownAndComesBackWhole)
     EXPECT_EQ(CMRUList::EntryPath(m_items[1]->text()), "/d/Results & Scores/cup.mdb");
 }
 
+// The file a start reopens: the one last in front while one is recorded, else the first entry;
+// a file that failed to open is forgotten only where it is the one recorded. A path longer than
+// any menu caption comes back whole.
+TEST_F(RecentFileListTest, TheFileToReloadIsTheOneInFrontElseTheFirstEntry)
+{
+    const QString deep = QStringLiteral("/d/") + QString(300, u'x') + QStringLiteral("/cup.mdb");
+    const struct {
+        const char* name;
+        QStringList entries;
+        QString inFront;
+        QString forgotten; // given to ForgetFileInFront before asking
+        QString reloaded;
+    } cases[] = {
+        {"nothing", {}, QString(), QString(), QString()},
+        {"blank entry", {QStringLiteral("   ")}, QString(), QString(), QString()},
+        {"first entry", {QStringLiteral("/d/a.mdb"), QStringLiteral("/d/b.mdb")}, QString(), QString(), QStringLiteral("/d/a.mdb")},
+        {"in front", {QStringLiteral("/d/a.mdb")}, QStringLiteral("/d/c.mdb"), QString(), QStringLiteral("/d/c.mdb")},
+        {"another forgotten", {QStringLiteral("/d/a.mdb")}, QStringLiteral("/d/c.mdb"), QStringLiteral("/d/C.mdb"),
+         QStringLiteral("/d/c.mdb")},
+        {"in front forgotten", {QStringLiteral("/d/a.mdb")}, QStringLiteral("/d/c.mdb"), QStringLiteral("/d/c.mdb"),
+         QStringLiteral("/d/a.mdb")},
+        {"long path", {QStringLiteral("/d/a.mdb")}, deep, QString(), deep},
+        {"long entry", {deep}, QString(), QString(), deep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(c.entries);
+        m_settings.SaveFileInFront(QString());
+        if (!c.inFront.isEmpty())
+            m_list.SetFileInFront(c.inFront);
+        if (!c.forgotten.isEmpty())
+            m_list.ForgetFileInFront(c.forgotten);
+        EXPECT_EQ(m_list.FileToReload(), c.reloaded);
+    }
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // The file name of a new database file (see WizardFileName.h).
 #include "WizardFileName.h"
 
+#include "WizardScratch.h"
+
 #include <FileIdentity.h>
 #include <modMain.h>
 #include <modTools.h>
@@ -35,7 +37,7 @@ Examined Examine(const QString& typed, const QString& dataFolder, const QStringL
         name += QLatin1String(".mdb");
     result.path = modTools::CombinePath(dataFolder, name);
     const QFileInfo file(result.path);
-    if (file.absoluteFilePath() == QFileInfo(modMain::WizardScratchPath).absoluteFilePath()
+    if (CWizardScratchFile::IsScratchName(file.absoluteFilePath(), QFileInfo(modMain::WizardScratchPath).absoluteFilePath())
         || IsSameFile(result.path, modMain::WizardScratchPath)) {
         result.verdict = FileNameScratch;
         return result;
@@ -85,6 +87,14 @@ std::optional<QString> Check(const QString& typed, const QString& dataFolder, co
         show(QStringLiteral("MessageNewFileScratch"), examined.path);
         return std::nullopt;
     case FileNameExists:
+        // Only a file can be replaced: a folder of the name (or a device, a pipe) would be
+        // offered and then refuse the rename, after every page was filled.
+        if (const QFileInfo existing(examined.path); existing.isDir() || !existing.isFile()) {
+            show(QStringLiteral("MessageNewFileNotReplaced"),
+                 QString::fromLatin1(existing.isDir() ? "'%1' is a folder" : "'%1' is no file")
+                     .arg(QDir::toNativeSeparators(examined.path)));
+            return std::nullopt;
+        }
         // A file this user may not replace is said before the question, whose Yes could only
         // end in that refusal; the page stays open for another name.
         if (const QString why = Automation::ReplaceRefusal(examined.path); !why.isEmpty()) {

@@ -2,8 +2,9 @@
 // the data folder, ".mdb" appended unless it ends so in any letter case, blanks kept as typed.
 // A name holding "\" or "/" is refused, so a typed name never leaves the data folder. A path
 // open in a competition window of the program is refused as well: on Linux the new file would
-// replace it under the open window, whose later saves would go into the replaced file. So is the
-// wizards' scratch file, since the next run of a wizard would delete the file made there.
+// replace it under the open window, whose later saves would go into the replaced file. So are the
+// wizards' scratch names, since a run or a later start would replace or remove a file of one.
+// A name that is a folder is refused: only a file can be replaced.
 #pragma once
 
 #include <QString>
@@ -19,7 +20,7 @@ enum enumFileNameVerdict {
     FileNameWrong = 2,   // a folder separator in it
     FileNameOpen = 3,    // the file is open in a competition window
     FileNameExists = 4,  // another file has that name: the user is asked
-    FileNameScratch = 5, // the wizards' scratch file, which the next run of a wizard replaces
+    FileNameScratch = 5, // a name of the wizards' scratch files
 };
 
 struct Examined {

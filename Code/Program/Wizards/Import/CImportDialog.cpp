@@ -74,6 +74,10 @@ void CImportDialog::Form_Load()
     m_outputPath.clear();
     modMain::AppLanguage->LoadResStrings(this);
     RestoreSavedFormState(this, objectName());
+    // The conversion makes a new file and refuses one open in a window: its field keeps the
+    // last conversion's target.
+    if (m_intoExisting && !m_proposed.isEmpty())
+        ui->txtOutputPath->setText(m_proposed);
 }
 
 QString CImportDialog::Text(const QString& key) const

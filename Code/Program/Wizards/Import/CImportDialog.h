@@ -35,7 +35,9 @@ public:
 
     ~CImportDialog() override;
 
-    // Loads the dialog (texts, the paths of the last accepted OK) and shows it modally.
+    void ProposeDatabase(const QString& path) override { m_proposed = path; }
+    // Loads the dialog (texts, the paths of the last accepted OK, the file proposed) and shows it
+    // modally.
     void Show() override;
     bool Canceled() const override { return m_canceled; }
     QString ImportPath() const override { return m_importPath; }
@@ -67,6 +69,7 @@ private:
     bool m_intoExisting = false;
     QString m_importPath;
     QString m_outputPath;
+    QString m_proposed;
     bool m_canceled = true;
     bool m_targetConfirmed = false;
 };

@@ -373,11 +373,16 @@ TEST_F(CatalogWizardTest, AValueTheRecordRequiresIsAskedForWithTheControlsName)
 
 TEST_F(CatalogWizardTest, AFailureWhileTheFileIsBuiltLeavesNoScratchFileAndTheTargetAsItWas)
 {
-    // A folder in the way of the new file, which the user agreed to replace: the scratch file
-    // cannot take its name.
+    // A file the user agreed to replace, which became a folder while he read the question: the
+    // scratch file cannot take its name.
     m_box.answers = {Automation::vbYes};
-    ASSERT_TRUE(QDir(modMain::DataFolder).mkdir(QStringLiteral("Blocked.mdb")));
-    ASSERT_TRUE(QFile(DataFile(QStringLiteral("Blocked.mdb/keep.txt"))).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(DataFile(QStringLiteral("Blocked.mdb"))).open(QIODevice::WriteOnly));
+    m_box.whenAsked = [this] {
+        QFile::remove(DataFile(QStringLiteral("Blocked.mdb")));
+        QDir(modMain::DataFolder).mkdir(QStringLiteral("Blocked.mdb"));
+        QFile(DataFile(QStringLiteral("Blocked.mdb/keep.txt"))).open(QIODevice::WriteOnly);
+        m_box.whenAsked = nullptr;
+    };
     std::deque<Step> steps = ToFilePage(QStringLiteral("Blocked"));
     steps.push_back(Press("cmdFinish"));
     bool raised = false;

@@ -28,6 +28,18 @@ protected:
         Restart();
     }
 
+    // The file's pilots in an exchange document of the test folder, its path.
+    QString ExportPilots(const QString& source) const
+    {
+        const QString exchange = m_app + QStringLiteral("/pilots.xml");
+        VXDatabase::CDatabase db;
+        db.setPath(source);
+        db.OpenDB();
+        db.ExportDB(exchange, 0, 1, nullptr);
+        db.CloseDB();
+        return exchange;
+    }
+
     // The source file typed, the target chosen through the save dialog, then OK.
     template <typename Dialog>
     void AnswerImport(const QString& source, const QString& target)
@@ -51,14 +63,7 @@ TEST_F(WizardCommandsTest, TheImportEntriesShowTheirDialogsAndImportIntoTheFiles
     const QString source = NewCompetition(QStringLiteral("old.mdb"));
     AddPilot(source, QStringLiteral("Anna"), QStringLiteral("Berg"), 7);
     AddPilot(source, QStringLiteral("Jonas"), QStringLiteral("Weiss"), 12);
-    const QString exchange = m_app + QStringLiteral("/pilots.xml");
-    {
-        VXDatabase::CDatabase db;
-        db.setPath(source);
-        db.OpenDB();
-        db.ExportDB(exchange, 0, 1, nullptr);
-        db.CloseDB();
-    }
+    const QString exchange = ExportPilots(source);
 
     const QString converted = m_app + QStringLiteral("/Data/converted.mdb");
     AnswerImport<ImportForm>(source, converted);
@@ -73,6 +78,56 @@ TEST_F(WizardCommandsTest, TheImportEntriesShowTheirDialogsAndImportIntoTheFiles
     AnswerImport<ImportTurnpointForm>(kOziFile, target);
     Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
     EXPECT_GT(Count(target, "tblTurnpoint"), 0);
+}
+
+// An import into an existing file opened with a competition window in front proposes that file,
+// whatever the last import read into; the conversion, which makes a new file and refuses one open
+// in a window, keeps its own last target.
+TEST_F(WizardCommandsTest, AnImportDialogProposesTheFileInFront)
+{
+    const QString source = NewCompetition(QStringLiteral("old.mdb"));
+    AddPilot(source, QStringLiteral("Anna"), QStringLiteral("Berg"), 7);
+    const QString exchange = ExportPilots(source);
+    const QString earlier = NewCompetition(QStringLiteral("laptop copy.mdb"));
+    const QString converted = m_app + QStringLiteral("/Data/converted.mdb");
+    // The last imports, with no window open: their paths are what the dialogs keep.
+    AnswerImport<ImportPilotForm>(exchange, earlier);
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportPilot"));
+    AnswerImport<ImportTurnpointForm>(kOziFile, earlier);
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    AnswerImport<ImportForm>(source, converted);
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImport"));
+    ASSERT_EQ(Count(earlier, "tblPilot"), 1);
+    const int earlierTurnpoints = Count(earlier, "tblTurnpoint");
+
+    const QString front = NewCompetition(QStringLiteral("cup.mdb"));
+    CompetitionMDIForm* window = Open(front);
+    ASSERT_NE(window, nullptr);
+    TestProgram::Messages().clear();
+    const auto proposedThenOK = [](QString& proposed) {
+        return [&proposed](QDialog& dialog) {
+            proposed = dialog.findChild<QLineEdit*>(QStringLiteral("txtOutputPath"))->text();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        };
+    };
+    QString pilots, turnpoints, conversion;
+    WhenShown<ImportPilotForm>(proposedThenOK(pilots));
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportPilot"));
+    WhenShown<ImportTurnpointForm>(proposedThenOK(turnpoints));
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImportTurnpoint"));
+    WhenShown<ImportForm>([&conversion](ImportForm& dialog) {
+        conversion = dialog.findChild<QLineEdit*>(QStringLiteral("txtOutputPath"))->text();
+        dialog.close();
+    });
+    Frame().RunMenuCommand(QStringLiteral("mnuFileImport"));
+    EXPECT_EQ(pilots, front);
+    EXPECT_EQ(turnpoints, front);
+    EXPECT_EQ(conversion, converted);
+    EXPECT_EQ(Count(front, "tblPilot"), 1);
+    EXPECT_GT(Count(front, "tblTurnpoint"), 0);
+    EXPECT_EQ(Count(earlier, "tblPilot"), 1);
+    EXPECT_EQ(Count(earlier, "tblTurnpoint"), earlierTurnpoints);
+    Close(window);
 }
 
 TEST_F(WizardCommandsTest, ACancelledImportDialogImportsNothing)
@@ -107,7 +162,8 @@ TEST_F(WizardCommandsTest, ACatalogueFinishedInTheWizardOpensInAWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->DatabasePath(), path);
     EXPECT_NE(window->Node(QStringLiteral("Catalog")), nullptr);
-    EXPECT_FALSE(QFile::exists(modMain::WizardScratchPath));
+    // No scratch file of the run, nor its lock.
+    EXPECT_TRUE(QDir(QFileInfo(modMain::WizardScratchPath).path()).entryList({QStringLiteral("__new__*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // A new file the program cannot make is told in one plain sentence naming it and why, and the
@@ -123,41 +179,67 @@ TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoe
     };
     const int endsBefore = TestProgram::EndRequests();
 
-    // A write-protected file of the name: refused before the question, another name finishes.
-    const QString kept = m_app + QStringLiteral("/Data/Club Pilots.mdb");
-    WriteText(kept, QByteArrayLiteral("the director's own file"));
-    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0444), 0);
-    TestProgram::Messages().clear();
-    chooseCatalog();
-    bool pageKept = false;
-    auto pages = std::make_unique<WizardTest::PageScript>(std::deque<WizardTest::PageScript::Step>{
-        [](QWidget* page) {
-            WizardTest::Type(page, "txtName", QStringLiteral("Club Pilots"));
-            WizardTest::Click(page, "cmdNext");
-        },
-        WizardTest::Press("cmdNext"),
-        [&pageKept](QWidget* page) {
-            WizardTest::Click(page, "cmdFinish");
-            pageKept = page->isVisible();
-            WizardTest::Type(page, "txtFileName", QStringLiteral("Club Pilots 2"));
-            WizardTest::Click(page, "cmdFinish");
-        },
-    });
-    Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
-    QTest::qWait(20);
-    EXPECT_TRUE(pages->Done());
-    // Its watch would cancel the next window.
-    pages.reset();
-    EXPECT_TRUE(pageKept) << "the page closed on the refused name";
-    ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
-    EXPECT_TRUE(TestProgram::Messages()[0].contains(QLatin1String("Club Pilots.mdb' is write-protected")))
-        << TestProgram::Messages()[0].toStdString();
-    EXPECT_EQ(Bytes(kept), QByteArrayLiteral("the director's own file"));
-    ASSERT_EQ(OpenWindows(), 1);
-    auto* window = dynamic_cast<CompetitionMDIForm*>(Frame().ActiveCompetitionWindow());
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->DatabasePath(), m_app + QStringLiteral("/Data/Club Pilots 2.mdb"));
-    Close(window);
+    // A name that cannot be the new file is refused on the last page before any question, which
+    // stays open; another name finishes: a write-protected file of the name, a folder of it.
+    struct Refused {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* told;
+    };
+    const Refused refused[] = {
+        {"Club Pilots",
+         [](const QString& path) {
+             WriteText(path, QByteArrayLiteral("the director's own file"));
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+         },
+         "Club Pilots.mdb' is write-protected"},
+        {"Club Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside"))); },
+         "Club Folder.mdb' is a folder"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        const QString kept = m_app + QStringLiteral("/Data/") + name + QStringLiteral(".mdb");
+        c.make(kept);
+        const QByteArray before = QFileInfo(kept).isFile() ? Bytes(kept) : QByteArray();
+        TestProgram::Messages().clear();
+        chooseCatalog();
+        bool pageKept = false;
+        QString typedKept;
+        auto pages = std::make_unique<WizardTest::PageScript>(std::deque<WizardTest::PageScript::Step>{
+            [name](QWidget* page) {
+                WizardTest::Type(page, "txtName", name);
+                WizardTest::Click(page, "cmdNext");
+            },
+            WizardTest::Press("cmdNext"),
+            [&pageKept, &typedKept, name](QWidget* page) {
+                WizardTest::Click(page, "cmdFinish");
+                pageKept = page->isVisible();
+                typedKept = page->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
+                WizardTest::Type(page, "txtFileName", name + QStringLiteral(" 2"));
+                WizardTest::Click(page, "cmdFinish");
+            },
+        });
+        Frame().RunMenuCommand(QStringLiteral("mnuFileNew"));
+        QTest::qWait(20);
+        EXPECT_TRUE(pages->Done());
+        // Its watch would cancel the next window.
+        pages.reset();
+        EXPECT_TRUE(pageKept) << "the page closed on the refused name";
+        EXPECT_EQ(typedKept, name) << "the page lost what it held";
+        ASSERT_EQ(TestProgram::Messages().size(), 1) << TestProgram::Messages().join("\n").toStdString();
+        EXPECT_TRUE(TestProgram::Messages()[0].contains(QLatin1String(c.told))) << TestProgram::Messages()[0].toStdString();
+        EXPECT_FALSE(TestProgram::Messages()[0].contains(QLatin1String(".."))) << TestProgram::Messages()[0].toStdString();
+        if (!before.isEmpty())
+            EXPECT_EQ(Bytes(kept), before);
+        else
+            EXPECT_TRUE(QFileInfo(kept + QStringLiteral("/inside")).isDir());
+        ASSERT_EQ(OpenWindows(), 1);
+        auto* window = dynamic_cast<CompetitionMDIForm*>(Frame().ActiveCompetitionWindow());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->DatabasePath(), m_app + QStringLiteral("/Data/") + name + QStringLiteral(" 2.mdb"));
+        Close(window);
+    }
 
     // A data folder that is gone (or closed to this user): no page, the folder named.
     const QString gone = m_app + QStringLiteral("/Gone");

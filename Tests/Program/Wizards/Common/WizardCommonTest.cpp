@@ -8,6 +8,8 @@
 #include <CDatabase.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -249,20 +251,29 @@ TEST_F(WizardCommonTest, TheCheckShowsItsMessageOrAsks)
 
 class ScratchFileTest : public WizardCommonTest {
 protected:
+    // The scratch name the program derives its runs' names from.
     QString Scratch() const { return m_dir.filePath(QStringLiteral("__new__.mdb")); }
     static QString Templates() { return QStringLiteral(VX_APP_DIR "/Templates"); }
+    // Everything in the folder but the settings file the fixture's services write.
+    QStringList Files() const
+    {
+        QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.removeAll(QStringLiteral("Vexal.ini"));
+        return files;
+    }
 };
 
 TEST_F(ScratchFileTest, ARunThatFailsLeavesNoScratchFileAndGivesThePointerBack)
 {
     {
         CWizardScratchFile scratch(Scratch(), Templates(), VXDatabase::enumFileCompetition);
-        EXPECT_TRUE(QFile::exists(Scratch()));
+        EXPECT_TRUE(QFile::exists(scratch.ScratchPath()));
+        EXPECT_TRUE(CWizardScratchFile::IsScratchName(scratch.ScratchPath(), Scratch()));
         EXPECT_TRUE(scratch.Database().IsOpen());
         m_services.busy.busy = true;
         // Unwinding without Keep or Discard: the run failed somewhere.
     }
-    EXPECT_FALSE(QFile::exists(Scratch()));
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
     EXPECT_FALSE(m_services.busy.busy);
 }
 
@@ -271,8 +282,9 @@ TEST_F(ScratchFileTest, CancelDeletesTheFileAndFinishKeepsIt)
     {
         CWizardScratchFile scratch(Scratch(), Templates(), VXDatabase::enumFileCompetition);
         scratch.Discard();
-        EXPECT_FALSE(QFile::exists(Scratch()));
+        EXPECT_FALSE(QFile::exists(scratch.ScratchPath()));
     }
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
     const QString target = m_dir.filePath(QStringLiteral("Cup.mdb"));
     {
         CWizardScratchFile scratch(Scratch(), Templates(), VXDatabase::enumFileCatalog);
@@ -280,7 +292,7 @@ TEST_F(ScratchFileTest, CancelDeletesTheFileAndFinishKeepsIt)
         scratch.Database().Rename(target);
         scratch.Keep();
     }
-    EXPECT_FALSE(QFile::exists(Scratch()));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("Cup.mdb")});
     VXDatabase::CDatabase made;
     made.setPath(target);
     EXPECT_EQ(made.IsValidFile(VXDatabase::enumFileCatalog), 0);
@@ -288,6 +300,8 @@ TEST_F(ScratchFileTest, CancelDeletesTheFileAndFinishKeepsIt)
 
 TEST_F(ScratchFileTest, AScratchFileThatCannotBeMadeIsRaisedAndNothingStays)
 {
+    // A file of the plain scratch name, left by an earlier version or a director's own, is not
+    // the run's: it stays as it was.
     QFile leftOver(Scratch());
     ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
     leftOver.write("an earlier run");
@@ -295,7 +309,115 @@ TEST_F(ScratchFileTest, AScratchFileThatCannotBeMadeIsRaisedAndNothingStays)
     EXPECT_THROW(CWizardScratchFile(Scratch(), m_dir.filePath(QStringLiteral("no templates")),
                                     VXDatabase::enumFileCompetition),
                  Automation::Error);
-    EXPECT_FALSE(QFile::exists(Scratch()));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("__new__.mdb")});
+}
+
+// The names a new file may not take, since a run builds under them or the clean-up removes them.
+TEST_F(ScratchFileTest, TheScratchNamesAreTheRunsNamesBesideTheScratchName)
+{
+    const struct {
+        const char* name;
+        bool scratch;
+    } cases[] = {
+        {"__new__.mdb", true},        {"__new__-Ab12Cd.mdb", true},  {"__new__-Ab12C.mdb", false},
+        {"__new__-Ab12Cde.mdb", false}, {"__new__-Ab-2Cd.mdb", false}, {"__new__-Ab12Cd.mdb.run", false},
+        {"__NEW__-Ab12Cd.mdb", false}, {"Cup.mdb", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CWizardScratchFile::IsScratchName(m_dir.filePath(QLatin1String(c.name)), Scratch()), c.scratch)
+            << c.name;
+    EXPECT_FALSE(CWizardScratchFile::IsScratchName(m_dir.filePath(QStringLiteral("sub/__new__-Ab12Cd.mdb")), Scratch()));
+}
+
+// The second copy: started by the test below as a process of its own on the folder it names.
+// It builds a scratch file, says its name, and holds it until its input closes or it is killed.
+TEST_F(ScratchFileTest, SecondCopy)
+{
+    const QString folder = qEnvironmentVariable("VX_SCRATCH_SECOND_COPY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the second copy of TwoCopiesOnOneDataFolderKeepToTheirOwnScratchFiles";
+    CWizardScratchFile scratch(folder + QStringLiteral("/__new__.mdb"), Templates(), VXDatabase::enumFileCompetition);
+    QFile out;
+    ASSERT_TRUE(out.open(stdout, QIODevice::WriteOnly));
+    out.write("scratch: " + QFile::encodeName(scratch.ScratchPath()) + '\n');
+    out.flush();
+    QFile in;
+    ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
+    in.readLine();
+    scratch.Discard();
+}
+
+// Two copies of the program on one data folder: each builds in a file of its own and removes
+// only its own, a failed run of one leaves the other's file alone, and a later start removes the
+// file of a copy that was killed, never that of one still running.
+TEST_F(ScratchFileTest, TwoCopiesOnOneDataFolderKeepToTheirOwnScratchFiles)
+{
+    const auto startCopy = [this](QProcess& copy) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VX_SCRATCH_SECOND_COPY"), m_dir.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        copy.setProcessEnvironment(environment);
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=ScratchFileTest.SecondCopy")});
+        if (!copy.waitForStarted(10000))
+            return QString();
+        // Past the test framework's own lines.
+        while (copy.canReadLine() || copy.waitForReadyRead(30000)) {
+            while (copy.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(copy.readLine()).trimmed();
+                if (line.startsWith(QLatin1String("scratch: ")))
+                    return line.mid(9);
+            }
+        }
+        return QString();
+    };
+    QProcess first;
+    const QString firstFile = startCopy(first);
+    ASSERT_FALSE(firstFile.isEmpty()) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::exists(firstFile));
+    ASSERT_TRUE(CWizardScratchFile::IsScratchName(firstFile, Scratch()));
+    const QByteArray firstBytes = [&firstFile] {
+        QFile file(firstFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    // This copy: a run that fails, a cancelled run, a start's clean-up.
+    EXPECT_THROW(CWizardScratchFile(Scratch(), m_dir.filePath(QStringLiteral("no templates")),
+                                    VXDatabase::enumFileCompetition),
+                 Automation::Error);
+    {
+        CWizardScratchFile own(Scratch(), Templates(), VXDatabase::enumFileCatalog);
+        EXPECT_NE(own.ScratchPath(), firstFile);
+        own.Discard();
+    }
+    EXPECT_EQ(CWizardScratchFile::RemoveLeftovers(Scratch()), 0);
+    ASSERT_TRUE(QFile::exists(firstFile));
+    {
+        QFile file(firstFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), firstBytes);
+    }
+
+    // A second copy that ends as it should takes its file with it.
+    QProcess second;
+    const QString secondFile = startCopy(second);
+    ASSERT_FALSE(secondFile.isEmpty()) << second.readAllStandardError().toStdString();
+    EXPECT_NE(secondFile, firstFile);
+    second.closeWriteChannel();
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(QFile::exists(secondFile));
+
+    // Killed, the first copy leaves its file; the next start removes it, and only it.
+    QFile own(m_dir.filePath(QStringLiteral("__new__-Ab12Cd.mdb")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("a director's file under a scratch name, no run's");
+    own.close();
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(30000));
+    ASSERT_TRUE(QFile::exists(firstFile));
+    EXPECT_EQ(CWizardScratchFile::RemoveLeftovers(Scratch()), 1);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("__new__-Ab12Cd.mdb")});
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     {
         shown << prompt;
         styles.push_back(style);
+        if (whenAsked)
+            whenAsked();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && window->inherits("CRunWindow")) {
                 behindWaitWindow << prompt;
@@ -43,6 +46,8 @@ public:
     std::vector<int> styles;
     // Given in turn to the boxes that ask; Yes or OK once they are used up.
     std::deque<int> answers;
+    // Run before each box answers: what changes while the user reads it.
+    std::function<void()> whenAsked;
 };
 
 class RecordingBusy : public Automation::IBusyCursor {

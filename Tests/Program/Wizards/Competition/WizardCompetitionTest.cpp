@@ -270,7 +270,8 @@ TEST_F(CompetitionWizardTest, AFinishThatFailsRaisesAndLeavesTheOldFile)
     });
     EXPECT_THROW(wizard.Run(), Automation::Error);
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(QFile::exists(modMain::WizardScratchPath));
+    // No scratch file of the run, nor its lock.
+    EXPECT_TRUE(QDir(QFileInfo(modMain::WizardScratchPath).path()).entryList({QStringLiteral("__new__*")}, QDir::Files | QDir::Hidden).isEmpty());
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("the director's earlier file"));

@@ -1,0 +1,146 @@
+// "Reload latest database at startup" after the program was killed: the built program itself,
+// started twice as a process of its own on an application folder of the test's own, killed
+// (SIGKILL) while a file was open, then started again.
+#include "CSettings.h"
+
+#include <CDatabase.h>
+#include <Dao/Database.h>
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// The application folder as the build lays it out. The program is copied, since it takes the
+// folder it runs from as its application folder; the libraries and plug-ins stay where the build
+// put them, and every file the program reads or writes is copied.
+bool LayOut(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        if (QFileInfo(source).fileName() == QLatin1String("Vexal.ini"))
+            continue;
+        const bool program = source == QStringLiteral(VX_PROGRAM);
+        if (!program && (source.endsWith(QLatin1String(".so")) || QFileInfo(source).isExecutable())) {
+            if (!QFile::link(source, target))
+                return false;
+            continue;
+        }
+        if (!QFile::copy(source, target))
+            return false;
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    }
+    return QDir(to).mkpath(QStringLiteral("Data")) && QDir(to).mkpath(QStringLiteral("Output"));
+}
+
+void MakeCompetition(const QString& path, const QString& name)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    VXDatabase::CDatabase db;
+    db.Create(path, QStringLiteral(VX_APP_DIR "/Templates"), VXDatabase::enumFileCompetition);
+    db.OpenDB();
+    db.DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET comName = '%1', comFormulaID = 1, "
+                                               "comFAIClass = 1, comFinished = 0")
+                                    .arg(name));
+    db.CloseDB();
+}
+
+// The database files of the folder the process holds open, as /proc names them.
+QStringList OpenFiles(qint64 pid, const QStringList& candidates)
+{
+    QStringList open;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        for (const QString& candidate : candidates)
+            if (target == QFileInfo(candidate).canonicalFilePath() && !open.contains(candidate))
+                open << candidate;
+    }
+    return open;
+}
+
+class ReloadAfterKillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFileInfo::exists(QStringLiteral(VX_PROGRAM))) << VX_PROGRAM;
+        ASSERT_TRUE(LayOut(QStringLiteral(VX_APP_DIR), m_dir.path()));
+    }
+
+    // Starts the program and waits until it holds one of the files open; the files it holds.
+    QStringList StartAndWaitForAFile(QProcess& program, const QStringList& files)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(m_dir.filePath(QFileInfo(QStringLiteral(VX_PROGRAM)).fileName()), {});
+        if (!program.waitForStarted(10000))
+            return {};
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+            if (const QStringList open = OpenFiles(program.processId(), files); !open.isEmpty()) {
+                // The window's load takes the file off the recent files and records it after it
+                // opened it.
+                QThread::msleep(500);
+                return OpenFiles(program.processId(), files);
+            }
+            QThread::msleep(50);
+        }
+        return {};
+    }
+
+    static void Kill(QProcess& program)
+    {
+        program.kill();
+        program.waitForFinished(30000);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// The file open when the program was killed is the one the next start opens, not the first of
+// the recent files, which names another copy of the same competition.
+TEST_F(ReloadAfterKillTest, TheStartAfterAKillReopensTheFileThatWasOpen)
+{
+    const QString cup = m_dir.filePath(QStringLiteral("Data/Alpine Cup.mdb"));
+    const QString laptop = m_dir.filePath(QStringLiteral("laptop/Data/Alpine Cup.mdb"));
+    const QString readOnly = m_dir.filePath(QStringLiteral("Data/Alpine Cup (read only).mdb"));
+    MakeCompetition(cup, QStringLiteral("Alpine Cup"));
+    MakeCompetition(laptop, QStringLiteral("Alpine Cup"));
+    MakeCompetition(readOnly, QStringLiteral("Alpine Cup"));
+    const QStringList files = {cup, laptop, readOnly};
+    {
+        CSettings settings;
+        settings.setPath(m_dir.path());
+        settings.SaveShowForm(QStringLiteral("ReloadAtStart"), 1);
+        settings.SetFirstStart(false);
+        settings.SaveCompressDBOnClose(false);
+        settings.SaveMRU(1, cup);
+        settings.SaveMRU(2, laptop);
+        settings.SaveMRU(3, readOnly);
+    }
+
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QProcess program;
+        EXPECT_EQ(StartAndWaitForAFile(program, files).join(QStringLiteral(" | ")).toStdString(), cup.toStdString());
+        Kill(program);
+    }
+    // Nothing of the program's own stays beside the file.
+    EXPECT_FALSE(QFileInfo::exists(cup + QStringLiteral("-journal")));
+}
+
+} // namespace
