@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -60,5 +61,12 @@ QHash<QString, QSet<int32_t>> KeysGivenAgain(const Dao::Database& db, QStringVie
 // Gives a file that holds documents and lacks the record of keys given again the record, where
 // mayUpgrade allows it; a file up to date or only read is not written.
 void KeepKeysGivenAgain(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
+
+// What the file knew of its own history when it wrote a document: the IDs of every document it
+// had written, oldest first, which a task-result document carries beside its own ID. A file
+// that holds any of them shares a past with the document's file: it is that file set back (a
+// backup restored over it), or a copy of it edited apart.
+QStringList WrittenIDs(const Dao::Database& db);
+bool WroteAnyOf(const Dao::Database& db, const QStringList& ids);
 
 } // namespace VXDatabase::OwnDocuments

@@ -78,11 +78,16 @@ QString TaskResultsTold(VXDatabase::CDatabase& db, const QString& path,
                         const VXDatabase::modTaskXML::TaskResultImport& done)
 {
     CLanguage& language = *modMain::AppLanguage;
+    if (done.canceled)
+        return language.BuildMessage(QStringLiteral("MessageTaskResultsCanceled"), path);
     QString told = language.BuildMessage(QStringLiteral("MessageTaskResultsImported"), path,
                                          TaskName(db, done.task),
                                          Automation::Variant(language.BuildMessage(
                                              QStringLiteral("MessageTaskResultsCounted"),
                                              Automation::Variant(done.replaced), Automation::Variant(done.unchanged))));
+    if (done.kept > 0)
+        told += QLatin1Char(' ') + language.BuildMessage(QStringLiteral("MessageTaskResultsKept"),
+                                                         Automation::Variant(done.kept));
     if (done.passedOver.isEmpty())
         return told;
     QStringList pilots;
@@ -112,6 +117,20 @@ QString TaskResultsTold(VXDatabase::CDatabase& db, const QString& path,
     return told;
 }
 
+// The task-result document's question before it replaces results the file holds: how many, and
+// what it would change of each.
+VXDatabase::modTaskXML::Replace AskReplaceResults(const QStringList& results)
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    const int answer = modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskResultsReplace"),
+                                           Automation::Variant(int32_t(results.size())), FirstNames(results)),
+        Automation::vbQuestion | Automation::vbYesNoCancel);
+    modMain::AppBusyCursor().SetBusy(true);
+    using VXDatabase::modTaskXML::Replace;
+    return answer == Automation::vbYes ? Replace::All : answer == Automation::vbNo ? Replace::Keep : Replace::Cancel;
+}
+
 // The version argument is one the writer does not read; the format is the XML exchange format.
 const Exchange kExchanges[] = {
     {CommandIds::mnuFileExportDB, false, true, "VEXAL", "strExportDB", "strExportDBProgress",
@@ -131,7 +150,7 @@ const Exchange kExchanges[] = {
      }},
     {CommandIds::mnuFileImportTaskResult, false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
-         return TaskResultsTold(db, path, db.ImportTaskResultFromXML(path, progress));
+         return TaskResultsTold(db, path, db.ImportTaskResultFromXML(path, progress, AskReplaceResults));
      },
      true},
 };
