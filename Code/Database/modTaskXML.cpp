@@ -315,7 +315,11 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
             const CFieldPtr& field = dobj->Fields(QStringLiteral("res") + attribute.name);
             SetFieldFromText(*field, attribute.value.toString());
             // A text the fold finds the same keeps its stored spelling: the document spells "ü" "ue".
-            field->setValue(NaturalKey::Kept(stored->Fields(field->Name())->Value(), field->Value()));
+            const Variant before = stored->Fields(field->Name())->Value();
+            field->setValue(NaturalKey::Kept(before, field->Value()));
+            // No time, where the file holds 00:00:00, which the writer gives as none, is the same.
+            if (field->DataType() == Dao::dbDate && field->Value().IsNull() && ResultRules::TimeOf(before) == 0)
+                field->setValue(before);
         } catch (...) {
             modImportFile::RaiseAt(QStringLiteral("%1: the field '%2' with the value '%3'")
                                        .arg(PilotName(*given.element), attribute.name, QuoteBeginning(attribute.value)));
