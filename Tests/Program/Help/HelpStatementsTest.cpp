@@ -434,25 +434,33 @@ QString PilotCountsTwice(HelpStatements& t)
     return PilotCounts(t, 2);
 }
 
-// The task's results written out, one of them changed in the file and the result of the other
-// pilot deleted, then read back through the competition window's command.
-QString TaskResultCounts(HelpStatements& t)
+// The task's results written out and the first pilot's changed in the file since (the result of
+// the other deleted where asked), then the document chosen in the file dialog of the competition
+// window's command, which the caller runs.
+void ChangedSinceTheExport(HelpStatements& t, const QString& name, bool deleteOther)
 {
-    const QString path = t.Competition(QStringLiteral("Task Results.mdb"), false);
-    const QString document = t.program.Folder() + QStringLiteral("/day 1.xml");
+    const QString path = t.Competition(name + QStringLiteral(".mdb"), false);
+    const QString document = t.program.Folder() + QLatin1Char('/') + name + QStringLiteral(".xml");
     {
         VXDatabase::CDatabase database;
         database.setPath(path);
         database.OpenDB();
         database.ExportTaskResult(document, 1, VXDatabase::enumExportXML, nullptr);
         database.DatabaseObject().Execute(QStringLiteral("UPDATE tblResult SET resStatus = 'DNF' WHERE resPk = 11"));
-        database.DatabaseObject().Execute(QStringLiteral("DELETE FROM tblResult WHERE resPk = 12"));
+        if (deleteOther)
+            database.DatabaseObject().Execute(QStringLiteral("DELETE FROM tblResult WHERE resPk = 12"));
         database.CloseDB();
     }
     t.script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
     t.program.Frame().OpenCompetitionWindow(path);
     Settle();
     t.script.Expect(QStringLiteral("QFileDialog"), [document](QWidget* dialog) { AnswerFileDialog(dialog, document); });
+}
+
+// Read back, the changed result replaced: what the end of the import says.
+QString TaskResultCounts(HelpStatements& t)
+{
+    ChangedSinceTheExport(t, QStringLiteral("day 1"), true);
     // The result the file holds is asked for first.
     t.script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("would replace 1 result(s)"));
     t.KeepMessage();
@@ -464,20 +472,7 @@ QString TaskResultCounts(HelpStatements& t)
 // The question before results the file holds are replaced.
 QString TaskResultQuestion(HelpStatements& t)
 {
-    const QString path = t.Competition(QStringLiteral("Task Result Question.mdb"), false);
-    const QString document = t.program.Folder() + QStringLiteral("/question.xml");
-    {
-        VXDatabase::CDatabase database;
-        database.setPath(path);
-        database.OpenDB();
-        database.ExportTaskResult(document, 1, VXDatabase::enumExportXML, nullptr);
-        database.DatabaseObject().Execute(QStringLiteral("UPDATE tblResult SET resStatus = 'DNF' WHERE resPk = 11"));
-        database.CloseDB();
-    }
-    t.script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
-    t.program.Frame().OpenCompetitionWindow(path);
-    Settle();
-    t.script.Expect(QStringLiteral("QFileDialog"), [document](QWidget* dialog) { AnswerFileDialog(dialog, document); });
+    ChangedSinceTheExport(t, QStringLiteral("question"), false);
     t.AnswerQuestion(QStringLiteral("QMessageBox"), QStringLiteral("Cancel"));
     t.script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Nothing was imported"));
     t.program.Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
