@@ -9,6 +9,7 @@
 #include <FileChooser.h>
 #include <MainForm.h>
 #include <ProgressForm.h>
+#include <RunEventGate.h>
 #include <SelectTaskForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
@@ -121,6 +122,8 @@ QString TaskResultsTold(VXDatabase::CDatabase& db, const QString& path,
 // what it would change of each.
 VXDatabase::modTaskXML::Replace AskReplaceResults(const QStringList& results)
 {
+    // The question stands alone: behind it the progress window would still say "please wait".
+    const RunWindowsAside aside;
     modMain::AppBusyCursor().SetBusy(false);
     const int answer = modMain::AppMessageBox().MsgBox(
         modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskResultsReplace"),
@@ -220,7 +223,7 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
         // under the name before, since the document is written whole or not at all.
         const Automation::Error error = modTools::CurrentError();
         modMain::AppBusyCursor().SetBusy(false);
-        progress.close();
+        progress.hide();
         CLanguage& language = *modMain::AppLanguage;
         const QString message =
             exchange.save ? language.BuildMessage(QStringLiteral("MessageXMLExport"), *path, UnfoldedChain(error))
@@ -237,7 +240,9 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
     if (exchange.writesResults)
         window.FollowFileChange();
     modMain::AppBusyCursor().SetBusy(false);
-    progress.close();
+    // Hidden, not closed: a run window takes no close while its run stands, and the end would
+    // stand behind it.
+    progress.hide();
     if (!told.isEmpty())
         modMain::AppMessageBox().MsgBox(told, Automation::vbInformation | Automation::vbOKOnly);
 }

@@ -397,8 +397,11 @@ TEST_F(ExchangeTest, AResultTheFileHoldsIsReplacedOnlyAsTheDirectorAnswers)
         TestProgram::Messages().clear();
         TestProgram::SetAnswer(c.answer);
         ScriptedChooser::Answers().push_back(document);
+        TestProgram::BehindWaitWindows().clear();
         Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
         const QStringList& told = TestProgram::Messages();
+        EXPECT_TRUE(TestProgram::BehindWaitWindows().isEmpty())
+            << "behind the progress window: " << TestProgram::BehindWaitWindows().join("\n").toStdString();
         ASSERT_EQ(told.size(), 2) << told.join("\n").toStdString();
         EXPECT_TRUE(told[0].startsWith("The document would replace 1 result(s) that the database file holds already: "
                                        "Anna Berg (number 7) (Status 'ABS' → 'DNF'). Yes replaces"))
