@@ -336,10 +336,11 @@ void CDatabase::ImportDBFromXML(const QString& strPath, IProgress* frmProgress)
     }
 }
 
-modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress)
+modTaskXML::TaskResultImport CDatabase::ImportTaskResultFromXML(const QString& strPath, IProgress* frmProgress,
+                                                                const modTaskXML::ReplaceQuestion& ask)
 {
     try {
-        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress);
+        return modTaskXML::ImportTaskResultXML(*this, strPath, frmProgress, ask);
     } catch (...) {
         Automation::RaiseAsOwnError(ErrorSource(kClass, QStringLiteral("ImportTaskResultFromXML")));
     }

@@ -204,4 +204,25 @@ void KeepRecord(const Dao::Database& db, const std::function<bool()>& mayUpgrade
     }
 }
 
+QStringList WrittenIDs(const Dao::Database& db)
+{
+    QStringList ids;
+    if (!HasTable(db))
+        return ids;
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ID FROM sysWrittenDocuments ORDER BY rowid"),
+                                         Dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext())
+        ids << CStr(rs.Fields(0).Value());
+    rs.Close();
+    return ids;
+}
+
+bool WroteAnyOf(const Dao::Database& db, const QStringList& ids)
+{
+    for (const QString& id : ids)
+        if (Wrote(db, id))
+            return true;
+    return false;
+}
+
 } // namespace VXDatabase::OwnDocuments

@@ -39,6 +39,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -75,5 +76,12 @@ bool IsKeysRecord(const QHash<QString, QSet<int32_t>>& givenAgain, QStringView t
 // a file up to date, only read, or of none of it (it gets the record with its first document) is
 // not written.
 void KeepRecord(const Dao::Database& db, const std::function<bool()>& mayUpgrade);
+
+// What the file knew of its own history when it wrote a document: the IDs of every document it
+// had written, oldest first, which a task-result document carries beside its own ID. A file
+// that holds any of them shares a past with the document's file: it is that file set back (a
+// backup restored over it), or a copy of it edited apart.
+QStringList WrittenIDs(const Dao::Database& db);
+bool WroteAnyOf(const Dao::Database& db, const QStringList& ids);
 
 } // namespace VXDatabase::OwnDocuments

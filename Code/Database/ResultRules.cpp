@@ -412,7 +412,14 @@ Fault CheckResult(const CDataObject& result, const TaskRules& task)
     if (const QString why = ValueFault(QStringLiteral("resStatus"), ValueOf(result, "resStatus"), result, task);
         !why.isEmpty())
         return {QStringLiteral("resStatus"), why};
-    // A bonus kept while the pilot had no flight counts again once he has one.
+    // The penalty is one value with its type: a type changed alone turns -500 points into -500 %,
+    // which scoring would take as a bonus of five times the best score. A bonus kept while the
+    // pilot had no flight counts again once he has one.
+    if (!HasNoFlight(status) && !ValueOf(result, "resPenaltyValue").IsNull())
+        if (const QString why =
+                ValueFault(QStringLiteral("resPenaltyType"), ValueOf(result, "resPenaltyType"), result, task);
+            !why.isEmpty() && !ValueOf(result, "resPenaltyType").IsNull())
+            return {QStringLiteral("resPenaltyType"), why};
     if (const QString why =
             ValueFault(QStringLiteral("resPenaltyValue"), ValueOf(result, "resPenaltyValue"), result, task);
         !why.isEmpty())
@@ -459,7 +466,8 @@ bool IsCheckedWithResult(const QString& field)
     static const QStringList fields = [] {
         QStringList names = {QStringLiteral("resStatus"), QStringLiteral("resTurnpointsReached"),
                              QStringLiteral("resSSTime"), QStringLiteral("resESTime"),
-                             QStringLiteral("resDirectScore"), QStringLiteral("resPositionType")};
+                             QStringLiteral("resDirectScore"), QStringLiteral("resPositionType"),
+                             QStringLiteral("resPenaltyValue"), QStringLiteral("resPenaltyType")};
         for (const Landing& landing : kLandings)
             for (const char* name : landing.fields())
                 if (!names.contains(QLatin1String(name)))

@@ -13,6 +13,7 @@
 #include "OwnDocuments.h"
 #include "modImportFile.h"
 #include "modValues.h"
+#include "modTaskXMLMatch.h"
 #include "modTaskXMLParts.h"
 #include "modXMLExchange.h"
 #include "ResultRules.h"
@@ -102,7 +103,7 @@ QString ElementText(const XMLNode& element)
 }
 
 struct PilotResult {
-    int32_t pilot = 0;
+    int32_t pilot = 0; // the file's pilot the row is, 0 for none
     const XMLNode* element = nullptr;
 };
 
@@ -233,18 +234,19 @@ bool HoldsTask(const Dao::Database& db, int32_t taskKey)
 
 // Whether the result's fields hold what the stored ones do, each as its field stores it: a yes/no
 // field holds the document's text ("True"), which its save turns into the stored truth value.
+bool SameValue(const CField& field, const Variant& before)
+{
+    const Variant value = field.Value();
+    if (field.DataType() == Dao::dbBoolean && !value.IsNull() && !before.IsNull())
+        return CBool(value) == CBool(before);
+    return modTools::IsEqualVariant(value, before);
+}
+
 bool SameValues(const CDataObject& result, const CDataObject& stored)
 {
-    for (int i = 1; i <= result.Count(); ++i) {
-        const Variant value = result.Item(i)->Value();
-        const Variant before = stored.Fields(result.Item(i)->Name())->Value();
-        if (result.Item(i)->DataType() == Dao::dbBoolean && !value.IsNull() && !before.IsNull()) {
-            if (CBool(value) != CBool(before))
-                return false;
-        } else if (!modTools::IsEqualVariant(value, before)) {
+    for (int i = 1; i <= result.Count(); ++i)
+        if (!SameValue(*result.Item(i), stored.Fields(result.Item(i)->Name())->Value()))
             return false;
-        }
-    }
     return true;
 }
 
@@ -254,7 +256,38 @@ struct PreparedResult {
     const XMLNode* element = nullptr;
     CDataObjectPtr result; // none: the file holds no result of the pilot in the task
     bool unchanged = false;
+    // What the row would change of a result the file holds, for the question: "Anna Müller
+    // (number 7) (Status 'LO' → 'GOAL')"; empty when the file holds none or nothing changes.
+    QString replaces;
 };
+
+// A value of a result as the question shows it.
+QString ShownValue(const Variant& value)
+{
+    if (value.IsNull() || (value.IsString() && CStr(value).trimmed().isEmpty()))
+        return QStringLiteral("none");
+    return QStringLiteral("'%1'").arg(QuoteBeginning(modTools::ValueToXMLText(value)));
+}
+
+// A result the file holds: the director or an import gave the pilot a status.
+bool HoldsResult(const CDataObject& stored)
+{
+    const Variant status = stored.Fields(QStringLiteral("resStatus"))->Value();
+    return !status.IsNull() && !CStr(status).trimmed().isEmpty()
+           && CStr(status).trimmed().compare(QLatin1String("NYP"), Qt::CaseInsensitive) != 0;
+}
+
+QString Replaces(const CDatabase& objDatabase, int32_t pilot, const CDataObject& result, const CDataObject& stored)
+{
+    QStringList changes;
+    for (int i = 1; i <= result.Count(); ++i) {
+        const CFieldPtr& field = result.Item(i);
+        const Variant before = stored.Fields(field->Name())->Value();
+        if (!SameValue(*field, before))
+            changes << QStringLiteral("%1 %2 → %3").arg(field->Name().mid(3), ShownValue(before), ShownValue(field->Value()));
+    }
+    return QStringLiteral("%1 (%2)").arg(ResultRules::PilotNamed(objDatabase, pilot), changes.join(QStringLiteral(", ")));
+}
 
 // The pilot's result row of the task with the element's values, held to the rules of every result
 // (ResultRules): a result the form would refuse to store is refused here with the pilot, the field
@@ -264,7 +297,9 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
                              const ResultRules::TaskRules& rules, const QString& source)
 {
     const Dao::Database& db = objDatabase.DatabaseObject();
-    PreparedResult prepared{given.pilot, given.element, nullptr, false};
+    PreparedResult prepared{given.pilot, given.element, nullptr, false, {}};
+    if (given.pilot == 0)
+        return prepared;
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT resPk FROM tblResult WHERE pilPk = ?1 AND tasPk = ?2"),
                                          Dao::dbOpenSnapshot, {Variant(given.pilot), Variant(taskKey)});
     if (rs.EOF_())
@@ -280,7 +315,11 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
             const CFieldPtr& field = dobj->Fields(QStringLiteral("res") + attribute.name);
             SetFieldFromText(*field, attribute.value.toString());
             // A text the fold finds the same keeps its stored spelling: the document spells "ü" "ue".
-            field->setValue(NaturalKey::Kept(stored->Fields(field->Name())->Value(), field->Value()));
+            const Variant before = stored->Fields(field->Name())->Value();
+            field->setValue(NaturalKey::Kept(before, field->Value()));
+            // No time, where the file holds 00:00:00, which the writer gives as none, is the same.
+            if (field->DataType() == Dao::dbDate && field->Value().IsNull() && ResultRules::TimeOf(before) == 0)
+                field->setValue(before);
         } catch (...) {
             modImportFile::RaiseAt(QStringLiteral("%1: the field '%2' with the value '%3'")
                                        .arg(PilotName(*given.element), attribute.name, QuoteBeginning(attribute.value)));
@@ -315,6 +354,8 @@ PreparedResult PrepareResult(CDatabase& objDatabase, const PilotResult& given, i
     }
     prepared.result = dobj;
     prepared.unchanged = SameValues(*dobj, *stored);
+    if (!prepared.unchanged && HoldsResult(*stored))
+        prepared.replaces = Replaces(objDatabase, given.pilot, *dobj, *stored);
     return prepared;
 }
 
@@ -336,21 +377,6 @@ QHash<int32_t, const XMLNode*> NamesOfPilots(const XMLDocument& document, const 
     return names;
 }
 
-// A start number of the document names the file's number as a number: "08" is 8.
-bool SameNumber(const QString& document, const QString& written)
-{
-    if (modTools::IsDecimalText(document.trimmed()) && modTools::IsDecimalText(written.trimmed()))
-        return modTools::ParseDecimal(document) == modTools::ParseDecimal(written);
-    return SameName(document, written);
-}
-
-// A text of the names element as the key compares it: the empty text is no value.
-Variant NamedValue(const XMLNode& named, const QString& attribute)
-{
-    const XMLAttribute* found = FindAttribute(named, attribute);
-    return found && !found->value.trimmed().isEmpty() ? Variant(found->value.toString()) : Variant::Null();
-}
-
 // The pilot the names element gives and the file's pilot of his key, each as the pilot's natural
 // key reads them (last name, first name, global ID, birthday); none when the file holds no pilot
 // of the key.
@@ -360,81 +386,18 @@ struct NamedPilot {
 };
 std::optional<NamedPilot> ReadNamedPilot(const Dao::Database& db, const XMLNode& named, int32_t pilot)
 {
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilLastName, pilFirstName, pilIDGlobal, pilBirthday "
-                                                        "FROM tblPilot WHERE pilPk = ?1"),
-                                         Dao::dbOpenSnapshot, {Variant(pilot)});
-    if (rs.EOF_())
+    std::optional<QList<Variant>> file = PersonOfFile(db, pilot);
+    if (!file)
         return std::nullopt;
-    NamedPilot both;
-    for (int i = 0; i < 4; ++i)
-        both.file << rs.Fields(i).Value();
-    rs.Close();
-    Variant birthday = NamedValue(named, kBirthdayAttribute);
-    if (!birthday.IsNull()) {
-        try {
-            birthday = Variant(modTools::TextToDate(CStr(birthday)));
-        } catch (const Error&) {
-            // A birthday no date is read names no day: it neither agrees nor contradicts.
-            birthday = Variant::Null();
-        }
-    }
-    both.document << NamedValue(named, kLastNameAttribute) << NamedValue(named, kFirstNameAttribute)
-                  << NamedValue(named, kIDAttribute) << birthday;
-    return both;
+    return NamedPilot{PersonNamed(named), *file};
 }
 
-// Refuses an element whose pilot this file holds under another last name, first name or number, or who
-// cannot be the file's pilot of the key (their birthdays or global IDs differ): the document was
-// written from another competition file whose pilots have the same keys, or from this file
-// before the key was given to another, and its results would go to pilots who did not fly them.
-void CheckSamePilot(const Dao::Database& db, const XMLNode& element, int32_t pilot, bool ownDocument,
-                    const QString& source)
-{
-    const XMLAttribute* lastName = FindAttribute(element, kLastNameAttribute);
-    const XMLAttribute* number = FindAttribute(element, kNumberAttribute);
-    if (!lastName && !number)
-        return;
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilFirstName, pilLastName, pilNumber FROM tblPilot "
-                                                        "WHERE pilPk = ?1"),
-                                         Dao::dbOpenSnapshot, {Variant(pilot)});
-    if (rs.EOF_())
-        return;
-    // The name as the file holds it: the document's "Mueller" and a list's "MULLER" are both the
-    // file's "Müller", while its written spelling "Mueller" is not the "Muller" of another.
-    const QString fileLastName = rs.Fields(1).Value().IsNull() ? QString() : CStr(rs.Fields(1).Value());
-    const QString fileNumber = modTools::ValueToXMLText(rs.Fields(2).Value());
-    const QString fileName =
-        QStringLiteral("%1 %2").arg(CStr(rs.Fields(0).Value()), CStr(rs.Fields(1).Value())).trimmed();
-    const Variant storedNumber = rs.Fields(2).Value();
-    rs.Close();
-    const std::optional<NamedPilot> both = ReadNamedPilot(db, element, pilot);
-    const bool contradicts = both && NaturalKey::Contradicts(u"tblPilot", both->document, both->file);
-    // A last name alone is shared within a family: Eva Mueller of a copy edited apart is not the
-    // Anna Mueller this file gave her key to.
-    const bool otherFirstName = both && !NaturalKey::Folded(both->document[1]).isEmpty()
-        && !NaturalKey::Folded(both->file[1]).isEmpty() && !NaturalKey::SameText(both->document[1], both->file[1]);
-    if (!contradicts && !otherFirstName && (!lastName || SameName(lastName->value.toString(), fileLastName))
-        && (!number || SameNumber(number->value.toString(), fileNumber)))
-        return;
-    const auto numbered = [](const QString& name, const QString& text) {
-        return text.trimmed().isEmpty() ? name : QStringLiteral("%1 (number %2)").arg(name, text.trimmed());
-    };
-    const QString firstName = both && !both->document[1].IsNull() ? CStr(both->document[1]) + QLatin1Char(' ') : QString();
-    const QString given = lastName ? QuoteBeginning(firstName + lastName->value.toString()) : QStringLiteral("a pilot");
-    Raise(enumErrorImportXML, source,
-          (ownDocument ? QStringLiteral("The document was written from this file, but its pilot with the ID %1 is %2, "
-                                        "and this file's pilot with that ID is now %3, another person. No result was "
-                                        "imported.")
-                       : QStringLiteral("The document was written from another competition file: its pilot with the "
-                                        "ID %1 is %2, but this file's pilot with that ID is %3. No result was imported."))
-              .arg(pilot)
-              .arg(numbered(given, number ? QuoteBeginning(number->value) : QString()),
-                   numbered(fileName, storedNumber.IsNull() ? QString() : CStr(storedNumber))));
 }
 
 } // namespace
 
-TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress)
+TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strPath, IProgress* frmProgress,
+                                     const ReplaceQuestion& ask)
 {
     const QString source = Source("ImportTaskResultFromXML");
     try {
@@ -465,8 +428,14 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         const bool ownDocument = written && objDatabase.WroteDocument(written->value)
                                  && !givenAgain.value(QStringLiteral("tblTask")).contains(taskKey);
         const QSet<int32_t> pilotsGivenAgain = givenAgain.value(QStringLiteral("tblPilot"));
+        // A document of a copy of this file (a backup restored over it since, a copy edited
+        // apart) knows documents this file wrote too: a competition renamed in either is the same.
+        const XMLAttribute* history = FindAttribute(task, kHistoryAttribute);
+        const bool copyOfThisFile =
+            !ownDocument && history
+            && OwnDocuments::WroteAnyOf(db, history->value.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts));
         if (const XMLAttribute* competition = FindAttribute(task, kCompetitionAttribute);
-            !ownDocument && competition && !SameName(competition->value.toString(), CompetitionName(objDatabase, false)))
+            !ownDocument && !copyOfThisFile && competition && !SameName(competition->value.toString(), CompetitionName(objDatabase, false)))
             Raise(enumErrorImportXML, source,
                   QStringLiteral("The document holds the results of the competition '%1', but this file is the "
                                  "competition '%2': it was written from another competition file. No result was "
@@ -477,15 +446,15 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
         const QHash<int32_t, const XMLNode*> names = NamesOfPilots(document, task, source);
         std::vector<PilotResult> results;
         QHash<int32_t, const XMLNode*> seen;
+        PilotMatcher matcher(objDatabase, ownDocument      ? PilotMatcher::Origin::ThisFile
+                                          : copyOfThisFile ? PilotMatcher::Origin::CopyOfThisFile
+                                                           : PilotMatcher::Origin::AnotherFile);
         for (int index : pilots.children) {
             const XMLNode& element = document.Node(index);
             if (element.kind != XMLNode::Element || element.name != QLatin1String("Pilot"))
                 Raise(enumErrorImportXML, source,
                     QStringLiteral("Wrong element '") + QuoteBeginning(element.name) + QStringLiteral("'."));
             const int32_t pilot = KeyOf(element, source);
-            // A value is refused with the pilot it belongs to, as the file holds him.
-            const QString where = QStringLiteral("The result of %1 (%2)")
-                                      .arg(ResultRules::PilotNamed(objDatabase, pilot), ElementText(element));
             // Two results of one pilot: which one counts would depend on their order.
             if (const XMLNode* first = seen.value(pilot))
                 Raise(enumErrorImportXML, source,
@@ -496,41 +465,59 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
                           .arg(first->line)
                           .arg(element.line));
             seen.insert(pilot, &element);
+            // The file's own document names its pilots by their keys while they are the persons
+            // it names; any other row is the file's pilot who is the person it names.
+            const XMLNode* named = names.value(pilot);
+            // The own document's pilot is the file's of his key, whatever was corrected since,
+            // unless the key was given again.
+            const int32_t filePilot =
+                ownDocument && !pilotsGivenAgain.contains(pilot) ? pilot : matcher.Match(pilot, element, named);
+            // A value is refused with the pilot it belongs to, as the file holds him.
+            const QString where =
+                QStringLiteral("The result of %1 (%2)")
+                    .arg(ResultRules::PilotNamed(objDatabase, filePilot ? filePilot : pilot), ElementText(element));
             const XMLAttribute* type = FindAttribute(element, QStringLiteral("PositionType"));
             const bool utm = type && modImportFile::IsUTM(type->value);
             for (const XMLAttribute& attribute : element.attributes)
                 if (!IsIdentityAttribute(attribute.name))
                     CheckResultAttribute(*resultFields, directTask, attribute, utm, where, source);
-            // The own document's pilot is the file's of his key, whatever was corrected since,
-            // unless the key was given again.
-            if (const XMLNode* named = names.value(pilot); !ownDocument || pilotsGivenAgain.contains(pilot)) {
-                CheckSamePilot(db, element, pilot, ownDocument, source);
-                if (named)
-                    CheckSamePilot(db, *named, pilot, ownDocument, source);
-            }
-            results.push_back({pilot, &element});
+            results.push_back({filePilot, &element});
         }
+        matcher.RaiseRefused(source);
 
         // Each result as it will be stored, checked as the form of the task checks a typed one:
         // the result form, or the direct score form in a task scored directly.
         const ResultRules::TaskRules rules = ResultRules::ReadTaskRules(objDatabase, taskKey);
         std::vector<PreparedResult> prepared;
         prepared.reserve(results.size());
-        for (const PilotResult& result : results)
+        QStringList replacing;
+        for (const PilotResult& result : results) {
             prepared.push_back(PrepareResult(objDatabase, result, taskKey, rules, source));
+            if (!prepared.back().replaces.isEmpty())
+                replacing << prepared.back().replaces;
+        }
+        // Results the file holds are the director's, entered or corrected since the document was
+        // written perhaps: asked once, before anything is written.
+        const Replace answer = replacing.isEmpty() || !ask ? Replace::All : ask(replacing);
+        if (answer == Replace::Cancel) {
+            TaskResultImport canceled{taskKey, 0, 0, 0, {}, true};
+            return canceled;
+        }
 
         // One transaction: a document that fails part-way changes no result, so the mended
         // document can be imported again.
         Dao::Transaction transaction(db);
         const double n = double(prepared.size());
         int k = 0;
-        TaskResultImport done{taskKey, 0, 0, {}};
+        TaskResultImport done{taskKey, 0, 0, 0, {}, false};
         for (const PreparedResult& result : prepared) {
             try {
                 if (!result.result) {
-                    done.passedOver << result.pilot;
+                    done.passedOver << KeyOf(*result.element, source);
                 } else if (result.unchanged) {
                     ++done.unchanged;
+                } else if (answer == Replace::Keep && !result.replaces.isEmpty()) {
+                    ++done.kept;
                 } else {
                     objDatabase.UpdateDataObject(*result.result, enumOverwriteReturnPk);
                     ++done.replaced;
@@ -555,6 +542,11 @@ TaskResultImport ImportTaskResultXML(CDatabase& objDatabase, const QString& strP
 
 void SetFieldFromText(CField& objField, const QString& strText)
 {
+    // The writer gives a value the result has not as the empty text: none, of every type.
+    if (strText.trimmed().isEmpty()) {
+        objField.setValue(Variant::Null());
+        return;
+    }
     switch (objField.DataType()) {
     case dbByte:
     case dbInteger:
@@ -562,10 +554,7 @@ void SetFieldFromText(CField& objField, const QString& strText)
     case dbSingle:
     case dbDouble:
     case dbNumeric: objField.setValue(Variant(modTools::ParseDecimal(strText))); break;
-    // No text is no time, as the writer gives a result without the time no attribute of it.
-    case dbDate:
-        objField.setValue(strText.trimmed().isEmpty() ? Variant::Null() : modTools::TextToFieldValue(strText, dbDate));
-        break;
+    case dbDate: objField.setValue(modTools::TextToFieldValue(strText, dbDate)); break;
     default: objField.setValue(Variant(strText)); break;
     }
 }

@@ -53,6 +53,9 @@ inline const QString kNumberAttribute = QStringLiteral("Number");
 inline const QString kFirstNameAttribute = QStringLiteral("FirstName");
 inline const QString kIDAttribute = QStringLiteral("IDGlobal");
 inline const QString kBirthdayAttribute = QStringLiteral("Birthday");
+// On "Task", beside the document's own ID: the IDs of the documents its file had written before
+// (OwnDocuments::WrittenIDs), blank-separated, by which a copy of the file knows it for one.
+inline const QString kHistoryAttribute = QStringLiteral("WrittenBefore");
 
 // The competition's name as the document writes it, or as the file holds it for a message.
 inline QString CompetitionName(const CDatabase& objDatabase, bool written = true)

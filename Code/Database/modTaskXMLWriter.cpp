@@ -132,8 +132,11 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     // Whose results these are: the reader refuses them in another competition's file that has a
     // task and pilots of the same keys.
     writer.Attribute(kCompetitionAttribute, CompetitionName(objDatabase));
-    if (!documentID.isEmpty())
+    if (!documentID.isEmpty()) {
         writer.Attribute(QLatin1String(OwnDocuments::kAttribute), documentID);
+        if (const QStringList before = OwnDocuments::WrittenIDs(db); !before.isEmpty())
+            writer.Attribute(kHistoryAttribute, before.join(QLatin1Char(' ')));
+    }
     writer.StartElement(QStringLiteral("Pilots"));
     Dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT doResult.*, tblPilot.pilNumber AS pilNumberOfPilot, tblPilot.pilIDGlobal AS "
@@ -147,14 +150,18 @@ void WriteTaskResultXML(CDatabase& objDatabase, const QString& strPath, int32_t 
     while (!rs.EOF_()) {
         writer.StartElement(QStringLiteral("Pilot"));
         writer.Attribute(QStringLiteral("ID"), modXMLExchange::PlainText(pilot.Value()));
+        // Every value of the result, a value it has not as the empty text: the reader keeps what a
+        // row leaves out (another program's document gives what it knows), so a row read back
+        // empties what the result holds no more (the time at the end of the speed section of a
+        // pilot set to landed out, a penalty taken back).
         for (size_t i = 0; i < fields.size(); ++i) {
             const QString& name = ResultAttributes()[qsizetype(i)];
-            if (fields[i].Type() != Dao::dbDate) {
+            if (fields[i].Type() == Dao::dbDate)
+                writer.Attribute(name, TimeText(fields[i].Value()));
+            else if (fields[i].Value().IsNull())
+                writer.Attribute(name, QString());
+            else
                 modXMLExchange::SetAttributeFromField(writer, name, fields[i]);
-            } else if (const QString time = TimeText(fields[i].Value()); !time.isEmpty()) {
-                // A result without the time has no attribute of it, as one whose column is Null.
-                writer.Attribute(name, time);
-            }
         }
         writer.EndElement();
         rs.MoveNext();

@@ -9,6 +9,7 @@
 #include <FileChooser.h>
 #include <MainForm.h>
 #include <ProgressForm.h>
+#include <RunEventGate.h>
 #include <SelectTaskForm.h>
 #include <modErrorBox.h>
 #include <modMain.h>
@@ -78,11 +79,16 @@ QString TaskResultsTold(VXDatabase::CDatabase& db, const QString& path,
                         const VXDatabase::modTaskXML::TaskResultImport& done)
 {
     CLanguage& language = *modMain::AppLanguage;
+    if (done.canceled)
+        return language.BuildMessage(QStringLiteral("MessageTaskResultsCanceled"), path);
     QString told = language.BuildMessage(QStringLiteral("MessageTaskResultsImported"), path,
                                          TaskName(db, done.task),
                                          Automation::Variant(language.BuildMessage(
                                              QStringLiteral("MessageTaskResultsCounted"),
                                              Automation::Variant(done.replaced), Automation::Variant(done.unchanged))));
+    if (done.kept > 0)
+        told += QLatin1Char(' ') + language.BuildMessage(QStringLiteral("MessageTaskResultsKept"),
+                                                         Automation::Variant(done.kept));
     if (done.passedOver.isEmpty())
         return told;
     QStringList pilots;
@@ -112,6 +118,22 @@ QString TaskResultsTold(VXDatabase::CDatabase& db, const QString& path,
     return told;
 }
 
+// The task-result document's question before it replaces results the file holds: how many, and
+// what it would change of each.
+VXDatabase::modTaskXML::Replace AskReplaceResults(const QStringList& results)
+{
+    // The question stands alone: behind it the progress window would still say "please wait".
+    const RunWindowsAside aside;
+    modMain::AppBusyCursor().SetBusy(false);
+    const int answer = modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(QStringLiteral("MessageTaskResultsReplace"),
+                                           Automation::Variant(int32_t(results.size())), FirstNames(results)),
+        Automation::vbQuestion | Automation::vbYesNoCancel);
+    modMain::AppBusyCursor().SetBusy(true);
+    using VXDatabase::modTaskXML::Replace;
+    return answer == Automation::vbYes ? Replace::All : answer == Automation::vbNo ? Replace::Keep : Replace::Cancel;
+}
+
 // The version argument is one the writer does not read; the format is the XML exchange format.
 const Exchange kExchanges[] = {
     {CommandIds::mnuFileExportDB, false, true, "VEXAL", "strExportDB", "strExportDBProgress",
@@ -131,7 +153,7 @@ const Exchange kExchanges[] = {
      }},
     {CommandIds::mnuFileImportTaskResult, false, false, "", "strImportTaskResult", "strImportTaskResultProgress",
      [](VXDatabase::CDatabase& db, const QString& path, int32_t, Automation::IProgress* progress) {
-         return TaskResultsTold(db, path, db.ImportTaskResultFromXML(path, progress));
+         return TaskResultsTold(db, path, db.ImportTaskResultFromXML(path, progress, AskReplaceResults));
      },
      true},
 };
@@ -201,7 +223,7 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
         // under the name before, since the document is written whole or not at all.
         const Automation::Error error = modTools::CurrentError();
         modMain::AppBusyCursor().SetBusy(false);
-        progress.close();
+        progress.hide();
         CLanguage& language = *modMain::AppLanguage;
         const QString message =
             exchange.save ? language.BuildMessage(QStringLiteral("MessageXMLExport"), *path, UnfoldedChain(error))
@@ -218,7 +240,9 @@ void Run(CompetitionMDIForm& window, const Exchange& exchange)
     if (exchange.writesResults)
         window.FollowFileChange();
     modMain::AppBusyCursor().SetBusy(false);
-    progress.close();
+    // Hidden, not closed: a run window takes no close while its run stands, and the end would
+    // stand behind it.
+    progress.hide();
     if (!told.isEmpty())
         modMain::AppMessageBox().MsgBox(told, Automation::vbInformation | Automation::vbOKOnly);
 }

@@ -601,6 +601,15 @@ TEST_F(DatabaseImport, AResultTheFormWouldRefuseIsRefused)
                                         {Variant(122), Variant("LO"), Variant(2)}}));
         }
     }
+    // A penalty is held with its type: a stored bonus of -500 points does not become -500 % by a
+    // row that changes the type alone.
+    Exec(*m_db, "UPDATE tblResult SET resPenaltyValue = -500, resPenaltyType = 1 WHERE resPk = 121");
+    ExpectRefusedUnchanged(*m_db, file,
+                           [&] { m_db->ImportDBFromXML(Document(R"(<tblResult resPk="121" resPenaltyType="0"/>)"), nullptr); },
+                           enumErrorImportXML,
+                           "The result of Anna Müller (number 7) (in line 1 of the document) cannot be imported: its "
+                           "field 'resPenaltyValue' holds '-500', but a penalty (a bonus when negative) from -100 to 100 "
+                           "percent.");
 
     // The file holds a pilot at the end of the speed section without his time; its export
     // names him so, and reads back without a word.

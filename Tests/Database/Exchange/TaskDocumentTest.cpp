@@ -55,14 +55,21 @@ protected:
 
 // A result's "Pilot" carries the result alone, so that a reader of the results takes every one;
 // whose results they are follows them.
+// The row of a pilot who has not flown: every value the result has not as the empty text.
+const QByteArray kNotFlownRow
+    = R"(<Pilot ID="82" Status="NYP" TurnpointsReached="" PositionType="" PositionLatitudeDecimal="" )"
+      R"(PositionLatitudeDirection="" PositionLongitudeDecimal="" PositionLongitudeDirection="" PositionEastings="" )"
+      R"(PositionNorthings="" PositionCirceled="" PositionAbsolute="" PositionMapZone="" SSTime="" ESTime="" )"
+      R"(Estimated="False" PenaltyValue="" PenaltyType="0" Comment="" DirectScore=""/>)";
+
 const QByteArray kResultDocument
     = R"(<VEXALTaskResult><Task ID="101" Competition="Swiss Open 2024"><Pilots>)"
       R"(<Pilot ID="81" Status="GOAL" TurnpointsReached="2" PositionType="GEO" PositionLatitudeDecimal="46.5" )"
       R"(PositionLatitudeDirection="N" PositionLongitudeDecimal="8.25" PositionLongitudeDirection="E" )"
+      R"(PositionEastings="" PositionNorthings="" PositionCirceled="" PositionAbsolute="" )"
       R"(PositionMapZone="32" SSTime="12:30:00" ESTime="14:45:10" Estimated="True" PenaltyValue="5.5" PenaltyType="1" )"
-      R"(Comment="frueh gelandet"/>)"
-      R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)"
-      R"(</Pilots><PilotNames><Pilot ID="81" LastName="Mueller" Number="7" FirstName="Anna" IDGlobal="CH-1001" )"
+      R"(Comment="frueh gelandet" DirectScore=""/>)"
+      + kNotFlownRow + R"(</Pilots><PilotNames><Pilot ID="81" LastName="Mueller" Number="7" FirstName="Anna" IDGlobal="CH-1001" )"
       R"(Birthday="15.03.1985"/><Pilot ID="82" LastName="O'Neill" Number="" FirstName="Bob" IDGlobal="" Birthday=""/>)"
       R"(</PilotNames></Task></VEXALTaskResult>)";
 
@@ -112,7 +119,9 @@ TEST_F(TaskDocument, AMissingTaskWritesNoTaskDocument)
                                               + R"(><Pilots/><PilotNames/></Task></VEXALTaskResult>)"));
 }
 
-TEST_F(TaskDocument, TheResultDocumentCarriesTheValuesThatAreNotNull)
+// Every value of a result is written, one it has not as the empty text: the reader keeps what a row
+// leaves out, and the file's own row read back empties what the result holds no more.
+TEST_F(TaskDocument, TheResultDocumentCarriesEveryValueOfAResult)
 {
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, &m_progress);
@@ -128,7 +137,7 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
     const QString path = FilePath("results.xml");
     m_db->ExportTaskResult(path, 101, enumExportXML, nullptr);
     QByteArray edited = Contents(path);
-    edited.replace(R"(<Pilot ID="82" Status="NYP" Estimated="False" PenaltyType="0"/>)",
+    edited.replace(kNotFlownRow,
         R"(<Pilot ID="82" status="DNF" SSTime="13:05:00" PenaltyValue="2,5" Comment="Landed &quot;early&quot;" )"
         R"(Estimated="True" PositionCirceled="" PositionMapZone="33"/>)");
     m_db->ImportTaskResultFromXML(Document(edited), &m_progress);
@@ -141,7 +150,7 @@ TEST_F(TaskDocument, AnEditedResultDocumentComesBack)
     second[size_t(kResultColumns.indexOf("resPenaltyValue"))] = Variant(2.5);
     second[size_t(kResultColumns.indexOf("resComment"))] = Variant("Landed \"early\"");
     second[size_t(kResultColumns.indexOf("resEstimated"))] = Variant(true);
-    second[size_t(kResultColumns.indexOf("resPositionCirceled"))] = Variant(0.0); // an empty number is 0
+    // An empty number is none, as the writer gives it.
     second[size_t(kResultColumns.indexOf("resPositionMapZone"))] = Variant(int16_t(33));
     const std::vector<Row> after = Results();
     ASSERT_EQ(after.size(), expected.size());
@@ -172,11 +181,10 @@ TEST_F(TaskDocument, APilotWithoutAResultRowIsPassedOver)
     EXPECT_EQ(done.passedOver, QList<int32_t>({999}));
 }
 
-// A document says whose results it holds: the competition and each pilot's last name and number.
-// One written from another competition file whose task and pilot keys this file holds too is
-// refused, naming the pilot, before any result changes. The names compare as every comparison of
-// names does (an umlaut spelled out or as its vowel, letter case and blanks no difference), and a
-// document without them,
+// A document says whose results it holds: the competition and each pilot's names (an older one
+// the last name and number). One written from another competition file whose task and pilot keys
+// this file holds too is refused, naming the pilot, before any result changes. The names compare as the writer spells
+// them (umlauts spelled out, letter case and blanks no difference), and a document without them,
 // as a GPS program writes it, is read by its keys.
 TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
 {
@@ -196,10 +204,9 @@ TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
         {"the number with a leading zero", "", R"( LastName="Mueller" Number="07")", nullptr},
         {"another pilot's name", "", R"( LastName="Berg" Number="7")",
          "its pilot with the ID 81 is Berg (number 7), but this file's pilot with that ID is Anna Müller (number 7)"},
-        {"another number", R"( Competition="Swiss Open 2024")", R"( Number="12")",
-         "its pilot with the ID 81 is a pilot (number 12), but this file's pilot with that ID is Anna Müller"},
-        {"no number", "", R"( LastName="Mueller" Number="")",
-         "its pilot with the ID 81 is Mueller, but this file's pilot with that ID is Anna Müller (number 7)"},
+        // A start number is no person: the director gives numbers anew in his file.
+        {"another number", R"( Competition="Swiss Open 2024")", R"( LastName="Mueller" Number="12")", nullptr},
+        {"no number", "", R"( LastName="Mueller" Number="")", nullptr},
         {"another competition", R"( Competition="Alpine Cup")", R"( LastName="Mueller")",
          "The document holds the results of the competition 'Alpine Cup', but this file is the competition "
          "'Swiss Open 2024'"},
@@ -212,15 +219,6 @@ TEST_F(TaskDocument, AResultDocumentOfAnotherCompetitionIsRefused)
         EXPECT_EQ(Rows(*m_db, "tblResult", {"pilPk", "resStatus"}),
                   std::vector<Row>({{Variant(81), Variant("DNF")}, {Variant(82), Variant("ABS")}}));
     }
-    // Pilot 82 has no number: the document's "Number" of another pilot would be refused too.
-    ExpectRefusedUnchanged(*m_db, m_db->Path(),
-                           [&] {
-                               m_db->ImportTaskResultFromXML(
-                                   Document(R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID="82" Number="3" )"
-                                            R"(Status="DNF"/></Pilots></Task></VEXALTaskResult>)"),
-                                   nullptr);
-                           },
-                           enumErrorImportXML, "this file's pilot with that ID is Bob O'Neill.");
 }
 
 // The file's own document read back changes nothing: it says so, and the task stays unmarked;
@@ -480,10 +478,14 @@ TEST_F(TaskDocument, TheNamesAfterTheResultsSayWhoseTheyAre)
     other.replace(R"(<Pilot ID="81" LastName="Mueller" Number="7")", R"(<Pilot ID="81" LastName="Berg" Number="7")");
     other.replace(R"(Competition="Swiss Open 2024")", "");
     other.replace(DocumentIDAttribute(*m_db), "");
+    // Anna of Anna Müller's ID is she, renamed; of another ID, another person.
+    EXPECT_EQ(m_db->ImportTaskResultFromXML(Document(other), nullptr).passedOver, QList<int32_t>());
+    other.replace(R"(IDGlobal="CH-1001")", R"(IDGlobal="CH-2002")");
     ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(Document(other), nullptr); },
                            enumErrorImportXML,
                            "its pilot with the ID 81 is Anna Berg (number 7), but this file's pilot with that ID is "
-                           "Anna Müller (number 7)");
+                           "Anna Müller (number 7), and their global IDs differ ('CH-2002' in the document, 'CH-1001' "
+                           "in this file), their last names differ");
     // The own document read back is taken.
     EXPECT_EQ(m_db->ImportTaskResultFromXML(path, nullptr).passedOver, QList<int32_t>());
 
@@ -495,7 +497,8 @@ TEST_F(TaskDocument, TheNamesAfterTheResultsSayWhoseTheyAre)
     } family[] = {
         {"BOB", nullptr},
         {"", nullptr},
-        {"Mary", "its pilot with the ID 82 is Mary O'Neill, but this file's pilot with that ID is Bob O'Neill."},
+        {"Mary", "its pilot with the ID 82 is Mary O'Neill, but this file's pilot with that ID is Bob O'Neill, and "
+                 "their first names differ ('Mary' in the document, 'Bob' in this file). No result was imported."},
     };
     for (const auto& c : family) {
         SCOPED_TRACE(c.firstName);

@@ -237,7 +237,8 @@ TEST_F(ExchangeTest, AResultGoesOnlyToThePilotWhoFlewIt)
         {QStringLiteral("Alpine Cup"), "The document holds the results of the competition 'Alpine Cup', but this file "
                                        "is the competition '" + cupName + "'"},
         {cupName, "its pilot with the ID 1 is Carl Dorn (number 7), but this file's pilot with that ID is Anna "
-                  "Berg (number 7). No result was imported."},
+                  "Berg (number 7), and their last names differ ('Dorn' in the document, 'Berg' in this file), their "
+                  "first names differ ('Carl' in the document, 'Anna' in this file). No result was imported."},
     };
     const QByteArray cup = Bytes(m_cup);
     for (const auto& c : cases) {
@@ -369,9 +370,51 @@ TEST_F(ExchangeTest, AnImportLogThatCannotBeWrittenIsLeftAloneAndTold)
     EXPECT_EQ(Automation::CStr(Read(m_cup, "SELECT resStatus FROM tblResult WHERE pilPk = 1")), "DNF");
 }
 
+// The director changed a result after the export: reading the document back asks once, naming the
+// result and what would change; Yes replaces it, No keeps it, Cancel imports nothing.
+TEST_F(ExchangeTest, AResultTheFileHoldsIsReplacedOnlyAsTheDirectorAnswers)
+{
+    CompetitionMDIForm* window = OpenCup();
+    ASSERT_NE(window, nullptr);
+    Change(m_cup, QStringLiteral("INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (1, 1, 'DNF')"));
+    const QString document = m_app + "/Data/results.xml";
+    ChooseTask(QStringLiteral("Task 1"));
+    ScriptedChooser::Answers().push_back(document);
+    Frame().RunMenuCommand(QStringLiteral("mnuFileExportTaskResult"));
+    const struct {
+        const char* name;
+        int answer;
+        const char* status;
+        const char* told;
+    } cases[] = {
+        {"Yes", Automation::vbYes, "DNF", "1 result(s) replaced, 0 unchanged."},
+        {"No", Automation::vbNo, "ABS", "0 result(s) replaced, 0 unchanged. 1 result(s) the file held were kept"},
+        {"Cancel", Automation::vbCancel, "ABS", "Nothing was imported from"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Change(m_cup, QStringLiteral("UPDATE tblResult SET resStatus = 'ABS'"));
+        TestProgram::Messages().clear();
+        TestProgram::SetAnswer(c.answer);
+        ScriptedChooser::Answers().push_back(document);
+        TestProgram::BehindWaitWindows().clear();
+        Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+        const QStringList& told = TestProgram::Messages();
+        EXPECT_TRUE(TestProgram::BehindWaitWindows().isEmpty())
+            << "behind the progress window: " << TestProgram::BehindWaitWindows().join("\n").toStdString();
+        ASSERT_EQ(told.size(), 2) << told.join("\n").toStdString();
+        EXPECT_TRUE(told[0].startsWith("The document would replace 1 result(s) that the database file holds already: "
+                                       "Anna Berg (number 7) (Status 'ABS' → 'DNF'). Yes replaces"))
+            << told[0].toStdString();
+        EXPECT_TRUE(told[1].contains(QLatin1String(c.told))) << told[1].toStdString();
+        EXPECT_EQ(Automation::CStr(Read(m_cup, QStringLiteral("SELECT resStatus FROM tblResult"))), c.status);
+    }
+    TestProgram::SetAnswer(Automation::vbYes);
+}
+
 // A time the result or the task does not have (a stored 0: the end of the speed section of a
-// pilot who landed out, the start window of a free-distance task) is written as nothing, any
-// other as a time, never as a date; the result document read back changes no time.
+// pilot who landed out, the start window of a free-distance task) is written as the empty text,
+// any other as a time, never as a date; the result document read back changes no time.
 TEST_F(ExchangeTest, TaskDocumentsWriteTimesAsTimesAndNoTimeAsNothing)
 {
     m_cup = NewCompetition(QStringLiteral("cup.mdb"), 1);
@@ -410,8 +453,8 @@ TEST_F(ExchangeTest, TaskDocumentsWriteTimesAsTimesAndNoTimeAsNothing)
         const char* attribute;
         std::optional<QString> values[3]; // of pilots 1 to 3; nothing where the attribute is absent
     } results[] = {
-        {"SSTime", {"12:00:00", "12:00:00", std::nullopt}},
-        {"ESTime", {"13:30:00", std::nullopt, std::nullopt}},
+        {"SSTime", {"12:00:00", "12:00:00", ""}},
+        {"ESTime", {"13:30:00", "", ""}},
     };
     ASSERT_EQ(pilots.size(), 3);
     for (const auto& r : results) {

@@ -434,29 +434,50 @@ QString PilotCountsTwice(HelpStatements& t)
     return PilotCounts(t, 2);
 }
 
-// The task's results written out, one of them changed in the file and the result of the other
-// pilot deleted, then read back through the competition window's command.
-QString TaskResultCounts(HelpStatements& t)
+// The task's results written out and the first pilot's changed in the file since (the result of
+// the other deleted where asked), then the document chosen in the file dialog of the competition
+// window's command, which the caller runs.
+void ChangedSinceTheExport(HelpStatements& t, const QString& name, bool deleteOther)
 {
-    const QString path = t.Competition(QStringLiteral("Task Results.mdb"), false);
-    const QString document = t.program.Folder() + QStringLiteral("/day 1.xml");
+    const QString path = t.Competition(name + QStringLiteral(".mdb"), false);
+    const QString document = t.program.Folder() + QLatin1Char('/') + name + QStringLiteral(".xml");
     {
         VXDatabase::CDatabase database;
         database.setPath(path);
         database.OpenDB();
         database.ExportTaskResult(document, 1, VXDatabase::enumExportXML, nullptr);
         database.DatabaseObject().Execute(QStringLiteral("UPDATE tblResult SET resStatus = 'DNF' WHERE resPk = 11"));
-        database.DatabaseObject().Execute(QStringLiteral("DELETE FROM tblResult WHERE resPk = 12"));
+        if (deleteOther)
+            database.DatabaseObject().Execute(QStringLiteral("DELETE FROM tblResult WHERE resPk = 12"));
         database.CloseDB();
     }
     t.script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("which is not installed"));
     t.program.Frame().OpenCompetitionWindow(path);
     Settle();
     t.script.Expect(QStringLiteral("QFileDialog"), [document](QWidget* dialog) { AnswerFileDialog(dialog, document); });
+}
+
+// Read back, the changed result replaced: what the end of the import says.
+QString TaskResultCounts(HelpStatements& t)
+{
+    ChangedSinceTheExport(t, QStringLiteral("day 1"), true);
+    // The result the file holds is asked for first.
+    t.script.ExpectMessage(QStringLiteral("Yes"), QStringLiteral("would replace 1 result(s)"));
     t.KeepMessage();
     t.program.Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
     Settle();
     return t.seen;
+}
+
+// The question before results the file holds are replaced.
+QString TaskResultQuestion(HelpStatements& t)
+{
+    ChangedSinceTheExport(t, QStringLiteral("question"), false);
+    t.AnswerQuestion(QStringLiteral("QMessageBox"), QStringLiteral("Cancel"));
+    t.script.ExpectMessage(QStringLiteral("OK"), QStringLiteral("Nothing was imported"));
+    t.program.Frame().RunMenuCommand(QStringLiteral("mnuFileImportTaskResult"));
+    Settle();
+    return QStringLiteral("asks: ") + t.seen;
 }
 
 struct Statement {
@@ -472,6 +493,8 @@ const Statement kStatements[] = {
     {"smallwindows.html", "A waypoint import asks once, with Yes, No and Cancel", WaypointQuestion, "asks: Yes No Cancel"},
     {"imports.html", "Yes overwrites them, No keeps them as they are and imports only the other waypoints, Cancel imports nothing",
      WaypointQuestion, "asks: Yes No Cancel"},
+    {"xmlexchange.html", "Yes replaces them, No keeps them and imports only the results of pilots the file holds none for, Cancel imports nothing",
+     TaskResultQuestion, "asks: Yes No Cancel"},
     {"smallwindows.html", "Yes saves, No drops the changes, Cancel stays", SaveQuestion,
      "asks: Yes No Cancel"},
     {"commonbuttons.html", "A changed record is saved first, or the program asks", SaveQuestion, "asks: Yes No Cancel"},
@@ -619,7 +642,9 @@ const struct {
     {"wizcomp-start.html", "A graphic file that does not exist is refused"},
     {"xmlexchange.html", "A document of a task the file does not hold, written from another competition file, is refused"},
     // Driven writer by writer in the result forms' tests.
-    {"xmlexchange.html", "Each result is held to the rules of the task's own form"},
+    {"xmlexchange.html", "Each changed result is held whole to the rules of the task's own form"},
+    // Driven in the data store's task-result tests (TaskResultRows.ACopyEditedApartIsReadPilotByPilot).
+    {"xmlexchange.html", "A document that names pilots the file does not hold under their IDs is refused"},
     {"taskform.html", "A start after a pilot's time at the end of the speed section is refused, naming the pilots"},
     {"taskform.html", "So is a new task type, landing type or end of the speed section that would leave a stored result"},
     // Driven in the data store's import tests (SameRecord.OriginsWithoutTheirNationsAreFoundByTheFilesNation).

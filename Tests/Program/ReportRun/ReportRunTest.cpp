@@ -1174,7 +1174,8 @@ public:
     int MsgBox(const QString& prompt, int style, const QString&) override
     {
         shown << prompt;
-        return (style & 0x0f) == Automation::vbYesNo ? yesNo : Automation::vbOK;
+        const int buttons = style & 0x0f;
+        return buttons == Automation::vbYesNo || buttons == Automation::vbYesNoCancel ? yesNo : Automation::vbOK;
     }
     QStringList shown;
     int yesNo = Automation::vbYes;
@@ -1358,8 +1359,12 @@ public:
         file.close();
         SetFileChooser(std::make_unique<ChosenFile>(path));
         Item(QStringLiteral("mnuFileImportTaskResult"))->trigger();
-        // The end of the import, and nothing else: the one result changed, the others as they were.
-        EXPECT_EQ(m_yes.shown.join('\n').toStdString(),
+        // The question for the one result the file holds that changes, and the end of the import:
+        // the one result changed, the others as they were.
+        ASSERT_EQ(m_yes.shown.size(), 2) << m_yes.shown.join('\n').toStdString();
+        EXPECT_TRUE(m_yes.shown[0].startsWith(QStringLiteral("The document would replace 1 result(s)")))
+            << m_yes.shown[0].toStdString();
+        EXPECT_EQ(m_yes.shown[1].toStdString(),
                   ("Imported from '" + path + "' into the task 'Day 3': 1 result(s) replaced, 3 unchanged.")
                       .toStdString());
         m_yes.shown.clear();
@@ -1617,7 +1622,8 @@ TEST_F(GroupListTest, AnImportedResultDocumentPrintsWhatItSays)
         file.close();
         SetFileChooser(std::make_unique<ChosenFile>(path));
         Item(QStringLiteral("mnuFileImportTaskResult"))->trigger();
-        const QString shown = m_yes.shown.join('\n');
+        // The end of the import, after the question for the results the file holds.
+        const QString shown = m_yes.shown.isEmpty() ? QString() : m_yes.shown.last();
         m_yes.shown.clear();
         return shown;
     };

@@ -248,6 +248,8 @@ TEST_F(ResultWritersTest, EveryWriterGivesTheVerdictOfTheForm)
         {"in goal again with a penalty beyond the range kept", 11, "GOAL", 2, nullptr, nullptr, none, nullptr,
          nullptr, false, false, kScored,
          "resStatus = 'DNF', resTurnpointsReached = NULL, resPenaltyType = 0, resPenaltyValue = 200"},
+        {"the type alone turning a bonus of -500 points into percent", 11, nullptr, none, nullptr, nullptr, 0, nullptr,
+         nullptr, false, false, kScored, "resPenaltyType = 1, resPenaltyValue = -500"},
         {"in goal with a bonus", 11, "GOAL", 2, nullptr, "14:00:00", 1, "-50", nullptr, true, false},
         {"landed out with a penalty in percent", 11, "LO", 1, nullptr, "", 0, "10", nullptr, true, false},
         // A landing out with its landing, and without one.

@@ -1,0 +1,206 @@
+#include "modTaskXMLMatch.h"
+
+#include "CDatabase.h"
+#include "EnumError.h"
+#include "NaturalKey.h"
+#include "ResultRules.h"
+#include "modTaskXMLParts.h"
+#include "modValues.h"
+
+#include <Automation/QuotedValue.h>
+#include <modTools.h>
+
+using namespace Automation;
+
+namespace VXDatabase::modTaskXML::detail {
+
+namespace {
+
+using modXMLExchange::XMLAttribute;
+using modXMLExchange::XMLNode;
+
+// The order of the pilot's natural key, as NaturalKey reads it.
+enum { kLast, kFirst, kID, kBirthday };
+
+Variant Given(const XMLNode* node, const QString& name)
+{
+    if (!node)
+        return Variant::Null();
+    for (const XMLAttribute& attribute : node->attributes)
+        if (attribute.name == name)
+            return attribute.value.trimmed().isEmpty() ? Variant::Null() : Variant(attribute.value.toString());
+    return Variant::Null();
+}
+
+} // namespace
+
+QList<Variant> PersonNamed(const XMLNode& element)
+{
+    const XMLNode* names = &element;
+    Variant birthday = Given(names, kBirthdayAttribute);
+    if (!birthday.IsNull()) {
+        try {
+            birthday = Variant(modTools::TextToDate(CStr(birthday)));
+        } catch (const Error&) {
+            // A birthday no date is read names no day: it neither agrees nor contradicts.
+            birthday = Variant::Null();
+        }
+    }
+    return {Given(names, kLastNameAttribute), Given(names, kFirstNameAttribute), Given(names, kIDAttribute), birthday};
+}
+
+std::optional<QList<Variant>> PersonOfFile(const Dao::Database& db, int32_t pilot)
+{
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT pilLastName, pilFirstName, pilIDGlobal, pilBirthday "
+                                                        "FROM tblPilot WHERE pilPk = ?1"),
+                                         Dao::dbOpenSnapshot, {Variant(pilot)});
+    if (rs.EOF_())
+        return std::nullopt;
+    QList<Variant> person;
+    for (int i = 0; i < 4; ++i)
+        person << rs.Fields(i).Value();
+    rs.Close();
+    return person;
+}
+
+namespace {
+
+// The person a row names: its names element, else the names an older document put on the result.
+QList<Variant> PersonOfRow(const XMLNode& element, const XMLNode* named)
+{
+    return PersonNamed(named ? *named : element);
+}
+
+bool Blank(const Variant& value)
+{
+    return NaturalKey::Folded(value).isEmpty();
+}
+
+// The row's names where it holds them agree with the file's pilot, and nothing contradicts: an
+// older document gives the last name alone, and a blank first name tells no one apart.
+bool AgreesWhereGiven(const QList<Variant>& row, const QList<Variant>& file)
+{
+    if (NaturalKey::Contradicts(u"tblPilot", row, file))
+        return false;
+    bool agreeing = false;
+    for (int name : {kLast, kFirst}) {
+        if (Blank(row[name]))
+            continue;
+        if (!NaturalKey::SameText(row[name], file[name]))
+            return false;
+        agreeing = true;
+    }
+    return agreeing;
+}
+
+QString Shown(const Variant& value)
+{
+    return Blank(value) ? QStringLiteral("none") : QStringLiteral("'%1'").arg(QuoteBeginning(modTools::ValueToXMLText(value)));
+}
+
+// What tells the row's person and the file's pilot apart, each with both values.
+QString Differences(const QList<Variant>& row, const QList<Variant>& file)
+{
+    struct Part {
+        int index;
+        const char* what;
+    };
+    static const Part parts[] = {
+        {kBirthday, "birthdays"}, {kID, "global IDs"}, {kLast, "last names"}, {kFirst, "first names"}};
+    QStringList differ;
+    for (const Part& part : parts) {
+        const Variant& a = row[part.index];
+        const Variant& b = file[part.index];
+        if (Blank(a) || Blank(b))
+            continue;
+        const bool same = part.index == kBirthday ? std::trunc(CDbl(a)) == std::trunc(CDbl(b))
+                          : part.index == kID     ? NaturalKey::FoldedID(a) == NaturalKey::FoldedID(b)
+                                                  : NaturalKey::SameText(a, b);
+        if (!same)
+            differ << QStringLiteral("their %1 differ (%2 in the document, %3 in this file)")
+                          .arg(QLatin1String(part.what), Shown(a), Shown(b));
+    }
+    if (differ.isEmpty())
+        return QStringLiteral("the document gives no name of this file's pilot");
+    return differ.join(QStringLiteral(", "));
+}
+
+QString NameOfRow(const QList<Variant>& person, const XMLNode& element, const XMLNode* named)
+{
+    QString name = QStringLiteral("%1 %2").arg(Blank(person[kFirst]) ? QString() : CStr(person[kFirst]),
+                                              Blank(person[kLast]) ? QString() : CStr(person[kLast]))
+                       .trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("a pilot");
+    Variant number = Given(named, kNumberAttribute);
+    if (number.IsNull())
+        number = Given(&element, kNumberAttribute);
+    return number.IsNull() ? QuoteBeginning(name)
+                           : QStringLiteral("%1 (number %2)").arg(QuoteBeginning(name), QuoteBeginning(CStr(number).trimmed()));
+}
+
+} // namespace
+
+PilotMatcher::PilotMatcher(const CDatabase& database, Origin origin) : m_database(database), m_origin(origin) {}
+
+void PilotMatcher::Refuse(const QString& why)
+{
+    m_refused << why;
+}
+
+int32_t PilotMatcher::Match(int32_t documentKey, const XMLNode& element, const XMLNode* named)
+{
+    const Dao::Database& db = m_database.DatabaseObject();
+    const QList<Variant> person = PersonOfRow(element, named);
+    const std::optional<QList<Variant>> ofKey = PersonOfFile(db, documentKey);
+    int32_t pilot = 0;
+    if (Blank(person[kLast]) && Blank(person[kFirst])) {
+        // No names: a GPS program's document, which knows the pilots by the task document's keys.
+        pilot = ofKey ? documentKey : 0;
+    } else if (ofKey && NaturalKey::PersonAgreement(person, *ofKey)) {
+        pilot = documentKey;
+    } else if (const Variant same = NaturalKey::FindSame(db, u"tblPilot", QStringLiteral("pilPk"), person, Variant::Null());
+               !same.IsNull()) {
+        // The person under another key: a pilot added in each copy after they parted.
+        pilot = CLng(same);
+    } else if (ofKey && AgreesWhereGiven(person, *ofKey)) {
+        pilot = documentKey;
+    } else if (ofKey) {
+        Refuse(QString(m_origin == Origin::ThisFile
+                           ? QStringLiteral("its pilot with the ID %1 is %2, and this file's pilot with that ID is now "
+                                            "%3, another person: %4")
+                           : QStringLiteral("its pilot with the ID %1 is %2, but this file's pilot with that ID is %3, "
+                                            "and %4"))
+                   .arg(documentKey)
+                   .arg(NameOfRow(person, element, named), ResultRules::PilotNamed(m_database, documentKey),
+                        Differences(person, *ofKey)));
+        return 0;
+    }
+    if (pilot == 0)
+        return 0;
+    if (const auto first = m_rowOfPilot.constFind(pilot); first != m_rowOfPilot.cend()) {
+        Refuse(QStringLiteral("its pilots with the IDs %1 and %2 are both this file's %3")
+                   .arg(*first)
+                   .arg(documentKey)
+                   .arg(ResultRules::PilotNamed(m_database, pilot)));
+        return 0;
+    }
+    m_rowOfPilot.insert(pilot, documentKey);
+    return pilot;
+}
+
+void PilotMatcher::RaiseRefused(const QString& source) const
+{
+    if (m_refused.isEmpty())
+        return;
+    const QString from =
+        m_origin == Origin::ThisFile ? QStringLiteral("The document was written from this file, but")
+        : m_origin == Origin::CopyOfThisFile
+            ? QStringLiteral("The document was written from a copy of this file (a backup restored over it since, or a "
+                             "copy edited apart):")
+            : QStringLiteral("The document was written from another competition file:");
+    Raise(enumErrorImportXML, source,
+          QStringLiteral("%1 %2. No result was imported.").arg(from, m_refused.join(QStringLiteral("; "))));
+}
+
+} // namespace VXDatabase::modTaskXML::detail

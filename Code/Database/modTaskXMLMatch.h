@@ -1,0 +1,60 @@
+// Whose result a row of a task-result document is, where the document is not the file's own:
+// another file's, or one written from a copy of this file (a backup restored over it since, a
+// copy edited apart). Between two files a key names anything, so each row is the file's pilot
+// who is the person the document names, by the rule of one person (NaturalKey::PersonAgreement);
+// a row that names no pilot of this file while the file's pilot of its key is another person is
+// refused, and all such rows are named in one refusal, each with what tells the two apart.
+#pragma once
+
+#include "modXMLExchange.h"
+
+#include <Automation/Variant.h>
+#include <Dao/Database.h>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace VXDatabase {
+class CDatabase;
+}
+
+namespace VXDatabase::modTaskXML::detail {
+
+// The person an element of the names gives (last name, first name, global ID, birthday, as the
+// pilots' natural key reads them; a blank or a birthday no date is read is no value), and the
+// file's pilot of the key as the same; none when the file holds no pilot of the key.
+QList<Automation::Variant> PersonNamed(const modXMLExchange::XMLNode& names);
+std::optional<QList<Automation::Variant>> PersonOfFile(const Dao::Database& db, int32_t pilot);
+
+class PilotMatcher {
+public:
+    // Where the document comes from, as the refusal says: another file, a copy of this one (it
+    // shares the file's history, OwnDocuments::WroteAnyOf), or this file itself, whose rows come
+    // here where the key was given to another since.
+    enum class Origin { AnotherFile, CopyOfThisFile, ThisFile };
+    PilotMatcher(const CDatabase& database, Origin origin);
+
+    // The file's pilot of the row whose "Pilot" element gives the document's key; named: the
+    // element of the names that follow the results, where the document has one (older documents
+    // carry the last name on the result's own element). A row without names (a GPS program's
+    // document) is the pilot of its key. 0: the file holds no such pilot, and the row is passed
+    // over; a row refused is noted and also gives 0.
+    int32_t Match(int32_t documentKey, const modXMLExchange::XMLNode& element, const modXMLExchange::XMLNode* named);
+
+    // Raises enumErrorImportXML naming every row refused, when there is one.
+    void RaiseRefused(const QString& source) const;
+
+private:
+    void Refuse(const QString& why);
+
+    const CDatabase& m_database;
+    Origin m_origin;
+    QStringList m_refused;
+    QHash<int32_t, int32_t> m_rowOfPilot; // the file's pilot -> the document's key that matched him
+};
+
+} // namespace VXDatabase::modTaskXML::detail
