@@ -625,4 +625,33 @@ TEST(PrintedStatistics, EveryPartFollowsFromThePrintedValuesByTheHelpsEquations)
     }
 }
 
+TEST(PrintedStatistics, PwcPartsFollowFromTheGoalFactorByTheHelpsEquations)
+{
+    const ScoredTask task(2, kElapsed, "10;1;99", "1;1");
+    ASSERT_TRUE(task.formula);
+    const auto printed = [&](const char* key) { return task.Statistic(key); };
+    const double g = std::sqrt(printed("PilotsGoal") / printed("PilotsLaunched"));
+    EXPECT_NEAR(printed("GoalFactor"), g, kTolerance);
+    EXPECT_NEAR(printed("AvailableScoreForDistance"), 1000 - 600 * g, kTolerance);
+    EXPECT_NEAR(printed("AvailableScoreForTime"), 600 * g, kTolerance);
+    const double T = printed("TopTime") * 24;
+    double highest = 0;
+    for (size_t row = 0; row < kElapsed.size(); ++row) {
+        const Result& r = kElapsed[row];
+        const QLatin1String status(r.status);
+        if (status != QLatin1String("LO") && status != QLatin1String("GOAL")) {
+            EXPECT_EQ(task.Field(row, "resScore"), 0) << r.name;
+            continue;
+        }
+        const double distance = (1000 - 600 * g) * std::sqrt(*r.distance / printed("TopDistance"));
+        const double speed = status == QLatin1String("GOAL") ? 600 * g * std::pow(T / Hours(r.time), 3) : 0.0;
+        EXPECT_NEAR(task.Field(row, "resDistanceScore"), distance, kPart) << r.name;
+        EXPECT_NEAR(task.Field(row, "resSpeedScore"), speed, kPart) << r.name;
+        const double sum = task.Field(row, "resDistanceScore") + task.Field(row, "resSpeedScore");
+        EXPECT_EQ(task.Field(row, "resScore"), std::nearbyint(sum)) << r.name;
+        highest = std::max(highest, sum);
+    }
+    EXPECT_NEAR(printed("MaxScoreTotal"), highest, kTolerance);
+}
+
 } // namespace
