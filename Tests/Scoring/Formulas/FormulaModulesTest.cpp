@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -445,6 +446,212 @@ TEST(FormulaModules, ReportFieldsKeepTheFormulasOrder)
                                                        : "PilotWithBestTakeoffTimeReachedES"))
             << id;
     }
+}
+
+// ---- The statistics page recomputed by an official -----------------------------------------------
+//
+// The equations here are those of the formula's help page, written out again from it: from the
+// values the statistics page prints and each pilot's own times, every printed validity, weight and
+// available points and every part of each pilot's score come out as the program computed them.
+
+// Pilots who start apart, as in a task scored by elapsed time: Ann reaches the end of the speed
+// section first in 1:20, Ben flies the fastest time (1:00) but arrives 20 minutes after her, Dan
+// reaches it and lands short of goal, and one pilot stays on the ground.
+const std::vector<Result> kElapsed = {
+    {"Ann Alpha", "GOAL", 60.0, true, "12:00:00", "13:20:00", "01:20:00", 45},
+    {"Ben Beta", "GOAL", 60.0, true, "12:40:00", "13:40:00", "01:00:00", 60},
+    {"Cid Gamma", "GOAL", 60.0, true, "12:10:00", "13:35:00", "01:25:00", 42.35},
+    {"Dan Delta", "LO", 58.0, true, "12:05:00", "13:30:00", "01:25:00", 42.35},
+    {"Eve Epsilon", "LO", 35.0, false},
+    {"Fay Zeta", "LO", 22.4, false},
+    {"Gus Eta", "DNF"},
+    {"Hal Theta", "ABS"},
+};
+
+double Hours(const char* time)
+{
+    return ScoringTest::TimeOfDay(time) * 24;
+}
+
+double Clamped(double value)
+{
+    return std::clamp(value, 0.0, 1.0);
+}
+
+// Rounded to three decimals, as every part is.
+constexpr double kPart = 0.0005 + 1e-9;
+
+// The difficulty half of the distance points at distance d, from the landings of the landed-out pilots.
+double Difficulty(double d, double best, const std::vector<double>& landings)
+{
+    const int lookAhead = std::max(static_cast<int>(std::lround(best * 3 / landings.size())), 3);
+    const int bestSlot = static_cast<int>(std::lround(best * 10));
+    std::vector<int> count(bestSlot + 10 * lookAhead + 1, 0);
+    for (const double landing : landings)
+        ++count[std::lround(landing * 10)];
+    std::vector<int> ahead(bestSlot + 1, 0);
+    int sum = 0;
+    for (int k = 0; k <= bestSlot; ++k) {
+        for (int j = k; j < k + 10 * lookAhead; ++j)
+            ahead[k] += count[j];
+        sum += ahead[k];
+    }
+    double difficulty = 0;
+    for (int k = 0; k <= static_cast<int>(std::floor(d * 10)); ++k)
+        difficulty += ahead[k] / (2.0 * sum);
+    return difficulty;
+}
+
+TEST(PrintedStatistics, EveryPartFollowsFromThePrintedValuesByTheHelpsEquations)
+{
+    struct Case {
+        int id;
+        int version;
+    };
+    // GAP in each edition, GAP/DHV and OzGap in theirs.
+    for (const Case c : {Case{1, 98}, Case{1, 2000}, Case{1, 2002}, Case{3, 98}, Case{3, 2000}, Case{13, 98},
+                         Case{13, 2000}}) {
+        const double minimum = 10, nominal = 70, goal = 0.3, nominalTime = 2.5;
+        const ScoredTask task(c.id, kElapsed, QStringLiteral("10;70;30;2.5;1;%1;1").arg(c.version), "1;1;1;1;");
+        ASSERT_TRUE(task.formula);
+        const std::string id = std::to_string(c.id) + "/" + std::to_string(c.version);
+        const auto printed = [&](const char* key) { return task.Statistic(key); };
+
+        // Validities, in the order the page prints them.
+        const double launched = printed("PilotsLaunched");
+        const double distanceValidity = Clamped(
+            printed("SumDistancesAboveMinimum")
+            / (launched / 2 * ((printed("TopDistance") - nominal) * goal + (goal + 1) * (nominal - minimum))));
+        EXPECT_NEAR(printed("CDistance"), distanceValidity, kTolerance) << id;
+        const double x = launched / printed("PilotsPresentAtStart");
+        EXPECT_NEAR(printed("CLaunch"), Clamped(0.028 * x + 2.917 * x * x - 1.944 * x * x * x), kTolerance) << id;
+        const double T = printed("TopTime") * 24;
+        const double xt = T / nominalTime;
+        EXPECT_NEAR(printed("CTime"), Clamped(-0.271 + 2.912 * xt - 2.098 * xt * xt + 0.457 * xt * xt * xt),
+                    kTolerance)
+            << id;
+        const double q = printed("CDistance") * printed("CLaunch") * printed("CTime");
+        EXPECT_NEAR(printed("CDayQuality"), q, kTolerance) << id;
+        const double xw = (c.version < 2000 ? printed("PilotsES") : printed("PilotsWithSpeedScore")) / launched;
+        const double w = c.version < 2000 ? 0.9 - 1.52 * xw + 1.243 * xw * xw - 0.423 * xw * xw * xw
+                                          : 0.9 - 1.665 * xw + 1.713 * xw * xw - 0.587 * xw * xw * xw;
+        EXPECT_NEAR(printed("CDistanceWeight"), w, kTolerance) << id;
+
+        // Available points.
+        EXPECT_NEAR(printed("AvailableScoreForDistance"), 1000 * q * w, kTolerance) << id;
+        const double arrival = 1000 * q * (1 - w) / 8;
+        EXPECT_NEAR(printed("AvailableScoreForArrival"), arrival, kTolerance) << id;
+        const double departure = arrival * (c.version < 2000 ? 1.2 : 1.4);
+        EXPECT_NEAR(printed("AvailableScoreForDeparture"), departure, kTolerance) << id;
+        const double speed = 1000 * q * (1 - w) - arrival - departure;
+        EXPECT_NEAR(printed("AvailableScoreForTime"), speed, kTolerance) << id;
+        EXPECT_NEAR(printed("AvailableScoreTotal"), 1000 * q, kTolerance) << id;
+
+        // Each pilot's parts.
+        const double best = printed("TopDistance");
+        const double firstStart = printed("BestTakeoffTimeWithESReached") * 24;
+        const double firstEnd = printed("BestESTime") * 24;
+        std::vector<double> landings;
+        double smallestStartPlusEnd = 1e9;
+        for (const Result& r : kElapsed) {
+            if (QLatin1String(r.status) == QLatin1String("LO"))
+                landings.push_back(*r.distance);
+            if (r.reachedES.value_or(false))
+                smallestStartPlusEnd = std::min(smallestStartPlusEnd, Hours(r.ssTime) + Hours(r.esTime));
+        }
+        const double reference = smallestStartPlusEnd - 2 * firstStart;
+        std::vector<double> totals;
+        for (size_t row = 0; row < kElapsed.size(); ++row) {
+            const Result& r = kElapsed[row];
+            const QLatin1String status(r.status);
+            const std::string pilot = id + " " + r.name;
+            if (status != QLatin1String("LO") && status != QLatin1String("GOAL")) {
+                EXPECT_EQ(task.Field(row, "resScore"), 0) << pilot;
+                continue;
+            }
+            const double d = *r.distance;
+            EXPECT_NEAR(task.Field(row, "resDistanceScore"),
+                        (Difficulty(d, best, landings) + d / (2 * best)) * printed("AvailableScoreForDistance"), kPart)
+                << pilot;
+            double speedPoints = 0, departurePoints = 0, arrivalPoints = 0;
+            if (r.reachedES.value_or(false)) {
+                const double t = Hours(r.time), s = Hours(r.ssTime), e = Hours(r.esTime);
+                speedPoints = std::max(1 - std::pow((t - T) / std::sqrt(T), 2.0 / 3.0), 0.0) * speed;
+                if (status != QLatin1String("GOAL"))
+                    speedPoints *= 0.8;
+                if (c.id == 13) {
+                    const double k = c.version < 2000 ? 8.0 : 64.0 / 27.0;
+                    const double S = std::max({s, e - T - k * T * T, e - T - std::sqrt(T)});
+                    departurePoints = std::max(1 + 2 * ((firstEnd - e) + (firstEnd - T - S)) / T, 0.0) * departure;
+                } else if (c.version == 2002) {
+                    const double lc = s + e - 2 * firstStart;
+                    departurePoints =
+                        std::max(1 - std::pow((lc - reference) / std::sqrt(reference), 0.666), 0.0) * departure;
+                } else {
+                    const double xs = (s - firstStart) / nominalTime;
+                    const double f = c.version < 2000
+                        ? (xs < 1.0 / 3 ? 1 - 6.312 * xs + 10.932 * xs * xs - 2.99 * xs * xs * xs : 0.0)
+                        : (xs < 0.5 ? 1 - 4.776 * xs + 8.309 * xs * xs - 5.514 * xs * xs * xs : 0.0);
+                    departurePoints = std::max(f, 0.0) * task.Field(row, "resSpeedScore") * departure / speed;
+                }
+                departurePoints = std::min(departurePoints, departure);
+                const double xa = 1 - (task.Field(row, "resPlaceES") - 1) / printed("PilotsES");
+                arrivalPoints = (0.2 + 0.037 * xa + 0.13 * xa * xa + 0.633 * xa * xa * xa) * arrival;
+            }
+            EXPECT_NEAR(task.Field(row, "resSpeedScore"), speedPoints, kPart) << pilot;
+            EXPECT_NEAR(task.Field(row, "resDepartureScore"), departurePoints, kPart) << pilot;
+            EXPECT_NEAR(task.Field(row, "resArrivalScore"), arrivalPoints, kPart) << pilot;
+            const double sum = task.Field(row, "resDistanceScore") + task.Field(row, "resSpeedScore")
+                + task.Field(row, "resDepartureScore") + task.Field(row, "resArrivalScore");
+            EXPECT_EQ(task.Field(row, "resScore"), std::nearbyint(sum)) << pilot;
+            totals.push_back(task.Field(row, "resScore"));
+        }
+
+        // The task weight: the sample standard deviation of the launched pilots' scores.
+        double mean = 0;
+        for (const double total : totals)
+            mean += total / totals.size();
+        double squares = 0;
+        for (const double total : totals)
+            squares += (total - mean) * (total - mean);
+        EXPECT_NEAR(printed("TaskWeight"), std::sqrt(squares / (totals.size() - 1)), 1e-9) << id;
+
+        // OzGap in a task scored by elapsed time: the first at the end of the speed section gets all the
+        // departure points, the fastest pilot, a quarter of his time or more behind her, none.
+        if (c.id == 13) {
+            EXPECT_NEAR(task.Field(0, "resDepartureScore"), departure, kPart) << id;
+            EXPECT_EQ(task.Field(1, "resDepartureScore"), 0) << id;
+        }
+    }
+}
+
+TEST(PrintedStatistics, PwcPartsFollowFromTheGoalFactorByTheHelpsEquations)
+{
+    const ScoredTask task(2, kElapsed, "10;1;99", "1;1");
+    ASSERT_TRUE(task.formula);
+    const auto printed = [&](const char* key) { return task.Statistic(key); };
+    const double g = std::sqrt(printed("PilotsGoal") / printed("PilotsLaunched"));
+    EXPECT_NEAR(printed("GoalFactor"), g, kTolerance);
+    EXPECT_NEAR(printed("AvailableScoreForDistance"), 1000 - 600 * g, kTolerance);
+    EXPECT_NEAR(printed("AvailableScoreForTime"), 600 * g, kTolerance);
+    const double T = printed("TopTime") * 24;
+    double highest = 0;
+    for (size_t row = 0; row < kElapsed.size(); ++row) {
+        const Result& r = kElapsed[row];
+        const QLatin1String status(r.status);
+        if (status != QLatin1String("LO") && status != QLatin1String("GOAL")) {
+            EXPECT_EQ(task.Field(row, "resScore"), 0) << r.name;
+            continue;
+        }
+        const double distance = (1000 - 600 * g) * std::sqrt(*r.distance / printed("TopDistance"));
+        const double speed = status == QLatin1String("GOAL") ? 600 * g * std::pow(T / Hours(r.time), 3) : 0.0;
+        EXPECT_NEAR(task.Field(row, "resDistanceScore"), distance, kPart) << r.name;
+        EXPECT_NEAR(task.Field(row, "resSpeedScore"), speed, kPart) << r.name;
+        const double sum = task.Field(row, "resDistanceScore") + task.Field(row, "resSpeedScore");
+        EXPECT_EQ(task.Field(row, "resScore"), std::nearbyint(sum)) << r.name;
+        highest = std::max(highest, sum);
+    }
+    EXPECT_NEAR(printed("MaxScoreTotal"), highest, kTolerance);
 }
 
 } // namespace
