@@ -4,6 +4,7 @@
 #include "ImportXMLRecordMatcher.h"
 
 #include "HandlerTools.h"
+#include "SameRecord.h"
 #include "modImportFile.h"
 #include "modValues.h"
 
@@ -155,132 +156,6 @@ QString NameInDocument(const QString& table, const XMLNode& row)
     return row.attributes.front().value.toString();
 }
 
-namespace {
-
-// A text of the row as a value: the empty text is none.
-Variant RowValue(const XMLNode& row, const char* column)
-{
-    const QString text = ColumnText(row, column);
-    return text.trimmed().isEmpty() ? Variant::Null() : Variant(text);
-}
-
-// A date of the row as a value; none for a text that is no date.
-Variant RowDate(const XMLNode& row, const char* column)
-{
-    const Variant text = RowValue(row, column);
-    if (text.IsNull())
-        return text;
-    try {
-        return Variant(modTools::TextToDate(CStr(text)));
-    } catch (const Error&) {
-        return Variant::Null();
-    }
-}
-
-// The document's rows of a table, by key, each with the origin it lies in.
-QHash<int32_t, const XMLNode*> RowsIn(const XMLDocument& document, const char* table, int32_t origin)
-{
-    QHash<int32_t, const XMLNode*> rows;
-    for (int index : document.ElementsByTagName(QLatin1String(table))) {
-        const XMLNode& row = document.Node(index);
-        if (row.attributes.empty())
-            continue;
-        const std::optional<int32_t> key = WholeNumber(row.attributes.front().value);
-        const modXMLExchange::XMLAttribute* in = AttributeOf(row, "oriPk");
-        if (key && in && WholeNumber(in->value) == origin)
-            rows.insert(*key, &row);
-    }
-    return rows;
-}
-
-// True when one of the document's pilots or turnpoints in the origin is, by the rule of its own
-// table, the file's record of its key and lies in the file's origin of that key still.
-bool HoldsItsPeople(const Dao::Database& db, const XMLDocument& document, int32_t origin,
-                    const QHash<QString, QSet<int32_t>>& givenAgain)
-{
-    const QHash<int32_t, const XMLNode*> pilots = RowsIn(document, "tblPilot", origin);
-    for (auto row = pilots.constBegin(); row != pilots.constEnd(); ++row) {
-        if (givenAgain.value(QStringLiteral("tblPilot")).contains(row.key()))
-            continue;
-        Dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT pilLastName, pilFirstName, pilIDGlobal, pilBirthday FROM tblPilot "
-                           "WHERE pilPk = ?1 AND oriPk = ?2"),
-            Dao::dbOpenSnapshot, {Variant(row.key()), Variant(origin)});
-        if (rs.EOF_())
-            continue;
-        QList<Variant> file;
-        for (int i = 0; i < 4; ++i)
-            file << rs.Fields(i).Value();
-        rs.Close();
-        const QList<Variant> given = {RowValue(**row, "pilLastName"), RowValue(**row, "pilFirstName"),
-                                      RowValue(**row, "pilIDGlobal"), RowDate(**row, "pilBirthday")};
-        if (NaturalKey::SameByOwnKey(u"tblPilot", given, file))
-            return true;
-    }
-    const QHash<int32_t, const XMLNode*> turnpoints = RowsIn(document, "tblTurnpoint", origin);
-    for (auto row = turnpoints.constBegin(); row != turnpoints.constEnd(); ++row) {
-        if (givenAgain.value(QStringLiteral("tblTurnpoint")).contains(row.key()))
-            continue;
-        Dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT trnName, trnID FROM tblTurnpoint WHERE trnPk = ?1 AND oriPk = ?2"),
-            Dao::dbOpenSnapshot, {Variant(row.key()), Variant(origin)});
-        if (rs.EOF_())
-            continue;
-        const Variant name = rs.Fields(0).Value(), id = rs.Fields(1).Value();
-        rs.Close();
-        if ((!IsBlank(name) && NaturalKey::SameText(name, RowValue(**row, "trnName")))
-            || (!IsBlank(id) && NaturalKey::SameText(id, RowValue(**row, "trnID"))))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-QSet<int32_t> OwnOrigins(const Dao::Database& db, const XMLDocument& document,
-                         const QHash<QString, QSet<int32_t>>& givenAgain)
-{
-    QHash<int32_t, QString> codes; // the document's nation codes by key
-    for (int index : document.ElementsByTagName(QStringLiteral("tblNation"))) {
-        const XMLNode& row = document.Node(index);
-        if (const std::optional<int32_t> key = row.attributes.empty() ? std::nullopt
-                                                                        : WholeNumber(row.attributes.front().value))
-            codes.insert(*key, NaturalKey::FoldedText(ColumnText(row, "natCode3")));
-    }
-    QSet<int32_t> own;
-    for (int index : document.ElementsByTagName(QStringLiteral("tblOrigin"))) {
-        const XMLNode& row = document.Node(index);
-        const std::optional<int32_t> key = row.attributes.empty() ? std::nullopt
-                                                                  : WholeNumber(row.attributes.front().value);
-        if (!key || givenAgain.value(QStringLiteral("tblOrigin")).contains(*key))
-            continue;
-        Dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT o.natPk, n.natCode3, o.oriRegion, o.oriRegionShort FROM tblOrigin AS o "
-                           "LEFT JOIN tblNation AS n ON n.natPk = o.natPk WHERE o.oriPk = ?1"),
-            Dao::dbOpenSnapshot, {Variant(*key)});
-        if (rs.EOF_())
-            continue;
-        const Variant nation = rs.Fields(0).Value(), code = rs.Fields(1).Value();
-        const Variant region = rs.Fields(2).Value(), shortForm = rs.Fields(3).Value();
-        rs.Close();
-        // The nation by its code where the document gives it, else by the key every file of the
-        // program holds its nations under.
-        const std::optional<int32_t> givenNation = WholeNumber(ColumnText(row, "natPk"));
-        const bool sameNation = givenNation && codes.contains(*givenNation)
-                                    ? !codes.value(*givenNation).isEmpty()
-                                          && codes.value(*givenNation) == NaturalKey::Folded(code)
-                                    : givenNation && !nation.IsNull() && CLng(nation) == *givenNation;
-        if (!sameNation)
-            continue;
-        const auto agrees = [&](const Variant& stored, const char* column) {
-            return !IsBlank(stored) && NaturalKey::SameText(stored, RowValue(row, column));
-        };
-        if (agrees(region, "oriRegion") || agrees(shortForm, "oriRegionShort") || HoldsItsPeople(db, document, *key, givenAgain))
-            own.insert(*key);
-    }
-    return own;
-}
-
 RecordMatcher::RecordMatcher(const Dao::Database& db, TableRows& file, const QHash<int32_t, Variant>* origins,
                              const KeyMaps& maps, const OwnDocument* own)
     : m_db(db), m_file(file), m_origins(origins), m_maps(maps), m_own(own),
@@ -331,32 +206,6 @@ bool RecordMatcher::NamesItsKey(const XMLNode& row) const
         if (field.agree == Agree::Always && !AttributeOf(row, field.column))
             return false;
     return true;
-}
-
-// Whether the file's record under key is the one the file's own document gives under it. A key
-// of this file names one record for the file's life, but an import of another file's document
-// may have given the key of a deleted record to someone else, so a key is evidence, never proof:
-// a pilot is the record of his key when nothing contradicts (two birthdays, two global IDs) and
-// one of his names or the ID still agrees (a corrected last name keeps the first); a place when
-// its name or its ID agrees (a renamed place keeps its ID); an origin when it is one of the
-// document's origins the file still holds under its key (OwnOrigins). A key the file gave again
-// since the document names another record than the document's. Else the row is matched as
-// another file's.
-bool RecordMatcher::IsOwnRecord(const XMLNode& row, int32_t key)
-{
-    if (m_own->givenAgain.value(m_file.table).contains(key))
-        return false;
-    if (m_file.table == QLatin1String("tblOrigin"))
-        return m_own->origins.contains(key);
-    const bool pilot = m_file.table == QLatin1String("tblPilot");
-    if (!pilot && m_file.table != QLatin1String("tblTurnpoint"))
-        return true;
-    const QList<Variant> document = DocumentIdentity(row);
-    const QList<Variant>& file = m_identities[key];
-    if (pilot)
-        return NaturalKey::SameByOwnKey(m_file.table, document, file);
-    const auto agrees = [&](qsizetype i) { return !IsBlank(file[i]) && NaturalKey::SameText(file[i], document[i]); };
-    return agrees(0) || agrees(3); // the name, the turnpoint ID
 }
 
 std::optional<int32_t> RecordMatcher::SameResult(const XMLNode& row, int32_t key)
@@ -443,6 +292,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
         // This file's own document names its records by their keys, whatever was corrected since.
         if (m_own && m_file.rows.contains(key) && IsOwnRecord(*rows[r], key)) {
             same[r] = key;
+            m_ownRows.insert(r);
             continue;
         }
         if (!NamesItsKey(*rows[r])) {
@@ -483,43 +333,30 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     for (const std::optional<int32_t>& key : same)
         if (key)
             taken.insert(*key);
-    // A pilot of the file as a refusal names him: two of one name by their IDs.
-    const auto PilotOfFile = [&](int32_t fileKey) {
-        m_file.StandOn(fileKey);
-        const QString id = m_identities.contains(fileKey) ? CStr(NullToText(m_identities[fileKey][kIDField])).trimmed()
-                                                          : QString();
-        return id.isEmpty() ? m_file.NameOfRow() : QStringLiteral("%1 (ID %2)").arg(m_file.NameOfRow(), id);
-    };
-    // Each row still open takes its strongest record that none took and that the evidence admits.
+    // Each row still open takes its strongest record that none took and that the evidence admits;
+    // a pilot by the one decision of the same record, which refuses a row two pilots fit alike
+    // (a father and son of one name, the row of neither's ID or birthday): its key, from another
+    // file, tells nothing, and taking the lower key would give the other's results to him.
     const auto take = [&](const auto& admits) {
         for (size_t r : open) {
             if (same[r] || m_refusals.count(r))
                 continue;
-            for (auto c = candidates[r].begin(); c != candidates[r].end(); ++c) {
-                const Candidate& candidate = *c;
-                if (!admits(candidate.strength) || taken.contains(candidate.key))
+            std::vector<SameRecord::Evidence> admitted;
+            for (const Candidate& candidate : candidates[r])
+                if (admits(candidate.strength) && !taken.contains(candidate.key))
+                    admitted.push_back({candidate.strength, candidate.key});
+            if (admitted.empty())
+                continue;
+            if (m_person) {
+                const SameRecord::Decision decision = SameRecord::Decide(m_file.table, admitted);
+                if (decision.IsTie()) {
+                    RefuseRow(rows, r, SameRecord::TieRefusal(m_db, decision.tied));
                     continue;
-                // Two pilots the row is alike (a father and son of one name, the row of neither's
-                // ID or birthday): its key, from another file, tells nothing, and taking the one
-                // of the lower key would give the other's results to him.
-                if (m_person)
-                    if (const auto alike = std::find_if(std::next(c), candidates[r].end(),
-                                                        [&](const Candidate& other) {
-                                                            return other.strength == candidate.strength
-                                                                && !taken.contains(other.key);
-                                                        });
-                        alike != candidates[r].end()) {
-                        RefuseRow(rows, r,
-                                  QStringLiteral("is %1 or %2 of the file alike; the document must tell which by the "
-                                                 "pilot's ID or birthday.")
-                                      .arg(PilotOfFile(std::min(candidate.key, alike->key)),
-                                           PilotOfFile(std::max(candidate.key, alike->key))));
-                        break;
-                    }
-                same[r] = candidate.key;
-                taken.insert(candidate.key);
-                break;
+                }
+                admitted.front().key = decision.key;
             }
+            same[r] = admitted.front().key;
+            taken.insert(admitted.front().key);
         }
     };
     if (m_person) {
@@ -561,7 +398,7 @@ std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QLis
         if (seen.contains(key) || !m_identities.contains(key))
             continue;
         seen.insert(key);
-        if (const std::optional<int> strength = NaturalKey::PersonAgreement(identity, m_identities[key]))
+        if (const std::optional<int> strength = SameRecord::Strength(m_file.table, identity, m_identities[key]))
             found.push_back({*strength, key});
     }
     return found;
@@ -624,7 +461,7 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
             addedIdentity.insert(r, identity);
         }
         for (size_t earlier : earlierRows)
-            if (m_person ? bool(NaturalKey::PersonAgreement(identity, addedIdentity[earlier]))
+            if (m_person ? bool(SameRecord::Strength(m_file.table, identity, addedIdentity[earlier]))
                          : bool(NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier])))) {
                 RefuseRow(rows, r,
                           QStringLiteral("is the same %1 as %1 %2 (%3), new to the file; the document may give a %1 once.")

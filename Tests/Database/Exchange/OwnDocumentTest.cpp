@@ -97,7 +97,7 @@ const Correction kCorrections[] = {
      "Karl Roth (was Carl Roth)"},
     {"Meier is Meyer", "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 7", "", "",
      "Hans Meier (was Hans Meyer)"},
-    {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", "", "Hans Meier"},
+    {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", "", "Hans Meier (number 18 → 8)"},
     {"Grüsch is Grüsch Dorf", "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf' WHERE trnPk = 4", "", "", ""},
     {"the competition renamed", "UPDATE tblCompetition SET comName = 'Alpen Open 2025'", "", "", ""},
     {"the document writes 08 for 8", "", "=\"8\"", "=\"08\"", ""},
