@@ -70,7 +70,7 @@ HandlerResult CAttribute::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
 
     Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttribute"), QStringLiteral("attPk"), target);
     rs.Fields("attName").setValue(name);
-    const HandlerResult saved = SaveRow(rs, QStringLiteral("tblAttribute"), target);
+    const HandlerResult saved = SaveRow(rs);
     // New pilots take the competition's attribute names from the cached record; a renamed (or
     // overwritten) attribute left there under its old name would be added again under that
     // name by the next pilot saved.

@@ -73,7 +73,7 @@ HandlerResult CAttributeValue::Update(EnumUpdate mode, CDataObject& dobj, EnumOv
     Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblAttributeValue"), QStringLiteral("avaPk"), target);
     rs.Fields("avaValue").setValue(text);
     rs.Fields("attPk").setValue(attribute);
-    return SaveRow(rs, QStringLiteral("tblAttributeValue"), target);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

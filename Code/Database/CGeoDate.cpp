@@ -32,7 +32,7 @@ HandlerResult CGeoDate::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwrite
 
     Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblGeoDate"), QStringLiteral("gedPk"), target);
     rs.Fields("gedName").setValue(name);
-    return SaveRow(rs, QStringLiteral("tblGeoDate"), target);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

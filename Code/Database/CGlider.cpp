@@ -59,7 +59,7 @@ HandlerResult CGlider::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
         if (dobj.HasField(name))
             rs.Fields(name).setValue(dobj.Fields(name)->Value());
     rs.Fields("manPk").setValue(manufacturer);
-    const HandlerResult saved = SaveRow(rs, QStringLiteral("tblGlider"), target);
+    const HandlerResult saved = SaveRow(rs);
     MarkOverwritten(*m_objCDatabase, QStringLiteral("tblGlider"), QStringLiteral("gliPk"), target);
     return saved;
 }

@@ -71,7 +71,7 @@ HandlerResult COrigin::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteM
     for (const char* name : {"oriRegion", "oriRegionShort", "natPk"})
         if (dobj.HasField(name))
             rs.Fields(name).setValue(dobj.Fields(name)->Value());
-    const HandlerResult saved = SaveRow(rs, QStringLiteral("tblOrigin"), target);
+    const HandlerResult saved = SaveRow(rs);
     MarkOverwritten(*m_objCDatabase, QStringLiteral("tblOrigin"), QStringLiteral("oriPk"), target);
     return saved;
 }

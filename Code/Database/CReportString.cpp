@@ -32,7 +32,7 @@ HandlerResult CReportString::Update(EnumUpdate mode, CDataObject& dobj, EnumOver
     Dao::Recordset rs = OpenRowToSave(db, QStringLiteral("tblReportString"), QStringLiteral("rstPk"), target);
     rs.Fields("rstCategory").setValue(dobj.Fields("rstCategory")->Value());
     rs.Fields("rstText").setValue(dobj.Fields("rstText")->Value());
-    return SaveRow(rs, QStringLiteral("tblReportString"), target);
+    return SaveRow(rs);
 }
 
 } // namespace VXDatabase

@@ -64,8 +64,8 @@ std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, cons
 // record: a change never appends), a new row for an add.
 Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName,
                              SaveTarget& target);
-// A forced overwrite writes a record from outside (a paste, a drag, the record saved over the one
-// it is) into the row found: a column the record leaves blank, or whose text agrees with the
+// A forced overwrite of a pilot or turnpoint writes a record from outside (a paste, a drag, the
+// record saved over the one it is) into the row found: a column the record leaves blank, or whose text agrees with the
 // stored one under the fold (a name in capitals, a person's ID with leading zeros), keeps the
 // stored value; only a different value changes it. A form's save of the record itself is an
 // edit, and may clear a field: this is for a forced overwrite only. Call on the row being
