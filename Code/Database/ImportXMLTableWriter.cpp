@@ -349,12 +349,12 @@ private:
                 else if (const Variant origin = MatchedOrigin(*m_origins, text); !origin.IsNull())
                     target.column->field.setValue(origin);
             }
+        } else if (m_fromOutside && text.trimmed().isEmpty()) {
+            // A field the row leaves blank keeps the stored value, the pilot's origin too.
         } else if (m_origins && target.origin) {
             target.column->field.setValue(text.isEmpty() ? Variant::Null() : MatchedOrigin(*m_origins, text));
         } else if (target.taskDistance && m_file.table == QLatin1String("tblTask")) {
             SetDecimal(*target.column, text);
-        } else if (m_fromOutside && text.trimmed().isEmpty()) {
-            // A field the row leaves blank keeps the stored value.
         } else if (!IsSpelledAsStored(*target.column, text)) {
             SetText(*target.column, text);
         }

@@ -267,16 +267,18 @@ TEST_F(SameRecord, AListRowErasesNothingItLeavesBlankAndTheMessageNamesWhatChang
 {
     Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber) VALUES "
                 "(1, 'Jan', 'Novák', '12345', 29342, 4), (2, 'Eva', 'Dvořáková', 'CZ-2', NULL, 5)");
+    Exec(*m_db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (20, 203, 'Praha')");
+    Exec(*m_db, "UPDATE tblPilot SET oriPk = 20 WHERE pilPk = 1");
     const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(
         Document(R"(<tblPilot><tblPilot pilPk="7" pilFirstName="JAN" pilLastName="NOVAK" pilIDGlobal="012345" )"
-                 R"(pilBirthday="" pilNumber="4" pilSponsor="Club"/>)"
+                 R"(pilBirthday="" oriPk="" pilNumber="4" pilSponsor="Club"/>)"
                  R"(<tblPilot pilPk="8" pilFirstName="Eva" pilLastName="Dvořáková" pilIDGlobal="" pilNumber="9"/>)"
                  R"(</tblPilot>)"),
         nullptr);
     EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk", "pilFirstName", "pilLastName", "pilIDGlobal", "pilNumber"}),
               std::vector<Row>({{Variant(1), Variant("Jan"), Variant("Novák"), Variant("12345"), Variant(4)},
                                 {Variant(2), Variant("Eva"), Variant("Dvořáková"), Variant("CZ-2"), Variant(9)}}));
-    EXPECT_EQ(CLng(Value(*m_db, "SELECT count(*) FROM tblPilot WHERE pilPk = 1 AND pilBirthday = 29342")), 1);
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT count(*) FROM tblPilot WHERE pilPk = 1 AND pilBirthday = 29342 AND oriPk = 20")), 1);
     EXPECT_EQ(counts.Of("tblPilot").changedNames,
               QStringList({"Jan Novák (the list: JAN NOVAK; sponsor none → Club)", "Eva Dvořáková (number 5 → 9)"}));
 }
