@@ -402,6 +402,9 @@ QString CDatabase::HolderNamed(const CDataObject& dobj, int32_t code)
         {enumInternalErrorPilotIDExists, "doPilot", "pilIDGlobal", "The global ID"},
         {enumInternalErrorTurnpointIDExists, "doTurnpoint", "trnID", "The turnpoint ID"},
     };
+    if (code == enumInternalErrorPilotTie && !m_lastTiedPks.isEmpty())
+        return QStringLiteral(" The pilot %1 %2")
+            .arg(DataObjectDisplayName(dobj), SameRecord::TieRefusal(m_db, m_lastTiedPks));
     for (const auto& h : held) {
         if (h.code != code || m_lastDuplicatedPk == 0 || !dobj.HasField(QLatin1String(h.field)))
             continue;

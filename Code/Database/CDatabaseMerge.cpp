@@ -8,6 +8,7 @@
 #include "CPilot.h"
 #include "HandlerTools.h"
 #include "NaturalKey.h"
+#include "SameRecord.h"
 #include "WriteGroup.h"
 #include "modImportFile.h"
 
@@ -98,17 +99,31 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
             case enumInternalErrorPilotSignExists: element = 0, field = "pilNumber"; break;
             case enumInternalErrorPilotIDExists: element = 1, field = "pilIDGlobal"; break;
             case enumInternalErrorTurnpointIDExists: element = 2, field = "trnID"; break;
+            case enumInternalErrorPilotTie: element = 3; break;
             default: return false;
             }
-            if (element >= aMessage.size())
-                Raise(errSubscriptOutOfRange);
-            const Variant& value = dobj.Fields(field)->Value();
-            // A third placeholder names the record of this file that holds the value, so that the
-            // director sees whose it is (the record may be of the same names, or of one of them).
-            const QString text =
-                ReplaceFirst(ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
-                                          value.IsNull() ? QString() : CStr(value)),
-                             DataObjectDisplayName(*GetDataObject(dobj.Name(), m_lastDuplicatedPk)));
+            QString text;
+            if (!field) {
+                // A pilot this file holds twice alike (two of one name, the other file's record of
+                // neither's ID or birthday) is copied over neither: the message names both with
+                // what tells them apart.
+                const QString tied = SameRecord::TieTold(m_db, m_lastTiedPks);
+                text = element < aMessage.size()
+                    ? ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)), tied)
+                    : QStringLiteral("The pilot '%1' is not copied: it is %2 in this file alike, and which one "
+                                     "cannot be told.")
+                          .arg(DataObjectDisplayName(dobj), tied);
+            } else {
+                if (element >= aMessage.size())
+                    Raise(errSubscriptOutOfRange);
+                const Variant& value = dobj.Fields(field)->Value();
+                // A third placeholder names the record of this file that holds the value, so that
+                // the director sees whose it is (the record may be of the same names, or of one of
+                // them).
+                text = ReplaceFirst(ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)),
+                                                 value.IsNull() ? QString() : CStr(value)),
+                                    DataObjectDisplayName(*GetDataObject(dobj.Name(), m_lastDuplicatedPk)));
+            }
             group.Break();
             if (frmMessage) {
                 if (cursor)
@@ -173,11 +188,21 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                         // A pilot of this file of one other name (renamed, found by his ID or
                         // birthday) is named as well: the director answers knowing whom the copy
                         // writes over.
+                        // Where the file holds another pilot of his names, the one written over is
+                        // named with what tells the two apart (ID, birthdate, number).
                         QString named = DataObjectDisplayName(*dobj);
                         if (samePilot) {
-                            const QString held = DataObjectDisplayName(*GetDataObject(strDO, samePilot));
-                            if (!NaturalKey::SameText(Variant(named), Variant(held)))
-                                named += QStringLiteral(" (%1 in this file)").arg(held);
+                            const CDataObjectPtr held = GetDataObject(strDO, samePilot);
+                            const QString heldName = DataObjectDisplayName(*held);
+                            if (NaturalKey::RowsNamed(m_db, QStringLiteral("tblPilot"), QStringLiteral("pilPk"),
+                                                      {QStringLiteral("pilLastName"), QStringLiteral("pilFirstName")},
+                                                      {held->Fields("pilLastName")->Value(),
+                                                       held->Fields("pilFirstName")->Value()})
+                                    .size()
+                                > 1)
+                                named += QStringLiteral(" (%1 in this file)").arg(SameRecord::PilotTold(m_db, samePilot));
+                            else if (!NaturalKey::SameText(Variant(named), Variant(heldName)))
+                                named += QStringLiteral(" (%1 in this file)").arg(heldName);
                         }
                         frmAskOverwrite->setObjectName(named);
                         group.Break();

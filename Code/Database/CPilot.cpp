@@ -5,6 +5,7 @@
 #include "CDatabase.h"
 #include "HandlerTools.h"
 #include "NaturalKey.h"
+#include "SameRecord.h"
 #include "modValues.h"
 
 #include <QStringList>
@@ -67,7 +68,15 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     // Forced, the pilot found takes the record's values under his own key and keeps his results
     // and attribute rows; the number and identifier are then his own to keep.
     SaveTarget target{mode, own};
-    if (const int32_t duplicate = FindDuplicatePilot(dobj, exclude)) {
+    const SameRecord::Decision same = DecidePilot(dobj, exclude);
+    // Two pilots the record agrees with alike: taking either would give one's record and results
+    // to the other, so the save is refused naming both.
+    if (same.IsTie()) {
+        m_objCDatabase->setLastDuplicatedPk(0);
+        m_objCDatabase->setLastTiedPks(same.tied);
+        return HandlerResult::Error(enumInternalErrorPilotTie);
+    }
+    if (const int32_t duplicate = same.KeyOrZero()) {
         // The ID names one person: where another than the pilot of these names holds it, the
         // record is neither of the two, and taking either would give one's results to the other.
         if (const int32_t holder = FindDuplicatePilotID(dobj, exclude); holder && holder != duplicate) {
@@ -116,10 +125,11 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     const bool competition = m_objCDatabase->FileType() == enumFileCompetition;
     for (int slot = 1; slot <= 4; ++slot)
         rs.Fields(SlotName("avaPk", slot)).setValue(competition ? slotValues[slot - 1] : Variant::Null());
-    const HandlerResult saved = SaveRow(rs);
+    const HandlerResult saved = SaveRow(rs, QStringLiteral("tblPilot"), target);
     const int32_t key = saved.KeyOf();
 
-    UpdatePilotAttributes(key, slotValues);
+    // A record written over the pilot it is clears none of his attribute values.
+    UpdatePilotAttributes(key, slotValues, !target.forced);
 
     if (target.mode != enumUpdateModify) {
         // The speed section of a race starts for everyone when the start window opens. The
@@ -137,13 +147,17 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
 
 int32_t CPilot::FindDuplicatePilot(const CDataObject& dobj, const Variant& exclude) const
 {
+    return DecidePilot(dobj, exclude).KeyOrZero();
+}
+
+SameRecord::Decision CPilot::DecidePilot(const CDataObject& dobj, const Variant& exclude) const
+{
     const Variant birthday = dobj.Fields("pilBirthday")->Value();
-    const Variant found = NaturalKey::FindSame(
+    return SameRecord::Decide(
         m_objCDatabase->DatabaseObject(), u"tblPilot", QStringLiteral("pilPk"),
         {dobj.Fields("pilLastName")->Value(), dobj.Fields("pilFirstName")->Value(), dobj.Fields("pilIDGlobal")->Value(),
          IsBlank(birthday) ? Variant::Null() : Variant(CDate(birthday).value)},
         exclude);
-    return found.IsNull() ? 0 : CLng(found);
 }
 
 int32_t CPilot::FindDuplicatePilotNumber(const CDataObject& dobj, const Variant& exclude) const
@@ -184,7 +198,7 @@ Variant CPilot::ResolveAttributeValue(const CDataObject& dobj, int slot)
                        .KeyOf());
 }
 
-void CPilot::UpdatePilotAttributes(int32_t pilot, const std::array<Variant, 4>& slotValues)
+void CPilot::UpdatePilotAttributes(int32_t pilot, const std::array<Variant, 4>& slotValues, bool clears)
 {
     const Dao::Database& db = m_objCDatabase->DatabaseObject();
     const CDataObjectPtr& competition = m_objCDatabase->CompetitionObject();
@@ -204,7 +218,7 @@ void CPilot::UpdatePilotAttributes(int32_t pilot, const std::array<Variant, 4>& 
                            {Variant(pilot), value});
             else if (!modTools::IsEqualVariant(held, value))
                 db.Execute(QStringLiteral("UPDATE tblPilotAttribute SET avaPk=?1 WHERE patPk=?2"), {value, row});
-        } else if (!IsBlank(competition->Fields(SlotName("attPk", slot))->Value())) {
+        } else if (clears && !IsBlank(competition->Fields(SlotName("attPk", slot))->Value())) {
             // A cleared slot drops the pilot's value of the attribute the competition names there.
             const Variant held =
                 FirstKey(db, QStringLiteral("SELECT avaPk FROM doPilotAttribute WHERE pilPk=?1 AND attPk=?2"),

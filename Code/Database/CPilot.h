@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CRecordHandler.h"
+#include "SameRecord.h"
 
 #include <array>
 
@@ -21,6 +22,8 @@ public:
 
     // Each search answers the key of another pilot, or 0; exclude is the pilot's own key.
     int32_t FindDuplicatePilot(const CDataObject& dobj, const Automation::Variant& exclude) const;
+    // Which pilot of the file, other than exclude, the record is: one, none, or a tie.
+    SameRecord::Decision DecidePilot(const CDataObject& dobj, const Automation::Variant& exclude) const;
 
 private:
     int32_t FindDuplicatePilotNumber(const CDataObject& dobj, const Automation::Variant& exclude) const;
@@ -28,7 +31,8 @@ private:
     // The key of the value of slot 1 to 4, found or added; Null for a slot without value.
     Automation::Variant ResolveAttributeValue(const CDataObject& dobj, int slot);
     // Brings the pilot's attribute rows in line with the values of its four slots.
-    void UpdatePilotAttributes(int32_t pilot, const std::array<Automation::Variant, 4>& slotValues);
+    // clears: a slot left empty drops the value of the competition's attribute there.
+    void UpdatePilotAttributes(int32_t pilot, const std::array<Automation::Variant, 4>& slotValues, bool clears);
 };
 
 } // namespace VXDatabase

@@ -68,7 +68,7 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     dobj.SaveToDAORecordset(rs);
     rs.Fields("geoPk").setValue(datum);
     rs.Fields("oriPk").setValue(origin);
-    const HandlerResult saved = SaveRow(rs);
+    const HandlerResult saved = SaveRow(rs, QStringLiteral("tblTurnpoint"), target);
     MarkOverwritten(*m_objCDatabase, QStringLiteral("tblTurnpoint"), QStringLiteral("trnPk"), target);
     return saved;
 }

@@ -45,6 +45,9 @@ enum EnumError : int32_t {
     enumErrorDataObjectNotStored = Automation::vbObjectError + 541,
     // A record that the course of a task uses (a turnpoint) is not deleted.
     enumErrorDeleteRefToTask = Automation::vbObjectError + 542,
+    // A pilot record agrees alike with two or more pilots of the file (two "Hans Meier" of two
+    // IDs, the record of neither's ID or birthday): which one it is cannot be told.
+    enumErrorPilotTie = Automation::vbObjectError + 543,
 };
 
 enum EnumInternalError : int32_t {
@@ -59,6 +62,7 @@ enum EnumInternalError : int32_t {
     enumInternalErrorDeleteRefToCompetition = 25,
     enumInternalErrorDeleteRefToPilot = 26,
     enumInternalErrorDeleteRefToTask = 30,
+    enumInternalErrorPilotTie = 31,
 };
 
 // The public number of a handler's refusal: the base plus 512 plus the code, so each code maps

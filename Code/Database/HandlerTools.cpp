@@ -1,6 +1,7 @@
 #include "HandlerTools.h"
 
 #include "CDatabase.h"
+#include "NaturalKey.h"
 #include "modValues.h"
 
 #include <QStringList>
@@ -70,6 +71,26 @@ Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, cons
     return rs;
 }
 
+void KeepStoredWhereTheRecordAgrees(Dao::Recordset& rs, const QString& table, const SaveTarget& target)
+{
+    if (!target.forced || target.before.size() != rs.FieldCount())
+        return;
+    const std::optional<qsizetype> id = NaturalKey::PersonalID(table);
+    const QString idColumn = id ? QLatin1String((*NaturalKey::Of(table))[size_t(*id)].column) : QString();
+    for (int i = 1; i < rs.FieldCount(); ++i) {
+        const Variant& stored = target.before[i];
+        Dao::Field field = rs.Fields(i);
+        const Variant now = field.Value();
+        if (IsBlank(stored) || modTools::IsEqualVariant(now, stored))
+            continue;
+        const bool agrees = field.Name().compare(idColumn, Qt::CaseInsensitive) == 0
+            ? NaturalKey::FoldedID(now) == NaturalKey::FoldedID(stored)
+            : now.IsString() && stored.IsString() && NaturalKey::SameText(now, stored);
+        if (IsBlank(now) || agrees)
+            field.setValue(stored);
+    }
+}
+
 void MarkOverwritten(CDatabase& database, const QString& table, const QString& keyName, const SaveTarget& target)
 {
     if (!target.forced)
@@ -104,6 +125,12 @@ HandlerResult SaveRow(Dao::Recordset& rs)
     const int32_t key = CLng(rs.Fields(0).Value());
     rs.Close();
     return HandlerResult::Key(key);
+}
+
+HandlerResult SaveRow(Dao::Recordset& rs, const QString& table, const SaveTarget& target)
+{
+    KeepStoredWhereTheRecordAgrees(rs, table, target);
+    return SaveRow(rs);
 }
 
 void SlotsFollowAttributeRows(CDatabase& database, const QSet<int32_t>& pilots)

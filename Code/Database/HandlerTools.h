@@ -64,11 +64,21 @@ std::optional<HandlerResult> ResolveClash(EnumOverwriteMode lOverwriteMode, cons
 // record: a change never appends), a new row for an add.
 Dao::Recordset OpenRowToSave(const Dao::Database& db, const QString& table, const QString& keyName,
                              SaveTarget& target);
+// A forced overwrite of a pilot or turnpoint writes a record from outside (a paste, a drag, the
+// record saved over the one it is) into the row found: a column the record leaves blank, or whose text agrees with the
+// stored one under the fold (a name in capitals, a person's ID with leading zeros), keeps the
+// stored value; only a different value changes it. A form's save of the record itself is an
+// edit, and may clear a field: this is for a forced overwrite only. Call on the row being
+// written, after every column is set (SaveRow with the target does).
+void KeepStoredWhereTheRecordAgrees(Dao::Recordset& rs, const QString& table, const SaveTarget& target);
 // After the save of a forced overwrite: the tasks the row feeds are to be scored anew when the
 // save changed it.
 void MarkOverwritten(CDatabase& database, const QString& table, const QString& keyName, const SaveTarget& target);
 // Saves the row being written, closes the recordset and answers the row's key (its first column).
 HandlerResult SaveRow(Dao::Recordset& rs);
+// The same for the row of a save: a forced overwrite keeps first what the record leaves blank or
+// spells as stored (KeepStoredWhereTheRecordAgrees).
+HandlerResult SaveRow(Dao::Recordset& rs, const QString& table, const SaveTarget& target);
 
 // The origin a pilot or turnpoint record names, found or added through the origin handler: by
 // its nation (key or three-letter code) and region, or by the region alone, as the origin of no

@@ -5,6 +5,7 @@
 
 #include "HandlerTools.h"
 #include "OwnDocuments.h"
+#include "SameRecord.h"
 #include "modImportFile.h"
 #include "modValues.h"
 
@@ -291,6 +292,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
         // This file's own document names its records by their keys, whatever was corrected since.
         if (m_own && m_file.rows.contains(key) && IsOwnRecord(*rows[r], key)) {
             same[r] = key;
+            m_ownRows.insert(r);
             continue;
         }
         if (!NamesItsKey(*rows[r])) {
@@ -332,43 +334,30 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     for (const std::optional<int32_t>& key : same)
         if (key)
             taken.insert(*key);
-    // A pilot of the file as a refusal names him: two of one name by their IDs.
-    const auto PilotOfFile = [&](int32_t fileKey) {
-        m_file.StandOn(fileKey);
-        const QString id = m_identities.contains(fileKey) ? CStr(NullToText(m_identities[fileKey][kIDField])).trimmed()
-                                                          : QString();
-        return id.isEmpty() ? m_file.NameOfRow() : QStringLiteral("%1 (ID %2)").arg(m_file.NameOfRow(), id);
-    };
-    // Each row still open takes its strongest record that none took and that the evidence admits.
+    // Each row still open takes its strongest record that none took and that the evidence admits;
+    // a pilot by the one decision of the same record, which refuses a row two pilots fit alike
+    // (a father and son of one name, the row of neither's ID or birthday): its key, from another
+    // file, tells nothing, and taking the lower key would give the other's results to him.
     const auto take = [&](const auto& admits) {
         for (size_t r : open) {
             if (same[r] || m_refusals.count(r))
                 continue;
-            for (auto c = candidates[r].begin(); c != candidates[r].end(); ++c) {
-                const Candidate& candidate = *c;
-                if (!admits(candidate.strength) || taken.contains(candidate.key))
+            std::vector<SameRecord::Evidence> admitted;
+            for (const Candidate& candidate : candidates[r])
+                if (admits(candidate.strength) && !taken.contains(candidate.key))
+                    admitted.push_back({candidate.strength, candidate.key});
+            if (admitted.empty())
+                continue;
+            if (m_person) {
+                const SameRecord::Decision decision = SameRecord::Decide(m_file.table, admitted);
+                if (decision.IsTie()) {
+                    RefuseRow(rows, r, SameRecord::TieRefusal(m_db, decision.tied));
                     continue;
-                // Two pilots the row is alike (a father and son of one name, the row of neither's
-                // ID or birthday): its key, from another file, tells nothing, and taking the one
-                // of the lower key would give the other's results to him.
-                if (m_person)
-                    if (const auto alike = std::find_if(std::next(c), candidates[r].end(),
-                                                        [&](const Candidate& other) {
-                                                            return other.strength == candidate.strength
-                                                                && !taken.contains(other.key);
-                                                        });
-                        alike != candidates[r].end()) {
-                        RefuseRow(rows, r,
-                                  QStringLiteral("is %1 or %2 of the file alike; the document must tell which by the "
-                                                 "pilot's ID or birthday.")
-                                      .arg(PilotOfFile(std::min(candidate.key, alike->key)),
-                                           PilotOfFile(std::max(candidate.key, alike->key))));
-                        break;
-                    }
-                same[r] = candidate.key;
-                taken.insert(candidate.key);
-                break;
+                }
+                admitted.front().key = decision.key;
             }
+            same[r] = admitted.front().key;
+            taken.insert(admitted.front().key);
         }
     };
     if (m_person) {
@@ -408,7 +397,7 @@ std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QLis
         if (seen.contains(key) || !m_identities.contains(key))
             continue;
         seen.insert(key);
-        if (const std::optional<int> strength = NaturalKey::PersonAgreement(identity, m_identities[key]))
+        if (const std::optional<int> strength = SameRecord::Strength(m_file.table, identity, m_identities[key]))
             found.push_back({*strength, key});
     }
     return found;
@@ -465,7 +454,7 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
             addedIdentity.insert(r, identity);
         }
         for (size_t earlier : earlierRows)
-            if (m_person ? bool(NaturalKey::PersonAgreement(identity, addedIdentity[earlier]))
+            if (m_person ? bool(SameRecord::Strength(m_file.table, identity, addedIdentity[earlier]))
                          : bool(NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier])))) {
                 RefuseRow(rows, r,
                           QStringLiteral("is the same %1 as %1 %2 (%3), new to the file; the document may give a %1 once.")

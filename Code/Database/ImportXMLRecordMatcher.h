@@ -84,6 +84,10 @@ public:
     // the result under its key. None: the file holds no result of the pair, which the row adds.
     std::optional<int32_t> SameResult(const XMLNode& row, int32_t key);
 
+    // True when SameRecords took the row at index as the record of its key in this file's own
+    // document; any other row matched to a record of the file comes from outside.
+    bool TakenAsOwn(size_t index) const { return m_ownRows.contains(index); }
+
     // The row of the document at index wrote the file's row under key: its held values now stand.
     void Written(int32_t key, size_t index);
 
@@ -123,6 +127,7 @@ private:
     QHash<QString, QHash<QString, int32_t>> m_holders;        // by held column: the row holding each value
     QHash<QString, QHash<int32_t, QString>> m_held;           // by held column: each row's value
     QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it
+    QSet<size_t> m_ownRows; // the rows taken as the records of their keys in the file's own document
     std::map<size_t, QString> m_refusals; // by row of the document, in its order: why it is refused
 };
 

@@ -16,6 +16,8 @@
 
 #include <modTools.h>
 
+#include <Automation/DateTime.h>
+
 #include <algorithm>
 #include <map>
 
@@ -154,6 +156,9 @@ public:
                     m_file.StandOn(*into);
                     const QList<Variant> before = RowValues(rs);
                     const QString wasNamed = m_file.NameOfRow();
+                    // A row matched from outside (another file's, a list) erases nothing it leaves
+                    // blank; a row of the file's own document gives back what the file wrote.
+                    m_fromOutside = byIdentity && !m_matcher.TakenAsOwn(r);
                     rs.Edit();
                     // The file's own document gives its record under its key whole: a place renamed
                     // or moved since takes back its name and position.
@@ -169,19 +174,7 @@ public:
                         // knew a record it renamed.
                         if (!same && !keys.changed.contains(*into)) {
                             m_file.StandOn(*into);
-                            const QString named = m_file.NameOfRow();
-                            QString shown = named == wasNamed || wasNamed.isEmpty()
-                                ? named
-                                : QStringLiteral("%1 (was %2)").arg(named, wasNamed);
-                            // The record keeps its spelling of a name the row spells otherwise: the
-                            // message shows the row's too, so the director sees which row it was.
-                            const QString listed = m_file.table == QLatin1String("tblPilot")
-                                ? PilotNameInDocument(*row)
-                                : m_file.table == QLatin1String("tblTurnpoint") ? ColumnText(*row, "trnName").trimmed()
-                                                                                : QString();
-                            if (!listed.isEmpty() && listed != named)
-                                shown += QStringLiteral(" (the list: %1)").arg(listed);
-                            keys.changedNames << shown;
+                            keys.changedNames << ChangeTold(*row, wasNamed, before, RowValues(rs));
                         }
                         (same ? keys.unchanged : keys.changed).insert(*into);
                     }
@@ -258,11 +251,74 @@ private:
 
     // True when the text is the stored text under the fold: a matched record keeps its own
     // spelling, so the file's own export read back keeps "Jürg" rather than taking the
-    // document's "Juerg", and a list in capitals does not write them over the names.
+    // document's "Juerg", and a list in capitals does not write them over the names. A person's
+    // ID is one with its leading zeros aside: a list's "012345" leaves the stored "12345".
     static bool IsSpelledAsStored(const Column& column, QStringView text)
     {
         const Variant stored = column.field.Value();
-        return stored.IsString() && !text.isEmpty() && NaturalKey::SameText(stored, Variant(text.toString()));
+        if (!stored.IsString() || text.isEmpty())
+            return false;
+        if (column.field.Name().compare(QLatin1String("pilIDGlobal"), Qt::CaseInsensitive) == 0)
+            return NaturalKey::FoldedID(stored) == NaturalKey::FoldedID(Variant(text.toString()));
+        return NaturalKey::SameText(stored, Variant(text.toString()));
+    }
+
+    // How the end message names a record the row changed: its name now, the name it had where
+    // the row renamed it, the row's own spelling where the record kept its own, and each field
+    // a director knows by name that changed, old and new ("Jan Novák (ID 12345 → 99999)").
+    QString ChangeTold(const XMLNode& row, const QString& wasNamed, const QList<Variant>& before,
+                       const QList<Variant>& after) const
+    {
+        const QString named = m_file.NameOfRow();
+        QStringList told;
+        if (!wasNamed.isEmpty() && named != wasNamed)
+            told << QStringLiteral("was %1").arg(wasNamed);
+        else if (const QString given = NameInDocument(m_file.table, row).simplified();
+                 NamesInFull(row) && !given.isEmpty() && given != named.simplified())
+            told << QStringLiteral("the list: %1").arg(given);
+        static const struct {
+            const char* table;
+            const char* column;
+            const char* word;
+        } known[] = {
+            {"tblPilot", "pilNumber", "number"},      {"tblPilot", "pilIDGlobal", "ID"},
+            {"tblPilot", "pilBirthday", "birthdate"}, {"tblPilot", "pilSponsor", "sponsor"},
+            {"tblTurnpoint", "trnID", "ID"},
+        };
+        for (const auto& k : known) {
+            if (m_file.table != QLatin1String(k.table))
+                continue;
+            int i = -1;
+            for (int f = 0; i < 0 && f < m_file.rs.FieldCount(); ++f)
+                if (m_file.rs.Fields(f).Name().compare(QLatin1String(k.column), Qt::CaseInsensitive) == 0)
+                    i = f;
+            if (i < 0 || i >= before.size() || i >= after.size() || modTools::IsEqualVariant(before[i], after[i]))
+                continue;
+            told << QStringLiteral("%1 %2 → %3").arg(QLatin1String(k.word), ValueTold(before[i]), ValueTold(after[i]));
+        }
+        return told.isEmpty() ? named : QStringLiteral("%1 (%2)").arg(named, told.join(QStringLiteral("; ")));
+    }
+
+    // True when the row gives every name of its record, so that its spelling can be set beside the stored one.
+    bool NamesInFull(const XMLNode& row) const
+    {
+        if (m_file.table == QLatin1String("tblPilot"))
+            return AttributeOf(row, "pilFirstName") && AttributeOf(row, "pilLastName");
+        return m_file.table == QLatin1String("tblTurnpoint") && AttributeOf(row, "trnName");
+    }
+
+    static QString ValueTold(const Variant& value)
+    {
+        if (IsBlank(value))
+            return QStringLiteral("none");
+        if (value.Type() == VarType::Date) {
+            const Date day = CDate(value);
+            return QStringLiteral("%1.%2.%3")
+                .arg(Day(day), 2, 10, QLatin1Char('0'))
+                .arg(Month(day), 2, 10, QLatin1Char('0'))
+                .arg(Year(day), 4, 10, QLatin1Char('0'));
+        }
+        return CStr(value);
     }
 
     static void SetDecimal(Column& column, QStringView text)
@@ -297,6 +353,8 @@ private:
                 else if (const Variant origin = MatchedOrigin(*m_origins, text); !origin.IsNull())
                     target.column->field.setValue(origin);
             }
+        } else if (m_fromOutside && text.trimmed().isEmpty()) {
+            // A field the row leaves blank keeps the stored value, the pilot's origin too.
         } else if (m_origins && target.origin) {
             target.column->field.setValue(text.isEmpty() ? Variant::Null() : MatchedOrigin(*m_origins, text));
         } else if (target.taskDistance && m_file.table == QLatin1String("tblTask")) {
@@ -379,6 +437,7 @@ private:
     std::vector<QString> m_shapeNames;
     std::vector<Target> m_shape;
     std::vector<Column*> m_addNulls;
+    bool m_fromOutside = false; // the row being changed was matched to the record from outside
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "HandlerTools.h"
 #include "NameAgreement.h"
+#include "SameRecord.h"
 #include "SearchIndex.h"
 #include "modValues.h"
 
@@ -464,12 +465,13 @@ std::map<int32_t, QList<Variant>> PersonCandidates(const Dao::Database& db, cons
 
 } // namespace
 
-Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyName, const QList<Variant>& values,
-                 const Variant& exclude)
+std::map<int32_t, QList<Variant>> CandidateRows(const Dao::Database& db, QStringView table, const QString& keyName,
+                                                const QList<Variant>& values, const Variant& exclude)
 {
+    std::map<int32_t, QList<Variant>> rows;
     const std::vector<Field>* key = Of(table);
     if (!key)
-        return Variant::Null();
+        return rows;
     QStringList columns{keyName}, conditions;
     QList<Variant> bound;
     for (size_t i = 0; i < key->size(); ++i) {
@@ -478,42 +480,18 @@ Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyN
         if (field.agree == Agree::Always)
             conditions << Narrowing(QLatin1String(field.column), field.text, values[qsizetype(i)], bound);
     }
-    // A person is found by the evidence of PersonAgreement: a record of his names comes before
-    // the holder of his ID, whom taking would give the names of another.
-    if (PersonalID(table)) {
-        Variant best = Variant::Null();
-        int bestStrength = -1;
-        for (const auto& [rowKey, row] : PersonCandidates(db, columns, values, exclude))
-            if (const std::optional<int> strength = PersonAgreement(values, row); strength && *strength > bestStrength) {
-                best = Variant(rowKey);
-                bestStrength = *strength;
-            }
-        return best;
-    }
+    if (PersonalID(table))
+        return PersonCandidates(db, columns, values, exclude);
     // The statement narrows by the keys; the fold compares the rows found.
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                                             + QStringLiteral(" FROM ") + table.toString() + QStringLiteral(" WHERE ")
-                                             + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ")
-                                             + keyName,
-                                         Dao::dbOpenSnapshot, bound);
-    Variant best = Variant::Null();
-    int bestStrength = -1;
-    QList<Variant> row;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const Variant rowKey = rs.Fields(0).Value();
-        if (!exclude.IsNull() && modTools::IsEqualVariant(rowKey, exclude))
-            continue;
-        row.clear();
-        for (qsizetype i = 1; i < columns.size(); ++i)
-            row << rs.Fields(int(i)).Value();
-        const std::optional<int> strength = Agreement(*key, values, row);
-        if (strength && *strength > bestStrength) {
-            best = rowKey;
-            bestStrength = *strength;
-        }
-    }
-    rs.Close();
-    return best;
+    ReadRows(db, table, columns, conditions.join(QStringLiteral(" AND ")), bound, exclude, rows);
+    return rows;
+}
+
+Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyName, const QList<Variant>& values,
+                 const Variant& exclude)
+{
+    const SameRecord::Decision same = SameRecord::Decide(db, table, keyName, values, exclude);
+    return same.IsOne() ? Variant(same.key) : Variant::Null();
 }
 
 Variant HolderOf(const Dao::Database& db, QStringView table, const QString& keyName, const QString& column,

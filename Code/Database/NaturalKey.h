@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -115,10 +116,19 @@ std::optional<int> PersonAgreement(const QList<Automation::Variant>& a, const QL
 // One name with the ID is 2.
 inline constexpr int kNamesAlone = 3;
 
+// The rows of the table, other than exclude (Null: none is excluded), that the values may name,
+// by key with the values of their natural key: those of the fields that always agree; for a
+// pilot those of both names and the holders of his ID, of whom the evidence (PersonAgreement)
+// then decides.
+std::map<int32_t, QList<Automation::Variant>> CandidateRows(const Dao::Database& db, QStringView table,
+                                                            const QString& keyName,
+                                                            const QList<Automation::Variant>& values,
+                                                            const Automation::Variant& exclude);
+
 // The row of the table whose natural key the values name, other than exclude (Null: none is
-// excluded): of the strongest agreement, the lowest key among equals; Null when none. A pilot is
-// found by PersonAgreement: a record of his names first, else the holder of his ID with one
-// agreeing name.
+// excluded), as the one decision of the same record takes it (SameRecord::Decide); Null when
+// none is, or when the values agree alike with two pilots, which a caller that writes asks or
+// refuses naming both.
 Automation::Variant FindSame(const Dao::Database& db, QStringView table, const QString& keyName,
                              const QList<Automation::Variant>& values, const Automation::Variant& exclude);
 

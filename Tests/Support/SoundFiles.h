@@ -1,7 +1,7 @@
 // What a test of the data store checks of every competition or catalogue file it leaves behind:
 // the program opens it, the engine finds the file whole (PRAGMA integrity_check), no row points
 // to a record its table does not hold (a pilot attribute of no pilot, a result of no task), no two
-// rows of a table are one record by the rule of the same record (NaturalKey::FindSame, which every
+// rows of a table are one record by the rule of the same record (SameRecord::Decide, which every
 // handler asks), and every record saves again through its handler as it stands. A test's own
 // fixture calls it on the way out, so a fault any test's steps leave in a file fails that test,
 // named.
@@ -10,6 +10,7 @@
 #include <CDatabase.h>
 #include <CDataObject.h>
 #include <NaturalKey.h>
+#include <SameRecord.h>
 
 #include <Automation/Error.h>
 #include <Automation/SafeFile.h>
@@ -157,11 +158,14 @@ inline QStringList Faults(VXDatabase::CDatabase& db, bool saves = true)
             for (int i = 1; i < rs.FieldCount(); ++i)
                 values << rs.Fields(i).Value();
             const Automation::Variant row = rs.Fields(0).Value();
-            const Automation::Variant same = VXDatabase::NaturalKey::FindSame(raw, table, keyName, values, row);
-            if (same.IsNull())
-                continue;
-            const int32_t a = Automation::CLng(row), b = Automation::CLng(same);
-            if (!named.contains({std::min(a, b), std::max(a, b)})) {
+            // A row that is another, or that two others fit alike, is no record its handler saves.
+            const VXDatabase::SameRecord::Decision same =
+                VXDatabase::SameRecord::Decide(raw, table, keyName, values, row);
+            const QList<int32_t> others = same.IsOne() ? QList<int32_t>{same.key} : same.tied;
+            for (int32_t b : others) {
+                const int32_t a = Automation::CLng(row);
+                if (named.contains({std::min(a, b), std::max(a, b)}))
+                    continue;
                 named.insert({std::min(a, b), std::max(a, b)});
                 faults << QStringLiteral("%1: the rows %2 and %3 are one record").arg(table).arg(std::min(a, b)).arg(std::max(a, b));
             }

@@ -413,6 +413,7 @@ void CIntelliListView::InsertRecordsFrom(const QString& sourcePath, const QList<
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotOverwritePilotNumber")),
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotOverwritePilotID")),
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotOverwriteTurnpointID")),
+            language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotCopyPilotTie")),
         };
         try {
             m_database->InsertDataObjectsFrom(QStringLiteral("do") + ListName().mid(3), sourcePath, keys, &progress,

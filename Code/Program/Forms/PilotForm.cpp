@@ -8,6 +8,7 @@
 
 #include <CDatabase.h>
 #include <NaturalKey.h>
+#include <SameRecord.h>
 #include <modErrorBox.h>
 #include <modMain.h>
 #include <modTools.h>
@@ -345,13 +346,27 @@ void PilotForm::CopyPilotFromCatalog()
     if (!m_catalog)
         return;
     try {
-        const QList<int32_t> found = VXDatabase::NaturalKey::RowsNamed(
-            m_catalog->DatabaseObject(), QStringLiteral("lvwPilot"), QStringLiteral("pilPk"),
-            {QStringLiteral("pilLastName"), QStringLiteral("pilFirstName")},
-            {Variant(m_ui->cboLastName->currentText()), Variant(m_ui->cboFirstName->currentText())});
-        if (found.isEmpty())
+        // The catalogue's pilot the names (and an ID typed already) are, by the one decision of the
+        // same record: of two catalogue pilots of these names alike, neither is taken, and the
+        // director is told both with what tells them apart.
+        const QString id = m_ui->txtID->text().trimmed();
+        const VXDatabase::SameRecord::Decision found = VXDatabase::SameRecord::Decide(
+            m_catalog->DatabaseObject(), u"tblPilot", QStringLiteral("pilPk"),
+            {Variant(m_ui->cboLastName->currentText()), Variant(m_ui->cboFirstName->currentText()),
+             id.isEmpty() ? Variant::Null() : Variant(id), Variant::Null()},
+            Variant::Null());
+        if (found.IsTie()) {
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(
+                    QStringLiteral("MessagePilotTieInCatalog"),
+                    Variant(VXDatabase::SameRecord::TieTold(m_catalog->DatabaseObject(), found.tied))),
+                Automation::vbExclamation);
             return;
-        const int32_t key = found.front();
+        }
+        if (!found.IsOne())
+            return;
+        const int32_t key = found.key;
         const bool typedSomething =
             !m_ui->txtBirthdate->text().isEmpty() || !m_ui->txtComment->toPlainText().isEmpty() ||
             !m_ui->txtID->text().isEmpty() || !m_ui->txtNumber->text().isEmpty() || !m_ui->txtRank->text().isEmpty() ||
@@ -536,6 +551,18 @@ void PilotForm::Fill()
 
 bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t lastDuplicatedPk)
 {
+    if (number == VXDatabase::enumErrorPilotTie) {
+        // Two pilots of the file the record is alike: the director tells which by the ID or birthdate.
+        VXDatabase::CDatabase& db = *m_detail.Database();
+        modMain::AppBusyCursor().SetBusy(false);
+        modMain::AppMessageBox().MsgBox(
+            modMain::AppLanguage->BuildMessage(
+                QStringLiteral("MessagePilotTie"),
+                Variant(VXDatabase::SameRecord::TieTold(db.DatabaseObject(), db.LastTiedPks()))),
+            Automation::vbExclamation);
+        m_ui->txtID->setFocus();
+        return true;
+    }
     std::optional<PilotFormRules::Duplicate> duplicate = PilotFormRules::DuplicateOf(number);
     if (!duplicate && number != VXDatabase::enumErrorRecordsetExists)
         return false;

@@ -173,10 +173,11 @@ TEST_F(DatabaseImport, AnExistingRowIsChangedByItsOwnRules)
                  R"(<tblTurnpoint trnPk="8" trnName="also kept" oriPk=""/>)"
                  R"(<tblTask tasPk="9" tasName="Day 1" tasDistance=""/>)"),
         nullptr);
-    // What the row gives is written, an empty number as none; the birthday and the second
-    // attribute value it does not give stay, and so does his name as the file spells it.
+    // What the row gives is written; the birthday and the second attribute value it does not
+    // give stay, the number it leaves empty too (another file's row erases nothing), and so does
+    // his name as the file spells it.
     EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilLastName", "pilBirthday", "avaPk1", "avaPk2", "pilNumber"}),
-        std::vector<Row>({{Variant("Ott"), Variant(Date{30000}), Variant(3), Variant(2), Variant::Null()}}));
+        std::vector<Row>({{Variant("Ott"), Variant(Date{30000}), Variant(3), Variant(2), Variant(9)}}));
     // A turnpoint keeps its name and position and takes only a non-empty origin.
     EXPECT_EQ(Rows(*m_db, "tblTurnpoint", {"trnPk", "trnName", "trnPositionLatitudeDecimal", "oriPk"}),
         std::vector<Row>({{Variant(7), Variant("Kept"), Variant(46.5), Variant(4)},

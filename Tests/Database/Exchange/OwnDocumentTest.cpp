@@ -120,7 +120,7 @@ const Correction kCorrections[] = {
      "Karl Roth (was Carl Roth)"},
     {"Meier is Meyer", "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 7", "", "",
      "Hans Meier (was Hans Meyer)"},
-    {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", "", "Hans Meier"},
+    {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", "", "Hans Meier (number 18 → 8)"},
     {"Hans Meier's birthday corrected", "UPDATE tblPilot SET pilBirthday = 26001 WHERE pilPk = 7", "", "", "Hans Meier"},
     {"Hans Meier's ID CH-2 is CH-20", "UPDATE tblPilot SET pilIDGlobal = 'CH-20' WHERE pilPk = 7", "", "",
      "Hans Meier"},

@@ -275,6 +275,29 @@ TEST_F(SameRecord, ARowOfTwoPilotsOfItsNamesAloneIsRefusedNamingBoth)
               std::vector<Row>({{Variant(4), Variant("none")}, {Variant(5), Variant("son")}}));
 }
 
+// A federation's list matched to the file's pilots erases nothing it leaves blank and keeps the
+// stored spelling of what agrees (the names, an ID with a leading zero); only a different value
+// changes a pilot, and the end message names the list's spelling and each change, old and new.
+TEST_F(SameRecord, AListRowErasesNothingItLeavesBlankAndTheMessageNamesWhatChanged)
+{
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber) VALUES "
+                "(1, 'Jan', 'Novák', '12345', 29342, 4), (2, 'Eva', 'Dvořáková', 'CZ-2', NULL, 5)");
+    Exec(*m_db, "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (20, 203, 'Praha')");
+    Exec(*m_db, "UPDATE tblPilot SET oriPk = 20 WHERE pilPk = 1");
+    const modImportXML::ImportCounts counts = m_db->ImportPilotsFromXML(
+        Document(R"(<tblPilot><tblPilot pilPk="7" pilFirstName="JAN" pilLastName="NOVAK" pilIDGlobal="012345" )"
+                 R"(pilBirthday="" oriPk="" pilNumber="4" pilSponsor="Club"/>)"
+                 R"(<tblPilot pilPk="8" pilFirstName="Eva" pilLastName="Dvořáková" pilIDGlobal="" pilNumber="9"/>)"
+                 R"(</tblPilot>)"),
+        nullptr);
+    EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk", "pilFirstName", "pilLastName", "pilIDGlobal", "pilNumber"}),
+              std::vector<Row>({{Variant(1), Variant("Jan"), Variant("Novák"), Variant("12345"), Variant(4)},
+                                {Variant(2), Variant("Eva"), Variant("Dvořáková"), Variant("CZ-2"), Variant(9)}}));
+    EXPECT_EQ(CLng(Value(*m_db, "SELECT count(*) FROM tblPilot WHERE pilPk = 1 AND pilBirthday = 29342 AND oriPk = 20")), 1);
+    EXPECT_EQ(counts.Of("tblPilot").changedNames,
+              QStringList({"Jan Novák (the list: JAN NOVAK; sponsor none → Club)", "Eva Dvořáková (number 5 → 9)"}));
+}
+
 // The file's rules are judged on the file the whole document leaves, and a global ID both hold
 // is the person: the federation's renamed pilot is the file's, and two pilots may swap their
 // numbers. Every pilot can be saved by the pilot form afterwards.

@@ -81,16 +81,20 @@ TEST_F(FindOrAdd, OverwriteModesOnTheNaturalKey)
         EXPECT_EQ(Count(kind.table), rows);
 
         // Forced, the stored record takes the values under its own key, so that whatever refers
-        // to it keeps it: here the name in its new spelling.
+        // to it keeps it: here the name in its new spelling; a pilot or turnpoint, which a paste
+        // or drag brings from another file, keeps the stored spelling of a text that agrees.
         CDataObjectPtr respelled = make(sameName);
         const int32_t forced = m_db->AddDataObject(*respelled, enumOverwriteForce);
         EXPECT_EQ(forced, first);
         EXPECT_EQ(Count(kind.table), rows);
         const CDataObjectPtr written = m_db->GetDataObject(kind.type, forced);
+        const bool fromOutside = QLatin1String(kind.type) == QLatin1String("doPilot")
+            || QLatin1String(kind.type) == QLatin1String("doTurnpoint");
+        const CDataObjectPtr original = fromOutside ? make(name) : respelled;
         for (int f = 2; f <= respelled->Count(); ++f)
             if (!respelled->Item(f)->Value().IsNull() && respelled->Item(f)->Value().IsString())
                 EXPECT_EQ(CStr(written->Fields(respelled->Item(f)->Name())->Value()),
-                          CStr(respelled->Item(f)->Value()))
+                          CStr(original->Fields(respelled->Item(f)->Name())->Value()))
                     << respelled->Item(f)->Name().toStdString();
 
         // A modify that keeps its natural key is no conflict with itself.

@@ -412,11 +412,15 @@ const Person kAsen = {"Åse", "Åsen", "", "", 5};
 // Birthdays a list keeps as 1 January of the year, and twins.
 const Person kNovak1980 = {"Jan", "Novák", "CZ-5", "01.01.1980", 5};
 const Person kPetr = {"Petr", "Svoboda", "", "12.06.1985", 5};
+// A second pilot of Hans Meier's names, told apart from him only by the ID.
+const Person kNamesake = {"Hans", "Meier", "CH-9", "", 6};
 
 struct PersonCase {
     const char* name;
     Person row;
-    const char* becomes;             // a stored pilot's names, "new", or "refused: the ID is <holder>'s"
+    // A stored pilot's names (with his ID where two share them), "new", "refused: the ID is
+    // <holder>'s", or "refused: alike <pilot>, <pilot>" for a row that two stored pilots fit alike.
+    const char* becomes;
     std::vector<Person> alsoHeld = {}; // the file's pilots besides kHeld
     const char* namesRecord = nullptr; // the record of the row's names, which the import's refusal names too
 };
@@ -466,6 +470,17 @@ const PersonCase kPersonCases[] = {
     {"å as a and spelled out", {"ASE", "AASEN", "", "", 90}, "Åse Åsen", {kAsen}},
     // A start number is no person.
     {"another's start number alone", {"Eva", "Zimmer", "", "", 2}, "refused: the number is Anna Meier's"},
+    // Two pilots of one name: the row is the one its evidence names, else neither.
+    {"his names alone, two of them in the file", {"Hans", "Meier", "", "", 90},
+     "refused: alike Hans Meier CH-7, Hans Meier CH-9", {kNamesake}},
+    {"his names and the second's ID, two of them in the file", {"Hans", "Meier", "CH-9", "", 90}, "Hans Meier CH-9",
+     {kNamesake}},
+    {"his names and the first's ID with a leading zero, two of them in the file", {"Hans", "Meier", "0CH-7", "", 90},
+     "Hans Meier CH-7", {kNamesake}},
+    // A row that leaves a field blank, or spells it as stored, keeps the stored value (checked for
+    // every row that becomes a stored pilot).
+    {"his names alone: his ID and birthday stay", {"Hans", "Meier", "", "", 90}, "Hans Meier"},
+    {"his ID with one leading zero: the stored spelling stays", {"Otto", "Huber", "0123", "", 90}, "Otto Huber"},
 };
 
 QString FullName(const Person& p)
@@ -483,10 +498,17 @@ Variant TextOrNull(const char* text)
     return *text ? Variant(QString::fromUtf8(text)) : Variant::Null();
 }
 
-void StorePeople(const CDatabase& db, const PersonCase& c)
+// The file's pilots of the case, in the order of their keys.
+std::vector<Person> PeopleOf(const PersonCase& c)
 {
     std::vector<Person> people(std::begin(kHeld), std::end(kHeld));
     people.insert(people.end(), c.alsoHeld.begin(), c.alsoHeld.end());
+    return people;
+}
+
+void StorePeople(const CDatabase& db, const PersonCase& c)
+{
+    const std::vector<Person> people = PeopleOf(c);
     for (const Person& p : people)
         db.DatabaseObject().Execute(
             QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber, "
@@ -495,14 +517,29 @@ void StorePeople(const CDatabase& db, const PersonCase& c)
              Variant(int32_t(p.number))});
 }
 
-// The stored names of the pilot under key, "new" for a key the file gave the row.
+// The stored names of the pilot under key (with his ID where two pilots of the file share the
+// names), "new" for a key the file gave the row.
 std::string StoredOrNew(const PersonCase& c, int32_t key)
 {
-    if (key >= 1 && key <= int32_t(std::size(kHeld)))
-        return FullName(kHeld[key - 1]).toStdString();
-    if (const int32_t also = key - int32_t(std::size(kHeld)) - 1; also >= 0 && also < int32_t(c.alsoHeld.size()))
-        return FullName(c.alsoHeld[size_t(also)]).toStdString();
-    return "new";
+    const std::vector<Person> people = PeopleOf(c);
+    if (key < 1 || key > int32_t(people.size()))
+        return "new";
+    const Person& p = people[size_t(key - 1)];
+    int namesakes = 0;
+    for (const Person& other : people)
+        namesakes += FullName(other) == FullName(p);
+    return (FullName(p) + (namesakes > 1 ? QLatin1Char(' ') + QString::fromUtf8(p.id) : QString())).toStdString();
+}
+
+// The outcome of a refusal of a row two stored pilots fit alike: the pilots it names by their IDs.
+std::string TieIn(const PersonCase& c, const QString& text)
+{
+    const std::vector<Person> people = PeopleOf(c);
+    QStringList named;
+    for (size_t i = 0; i < people.size(); ++i)
+        if (*people[i].id && text.contains(QStringLiteral("(ID %1").arg(QString::fromUtf8(people[i].id))))
+            named << QString::fromStdString(StoredOrNew(c, int32_t(i + 1)));
+    return named.size() < 2 ? std::string() : "refused: alike " + named.join(QStringLiteral(", ")).toStdString();
 }
 
 std::string Refused(const QString& what, const QString& holder)
@@ -548,6 +585,10 @@ CDataObjectPtr RowRecord(CDatabase& db, const Person& p)
 std::string FormRefusal(const CDatabase& db, const PersonCase& c, const Error& e)
 {
     const QString holder = QString::fromStdString(StoredOrNew(c, db.LastDuplicatedPk()));
+    if (e.Number() == enumErrorPilotTie) {
+        const std::string tie = TieIn(c, e.Description());
+        return tie.empty() ? "a tie refused without naming both: " + e.Description().toStdString() : tie;
+    }
     if (e.Number() == enumErrorPilotIDExists)
         return Refused(QStringLiteral("ID"), holder);
     if (e.Number() == enumErrorPilotSignExists)
@@ -563,10 +604,9 @@ QString PilotElement(const Person& p)
     QString row = QStringLiteral("<tblPilot") + Attribute("pilPk", QStringLiteral("900"))
         + Attribute("pilFirstName", QString::fromUtf8(p.first)) + Attribute("pilLastName", QString::fromUtf8(p.last))
         + Attribute("pilNumber", QString::number(p.number)) + Attribute("pilSponsor", QStringLiteral("Incoming"));
-    if (*p.id)
-        row += Attribute("pilIDGlobal", QString::fromUtf8(p.id));
-    if (*p.born)
-        row += Attribute("pilBirthday", QString::fromLatin1(p.born));
+    // A list writes a field it leaves blank as an empty attribute.
+    row += Attribute("pilIDGlobal", QString::fromUtf8(p.id));
+    row += Attribute("pilBirthday", QString::fromLatin1(p.born));
     return row + QStringLiteral("/>");
 }
 
@@ -582,6 +622,8 @@ std::string ImportOutcome(WayScratch& scratch, CDatabase& db, const PersonCase& 
         else
             db.ImportPilotsFromXML(path, nullptr);
     } catch (const Error& e) {
+        if (const std::string tie = TieIn(c, e.Description()); !tie.empty())
+            return tie;
         const std::string outcome = RefusalIn(e.Description(), QStringLiteral("the (start number|ID) '[^']*' belongs to (.+) already"));
         if (c.namesRecord && !e.Description().contains(QStringLiteral("is %1 of the file").arg(QString::fromUtf8(c.namesRecord))))
             return outcome + ", without naming the record of the row's names: " + e.Description().toStdString();
@@ -633,6 +675,8 @@ const PersonWay kPersonWays[] = {
          try {
              db.ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress);
          } catch (const Error& e) {
+             if (const std::string tie = TieIn(c, e.Description()); !tie.empty())
+                 return tie;
              return RefusalIn(e.Description(), QStringLiteral("(start number|global ID) '[^']*' of .* belongs to (.+) \\(key"));
          }
          const std::optional<int32_t> marked =
@@ -650,19 +694,32 @@ const PersonWay kPersonWays[] = {
          FakeAskOverwrite question({IAskOverwrite::AnswerYes});
          FakeMessageBox box;
          db.InsertDataObjectsFrom(QStringLiteral("doPilot"), scratch.FilePath(QStringLiteral("source.mdb")), {1},
-                                  nullptr, &question, {"number|%s|%s|%s", "ID|%s|%s|%s", "turnpoint|%s|%s|%s"}, &box);
-         if (!box.shown.isEmpty())
+                                  nullptr, &question,
+                                  {"number|%s|%s|%s", "ID|%s|%s|%s", "turnpoint|%s|%s|%s", "tie|%s|%s"}, &box);
+         if (!box.shown.isEmpty()) {
+             if (box.shown.front().startsWith(QLatin1String("tie|")))
+                 return question.asked.isEmpty() ? TieIn(c, box.shown.front())
+                                                 : "asked before the tie was told: " + question.asked.join(", ").toStdString();
              return RefusalIn(box.shown.front(), QStringLiteral("^(number|ID)\\|[^|]*\\|[^|]*\\|(.+)$"));
+         }
          const std::optional<int32_t> marked = SponsorMarked(db);
          if (!marked)
              return std::string("nothing written");
          // A pilot of the file is overwritten only after the question named the row, and the pilot
          // it writes over where his names are others.
          const QString stored = QString::fromStdString(StoredOrNew(c, *marked));
+         const std::vector<Person> people = PeopleOf(c);
+         const bool isStored = *marked >= 1 && *marked <= int32_t(people.size());
+         const Person& held = people[isStored ? size_t(*marked - 1) : 0];
+         // Where the file holds two of his names, the question tells which by the ID.
+         const bool namesakes = isStored && stored != FullName(held);
          const QString asked = NaturalKey::SameText(Variant(stored), Variant(FullName(c.row)))
              ? FullName(c.row)
              : QStringLiteral("%1 (%2 in this file)").arg(FullName(c.row), stored);
-         if (stored != QLatin1String("new") && question.asked != QStringList{asked})
+         if (stored != QLatin1String("new") && namesakes
+             && !(question.asked.size() == 1 && question.asked[0].contains(QStringLiteral("(ID %1").arg(Q(held.id)))))
+             return "overwritten after the questions " + question.asked.join(QStringLiteral(", ")).toStdString();
+         if (stored != QLatin1String("new") && !namesakes && question.asked != QStringList{asked})
              return "overwritten after the questions " + question.asked.join(QStringLiteral(", ")).toStdString();
          return StoredOrNew(c, *marked);
      }},
@@ -693,5 +750,21 @@ TEST(SameRecordWaysIn, EveryWayInFindsOnePersonByTheSameEvidence)
                                                                      "'Incoming'"))),
                           0);
             EXPECT_EQ(Unsound(*db), "");
+            // The stored pilot the row became keeps the ID and birthday the row leaves blank or
+            // spells as stored (an ID's leading zeros aside).
+            const std::vector<Person> people = PeopleOf(c);
+            for (size_t i = 0; i < people.size(); ++i) {
+                if (StoredOrNew(c, int32_t(i + 1)) != c.becomes)
+                    continue;
+                const Person& p = people[i];
+                const QString key = QString::number(i + 1);
+                if (!*c.row.id || NaturalKey::FoldedID(TextOrNull(c.row.id)) == NaturalKey::FoldedID(TextOrNull(p.id))) {
+                    EXPECT_EQ(CStr(WayScratch::Value(*db, QStringLiteral("SELECT coalesce(pilIDGlobal, '') FROM tblPilot WHERE pilPk = ") + key)),
+                              QString::fromUtf8(p.id));
+                }
+                if (!*c.row.born)
+                    EXPECT_EQ(CLng(WayScratch::Value(*db, QStringLiteral("SELECT pilBirthday IS NULL FROM tblPilot WHERE pilPk = ") + key)),
+                              *p.born ? 0 : 1);
+            }
         }
 }

@@ -393,6 +393,43 @@ TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDThatMakesTheTwoOne)
     }
 }
 
+// Two pilots of the file the typed record fits alike (two Hans Meier of two IDs, a record of
+// neither's ID): the save is refused naming both by what tells them apart, and nothing is stored.
+TEST_F(PilotFormTest, APilotTwoStoredPilotsFitAlikeIsRefusedNamingBoth)
+{
+    AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")}, {"pilIDGlobal", Variant("CH-7")}});
+    AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")}, {"pilIDGlobal", Variant("CH-9")}});
+    auto form = OpenPilot(*m_db);
+    Combo(form.get(), "cboLastName")->setEditText(QStringLiteral("Meier"));
+    Combo(form.get(), "cboFirstName")->setEditText(QStringLiteral("Hans"));
+    Text(form.get(), "txtBirthdate")->setText(QStringLiteral("03.03.1975"));
+    Combo(form.get(), "cboSex")->setCurrentIndex(0);
+    Click(form.get(), "cmdOK");
+    ASSERT_EQ(Messages("MessagePilotTie").size(), 1) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
+    EXPECT_TRUE(m_box.shown.first().contains("Hans Meier (ID CH-7) or Hans Meier (ID CH-9)")) << qPrintable(m_box.shown.first());
+    EXPECT_EQ(form->focusWidget(), Get(form.get(), "txtID"));
+    EXPECT_EQ(Count(*m_db, "tblPilot"), 2);
+    Click(form.get(), "cmdCancel");
+}
+
+// Two catalogue pilots of the chosen names: neither is taken over, and the director is told both.
+TEST_F(PilotFormTest, TwoCataloguePilotsOfTheChosenNamesAreNamedAndNeitherIsTaken)
+{
+    m_catalog->OpenDB();
+    for (const char* id : {"CH-7", "CH-9"})
+        AddPilot(*m_catalog, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Hans")},
+                              {"pilIDGlobal", Variant(id)}, {"pilNumber", Variant(id[3] - '0' + 10)}});
+    m_catalog->CloseDB();
+    auto form = OpenPilot(*m_db);
+    TypeName(form.get(), "cboLastName", "Huber");
+    TypeName(form.get(), "cboFirstName", "Hans");
+    ASSERT_EQ(Messages("MessagePilotTieInCatalog").size(), 1) << qPrintable(m_box.shown.join('\n'));
+    EXPECT_TRUE(m_box.shown.first().contains("(ID CH-7, number 17) or Hans Huber (ID CH-9, number 19)"))
+        << qPrintable(m_box.shown.first());
+    EXPECT_TRUE(Text(form.get(), "txtID")->text().isEmpty());
+    EXPECT_TRUE(Text(form.get(), "txtNumber")->text().isEmpty());
+}
+
 TEST_F(PilotFormTest, AnAddressChangedWithOKMakesTheMoveAsk)
 {
     const int32_t first = AddPilot(*m_db, {{"pilLastName", Variant("Aigner")}, {"pilFirstName", Variant("Ida")},

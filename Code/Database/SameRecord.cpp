@@ -1,0 +1,110 @@
+#include "SameRecord.h"
+
+#include "HandlerTools.h"
+#include "NaturalKey.h"
+
+#include <Automation/DateTime.h>
+
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Automation;
+
+namespace VXDatabase::SameRecord {
+
+std::optional<int> Strength(QStringView table, const QList<Variant>& row, const QList<Variant>& stored)
+{
+    if (NaturalKey::PersonalID(table))
+        return NaturalKey::PersonAgreement(row, stored);
+    const std::vector<NaturalKey::Field>* key = NaturalKey::Of(table);
+    return key ? NaturalKey::Agreement(*key, row, stored) : std::nullopt;
+}
+
+Decision Decide(QStringView table, const std::vector<Evidence>& agreeing)
+{
+    Decision decision;
+    if (agreeing.empty())
+        return decision;
+    const int strongest =
+        std::max_element(agreeing.begin(), agreeing.end(), [](const Evidence& a, const Evidence& b) {
+            return a.strength < b.strength;
+        })->strength;
+    for (const Evidence& e : agreeing)
+        if (e.strength == strongest && !decision.tied.contains(e.key))
+            decision.tied << e.key;
+    std::sort(decision.tied.begin(), decision.tied.end());
+    if (decision.tied.size() > 1 && NaturalKey::PersonalID(table)) {
+        decision.kind = Decision::Tie;
+        return decision;
+    }
+    decision.kind = Decision::One;
+    decision.key = decision.tied.front();
+    decision.tied.clear();
+    return decision;
+}
+
+Decision Decide(QStringView table, const QList<Variant>& row, const std::map<int32_t, QList<Variant>>& stored)
+{
+    std::vector<Evidence> agreeing;
+    for (const auto& [key, values] : stored)
+        if (const std::optional<int> strength = Strength(table, row, values))
+            agreeing.push_back({*strength, key});
+    return Decide(table, agreeing);
+}
+
+Decision Decide(const Dao::Database& db, QStringView table, const QString& keyName, const QList<Variant>& values,
+                const Variant& exclude)
+{
+    return Decide(table, values, NaturalKey::CandidateRows(db, table, keyName, values, exclude));
+}
+
+QString PilotTold(const Dao::Database& db, int32_t key)
+{
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber FROM tblPilot "
+                       "WHERE pilPk = ?1"),
+        Dao::dbOpenSnapshot, {Variant(key)});
+    if (rs.EOF_()) {
+        rs.Close();
+        return QStringLiteral("the pilot of key %1").arg(key);
+    }
+    const auto text = [&](int i) {
+        const Variant value = rs.Fields(i).Value();
+        return IsBlank(value) ? QString() : CStr(value).trimmed();
+    };
+    const QString name = (text(0) + QLatin1Char(' ') + text(1)).trimmed();
+    QStringList told;
+    if (const QString id = text(2); !id.isEmpty())
+        told << QStringLiteral("ID %1").arg(id);
+    if (const Variant born = rs.Fields(3).Value(); !IsBlank(born)) {
+        const DateParts day = SplitDate(CDate(born));
+        told << QStringLiteral("born %1.%2.%3")
+                    .arg(day.day, 2, 10, QLatin1Char('0'))
+                    .arg(day.month, 2, 10, QLatin1Char('0'))
+                    .arg(day.year, 4, 10, QLatin1Char('0'));
+    }
+    if (const QString number = text(4); !number.isEmpty())
+        told << QStringLiteral("number %1").arg(number);
+    rs.Close();
+    return told.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, told.join(QStringLiteral(", ")));
+}
+
+QString TieTold(const Dao::Database& db, const QList<int32_t>& tied)
+{
+    QStringList named;
+    for (int32_t key : tied)
+        named << PilotTold(db, key);
+    if (named.size() < 2)
+        return named.join(QString());
+    const QString last = named.takeLast();
+    return named.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+QString TieRefusal(const Dao::Database& db, const QList<int32_t>& tied)
+{
+    return QStringLiteral("is %1 of the file alike; which one cannot be told: give the pilot's ID or birthday.")
+        .arg(TieTold(db, tied));
+}
+
+} // namespace VXDatabase::SameRecord

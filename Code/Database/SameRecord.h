@@ -1,0 +1,73 @@
+// Which stored record a row is: the one decision every way a record enters a file asks (the
+// record handlers behind the forms, the forced save, paste, drag and the text import; the
+// records matcher of the XML imports). The evidence of two rows being one record is the natural
+// key's (NaturalKey.h: PersonAgreement for a person, Agreement for the other tables); this file
+// weighs it. The strongest agreement alone is the record; two records the row agrees with alike
+// are a tie, which is asked or refused naming both, never settled by the order of their keys:
+// the lower key is no evidence, and taking it gives one person's record and results to another.
+#pragma once
+
+#include <Automation/Variant.h>
+#include <Dao/Database.h>
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace VXDatabase::SameRecord {
+
+// A stored record the row agrees with, and how strongly.
+struct Evidence {
+    int strength;
+    int32_t key;
+};
+
+// The record a row is: none, one, or a tie of the records it agrees with alike.
+struct Decision {
+    enum Kind { None, One, Tie };
+    Kind kind = None;
+    int32_t key = 0;      // One: the record
+    QList<int32_t> tied;  // Tie: the records of the strongest agreement, by key
+
+    bool IsOne() const { return kind == One; }
+    bool IsTie() const { return kind == Tie; }
+    // The record's key, 0 for none or a tie.
+    int32_t KeyOrZero() const { return kind == One ? key : 0; }
+};
+
+// How strongly a row agrees with a stored record of the table; none when they are not one record.
+std::optional<int> Strength(QStringView table, const QList<Automation::Variant>& row,
+                            const QList<Automation::Variant>& stored);
+
+// The decision among the stored records a row agrees with. Of the strongest, one is the record;
+// two or more are a tie where the records are persons (two "Hans Meier" of two IDs, and a row of
+// neither's ID or birthday: the evidence that would tell them apart is missing from the row);
+// of another table, records the row agrees with alike are one record an older file stored twice,
+// and the lowest key stands for it.
+Decision Decide(QStringView table, const std::vector<Evidence>& agreeing);
+
+// The decision of a row among the given stored rows (key -> the values of the natural key).
+Decision Decide(QStringView table, const QList<Automation::Variant>& row,
+                const std::map<int32_t, QList<Automation::Variant>>& stored);
+
+// The decision of a row among the file's rows of the table, other than exclude (Null: none).
+Decision Decide(const Dao::Database& db, QStringView table, const QString& keyName,
+                const QList<Automation::Variant>& values, const Automation::Variant& exclude);
+
+// How a message names a pilot of the file so that two of one name are told apart: his names,
+// then the ID, birthday and start number he holds ("Hans Meier (ID CH-7, born 03.03.1975,
+// number 4)").
+QString PilotTold(const Dao::Database& db, int32_t key);
+
+// The tied records as a message names them: "A or B", "A, B or C".
+QString TieTold(const Dao::Database& db, const QList<int32_t>& tied);
+
+// The sentence that refuses a row of a tie, after its name: it "is A or B of the file alike", and
+// what would tell.
+QString TieRefusal(const Dao::Database& db, const QList<int32_t>& tied);
+
+} // namespace VXDatabase::SameRecord
