@@ -377,22 +377,6 @@ QHash<int32_t, const XMLNode*> NamesOfPilots(const XMLDocument& document, const 
     return names;
 }
 
-// The pilot the names element gives and the file's pilot of his key, each as the pilot's natural
-// key reads them (last name, first name, global ID, birthday); none when the file holds no pilot
-// of the key.
-struct NamedPilot {
-    QList<Variant> document;
-    QList<Variant> file;
-};
-std::optional<NamedPilot> ReadNamedPilot(const Dao::Database& db, const XMLNode& named, int32_t pilot)
-{
-    std::optional<QList<Variant>> file = PersonOfFile(db, pilot);
-    if (!file)
-        return std::nullopt;
-    return NamedPilot{PersonNamed(named), *file};
-}
-
-}
 
 } // namespace
 
