@@ -52,7 +52,9 @@ WriteTest TestOutputWritable(const QString& path, QString& why)
     // A name typed into a folder that is not there is told here, while the dialog is open for
     // another name, not after the list is scored.
     if (const QString folder = QFileInfo(Automation::FileBehindLinks(path)).absolutePath(); !QFileInfo(folder).isDir()) {
-        why = QStringLiteral("its folder '%1' does not exist").arg(QDir::toNativeSeparators(folder));
+        why = (QFileInfo::exists(folder) ? QStringLiteral("'%1', where it would be, is no folder")
+                                         : QStringLiteral("its folder '%1' does not exist"))
+                  .arg(QDir::toNativeSeparators(folder));
         return WriteRefused;
     }
     why = Automation::SafeFile::Refusal(path);
