@@ -1,5 +1,6 @@
 // Every command of the main window and of the competition window, run through the real windows
-// on a competition file in each condition a director meets: a write-protected file, one whose
+// on a competition file in each condition a director meets: a write-protected file (and a
+// write-protected catalogue), one whose
 // formula is not installed, one on a file system that cannot be written, one on a full disk,
 // every file chosen being one another copy of the program holds, and outputs chosen in a folder
 // that does not exist. The commands are found in the windows themselves (every menu item and
@@ -265,6 +266,7 @@ void PrintTo(const Condition& condition, std::ostream* out)
 
 const Condition kConditions[] = {
     {"AWriteProtectedFile", true},
+    {"AWriteProtectedCatalogue", true},
     {"AWriteProtectedFileWhoseFormulaIsNotInstalled", true},
     {"AnotherFileAnotherCopyHolds", false},
     {"AFileOnAFileSystemThatCannotBeWritten", true},
@@ -353,6 +355,15 @@ protected:
         const auto protect = [](const QString& file) { ::chmod(QFile::encodeName(file).constData(), 0444); };
         if (name == "AWriteProtectedFile") {
             path = MakeCompetition(m_program.DataFolder(), gap);
+            protect(path);
+        } else if (name == "AWriteProtectedCatalogue") {
+            path = m_program.DataFolder() + QStringLiteral("/Pilots.mdb");
+            VXDatabase::CDatabase db;
+            db.Create(path, m_program.Folder() + QStringLiteral("/Templates"), VXDatabase::enumFileCatalog);
+            db.OpenDB();
+            db.DatabaseObject().Execute(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilSex) "
+                                                       "VALUES (1, 'Anna', 'Berger', 1)"));
+            db.CloseDB();
             protect(path);
         } else if (name == "AWriteProtectedFileWhoseFormulaIsNotInstalled") {
             path = MakeCompetition(m_program.DataFolder(), 9);
@@ -468,13 +479,15 @@ protected:
         CompetitionMDIForm& window = *m_program.Window(path);
 
         // The frame's own commands, on the competition's node.
-        window.SelectNode(QStringLiteral("Competition"));
+        const QString top = window.Node(QStringLiteral("Competition")) ? QStringLiteral("Competition")
+                                                                       : QStringLiteral("Catalog");
+        window.SelectNode(top);
         for (const Command& command : FrameCommands()) {
             if (LeftOut(command.name.section(u' ', -1)) || !command.action || !command.action->isEnabled()
                 || !command.action->isVisible())
                 continue;
             QPointer<QAction> action = command.action;
-            Run(command.name, [action] { if (action) action->trigger(); }, path, QStringLiteral("Competition"));
+            Run(command.name, [action] { if (action) action->trigger(); }, path, top);
         }
         // On every node of the tree: the Edit commands, a double click on the list's first row and
         // the buttons of the pane. Delete comes last, since it takes the rows away.
