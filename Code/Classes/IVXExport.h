@@ -27,6 +27,10 @@ enum enumExportError : int32_t {
     enumExportErrorUnknownReportContent = 1026,
     // The target, or the folder it is to be written in, cannot be written.
     enumExportErrorOutputLocked = 1027,
+    // A file the export reads or writes is not there or cannot be made (the template, the
+    // target's folder, the target on a full disk): the description ends with the sentence that
+    // names the file and why.
+    enumExportErrorFile = 1028,
 };
 
 class IVXExport : public virtual Com::IObject {

@@ -315,6 +315,7 @@ void Connection::Close()
     if (transactionDepth > 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     transactionDepth = 0;
+    endedBy.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_lock.reset();
@@ -441,6 +442,17 @@ void Connection::Run(sqlite3_stmt* statement, const char* objectName, SqlContext
 
 void Connection::Fail(int resultCode, const char* objectName, SqlContext context) const
 {
+    try {
+        RaiseFailure(resultCode, objectName, context);
+    } catch (const Automation::Error& error) {
+        if (transactionDepth > 0 && m_db && sqlite3_get_autocommit(m_db) && !endedBy)
+            endedBy = error;
+        throw;
+    }
+}
+
+void Connection::RaiseFailure(int resultCode, const char* objectName, SqlContext context) const
+{
     const int code = m_db ? sqlite3_extended_errcode(m_db) : resultCode;
     const QString message = Message(m_db);
     const bool criterion = context == SqlContext::Criterion;
@@ -476,11 +488,18 @@ void Connection::Fail(int resultCode, const char* objectName, SqlContext context
         RaiseDao(errUnrecognizedFormat, objectName, QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
     case SQLITE_CORRUPT:
         RaiseDao(errCorruptDatabase, objectName, QStringLiteral("The database '%1' is corrupt (%2).").arg(m_path, message));
-    case SQLITE_IOERR:
     case SQLITE_FULL:
-        RaiseDao(errDiskError, objectName, QStringLiteral("Disk or network error (%1).").arg(message));
+        RaiseDao(errDiskFull, objectName,
+                 QStringLiteral("Nothing was saved: the disk that holds the database file '%1' is full.").arg(m_path));
+    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-        RaiseDao(errCannotOpenFile, objectName, QStringLiteral("A file cannot be opened (%1).").arg(message));
+        // A folder closed, or a file made read-only, while the file was open: the engine meets it
+        // as a journal it cannot make or remove, and the cause is the one the director must change.
+        if (const QString why = m_path.isEmpty() ? QString() : Automation::DatabaseWriteRefusal(m_path); !why.isEmpty())
+            RaiseDao(errFileNotWritable, objectName, NotWritableSentence(m_path, why));
+        if ((code & 0xff) == SQLITE_CANTOPEN)
+            RaiseDao(errCannotOpenFile, objectName, QStringLiteral("A file cannot be opened (%1).").arg(message));
+        RaiseDao(errDiskError, objectName, QStringLiteral("Disk or network error (%1).").arg(message));
     default:
         break;
     }
@@ -515,6 +534,8 @@ QString Connection::StateRefusal() const
 
 void Connection::CheckWritable(const char* objectName)
 {
+    if (transactionDepth > 0 && endedBy)
+        throw *endedBy;
     if (transactionDepth > 0 && writableInTransaction)
         return;
     // Another copy's lock first, then the file and folder as they are now, then the mode the

@@ -16,6 +16,8 @@
 //   which makes every row of every recordset stale.
 #pragma once
 
+#include <Automation/Error.h>
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -24,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -160,6 +163,7 @@ public:
             CatchUpLocalKeys(statement);
         return StepOnly(statement);
     }
+    // Raises the error of a failed step, and notes when SQLite ended the transaction with it.
     [[noreturn]] void Fail(int resultCode, const char* objectName, SqlContext context) const;
 
     void BeforeWrite();
@@ -211,6 +215,10 @@ public:
     int transactionDepth = 0;
     // Set once the current outermost transaction's first write found the file writable.
     bool writableInTransaction = false;
+    // The failure after which SQLite ended the open transaction itself (an I/O error, a full
+    // disk): until the caller's outermost level ends, its writes, its savepoints and its
+    // commits raise this error again instead of being stored one by one outside any transaction.
+    mutable std::optional<Automation::Error> endedBy;
     int recordsAffected = 0;
 
     // Files open through this layer in this process, by canonical path, so that compaction can
@@ -219,6 +227,7 @@ public:
 
 private:
     friend class LentStatement;
+    [[noreturn]] void RaiseFailure(int resultCode, const char* objectName, SqlContext context) const;
     struct IdleStatement {
         QString sql;
         sqlite3_stmt* handle = nullptr;

@@ -16,6 +16,9 @@ enum DaoError : int32_t {
     errNoCurrentRecord = 3021,
     errDuplicateKey = 3022,
     errFileNotFound = 3024,
+    // The disk of the file is full: the write was taken back whole. Its description is the
+    // sentence the director reads, naming the file.
+    errDiskFull = 3026,
     errReadOnly = 3027,               // recordset or database cannot be updated
     errNoTransaction = 3034,          // commit or rollback without BeginTrans
     errDiskError = 3043,

@@ -189,8 +189,14 @@ QueryDef Database::QueryDefs(const QString& name) const
 void Database::BeginTrans() const
 {
     Internal::Connection& connection = Open();
-    if (connection.transactionDepth == 0)
+    if (connection.transactionDepth == 0) {
         connection.writableInTransaction = false;
+        connection.endedBy.reset();
+    } else if (connection.endedBy) {
+        // Inside a transaction SQLite ended: a savepoint now would open a transaction of its own.
+        ++connection.transactionDepth;
+        return;
+    }
     connection.CatchUpLocalKeys();
     const QByteArray sql = "SAVEPOINT vx_trans" + QByteArray::number(connection.transactionDepth + 1);
     Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
@@ -215,17 +221,18 @@ void Database::CommitTrans() const
     if (connection.transactionDepth == 0)
         RaiseDao(errNoTransaction, kObject,
                  QStringLiteral("You tried to commit or roll back a transaction without first beginning one."));
+    // What was written after SQLite ended the transaction was refused: nothing of it is stored.
+    if (connection.endedBy)
+        throw *connection.endedBy;
     connection.BeforeWrite();
     const QByteArray sql = "RELEASE vx_trans" + QByteArray::number(connection.transactionDepth);
     Internal::Statement statement = connection.Prepare(QString::fromLatin1(sql), kObject);
     try {
         connection.Run(statement, kObject);
     } catch (...) {
-        // A commit that fails (the file locked by another program past the busy wait) leaves the
-        // transaction open for the caller to roll back; one that SQLite ended itself (a full
-        // disk, an I/O error) is gone, and the depth must say so.
-        if (sqlite3_get_autocommit(connection.Handle()))
-            connection.transactionDepth = 0;
+        // A commit that fails leaves the level for the caller to roll back: the file locked by
+        // another program past the busy wait leaves the transaction open; one that SQLite ended
+        // itself (a full disk, an I/O error) is noted as ended, and the rollback only counts.
         connection.AfterWrite();
         throw;
     }
@@ -239,6 +246,16 @@ void Database::Rollback() const
         RaiseDao(errNoTransaction, kObject,
                  QStringLiteral("You tried to commit or roll back a transaction without first beginning one."));
     connection.BeforeWrite();
+    if (connection.endedBy) {
+        // SQLite took the whole transaction back already; the levels end one by one, as the
+        // callers nested them.
+        if (--connection.transactionDepth == 0) {
+            connection.endedBy.reset();
+            connection.AfterWrite();
+            connection.ForgetLocalKeys();
+        }
+        return;
+    }
     if (connection.transactionDepth == 1 || sqlite3_get_autocommit(connection.Handle())) {
         // The outermost level ends the whole transaction. ROLLBACK TO and RELEASE would commit
         // an empty transaction at the end, which needs the lock a failed commit could not get;

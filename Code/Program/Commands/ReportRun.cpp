@@ -54,6 +54,7 @@ enum OutputTarget : int32_t { TargetPreview = 0, TargetPrint = 1, TargetExport =
 constexpr int32_t kNoPrinter = Automation::vbObjectError + enumReportErrorNoPrinter;
 constexpr int32_t kUserAbort = Automation::vbObjectError + enumReportErrorUserAbort;
 constexpr int32_t kOutputLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
+constexpr int32_t kExportFile = Automation::vbObjectError + enumExportErrorFile;
 constexpr int32_t kCannotScore = Automation::vbObjectError + enumFormulaErrorCannotScoreTask;
 // The list of a file this copy may not write could not be scored in a copy either.
 constexpr int32_t kNoScoringCopy = ProgramErrors::enumErrorNoScoringCopy;
@@ -614,6 +615,12 @@ bool EndFailedRun(const Automation::Error& error)
         modMain::AppMessageBox().MsgBox(
             modMain::AppLanguage->BuildMessage(QStringLiteral("MessageExportOutputLocked")),
             Automation::vbExclamation | Automation::vbOKOnly);
+        return true;
+    case kExportFile:
+        // The template or the target the director chose: the sentence that names it, and the
+        // dialogs again for another.
+        modMain::AppMessageBox().MsgBox(Automation::InnermostCause(error).Description(),
+                                        Automation::vbExclamation | Automation::vbOKOnly);
         return true;
     case kUserAbort:
     case Automation::errCancelled:

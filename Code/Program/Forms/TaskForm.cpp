@@ -273,10 +273,16 @@ void TaskForm::FillTaskTurnpointList(int select)
 void TaskForm::RecalcTurnpointDistances()
 {
     IVXFormula* formula = Formula();
-    if (!formula)
-        Automation::Raise(Automation::vbObjectError + 1, QStringLiteral("Vexal.TaskForm.RecalcTurnpointDistances"),
-            QStringLiteral("The competition's formula %1 is not installed.")
+    // The distances are measured by the competition's formula. A file only read may keep one that
+    // is not installed here: the task is shown all the same, its course with the distances as the
+    // file holds them, and the list says why they are not measured again.
+    if (!formula) {
+        m_ui->lvwTaskTurnpoints->setToolTip(
+            QStringLiteral("The distances are shown as the file holds them: the competition's formula %1 is not "
+                           "installed, and it is the one that measures them.")
                 .arg(m_detail.Database()->CompetitionFormulaID()));
+        return;
+    }
     modResult::CalcTurnpointListDistances(*modMain::AppLanguage, *m_detail.DataObject(), m_turnpoints, *formula,
                                           m_detail.Database()->DBVersionFile());
 }

@@ -49,6 +49,14 @@ WriteTest TestOutputWritable(const QString& path, QString& why)
     // A folder fails the test as no refusal; the export then tells it.
     if (exists && S_ISDIR(status.st_mode))
         return WriteOtherFailure;
+    // A name typed into a folder that is not there is told here, while the dialog is open for
+    // another name, not after the list is scored.
+    if (const QString folder = QFileInfo(Automation::FileBehindLinks(path)).absolutePath(); !QFileInfo(folder).isDir()) {
+        why = (QFileInfo::exists(folder) ? QStringLiteral("'%1', where it would be, is no folder")
+                                         : QStringLiteral("its folder '%1' does not exist"))
+                  .arg(QDir::toNativeSeparators(folder));
+        return WriteRefused;
+    }
     why = Automation::SafeFile::Refusal(path);
     if (!why.isEmpty())
         return WriteRefused;
@@ -228,8 +236,6 @@ void ReportOutputForm::cmdOK_Click()
     m_outputPath = ui->txtOutputPath->text();
     m_target = ui->cboOutputTarget->currentIndex();
     m_useDefaultViewer = ui->chkViewer->isChecked();
-    // A folder that does not exist fails here for another reason than a refusal; the export
-    // reports it.
     if (QString why; exportTarget && TestOutputWritable(m_outputPath, why) == WriteRefused) {
         if (why.isEmpty()) {
             ScoringDialogTools::ShowMessage(QStringLiteral("MessageExportOutputLocked"), Automation::vbExclamation);

@@ -98,10 +98,11 @@ Automation::Error CurrentError()
 void ShowUnhandledError(const Automation::Error& error, const QString& title, const QString& functionName,
                         bool resumable)
 {
-    // A write refused because this copy may not write the file is no fault of the program: the
-    // director reads the data store's one sentence, whichever command wrote, and the command
-    // ends with nothing written.
-    if (const Automation::Error cause = Automation::InnermostCause(error); cause.Number() == Dao::errFileNotWritable) {
+    // A write refused because this copy may not write the file, or taken back because its disk
+    // is full, is no fault of the program: the director reads the data store's one sentence,
+    // whichever command wrote, and the command ends with nothing written.
+    if (const Automation::Error cause = Automation::InnermostCause(error);
+        cause.Number() == Dao::errFileNotWritable || cause.Number() == Dao::errDiskFull) {
         modMain::AppBusyCursor().SetBusy(false);
         modMain::AppMessageBox().MsgBox(cause.Description(), Automation::vbExclamation);
         if (!resumable)

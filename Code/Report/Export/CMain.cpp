@@ -117,8 +117,11 @@ void CMain::ExportReport(const Dao::Database& objDatabase, const std::shared_ptr
         if (frmProgress)
             frmProgress->SetInfo(100.0);
     } catch (const Automation::Error& error) {
-        const int32_t number =
-            error.Number() == errPermissionDenied ? enumExportErrorOutputLocked : enumExportErrorGeneral;
+        const int32_t number = error.Number() == errPermissionDenied ? enumExportErrorOutputLocked
+                               : error.Number() == Automation::errPathFileAccess
+                                       || error.Number() == Automation::errFileNotFound
+                                   ? enumExportErrorFile
+                                   : enumExportErrorGeneral;
         Automation::Raise(Automation::vbObjectError + number, kSource,
                           QStringLiteral("Error exporting report. ") + Automation::ErrorText(error));
     } catch (...) {

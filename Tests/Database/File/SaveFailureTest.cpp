@@ -433,3 +433,81 @@ TEST_F(SaveFailure, FillingADataObjectReportsAFailedRead)
     EXPECT_VB_ERROR(pilot->FillFromDAORecordset(some), Dao::errNoCurrentRecord);
     some.Close();
 }
+
+// The folder closed to this user in the middle of a series of saves, the moment one save's
+// journal is made: that save and every later one are refused with the sentence naming the folder,
+// not the engine's disk error, and none of them is stored. Once the folder may be written again
+// the next saves are stored as they are made, with no step of an ended transaction in their
+// way, and the close leaves no journal. Root may write any folder, so the saves run as another
+// user.
+TEST_F(SaveFailure, AFolderClosedDuringASeriesOfSavesIsNamedAndTheSavesAfterItAreStored)
+{
+    SKIP_WITHOUT_OTHER_USER(uid, gid);
+    const QString folder = FilePath("shelf");
+    const QString path = FilePath("shelf/c.mdb");
+    ASSERT_TRUE(MakeShelfFile(uid, gid));
+    const QByteArray folderName = QFile::encodeName(folder);
+    const int answer = InChild(
+        [&] {
+            CDatabase db;
+            db.setPath(path);
+            db.OpenDB();
+            const auto refusedNamingTheFolder = [&](const std::function<void()>& save) {
+                try {
+                    save();
+                } catch (const Error& e) {
+                    const Error cause = InnermostCause(e);
+                    if (cause.Number() == Dao::errFileNotWritable
+                        && cause.Description().contains(QStringLiteral("folder '%1'").arg(folder)))
+                        return true;
+                    std::fprintf(stderr, "%s\n", e.Description().toLocal8Bit().constData());
+                }
+                return false;
+            };
+            AddPilot(db, "Before");
+            // A save whose journal is made before the folder closes, and a grouped one of two
+            // records whose first closes it.
+            if (!refusedNamingTheFolder([&] {
+                    Dao::Transaction save(db.DatabaseObject());
+                    db.DatabaseObject().Execute("UPDATE tblPilot SET pilFirstName = 'Changed'");
+                    ::chmod(folderName.constData(), 0555);
+                    save.Commit();
+                }))
+                return 1;
+            for (const char* name : {"Refused1", "Refused2"}) {
+                if (!refusedNamingTheFolder([&] { AddPilot(db, name); }))
+                    return 2;
+            }
+            if (!refusedNamingTheFolder([&] {
+                    Dao::Transaction group(db.DatabaseObject());
+                    AddPilot(db, "Grouped1");
+                    AddPilot(db, "Grouped2");
+                    group.Commit();
+                }))
+                return 3;
+            ::chmod(folderName.constData(), 0755);
+            try {
+                AddPilot(db, "After1");
+                Dao::Transaction group(db.DatabaseObject());
+                AddPilot(db, "After2");
+                AddPilot(db, "After3");
+                group.Commit();
+            } catch (const Error& e) {
+                std::fprintf(stderr, "%s\n", e.Description().toLocal8Bit().constData());
+                return 4;
+            }
+            db.CloseDB();
+            return 0;
+        },
+        30, true);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(answer, 0) << "1: the save when the folder closed, 2: a save after it, 3: a grouped save, 4: a save "
+                            "after the folder opened again";
+    EXPECT_EQ(PilotsInFile(path), QStringList({"Kept", "Before", "After1", "After2", "After3"}));
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
+    CDatabase db;
+    db.setPath(path);
+    db.OpenDB();
+    EXPECT_EQ(RowCount(db, "tblPilot WHERE pilFirstName = 'Changed'"), 0);
+    db.CloseDB();
+}

@@ -442,6 +442,25 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
         ASSERT_EQ(m_messages.shown.size(), 3);
         EXPECT_EQ(m_messages.shown.at(2), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageExportOutputLocked")));
     }
+    // A name in a folder that is not there, or under a file: refused naming it, the dialog stays
+    // for another name and keeps none of them.
+    const struct {
+        QString output;
+        QString told;
+    } nowhere[] = {
+        {FilePath(QStringLiteral("nofolder/out.htm")),
+         QStringLiteral("its folder '%1' does not exist").arg(FilePath(QStringLiteral("nofolder")))},
+        {existing + QStringLiteral("/out.htm"), QStringLiteral("'%1', where it would be, is no folder").arg(existing)},
+    };
+    for (const auto& c : nowhere) {
+        const qsizetype before = m_messages.shown.size();
+        Child<QLineEdit>(form.get(), "txtOutputPath")->setText(c.output);
+        Click(form.get(), "cmdOK");
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(m_messages.shown.size(), before + 1);
+        EXPECT_TRUE(m_messages.shown.last().contains(c.told)) << m_messages.shown.last().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("nofolder"))));
     Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
     Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
     Click(form.get(), "cmdOK");

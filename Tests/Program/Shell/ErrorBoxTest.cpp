@@ -107,24 +107,34 @@ TEST(ErrorBox, ResumeOrEnd)
     }
 }
 
-// A write refused because this copy may not write the file, however deep in the chain, is shown
-// as the refusal's own sentence in a plain warning: no stack, no question whose No ends the
-// program. Resumable, the call returns; otherwise the program still ends.
-TEST(ErrorBox, AFileThisCopyMayNotWriteIsToldInItsOwnSentence)
+// A write refused because this copy may not write the file, or taken back for a full disk,
+// however deep in the chain, is shown as the refusal's own sentence in a plain warning: no stack,
+// no question whose No ends the program. Resumable, the call returns; otherwise the program still
+// ends.
+TEST(ErrorBox, AFileThisCopyMayNotWriteOrAFullDiskIsToldInItsOwnSentence)
 {
-    const QString sentence = "Nothing was changed: the database file '/league/cup.mdb' can be read but not written "
-                             "here (it is write-protected).";
-    const Error error(-2147220985, "VXDatabase.CDatabase.SetTaskRecomputingFlag",
-                      "Cannot mark the tasks" + Block(QString::number(Dao::errFileNotWritable), "DAO.Database", sentence));
-    for (const bool resumable : {true, false}) {
-        SCOPED_TRACE(resumable ? "resumable" : "not resumable");
-        ShellDoubles doubles;
-        modTools::ShowUnhandledError(error, "Error saving", "Vexal.CompetitionForm.cmdOK_Click", resumable);
-        ASSERT_EQ(doubles.box.prompts.size(), 1);
-        EXPECT_EQ(doubles.box.prompts[0], sentence);
-        EXPECT_EQ(doubles.box.styles[0], Automation::vbExclamation);
-        EXPECT_EQ(doubles.cursor.states, QList<bool>{false});
-        EXPECT_EQ(doubles.endCodes, resumable ? QList<int>{} : QList<int>{1});
+    const struct {
+        int32_t number;
+        QString sentence;
+    } refusals[] = {
+        {Dao::errFileNotWritable, "Nothing was changed: the database file '/league/cup.mdb' can be read but not written "
+                                  "here (it is write-protected)."},
+        {Dao::errDiskFull, "Nothing was saved: the disk that holds the database file '/league/cup.mdb' is full."},
+    };
+    for (const auto& refusal : refusals) {
+        const Error error(-2147220985, "VXDatabase.CDatabase.SetTaskRecomputingFlag",
+                          "Cannot mark the tasks" + Block(QString::number(refusal.number), "DAO.Database", refusal.sentence));
+        for (const bool resumable : {true, false}) {
+            SCOPED_TRACE(refusal.number);
+            SCOPED_TRACE(resumable ? "resumable" : "not resumable");
+            ShellDoubles doubles;
+            modTools::ShowUnhandledError(error, "Error saving", "Vexal.CompetitionForm.cmdOK_Click", resumable);
+            ASSERT_EQ(doubles.box.prompts.size(), 1);
+            EXPECT_EQ(doubles.box.prompts[0], refusal.sentence);
+            EXPECT_EQ(doubles.box.styles[0], Automation::vbExclamation);
+            EXPECT_EQ(doubles.cursor.states, QList<bool>{false});
+            EXPECT_EQ(doubles.endCodes, resumable ? QList<int>{} : QList<int>{1});
+        }
     }
     // Another error of the engine keeps the box.
     ShellDoubles doubles;

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int32_t kGeneral = Automation::vbObjectError + enumExportErrorGeneral;
 constexpr int32_t kLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
+constexpr int32_t kFile = Automation::vbObjectError + enumExportErrorFile;
 
 class Exports : public ExportFixture {
 protected:
@@ -651,7 +652,7 @@ TEST_F(Exports, AFullDiskIsToldWithItsCauseAndLeavesTheOldTargetWhole)
     for (int i = 0; i < 3000; ++i)
         big += QStringLiteral("<tr><td><%=Task.Name%></td><td>a line of the result list</td></tr>\n");
     const auto [number, description] = Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()), Template(big), target);
-    EXPECT_EQ(number, kGeneral);
+    EXPECT_EQ(number, kFile);
     EXPECT_TRUE(description.contains(target) && description.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << description.toStdString();
     EXPECT_EQ(ReadText(target), QStringLiteral("old result"));
@@ -702,7 +703,7 @@ TEST_F(Exports, ASponsorPictureThatCannotBePutBesideThePageFailsTheExportAndAMis
     QFile::setPermissions(inTheWay, QFile::ReadOwner | QFile::ReadUser);
     const auto [number, description] = Failure(Entry(QStringLiteral("Simple"), QStringLiteral("SELECT * FROM tblPilot")),
                                                page, target);
-    EXPECT_EQ(number, kGeneral);
+    EXPECT_EQ(number, kFile);
     EXPECT_TRUE(description.contains(QLatin1String("sponsor picture"))) << description.toStdString();
     EXPECT_TRUE(description.contains(inTheWay)) << description.toStdString();
     EXPECT_EQ(ReadText(target), QStringLiteral("old page"));
@@ -812,13 +813,27 @@ TEST_F(Exports, ALinkInAReadOnlyFolderWritesTheFileItNames)
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/r.txt")).isSymLink());
 }
 
-TEST_F(Exports, AMissingTemplateIsTheGeneralError)
+// A template that is not there and a target in a folder that is not there are the director's
+// files: a file error, whose text names the file.
+TEST_F(Exports, AMissingTemplateOrTargetFolderIsAFileErrorNamingIt)
 {
     BuildCompetition();
-    const auto [number, description] = Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()),
-                                               OutPath(QStringLiteral("none.tpl")), QStringLiteral("r.txt"));
-    EXPECT_EQ(number, kGeneral);
-    EXPECT_TRUE(description.contains(QLatin1String("none.tpl")));
+    const struct {
+        QString templatePath;
+        QString target;
+        QString named;
+    } cases[] = {
+        {OutPath(QStringLiteral("none.tpl")), QStringLiteral("r.txt"), QStringLiteral("none.tpl")},
+        {Template(QStringLiteral("x")), OutPath(QStringLiteral("nofolder/out.txt")),
+         QStringLiteral("The folder of '%1' does not exist").arg(OutPath(QStringLiteral("nofolder/out.txt")))},
+    };
+    for (const auto& c : cases) {
+        const auto [number, description] = Failure(Entry(QStringLiteral("TaskResult"), TaskParameter()),
+                                                   c.templatePath, c.target);
+        EXPECT_EQ(number, kFile) << description.toStdString();
+        EXPECT_TRUE(description.contains(c.named)) << description.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("nofolder"))));
 }
 
 TEST_F(Exports, AWindows1252TemplateIsReadAsSuch)
