@@ -442,10 +442,10 @@ TEST_F(SaveFailure, FillingADataObjectReportsAFailedRead)
 // user.
 TEST_F(SaveFailure, AFolderClosedDuringASeriesOfSavesIsNamedAndTheSavesAfterItAreStored)
 {
-    SKIP_WITHOUT_OTHER_USER(uid, gid);
-    const QString folder = FilePath("shelf");
-    const QString path = FilePath("shelf/c.mdb");
-    ASSERT_TRUE(MakeShelfFile(uid, gid));
+    SKIP_WITHOUT_OTHER_USER_FOLDER(uid, gid, reachable);
+    const QString folder = ShelfFolder(reachable);
+    const QString path = folder + "/c.mdb";
+    ASSERT_TRUE(MakeShelfFile(reachable, uid, gid));
     const QByteArray folderName = QFile::encodeName(folder);
     const int answer = InChild(
         [&] {
