@@ -494,10 +494,11 @@ QString PilotNamed(const CDatabase& database, int32_t pilot)
     return name;
 }
 
-QList<RefusedResult> ResultsRefusedBy(const CDatabase& database, int32_t task, const TaskRules& before,
-                                      const TaskRules& after, std::optional<double> start)
+namespace {
+
+// Each stored result of the task, as one result object with the row's fields.
+void ForEachStoredResult(const CDatabase& database, int32_t task, const std::function<void(CDataObject&)>& visit)
 {
-    QList<RefusedResult> refused;
     Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
         QStringLiteral("SELECT * FROM tblResult WHERE tasPk = ?1 ORDER BY pilPk"), Dao::dbOpenSnapshot, {Variant(task)});
     CDataObject result;
@@ -506,20 +507,48 @@ QList<RefusedResult> ResultsRefusedBy(const CDatabase& database, int32_t task, c
     for (; !rs.EOF_(); rs.MoveNext()) {
         for (int i = 0; i < rs.FieldCount(); ++i)
             result.Item(i + 1)->setValue(rs.Fields(i).Value());
-        if (!CheckResult(result, before).IsEmpty())
-            continue;
-        if (start)
-            result.Fields(QStringLiteral("resSSTime"))->setValue(Variant(Automation::Date{*start}));
-        if (const Fault fault = CheckResult(result, after); !fault.IsEmpty()) {
-            const Variant held = result.HasField(fault.field) ? result.Fields(fault.field)->Value() : Variant::Null();
-            const bool time = fault.field == QLatin1String("resSSTime") || fault.field == QLatin1String("resESTime");
-            const bool missing = Text(held).trimmed().isEmpty() || (time && TimeOf(held) == 0);
-            refused.append(
-                {PilotNamed(database, Automation::CLng(result.Fields(QStringLiteral("pilPk"))->Value())), fault, missing});
-        }
+        visit(result);
     }
     rs.Close();
+}
+
+RefusedResult RefusedOf(const CDatabase& database, const CDataObject& result, const Fault& fault)
+{
+    const Variant held = result.HasField(fault.field) ? result.Fields(fault.field)->Value() : Variant::Null();
+    const bool time = fault.field == QLatin1String("resSSTime") || fault.field == QLatin1String("resESTime");
+    const bool missing = Text(held).trimmed().isEmpty() || (time && TimeOf(held) == 0);
+    return {PilotNamed(database, Automation::CLng(result.Fields(QStringLiteral("pilPk"))->Value())), fault, missing};
+}
+
+} // namespace
+
+QList<RefusedResult> ResultsRefusedBy(const CDatabase& database, int32_t task, const TaskRules& before,
+                                      const TaskRules& after, std::optional<double> start)
+{
+    QList<RefusedResult> refused;
+    ForEachStoredResult(database, task, [&](CDataObject& result) {
+        if (!CheckResult(result, before).IsEmpty())
+            return;
+        if (start)
+            result.Fields(QStringLiteral("resSSTime"))->setValue(Variant(Automation::Date{*start}));
+        if (const Fault fault = CheckResult(result, after); !fault.IsEmpty())
+            refused.append(RefusedOf(database, result, fault));
+    });
     return refused;
+}
+
+QList<RefusedResult> ResultsLackingValues(const CDatabase& database, int32_t task)
+{
+    const TaskRules rules = ReadTaskRules(database, task);
+    QList<RefusedResult> lacking;
+    if (rules.direct)
+        return lacking;
+    ForEachStoredResult(database, task, [&](const CDataObject& result) {
+        if (const Fault fault = CheckResult(result, rules); !fault.IsEmpty())
+            if (RefusedResult refused = RefusedOf(database, result, fault); refused.valueMissing)
+                lacking.append(std::move(refused));
+    });
+    return lacking;
 }
 
 QStringList PilotsBeforeStart(const CDatabase& database, int32_t task, const TaskRules& rules, double start)

@@ -169,6 +169,12 @@ struct RefusedResult {
 QList<RefusedResult> ResultsRefusedBy(const CDatabase& database, int32_t task, const TaskRules& before,
                                       const TaskRules& after, std::optional<double> start = std::nullopt);
 
+// The stored results of the task that lack a value its rules as they stand ask for (a time at the
+// end of the speed section, a landing): a task save the director let go on before he entered
+// them, or a file another program wrote. The scoring would take a missing time for no speed and
+// a missing landing for the minimum distance, so it scores no task that holds one.
+QList<RefusedResult> ResultsLackingValues(const CDatabase& database, int32_t task);
+
 // The sentence that refuses a result of a document: the pilot as the file holds him, the element
 // that gave the result, the field as the document names it, the value the result would hold, and
 // the rule. "The result of Anna Müller (number 7) (the element ...) cannot be imported: its field

@@ -8,6 +8,7 @@
 #include "RunTools.h"
 #include "modScoringFilter.h"
 
+#include <ResultRules.h>
 #include <WriteGroup.h>
 
 #include <QtGlobal>
@@ -60,6 +61,24 @@ void HandAttributeValues(const Dao::Database& db, IVXFormulaTaskResult& calculat
         throw;
     }
     values->Close();
+}
+
+// Why the task cannot be scored as its results stand: a result that lacks a value the task asks
+// for (a time at the end of the speed section, a landing) would score as no speed or the minimum
+// distance, a score published without a word. Each such pilot with the rule, or an empty text.
+QString ResultsLackingValuesReason(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey)
+{
+    QStringList lacking;
+    for (const auto& result : VXDatabase::ResultRules::ResultsLackingValues(database, taskKey))
+        lacking << QStringLiteral("%1: %2").arg(result.pilot, result.fault.rule);
+    if (lacking.isEmpty())
+        return QString();
+    Dao::Recordset rs = database.DatabaseObject().OpenRecordset(
+        QStringLiteral("SELECT tasName FROM tblTask WHERE tasPk = ?1"), Dao::dbOpenSnapshot, {Variant(taskKey)});
+    const QString name = rs.EOF_() ? QString() : TextOrEmpty(rs.Fields(0).Value());
+    rs.Close();
+    return services.Language.BuildMessage(QStringLiteral("MessageCannotScoreTaskResultsLackValues"), Variant(name),
+                                          Variant(lacking.join(QStringLiteral("; "))));
 }
 
 } // namespace
@@ -193,6 +212,8 @@ void ScoreTask(const ScoringServices& services, VXDatabase::CDatabase& database,
 QString ScoreTaskUnlessUnscorable(const ScoringServices& services, VXDatabase::CDatabase& database, int32_t taskKey,
                                   const QString& pilotFilter, bool scoreAllPilots, Automation::IProgress& progress)
 {
+    if (QString lacking = ResultsLackingValuesReason(services, database, taskKey); !lacking.isEmpty())
+        return lacking;
     Dao::Transaction task(database.DatabaseObject());
     QString reason;
     try {

@@ -117,19 +117,35 @@ protected:
     }
 
     // The pilot's score and place after a run of the task's scoring, as the lists print them.
+    struct NoProgress : Automation::IProgress {
+        void SetInfo(std::optional<double>, std::optional<QString>) override {}
+        void SetRange(double, double) override {}
+        void setRaiseErrorIfCanceled(bool) override {}
+        bool CancelPressed() const override { return false; }
+    };
+    int TaskOf(int key)
+    {
+        return Automation::CLng(Value(*m_db, QStringLiteral("SELECT tasPk FROM tblResult WHERE resPk = %1").arg(key)));
+    }
     std::pair<double, int> Scored(int key)
     {
-        struct : Automation::IProgress {
-            void SetInfo(std::optional<double>, std::optional<QString>) override {}
-            void SetRange(double, double) override {}
-            void setRaiseErrorIfCanceled(bool) override {}
-            bool CancelPressed() const override { return false; }
-        } progress;
-        const int task = Automation::CLng(Value(*m_db, QStringLiteral("SELECT tasPk FROM tblResult WHERE resPk = %1").arg(key)));
-        modResult::ScoreTask({LoadedFormulas(), *modMain::AppLanguage}, *m_db, task, QString(), true, progress);
+        NoProgress progress;
+        modResult::ScoreTask({LoadedFormulas(), *modMain::AppLanguage}, *m_db, TaskOf(key), QString(), true, progress);
         const Automation::Variant score = Value(*m_db, QStringLiteral("SELECT resScore FROM tblResult WHERE resPk = %1").arg(key));
         const Automation::Variant place = Value(*m_db, QStringLiteral("SELECT resPlace FROM tblResult WHERE resPk = %1").arg(key));
         return {score.IsNull() ? 0.0 : Automation::CDbl(score), place.IsNull() ? 0 : Automation::CLng(place)};
+    }
+    // Why the run of a list (and of Score Task) refuses to score the result's task, or nothing.
+    QString ListRefusal(int key)
+    {
+        NoProgress progress;
+        try {
+            modResult::ScoreTaskForList({LoadedFormulas(), *modMain::AppLanguage}, *m_db, TaskOf(key), QString(), true,
+                                        progress);
+        } catch (const Automation::Error& error) {
+            return error.Description();
+        }
+        return QString();
     }
 
     QString m_program;
@@ -614,8 +630,15 @@ TEST_F(ResultWritersTest, ATaskSaveHoldsTheResultsToTheTaskAsItWillBe)
         }
         EXPECT_FALSE(form->isVisible());
         form.reset();
-        // Saved: the result form of the task as saved takes the value the question named, and the
-        // list scores it.
+        // Saved: no list scores the task while the value is missing, which would take it for no
+        // speed or the minimum distance; the result form of the task as saved takes the value the
+        // question named, and the list scores it.
+        const QString notScored = ListRefusal(c.entry.result);
+        EXPECT_TRUE(notScored.contains(QLatin1String(c.named))) << notScored.toStdString();
+        EXPECT_EQ(Automation::CDbl(Value(*m_db, QStringLiteral("SELECT resScore FROM tblResult WHERE resPk = %1")
+                                                    .arg(pilotResult))),
+                  scoredBefore.first)
+            << "the list's refusal changed a score";
         const auto scoredWithout = Scored(c.entry.result);
         auto result = Open<PilotResultForm>("Result", enumModeExisting, c.entry.result);
         ASSERT_TRUE(m_loaded);
@@ -632,6 +655,7 @@ TEST_F(ResultWritersTest, ATaskSaveHoldsTheResultsToTheTaskAsItWillBe)
         m_messages.shown.clear();
         Click(result.get(), "cmdOK");
         EXPECT_FALSE(result->isVisible()) << m_messages.shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(ListRefusal(c.entry.result).contains(QString::fromLatin1(c.named).section(':', 0, 0)));
         EXPECT_GT(Scored(c.entry.result).first, scoredWithout.first);
     }
 }

@@ -50,6 +50,45 @@ protected:
         }
     }
 
+    // The scores, places, marks and totals the file holds.
+    QString StoredScores()
+    {
+        return Automation::CStr(Stored(QStringLiteral(
+            "SELECT (SELECT group_concat(tasPk || ' ' || pilPk || ' ' || IFNULL(resScore, '-') || ' ' || "
+            "IFNULL(resPlace, '-'), '|') FROM (SELECT * FROM tblResult ORDER BY tasPk, pilPk)) || ' / ' || "
+            "(SELECT group_concat(tasNeedsComputing) FROM tblTask) || ' / ' || "
+            "(SELECT group_concat(IFNULL(pilCompetitionScore, '-')) FROM tblPilot)")));
+    }
+    // The competition run and the team runs, which begin with it, each stop with the error of a
+    // task that cannot be scored, its text checked, and leave the file as it was.
+    void ExpectEveryRunStops(const std::function<void(const QString&)>& checkText)
+    {
+        const QString before = StoredScores();
+        const std::function<void()> runs[] = {
+            [this] { ScoreCompetition(); },
+            [this] {
+                QString taskFilter;
+                modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 1, true,
+                                      progress);
+            },
+            [this] {
+                QString taskFilter;
+                modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 1,
+                                             true, progress);
+            },
+        };
+        for (const auto& run : runs) {
+            try {
+                run();
+                ADD_FAILURE() << "the run scored a task that cannot be scored";
+            } catch (const Automation::Error& error) {
+                EXPECT_EQ(error.Number(), Automation::vbObjectError + enumFormulaErrorCannotScoreTask);
+                checkText(error.Description());
+            }
+            EXPECT_EQ(StoredScores().toStdString(), before.toStdString()) << "the run changed the file";
+        }
+    }
+
     std::vector<int32_t> pilots;
 };
 
@@ -64,46 +103,43 @@ TEST_F(CompetitionScoring, TasksTheFormulaCannotScoreStopTheRunAndChangeNothing)
     const int32_t first = DirectTask({100, 200, 300});
     const int32_t second = DirectTask({300, 200, 100});
     Calculator().cannotScore = {first, second};
-    const auto stored = [this] {
-        return Automation::CStr(Stored(QStringLiteral(
-            "SELECT (SELECT group_concat(tasPk || ' ' || pilPk || ' ' || IFNULL(resScore, '-') || ' ' || "
-            "IFNULL(resPlace, '-'), '|') FROM (SELECT * FROM tblResult ORDER BY tasPk, pilPk)) || ' / ' || "
-            "(SELECT group_concat(tasNeedsComputing) FROM tblTask) || ' / ' || "
-            "(SELECT group_concat(IFNULL(pilCompetitionScore, '-')) FROM tblPilot)")));
-    };
-    const QString before = stored();
-    const std::function<void()> runs[] = {
-        [this] { ScoreCompetition(); },
-        [this] {
-            QString taskFilter;
-            modResult::ScoreTeams(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 1, true, progress);
-        },
-        [this] {
-            QString taskFilter;
-            modResult::ScoreTeamsPerTask(Services(), Db(), taskFilter, QString(), QStringLiteral("natPk"), 1, true,
-                                         progress);
-        },
-    };
-    for (const auto& run : runs) {
-        try {
-            run();
-            ADD_FAILURE() << "the run scored tasks the formula cannot score";
-        } catch (const Automation::Error& error) {
-            EXPECT_EQ(error.Number(), Automation::vbObjectError + enumFormulaErrorCannotScoreTask);
-            const QString text = error.Description();
-            for (const int32_t task : {first, second})
-                EXPECT_EQ(text.count(QStringLiteral("The fake cannot score task %1.").arg(task)), 1)
-                    << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("task %1.").arg(scorable))) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(Services().Language.BuildMessage(QStringLiteral("MessageCompetitionNotScored"))))
-                << text.toStdString();
-        }
-        EXPECT_EQ(stored().toStdString(), before.toStdString()) << "the run changed the file";
-    }
+    ExpectEveryRunStops([&](const QString& text) {
+        for (const int32_t task : {first, second})
+            EXPECT_EQ(text.count(QStringLiteral("The fake cannot score task %1.").arg(task)), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("task %1.").arg(scorable))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(Services().Language.BuildMessage(QStringLiteral("MessageCompetitionNotScored"))))
+            << text.toStdString();
+    });
 
     // Without them the same run scores the task it could.
     ScoreCompetition(modScoringFilter::TaskFilterText({scorable}));
     ExpectTotals({{500, 1, 1}, {400, 2, 2}, {300, 3, 3}});
+}
+
+// A computed task whose result lacks a value its rules ask for (here the time at the end of the
+// speed section of a pilot in goal, left so by a task save that switched speed on) is not scored:
+// the run would give him no speed points without a word. The competition and team runs stop with
+// the pilot and the rule named, and change nothing; once the value is there, the task scores.
+TEST_F(CompetitionScoring, AResultLackingAValueItsTaskAsksForStopsTheRunAndChangesNothing)
+{
+    Pilots(2);
+    const int32_t task = AddTask(QStringLiteral("RACE"));
+    AddPlaneTurnpoint(task, 0, 600000, 200000, "SS");
+    AddPlaneTurnpoint(task, 1, 610000, 200000, "ES");
+    SetTask(task, {{"tasSSOpen", Time("12:00:00")}});
+    SetResult(pilots[0], task, {{"resStatus", Variant("GOAL")}, {"resTurnpointsReached", Variant(int32_t(1))},
+                                {"resSSTime", Time("12:00:00")}, {"resESTime", Time("13:00:00")}});
+    SetResult(pilots[1], task, {{"resStatus", Variant("GOAL")}, {"resTurnpointsReached", Variant(int32_t(1))},
+                                {"resSSTime", Time("12:00:00")}});
+    ExpectEveryRunStops([](const QString& text) {
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("P2: a pilot who reached the end of the speed section needs the time he reached it")))
+            << text.toStdString();
+    });
+
+    SetResult(pilots[1], task, {{"resESTime", Time("13:30:00")}});
+    ScoreCompetition();
+    EXPECT_GT(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))), 0.0);
 }
 
 TEST_F(CompetitionScoring, EqualScoresShareAPlaceOrAreSplitByTheirPlaces)
@@ -140,11 +176,14 @@ TEST_F(CompetitionScoring, ScoresAreSummedAsStoredAndRoundedOnce)
     // Both tasks unchanged since their last run: their stored scores are summed as they are.
     for (int32_t task : {t1, t2})
         SetTask(task, {{"tasNeedsComputing", Variant(false)}, {"tasLastPilotFilter", Variant(QString())}});
-    const Variant flown("LO");
-    SetResult(pilots[0], t1, {{"resStatus", flown}, {"resScore", Variant(100.4)}});
-    SetResult(pilots[0], t2, {{"resStatus", flown}, {"resScore", Variant(100.4)}});
-    SetResult(pilots[1], t1, {{"resStatus", flown}, {"resScore", Variant(-50.0)}});
-    SetResult(pilots[1], t2, {{"resStatus", flown}, {"resScore", Variant(20.0)}});
+    const auto flown = [](double score) -> Fields {
+        return {{"resStatus", Variant("LO")}, {"resPositionType", Variant("ABS")},
+                {"resPositionAbsolute", Variant(10.0)}, {"resScore", Variant(score)}};
+    };
+    SetResult(pilots[0], t1, flown(100.4));
+    SetResult(pilots[0], t2, flown(100.4));
+    SetResult(pilots[1], t1, flown(-50.0));
+    SetResult(pilots[1], t2, flown(20.0));
     ScoreCompetition();
     EXPECT_EQ(CDbl(PilotValue(pilots[0], QStringLiteral("pilCompetitionScore"))), 201.0);
     EXPECT_EQ(CDbl(PilotValue(pilots[1], QStringLiteral("pilCompetitionScore"))), -30.0);
