@@ -4,6 +4,7 @@
 #include "EnumError.h"
 #include "NaturalKey.h"
 #include "ResultRules.h"
+#include "SameRecord.h"
 #include "modTaskXMLParts.h"
 #include "modValues.h"
 
@@ -157,12 +158,24 @@ int32_t PilotMatcher::Match(int32_t documentKey, const XMLNode& element, const X
     if (Blank(person[kLast]) && Blank(person[kFirst])) {
         // No names: a GPS program's document, which knows the pilots by the task document's keys.
         pilot = ofKey ? documentKey : 0;
-    } else if (ofKey && NaturalKey::PersonAgreement(person, *ofKey)) {
+    } else if (ofKey && m_origin == Origin::CopyOfThisFile && NaturalKey::PersonAgreement(person, *ofKey)) {
+        // A copy of this file names the pilots it held when the two parted by their keys.
         pilot = documentKey;
-    } else if (const Variant same = NaturalKey::FindSame(db, u"tblPilot", QStringLiteral("pilPk"), person, Variant::Null());
-               !same.IsNull()) {
-        // The person under another key: a pilot added in each copy after they parted.
-        pilot = CLng(same);
+    } else if (const SameRecord::Decision same =
+                   SameRecord::Decide(db, u"tblPilot", QStringLiteral("pilPk"), person, Variant::Null());
+               same.IsOne()) {
+        // The person, under whatever key: another file's keys name anyone, and a pilot added in
+        // each copy after they parted may have another.
+        pilot = same.key;
+    } else if (same.IsTie()) {
+        // Two pilots of this file the row fits alike (two "Hans Meier", the row of neither's ID or
+        // birthday): the document's key tells nothing, and taking it would give one's result to
+        // the other.
+        Refuse(QStringLiteral("its pilot with the ID %1 is %2, who is %3 of this file alike; which one cannot be "
+                              "told without his ID or birthday")
+                   .arg(documentKey)
+                   .arg(NameOfRow(person, element, named), SameRecord::TieTold(db, same.tied)));
+        return 0;
     } else if (ofKey && AgreesWhereGiven(person, *ofKey)) {
         pilot = documentKey;
     } else if (ofKey) {

@@ -121,14 +121,15 @@ const Correction kCorrections[] = {
     {"Meier is Meyer", "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 7", "", "",
      "Hans Meier (was Hans Meyer)"},
     {"number 8 is 18", "UPDATE tblPilot SET pilNumber = 18 WHERE pilPk = 7", "", "", "Hans Meier (number 18 → 8)"},
-    {"Hans Meier's birthday corrected", "UPDATE tblPilot SET pilBirthday = 26001 WHERE pilPk = 7", "", "", "Hans Meier"},
+    {"Hans Meier's birthday corrected", "UPDATE tblPilot SET pilBirthday = 26001 WHERE pilPk = 7", "", "",
+     "Hans Meier (birthdate 09.03.1971 → 08.03.1971)"},
     {"Hans Meier's ID CH-2 is CH-20", "UPDATE tblPilot SET pilIDGlobal = 'CH-20' WHERE pilPk = 7", "", "",
-     "Hans Meier"},
+     "Hans Meier (ID CH-20 → CH-2)"},
     // The export spells the umlaut out: the name comes back as the document writes it.
     {"Grüsch is Grüsch Dorf", "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf' WHERE trnPk = 4", "", "", "",
      "Gruesch (was Grüsch Dorf)"},
     {"Grüsch moved", "UPDATE tblTurnpoint SET trnPositionLatitudeDecimal = 46.5 WHERE trnPk = 4", "", "", "",
-     "Grüsch"},
+     "Grüsch (the list: Gruesch)"},
     {"the competition renamed", "UPDATE tblCompetition SET comName = 'Alpen Open 2025'", "", "", ""},
     {"the document writes 08 for 8", "", "=\"8\"", "=\"08\"", ""},
 };
@@ -167,14 +168,14 @@ TEST_F(OwnDocument, TheFilesOwnDocumentsReadBackAfterACorrection)
 
         // A turnpoint and a pilot take back what the document holds, and the import names them.
         const QStringList changedTurnpoints = db->ImportTurnpointsFromXML(database, nullptr).Of("tblTurnpoint").changedNames;
-        EXPECT_EQ(changedTurnpoints.join(QStringLiteral("; ")), QString::fromUtf8(c.turnpoint));
+        EXPECT_EQ(changedTurnpoints.join(QStringLiteral("; ")).toStdString(), c.turnpoint);
         const std::vector<Row> turnpoints = Turnpoints(*db);
         EXPECT_EQ(CStr(Value(*db, "SELECT trnName FROM tblTurnpoint WHERE trnPk = 4")).left(2), "Gr");
         EXPECT_EQ(CDbl(Value(*db, "SELECT trnPositionLatitudeDecimal FROM tblTurnpoint WHERE trnPk = 4")), 46.98);
         const modImportXML::ImportCounts counts = db->ImportPilotsFromXML(database, nullptr);
         EXPECT_EQ(counts.Of("tblPilot").added, 0);
         EXPECT_EQ(counts.Of("tblTurnpoint").added, 0);
-        EXPECT_EQ(counts.Of("tblPilot").changedNames.join(QStringLiteral("; ")), QString::fromUtf8(c.changed));
+        EXPECT_EQ(counts.Of("tblPilot").changedNames.join(QStringLiteral("; ")).toStdString(), c.changed);
         EXPECT_EQ(Pilots(*db), pilots);
         db->ImportDBFromXML(database, nullptr);
         EXPECT_EQ(Pilots(*db), pilots);

@@ -92,8 +92,9 @@ TEST_F(SameRecord, TheEndMessageShowsTheListsSpellingOfAChangedPilot)
     for (const PilotCase& c : {PilotCase{"", "JUERG", "MUELLER", "", "", 1}, PilotCase{"", "Anna", "Berg", "", "", 3}}) {
         const modImportXML::ImportCounts counts =
             m_db->ImportPilotsFromXML(Document("<tblPilot>" + PilotRow(c) + "</tblPilot>"), nullptr);
-        EXPECT_EQ(counts.Of("tblPilot").changedNames,
-                  QStringList({QString::fromUtf8(c.same == 1 ? "Jürg Müller (the list: JUERG MUELLER)" : "Anna Berg")}));
+        EXPECT_EQ(counts.Of("tblPilot").changedNames.join(QStringLiteral("; ")).toStdString(),
+                  c.same == 1 ? "Jürg Müller (the list: JUERG MUELLER; sponsor none → Incoming)"
+                              : "Anna Berg (sponsor none → Incoming)");
     }
 }
 

@@ -256,3 +256,48 @@ TEST_F(TaskResultRows, TheDaysDocumentIsReadIntoABackupRestoredOverTheFile)
     EXPECT_EQ(done.unchanged, 1);
     EXPECT_EQ(CStr(Value(*m_db, "SELECT resStatus FROM tblResult WHERE pilPk = 82")), "DNF");
 }
+
+// Another file's document names two "Hans Meier" of this file: CH-7 under the document's key 82 and
+// CH-9 under 83. Its keys name anyone, so the person alone decides: a row of neither's ID or birthday
+// is refused naming both, whatever key it comes under, and a row of one's ID or birthday is his.
+TEST_F(TaskResultRows, AnotherFilesRowOfTwoPilotsAlikeIsRefusedNamingBoth)
+{
+    Exec(*m_db, "UPDATE tblPilot SET pilFirstName = 'Hans', pilLastName = 'Meier', pilIDGlobal = 'CH-7' WHERE pilPk = 82");
+    Exec(*m_db, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilBirthday) "
+                "VALUES (83, 'Hans', 'Meier', 'CH-9', ?1)",
+         {Variant(DateSerial(1975, 3, 3))});
+    Exec(*m_db, "INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (83, 101, 'NYP')");
+    const QByteArray tied = "is Hans Meier, who is Hans Meier (ID CH-7) or Hans Meier (ID CH-9, born 03.03.1975) "
+                            "of this file alike";
+    const struct {
+        const char* what;
+        QByteArray key, names; // the row's key and the attributes of its names
+        QByteArray refusal;    // empty: taken
+        const char* dnf;       // the pilot whose result the row wrote
+    } cases[] = {
+        {"names alone under the key of one", "82", R"(IDGlobal="" Birthday="")", "its pilot with the ID 82 " + tied, nullptr},
+        {"names alone under the key of the other", "83", R"(IDGlobal="" Birthday="")", "its pilot with the ID 83 " + tied,
+         nullptr},
+        {"names alone under a key of none", "99", R"(IDGlobal="" Birthday="")", "its pilot with the ID 99 " + tied, nullptr},
+        {"the other's ID under the key of one", "82", R"(IDGlobal="CH-9" Birthday="")", "", "83"},
+        {"the other's birthday under the key of one", "82", R"(IDGlobal="" Birthday="03.03.1975")", "", "83"},
+        {"his ID under a key of none", "99", R"(IDGlobal="CH-7" Birthday="")", "", "82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(*m_db, "UPDATE tblResult SET resStatus = 'NYP' WHERE pilPk IN (82, 83)");
+        const QString path = FilePath("other.xml");
+        WriteFile(path, R"(<VEXALTaskResult><Task ID="101"><Pilots><Pilot ID=")" + c.key
+                            + R"(" Status="DNF"/></Pilots><PilotNames><Pilot ID=")" + c.key
+                            + R"(" LastName="Meier" FirstName="Hans" Number="" )" + c.names
+                            + R"(/></PilotNames></Task></VEXALTaskResult>)");
+        if (!c.refusal.isEmpty()) {
+            ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
+                                   enumErrorImportXML, QString::fromUtf8(c.refusal));
+            continue;
+        }
+        m_db->ImportTaskResultFromXML(path, nullptr);
+        EXPECT_EQ(CStr(Value(*m_db, "SELECT group_concat(pilPk) FROM tblResult WHERE tasPk = 101 AND resStatus = 'DNF'")),
+                  c.dnf);
+    }
+}

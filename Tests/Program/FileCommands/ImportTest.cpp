@@ -895,7 +895,7 @@ TEST_F(ImportTest, APilotImportNeverGivesAPilotsPlaceOrResultsToAnotherPerson)
     ASSERT_GE(added, 0) << told[0].toStdString();
     // (and, the document being a whole database, what of it the import left out)
     EXPECT_EQ(told[0].mid(added).section(QStringLiteral(" The import file also holds"), 0, 0).toStdString(),
-              "Pilots added: Anna Berg, Lea Moser. Pilots changed: Jonas Weiss.");
+              "Pilots added: Anna Berg, Lea Moser. Pilots changed: Jonas Weiss (number 5 → 12).");
 
     // The same document again: every record is found where the first import put it, nothing is
     // written and no task is marked.
