@@ -199,6 +199,14 @@ bool RecordMatcher::NamesItsKey(const XMLNode& row) const
     return true;
 }
 
+// Whether two rows of the document are one record by the table's rule of one record.
+bool RecordMatcher::SameAsEarlier(const XMLNode& row, const XMLNode& earlier)
+{
+    const QList<Variant> identity = DocumentIdentity(row), earlierIdentity = DocumentIdentity(earlier);
+    return m_person ? bool(NaturalKey::PersonAgreement(identity, earlierIdentity))
+                    : bool(NaturalKey::Agreement(*m_identity, identity, earlierIdentity));
+}
+
 // Whether the file's record under key is the one the file's own document gives under it: it is,
 // whatever was corrected since, unless the file gave the key again since the document
 // (OwnDocuments.h). Else the row is matched as another file's.
@@ -280,14 +288,27 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 {
     std::vector<std::optional<int32_t>> same(rows.size());
     std::vector<std::vector<Candidate>> candidates(rows.size());
-    QSet<int32_t> seenKeys;
+    QHash<int32_t, size_t> firstOfKey;
     std::vector<size_t> open;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
-        // A later element of a key is the same row as the first; Write follows the first.
-        if (seenKeys.contains(key))
+        // A later element of a key is the same row as the first; Write follows the first. One
+        // naming another person or place would turn the first's record into that one, beside
+        // the file's own record of it.
+        if (const auto first = firstOfKey.constFind(key); first != firstOfKey.constEnd()) {
+            if (NamesItsKey(*rows[r]) && NamesItsKey(*rows[*first]) && !SameAsEarlier(*rows[r], *rows[*first])) {
+                const QString record = m_file.table == QLatin1String("tblPilot")       ? QStringLiteral("pilot")
+                                       : m_file.table == QLatin1String("tblTurnpoint") ? QStringLiteral("turnpoint")
+                                                                                         : QStringLiteral("row");
+                RefuseRow(rows, r,
+                          QStringLiteral("gives the key of %1 %2 (%3), another %1; the document may give a key once.")
+                              .arg(record)
+                              .arg(*first + 1)
+                              .arg(QuoteBeginning(NameInDocument(m_file.table, *rows[*first]))));
+            }
             continue;
-        seenKeys.insert(key);
+        }
+        firstOfKey.insert(key, r);
         // This file's own document names its records by their keys, whatever was corrected since.
         if (m_own && m_file.rows.contains(key) && IsOwnRecord(*rows[r], key)) {
             same[r] = key;

@@ -100,6 +100,7 @@ private:
     QString FirstFields(const QList<Automation::Variant>& values) const;
     bool NamesItsKey(const XMLNode& row) const;
     bool IsOwnRecord(const XMLNode& row, int32_t key);
+    bool SameAsEarlier(const XMLNode& row, const XMLNode& earlier);
     QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
     void HoldValues(int32_t key);
     template <typename Candidates>

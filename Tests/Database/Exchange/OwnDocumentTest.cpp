@@ -128,7 +128,7 @@ const Correction kCorrections[] = {
     {"Grüsch is Grüsch Dorf", "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf' WHERE trnPk = 4", "", "", "",
      "Gruesch (was Grüsch Dorf)"},
     {"Grüsch moved", "UPDATE tblTurnpoint SET trnPositionLatitudeDecimal = 46.5 WHERE trnPk = 4", "", "", "",
-     "Grüsch"},
+     "Grüsch (the list: Gruesch)"},
     {"the competition renamed", "UPDATE tblCompetition SET comName = 'Alpen Open 2025'", "", "", ""},
     {"the document writes 08 for 8", "", "=\"8\"", "=\"08\"", ""},
 };

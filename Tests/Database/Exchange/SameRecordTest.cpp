@@ -386,6 +386,16 @@ TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
          R"(pilBirthday="01.01.1980"/>)",
          "Pilot 1 of the document (line 1), JIRI Dvorak: is Jiri Dvorak of the file, but the ID '00123' "
          "belongs to Anna Berg already."},
+        {"one key for a new pilot and then a pilot of the file",
+         R"(<tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Graf"/><tblPilot pilPk="40" pilFirstName="Anna" )"
+         R"(pilLastName="Berg"/>)",
+         "Pilot 2 of the document (line 1), Anna Berg: gives the key of pilot 1 (Eva Graf), another pilot; the "
+         "document may give a key once."},
+        {"one key of the file for two other pilots",
+         R"(<tblPilot pilPk="1" pilFirstName="Eva" pilLastName="Graf"/><tblPilot pilPk="1" pilFirstName="Jiri" )"
+         R"(pilLastName="Dvorak"/>)",
+         "Pilot 2 of the document (line 1), Jiri Dvorak: gives the key of pilot 1 (Eva Graf), another pilot; the "
+         "document may give a key once."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
