@@ -516,6 +516,11 @@ TEST_F(SameRecord, ARowThatWouldBreakTheFilesRulesIsRefused)
         {"another turnpoint's ID",
          R"(<tblTurnpoint trnPk="9" trnName="Grabs" trnID="GRU" trnPositionType="GEO" oriPk=""/>)",
          "Turnpoint 1 of the document (line 1), Grabs: the turnpoint ID 'GRU' belongs to Grüsch already."},
+        {"one key for a new turnpoint and then the file's",
+         R"(<tblTurnpoint trnPk="9" trnName="Grabs" trnID="GRA" trnPositionType="GEO" oriPk=""/>)"
+         R"(<tblTurnpoint trnPk="9" trnName="Grüsch" trnID="GRU" trnPositionType="GEO" oriPk=""/>)",
+         "Turnpoint 2 of the document (line 1), Grüsch: gives the key of turnpoint 1 (Grabs), another turnpoint; the "
+         "document may give a key once."},
         {"a key and a value the file holds no record under",
          R"(<tblPilot pilPk="82" pilCompetitionScore="1,5"/>)", "no field 'pilLastName'"},
         {"a pilot without last name", R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName=""/>)",
