@@ -170,8 +170,8 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                     } else {
                         if (count == 1)
                             frmAskOverwrite->setSingleObject(true);
-                        // A pilot of this file of one other name (renamed, found by his ID or
-                        // birthday) is named as well: the director answers knowing whom the copy
+                        // A pilot of this file of one other name (renamed, found by his ID) is
+                        // named as well: the director answers knowing whom the copy
                         // writes over.
                         QString named = DataObjectDisplayName(*dobj);
                         if (samePilot) {

@@ -199,14 +199,6 @@ bool RecordMatcher::NamesItsKey(const XMLNode& row) const
     return true;
 }
 
-// Whether two rows of the document are one record by the table's rule of one record.
-bool RecordMatcher::SameAsEarlier(const XMLNode& row, const XMLNode& earlier)
-{
-    const QList<Variant> identity = DocumentIdentity(row), earlierIdentity = DocumentIdentity(earlier);
-    return m_person ? bool(NaturalKey::PersonAgreement(identity, earlierIdentity))
-                    : bool(NaturalKey::Agreement(*m_identity, identity, earlierIdentity));
-}
-
 // Whether the file's record under key is the one the file's own document gives under it: it is,
 // whatever was corrected since, unless the file gave the key again since the document
 // (OwnDocuments.h). Else the row is matched as another file's.
@@ -289,7 +281,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     std::vector<std::optional<int32_t>> same(rows.size());
     std::vector<std::vector<Candidate>> candidates(rows.size());
     QHash<int32_t, size_t> firstOfKey;
-    std::vector<size_t> open;
+    std::vector<size_t> open, own;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
         // A later element of a key is the same row as the first; Write follows the first. One
@@ -311,6 +303,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
         // This file's own document names its records by their keys, whatever was corrected since.
         if (m_own && m_file.rows.contains(key) && IsOwnRecord(*rows[r], key)) {
             same[r] = key;
+            own.push_back(r);
             continue;
         }
         if (!NamesItsKey(*rows[r])) {
@@ -393,7 +386,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     };
     if (m_person) {
         // The strongest evidence of all rows first: a record of a row's names comes before the
-        // holder of another row's ID or one of another's birthday and first name.
+        // holder of another row's ID with one of its names.
         std::set<int, std::greater<>> strengths;
         for (size_t r : open)
             for (const Candidate& candidate : candidates[r])
@@ -407,6 +400,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     if (m_file.table == QLatin1String("tblPilotAttribute"))
         SameAttributes(rows, open, same, taken);
     NoDoubles(rows, open, candidates, same);
+    NoOwnDoubles(rows, own, taken);
     return same;
 }
 

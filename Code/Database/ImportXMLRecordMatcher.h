@@ -101,6 +101,8 @@ private:
     bool NamesItsKey(const XMLNode& row) const;
     bool IsOwnRecord(const XMLNode& row, int32_t key);
     bool SameAsEarlier(const XMLNode& row, const XMLNode& earlier);
+    void NoOwnDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& own,
+                      const QSet<int32_t>& taken);
     QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
     void HoldValues(int32_t key);
     template <typename Candidates>

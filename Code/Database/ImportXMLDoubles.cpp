@@ -1,0 +1,65 @@
+// The rows of a document that would leave two records of one pilot or place: a later element of
+// a key naming another than its first, a row of the file's own document giving its record the
+// names of another the file holds since.
+#include "ImportXMLRecordMatcher.h"
+
+#include "modImportFile.h"
+
+#include <Automation/QuotedValue.h>
+
+#include <algorithm>
+
+using namespace Automation;
+
+namespace VXDatabase::modImportXML::detail {
+
+using modImportFile::WholeNumber;
+
+// Whether two rows of the document are one record by the table's rule of one record.
+bool RecordMatcher::SameAsEarlier(const XMLNode& row, const XMLNode& earlier)
+{
+    const QList<Variant> identity = DocumentIdentity(row), earlierIdentity = DocumentIdentity(earlier);
+    return m_person ? bool(NaturalKey::PersonAgreement(identity, earlierIdentity))
+                    : bool(NaturalKey::Agreement(*m_identity, identity, earlierIdentity));
+}
+
+// A row of the file's own document gives its record back what it held, names too: where the
+// file holds another pilot or place of those since (the record renamed, another added under the
+// old names), the two would be one record that no form saves again. Such a row is refused,
+// naming both; a record another row of the document writes is that row's.
+void RecordMatcher::NoOwnDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& own,
+                                 const QSet<int32_t>& taken)
+{
+    if (m_file.table != QLatin1String("tblPilot") && m_file.table != QLatin1String("tblTurnpoint"))
+        return;
+    for (size_t r : own) {
+        const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
+        if (!NamesItsKey(*rows[r]))
+            continue;
+        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        QList<int32_t> alike;
+        if (m_person) {
+            for (const Candidate& candidate : PersonCandidates(identity))
+                alike << candidate.key;
+        } else {
+            for (int32_t fileKey : m_byName.value(FirstFields(identity)))
+                if (NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
+                    alike << fileKey;
+        }
+        std::sort(alike.begin(), alike.end());
+        for (int32_t other : std::as_const(alike)) {
+            if (other == key || taken.contains(other))
+                continue;
+            m_file.StandOn(key);
+            const QString record = m_file.NameOfRow();
+            m_file.StandOn(other);
+            RefuseRow(rows, r,
+                      QStringLiteral("would give %1 of the file the names of %2 of the file, another %3 the file "
+                                     "holds since the document was written.")
+                          .arg(record, m_file.NameOfRow(), m_person ? QStringLiteral("pilot") : QStringLiteral("place")));
+            break;
+        }
+    }
+}
+
+} // namespace VXDatabase::modImportXML::detail
