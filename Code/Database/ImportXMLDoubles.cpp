@@ -15,18 +15,22 @@ namespace VXDatabase::modImportXML::detail {
 
 using modImportFile::WholeNumber;
 
-// Whether two rows of the document are one record by the table's rule of one record.
+// Whether two identities are one record by the table's rule of one record.
+bool RecordMatcher::OneRecord(const QList<Variant>& a, const QList<Variant>& b) const
+{
+    return m_person ? bool(NaturalKey::PersonAgreement(a, b)) : bool(NaturalKey::Agreement(*m_identity, a, b));
+}
+
 bool RecordMatcher::SameAsEarlier(const XMLNode& row, const XMLNode& earlier)
 {
-    const QList<Variant> identity = DocumentIdentity(row), earlierIdentity = DocumentIdentity(earlier);
-    return m_person ? bool(NaturalKey::PersonAgreement(identity, earlierIdentity))
-                    : bool(NaturalKey::Agreement(*m_identity, identity, earlierIdentity));
+    return OneRecord(DocumentIdentity(row), DocumentIdentity(earlier));
 }
 
 // A row of the file's own document gives its record back what it held, names too: where the
 // file holds another pilot or place of those since (the record renamed, another added under the
 // old names), the two would be one record that no form saves again. Such a row is refused,
-// naming both; a record another row of the document writes is that row's.
+// naming both; a record another row of the document writes is that row's, and two records the
+// file held as one already are no fault of the document.
 void RecordMatcher::NoOwnDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& own,
                                  const QSet<int32_t>& taken)
 {
@@ -43,12 +47,12 @@ void RecordMatcher::NoOwnDoubles(const std::vector<const XMLNode*>& rows, const 
                 alike << candidate.key;
         } else {
             for (int32_t fileKey : m_byName.value(FirstFields(identity)))
-                if (NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
+                if (OneRecord(identity, m_identities[fileKey]))
                     alike << fileKey;
         }
         std::sort(alike.begin(), alike.end());
         for (int32_t other : std::as_const(alike)) {
-            if (other == key || taken.contains(other))
+            if (other == key || taken.contains(other) || OneRecord(m_identities[key], m_identities[other]))
                 continue;
             m_file.StandOn(key);
             const QString record = m_file.NameOfRow();
