@@ -26,6 +26,33 @@ bool RecordMatcher::SameAsEarlier(const XMLNode& row, const XMLNode& earlier)
     return OneRecord(DocumentIdentity(row), DocumentIdentity(earlier));
 }
 
+// A later element of a key is the same row as the first, and Write follows the first: one naming
+// another pilot or place than the first, or than the file's record that a first of only its key
+// and values changes, would turn that record into another, beside the file's own record of it.
+void RecordMatcher::CheckLaterElement(const std::vector<const XMLNode*>& rows, size_t r, size_t first,
+                                      const std::vector<std::optional<int32_t>>& same)
+{
+    if ((m_file.table != QLatin1String("tblPilot") && m_file.table != QLatin1String("tblTurnpoint"))
+        || !NamesItsKey(*rows[r]))
+        return;
+    QString other;
+    if (NamesItsKey(*rows[first])) {
+        if (SameAsEarlier(*rows[r], *rows[first]))
+            return;
+        other = QuoteBeginning(NameInDocument(m_file.table, *rows[first]));
+    } else {
+        if (!same[first] || OneRecord(DocumentIdentity(*rows[r]), m_identities[*same[first]]))
+            return;
+        m_file.StandOn(*same[first]);
+        other = m_file.NameOfRow() + QStringLiteral(" of the file");
+    }
+    RefuseRow(rows, r,
+              QStringLiteral("gives the key of %1 %2 (%3), another %1; the document may give a key once.")
+                  .arg(m_person ? QStringLiteral("pilot") : QStringLiteral("turnpoint"))
+                  .arg(first + 1)
+                  .arg(other));
+}
+
 // A row of the file's own document gives its record back what it held, names too: where the
 // file holds another pilot or place of those since (the record renamed, another added under the
 // old names), the two would be one record that no form saves again. Such a row is refused,

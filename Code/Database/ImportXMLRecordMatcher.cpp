@@ -284,19 +284,9 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     std::vector<size_t> open, own;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
-        // A later element of a key is the same row as the first; Write follows the first. One
-        // naming another pilot or place would turn the first's record into that one, beside
-        // the file's own record of it.
+        // A later element of a key is the same row as the first; Write follows the first.
         if (const auto first = firstOfKey.constFind(key); first != firstOfKey.constEnd()) {
-            const bool people = m_file.table == QLatin1String("tblPilot") || m_file.table == QLatin1String("tblTurnpoint");
-            if (people && NamesItsKey(*rows[r]) && NamesItsKey(*rows[*first]) && !SameAsEarlier(*rows[r], *rows[*first])) {
-                const QString record = m_person ? QStringLiteral("pilot") : QStringLiteral("turnpoint");
-                RefuseRow(rows, r,
-                          QStringLiteral("gives the key of %1 %2 (%3), another %1; the document may give a key once.")
-                              .arg(record)
-                              .arg(*first + 1)
-                              .arg(QuoteBeginning(NameInDocument(m_file.table, *rows[*first]))));
-            }
+            CheckLaterElement(rows, r, *first, same);
             continue;
         }
         firstOfKey.insert(key, r);

@@ -396,6 +396,10 @@ TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
          R"(pilLastName="Dvorak"/>)",
          "Pilot 2 of the document (line 1), Jiri Dvorak: gives the key of pilot 1 (Eva Graf), another pilot; the "
          "document may give a key once."},
+        {"one key of the file for a value of its record and then another pilot",
+         R"(<tblPilot pilPk="1" pilSponsor="Club"/><tblPilot pilPk="1" pilFirstName="Jiri" pilLastName="Dvorak"/>)",
+         "Pilot 2 of the document (line 1), Jiri Dvorak: gives the key of pilot 1 (Anna Berg of the file), another "
+         "pilot; the document may give a key once."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
