@@ -185,8 +185,8 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                     } else {
                         if (count == 1)
                             frmAskOverwrite->setSingleObject(true);
-                        // A pilot of this file of one other name (renamed, found by his ID or
-                        // birthday) is named as well: the director answers knowing whom the copy
+                        // A pilot of this file of one other name (renamed, found by his ID) is
+                        // named as well: the director answers knowing whom the copy
                         // writes over.
                         // Where the file holds another pilot of his names, the one written over is
                         // named with what tells the two apart (ID, birthdate, number).

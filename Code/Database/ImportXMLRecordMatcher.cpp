@@ -281,18 +281,21 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 {
     std::vector<std::optional<int32_t>> same(rows.size());
     std::vector<std::vector<Candidate>> candidates(rows.size());
-    QSet<int32_t> seenKeys;
-    std::vector<size_t> open;
+    QHash<int32_t, size_t> firstOfKey;
+    std::vector<size_t> open, own;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t key = *WholeNumber(rows[r]->attributes.front().value);
         // A later element of a key is the same row as the first; Write follows the first.
-        if (seenKeys.contains(key))
+        if (const auto first = firstOfKey.constFind(key); first != firstOfKey.constEnd()) {
+            CheckLaterElement(rows, r, *first, same);
             continue;
-        seenKeys.insert(key);
+        }
+        firstOfKey.insert(key, r);
         // This file's own document names its records by their keys, whatever was corrected since.
         if (m_own && m_file.rows.contains(key) && IsOwnRecord(*rows[r], key)) {
             same[r] = key;
             m_ownRows.insert(r);
+            own.push_back(r);
             continue;
         }
         if (!NamesItsKey(*rows[r])) {
@@ -362,7 +365,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     };
     if (m_person) {
         // The strongest evidence of all rows first: a record of a row's names comes before the
-        // holder of another row's ID or one of another's birthday and first name.
+        // holder of another row's ID with one of its names.
         std::set<int, std::greater<>> strengths;
         for (size_t r : open)
             for (const Candidate& candidate : candidates[r])
@@ -376,6 +379,7 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     if (m_file.table == QLatin1String("tblPilotAttribute"))
         SameAttributes(rows, open, same, taken);
     NoDoubles(rows, open, candidates, same);
+    NoOwnDoubles(rows, own, taken);
     return same;
 }
 

@@ -104,6 +104,12 @@ private:
     QString FirstFields(const QList<Automation::Variant>& values) const;
     bool NamesItsKey(const XMLNode& row) const;
     bool IsOwnRecord(const XMLNode& row, int32_t key);
+    bool OneRecord(const QList<Automation::Variant>& a, const QList<Automation::Variant>& b) const;
+    bool SameAsEarlier(const XMLNode& row, const XMLNode& earlier);
+    void CheckLaterElement(const std::vector<const XMLNode*>& rows, size_t r, size_t first,
+                           const std::vector<std::optional<int32_t>>& same);
+    void NoOwnDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& own,
+                      const QSet<int32_t>& taken);
     QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
     void HoldValues(int32_t key);
     template <typename Candidates>

@@ -146,6 +146,7 @@ std::vector<Letter> OtherWritings(const Letter& letter)
         case 0x153: writings.push_back(U"oe"); break; // œ
         case 0xDF: writings.push_back(U"ss"); break;  // ß
         case 0xFE: writings.push_back(U"th"); break;  // þ
+        case 0xF0: writings.push_back(U"dh"); break;  // ð, beside its base letter d
         default: break;
         }
     } else if (marks == Letter(1, 0x308) && (base == U'a' || base == U'o' || base == U'u')) {

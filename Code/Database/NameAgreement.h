@@ -9,7 +9,7 @@
 // marks, the typographic apostrophes and the accents typed in their place, and ligatures. Or when
 // they differ only where one of them writes a letter with a mark and the other its base letter
 // ("é" and "e", "ł" and "l", "ø" and "o") or its spelled-out form (ä ö ü as ae oe ue, å as aa, æ as
-// ae, ø and œ as oe, ß as ss, þ as th, ð as d). Only Latin and Greek letters lose their marks: a
+// ae, ø and œ as oe, ß as ss, þ as th, ð as d or dh). Only Latin and Greek letters lose their marks: a
 // Cyrillic "й" is a letter of its own, as a list in that script writes it.
 //
 // The relation is no equivalence: "Muller" and "Mueller" each agree with "Müller", not with each

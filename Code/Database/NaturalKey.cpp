@@ -175,7 +175,7 @@ bool MayChangeUnderNFC(QStringView text)
 }
 
 // The folded letters as one spelling of the name: the blanks at both ends gone and every run
-// inside one blank; in a name, an e after a, o or u and an a after an a gone.
+// inside one blank; in a name, an e after a, o or u, an a after an a and an h after a d gone.
 //
 // That last rule makes the fold a key that every spelling of one name shares: "Öztürk" meets
 // "OZTURK" (the letter without its dots) and "Oeztuerk" (the dots spelled out), "Åsa" meets "Asa"
@@ -198,7 +198,8 @@ QString Spelled(const QString& letters, bool asName)
             blank = false;
         } else if (asName && !spelled.isEmpty()) {
             const char16_t last = spelled.back().unicode();
-            if ((u == u'e' && (last == u'a' || last == u'o' || last == u'u')) || (u == u'a' && last == u'a'))
+            if ((u == u'e' && (last == u'a' || last == u'o' || last == u'u')) || (u == u'a' && last == u'a')
+                || (u == u'h' && last == u'd'))
                 continue;
         }
         spelled += c;

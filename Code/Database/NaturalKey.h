@@ -50,9 +50,9 @@ QString FoldedCharacter(char32_t c);
 // The coarse fold the search keys are made of: the text composed, every letter by its case fold,
 // a Latin or Greek letter without its mark, ß æ œ þ ð and the ligatures as the letters a list in
 // ASCII writes, the typographic apostrophes as the plain one, the blanks at both ends gone and
-// each run inside one blank, and then an e after a, o or u and an a after an a dropped. Every two
-// texts that agree share it ("  MÜLLER ", "Mueller" and "Muller"); so do a few that do not
-// ("Michael" and "Michal"), which only the rule of two texts tells apart (SameText).
+// each run inside one blank, and then an e after a, o or u, an a after an a and an h after a d
+// dropped. Every two texts that agree share it ("  MÜLLER ", "Mueller" and "Muller"); so do a few
+// that do not ("Michael" and "Michal"), which only the rule of two texts tells apart (SameText).
 QString FoldedText(QStringView text);
 
 // A value as the key compares it: a text through FoldedText, a number or a date as its number,

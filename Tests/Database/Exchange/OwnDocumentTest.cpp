@@ -893,3 +893,38 @@ TEST_F(OwnDocument, AFileWhoseRecordWasDroppedIsMadeWholeAtItsOpen)
         db->CloseDB();
     }
 }
+
+// The director renamed a pilot after the export and added another of the old names since: the
+// own document's row would give its record the other's names, and the file two records of one
+// pilot. It is refused, naming both; the turnpoint import likewise for a place.
+TEST_F(OwnDocument, ARowRestoringAnotherRecordsNamesIsRefusedNamingBoth)
+{
+    const struct {
+        const char* what;
+        const char* sql;
+        std::function<void(CDatabase&, const QString&)> import;
+        const char* told;
+    } cases[] = {
+        {"a pilot",
+         "UPDATE tblPilot SET pilLastName = 'Berg-Keller' WHERE pilPk = 2; "
+         "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (40, 'Anna', 'Berg', 30)",
+         [](CDatabase& db, const QString& p) { db.ImportPilotsFromXML(p, nullptr); },
+         "Anna Berg: would give Anna Berg-Keller of the file the names of Anna Berg of the file, another pilot"},
+        {"a turnpoint",
+         "UPDATE tblTurnpoint SET trnName = 'Grüsch Dorf', trnID = 'GRD' WHERE trnPk = 4; "
+         "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES (40, 'Grüsch', NULL, 'GEO')",
+         [](CDatabase& db, const QString& p) { db.ImportTurnpointsFromXML(p, nullptr); },
+         "Gruesch: would give Grüsch Dorf of the file the names of Grüsch of the file, another place"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CDatabase> db = OpenCompetition(QStringLiteral("renamed-%1.mdb").arg(++n));
+        const QString database = FilePath(QStringLiteral("renamed-%1.xml").arg(n));
+        db->ExportDB(database, enumDB4, enumExportXML, nullptr);
+        for (const QString& sql : QString::fromUtf8(c.sql).split(QStringLiteral("; ")))
+            Exec(*db, sql);
+        ExpectRefusedUnchanged(*db, db->Path(), [&] { c.import(*db, database); }, enumErrorImportXML,
+                               QString::fromUtf8(c.told));
+    }
+}

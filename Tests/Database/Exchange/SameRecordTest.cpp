@@ -410,6 +410,20 @@ TEST_F(SameRecord, NoImportLeavesTwoPilotsTheFormCallsTheSame)
          R"(pilBirthday="01.01.1980"/>)",
          "Pilot 1 of the document (line 1), JIRI Dvorak: is Jiri Dvorak of the file, but the ID '00123' "
          "belongs to Anna Berg already."},
+        {"one key for a new pilot and then a pilot of the file",
+         R"(<tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Graf"/><tblPilot pilPk="40" pilFirstName="Anna" )"
+         R"(pilLastName="Berg"/>)",
+         "Pilot 2 of the document (line 1), Anna Berg: gives the key of pilot 1 (Eva Graf), another pilot; the "
+         "document may give a key once."},
+        {"one key of the file for two other pilots",
+         R"(<tblPilot pilPk="1" pilFirstName="Eva" pilLastName="Graf"/><tblPilot pilPk="1" pilFirstName="Jiri" )"
+         R"(pilLastName="Dvorak"/>)",
+         "Pilot 2 of the document (line 1), Jiri Dvorak: gives the key of pilot 1 (Eva Graf), another pilot; the "
+         "document may give a key once."},
+        {"one key of the file for a value of its record and then another pilot",
+         R"(<tblPilot pilPk="1" pilSponsor="Club"/><tblPilot pilPk="1" pilFirstName="Jiri" pilLastName="Dvorak"/>)",
+         "Pilot 2 of the document (line 1), Jiri Dvorak: gives the key of pilot 1 (Anna Berg of the file), another "
+         "pilot; the document may give a key once."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,6 +544,11 @@ TEST_F(SameRecord, ARowThatWouldBreakTheFilesRulesIsRefused)
         {"another turnpoint's ID",
          R"(<tblTurnpoint trnPk="9" trnName="Grabs" trnID="GRU" trnPositionType="GEO" oriPk=""/>)",
          "Turnpoint 1 of the document (line 1), Grabs: the turnpoint ID 'GRU' belongs to Grüsch already."},
+        {"one key for a new turnpoint and then the file's",
+         R"(<tblTurnpoint trnPk="9" trnName="Grabs" trnID="GRA" trnPositionType="GEO" oriPk=""/>)"
+         R"(<tblTurnpoint trnPk="9" trnName="Grüsch" trnID="GRU" trnPositionType="GEO" oriPk=""/>)",
+         "Turnpoint 2 of the document (line 1), Grüsch: gives the key of turnpoint 1 (Grabs), another turnpoint; the "
+         "document may give a key once."},
         {"a key and a value the file holds no record under",
          R"(<tblPilot pilPk="82" pilCompetitionScore="1,5"/>)", "no field 'pilLastName'"},
         {"a pilot without last name", R"(<tblPilot pilPk="5" pilFirstName="Otto" pilLastName=""/>)",

@@ -124,6 +124,8 @@ TEST(Fold, OneNameHoweverAFederationSpellsIt)
         {"þ", Text("Thor"), Text("Þór"), true},
         {"þ is th", Text("Tor"), Text("Þór"), false},
         {"ð", Text("GUDRUN"), Text("Guðrún"), true},
+        {"ð spelled out", Text("GUDHRUN"), Text("Guðrún"), true},
+        {"the two spellings of ð are two names", Text("Gudhrun"), Text("Gudrun"), false},
         // Ligatures, blanks inside, apostrophes.
         {"a ligature of three letters", Text("Duffield"), Text("Duﬃeld"), true},
         {"a ligature of two letters", Text("FINK"), Text("ﬁnk"), true},

@@ -409,6 +409,7 @@ const Person kMueller = {"Hans", "Mueller", "", "", 5};
 const Person kMuller = {"Jürgen", "Müller", "DE-3", "", 5};
 const Person kOzturk = {"Çağlar", "Öztürk", "", "", 5};
 const Person kAsen = {"Åse", "Åsen", "", "", 5};
+const Person kGudrun = {"Guðrún", "Þórsdóttir", "", "", 5};
 // Birthdays a list keeps as 1 January of the year, and twins.
 const Person kNovak1980 = {"Jan", "Novák", "CZ-5", "01.01.1980", 5};
 const Person kPetr = {"Petr", "Svoboda", "", "12.06.1985", 5};
@@ -468,6 +469,7 @@ const PersonCase kPersonCases[] = {
     {"ASCII capitals without the marks", {"CAGLAR", "OZTURK", "", "", 90}, "Çağlar Öztürk", {kOzturk}},
     {"the marks spelled out", {"Caglar", "Oeztuerk", "", "", 90}, "Çağlar Öztürk", {kOzturk}},
     {"å as a and spelled out", {"ASE", "AASEN", "", "", 90}, "Åse Åsen", {kAsen}},
+    {"ð and þ spelled out", {"GUDHRUN", "THORSDOTTIR", "", "", 90}, "Guðrún Þórsdóttir", {kGudrun}},
     // A start number is no person.
     {"another's start number alone", {"Eva", "Zimmer", "", "", 2}, "refused: the number is Anna Meier's"},
     // Two pilots of one name: the row is the one its evidence names, else neither.
