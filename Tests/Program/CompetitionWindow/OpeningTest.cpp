@@ -285,6 +285,13 @@ TEST_F(OpeningTest, TheFileLastInFrontIsTheOneTheStartReloads)
     CompetitionMDIForm* firstWindow = Open(first);
     ASSERT_NE(firstWindow, nullptr);
     EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
+    // A file whose window fails to load leaves the one in front as it was.
+    const QString broken = m_app + "/Data/broken.mdb";
+    ASSERT_TRUE(QFile::copy(first, broken));
+    Change(broken, "DROP TABLE tblPilot");
+    TestProgram::SetAnswer(Automation::vbNo);
+    EXPECT_EQ(Open(broken), nullptr);
+    EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
     CompetitionMDIForm* secondWindow = Open(second);
     ASSERT_NE(secondWindow, nullptr);
     EXPECT_EQ(Frame().RecentFileList().FileToReload(), second);
