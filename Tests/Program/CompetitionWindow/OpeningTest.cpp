@@ -295,6 +295,11 @@ TEST_F(OpeningTest, TheFileLastInFrontIsTheOneTheStartReloads)
     CompetitionMDIForm* secondWindow = Open(second);
     ASSERT_NE(secondWindow, nullptr);
     EXPECT_EQ(Frame().RecentFileList().FileToReload(), second);
+    // Bringing a window to the front makes its file the one.
+    for (CompetitionMDIForm* window : {firstWindow, secondWindow}) {
+        Frame().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        EXPECT_EQ(Frame().RecentFileList().FileToReload(), window->DatabasePath());
+    }
     Close(secondWindow);
     EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
     EXPECT_EQ(modMain::AppSettings->GetMRU(1), second);
