@@ -43,7 +43,9 @@ Examined Examine(const QString& typed, const QString& dataFolder, const QStringL
         result.verdict = FileNameScratch;
         return result;
     }
-    if (!file.exists())
+    // A link that names nothing is a name taken all the same: the new file would be made where
+    // it points, in a folder that may not exist.
+    if (!file.exists() && !file.isSymLink())
         return result;
     for (const QString& open : openPaths)
         if (IsSameFile(open, result.path)) {

@@ -198,6 +198,11 @@ TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoe
          "Club Pilots.mdb' is write-protected"},
         {"Club Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside"))); },
          "Club Folder.mdb' is a folder"},
+        {"Club Link",
+         [this](const QString& path) {
+             ASSERT_TRUE(QFile::link(m_app + QStringLiteral("/gone/Club Link.mdb"), path));
+         },
+         "Club Link.mdb' is no file"},
         {"Club Elsewhere",
          [this, &holder](const QString& path) {
              NewCompetition(QFileInfo(path).fileName());
@@ -243,6 +248,8 @@ TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoe
         EXPECT_FALSE(TestProgram::Messages()[0].contains(QLatin1String(".."))) << TestProgram::Messages()[0].toStdString();
         if (!before.isEmpty())
             EXPECT_EQ(Bytes(kept), before);
+        else if (QFileInfo(kept).isSymLink())
+            EXPECT_FALSE(QFileInfo::exists(m_app + QStringLiteral("/gone")));
         else
             EXPECT_TRUE(QFileInfo(kept + QStringLiteral("/inside")).isDir());
         ASSERT_EQ(OpenWindows(), 1);
