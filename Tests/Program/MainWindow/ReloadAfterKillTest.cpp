@@ -151,7 +151,9 @@ TEST_F(ReloadAfterKillTest, TheStartAfterAKillReopensTheFileThatWasOpen)
 }
 
 // A start removes what the wizard run of a copy killed since left in the data folder, and keeps
-// the scratch file of a copy still running (here the test, which holds its run's lock).
+// the scratch file of a copy still running (here the test, which holds its run's lock), and one
+// that a copy has opened as a database since (to see what the killed run had), which is the
+// director's now.
 TEST_F(ReloadAfterKillTest, TheStartRemovesTheScratchFilesOfACopyThatIsGoneOnly)
 {
     const QString cup = m_dir.filePath(QStringLiteral("Data/Alpine Cup.mdb"));
@@ -159,7 +161,8 @@ TEST_F(ReloadAfterKillTest, TheStartRemovesTheScratchFilesOfACopyThatIsGoneOnly)
     ReloadAtStart({cup});
     const QString gone = m_dir.filePath(QStringLiteral("Data/__new__-Gone01.mdb"));
     const QString running = m_dir.filePath(QStringLiteral("Data/__new__-Runs01.mdb"));
-    for (const QString& path : {gone, running}) {
+    const QString opened = m_dir.filePath(QStringLiteral("Data/__new__-Open01.mdb"));
+    for (const QString& path : {gone, running, opened}) {
         MakeCompetition(path, QStringLiteral("pages filled so far"));
         QFile lock(path + QStringLiteral(".run"));
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -167,14 +170,19 @@ TEST_F(ReloadAfterKillTest, TheStartRemovesTheScratchFilesOfACopyThatIsGoneOnly)
     const int held = ::open(QFile::encodeName(running + QStringLiteral(".run")).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    VXDatabase::CDatabase window;
+    window.setPath(opened);
+    window.OpenDB();
 
     QProcess program;
     EXPECT_EQ(StartAndWaitForAFile(program, {cup}), QStringList{cup});
     Kill(program);
-    EXPECT_FALSE(QFileInfo::exists(gone));
-    EXPECT_FALSE(QFileInfo::exists(gone + QStringLiteral(".run")));
+    EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("Data"))).entryList({QStringLiteral("__new__-Gone01*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList());
     EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral(".run")));
+    EXPECT_TRUE(QFileInfo::exists(opened));
+    window.CloseDB();
     ::close(held);
 }
 
