@@ -125,6 +125,9 @@ public:
             throw Unwritable{folder.isEmpty() ? fixed : QDir(folder).absoluteFilePath(fixed), file.errorString()};
         }
         m_path = file.fileName();
+        // A temporary file is its owner's alone; the document left in place is read like any
+        // other file of this user.
+        Automation::GiveNewFileMode(m_path);
     }
     ~ConversionScratch()
     {

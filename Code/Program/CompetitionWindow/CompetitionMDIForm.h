@@ -39,6 +39,7 @@ class CompetitionLists;
 class CompetitionPanel;
 class CompetitionTree;
 class CLayoutManager;
+class IMainWindow;
 class IRecordForm;
 class QGroupBox;
 class QMdiSubWindow;
@@ -166,6 +167,9 @@ private:
     // Closes the window whose file a failed compaction left closed.
     void CloseOverClosedFile();
     void UndoLoad();
+    // The window goes: where its file was the one in front, the window last in front of those
+    // still open takes that place, else none does.
+    void PassFileInFront(IMainWindow& frame, const QString& path);
     void CloseDatabase();
     void ReleaseWindow();
     void RunCommand(const QString& menuItem);

@@ -310,6 +310,25 @@ void CompetitionMDIForm::Form_Load()
     modMain::AppBusyCursor().SetBusy(false);
 }
 
+void CompetitionMDIForm::PassFileInFront(IMainWindow& frame, const QString& path)
+{
+    // A window still open is the one a crash would leave: the last of them in front stands for
+    // this one until one says it is in front itself.
+    if (frame.RecentFileList().FileToReload() != path)
+        return;
+    QString next;
+    const QList<QMdiSubWindow*> others = frame.Workspace()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = others.crbegin(); it != others.crend() && next.isEmpty(); ++it) {
+        auto* other = dynamic_cast<CompetitionMDIForm*>((*it)->widget());
+        if (other && other != this && other->m_loaded && other->m_database)
+            next = other->m_database->Path();
+    }
+    if (next.isEmpty())
+        frame.RecentFileList().ForgetFileInFront(path);
+    else
+        frame.RecentFileList().SetFileInFront(next);
+}
+
 void CompetitionMDIForm::UndoLoad()
 {
     // A file that could not be shown stays off the recent files: on top it would be the one
@@ -317,7 +336,7 @@ void CompetitionMDIForm::UndoLoad()
     // may have failed before it took the file off.
     if (IMainWindow* frame = IMainWindow::Instance()) {
         frame->RecentFileList().RemoveEntry(m_database->Path());
-        frame->RecentFileList().ForgetFileInFront(m_database->Path());
+        PassFileInFront(*frame, m_database->Path());
     }
     m_loaded = false;
     m_lists->Clear();
@@ -381,22 +400,10 @@ void CompetitionMDIForm::Form_Unload()
     // would be the one reopened at the next start, and fail there again.
     if (frame && m_database->IsOpen())
         frame->RecentFileList().AddEntry(path);
-    // A window still open is the one a crash would leave: the last of them in front stands for
-    // this one until one says it is in front itself. With none left, the recent files' first
-    // entry is the file the start reopens, as after every clean end.
-    if (frame && frame->RecentFileList().FileToReload() == path) {
-        QString next;
-        const QList<QMdiSubWindow*> others = frame->Workspace()->subWindowList(QMdiArea::ActivationHistoryOrder);
-        for (auto it = others.crbegin(); it != others.crend() && next.isEmpty(); ++it) {
-            auto* other = dynamic_cast<CompetitionMDIForm*>((*it)->widget());
-            if (other && other != this && other->m_loaded && other->m_database)
-                next = other->m_database->Path();
-        }
-        if (next.isEmpty())
-            frame->RecentFileList().ForgetFileInFront(path);
-        else
-            frame->RecentFileList().SetFileInFront(next);
-    }
+    // With no window left, the recent files' first entry is the file the start reopens, as after
+    // every clean end.
+    if (frame)
+        PassFileInFront(*frame, path);
     if (frame)
         frame->MDICloseHandler();
     m_lists->Clear();

@@ -285,9 +285,21 @@ TEST_F(OpeningTest, TheFileLastInFrontIsTheOneTheStartReloads)
     CompetitionMDIForm* firstWindow = Open(first);
     ASSERT_NE(firstWindow, nullptr);
     EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
+    // A file whose window fails to load leaves the one in front as it was.
+    const QString broken = m_app + "/Data/broken.mdb";
+    ASSERT_TRUE(QFile::copy(first, broken));
+    Change(broken, "DROP TABLE tblPilot");
+    TestProgram::SetAnswer(Automation::vbNo);
+    EXPECT_EQ(Open(broken), nullptr);
+    EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
     CompetitionMDIForm* secondWindow = Open(second);
     ASSERT_NE(secondWindow, nullptr);
     EXPECT_EQ(Frame().RecentFileList().FileToReload(), second);
+    // Bringing a window to the front makes its file the one.
+    for (CompetitionMDIForm* window : {firstWindow, secondWindow}) {
+        Frame().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        EXPECT_EQ(Frame().RecentFileList().FileToReload(), window->DatabasePath());
+    }
     Close(secondWindow);
     EXPECT_EQ(Frame().RecentFileList().FileToReload(), first);
     EXPECT_EQ(modMain::AppSettings->GetMRU(1), second);

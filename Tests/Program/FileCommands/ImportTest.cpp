@@ -307,6 +307,12 @@ TEST_F(ImportTest, ConversionGoesThroughTheScratchFileAndReplacesItsTarget)
     EXPECT_TRUE(Bytes(scratch).contains("Weiss"));
     EXPECT_EQ(QDir(m_app).entryList({QStringLiteral("VexalDB*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("VexalDB.xml")});
+    // Readable as every new file of this user, not by its owner alone.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat left {};
+    ASSERT_EQ(::stat(QFile::encodeName(scratch).constData(), &left), 0);
+    EXPECT_EQ(left.st_mode & 0777, 0666 & ~mask);
     EXPECT_TRUE(Leftovers(m_app + "/Data").isEmpty()) << Leftovers(m_app + "/Data").join(" ").toStdString();
     EXPECT_FALSE(m_cursor.m_busy);
     EXPECT_EQ(OpenProgressWindows(), 0);

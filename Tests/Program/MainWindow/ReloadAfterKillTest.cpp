@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 // The application folder as the build lays it out. The program is copied, since it takes the
@@ -102,6 +106,18 @@ protected:
         return {};
     }
 
+    // The settings of a start that reloads its latest file, with these recent files.
+    void ReloadAtStart(const QStringList& recent) const
+    {
+        CSettings settings;
+        settings.setPath(m_dir.path());
+        settings.SaveShowForm(QStringLiteral("ReloadAtStart"), 1);
+        settings.SetFirstStart(false);
+        settings.SaveCompressDBOnClose(false);
+        for (int i = 0; i < recent.size(); ++i)
+            settings.SaveMRU(int16_t(i + 1), recent[i]);
+    }
+
     static void Kill(QProcess& program)
     {
         program.kill();
@@ -122,16 +138,7 @@ TEST_F(ReloadAfterKillTest, TheStartAfterAKillReopensTheFileThatWasOpen)
     MakeCompetition(laptop, QStringLiteral("Alpine Cup"));
     MakeCompetition(readOnly, QStringLiteral("Alpine Cup"));
     const QStringList files = {cup, laptop, readOnly};
-    {
-        CSettings settings;
-        settings.setPath(m_dir.path());
-        settings.SaveShowForm(QStringLiteral("ReloadAtStart"), 1);
-        settings.SetFirstStart(false);
-        settings.SaveCompressDBOnClose(false);
-        settings.SaveMRU(1, cup);
-        settings.SaveMRU(2, laptop);
-        settings.SaveMRU(3, readOnly);
-    }
+    ReloadAtStart(files);
 
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE(start);
@@ -141,6 +148,42 @@ TEST_F(ReloadAfterKillTest, TheStartAfterAKillReopensTheFileThatWasOpen)
     }
     // Nothing of the program's own stays beside the file.
     EXPECT_FALSE(QFileInfo::exists(cup + QStringLiteral("-journal")));
+}
+
+// A start removes what the wizard run of a copy killed since left in the data folder, and keeps
+// the scratch file of a copy still running (here the test, which holds its run's lock), and one
+// that a copy has opened as a database since (to see what the killed run had), which is the
+// director's now.
+TEST_F(ReloadAfterKillTest, TheStartRemovesTheScratchFilesOfACopyThatIsGoneOnly)
+{
+    const QString cup = m_dir.filePath(QStringLiteral("Data/Alpine Cup.mdb"));
+    MakeCompetition(cup, QStringLiteral("Alpine Cup"));
+    ReloadAtStart({cup});
+    const QString gone = m_dir.filePath(QStringLiteral("Data/__new__-Gone01.mdb"));
+    const QString running = m_dir.filePath(QStringLiteral("Data/__new__-Runs01.mdb"));
+    const QString opened = m_dir.filePath(QStringLiteral("Data/__new__-Open01.mdb"));
+    for (const QString& path : {gone, running, opened}) {
+        MakeCompetition(path, QStringLiteral("pages filled so far"));
+        QFile lock(path + QStringLiteral(".run"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    }
+    const int held = ::open(QFile::encodeName(running + QStringLiteral(".run")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    VXDatabase::CDatabase window;
+    window.setPath(opened);
+    window.OpenDB();
+
+    QProcess program;
+    EXPECT_EQ(StartAndWaitForAFile(program, {cup}), QStringList{cup});
+    Kill(program);
+    EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("Data"))).entryList({QStringLiteral("__new__-Gone01*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList());
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral(".run")));
+    EXPECT_TRUE(QFileInfo::exists(opened));
+    window.CloseDB();
+    ::close(held);
 }
 
 } // namespace

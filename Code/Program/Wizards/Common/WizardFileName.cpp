@@ -7,6 +7,7 @@
 #include <modMain.h>
 #include <modTools.h>
 
+#include <Automation/FileLock.h>
 #include <Automation/SafeFile.h>
 #include <Automation/UserInterface.h>
 
@@ -42,7 +43,9 @@ Examined Examine(const QString& typed, const QString& dataFolder, const QStringL
         result.verdict = FileNameScratch;
         return result;
     }
-    if (!file.exists())
+    // A link that names nothing is a name taken all the same: the new file would be made where
+    // it points, in a folder that may not exist.
+    if (!file.exists() && !file.isSymLink())
         return result;
     for (const QString& open : openPaths)
         if (IsSameFile(open, result.path)) {
@@ -99,6 +102,13 @@ std::optional<QString> Check(const QString& typed, const QString& dataFolder, co
         // end in that refusal; the page stays open for another name.
         if (const QString why = Automation::ReplaceRefusal(examined.path); !why.isEmpty()) {
             show(QStringLiteral("MessageNewFileNotReplaced"), why);
+            return std::nullopt;
+        }
+        // Nor is a file another copy of the program holds open: the final rename refuses it.
+        if (const Automation::FileLock held(examined.path); !held.IsHeld() && !held.Owner().isEmpty()) {
+            show(QStringLiteral("MessageNewFileNotReplaced"),
+                 QStringLiteral("'%1' is open in another copy of the program (%2)")
+                     .arg(QDir::toNativeSeparators(examined.path), held.Owner()));
             return std::nullopt;
         }
         if (box.MsgBox(language.BuildMessage(QStringLiteral("QuestionFileOverwrite"), Automation::Variant(examined.path)),

@@ -9,6 +9,7 @@
 #include <EnumError.h>
 
 #include <Automation/Error.h>
+#include <Automation/FileLock.h>
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,14 @@ bool StillNamed(int fd, const QString& path)
     struct stat named {};
     return ::fstat(fd, &held) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
         && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// A copy has the file open as a database: opened since its run was killed, to see what the run
+// had, it is no scratch file any more.
+bool OpenElsewhere(const QString& path)
+{
+    const Automation::FileLock database(path);
+    return !database.IsHeld() && !database.Owner().isEmpty();
 }
 
 void RemoveWithSideFiles(const QString& path)
@@ -196,7 +205,7 @@ int CWizardScratchFile::RemoveLeftovers(const QString& scratchPath)
         if (fd < 0)
             continue;
         // A running copy holds the lock of its run; it is free only when that copy is gone.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, lock)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, lock) && !OpenElsewhere(path)) {
             RemoveWithSideFiles(path);
             ::unlink(QFile::encodeName(lock).constData());
             ++removed;

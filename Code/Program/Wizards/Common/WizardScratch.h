@@ -44,7 +44,8 @@ public:
     void Keep();
 
     // Removes the scratch files made beside scratchPath whose lock no process holds, with their
-    // database engine's side files and lock files; the number removed.
+    // database engine's side files and lock files; the number removed. One that a copy has open
+    // as a database stays.
     static int RemoveLeftovers(const QString& scratchPath);
     // True when path is the scratch name itself or a name a run makes beside it: a name no new
     // file may take, since a run or the clean-up of a later start would replace or remove it.

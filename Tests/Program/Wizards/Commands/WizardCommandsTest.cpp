@@ -9,6 +9,7 @@
 #include <Import/CImportDialog.h>
 #include <RegisterWizards.h>
 
+#include <QProcess>
 #include <QRadioButton>
 
 #include <sys/stat.h>
@@ -180,7 +181,9 @@ TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoe
     const int endsBefore = TestProgram::EndRequests();
 
     // A name that cannot be the new file is refused on the last page before any question, which
-    // stays open; another name finishes: a write-protected file of the name, a folder of it.
+    // stays open; another name finishes: a write-protected file of the name, a folder of it, a
+    // file another copy of the program holds open.
+    QProcess holder;
     struct Refused {
         const char* name;
         std::function<void(const QString&)> make;
@@ -195,6 +198,19 @@ TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoe
          "Club Pilots.mdb' is write-protected"},
         {"Club Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside"))); },
          "Club Folder.mdb' is a folder"},
+        {"Club Link",
+         [this](const QString& path) {
+             ASSERT_TRUE(QFile::link(m_app + QStringLiteral("/gone/Club Link.mdb"), path));
+         },
+         "Club Link.mdb' is no file"},
+        {"Club Elsewhere",
+         [this, &holder](const QString& path) {
+             NewCompetition(QFileInfo(path).fileName());
+             holder.start(QStringLiteral(VX_DATABASE_HOLDER), {path});
+             ASSERT_TRUE(holder.waitForReadyRead(10000));
+             ASSERT_TRUE(holder.readLine().startsWith("open"));
+         },
+         "Club Elsewhere.mdb' is open in another copy of the program"},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.name);
@@ -232,6 +248,8 @@ TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoe
         EXPECT_FALSE(TestProgram::Messages()[0].contains(QLatin1String(".."))) << TestProgram::Messages()[0].toStdString();
         if (!before.isEmpty())
             EXPECT_EQ(Bytes(kept), before);
+        else if (QFileInfo(kept).isSymLink())
+            EXPECT_FALSE(QFileInfo::exists(m_app + QStringLiteral("/gone")));
         else
             EXPECT_TRUE(QFileInfo(kept + QStringLiteral("/inside")).isDir());
         ASSERT_EQ(OpenWindows(), 1);
@@ -240,6 +258,8 @@ TEST_F(WizardCommandsTest, ANewFileThatCannotBeMadeIsToldPlainlyAndTheProgramGoe
         EXPECT_EQ(window->DatabasePath(), m_app + QStringLiteral("/Data/") + name + QStringLiteral(" 2.mdb"));
         Close(window);
     }
+    holder.write("quit\n");
+    holder.waitForFinished(10000);
 
     // A data folder that is gone (or closed to this user): no page, the folder named.
     const QString gone = m_app + QStringLiteral("/Gone");

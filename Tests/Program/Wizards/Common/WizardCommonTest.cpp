@@ -339,6 +339,8 @@ TEST_F(ScratchFileTest, SecondCopy)
     CWizardScratchFile scratch(folder + QStringLiteral("/__new__.mdb"), Templates(), VXDatabase::enumFileCompetition);
     QFile out;
     ASSERT_TRUE(out.open(stdout, QIODevice::WriteOnly));
+    // The folders of its own the run made (its home, the fixture's), which a kill leaves behind.
+    out.write("folders: " + qgetenv("HOME") + '\t' + QFile::encodeName(m_dir.path()) + '\n');
     out.write("scratch: " + QFile::encodeName(scratch.ScratchPath()) + '\n');
     out.flush();
     QFile in;
@@ -352,10 +354,17 @@ TEST_F(ScratchFileTest, SecondCopy)
 // file of a copy that was killed, never that of one still running.
 TEST_F(ScratchFileTest, TwoCopiesOnOneDataFolderKeepToTheirOwnScratchFiles)
 {
-    const auto startCopy = [this](QProcess& copy) {
+    // The folders the copies made for themselves.
+    QStringList theirFolders;
+    const auto startCopy = [this, &theirFolders](QProcess& copy) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VX_SCRATCH_SECOND_COPY"), m_dir.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A copy that is killed cannot remove the folders it made for itself: they are made in
+        // this test's folder, not beside the other tests'.
+        const QString temporary = m_dir.filePath(QStringLiteral("copies"));
+        QDir().mkpath(temporary);
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
         copy.setProcessEnvironment(environment);
         copy.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=ScratchFileTest.SecondCopy")});
@@ -365,6 +374,8 @@ TEST_F(ScratchFileTest, TwoCopiesOnOneDataFolderKeepToTheirOwnScratchFiles)
         while (copy.canReadLine() || copy.waitForReadyRead(30000)) {
             while (copy.canReadLine()) {
                 const QString line = QString::fromLocal8Bit(copy.readLine()).trimmed();
+                if (line.startsWith(QLatin1String("folders: ")))
+                    theirFolders << line.mid(9).split(QLatin1Char('\t'));
                 if (line.startsWith(QLatin1String("scratch: ")))
                     return line.mid(9);
             }
@@ -418,6 +429,9 @@ TEST_F(ScratchFileTest, TwoCopiesOnOneDataFolderKeepToTheirOwnScratchFiles)
     ASSERT_TRUE(QFile::exists(firstFile));
     EXPECT_EQ(CWizardScratchFile::RemoveLeftovers(Scratch()), 1);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("__new__-Ab12Cd.mdb")});
+    // What the killed copy could not remove lies in this test's folder, which goes with it.
+    for (const QString& folder : theirFolders)
+        EXPECT_TRUE(!QFileInfo::exists(folder) || folder.startsWith(m_dir.path() + QLatin1Char('/'))) << folder.toStdString();
 }
 
 } // namespace
