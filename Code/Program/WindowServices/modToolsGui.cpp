@@ -190,16 +190,21 @@ bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* f
     return true;
 }
 
+QString ChangeRefusal(const VXDatabase::CDatabase& database, const QString& messageKey)
+{
+    if (const QString owner = database.LockOwner(); !owner.isEmpty())
+        return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner);
+    if (const QString why = Automation::DatabaseWriteRefusal(database.Path()); !why.isEmpty())
+        return modMain::AppLanguage->BuildMessage(messageKey, database.Path(), why);
+    return QString();
+}
+
 bool RefuseChanging(const VXDatabase::CDatabase& database, const QString& messageKey)
 {
     // Asked before anything is read, so that a document or a clipboard is never blamed for what
     // the file refuses.
-    QString message;
-    if (const QString owner = database.LockOwner(); !owner.isEmpty())
-        message = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner);
-    else if (const QString why = Automation::DatabaseWriteRefusal(database.Path()); !why.isEmpty())
-        message = modMain::AppLanguage->BuildMessage(messageKey, database.Path(), why);
-    else
+    const QString message = ChangeRefusal(database, messageKey);
+    if (message.isEmpty())
         return false;
     modMain::AppBusyCursor().SetBusy(false);
     modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);

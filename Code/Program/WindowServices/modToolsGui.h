@@ -67,6 +67,9 @@ bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* f
 // sentence, with the file and the reason as its parameters.
 bool RefuseChanging(const VXDatabase::CDatabase& database,
                     const QString& messageKey = QStringLiteral("MessageNothingChanged"));
+// The sentence RefuseChanging would tell, or the empty text where this copy may change the file.
+QString ChangeRefusal(const VXDatabase::CDatabase& database,
+                      const QString& messageKey = QStringLiteral("MessageNothingChanged"));
 
 // Widens a list column that is too narrow for its longest text, so that no name ends in "..."
 // at the width the settings gave it; a wider column stays as the user made it.
