@@ -196,6 +196,32 @@ TEST_F(ScoringDialogsTest, TheTeamSizeIsRoundedToTheEvenNeighbour)
     }
 }
 
+// A Teams box cleared by mistake scores no teams, and ticked again gives back the team and the
+// number of pilots that count: the list would otherwise count every pilot of a team.
+TEST_F(ScoringDialogsTest, TeamsClearedAndTickedAgainKeepTheirTeamAndSize)
+{
+    AddTasks();
+    AddAttributes();
+    auto form = OpenScoring(2);
+    Check(form.get(), "chkTeams");
+    SelectData(Child<QComboBox>(form.get(), "cboTeams"), 2);
+    Child<QLineEdit>(form.get(), "txtPilotsPerTeam")->setText(QStringLiteral("3"));
+    Check(form.get(), "chkTeams", false);
+    EXPECT_FALSE(Child<QWidget>(form.get(), "txtPilotsPerTeam")->isEnabled());
+    Check(form.get(), "chkTeams");
+    Click(form.get(), "cmdOK");
+    ASSERT_FALSE(form->Canceled());
+    EXPECT_EQ(form->TeamSize(), 3);
+    EXPECT_EQ(form->TeamCriteria(), QStringLiteral("oriPk"));
+
+    auto cleared = OpenScoring(2);
+    Check(cleared.get(), "chkTeams", false);
+    Click(cleared.get(), "cmdOK");
+    ASSERT_FALSE(cleared->Canceled());
+    EXPECT_TRUE(cleared->TeamCriteria().isEmpty());
+    EXPECT_EQ(cleared->TeamSize(), 0);
+}
+
 TEST_F(ScoringDialogsTest, OkIsRefusedWithoutATaskOrWithACheckedBoxWithoutAChoice)
 {
     for (int mode : {1, 2}) {
@@ -444,6 +470,14 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
     }
     Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
     Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
+    // An output that exists is replaced only on Yes; No leaves the dialog open for another name.
+    m_messages.shown.clear();
+    m_messages.yesNoAnswer = Automation::vbNo;
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(m_messages.shown,
+              QStringList{modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionFileOverwrite"), existing)});
+    m_messages.yesNoAnswer = Automation::vbYes;
     Click(form.get(), "cmdOK");
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->Canceled());
@@ -464,10 +498,65 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
     EXPECT_TRUE(Child<QCheckBox>(again.get(), "chkViewer")->isChecked());
     const QString missing = FilePath(QStringLiteral("new.htm"));
     Child<QLineEdit>(again.get(), "txtOutputPath")->setText(missing);
+    m_messages.shown.clear();
     Click(again.get(), "cmdOK");
     EXPECT_FALSE(again->isVisible());
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << "a new file needs no question";
     EXPECT_TRUE(QFile::exists(missing)) << "a missing output is created";
     SetFileChooser(nullptr);
+}
+
+// A first export proposes the template made for the report out of the templates folder (the
+// layout's own before the kind's, a page before a text) and the output under the report's name
+// with that template's extension; a template chosen before stays chosen.
+TEST_F(ScoringDialogsTest, AFirstExportProposesTheReportsTemplateAndItsExtension)
+{
+    const QString folder = FilePath(QStringLiteral("Templates"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_context->ReportTemplatesFolder = folder;
+    m_context->OutputFolder = FilePath(QStringLiteral("Output"));
+    for (const char* name : {"TaskResult.txt", "TaskResult.htm", "PilotList.txt", "Other.htm"})
+        Put(folder + u'/' + QLatin1String(name), "<html/>");
+    const struct {
+        QStringList names;
+        const char* templateName;
+        const char* outputName;
+    } cases[] = {
+        {{QStringLiteral("TaskResultGAP"), QStringLiteral("TaskResult")}, "TaskResult.htm", "Open - Day 1.htm"},
+        {{QStringLiteral("PilotList"), QStringLiteral("Simple")}, "PilotList.txt", "Open - Day 1.txt"},
+        {{QStringLiteral("Photo"), QStringLiteral("PhotoCheck")}, "", "Open - Day 1"},
+    };
+    int content = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        auto form = std::make_unique<ReportOutputForm>();
+        form->setContent(QString::number(++content));
+        form->setTarget(ReportOutputForm::TargetExport);
+        form->setProposedName(QStringLiteral("Open - Day 1"));
+        form->setTemplateNames(c.names);
+        form->Form_Load();
+        const QString expected = *c.templateName ? folder + u'/' + QLatin1String(c.templateName) : QString();
+        EXPECT_EQ(Child<QLineEdit>(form.get(), "txtTemplatePath")->text(), expected);
+        EXPECT_EQ(Child<QLineEdit>(form.get(), "txtOutputPath")->text(),
+                  m_context->OutputFolder + u'/' + QLatin1String(c.outputName));
+    }
+    // Another template chosen is what the report's next export starts from.
+    auto chosen = std::make_unique<ReportOutputForm>();
+    chosen->setContent(QStringLiteral("21"));
+    chosen->setTarget(ReportOutputForm::TargetExport);
+    chosen->setTemplateNames({QStringLiteral("TaskResult")});
+    chosen->Form_Load();
+    chosen->show();
+    Child<QLineEdit>(chosen.get(), "txtTemplatePath")->setText(folder + QStringLiteral("/Other.htm"));
+    Child<QLineEdit>(chosen.get(), "txtOutputPath")->setText(FilePath(QStringLiteral("day1.htm")));
+    Click(chosen.get(), "cmdOK");
+    ASSERT_FALSE(chosen->Canceled());
+    auto next = std::make_unique<ReportOutputForm>();
+    next->setContent(QStringLiteral("21"));
+    next->setTarget(ReportOutputForm::TargetExport);
+    next->setTemplateNames({QStringLiteral("TaskResult")});
+    next->Form_Load();
+    EXPECT_EQ(Child<QLineEdit>(next.get(), "txtTemplatePath")->text(), folder + QStringLiteral("/Other.htm"));
 }
 
 // Targets the export would refuse are refused by OK at once, with their cause, and nothing opens
