@@ -25,6 +25,8 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QStyledItemDelegate>
+#include <QFontMetrics>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -226,6 +228,36 @@ int WidthForColumns(const QTreeWidget* list)
         if (!list->isColumnHidden(column))
             width += list->columnWidth(column);
     return width;
+}
+
+} // namespace modTools
+
+namespace modTools {
+
+namespace {
+
+class WholeRowsDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // The text is centred on the font's line: the row needs what the accents reach above it,
+        // and as much below, besides the line and a pixel each side.
+        const QFontMetrics metrics(option.font);
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("\u00C5\u00DC\u010C\u00C9\u0150gjy"));
+        const int over = std::max({0, -ink.top() - metrics.ascent(), ink.bottom() - metrics.descent()});
+        size.setHeight(std::max(size.height(), metrics.height() + 2 * over + 2));
+        return size;
+    }
+};
+
+} // namespace
+
+void ShowRowsWhole(QAbstractItemView* list)
+{
+    if (list && !dynamic_cast<WholeRowsDelegate*>(list->itemDelegate()))
+        list->setItemDelegate(new WholeRowsDelegate(list));
 }
 
 } // namespace modTools

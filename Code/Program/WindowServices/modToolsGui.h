@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QSize>
 #include <QString>
+
+class QAbstractItemView;
 #include <QStringList>
 
 class QEvent;
@@ -73,6 +75,9 @@ QString ChangeRefusal(const VXDatabase::CDatabase& database,
 
 // Widens a list column that is too narrow for its longest text, so that no name ends in "..."
 // at the width the settings gave it; a wider column stays as the user made it.
+// Gives the list rows as high as the accents above capitals reach ("Ü", "Č") in its font; the
+// style's row is the font's line, which cuts them off.
+void ShowRowsWhole(QAbstractItemView* list);
 void WidenColumnToFit(QTreeWidget* list, int column);
 // The width the list needs to show its shown columns whole: their widths, its frame and a
 // vertical scroll bar.
