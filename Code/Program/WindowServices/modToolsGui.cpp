@@ -25,6 +25,9 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QLayout>
+#include <QApplication>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QFontMetrics>
 #include <QStackedWidget>
@@ -258,6 +261,59 @@ void ShowRowsWhole(QAbstractItemView* list)
 {
     if (list && !dynamic_cast<WholeRowsDelegate*>(list->itemDelegate()))
         list->setItemDelegate(new WholeRowsDelegate(list));
+}
+
+} // namespace modTools
+
+namespace modTools {
+
+namespace {
+
+class WindowsOnScreen final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window that widens itself once shown (to show its columns whole) is kept in too.
+        const bool shown = event->type() == QEvent::Show;
+        if ((!shown && event->type() != QEvent::Resize) || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!shown && !window->isVisible())
+            return false;
+        const Qt::WindowType type = window->windowType();
+        if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog) || window->isMaximized()
+            || window->isFullScreen())
+            return false;
+        const QWidget* parent = window->parentWidget();
+        const QScreen* screen = parent ? parent->screen() : window->screen();
+        if (!screen || ShowsWholeOnScreen(window, window->geometry(), *screen))
+            return false;
+        // A window laid out larger than the room gives way: its layout's least size is no
+        // bound where it would keep the window's buttons past the screen's edge.
+        const QRect room = screen->availableGeometry();
+        if (QLayout* layout = window->layout();
+            layout && (layout->minimumSize().width() > room.width() || layout->minimumSize().height() > room.height()))
+            layout->setSizeConstraint(QLayout::SetNoConstraint);
+        const QMargins frame = FrameOf(window);
+        window->setMinimumSize(window->minimumSize().boundedTo(
+            room.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
+        PlaceWholeOnScreen(window, window->frameGeometry().topLeft(), window->size(), *screen);
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepWindowsOnScreen()
+{
+    static QPointer<WindowsOnScreen> filter;
+    if (filter || !qApp)
+        return;
+    filter = new WindowsOnScreen(qApp);
+    qApp->installEventFilter(filter);
 }
 
 } // namespace modTools

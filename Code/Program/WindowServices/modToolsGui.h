@@ -75,6 +75,11 @@ QString ChangeRefusal(const VXDatabase::CDatabase& database,
 
 // Widens a list column that is too narrow for its longest text, so that no name ends in "..."
 // at the width the settings gave it; a wider column stays as the user made it.
+// Keeps every window and dialog the program shows whole on the screen it opens on: one larger
+// than the screen's room is made smaller, one reaching past an edge is moved in. Installed once
+// for the application.
+void KeepWindowsOnScreen();
+
 // Gives the list rows as high as the accents above capitals reach ("Ü", "Č") in its font; the
 // style's row is the font's line, which cuts them off.
 void ShowRowsWhole(QAbstractItemView* list);

@@ -9,6 +9,9 @@
 #include <FileChooser.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <modToolsGui.h>
 #include <QDir>
 #include <QHeaderView>
 #include <QFile>
@@ -70,6 +73,44 @@ protected:
         box->setChecked(on);
     }
 };
+
+// Every dialog and window opens whole on a small screen (the offscreen platform's 800x600): the
+// scoring dialog, the task selection, the output dialog, and a window laid out wider and taller
+// than the screen, as the report designer is, made smaller to the screen's room.
+TEST_F(ScoringDialogsTest, EveryDialogOpensWholeOnASmallScreen)
+{
+    modTools::KeepWindowsOnScreen();
+    AddTasks();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(room.width(), 1024) << "a screen too large to show the fault";
+    const auto wide = [] {
+        auto window = std::make_unique<QDialog>();
+        window->resize(1360, 900);
+        window->show();
+        return std::unique_ptr<QWidget>(std::move(window));
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } cases[] = {
+        {"scoring a task", [this] { return std::unique_ptr<QWidget>(OpenScoring(1)); }},
+        {"scoring the competition", [this] { return std::unique_ptr<QWidget>(OpenScoring(2)); }},
+        {"task selection", [this] { return std::unique_ptr<QWidget>(OpenSelect(true)); }},
+        {"output", [this] { return std::unique_ptr<QWidget>(OpenOutput(QStringLiteral("7"))); }},
+        {"a window wider than the screen", wide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> window = c.open();
+        QApplication::processEvents();
+        EXPECT_TRUE(room.contains(window->frameGeometry()))
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " at "
+            << window->frameGeometry().x() << "," << window->frameGeometry().y();
+        for (const char* button : {"cmdHelp", "cmdCancel", "cmdOK"})
+            if (auto* b = window->findChild<QPushButton*>(QLatin1String(button)))
+                EXPECT_TRUE(window->rect().contains(QRect(b->mapTo(window.get(), QPoint()), b->size()))) << button;
+    }
+}
 
 // An older file may hold two attributes of names the file compares alike: a slot's filter lists
 // the values of the attribute in the slot, which the pilots' slots hold, and no other's.
