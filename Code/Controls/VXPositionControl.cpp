@@ -440,8 +440,15 @@ void VXPositionControl::OnTypeSelected()
     const int index = list->currentIndex();
     if (index < 0)
         return;
-    m_positionType = ItemValue(list, index);
+    const int32_t type = ItemValue(list, index);
+    // Only the director's own switch carries the position over: a fill or a type set by the form
+    // brings its own values.
+    const std::optional<Carried> carried =
+        !m_selecting && !m_filling && type != m_positionType ? std::optional<Carried>(ReadCarried()) : std::nullopt;
+    m_positionType = type;
     ArrangeFrames();
+    if (carried)
+        ShowCarried(*carried);
 }
 
 void VXPositionControl::FillMapDates(const QString& strName)

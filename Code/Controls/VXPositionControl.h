@@ -31,6 +31,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CIntelliListCombo;
 class CIntelliText;
@@ -113,6 +114,12 @@ public:
     void setCirceledDistance(double value);
     bool Altitude() const { return m_altitude; }
     void setAltitude(bool value);
+    // How a UTM position (kilometres, the zone) is turned into WGS 84 degrees (north and east
+    // positive), for a switch of the type from UTM to GEO; without it the switch leaves the
+    // degree boxes as they were. The way from GEO to UTM is the control's own.
+    using GeographicOfPlane = std::function<bool(double eastings, double northings, int16_t zone, double& latitude,
+                                                 double& longitude)>;
+    void setGeographicOfPlane(GeographicOfPlane convert) { m_geographicOfPlane = std::move(convert); }
     QString CheckErrorText() const override { return m_checkErrorText; }
     void setCheckErrorText(const QString& value) { m_checkErrorText = value; }
     bool PositionTypeSelector() const { return m_positionTypeSelector; }
@@ -179,6 +186,27 @@ private:
     void SelectPositionType(int32_t type);
     void FillMapDates(const QString& strName);
     void OnTypeSelected();
+    // What a switch of the type by the user carries into the new type: the position, converted
+    // between GEO and UTM, and the altitude.
+    struct Carried {
+        std::optional<double> latitude, longitude; // signed degrees, WGS 84
+        std::optional<double> eastings, northings; // kilometres
+        int16_t zone = 0;
+        QString altitudeText;
+        std::optional<BoxShown> altitudeShown;
+    };
+    Carried ReadCarried() const;
+    void ShowCarried(const Carried& carried);
+    QLineEdit* AltitudeBox(int32_t type) const;
+    // The axis as its boxes show it now: the degrees, minutes and seconds typed, and whether the
+    // first hemisphere (N, E) is chosen; nothing where its degree box is empty.
+    struct TypedAxis {
+        double decimal = 0, degree = 0, minute = 0, second = 0;
+        bool first = true;
+    };
+    std::optional<TypedAxis> TypedCoordinate(int32_t direction) const;
+    // Whether the axis's boxes still show what Fill wrote.
+    bool AxisAsFilled(int32_t direction) const;
     void OnCoordinateChanged(QLineEdit* box);
     // Runs an event handler's work; an error goes to the library's reporter, or, while the
     // control itself caused the event, back to the control's caller.
@@ -290,4 +318,8 @@ private:
     bool m_settingEnabled = false;
     bool m_widgetEnabled = true; // the widget's own enabled state as last seen
     std::exception_ptr m_handlerError;
+    GeographicOfPlane m_geographicOfPlane;
+    // The grid texts the last switch from GEO wrote: switched back unchanged, the degree boxes
+    // keep what they held instead of a round trip through whole metres.
+    QStringList m_carriedPlane;
 };

@@ -8,6 +8,7 @@
 #include "CDataObject.h"
 #include "CSettings.h"
 #include "modTools.h"
+#include "modUTM.h"
 #include "modUnits.h"
 
 #include <Automation/Error.h>
@@ -28,6 +29,7 @@ constexpr int32_t errFill = Automation::vbObjectError + 512;
 
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kPlaneUnitPerKilometre = 1.094;
+constexpr double kFalseNorthingSouth = 10000000.0;
 
 const char* const kClearedBoxes[] = {
     "txtLatitude0Degree", "txtLongitude0Degree", "txtAltitude0", "txtLatitude1Degree", "txtLatitude1Minute",
@@ -107,6 +109,7 @@ bool OwnVisible(const QWidget* widget)
 
 void VXPositionControl::Clear()
 {
+    m_carriedPlane.clear();
     for (const char* name : kClearedBoxes)
         Box(QLatin1String(name))->setText(QStringLiteral("0"));
     m_axisShown = {};
@@ -393,59 +396,167 @@ void VXPositionControl::TakeAsDefaults()
 
 void VXPositionControl::SaveCoordinate(CDataObject& dobj, const QString& p, int32_t direction)
 {
-    const int32_t frame = FrameIndex();
     const std::array<QString, 5>& field = NamesOfFields(p).axis[direction];
-    const AxisControlNames& controls = AxisNames();
-    auto part = [&](int index) { return Box(controls.boxes[direction][frame][index]); };
-    QLineEdit* degreeBox = part(0);
-    QComboBox* hemisphere = List(controls.hemispheres[direction][frame]);
 
     // An axis whose boxes still show what Fill wrote is saved as it was read, digit for digit.
-    const AxisShown& shown = m_axisShown[direction];
-    if (shown.valid && shown.frame == frame && shown.hemisphere == hemisphere->currentIndex()) {
-        QStringList texts;
-        for (int i = 0; i < shown.texts.size(); ++i)
-            texts.append(part(i)->text());
-        if (texts == shown.texts) {
-            SetField(dobj, field[0], shown.decimal);
-            SetField(dobj, field[1], shown.direction);
-            SetField(dobj, field[2], shown.degree);
-            SetField(dobj, field[3], shown.minute);
-            SetField(dobj, field[4], shown.second);
-            if (!shown.decimal.IsNull())
-                SaveMapDate(dobj);
-            return;
-        }
+    if (AxisAsFilled(direction)) {
+        const AxisShown& shown = m_axisShown[direction];
+        SetField(dobj, field[0], shown.decimal);
+        SetField(dobj, field[1], shown.direction);
+        SetField(dobj, field[2], shown.degree);
+        SetField(dobj, field[3], shown.minute);
+        SetField(dobj, field[4], shown.second);
+        if (!shown.decimal.IsNull())
+            SaveMapDate(dobj);
+        return;
     }
 
-    if (IsBlank(degreeBox->text())) {
+    const std::optional<TypedAxis> typed = TypedCoordinate(direction);
+    if (!typed) {
         for (const QString& name : field)
             SetField(dobj, name, Variant::Null());
         return;
     }
-    const double d = TextToDouble(degreeBox->text());
-    double decimal = d, degree = 0, minute = 0, second = 0;
+    const bool first = typed->first;
+    const QString hemisphereCode = direction == enumDirectionLatitude ? (first ? QStringLiteral("N") : QStringLiteral("S"))
+                                                                      : (first ? QStringLiteral("E") : QStringLiteral("W"));
+    SetField(dobj, field[0], Variant(RoundTo(typed->decimal, 6)));
+    SetField(dobj, field[1], Variant(hemisphereCode));
+    SetField(dobj, field[2], Variant(typed->degree));
+    SetField(dobj, field[3], Variant(typed->minute));
+    SetField(dobj, field[4], Variant(typed->second));
+    SaveMapDate(dobj);
+}
+
+bool VXPositionControl::AxisAsFilled(int32_t direction) const
+{
+    const int32_t frame = FrameIndex();
+    const AxisControlNames& controls = AxisNames();
+    const AxisShown& shown = m_axisShown[direction];
+    if (!shown.valid || shown.frame != frame
+        || shown.hemisphere != List(controls.hemispheres[direction][frame])->currentIndex())
+        return false;
+    for (int i = 0; i < shown.texts.size(); ++i)
+        if (Box(controls.boxes[direction][frame][i])->text() != shown.texts.at(i))
+            return false;
+    return true;
+}
+
+std::optional<VXPositionControl::TypedAxis> VXPositionControl::TypedCoordinate(int32_t direction) const
+{
+    const int32_t frame = FrameIndex();
+    const AxisControlNames& controls = AxisNames();
+    auto part = [&](int index) { return Box(controls.boxes[direction][frame][index]); };
+    if (IsBlank(part(0)->text()))
+        return std::nullopt;
+    TypedAxis typed;
+    const double d = TextToDouble(part(0)->text());
+    typed.decimal = d;
     switch (m_positionFormat) {
     case enumGeoFormatD: break;
-    case enumGeoFormatDM: decimal = d + TextToDouble(part(1)->text()) / 60; break;
+    case enumGeoFormatDM: typed.decimal = d + TextToDouble(part(1)->text()) / 60; break;
     case enumGeoFormatDMS:
     case enumGeoFormatDMSS:
-        degree = d;
-        minute = TextToDouble(part(1)->text());
-        second = TextToDouble(part(2)->text());
-        decimal = d + minute / 60 + second / 3600;
+        typed.degree = d;
+        typed.minute = TextToDouble(part(1)->text());
+        typed.second = TextToDouble(part(2)->text());
+        typed.decimal = d + typed.minute / 60 + typed.second / 3600;
         break;
     default: break;
     }
-    const bool first = hemisphere->currentIndex() == 0;
-    const QString hemisphereCode = direction == enumDirectionLatitude ? (first ? QStringLiteral("N") : QStringLiteral("S"))
-                                                                      : (first ? QStringLiteral("E") : QStringLiteral("W"));
-    SetField(dobj, field[0], Variant(RoundTo(decimal, 6)));
-    SetField(dobj, field[1], Variant(hemisphereCode));
-    SetField(dobj, field[2], Variant(degree));
-    SetField(dobj, field[3], Variant(minute));
-    SetField(dobj, field[4], Variant(second));
-    SaveMapDate(dobj);
+    typed.first = List(controls.hemispheres[direction][frame])->currentIndex() == 0;
+    return typed;
+}
+
+QLineEdit* VXPositionControl::AltitudeBox(int32_t type) const
+{
+    if (!m_altitude || m_mode == enumModeResult)
+        return nullptr;
+    switch (type) {
+    case enumPositionTypeGeo: return Box(QStringLiteral("txtAltitude%1").arg(FrameIndex()));
+    case enumPositionTypeUTM:
+    case enumPositionTypeSWG:
+    case enumPositionTypeABM: return Box(QStringLiteral("txtAltitudePlane"));
+    case enumPositionTypeCirceled: return Box(QStringLiteral("txtAltitudeCirceled"));
+    case enumPositionTypeAbsolute: return Box(QStringLiteral("txtAltitudeAbsolute"));
+    default: return nullptr;
+    }
+}
+
+VXPositionControl::Carried VXPositionControl::ReadCarried() const
+{
+    Carried carried;
+    if (QLineEdit* altitude = AltitudeBox(m_positionType)) {
+        carried.altitudeText = altitude->text();
+        if (const auto shown = m_boxShown.constFind(altitude); shown != m_boxShown.cend() && shown->text == altitude->text())
+            carried.altitudeShown = *shown;
+    }
+    if (m_positionType == enumPositionTypeGeo) {
+        // The grid is WGS 84's: degrees of another datum would land a few hundred metres off.
+        QString datum = List(QStringLiteral("cboMapDate%1").arg(FrameIndex()))->currentText();
+        if (!datum.isEmpty() && datum.remove(u' ').compare(QLatin1String("WGS84"), Qt::CaseInsensitive) != 0)
+            return carried;
+        std::array<std::optional<double>, 2> degrees;
+        for (int32_t direction : {enumDirectionLatitude, enumDirectionLongitude}) {
+            if (AxisAsFilled(direction)) {
+                const AxisShown& shown = m_axisShown[direction];
+                if (shown.decimal.IsNull())
+                    continue;
+                const QString south = direction == enumDirectionLatitude ? QStringLiteral("S") : QStringLiteral("W");
+                const double value = Automation::CDbl(shown.decimal);
+                degrees[direction] = Automation::CStr(shown.direction) == south ? -value : value;
+            } else if (const std::optional<TypedAxis> typed = TypedCoordinate(direction)) {
+                degrees[direction] = typed->first ? typed->decimal : -typed->decimal;
+            }
+        }
+        carried.latitude = degrees[enumDirectionLatitude];
+        carried.longitude = degrees[enumDirectionLongitude];
+    } else if (m_positionType == enumPositionTypeUTM) {
+        QLineEdit* east = Box(QStringLiteral("txtEastings"));
+        QLineEdit* north = Box(QStringLiteral("txtNorthings"));
+        const QString zone = Box(QStringLiteral("txtMapZone"))->text();
+        const QStringList plane{east->text(), north->text(), zone};
+        if (plane != m_carriedPlane && !IsBlank(east->text()) && !IsBlank(north->text()) && !IsBlank(zone)) {
+            carried.eastings = Automation::CDbl(BoxValue(east, Variant(PlaneToKilometres(east->text()))));
+            carried.northings = Automation::CDbl(BoxValue(north, Variant(PlaneToKilometres(north->text()))));
+            carried.zone = int16_t(TextToDouble(zone));
+        }
+    }
+    return carried;
+}
+
+void VXPositionControl::ShowCarried(const Carried& carried)
+{
+    if (QLineEdit* altitude = AltitudeBox(m_positionType)) {
+        altitude->setText(carried.altitudeText);
+        if (carried.altitudeShown)
+            m_boxShown.insert(altitude, *carried.altitudeShown);
+        else
+            m_boxShown.remove(altitude);
+    }
+    if (m_positionType == enumPositionTypeUTM && carried.latitude && carried.longitude
+        && std::fabs(*carried.latitude) <= 84.0) {
+        double northing = 0, easting = 0;
+        int16_t zone = 0;
+        QString band;
+        modUTM::GeographicToUTM(*carried.latitude, *carried.longitude, northing, easting, zone, band);
+        // The grid south of the equator is stored without its false northing, as imported.
+        if (*carried.latitude < 0)
+            northing -= kFalseNorthingSouth;
+        ShowPlane(Variant(easting / 1000.0), Variant(northing / 1000.0), Variant(int32_t(zone)));
+        m_carriedPlane = {Box(QStringLiteral("txtEastings"))->text(), Box(QStringLiteral("txtNorthings"))->text(),
+                          Box(QStringLiteral("txtMapZone"))->text()};
+    } else if (m_positionType == enumPositionTypeGeo && carried.eastings && m_geographicOfPlane) {
+        double latitude = 0, longitude = 0;
+        if (!m_geographicOfPlane(*carried.eastings, *carried.northings, carried.zone, latitude, longitude))
+            return;
+        const Variant wgs84(QStringLiteral("WGS84"));
+        const Variant none = Variant::Null();
+        ShowCoordinate(enumDirectionLatitude, Variant(RoundTo(std::fabs(latitude), 6)),
+                       Variant(latitude > 0 ? "N" : "S"), none, none, none, wgs84);
+        ShowCoordinate(enumDirectionLongitude, Variant(RoundTo(std::fabs(longitude), 6)),
+                       Variant(longitude > 0 ? "E" : "W"), none, none, none, wgs84);
+    }
 }
 
 void VXPositionControl::SaveMapDate(CDataObject& dobj)

@@ -169,9 +169,53 @@ QMap<int, QString> StrayAttributeRows(const Dao::Database& db, const XMLDocument
     return stray;
 }
 
-// The refusal of nation codes the file does not know, naming each code and the rows of the
-// document whose origin is of it, by line and name.
-QString UnknownNations(const XMLDocument& document, const std::vector<TableStep>& steps,
+// The file's nations that a nation code of the document the file does not hold may stand for,
+// as "'DEU' (Germany)": by what the document's own row of the code says of it (its name, its ISO
+// number, its two-letter code), and else by the code as the sports federations write it. Only
+// named in the refusal, never taken: two programs may mean different nations by one code.
+QStringList FileNationsFor(const Dao::Database& db, const XMLDocument& document, const QString& code)
+{
+    // The sports codes (the IOC's, which the air-sports federations use) of common flying nations
+    // that differ from the ISO 3166-1 alpha-3 code, as the IOC's list of country codes gives them.
+    static const QMap<QString, QString> kSportsCodes = {
+        {"ALG", "DZA"}, {"BUL", "BGR"}, {"CHI", "CHL"}, {"CRO", "HRV"}, {"DEN", "DNK"}, {"GER", "DEU"},
+        {"GRE", "GRC"}, {"INA", "IDN"}, {"IRI", "IRN"}, {"LAT", "LVA"}, {"MAS", "MYS"}, {"NED", "NLD"},
+        {"NEP", "NPL"}, {"PHI", "PHL"}, {"POR", "PRT"}, {"RSA", "ZAF"}, {"SLO", "SVN"}, {"SUI", "CHE"},
+        {"TPE", "TWN"}, {"URU", "URY"},
+    };
+    QList<std::pair<const char*, Variant>> searches;
+    for (int index : document.ElementsByTagName(QStringLiteral("tblNation"))) {
+        const XMLNode& row = document.Node(index);
+        const modXMLExchange::XMLAttribute* rowCode = AttributeOf(row, "natCode3");
+        if (!rowCode || rowCode->value.toString().trimmed().compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const char* column : {"natName", "natNumber", "natCode2"}) {
+            const modXMLExchange::XMLAttribute* given = AttributeOf(row, column);
+            if (given && !given->value.toString().trimmed().isEmpty())
+                searches.append({column, Variant(given->value.toString().trimmed())});
+        }
+    }
+    if (const QString sports = kSportsCodes.value(code.trimmed().toUpper()); !sports.isEmpty())
+        searches.append({"natCode3", Variant(sports)});
+    QStringList found;
+    for (const auto& [column, value] : searches) {
+        const QString sql = QStringLiteral("SELECT natCode3, natName FROM tblNation WHERE %1 IS ?1 ORDER BY natPk")
+                                .arg(QLatin1String(column));
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, {SearchText(value)});
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString named =
+                QStringLiteral("'%1' (%2)").arg(CStr(rs.Fields(0).Value()), CStr(rs.Fields(1).Value()));
+            if (!found.contains(named))
+                found << named;
+        }
+        rs.Close();
+    }
+    return found;
+}
+
+// The refusal of nation codes the file does not know, naming each code, the file's nation it may
+// stand for and the rows of the document whose origin is of it, by line and name.
+QString UnknownNations(const Dao::Database& db, const XMLDocument& document, const std::vector<TableStep>& steps,
                        const std::map<QString, QList<int32_t>>& codes)
 {
     QStringList lines;
@@ -203,9 +247,16 @@ QString UnknownNations(const XMLDocument& document, const std::vector<TableStep>
             rows.resize(kNamed);
             rows << QStringLiteral("%1 more").arg(more);
         }
+        const QStringList fileNations = FileNationsFor(db, document, code);
+        const QString hint =
+            fileNations.isEmpty()
+                ? QString()
+                : QStringLiteral(" This file may hold that nation as %1; change the document's code to it and "
+                                 "import again.")
+                      .arg(fileNations.join(QStringLiteral(" or ")));
         lines << QStringLiteral("The nation '%1' of the document is none of this file's nations (the file knows them by "
-                                "their three-letter ISO codes); it would leave without a nation: %2.")
-                     .arg(code, rows.isEmpty() ? QStringLiteral("no pilot") : rows.join(QStringLiteral("; ")));
+                                "their three-letter ISO codes); it would leave without a nation: %2.%3")
+                     .arg(code, rows.isEmpty() ? QStringLiteral("no pilot") : rows.join(QStringLiteral("; ")), hint);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -385,7 +436,7 @@ QHash<int32_t, Variant> MatchOrigins(CDatabase& objDatabase, const XMLDocument& 
         }
     }
     if (!unknownCodes.empty())
-        Refuse(UnknownNations(document, steps, unknownCodes));
+        Refuse(UnknownNations(db, document, steps, unknownCodes));
     nationCounts.unchanged = int(nationsFound.size());
     return matched;
 }

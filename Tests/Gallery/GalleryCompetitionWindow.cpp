@@ -40,6 +40,7 @@ QString Competition(Gallery::Sample& sample, const QString& picture)
                    {Variant(QString::fromLatin1(tasks[i])), Variant(46174.0 + i)});
     }
     db.Execute(QStringLiteral("INSERT INTO tblResult (pilPk, tasPk) SELECT pilPk, 1 FROM tblPilot"));
+    db.Execute(QString::fromUtf8("UPDATE tblPilot SET pilLastName = CASE pilPk % 3 WHEN 0 THEN 'Üveges' WHEN 1 THEN 'Ördög' ELSE 'Čuk' END"));
     db.Close();
     return path;
 }

@@ -314,6 +314,7 @@ private:
         ReportOutputForm form(MainWindow(m_window));
         form.setContent(QString::number(m_entry->ID()));
         form.setProposedName(ProposedName());
+        form.setTemplateNames({QFileInfo(m_entry->File()).completeBaseName(), m_entry->Content()});
         if (exportFixed)
             form.setTarget(TargetExport);
         form.Show();
@@ -553,6 +554,12 @@ private:
                 modMain::AppLanguage->BuildMessage(QStringLiteral("MessageSystemDefaultViewerError"),
                                                    Automation::Variant(m_outputPath)),
                 Automation::vbExclamation | Automation::vbOKOnly);
+        } else if (!m_useDefaultViewer) {
+            // Nothing else shows that the list was written, nor where.
+            SetBusy(false);
+            modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageExportWritten"),
+                                                                               Automation::Variant(m_outputPath)),
+                                            Automation::vbInformation | Automation::vbOKOnly);
         }
     }
 

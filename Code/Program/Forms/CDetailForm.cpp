@@ -176,8 +176,20 @@ void CDetailForm::cmdCancel_Click()
     Unload();
 }
 
+bool CDetailForm::ClosesUnchanged()
+{
+    return m_mode == enumModeExisting && !m_binder->FieldModified()
+        && !modTools::ChangeRefusal(*m_database, QStringLiteral("MessageRecordNotSaved")).isEmpty();
+}
+
 bool CDetailForm::cmdOK_Click()
 {
+    // A record looked at in a file this copy may not write: OK has nothing to save and closes,
+    // where a save would only say it cannot store what was never changed.
+    if (ClosesUnchanged()) {
+        Unload();
+        return true;
+    }
     const SaveResult result = Save();
     if (result == SaveFailed)
         return false;

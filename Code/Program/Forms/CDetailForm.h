@@ -102,6 +102,9 @@ public:
     void Form_Unload();
     void cmdCancel_Click();
     bool cmdOK_Click();
+    // True when OK only closes the form: the record shown is stored, nothing of it was changed,
+    // and this copy may not write the file, so that a save could only be refused.
+    bool ClosesUnchanged();
     void cmdHelp_Click();
     bool cmdNextObject_Click();
     void cmdFirst_Click() { Navigate(MoveFirst); }

@@ -83,6 +83,7 @@ void CIntelliListView::setListView(QTreeWidget* listView)
         return;
     m_listView->viewport()->installEventFilter(this);
     m_listView->viewport()->setAcceptDrops(true);
+    modTools::ShowRowsWhole(m_listView);
     m_listView->setSortingEnabled(false);
     m_listView->header()->setSectionsClickable(true);
     connect(m_listView->header(), &QHeaderView::sectionClicked, this, [this](int section) {

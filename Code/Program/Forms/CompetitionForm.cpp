@@ -70,6 +70,11 @@ bool CompetitionForm::FormLoad()
     m_ui->lblDBVersionValue->setText(QString::number(m_detail.Database()->DBVersionFile()));
     m_parameterAtLoad = m_ui->txtFormulaSettings->text();
     m_formulaAtLoad = ChosenFormulaID();
+    // The settings shown are the formula's own row of them (or its defaults where the file holds
+    // none), which the record's copy may lag behind: they are what the record holds as the form
+    // shows it, so that only what the director changes counts as a change.
+    if (m_ui->cboFormula->currentIndex() >= 0)
+        m_detail.DataObject()->Fields(QStringLiteral("forParameter"))->setValue(Automation::Variant(m_parameterAtLoad));
     for (QLineEdit* box : {m_ui->txtName, m_ui->txtLocation, m_ui->txtSponsorGraphic})
         (new CIntelliText(this))->setTextBox(box);
     return true;
@@ -166,7 +171,8 @@ void CompetitionForm::cmdOK_Click()
 {
     // OK writes the tasks' marks before the record: on a file this copy may not write, the
     // save's refusal comes first and nothing is marked.
-    if (modTools::RefuseChanging(*m_detail.Database(), QStringLiteral("MessageRecordNotSaved")))
+    if (!m_detail.ClosesUnchanged()
+        && modTools::RefuseChanging(*m_detail.Database(), QStringLiteral("MessageRecordNotSaved")))
         return;
     if (m_ui->txtFormulaSettings->text() != m_parameterAtLoad || ChosenFormulaID() != m_formulaAtLoad)
         m_detail.Database()->SetTaskRecomputingFlag(0);

@@ -59,6 +59,8 @@ bool TurnpointForm::FormLoad()
     position->setMode(enumModeTurnpoint);
     position->setAltitude(true);
     position->setPositionTypeSelector(true);
+    // A switch from UTM to GEO shows the degrees the save would store beside the grid values.
+    position->setGeographicOfPlane(&modDistance::UTMToGeographic);
     (new CIntelliListCombo(this))->setCombo(m_ui->cboNation);
     (new CIntelliCombo(this))->setCombo(m_ui->cboRegion);
     m_detail.setFocusFirstControl(QStringLiteral("txtName"));

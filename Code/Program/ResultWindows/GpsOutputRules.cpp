@@ -149,25 +149,45 @@ QString RuleFault(const QString& name, const Variant& value, const CDataObject& 
     return QString();
 }
 
-// The first name of a line "name=value" that is no field of the record in its exact spelling,
-// and the field it may have meant: a value under a misspelt name would be passed over, and the
-// record keep what the program meant to change.
-std::optional<std::pair<QString, QString>> UnknownName(const CDataObject& record, const QString& output)
+// The lines "name=value" of the output whose name is no field of the record in its exact
+// spelling, each with the field it may have meant: the name of a field in another letter case,
+// or without the fields' prefix "res", where the output gives that field no line of its own; and
+// any other name of that prefix. A value under such a name would be passed over, and the record
+// keep what the program meant to change. Other lines (a program's name, a version, a section
+// heading) are the program's own and no result's.
+struct Unknown {
+    QString line;
+    QString name;
+    QString meant; // the field meant; empty where the name looks like no field
+    bool misspelt = false;
+};
+
+QList<Unknown> UnknownLines(const CDataObject& record, const QString& output)
 {
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
+    const QLatin1StringView prefix("res");
+    QList<Unknown> unknown;
+    const QList<std::pair<QString, QString>> given = NamedValues(record, output);
+    const auto gives = [&given](const QString& field) {
+        return std::any_of(given.begin(), given.end(), [&field](const auto& pair) { return pair.first == field; });
+    };
+    for (QString line : output.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0)
             continue;
         const QString name = line.left(equals);
         if (record.HasField(name) && record.Fields(name)->Name() == name)
             continue;
-        QString meant;
-        for (const QString& candidate : {name, QStringLiteral("res") + name})
-            if (meant.isEmpty() && record.HasField(candidate))
-                meant = record.Fields(candidate)->Name();
-        return std::pair{name, meant};
+        Unknown entry{line, name, QString(), false};
+        for (const QString& candidate : {name, QString(prefix) + name}) {
+            if (entry.meant.isEmpty() && record.HasField(candidate))
+                entry.meant = record.Fields(candidate)->Name();
+        }
+        entry.misspelt = entry.meant.isEmpty() ? name.startsWith(prefix, Qt::CaseInsensitive) : !gives(entry.meant);
+        unknown << entry;
     }
-    return std::nullopt;
+    return unknown;
 }
 
 } // namespace
@@ -224,13 +244,23 @@ QStringList GivenFields(const CDataObject& record, const QString& output, const 
     return fields;
 }
 
+QStringList PassedOver(const CDataObject& record, const QString& output)
+{
+    QStringList lines;
+    for (const Unknown& entry : UnknownLines(record, output)) {
+        if (!entry.misspelt)
+            lines << entry.line;
+    }
+    return lines;
+}
+
 Fault Check(const CDataObject& record, const QString& output, const Offer& offer)
 {
-    if (const auto unknown = UnknownName(record, output)) {
+    for (const Unknown& entry : UnknownLines(record, output)) {
+        if (!entry.misspelt)
+            continue;
         const QString why = QStringLiteral("a result has no field of that name");
-        return {unknown->first, unknown->second.isEmpty()
-                                    ? why
-                                    : why + QStringLiteral(" (the input names it '%1')").arg(unknown->second)};
+        return {entry.name, entry.meant.isEmpty() ? why : why + QStringLiteral(" (the input names it '%1')").arg(entry.meant)};
     }
     const QList<std::pair<QString, QString>> values = NamedValues(record, output);
     for (const auto& [name, value] : values) {

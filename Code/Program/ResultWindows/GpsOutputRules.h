@@ -56,6 +56,11 @@ void Take(VXDatabase::CDataObject& record, const QString& output);
 // own, not the program's, so a box typed into before the click keeps what was typed.
 QStringList GivenFields(const VXDatabase::CDataObject& record, const QString& output, const QString& input);
 
+// The lines of the output that are passed over: a line "name=value" whose name is no field of a
+// result and looks like none (a program's name or version), as the output writes it. A name
+// that looks like a misspelt field is no such line: Check refuses it.
+QStringList PassedOver(const VXDatabase::CDataObject& record, const QString& output);
+
 // The first value of the output (the lines "name=value" that name a field of the record, as the
 // record's text form reads them) that cannot be taken, or an empty fault. Values are checked
 // together with what the record would hold after the output was taken (a turnpoint against the

@@ -649,7 +649,7 @@ void PilotResultForm::cmdGPS_Click()
         const auto arg = [&args](int i) -> std::optional<Variant> {
             return i < args.size() ? std::optional<Variant>(Variant(args.at(i))) : std::nullopt;
         };
-        Message(modMain::AppLanguage->BuildMessage(outcome.message, arg(0), arg(1)));
+        Message(modMain::AppLanguage->BuildMessage(outcome.message, arg(0), arg(1), arg(2)));
         return;
     }
     const VXDatabase::CDataObjectPtr copy = m_detail.DataObject()->Clone();
@@ -669,4 +669,9 @@ void PilotResultForm::cmdGPS_Click()
     if (changed)
         m_detail.FormBinder()->SetDirty();
     RefreshResultForm();
+    // What the program wrote beside the result (its name, a version) is passed over by name, so
+    // that a value meant for the result under another name does not vanish unseen.
+    if (!outcome.passedOver.isEmpty())
+        Message(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputPassedOver"),
+                                                   Variant(outcome.passedOver.join(QStringLiteral("; ")))));
 }

@@ -174,9 +174,15 @@ GpsExchange::Outcome GpsExchange::ReadOutput(const VXDatabase::CDataObject& reco
         outcome.arguments = {m_output};
         return outcome;
     }
-    // An output is read once, whatever comes of it: the next "Read From GPS" starts the program
-    // again instead of handing in the same output, refused or taken, once more.
-    const auto consumed = qScopeGuard([this] { QFile::remove(m_output); });
+    // An output is read once: the next "Read From GPS" starts the program again instead of
+    // handing in the same output once more. A taken output is removed; a refused one is kept for
+    // the director to see what the program wrote (the message names it), and its input removed,
+    // so that the next click does not read the kept output as the answer to a pending input.
+    bool taken = false;
+    const auto consumed = qScopeGuard([this, &taken] {
+        if (taken || !QFile::remove(m_input))
+            QFile::remove(m_output);
+    });
     // Another program's file: a device, a pipe or a file far beyond one record is refused
     // before it is read.
     QString text;
@@ -185,7 +191,7 @@ GpsExchange::Outcome GpsExchange::ReadOutput(const VXDatabase::CDataObject& reco
             m_output, Automation::errPathFileAccess, kGpsSource, GpsOutputRules::kMaxOutputBytes));
     } catch (const Automation::Error& error) {
         outcome.message = QStringLiteral("MessageGPSOutputUnreadable");
-        outcome.arguments = {error.Description()};
+        outcome.arguments = {error.Description(), m_output};
         return outcome;
     }
     // The whole output is checked first: a value the form's boxes would not take changes
@@ -193,12 +199,14 @@ GpsExchange::Outcome GpsExchange::ReadOutput(const VXDatabase::CDataObject& reco
     const GpsOutputRules::Fault fault = GpsOutputRules::Check(record, text, offer());
     if (!fault.IsEmpty()) {
         outcome.message = QStringLiteral("MessageGPSOutputInvalidValue");
-        outcome.arguments = {fault.field, fault.reason};
+        outcome.arguments = {fault.field, fault.reason, m_output};
         return outcome;
     }
+    taken = true;
     outcome.taken = true;
     outcome.output = text;
     outcome.input = input;
+    outcome.passedOver = GpsOutputRules::PassedOver(record, text);
     return outcome;
 }
 

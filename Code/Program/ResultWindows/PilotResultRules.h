@@ -80,6 +80,7 @@ public:
         QString input;      // the input the output answers, when taken
         QString message;    // the message key to show when not taken
         QStringList arguments; // the values the message names
+        QStringList passedOver; // the output's lines that name no result field, when taken
     };
 
     GpsExchange(const QString& appFolder, const QString& program, int timeoutMilliseconds, Runner runner = {});

@@ -125,6 +125,23 @@ QString ReportOutputForm::ProposedFileName() const
     return extension.isEmpty() ? m_proposedName : m_proposedName + QLatin1Char('.') + extension;
 }
 
+QString ReportOutputForm::ProposedTemplate() const
+{
+    if (modMain::ReportTemplatesFolder.isEmpty())
+        return QString();
+    const QDir folder(modMain::ReportTemplatesFolder);
+    for (const QString& name : m_templateNames) {
+        if (name.isEmpty())
+            continue;
+        for (const QString extension : {QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("txt")}) {
+            const QFileInfo candidate(folder.filePath(name + QLatin1Char('.') + extension));
+            if (candidate.isFile())
+                return candidate.filePath();
+        }
+    }
+    return QString();
+}
+
 void ReportOutputForm::Show()
 {
     Form_Load();
@@ -145,6 +162,8 @@ void ReportOutputForm::Form_Load()
     if (ui->cboOutputTarget->currentIndex() < 0 && ui->cboOutputTarget->count() > 0)
         ui->cboOutputTarget->setCurrentIndex(0);
     cboOutputTarget_Click();
+    if (ui->txtTemplatePath->text().isEmpty())
+        ui->txtTemplatePath->setText(ProposedTemplate());
     // A first export of the report goes into the output folder under the proposed name, whose
     // extension follows the template (HTML is written for an output that ends in "htm").
     if (ui->txtOutputPath->text().isEmpty() && !m_proposedName.isEmpty())
@@ -236,6 +255,7 @@ void ReportOutputForm::cmdOK_Click()
     m_outputPath = ui->txtOutputPath->text();
     m_target = ui->cboOutputTarget->currentIndex();
     m_useDefaultViewer = ui->chkViewer->isChecked();
+    const bool replaces = exportTarget && QFileInfo(m_outputPath).isFile();
     if (QString why; exportTarget && TestOutputWritable(m_outputPath, why) == WriteRefused) {
         if (why.isEmpty()) {
             ScoringDialogTools::ShowMessage(QStringLiteral("MessageExportOutputLocked"), Automation::vbExclamation);
@@ -246,6 +266,18 @@ void ReportOutputForm::cmdOK_Click()
                 Automation::vbExclamation);
         }
         return;
+    }
+    // Another list of the same name is replaced only when the director says so.
+    if (replaces) {
+        modMain::AppBusyCursor().SetBusy(false);
+        if (modMain::AppMessageBox().MsgBox(
+                modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionFileOverwrite"), m_outputPath),
+                Automation::vbQuestion | Automation::vbYesNo)
+            != Automation::vbYes) {
+            ui->txtOutputPath->setFocus();
+            ui->txtOutputPath->selectAll();
+            return;
+        }
     }
     // The choices are made; settings that cannot be written must not keep the report from running.
     try {

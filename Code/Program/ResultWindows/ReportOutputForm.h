@@ -2,12 +2,13 @@
 // template, the output file and whether the output is opened with the default viewer. The
 // opener lets Content (the report entry's identifier, which keys the saved state), lets Target
 // where the target is fixed, calls Show and reads Canceled first. OK of an export checks the
-// paths and that the output can be written, without emptying an output that exists. A close by
-// the window frame counts as Cancel.
+// paths and that the output can be written, without emptying an output that exists, and asks
+// before an existing output is replaced. A close by the window frame counts as Cancel.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     // and the task, say); the characters a file name cannot hold are replaced.
     void setProposedName(const QString& name);
     bool UseDefaultViewer() const { return m_useDefaultViewer; }
+    // The names of the templates made for the report, best first and without extension (its
+    // layout's name, its kind of content): an export without a template chosen before proposes
+    // the first of them the report templates folder holds, a page before a text.
+    void setTemplateNames(const QStringList& names) { m_templateNames = names; }
 
     void Show();
     void Form_Load();
@@ -50,6 +55,7 @@ private:
     QString StateKey() const;
     // The proposed name with the template's extension; empty without a proposed name.
     QString ProposedFileName() const;
+    QString ProposedTemplate() const;
 
     std::unique_ptr<Ui::ReportOutputForm> ui;
     QString m_templatePath;
@@ -59,5 +65,6 @@ private:
     bool m_targetFixed = false;
     QString m_content;
     QString m_proposedName;
+    QStringList m_templateNames;
     bool m_useDefaultViewer = false;
 };

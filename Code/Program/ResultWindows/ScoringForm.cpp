@@ -337,13 +337,12 @@ void ScoringForm::chkTeams_Click()
     for (QWidget* control : std::initializer_list<QWidget*>{ui->cboTeams, ui->lblPilotsPerTeam, ui->lblScoreBest,
                                                             ui->txtPilotsPerTeam, ui->chkBestPilotsPerTask})
         control->setEnabled(on);
+    // The team and the number of pilots that count stay as they were while the box is clear (no
+    // run reads them then): a box cleared by mistake and ticked again gives back what was set.
     if (on) {
         FocusWhenVisible(ui->cboTeams);
-        if (ui->cboTeams->count() > 0)
+        if (ui->cboTeams->currentIndex() < 0 && ui->cboTeams->count() > 0)
             ui->cboTeams->setCurrentIndex(0);
-    } else {
-        ui->txtPilotsPerTeam->setText(QStringLiteral("0"));
-        ui->cboTeams->setCurrentIndex(-1);
     }
 }
 

@@ -2,6 +2,7 @@
 // again (the plug-ins for a new language); Main itself, which shows the main window, is in
 // modMainStartup.cpp of the shell (see modMain.h).
 #include "modMain.h"
+#include "modToolsGui.h"
 
 #include "ProgramServices.h"
 #include "modErrorBox.h"
@@ -200,6 +201,7 @@ void SetHelpFile()
             HelpFilePath = AppFolder + QStringLiteral("/VexalEng.qch");
     }
     modHelp::InstallHelpKey();
+    modTools::KeepWindowsOnScreen();
 }
 
 void NotifyLauncher()

@@ -25,6 +25,11 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QLayout>
+#include <QApplication>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QFontMetrics>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -190,16 +195,21 @@ bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* f
     return true;
 }
 
+QString ChangeRefusal(const VXDatabase::CDatabase& database, const QString& messageKey)
+{
+    if (const QString owner = database.LockOwner(); !owner.isEmpty())
+        return modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner);
+    if (const QString why = Automation::DatabaseWriteRefusal(database.Path()); !why.isEmpty())
+        return modMain::AppLanguage->BuildMessage(messageKey, database.Path(), why);
+    return QString();
+}
+
 bool RefuseChanging(const VXDatabase::CDatabase& database, const QString& messageKey)
 {
     // Asked before anything is read, so that a document or a clipboard is never blamed for what
     // the file refuses.
-    QString message;
-    if (const QString owner = database.LockOwner(); !owner.isEmpty())
-        message = modMain::AppLanguage->BuildMessage(QStringLiteral("MessageFileOpenElsewhere"), database.Path(), owner);
-    else if (const QString why = Automation::DatabaseWriteRefusal(database.Path()); !why.isEmpty())
-        message = modMain::AppLanguage->BuildMessage(messageKey, database.Path(), why);
-    else
+    const QString message = ChangeRefusal(database, messageKey);
+    if (message.isEmpty())
         return false;
     modMain::AppBusyCursor().SetBusy(false);
     modMain::AppMessageBox().MsgBox(message, Automation::vbExclamation);
@@ -221,6 +231,89 @@ int WidthForColumns(const QTreeWidget* list)
         if (!list->isColumnHidden(column))
             width += list->columnWidth(column);
     return width;
+}
+
+} // namespace modTools
+
+namespace modTools {
+
+namespace {
+
+class WholeRowsDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // The text is centred on the font's line: the row needs what the accents reach above it,
+        // and as much below, besides the line and a pixel each side.
+        const QFontMetrics metrics(option.font);
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("\u00C5\u00DC\u010C\u00C9\u0150gjy"));
+        const int over = std::max({0, -ink.top() - metrics.ascent(), ink.bottom() - metrics.descent()});
+        size.setHeight(std::max(size.height(), metrics.height() + 2 * over + 2));
+        return size;
+    }
+};
+
+} // namespace
+
+void ShowRowsWhole(QAbstractItemView* list)
+{
+    if (list && !dynamic_cast<WholeRowsDelegate*>(list->itemDelegate()))
+        list->setItemDelegate(new WholeRowsDelegate(list));
+}
+
+} // namespace modTools
+
+namespace modTools {
+
+namespace {
+
+class WindowsOnScreen final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window that widens itself once shown (to show its columns whole) is kept in too.
+        const bool shown = event->type() == QEvent::Show;
+        if ((!shown && event->type() != QEvent::Resize) || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!shown && !window->isVisible())
+            return false;
+        const Qt::WindowType type = window->windowType();
+        if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog) || window->isMaximized()
+            || window->isFullScreen())
+            return false;
+        const QWidget* parent = window->parentWidget();
+        const QScreen* screen = parent ? parent->screen() : window->screen();
+        if (!screen || ShowsWholeOnScreen(window, window->geometry(), *screen))
+            return false;
+        // A window laid out larger than the room gives way: its layout's least size is no
+        // bound where it would keep the window's buttons past the screen's edge.
+        const QRect room = screen->availableGeometry();
+        if (QLayout* layout = window->layout();
+            layout && (layout->minimumSize().width() > room.width() || layout->minimumSize().height() > room.height()))
+            layout->setSizeConstraint(QLayout::SetNoConstraint);
+        const QMargins frame = FrameOf(window);
+        window->setMinimumSize(window->minimumSize().boundedTo(
+            room.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
+        PlaceWholeOnScreen(window, window->frameGeometry().topLeft(), window->size(), *screen);
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepWindowsOnScreen()
+{
+    static QPointer<WindowsOnScreen> filter;
+    if (filter || !qApp)
+        return;
+    filter = new WindowsOnScreen(qApp);
+    qApp->installEventFilter(filter);
 }
 
 } // namespace modTools

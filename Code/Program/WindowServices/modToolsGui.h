@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QSize>
 #include <QString>
+
+class QAbstractItemView;
 #include <QStringList>
 
 class QEvent;
@@ -67,9 +69,20 @@ bool DisableControlsIfFinished(const VXDatabase::CDatabase* database, QWidget* f
 // sentence, with the file and the reason as its parameters.
 bool RefuseChanging(const VXDatabase::CDatabase& database,
                     const QString& messageKey = QStringLiteral("MessageNothingChanged"));
+// The sentence RefuseChanging would tell, or the empty text where this copy may change the file.
+QString ChangeRefusal(const VXDatabase::CDatabase& database,
+                      const QString& messageKey = QStringLiteral("MessageNothingChanged"));
 
 // Widens a list column that is too narrow for its longest text, so that no name ends in "..."
 // at the width the settings gave it; a wider column stays as the user made it.
+// Keeps every window and dialog the program shows whole on the screen it opens on: one larger
+// than the screen's room is made smaller, one reaching past an edge is moved in. Installed once
+// for the application.
+void KeepWindowsOnScreen();
+
+// Gives the list rows as high as the accents above capitals reach ("Ü", "Č") in its font; the
+// style's row is the font's line, which cuts them off.
+void ShowRowsWhole(QAbstractItemView* list);
 void WidenColumnToFit(QTreeWidget* list, int column);
 // The width the list needs to show its shown columns whole: their widths, its frame and a
 // vertical scroll bar.

@@ -473,6 +473,45 @@ TEST_F(SameRecord, OriginsWithoutTheirNationsAreFoundByTheFilesNation)
                            "Eva Graf.");
 }
 
+// A refusal of a code the file does not hold names the file's nation it may stand for: by what
+// the document's own row says of it (name, ISO number, two-letter code), else by the sports
+// code; evidence for two nations names both. The list stays refused.
+TEST_F(SameRecord, AnUnknownNationCodeIsNamedWithTheFilesCodeForIt)
+{
+    const struct {
+        const char* nation; // the document's row of the code
+        const char* hint;   // what the refusal adds; empty: nothing
+    } cases[] = {
+        {R"(natName="Germany" natCode3="GER")", "This file may hold that nation as 'DEU' (Germany);"},
+        {R"(natNumber="705" natCode3="SLO")", "This file may hold that nation as 'SVN' (Slovenia);"},
+        {R"(natCode2="hr" natCode3="CRX")", "This file may hold that nation as 'HRV' (Croatia);"},
+        {R"(natCode3="SUI")", "This file may hold that nation as 'CHE' (Switzerland);"},
+        {R"(natName="Austria" natCode3="NED")", "as 'AUT' (Austria) or 'NLD' (Netherlands);"},
+        {R"(natName="Atlantis" natCode3="ZZZ")", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nation);
+        const QString document =
+            Document(QByteArray(R"(<tblNation><tblNation natPk="900" )") + c.nation + R"(/></tblNation>)"
+                     R"(<tblOrigin><tblOrigin oriPk="6" natPk="900" oriRegion="Bayern"/></tblOrigin>)"
+                     R"(<tblPilot><tblPilot pilPk="40" pilFirstName="Eva" pilLastName="Graf" oriPk="6"/></tblPilot>)");
+        const QString path = FilePath("target.mdb");
+        QString refusal;
+        ExpectRefusedUnchanged(*m_db, path, [&] {
+            try {
+                m_db->ImportPilotsFromXML(document, nullptr);
+            } catch (const Automation::Error& e) {
+                refusal = e.Description();
+                throw;
+            }
+        }, enumErrorImportXML, "it would leave without a nation: pilot 1 of the document (line 1), Eva Graf.");
+        if (*c.hint)
+            EXPECT_TRUE(refusal.contains(QLatin1String(c.hint))) << refusal.toStdString();
+        else
+            EXPECT_FALSE(refusal.contains(QLatin1String("may hold"))) << refusal.toStdString();
+    }
+}
+
 // A competition and a catalogue, each with umlauts, a glider of class 0 (as the shipped
 // catalogue stores it), attributes, turnpoints of two regions and results, exported and read
 // back into themselves: nothing is added, changed or marked, and a second read-back says so.

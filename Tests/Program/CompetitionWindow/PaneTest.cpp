@@ -9,6 +9,7 @@
 #include <Twips.h>
 
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -105,6 +106,37 @@ TEST_F(PaneTest, ListColumnsWidenToShowNamesWhole)
     for (int i = 0; i < list->columnCount(); ++i)
         if (list->header()->sectionSize(i) > 0)
             EXPECT_GE(list->header()->sectionSize(i), list->header()->sectionSizeHint(i)) << "heading " << i;
+}
+
+// Names with accents above capitals show them whole: each row shows the stored name, and the
+// name's ink, centred on the font's line as the row paints it, lies inside the row.
+TEST_F(PaneTest, ListRowsShowTheAccentsOfCapitalsWhole)
+{
+    const QString path = NewCompetition();
+    const QStringList names{QString::fromUtf8("Üveges"), QString::fromUtf8("Ördög"), QString::fromUtf8("Čuk"),
+                            QString::fromUtf8("Ångström")};
+    for (const QString& name : names)
+        Change(path, QStringLiteral("INSERT INTO tblPilot (pilLastName) VALUES ('%1')").arg(name));
+    CompetitionMDIForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    window->SelectNode("Pilot");
+    QTreeWidget* list = Child<QTreeWidget>(window, "lvwPilot");
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        QString shown;
+        for (int i = 0; i < list->columnCount(); ++i)
+            if (names.contains(item->text(i)))
+                shown = item->text(i);
+        if (shown.isEmpty())
+            continue;
+        SCOPED_TRACE(shown.toStdString());
+        const QRect place = list->visualItemRect(item);
+        const int baseline = place.top() + (place.height() - metrics.height()) / 2 + metrics.ascent();
+        const QRect ink = metrics.tightBoundingRect(shown).translated(0, baseline);
+        EXPECT_GE(ink.top(), place.top()) << "row " << place.height() << " px";
+        EXPECT_LE(ink.bottom(), place.bottom()) << "row " << place.height() << " px";
+    }
 }
 
 TEST_F(PaneTest, TheResultsFolderShowsItsHintAndEveryOtherFrameHides)

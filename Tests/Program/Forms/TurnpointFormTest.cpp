@@ -90,6 +90,84 @@ TEST_F(TurnpointFormTest, AUtmPositionIsStoredWithItsWgs84Copy)
     }
 }
 
+// A stored turnpoint whose type the director switches shows its own position in the new type
+// and keeps its altitude: GEO to UTM and back, and the switched position is what OK stores.
+TEST_F(TurnpointFormTest, ASwitchOfThePositionTypeShowsThePositionInTheNewType)
+{
+    // The degrees as the input format shows 47 N 8 E: the frame's boxes and their texts.
+    const struct {
+        int format;
+        const char* frame;
+        QStringList latitude, longitude;
+    } cases[] = {
+        {enumGeoFormatD, "0", {"47.000000"}, {"8.000000"}},
+        {enumGeoFormatDM, "1", {"47", "00.000"}, {"08", "00.000"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        modMain::AppSettings->SetWGS84InputFormat(c.format);
+        const int geo = AddTurnpoint(QStringLiteral("G%1").arg(++n).toLatin1().constData(), "Geo", "GEO", 111.195);
+        m_window.keys = {geo};
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, geo);
+        ASSERT_TRUE(m_loaded);
+        auto* position = form->findChild<VXPositionControl*>(QStringLiteral("ctrlPosition"));
+        QComboBox* type = Combo(position, "cboPositionType");
+        const auto select = [type](int value) {
+            for (int i = 0; i < type->count(); ++i)
+                if (type->itemData(i).toInt() == value)
+                    type->setCurrentIndex(i);
+        };
+        const auto degrees = [&](const char* axis) {
+            QStringList texts;
+            for (const char* part : {"Degree", "Minute"})
+                if (auto* box = position->findChild<QLineEdit*>(QStringLiteral("txt%1%2%3").arg(axis, c.frame, part)))
+                    texts << box->text();
+            return texts.mid(0, c.latitude.size());
+        };
+        const QString altitude = QStringLiteral("txtAltitude") + c.frame;
+        select(enumPositionTypeUTM);
+        ASSERT_EQ(position->PositionType(), enumPositionTypeUTM);
+        // 47 N 8 E is 423.975 km east and 5205.649 km north in zone 32 (the form's UTM test
+        // converts it the other way).
+        EXPECT_NEAR(Text(position, "txtEastings")->text().toDouble(), 423.975, 0.002);
+        EXPECT_NEAR(Text(position, "txtNorthings")->text().toDouble(), 5205.649, 0.002);
+        EXPECT_EQ(Text(position, "txtMapZone")->text(), QStringLiteral("32"));
+        EXPECT_EQ(Text(position, "txtAltitudePlane")->text(), QStringLiteral("1000"));
+
+        select(enumPositionTypeGeo);
+        EXPECT_EQ(degrees("Latitude"), c.latitude);
+        EXPECT_EQ(degrees("Longitude"), c.longitude);
+        EXPECT_EQ(position->findChild<QLineEdit*>(altitude)->text(), QStringLiteral("1000"));
+
+        select(enumPositionTypeUTM);
+        Click(form.get(), "cmdOK");
+        ASSERT_TRUE(m_box.errors.isEmpty()) << m_box.errors.join('\n').toStdString();
+        ASSERT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join('\n').toStdString();
+        const QString where = QStringLiteral(" FROM tblTurnpoint WHERE trnPk = %1").arg(geo);
+        EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT trnPositionType" + where)), "UTM");
+        EXPECT_EQ(Automation::CLng(Value(*m_db, "SELECT trnPositionMapZone" + where)), 32);
+        EXPECT_EQ(Automation::CLng(Value(*m_db, "SELECT trnPositionAltitude" + where)), 1000);
+        EXPECT_NEAR(Automation::CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal" + where)), 47.0, 0.00002);
+        EXPECT_NEAR(Automation::CDbl(Value(*m_db, "SELECT trnPositionLongitudeDecimal" + where)), 8.0, 0.00002);
+    }
+
+    // A stored UTM turnpoint switched to GEO shows the degrees of its grid position.
+    modMain::AppSettings->SetWGS84InputFormat(enumGeoFormatD);
+    const int utm = AddTurnpoint("U1", "Utm", "UTM");
+    m_window.keys = {utm};
+    auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, utm);
+    ASSERT_TRUE(m_loaded);
+    auto* position = form->findChild<VXPositionControl*>(QStringLiteral("ctrlPosition"));
+    QComboBox* type = Combo(position, "cboPositionType");
+    for (int i = 0; i < type->count(); ++i)
+        if (type->itemData(i).toInt() == enumPositionTypeGeo)
+            type->setCurrentIndex(i);
+    EXPECT_EQ(Text(position, "txtLatitude0Degree")->text(), QStringLiteral("46.999997"));
+    EXPECT_EQ(Text(position, "txtLongitude0Degree")->text(), QStringLiteral("8.000004"));
+    EXPECT_EQ(Text(position, "txtAltitude0")->text(), QStringLiteral("1000"));
+}
+
 TEST_F(TurnpointFormTest, ATakenIdentifierNamesTheTurnpointHoldingIt)
 {
     AddTurnpoint("X1", "Alpha");

@@ -411,6 +411,33 @@ TEST_F(HelpInProgram, WhatsThisOnAButtonThatOpensAFormShowsThatFormsTopic)
 // In a form open for its input, where the main window's menu and toolbar cannot be reached,
 // Shift+F1 is What's This: the next click shows the topic of the control, not running it, and
 // the help window opens whole on the screen, however small the screen.
+// F1 again and again, with the help closed between or left open, shows the one help window where
+// it stood, whole on the screen.
+TEST_F(HelpInProgram, F1AgainShowsTheHelpWhereItStoodOnTheScreen)
+{
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition();
+    QWidget* tree = window.findChild<QTreeWidget*>(QStringLiteral("tvwMain"));
+    PressF1(tree);
+    EndToEnd::Settle();
+    ASSERT_NE(HelpWindow::Instance(), nullptr);
+    HelpWindow* help = &Help();
+    const QRect first = help->frameGeometry();
+    const QRect room = help->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(first));
+    for (int time = 2; time <= 12; ++time) {
+        SCOPED_TRACE(time);
+        if (time % 2 == 0)
+            help->close();
+        window.activateWindow();
+        PressF1(tree);
+        EndToEnd::Settle();
+        ASSERT_EQ(HelpWindow::Instance(), help);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->frameGeometry(), first);
+    }
+}
+
 TEST_F(HelpInProgram, ShiftF1InAModalFormIsWhatsThisAndTheHelpOpensOnTheScreen)
 {
     Start(false);

@@ -109,8 +109,10 @@ public:
         }
         shown << prompt;
         styles.push_back(style & 0x70);
-        return Automation::vbOK;
+        // A question (replace the list written before?) is answered as the director would.
+        return (style & 0x0f) == Automation::vbYesNo ? yesNoAnswer : Automation::vbOK;
     }
+    int yesNoAnswer = Automation::vbYes;
     QStringList shown;
     std::vector<int> styles;
     QStringList errorBoxes;  // the unhandled-error box, answered with "go on"
@@ -742,6 +744,7 @@ TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
 {
     const QString target = Output("day1.htm");
     m_context->OutputFolder = m_app + QStringLiteral("/Output");
+    m_context->ReportTemplatesFolder = QStringLiteral(VX_APP_DIR "/Reports/Templates");
     Answers answers;
     answers
         .On<ScoringForm>([](ScoringForm* form) {
@@ -751,12 +754,13 @@ TEST_F(ReportRunTest, AnExportIsWrittenBeforeTheViewerOpensIt)
         })
         .On<ReportOutputForm>([&](ReportOutputForm* form) {
             EXPECT_FALSE(Control<QComboBox>(form, "cboOutputTarget")->isEnabled()) << "the export target is fixed";
-            // Proposed in the output folder after the competition and the task, its extension
-            // following the template.
+            // The installed template of task results is proposed, and the output in the output
+            // folder after the competition and the task, its extension following the template.
             auto* output = Control<QLineEdit>(form, "txtOutputPath");
-            EXPECT_EQ(output->text(), modMain::OutputFolder + QStringLiteral("/Alpine Open - Day 1"));
-            Control<QLineEdit>(form, "txtTemplatePath")->setText(Template("TaskResult.htm"));
+            EXPECT_EQ(Control<QLineEdit>(form, "txtTemplatePath")->text(), Template("TaskResult.htm"));
             EXPECT_EQ(output->text(), modMain::OutputFolder + QStringLiteral("/Alpine Open - Day 1.htm"));
+            Control<QLineEdit>(form, "txtTemplatePath")->setText(Template("TaskResult.txt"));
+            EXPECT_EQ(output->text(), modMain::OutputFolder + QStringLiteral("/Alpine Open - Day 1.txt"));
             ChooseExportFiles(form, Template("TaskResult.htm"), target, true);
         });
     Run(kTaskResultGAP, answers);
@@ -795,6 +799,7 @@ TEST_F(ReportRunTest, TheDesktopOpenerThatFindsNoViewerIsToldAndOneThatOpensIsNo
         const StandInOpener opener(Output("bin"), code);
         m_box.shown.clear();
         const QString target = Output("list.txt");
+        QFile::remove(target);
         Answers answers;
         answers.On<ReportOutputForm>(
             [&](ReportOutputForm* form) { ChooseExportFiles(form, Template("PilotList.txt"), target, true); });
@@ -1160,7 +1165,9 @@ TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
     ExportTask(again, Output("other.htm"), QStringLiteral("TaskResult.htm"));
     Run(kTaskResultGAP, again);
     EXPECT_EQ(g_exports, 3);
-    EXPECT_EQ(m_box.shown.size(), 2);
+    // The list written is told with its place.
+    EXPECT_EQ(m_box.shown, (QStringList{Message("MessageExportOutputLocked"), Message("MessageExportOutputLocked"),
+                                        Message("MessageExportWritten", Output("other.htm"))}));
     EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_TRUE(QFileInfo(Output("other.htm")).size() > 0);
 }

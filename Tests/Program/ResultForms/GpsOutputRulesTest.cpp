@@ -40,6 +40,10 @@ const Case kCases[] = {
     {"resStatus=GOAL\r\nESTime=14:00:00\r\n", "ESTime", "no field of that name (the input names it 'resESTime')"},
     {"resstatus=Q\r\n", "resstatus", "(the input names it 'resStatus')"},
     {"resAltitude=1200\r\n", "resAltitude", "a result has no field of that name"},
+    // A line of the program's own, and a near name beside the field it would mean, are passed over.
+    {"Program=GPS evaluation 2.1\r\nVersion=2.1\r\nresComment=ok\r\n", nullptr, ""},
+    {"resComment=ok\r\nComment=other\r\n", nullptr, ""},
+    {"ESTime=14:00:00\r\nresComment=ok\r\n", "ESTime", "(the input names it 'resESTime')"},
     {"resPositionMapZone=\r\nresPositionType=\r\nresTurnpointsReached=\r\n", nullptr, ""},
     {"resPenaltyType=1\r\nresPenaltyValue=250\r\n", nullptr, ""},
     // The landing position.

@@ -208,7 +208,7 @@ TEST_F(GpsExchangeRulesTest, EachWayTheExchangeFailsNamesItsMessage)
     };
     const Case cases[] = {
         {"no output", modTools::RunEnded, nullptr, 1500, "MessageGPSExeOutputMissing", 1, false},
-        {"a value the boxes refuse", modTools::RunEnded, "resStatus=WON\r\n", 1500, "MessageGPSOutputInvalidValue", 2,
+        {"a value the boxes refuse", modTools::RunEnded, "resStatus=WON\r\n", 1500, "MessageGPSOutputInvalidValue", 3,
          true},
         {"not started", modTools::RunNotStarted, "resStatus=LO\r\n", 1500, "MessageGPSExeNotFound", 1, false},
         {"timed out", modTools::RunTimedOut, "resStatus=LO\r\n", -1, "MessageGPSExeTimeout", 1, false},
@@ -255,9 +255,46 @@ TEST_F(GpsExchangeRulesTest, TheMessagesNameWhatFailed)
               QStringList{Automation::CStr(Automation::Variant(1.5))});
     const GpsExchange::Outcome refused =
         Run(GpsExchange(m_dir.path(), QStringLiteral("evaluate"), 1500, failing(modTools::RunEnded, "resStatus=WON\r\n")));
-    ASSERT_EQ(refused.arguments.size(), 2);
+    ASSERT_EQ(refused.arguments.size(), 3);
     EXPECT_EQ(refused.arguments.at(0), QStringLiteral("resStatus"));
+    EXPECT_EQ(refused.arguments.at(2), output) << "the message names where the refused output is kept";
     EXPECT_TRUE(refused.arguments.at(1).contains(QStringLiteral("none of"))) << refused.arguments.at(1).toStdString();
+}
+
+// A refused output stays for the director to read, and the next click runs the program again
+// rather than refusing the kept file once more; a taken one is removed, its foreign lines named.
+TEST_F(GpsExchangeRulesTest, ARefusedOutputIsKeptAndTheNextClickRunsTheProgramAgain)
+{
+    struct Case {
+        const char* name;
+        const char* output;
+        bool taken;
+        const char* passedOver;
+    };
+    const Case cases[] = {
+        {"a misspelt field", "resStatus=LO\r\nTurnpointsReached=1\r\n", false, ""},
+        {"a value the boxes refuse", "resStatus=WON\r\n", false, ""},
+        {"a line of the program's own", "Program=GPS evaluation 2.1\r\nresComment=checked\r\n", true,
+         "Program=GPS evaluation 2.1"},
+        {"a result field alone", "resComment=checked\r\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        const GpsExchange exchange(m_dir.path(), QStringLiteral("evaluate"), 0,
+                                   [&](const QString&, const QStringList& arguments, int&) {
+                                       ++runs;
+                                       Write(arguments.at(1), c.output);
+                                       return int(modTools::RunEnded);
+                                   });
+        const GpsExchange::Outcome first = Run(exchange);
+        EXPECT_EQ(first.taken, c.taken) << first.message.toStdString();
+        EXPECT_EQ(first.passedOver.join(QLatin1Char('|')), QLatin1String(c.passedOver));
+        EXPECT_EQ(QFile::exists(exchange.OutputPath()), !c.taken);
+        Run(exchange);
+        EXPECT_EQ(runs, 2) << "the second click starts the program, never takes a kept output";
+        QFile::remove(exchange.OutputPath());
+    }
 }
 
 TEST_F(GpsExchangeRulesTest, AStaleOutputIsRemovedBeforeTheProgramRuns)

@@ -12,6 +12,7 @@
 #include <VXPositionControl.h>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -500,8 +501,14 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.shown.at(0), modMain::AppLanguage->BuildMessage(QStringLiteral("MessageGPSOutputInvalidValue"),
                                                                          Automation::Variant(QStringLiteral("'Reached' (resTurnpointsReached)")),
-                                                                         Automation::Variant(QStringLiteral("it is no number"))));
+                                                                         Automation::Variant(QStringLiteral("it is no number")),
+                                                                         Automation::Variant(m_dir.filePath(QStringLiteral("GPSOutput.ini")))));
     EXPECT_EQ(comment->toPlainText(), QString()) << "nothing is taken over";
+    {
+        QFile kept(m_dir.filePath(QStringLiteral("GPSOutput.ini")));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the refused output is kept for the director to read";
+        EXPECT_TRUE(kept.readAll().contains("resTurnpointsReached=many"));
+    }
 
     // An output older than the last input, left by an earlier run, is not this run's: a program
     // that writes nothing must not hand it over.
@@ -510,8 +517,7 @@ TEST_F(GpsExchangeTest, ABadValueAStaleOutputAndAFailingProgramChangeNothing)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("resComment=Previous pilot\r\n");
     stale.flush();
-    ASSERT_TRUE(stale.setFileTime(QFileInfo(m_dir.filePath(QStringLiteral("GPSInput.ini"))).lastModified().addSecs(-60),
-                                  QFileDevice::FileModificationTime));
+    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     stale.close();
     gps->click();
     ASSERT_EQ(m_messages.shown.size(), 2);

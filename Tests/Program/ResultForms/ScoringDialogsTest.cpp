@@ -9,6 +9,9 @@
 #include <FileChooser.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <modToolsGui.h>
 #include <QDir>
 #include <QHeaderView>
 #include <QFile>
@@ -70,6 +73,44 @@ protected:
         box->setChecked(on);
     }
 };
+
+// Every dialog and window opens whole on a small screen (the offscreen platform's 800x600): the
+// scoring dialog, the task selection, the output dialog, and a window laid out wider and taller
+// than the screen, as the report designer is, made smaller to the screen's room.
+TEST_F(ScoringDialogsTest, EveryDialogOpensWholeOnASmallScreen)
+{
+    modTools::KeepWindowsOnScreen();
+    AddTasks();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(room.width(), 1024) << "a screen too large to show the fault";
+    const auto wide = [] {
+        auto window = std::make_unique<QDialog>();
+        window->resize(1360, 900);
+        window->show();
+        return std::unique_ptr<QWidget>(std::move(window));
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } cases[] = {
+        {"scoring a task", [this] { return std::unique_ptr<QWidget>(OpenScoring(1)); }},
+        {"scoring the competition", [this] { return std::unique_ptr<QWidget>(OpenScoring(2)); }},
+        {"task selection", [this] { return std::unique_ptr<QWidget>(OpenSelect(true)); }},
+        {"output", [this] { return std::unique_ptr<QWidget>(OpenOutput(QStringLiteral("7"))); }},
+        {"a window wider than the screen", wide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> window = c.open();
+        QApplication::processEvents();
+        EXPECT_TRUE(room.contains(window->frameGeometry()))
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " at "
+            << window->frameGeometry().x() << "," << window->frameGeometry().y();
+        for (const char* button : {"cmdHelp", "cmdCancel", "cmdOK"})
+            if (auto* b = window->findChild<QPushButton*>(QLatin1String(button)))
+                EXPECT_TRUE(window->rect().contains(QRect(b->mapTo(window.get(), QPoint()), b->size()))) << button;
+    }
+}
 
 // An older file may hold two attributes of names the file compares alike: a slot's filter lists
 // the values of the attribute in the slot, which the pilots' slots hold, and no other's.
@@ -194,6 +235,32 @@ TEST_F(ScoringDialogsTest, TheTeamSizeIsRoundedToTheEvenNeighbour)
         m_messages.shown.clear();
         modMain::AppSettings->SaveFormState(QStringLiteral("ScoringForm2competition.mdb"), QString());
     }
+}
+
+// A Teams box cleared by mistake scores no teams, and ticked again gives back the team and the
+// number of pilots that count: the list would otherwise count every pilot of a team.
+TEST_F(ScoringDialogsTest, TeamsClearedAndTickedAgainKeepTheirTeamAndSize)
+{
+    AddTasks();
+    AddAttributes();
+    auto form = OpenScoring(2);
+    Check(form.get(), "chkTeams");
+    SelectData(Child<QComboBox>(form.get(), "cboTeams"), 2);
+    Child<QLineEdit>(form.get(), "txtPilotsPerTeam")->setText(QStringLiteral("3"));
+    Check(form.get(), "chkTeams", false);
+    EXPECT_FALSE(Child<QWidget>(form.get(), "txtPilotsPerTeam")->isEnabled());
+    Check(form.get(), "chkTeams");
+    Click(form.get(), "cmdOK");
+    ASSERT_FALSE(form->Canceled());
+    EXPECT_EQ(form->TeamSize(), 3);
+    EXPECT_EQ(form->TeamCriteria(), QStringLiteral("oriPk"));
+
+    auto cleared = OpenScoring(2);
+    Check(cleared.get(), "chkTeams", false);
+    Click(cleared.get(), "cmdOK");
+    ASSERT_FALSE(cleared->Canceled());
+    EXPECT_TRUE(cleared->TeamCriteria().isEmpty());
+    EXPECT_EQ(cleared->TeamSize(), 0);
 }
 
 TEST_F(ScoringDialogsTest, OkIsRefusedWithoutATaskOrWithACheckedBoxWithoutAChoice)
@@ -463,6 +530,14 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
     EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("nofolder"))));
     Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
     Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
+    // An output that exists is replaced only on Yes; No leaves the dialog open for another name.
+    m_messages.shown.clear();
+    m_messages.yesNoAnswer = Automation::vbNo;
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(m_messages.shown,
+              QStringList{modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionFileOverwrite"), existing)});
+    m_messages.yesNoAnswer = Automation::vbYes;
     Click(form.get(), "cmdOK");
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->Canceled());
@@ -483,10 +558,65 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
     EXPECT_TRUE(Child<QCheckBox>(again.get(), "chkViewer")->isChecked());
     const QString missing = FilePath(QStringLiteral("new.htm"));
     Child<QLineEdit>(again.get(), "txtOutputPath")->setText(missing);
+    m_messages.shown.clear();
     Click(again.get(), "cmdOK");
     EXPECT_FALSE(again->isVisible());
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << "a new file needs no question";
     EXPECT_TRUE(QFile::exists(missing)) << "a missing output is created";
     SetFileChooser(nullptr);
+}
+
+// A first export proposes the template made for the report out of the templates folder (the
+// layout's own before the kind's, a page before a text) and the output under the report's name
+// with that template's extension; a template chosen before stays chosen.
+TEST_F(ScoringDialogsTest, AFirstExportProposesTheReportsTemplateAndItsExtension)
+{
+    const QString folder = FilePath(QStringLiteral("Templates"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_context->ReportTemplatesFolder = folder;
+    m_context->OutputFolder = FilePath(QStringLiteral("Output"));
+    for (const char* name : {"TaskResult.txt", "TaskResult.htm", "PilotList.txt", "Other.htm"})
+        Put(folder + u'/' + QLatin1String(name), "<html/>");
+    const struct {
+        QStringList names;
+        const char* templateName;
+        const char* outputName;
+    } cases[] = {
+        {{QStringLiteral("TaskResultGAP"), QStringLiteral("TaskResult")}, "TaskResult.htm", "Open - Day 1.htm"},
+        {{QStringLiteral("PilotList"), QStringLiteral("Simple")}, "PilotList.txt", "Open - Day 1.txt"},
+        {{QStringLiteral("Photo"), QStringLiteral("PhotoCheck")}, "", "Open - Day 1"},
+    };
+    int content = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        auto form = std::make_unique<ReportOutputForm>();
+        form->setContent(QString::number(++content));
+        form->setTarget(ReportOutputForm::TargetExport);
+        form->setProposedName(QStringLiteral("Open - Day 1"));
+        form->setTemplateNames(c.names);
+        form->Form_Load();
+        const QString expected = *c.templateName ? folder + u'/' + QLatin1String(c.templateName) : QString();
+        EXPECT_EQ(Child<QLineEdit>(form.get(), "txtTemplatePath")->text(), expected);
+        EXPECT_EQ(Child<QLineEdit>(form.get(), "txtOutputPath")->text(),
+                  m_context->OutputFolder + u'/' + QLatin1String(c.outputName));
+    }
+    // Another template chosen is what the report's next export starts from.
+    auto chosen = std::make_unique<ReportOutputForm>();
+    chosen->setContent(QStringLiteral("21"));
+    chosen->setTarget(ReportOutputForm::TargetExport);
+    chosen->setTemplateNames({QStringLiteral("TaskResult")});
+    chosen->Form_Load();
+    chosen->show();
+    Child<QLineEdit>(chosen.get(), "txtTemplatePath")->setText(folder + QStringLiteral("/Other.htm"));
+    Child<QLineEdit>(chosen.get(), "txtOutputPath")->setText(FilePath(QStringLiteral("day1.htm")));
+    Click(chosen.get(), "cmdOK");
+    ASSERT_FALSE(chosen->Canceled());
+    auto next = std::make_unique<ReportOutputForm>();
+    next->setContent(QStringLiteral("21"));
+    next->setTarget(ReportOutputForm::TargetExport);
+    next->setTemplateNames({QStringLiteral("TaskResult")});
+    next->Form_Load();
+    EXPECT_EQ(Child<QLineEdit>(next.get(), "txtTemplatePath")->text(), folder + QStringLiteral("/Other.htm"));
 }
 
 // Targets the export would refuse are refused by OK at once, with their cause, and nothing opens
