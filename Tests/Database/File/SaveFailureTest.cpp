@@ -11,6 +11,9 @@
 #include <QFile>
 
 #include "ChildProcess.h"
+#include "FullDisk.h"
+
+#include <WriteGroup.h>
 
 #include <cstdio>
 #include <functional>
@@ -510,4 +513,94 @@ TEST_F(SaveFailure, AFolderClosedDuringASeriesOfSavesIsNamedAndTheSavesAfterItAr
     db.OpenDB();
     EXPECT_EQ(RowCount(db, "tblPilot WHERE pilFirstName = 'Changed'"), 0);
     db.CloseDB();
+}
+
+// A full disk in a grouped run of saves, each in its own nested save as a merge makes them: the
+// disk refuses the first save (no room for its journal), or one in the middle of the run (its
+// pages reach the file through a small page cache), or the group's commit. Every save from the
+// refused one on is refused too, none of them is stored on its own outside the group, and once
+// space is freed the same run stores each pilot exactly once; the search keys know the stored
+// pilots and hold none of the refused ones.
+TEST_F(SaveFailure, AFullDiskRefusesTheWholeGroupAndTheRunAgainStoresEachPilotOnce)
+{
+    struct Case {
+        int cachePages;
+        qint64 roomKb;
+    };
+    constexpr int kPilots = 1500;
+    for (const Case& c : {Case{2, 0}, Case{2, 24}, Case{2, 96}, Case{-2000, 48}}) {
+        SCOPED_TRACE(testing::Message() << c.cachePages << " pages, " << c.roomKb << " kB left");
+        FullDisk disk(1024);
+        SKIP_WITHOUT_FULL_DISK(disk);
+        const QString path = disk.FilePath("c.mdb");
+        const QString source = FilePath(QStringLiteral("kept%1-%2.mdb").arg(c.cachePages).arg(c.roomKb));
+        {
+            auto db = NewFile(QFileInfo(source).fileName());
+            AddPilot(*db, "Kept");
+            db->CloseDB();
+        }
+        ASSERT_TRUE(QFile::copy(source, path));
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        db.DatabaseObject().Execute(QStringLiteral("PRAGMA cache_size = %1").arg(c.cachePages));
+        // The index of the first save refused, -1 when none was.
+        const auto run = [&]() {
+            int firstRefused = -1;
+            WriteGroup group(db.DatabaseObject());
+            for (int i = 0; i < kPilots; ++i) {
+                bool taken = false;
+                try {
+                    AddPilot(db, QStringLiteral("Pilot%1").arg(i));
+                    taken = true;
+                } catch (const Error& e) {
+                    const Error cause = InnermostCause(e);
+                    EXPECT_EQ(cause.Number(), Dao::errDiskFull) << cause.Description().toStdString();
+                    EXPECT_TRUE(cause.Description().contains(path)) << cause.Description().toStdString();
+                    if (firstRefused < 0)
+                        firstRefused = i;
+                } catch (...) {
+                    ADD_FAILURE() << "a save raised no error of the program";
+                }
+                if (firstRefused >= 0 && taken)
+                    ADD_FAILURE() << "save " << i << " was taken after save " << firstRefused << " was refused";
+                group.Step();
+            }
+            group.Finish();
+            return firstRefused;
+        };
+        disk.Fill();
+        if (c.roomKb > 0) {
+            QFile filler(disk.FilePath(".filler"));
+            ASSERT_TRUE(filler.resize(filler.size() - c.roomKb * 1024));
+        }
+        try {
+            const int firstRefused = run();
+            EXPECT_EQ(firstRefused, 0) << "a save was refused, or none, and the group stored the others";
+        } catch (const Error& e) {
+            EXPECT_EQ(InnermostCause(e).Number(), Dao::errDiskFull) << e.Description().toStdString();
+        }
+        // What the last durable step of the group stored stands; nothing else does.
+        const QStringList stored = PilotsInFile(path);
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_EQ(stored.first(), "Kept");
+        for (int i = 1; i < stored.size(); ++i)
+            EXPECT_EQ(stored[i], QStringLiteral("Pilot%1").arg(i - 1));
+
+        ASSERT_TRUE(QFile::remove(disk.FilePath(".filler")));
+        // The run again adds the pilots not stored; the stored ones are found by their keys.
+        for (int i = 0; i < kPilots; ++i) {
+            const QString name = QStringLiteral("Pilot%1").arg(i);
+            if (i < stored.size() - 1)
+                EXPECT_VB_ERROR(AddPilot(db, name), enumErrorRecordsetExists);
+            else
+                EXPECT_NO_THROW(AddPilot(db, name)) << name.toStdString();
+        }
+        QStringList expected({"Kept"});
+        for (int i = 0; i < kPilots; ++i)
+            expected << QStringLiteral("Pilot%1").arg(i);
+        EXPECT_EQ(PilotsInFile(path), expected);
+        db.CloseDB();
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+    }
 }
