@@ -281,6 +281,9 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 {
     std::vector<std::optional<int32_t>> same(rows.size());
     std::vector<std::vector<Candidate>> candidates(rows.size());
+    // Each row's identity and its fields that always agree, worked out once for every use below.
+    m_rowIdentities.assign(rows.size(), {});
+    m_rowFirstFields.assign(rows.size(), {});
     QSet<int32_t> seenKeys;
     std::vector<size_t> open;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -300,11 +303,13 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
                 same[r] = key;
             continue;
         }
-        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        m_rowIdentities[r] = DocumentIdentity(*rows[r]);
+        m_rowFirstFields[r] = FirstFields(m_rowIdentities[r]);
+        const QList<Variant>& identity = m_rowIdentities[r];
         if (m_person) {
-            candidates[r] = PersonCandidates(identity);
+            candidates[r] = PersonCandidates(identity, m_rowFirstFields[r]);
         } else {
-            for (int32_t fileKey : m_byName.value(FirstFields(identity)))
+            for (int32_t fileKey : m_byName.value(m_rowFirstFields[r]))
                 if (const std::optional<int> strength =
                         NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
                     candidates[r].push_back({*strength, fileKey});
@@ -383,9 +388,10 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 // names, the holder of its global ID (leading zeros aside), each only where the rule calls the
 // two one person (a birthday never makes two names one). A record of the row's names comes first; where
 // the ID is another's, the whole document's holders refuse the row (CheckHolders).
-std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QList<Variant>& identity)
+std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QList<Variant>& identity,
+                                                                      const QString& firstFields)
 {
-    QList<int32_t> keys = m_byName.value(FirstFields(identity));
+    QList<int32_t> keys = m_byName.value(firstFields);
     if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
         const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(id);
         if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd())
@@ -420,7 +426,6 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
     QHash<QString, std::vector<size_t>> added; // the rows new to the file, by their names
     // A pilot new to the file is one of those before him by one name with the ID, too.
     QHash<QString, std::vector<size_t>> addedByID;
-    QHash<size_t, QList<Variant>> addedIdentity;
     for (size_t r : open) {
         if (same[r])
             continue;
@@ -442,20 +447,20 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
         }
         if (!people)
             continue;
-        const QList<Variant> identity = DocumentIdentity(*rows[r]);
-        std::vector<size_t>& alike = added[FirstFields(identity)];
+        const QList<Variant>& identity = m_rowIdentities[r];
+        std::vector<size_t>& alike = added[m_rowFirstFields[r]];
         std::vector<size_t> earlierRows = alike;
         if (m_person) {
             if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
-                earlierRows.insert(earlierRows.end(), addedByID[id].begin(), addedByID[id].end());
-                addedByID[id].push_back(r);
+                std::vector<size_t>& byID = addedByID[id];
+                earlierRows.insert(earlierRows.end(), byID.begin(), byID.end());
+                byID.push_back(r);
             }
             std::sort(earlierRows.begin(), earlierRows.end());
-            addedIdentity.insert(r, identity);
         }
         for (size_t earlier : earlierRows)
-            if (m_person ? bool(SameRecord::Strength(m_file.table, identity, addedIdentity[earlier]))
-                         : bool(NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier])))) {
+            if (m_person ? bool(SameRecord::Strength(m_file.table, identity, m_rowIdentities[earlier]))
+                         : bool(NaturalKey::Agreement(*m_identity, identity, m_rowIdentities[earlier]))) {
                 RefuseRow(rows, r,
                           QStringLiteral("is the same %1 as %1 %2 (%3), new to the file; the document may give a %1 once.")
                               .arg(record)
@@ -512,7 +517,7 @@ void RecordMatcher::SameAttributes(const std::vector<const XMLNode*>& rows, cons
     for (size_t r : open) {
         if (same[r])
             continue;
-        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        const QList<Variant>& identity = m_rowIdentities[r];
         if (IsBlank(identity[0]) || attribute(identity[1]) < 0)
             continue;
         QList<int32_t> held = byPilotAttribute.value(NaturalKey::Folded(identity[0]) + QLatin1Char(' ')
