@@ -196,6 +196,8 @@ private:
     int FindKeyed(const QString& criteria);
     int FindOnValues(const QString& criteria);
     void WriteInsert();
+    // Gives the row WriteInsert added the values it wrote, where reading it again would give them.
+    void KeepInserted(Slot& slot);
     void WriteUpdate();
     QString IdentityCondition(uint8_t nulls) const;
 
