@@ -637,17 +637,21 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
 // The held values of the row of the file under key, as it now stands.
 void RecordMatcher::HoldValues(int32_t key)
 {
-    const std::vector<const char*> columns = HeldColumns(m_file.table);
-    if (columns.empty())
+    if (!m_heldFound) {
+        for (const char* column : HeldColumns(m_file.table))
+            m_heldColumns.push_back({column, QLatin1String(column), m_file.rs.Fields(QLatin1String(column))});
+        m_heldFound = true;
+    }
+    if (m_heldColumns.empty())
         return;
     m_file.rs.setBookmark(m_file.rows.value(key));
-    for (const char* column : columns) {
-        QHash<QString, int32_t>& holders = m_holders[QLatin1String(column)];
-        QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
+    for (const HeldColumn& held : m_heldColumns) {
+        QHash<QString, int32_t>& holders = m_holders[held.name];
+        QHash<int32_t, QString>& values = m_held[held.name];
         const QString old = values.value(key);
         if (!old.isEmpty() && holders.value(old) == key)
             holders.remove(old);
-        const QString now = HeldText(column, m_file.rs.Fields(QLatin1String(column)).Value());
+        const QString now = HeldText(held.column, held.field.Value());
         values.insert(key, now);
         if (!now.isEmpty() && !holders.contains(now))
             holders.insert(now, key);

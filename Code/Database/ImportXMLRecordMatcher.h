@@ -133,6 +133,14 @@ private:
     // and its fields that always agree as one text (FirstFields).
     std::vector<QList<Automation::Variant>> m_rowIdentities;
     std::vector<QString> m_rowFirstFields;
+    // The columns whose value names one record (a start number, an ID), found once.
+    struct HeldColumn {
+        const char* column;
+        QString name;
+        Dao::Field field;
+    };
+    std::vector<HeldColumn> m_heldColumns;
+    bool m_heldFound = false;
 };
 
 } // namespace VXDatabase::modImportXML::detail
