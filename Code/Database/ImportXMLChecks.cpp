@@ -60,6 +60,7 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
         bool position = false; // a part of a position, whose number is checked
         bool latitude = false;
         bool part = false;     // the decimal value or the degrees, which a hemisphere signs
+        bool time = false;     // a result's time of day
     };
     std::vector<Attribute> shape;
     for (int index : document.ElementsByTagName(table)) {
@@ -101,6 +102,7 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
                 what.latitude = name.contains(QLatin1String("Latitude"), Qt::CaseInsensitive);
                 what.part = name.endsWith(QLatin1String("Decimal"), Qt::CaseInsensitive)
                     || name.endsWith(QLatin1String("Degree"), Qt::CaseInsensitive);
+                what.time = resultTimes.contains(name.toCaseFolded());
                 shape.push_back(what);
             }
         }
@@ -134,7 +136,7 @@ void CheckRows(const Dao::Database& db, const XMLDocument& document, const QStri
             if (Clipboard::FirstForeignCharacter(attribute.value, true) >= 0)
                 modImportFile::CheckRecordCharacters(attribute.value, attribute.name, ElementName(table, row),
                                                      enumErrorImportXML, UpdateSource());
-            if (!attribute.value.isEmpty() && resultTimes.contains(attribute.name.toCaseFolded())
+            if (!attribute.value.isEmpty() && shape[i].time
                 && !modTools::ReadTimeText(attribute.value.toString()))
                 Refuse(QStringLiteral("%1: the field '%2' holds '%3', which is no time of day: %4.")
                            .arg(ElementName(table, row), attribute.name, QuoteBeginning(attribute.value),

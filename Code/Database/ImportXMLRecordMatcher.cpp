@@ -281,6 +281,9 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 {
     std::vector<std::optional<int32_t>> same(rows.size());
     std::vector<std::vector<Candidate>> candidates(rows.size());
+    // Each row's identity and its fields that always agree, worked out once for every use below.
+    m_rowIdentities.assign(rows.size(), {});
+    m_rowFirstFields.assign(rows.size(), {});
     QHash<int32_t, size_t> firstOfKey;
     std::vector<size_t> open, own;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -303,11 +306,13 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
                 same[r] = key;
             continue;
         }
-        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        m_rowIdentities[r] = DocumentIdentity(*rows[r]);
+        m_rowFirstFields[r] = FirstFields(m_rowIdentities[r]);
+        const QList<Variant>& identity = m_rowIdentities[r];
         if (m_person) {
-            candidates[r] = PersonCandidates(identity);
+            candidates[r] = PersonCandidates(identity, m_rowFirstFields[r]);
         } else {
-            for (int32_t fileKey : m_byName.value(FirstFields(identity)))
+            for (int32_t fileKey : m_byName.value(m_rowFirstFields[r]))
                 if (const std::optional<int> strength =
                         NaturalKey::Agreement(*m_identity, identity, m_identities[fileKey]))
                     candidates[r].push_back({*strength, fileKey});
@@ -387,9 +392,10 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
 // names, the holder of its global ID (leading zeros aside), each only where the rule calls the
 // two one person (a birthday never makes two names one). A record of the row's names comes first; where
 // the ID is another's, the whole document's holders refuse the row (CheckHolders).
-std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QList<Variant>& identity)
+std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QList<Variant>& identity,
+                                                                      const QString& firstFields)
 {
-    QList<int32_t> keys = m_byName.value(FirstFields(identity));
+    QList<int32_t> keys = m_byName.value(firstFields);
     if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
         const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(id);
         if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd())
@@ -424,7 +430,6 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
     QHash<QString, std::vector<size_t>> added; // the rows new to the file, by their names
     // A pilot new to the file is one of those before him by one name with the ID, too.
     QHash<QString, std::vector<size_t>> addedByID;
-    QHash<size_t, QList<Variant>> addedIdentity;
     for (size_t r : open) {
         if (same[r])
             continue;
@@ -446,20 +451,20 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
         }
         if (!people)
             continue;
-        const QList<Variant> identity = DocumentIdentity(*rows[r]);
-        std::vector<size_t>& alike = added[FirstFields(identity)];
+        const QList<Variant>& identity = m_rowIdentities[r];
+        std::vector<size_t>& alike = added[m_rowFirstFields[r]];
         std::vector<size_t> earlierRows = alike;
         if (m_person) {
             if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
-                earlierRows.insert(earlierRows.end(), addedByID[id].begin(), addedByID[id].end());
-                addedByID[id].push_back(r);
+                std::vector<size_t>& byID = addedByID[id];
+                earlierRows.insert(earlierRows.end(), byID.begin(), byID.end());
+                byID.push_back(r);
             }
             std::sort(earlierRows.begin(), earlierRows.end());
-            addedIdentity.insert(r, identity);
         }
         for (size_t earlier : earlierRows)
-            if (m_person ? bool(SameRecord::Strength(m_file.table, identity, addedIdentity[earlier]))
-                         : bool(NaturalKey::Agreement(*m_identity, identity, DocumentIdentity(*rows[earlier])))) {
+            if (m_person ? bool(SameRecord::Strength(m_file.table, identity, m_rowIdentities[earlier]))
+                         : bool(NaturalKey::Agreement(*m_identity, identity, m_rowIdentities[earlier]))) {
                 RefuseRow(rows, r,
                           QStringLiteral("is the same %1 as %1 %2 (%3), new to the file; the document may give a %1 once.")
                               .arg(record)
@@ -516,7 +521,7 @@ void RecordMatcher::SameAttributes(const std::vector<const XMLNode*>& rows, cons
     for (size_t r : open) {
         if (same[r])
             continue;
-        const QList<Variant> identity = DocumentIdentity(*rows[r]);
+        const QList<Variant>& identity = m_rowIdentities[r];
         if (IsBlank(identity[0]) || attribute(identity[1]) < 0)
             continue;
         QList<int32_t> held = byPilotAttribute.value(NaturalKey::Folded(identity[0]) + QLatin1Char(' ')
@@ -636,17 +641,21 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
 // The held values of the row of the file under key, as it now stands.
 void RecordMatcher::HoldValues(int32_t key)
 {
-    const std::vector<const char*> columns = HeldColumns(m_file.table);
-    if (columns.empty())
+    if (!m_heldFound) {
+        for (const char* column : HeldColumns(m_file.table))
+            m_heldColumns.push_back({column, QLatin1String(column), m_file.rs.Fields(QLatin1String(column))});
+        m_heldFound = true;
+    }
+    if (m_heldColumns.empty())
         return;
     m_file.rs.setBookmark(m_file.rows.value(key));
-    for (const char* column : columns) {
-        QHash<QString, int32_t>& holders = m_holders[QLatin1String(column)];
-        QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
+    for (const HeldColumn& held : m_heldColumns) {
+        QHash<QString, int32_t>& holders = m_holders[held.name];
+        QHash<int32_t, QString>& values = m_held[held.name];
         const QString old = values.value(key);
         if (!old.isEmpty() && holders.value(old) == key)
             holders.remove(old);
-        const QString now = HeldText(column, m_file.rs.Fields(QLatin1String(column)).Value());
+        const QString now = HeldText(held.column, held.field.Value());
         values.insert(key, now);
         if (!now.isEmpty() && !holders.contains(now))
             holders.insert(now, key);

@@ -100,7 +100,7 @@ private:
         int strength;
         int32_t key;
     };
-    std::vector<Candidate> PersonCandidates(const QList<Automation::Variant>& identity);
+    std::vector<Candidate> PersonCandidates(const QList<Automation::Variant>& identity, const QString& firstFields);
     QString FirstFields(const QList<Automation::Variant>& values) const;
     bool NamesItsKey(const XMLNode& row) const;
     bool IsOwnRecord(const XMLNode& row, int32_t key);
@@ -135,6 +135,18 @@ private:
     QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it
     QSet<size_t> m_ownRows; // the rows taken as the records of their keys in the file's own document
     std::map<size_t, QString> m_refusals; // by row of the document, in its order: why it is refused
+    // By row of the document, for the rows SameRecords weighs: the identity (DocumentIdentity)
+    // and its fields that always agree as one text (FirstFields).
+    std::vector<QList<Automation::Variant>> m_rowIdentities;
+    std::vector<QString> m_rowFirstFields;
+    // The columns whose value names one record (a start number, an ID), found once.
+    struct HeldColumn {
+        const char* column;
+        QString name;
+        Dao::Field field;
+    };
+    std::vector<HeldColumn> m_heldColumns;
+    bool m_heldFound = false;
 };
 
 } // namespace VXDatabase::modImportXML::detail

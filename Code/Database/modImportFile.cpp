@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -60,8 +61,12 @@ QByteArray ReadImportFile(const QString& path, int32_t number, const QString& so
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Raise(number, source, QStringLiteral("Cannot open the file '%1': %2").arg(path, file.errorString()));
-    // The file may have grown since it was measured.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // Read for the size measured: a buffer of the bound's size would cost a page of memory for
+    // every page read, many times the read itself. The file may have grown since it was
+    // measured; then the rest is read up to the bound.
+    QByteArray bytes = file.read(std::min(info.size(), maxBytes) + 1);
+    if (bytes.size() > info.size() && bytes.size() <= maxBytes && file.error() == QFileDevice::NoError)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes)
         Raise(number, source, QStringLiteral("The file '%1' is too large to import.").arg(path));
     if (file.error() != QFileDevice::NoError)

@@ -99,6 +99,7 @@ void RecordsetCore::Analyse()
     const int count = int(analysis->columns.size());
     m_values.Shape(analysis->columns);
     m_keepsWritten.assign(count, -1);
+    m_keepsTexts.assign(count, -1);
     m_readsUnknown = analysis->readsUnknown;
     m_tables.clear();
     m_tables.reserve(analysis->tables.size());

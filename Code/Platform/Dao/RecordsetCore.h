@@ -196,6 +196,8 @@ private:
     int FindKeyed(const QString& criteria);
     int FindOnValues(const QString& criteria);
     void WriteInsert();
+    // Gives the row WriteInsert added the values it wrote, where reading it again would give them.
+    void KeepInserted(Slot& slot);
     void WriteUpdate();
     QString IdentityCondition(uint8_t nulls) const;
 
@@ -213,6 +215,8 @@ private:
     uint64_t m_epoch = 1;
     uint64_t m_seenGeneration = 0;
     std::vector<int8_t> m_keepsWritten; // per column: -1 not known yet, 0 read again, 1 kept
+    // per column: -1 not known yet, 1 when a text comes back as bound (StoresAsWritten)
+    mutable std::vector<int8_t> m_keepsTexts;
     QString m_expandedSql;              // the SELECT with the text of every view it reads
     std::vector<int> m_identity;        // columns that make the row key
     bool m_keyed = false;

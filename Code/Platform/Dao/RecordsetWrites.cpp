@@ -267,6 +267,46 @@ void RecordsetCore::WriteInsert()
     m_slots.push_back(slot);
     ++m_addedAlive;
     m_lastModified = int(m_slots.size()) - 1;
+    if (m_conn->ChangeEvents() - eventsBefore == 1)
+        KeepInserted(m_slots.back());
+}
+
+void RecordsetCore::KeepInserted(Slot& slot)
+{
+    // The row added holds what was written where reading it again would give just that: the
+    // insert wrote no other row (no trigger changed it after), the recordset reads its one table
+    // as it stands, every column given comes back as it was bound, and every column not given is
+    // Null, as a column without a default is stored. A row read by its rowid is its key.
+    if (!RereadsRows() || m_readsUnknown || m_tables.size() != 1 || m_identity.size() != 1 || m_rowTable != 0)
+        return;
+    const TableMeta& meta = *m_tables[m_rowTable].meta;
+    const int64_t rowid = slot.key.part[0];
+    const auto isRowid = [&](const ColumnInfo& info, size_t i) {
+        return int(i) < m_rowSource.hiddenColumns || (info.isKey && info.originIndex == meta.keyColumn);
+    };
+    for (size_t i = 0; i < Columns().size(); ++i) {
+        const ColumnInfo& info = Columns()[i];
+        if (isRowid(info, i)) {
+            if (info.type.type == dbText || info.type.type == dbMemo
+                || (m_assigned[i] && !(m_buffer[i].HasNumber() && m_buffer[i].NumberValue() == double(rowid))))
+                return;
+        } else if (info.table != m_rowTable || info.originIndex < 0) {
+            return;
+        } else if (m_assigned[i] ? !KeepsWritten(int(i)) || !StoresAsWritten(int(i), m_buffer[i])
+                                 : !meta.defaultSql[size_t(info.originIndex)].isEmpty()) {
+            return;
+        }
+    }
+    HoldValues(slot);
+    m_values.ClearTexts(slot.block);
+    for (size_t i = 0; i < Columns().size(); ++i) {
+        const ColumnInfo& info = Columns()[i];
+        if (isRowid(info, i))
+            SetCell(slot, int(i), NumberOfColumn(SQLITE_INTEGER, rowid, double(rowid), info.type.type));
+        else
+            SetCell(slot, int(i), m_assigned[i] ? m_buffer[i] : Variant::Null());
+    }
+    slot.stamp = Epoch();
 }
 
 void RecordsetCore::WriteUpdate()
@@ -430,9 +470,13 @@ bool RecordsetCore::KeepsWritten(int column)
 bool RecordsetCore::StoresAsWritten(int column, const Variant& value) const
 {
     if (value.IsString()) {
-        const ColumnInfo& info = Columns()[column];
-        const QString& declared = m_tables[info.table].meta->columns[info.originIndex].declaredType;
-        return value.StringValue().isValidUtf16() && (HasTextAffinity(declared) || HasNoAffinity(declared));
+        int8_t& keeps = m_keepsTexts[column];
+        if (keeps < 0) {
+            const ColumnInfo& info = Columns()[column];
+            const QString& declared = m_tables[info.table].meta->columns[info.originIndex].declaredType;
+            keeps = HasTextAffinity(declared) || HasNoAffinity(declared) ? 1 : 0;
+        }
+        return keeps && value.StringValue().isValidUtf16();
     }
     if (value.HasNumber())
         return std::isfinite(value.NumberValue());

@@ -125,4 +125,73 @@ TEST_F(CurrentValuesTest, AWriteThatMovesTheRowOutOfTheSourceLeavesItDeleted)
     EXPECT_EQ(rs.Fields(QStringLiteral("perName")).Value(), Variant("Élan"));
 }
 
+// A row a recordset adds reads as the file holds it, the values it wrote kept and whatever the
+// file made of them otherwise read again: every field equals what a fresh snapshot reads.
+TEST_F(CurrentValuesTest, AnAddedRowReadsAsTheFileHoldsIt)
+{
+    const struct {
+        const char* name;
+        const char* schema; // the table tblAdded, a statement a line; none: the people's table
+        const char* source;
+        std::function<void(Recordset&)> fill;
+    } cases[] = {
+        {"texts, numbers, a date and a flag as written", nullptr, "tblPerson",
+         [](Recordset& rs) {
+             rs.Fields(QStringLiteral("perName")).setValue(Variant("Zoë"));
+             rs.Fields(QStringLiteral("perAge")).setValue(Variant(33));
+             rs.Fields(QStringLiteral("perScore")).setValue(Variant(2.75));
+             rs.Fields(QStringLiteral("perBorn")).setValue(Variant(Automation::Date{30000.5}));
+             rs.Fields(QStringLiteral("perActive")).setValue(Variant(true));
+         }},
+        {"columns without a default left out", "CREATE TABLE tblAdded (addPk INTEGER PRIMARY KEY, addName TEXT(20), "
+                                                "addCount INTEGER, addWhen DATETIME)",
+         "tblAdded", [](Recordset& rs) { rs.Fields(QStringLiteral("addName")).setValue(Variant("plain")); }},
+        {"a default that differs for every row", "CREATE TABLE tblAdded (addPk INTEGER PRIMARY KEY, addName TEXT(20), "
+                                                 "addDraw INTEGER DEFAULT (random()))",
+         "tblAdded", [](Recordset& rs) { rs.Fields(QStringLiteral("addName")).setValue(Variant("drawn")); }},
+        {"a trigger changes the added row", "CREATE TABLE tblAdded (addPk INTEGER PRIMARY KEY, addName TEXT(20), "
+                                            "addNote TEXT(20))\nCREATE TRIGGER trgAdded AFTER INSERT ON tblAdded "
+                                            "BEGIN UPDATE tblAdded SET addNote = 'seen' WHERE addPk = NEW.addPk; END",
+         "tblAdded", [](Recordset& rs) { rs.Fields(QStringLiteral("addName")).setValue(Variant("watched")); }},
+        {"a text the column keeps as a number", "CREATE TABLE tblAdded (addPk INTEGER PRIMARY KEY, addText MEMO)",
+         "tblAdded", [](Recordset& rs) { rs.Fields(QStringLiteral("addText")).setValue(Variant("1.50")); }},
+        {"a key given", "CREATE TABLE tblAdded (addPk INTEGER PRIMARY KEY, addName TEXT(20))", "tblAdded",
+         [](Recordset& rs) {
+             rs.Fields(QStringLiteral("addPk")).setValue(Variant(40));
+             rs.Fields(QStringLiteral("addName")).setValue(Variant("keyed"));
+         }},
+        {"a table without a key column", "CREATE TABLE tblAdded (addName TEXT(20), addCount INTEGER)", "tblAdded",
+         [](Recordset& rs) { rs.Fields(QStringLiteral("addCount")).setValue(Variant(7)); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_db.Execute(QStringLiteral("DROP TABLE IF EXISTS tblAdded"));
+        if (test.schema)
+            for (const QString& statement : QString::fromLatin1(test.schema).split(QLatin1Char('\n')))
+                m_db.Execute(statement);
+        Recordset rs = m_db.OpenRecordset(QString::fromLatin1(test.source), dbOpenTable);
+        for (int row = 0; row < 2; ++row) {
+            rs.AddNew();
+            test.fill(rs);
+            rs.Update();
+            rs.setBookmark(rs.LastModified());
+            const Variant rowid = m_db.OpenRecordset(QStringLiteral("SELECT max(rowid) FROM ") + QString::fromLatin1(test.source),
+                                                     dbOpenSnapshot)
+                                      .Fields(0)
+                                      .Value();
+            Recordset stored = m_db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE rowid = %2")
+                                                      .arg(QString::fromLatin1(test.source), Automation::CStr(rowid)),
+                                                  dbOpenSnapshot);
+            ASSERT_FALSE(stored.EOF_());
+            ASSERT_EQ(rs.FieldCount(), stored.FieldCount());
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                EXPECT_EQ(rs.Fields(i).Value(), stored.Fields(i).Value()) << rs.Fields(i).Name().toStdString();
+            stored.Close();
+            if (test.schema && QByteArray(test.name) == "a key given")
+                break; // the key is taken
+        }
+        rs.Close();
+    }
+}
+
 } // namespace
