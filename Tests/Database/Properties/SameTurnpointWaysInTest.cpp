@@ -120,18 +120,21 @@ QString SourceFile(TurnpointScratch& scratch, const PlaceCase& c)
     return scratch.FilePath(QStringLiteral("source.mdb"));
 }
 
-std::string XMLOutcome(TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c)
+std::string XMLOutcome(TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c, bool wholeDatabase)
 {
     const QString path = scratch.FilePath(QStringLiteral("other.xml"));
     {
         CDatabase source;
         source.setPath(SourceFile(scratch, c));
         source.OpenDB();
-        source.ExportDB(path, enumDB4, enumExportXML, nullptr, false);
+        source.ExportDB(path, enumDB4, enumExportXML, nullptr, wholeDatabase);
         source.CloseDB();
     }
     try {
-        db.ImportTurnpointsFromXML(path, nullptr);
+        if (wholeDatabase)
+            db.ImportDBFromXML(path, nullptr);
+        else
+            db.ImportTurnpointsFromXML(path, nullptr);
     } catch (const Error& e) {
         return RefusalIn(e.Description());
     }
@@ -199,7 +202,9 @@ const PlaceWay kPlaceWays[] = {
          return Marked(db);
      }},
     {"the turnpoint import",
-     [](TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c) { return XMLOutcome(scratch, db, c); }},
+     [](TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c) { return XMLOutcome(scratch, db, c, false); }},
+    {"the whole-database import",
+     [](TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c) { return XMLOutcome(scratch, db, c, true); }},
 };
 
 } // namespace
