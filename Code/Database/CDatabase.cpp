@@ -388,6 +388,11 @@ HandlerResult CDatabase::AddDataObjectInternal(CDataObject& dobj, int32_t lOverw
     return result;
 }
 
+QString CDatabase::LastTieTold() const
+{
+    return SameRecord::TieTold(m_db, m_lastTiedTable, m_lastTiedPks);
+}
+
 QString CDatabase::HolderNamed(const CDataObject& dobj, int32_t code)
 {
     // A number or ID names one record: the refusal says which holds it, so that whoever reads it
@@ -402,9 +407,10 @@ QString CDatabase::HolderNamed(const CDataObject& dobj, int32_t code)
         {enumInternalErrorPilotIDExists, "doPilot", "pilIDGlobal", "The global ID"},
         {enumInternalErrorTurnpointIDExists, "doTurnpoint", "trnID", "The turnpoint ID"},
     };
-    if (code == enumInternalErrorPilotTie && !m_lastTiedPks.isEmpty())
-        return QStringLiteral(" The pilot %1 %2")
-            .arg(DataObjectDisplayName(dobj), SameRecord::TieRefusal(m_db, m_lastTiedPks));
+    if ((code == enumInternalErrorPilotTie || code == enumInternalErrorTurnpointTie) && !m_lastTiedPks.isEmpty())
+        return QStringLiteral(" The %1 %2 %3")
+            .arg(code == enumInternalErrorPilotTie ? QStringLiteral("pilot") : QStringLiteral("turnpoint"),
+                 DataObjectDisplayName(dobj), SameRecord::TieRefusal(m_db, m_lastTiedTable, m_lastTiedPks));
     for (const auto& h : held) {
         if (h.code != code || m_lastDuplicatedPk == 0 || !dobj.HasField(QLatin1String(h.field)))
             continue;

@@ -66,9 +66,15 @@ public:
     QString TaskFormulaParameter(int32_t lFormulaID, int32_t pkTask) const;
     int32_t LastDuplicatedPk() const { return m_lastDuplicatedPk; }
     void setLastDuplicatedPk(int32_t key) { m_lastDuplicatedPk = key; }
-    // The pilots a refused record agreed with alike (enumErrorPilotTie), by key.
+    // The records of the table a refused record agreed with alike (enumErrorPilotTie,
+    // enumErrorTurnpointTie), by key, and as a message names them ("A or B").
     const QList<int32_t>& LastTiedPks() const { return m_lastTiedPks; }
-    void setLastTiedPks(const QList<int32_t>& keys) { m_lastTiedPks = keys; }
+    void setLastTie(const QString& table, const QList<int32_t>& keys)
+    {
+        m_lastTiedTable = table;
+        m_lastTiedPks = keys;
+    }
+    QString LastTieTold() const;
 
     void Rename(const QString& strFile);
     void Create(const QString& strFile, const QString& strTemplateDir, int32_t enumType);
@@ -212,6 +218,7 @@ private:
     int32_t m_fileType = enumFileAll;
     int32_t m_lastDuplicatedPk = 0;
     QList<int32_t> m_lastTiedPks;
+    QString m_lastTiedTable;
     std::unique_ptr<Handlers> m_handlers;
     // A failed compaction's copy and journal that its folder, closed meanwhile, kept: emptied,
     // and removed at the close once the folder allows it.

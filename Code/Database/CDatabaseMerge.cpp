@@ -100,19 +100,21 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
             case enumInternalErrorPilotIDExists: element = 1, field = "pilIDGlobal"; break;
             case enumInternalErrorTurnpointIDExists: element = 2, field = "trnID"; break;
             case enumInternalErrorPilotTie: element = 3; break;
+            case enumInternalErrorTurnpointTie: element = 4; break;
             default: return false;
             }
             QString text;
             if (!field) {
-                // A pilot this file holds twice alike (two of one name, the other file's record of
-                // neither's ID or birthday) is copied over neither: the message names both with
-                // what tells them apart.
-                const QString tied = SameRecord::TieTold(m_db, m_lastTiedPks);
+                // A pilot or turnpoint this file holds twice alike (two of one name, the other
+                // file's record of neither's ID or birthday; two "Hill" of two IDs, the record of
+                // none) is copied over neither: the message names both with what tells them apart.
+                const QString tied = LastTieTold();
                 text = element < aMessage.size()
                     ? ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)), tied)
-                    : QStringLiteral("The pilot '%1' is not copied: it is %2 in this file alike, and which one "
+                    : QStringLiteral("The %1 '%2' is not copied: it is %3 in this file alike, and which one "
                                      "cannot be told.")
-                          .arg(DataObjectDisplayName(dobj), tied);
+                          .arg(element == 3 ? QStringLiteral("pilot") : QStringLiteral("turnpoint"),
+                               DataObjectDisplayName(dobj), tied);
             } else {
                 if (element >= aMessage.size())
                     Raise(errSubscriptOutOfRange);

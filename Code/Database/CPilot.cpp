@@ -73,7 +73,7 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     // to the other, so the save is refused naming both.
     if (same.IsTie()) {
         m_objCDatabase->setLastDuplicatedPk(0);
-        m_objCDatabase->setLastTiedPks(same.tied);
+        m_objCDatabase->setLastTie(QStringLiteral("tblPilot"), same.tied);
         return HandlerResult::Error(enumInternalErrorPilotTie);
     }
     if (const int32_t duplicate = same.KeyOrZero()) {

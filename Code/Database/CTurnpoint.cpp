@@ -4,6 +4,7 @@
 #include "CDatabase.h"
 #include "HandlerTools.h"
 #include "NaturalKey.h"
+#include "SameRecord.h"
 #include "modValues.h"
 
 using namespace Automation;
@@ -32,16 +33,29 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     // An origin whose nation code is unknown leaves the turnpoint without origin.
     const Variant origin = ResolveOrigin(*m_objCDatabase, dobj);
 
-    const Variant duplicate = NaturalKey::FindSame(db, u"tblTurnpoint", QStringLiteral("trnPk"),
-                                                   {dobj.Fields("trnName")->Value(), origin,
-                                                    dobj.Fields("trnPositionType")->Value(), dobj.Fields("trnID")->Value()},
-                                                   Variant::Null());
+    const SameRecord::Decision same = SameRecord::Decide(
+        db, u"tblTurnpoint", QStringLiteral("trnPk"),
+        {dobj.Fields("trnName")->Value(), origin, dobj.Fields("trnPositionType")->Value(), dobj.Fields("trnID")->Value()},
+        Variant::Null());
+    // Two places the record fits alike (two "Hill" of IDs H1 and H2, the record of no ID): taking
+    // either would move it and every course through it, so the save is refused naming both. A
+    // stored turnpoint among them is the one being saved.
+    const bool itself = mode == enumUpdateModify && !IsBlank(own) && same.tied.contains(CLng(own));
+    if (same.IsTie() && !itself) {
+        m_objCDatabase->setLastDuplicatedPk(0);
+        m_objCDatabase->setLastTie(QStringLiteral("tblTurnpoint"), same.tied);
+        return HandlerResult::Error(enumInternalErrorTurnpointTie);
+    }
+    const Variant duplicate = same.IsOne() ? Variant(same.key) : Variant::Null();
     // Forced, the turnpoint found takes the record's values under its own key: the courses that
     // pass it keep it, and are scored anew where it moved.
     SaveTarget target{mode, own};
-    if (IsAnotherRow(duplicate, mode, own))
+    if (IsAnotherRow(duplicate, mode, own)) {
+        // The question names the place found, which may be of another spelling.
+        m_objCDatabase->setLastDuplicatedPk(CLng(duplicate));
         if (const auto answer = ResolveClash(lOverwriteMode, duplicate, target))
             return *answer;
+    }
 
     // Also after a forced overwrite: a holder of the identifier other than the turnpoint written
     // is a second turnpoint, and the save is refused.

@@ -48,6 +48,9 @@ enum EnumError : int32_t {
     // A pilot record agrees alike with two or more pilots of the file (two "Hans Meier" of two
     // IDs, the record of neither's ID or birthday): which one it is cannot be told.
     enumErrorPilotTie = Automation::vbObjectError + 543,
+    // A turnpoint record agrees alike with two or more turnpoints of the file (two "Hill" of one
+    // region and position type, IDs H1 and H2, the record of no ID): which place it is cannot be told.
+    enumErrorTurnpointTie = Automation::vbObjectError + 544,
 };
 
 enum EnumInternalError : int32_t {
@@ -63,6 +66,7 @@ enum EnumInternalError : int32_t {
     enumInternalErrorDeleteRefToPilot = 26,
     enumInternalErrorDeleteRefToTask = 30,
     enumInternalErrorPilotTie = 31,
+    enumInternalErrorTurnpointTie = 32,
 };
 
 // The public number of a handler's refusal: the base plus 512 plus the code, so each code maps

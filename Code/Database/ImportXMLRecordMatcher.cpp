@@ -274,8 +274,9 @@ QList<Variant> RecordMatcher::DocumentIdentity(const XMLNode& row)
 // document takes: found before the first row is written, so that the order of the rows
 // decides nothing. The rows whose global ID, birthday or turnpoint ID agrees with a record
 // of the file where both hold one take theirs first; the others then take what is left.
-// Among a row's records of equal strength, the one under the document's key, else the
-// lowest key. None: the record is new to the file. A row that names no natural key (only
+// A pilot or turnpoint that two records fit alike is refused naming both (SameRecord::KeptApart);
+// of another table, the one under the document's key, else the lowest key stands for the thing
+// stored twice. None: the record is new to the file. A row that names no natural key (only
 // its key and a value) is the record under its key, when the file holds it.
 std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector<const XMLNode*>& rows)
 {
@@ -343,9 +344,10 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
         if (key)
             taken.insert(*key);
     // Each row still open takes its strongest record that none took and that the evidence admits;
-    // a pilot by the one decision of the same record, which refuses a row two pilots fit alike
-    // (a father and son of one name, the row of neither's ID or birthday): its key, from another
-    // file, tells nothing, and taking the lower key would give the other's results to him.
+    // a pilot or turnpoint by the one decision of the same record, which refuses a row two records
+    // fit alike (a father and son of one name, the row of neither's ID or birthday; two "Hill" of
+    // IDs H1 and H2, the row of none): its key, from another file, tells nothing, and taking the
+    // lower key would give the other's results to him, or move a place under another's courses.
     const auto take = [&](const auto& admits) {
         for (size_t r : open) {
             if (same[r] || m_refusals.count(r))
@@ -356,10 +358,10 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
                     admitted.push_back({candidate.strength, candidate.key});
             if (admitted.empty())
                 continue;
-            if (m_person) {
+            if (SameRecord::KeptApart(m_file.table)) {
                 const SameRecord::Decision decision = SameRecord::Decide(m_file.table, admitted);
                 if (decision.IsTie()) {
-                    RefuseRow(rows, r, SameRecord::TieRefusal(m_db, decision.tied));
+                    RefuseRow(rows, r, SameRecord::TieRefusal(m_db, m_file.table, decision.tied));
                     continue;
                 }
                 admitted.front().key = decision.key;

@@ -21,6 +21,11 @@ std::optional<int> Strength(QStringView table, const QList<Variant>& row, const 
     return key ? NaturalKey::Agreement(*key, row, stored) : std::nullopt;
 }
 
+bool KeptApart(QStringView table)
+{
+    return NaturalKey::PersonalID(table) || table == u"tblTurnpoint";
+}
+
 Decision Decide(QStringView table, const std::vector<Evidence>& agreeing)
 {
     Decision decision;
@@ -34,7 +39,7 @@ Decision Decide(QStringView table, const std::vector<Evidence>& agreeing)
         if (e.strength == strongest && !decision.tied.contains(e.key))
             decision.tied << e.key;
     std::sort(decision.tied.begin(), decision.tied.end());
-    if (decision.tied.size() > 1 && NaturalKey::PersonalID(table)) {
+    if (decision.tied.size() > 1 && KeptApart(table)) {
         decision.kind = Decision::Tie;
         return decision;
     }
@@ -90,21 +95,52 @@ QString PilotTold(const Dao::Database& db, int32_t key)
     return told.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, told.join(QStringLiteral(", ")));
 }
 
-QString TieTold(const Dao::Database& db, const QList<int32_t>& tied)
+QString TurnpointTold(const Dao::Database& db, int32_t key)
+{
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT t.trnName, t.trnID, TRIM(IFNULL(n.natCode3, '') || ' ' || IFNULL(o.oriRegion, '')) "
+                       "FROM tblTurnpoint t LEFT JOIN tblOrigin o ON o.oriPk = t.oriPk "
+                       "LEFT JOIN tblNation n ON n.natPk = o.natPk WHERE t.trnPk = ?1"),
+        Dao::dbOpenSnapshot, {Variant(key)});
+    if (rs.EOF_()) {
+        rs.Close();
+        return QStringLiteral("the turnpoint of key %1").arg(key);
+    }
+    const auto text = [&](int i) {
+        const Variant value = rs.Fields(i).Value();
+        return IsBlank(value) ? QString() : CStr(value).trimmed();
+    };
+    const QString name = text(0);
+    const QString id = text(1);
+    const QString region = text(2);
+    rs.Close();
+    QStringList told;
+    told << (id.isEmpty() ? QStringLiteral("no ID") : QStringLiteral("ID %1").arg(id));
+    told << (region.isEmpty() ? QStringLiteral("no region") : region);
+    return QStringLiteral("%1 (%2)").arg(name, told.join(QStringLiteral(", ")));
+}
+
+QString Told(const Dao::Database& db, QStringView table, int32_t key)
+{
+    return table == u"tblTurnpoint" ? TurnpointTold(db, key) : PilotTold(db, key);
+}
+
+QString TieTold(const Dao::Database& db, QStringView table, const QList<int32_t>& tied)
 {
     QStringList named;
     for (int32_t key : tied)
-        named << PilotTold(db, key);
+        named << Told(db, table, key);
     if (named.size() < 2)
         return named.join(QString());
     const QString last = named.takeLast();
     return named.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-QString TieRefusal(const Dao::Database& db, const QList<int32_t>& tied)
+QString TieRefusal(const Dao::Database& db, QStringView table, const QList<int32_t>& tied)
 {
-    return QStringLiteral("is %1 of the file alike; which one cannot be told: give the pilot's ID or birthday.")
-        .arg(TieTold(db, tied));
+    const QString telling = table == u"tblTurnpoint" ? QStringLiteral("give the turnpoint's ID")
+                                                     : QStringLiteral("give the pilot's ID or birthday");
+    return QStringLiteral("is %1 of the file alike; which one cannot be told: %2.").arg(TieTold(db, table, tied), telling);
 }
 
 } // namespace VXDatabase::SameRecord

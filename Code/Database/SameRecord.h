@@ -43,11 +43,18 @@ struct Decision {
 std::optional<int> Strength(QStringView table, const QList<Automation::Variant>& row,
                             const QList<Automation::Variant>& stored);
 
+// True for a table whose records a director keeps apart though their natural keys agree alike: a
+// person (two "Hans Meier" of two IDs) and a place (two turnpoints "Hill" of one region and
+// position type, IDs H1 and H2: taking either for a row of no ID moves a place and every course
+// through it). Of the other tables (gliders, makers, regions, attributes and their values), two
+// records a row agrees with alike are one thing an older file stored twice ("Größe", "GRÖSSE"):
+// nothing a director keeps apart is lost whichever stands for it.
+bool KeptApart(QStringView table);
+
 // The decision among the stored records a row agrees with. Of the strongest, one is the record;
-// two or more are a tie where the records are persons (two "Hans Meier" of two IDs, and a row of
-// neither's ID or birthday: the evidence that would tell them apart is missing from the row);
-// of another table, records the row agrees with alike are one record an older file stored twice,
-// and the lowest key stands for it.
+// two or more are a tie of a table whose records are kept apart (KeptApart): the evidence that
+// would tell them apart is missing from the row. Of another table, the lowest key stands for the
+// thing stored twice.
 Decision Decide(QStringView table, const std::vector<Evidence>& agreeing);
 
 // The decision of a row among the given stored rows (key -> the values of the natural key).
@@ -63,11 +70,18 @@ Decision Decide(const Dao::Database& db, QStringView table, const QString& keyNa
 // number 4)").
 QString PilotTold(const Dao::Database& db, int32_t key);
 
-// The tied records as a message names them: "A or B", "A, B or C".
-QString TieTold(const Dao::Database& db, const QList<int32_t>& tied);
+// How a message names a turnpoint of the file so that two of one name are told apart: its name,
+// then its ID and region ("Hill (ID H1, AUT Tirol)", "Hill (no ID, no region)").
+QString TurnpointTold(const Dao::Database& db, int32_t key);
+
+// A record of the table as a tie names it: a turnpoint by TurnpointTold, a pilot by PilotTold.
+QString Told(const Dao::Database& db, QStringView table, int32_t key);
+
+// The tied records of the table as a message names them: "A or B", "A, B or C".
+QString TieTold(const Dao::Database& db, QStringView table, const QList<int32_t>& tied);
 
 // The sentence that refuses a row of a tie, after its name: it "is A or B of the file alike", and
 // what would tell.
-QString TieRefusal(const Dao::Database& db, const QList<int32_t>& tied);
+QString TieRefusal(const Dao::Database& db, QStringView table, const QList<int32_t>& tied);
 
 } // namespace VXDatabase::SameRecord

@@ -174,7 +174,7 @@ int32_t PilotMatcher::Match(int32_t documentKey, const XMLNode& element, const X
         Refuse(QStringLiteral("its pilot with the ID %1 is %2, who is %3 of this file alike; which one cannot be "
                               "told without his ID or birthday")
                    .arg(documentKey)
-                   .arg(NameOfRow(person, element, named), SameRecord::TieTold(db, same.tied)));
+                   .arg(NameOfRow(person, element, named), SameRecord::TieTold(db, u"tblPilot", same.tied)));
         return 0;
     } else if (ofKey && AgreesWhereGiven(person, *ofKey)) {
         pilot = documentKey;

@@ -25,6 +25,7 @@
 #include "EnumError.h"
 #include "HandlerTools.h"
 #include "NaturalKey.h"
+#include "SameRecord.h"
 #include "modImportFile.h"
 #include "modUTM.h"
 #include "modValues.h"
@@ -263,12 +264,16 @@ Found ExistingTurnpoint(const Dao::Database& db, const QString& name, const Line
     const bool hasName = !NaturalKey::FoldedText(name).isEmpty();
     if (named.IsNull() && hasName) {
         const QList<Variant> anyID{text, line.origin, line.type, Variant::Null()};
-        named = NaturalKey::FindSame(db, table, keyName, anyID, Variant::Null());
-        if (!named.IsNull() && holder.IsNull())
-            if (const Variant second = NaturalKey::FindSame(db, table, keyName, anyID, named); !second.IsNull())
-                Raise(enumErrorRecordsetExists, Source(),
-                      QStringLiteral("The waypoint '%1' names both the turnpoint %2 and the turnpoint %3.")
-                          .arg(QuoteBeginning(name), TurnpointText(db, named), TurnpointText(db, second)));
+        const SameRecord::Decision any = SameRecord::Decide(db, table, keyName, anyID, Variant::Null());
+        if (any.IsTie() && holder.IsNull()) {
+            const QString both = any.tied.size() == 2 ? QStringLiteral("both the turnpoint %1 and the turnpoint %2")
+                                                            .arg(TurnpointText(db, Variant(any.tied[0])),
+                                                                 TurnpointText(db, Variant(any.tied[1])))
+                                                      : QStringLiteral("the turnpoints %1").arg(TurnpointTexts(db, any.tied));
+            Raise(enumErrorRecordsetExists, Source(),
+                  QStringLiteral("The waypoint '%1' names %2.").arg(QuoteBeginning(name), both));
+        }
+        named = any.IsOne() ? Variant(any.key) : Variant::Null();
     }
     // The name points to one turnpoint and the ID to another: either choice breaks one of them.
     const auto heldElsewhere = [&](const QString& namedText) {

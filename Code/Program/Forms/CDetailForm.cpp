@@ -485,3 +485,11 @@ void CDetailForm::KeyDown(int& keyCode, Qt::KeyboardModifiers shift)
             QStringLiteral("Error handling navigation key"), QStringLiteral("Vexal.CDetailForm.KeyDown"), true);
     }
 }
+
+void CDetailForm::TellTie(const QString& message) const
+{
+    modMain::AppBusyCursor().SetBusy(false);
+    modMain::AppMessageBox().MsgBox(
+        modMain::AppLanguage->BuildMessage(message, Automation::Variant(m_database->LastTieTold())),
+        Automation::vbExclamation);
+}

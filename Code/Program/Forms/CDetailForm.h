@@ -120,6 +120,9 @@ public:
 
     // The save road as the buttons run it; public for the forms that save on their own.
     SaveResult Save();
+    // Tells that the record was refused as a tie: the message of the language file, given the
+    // records of the file it fits alike, each with what tells it apart.
+    void TellTie(const QString& message) const;
 
 private:
     // How the write of a save ended: stored (to be committed), refused by the validation or a

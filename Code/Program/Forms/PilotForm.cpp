@@ -360,7 +360,7 @@ void PilotForm::CopyPilotFromCatalog()
             modMain::AppMessageBox().MsgBox(
                 modMain::AppLanguage->BuildMessage(
                     QStringLiteral("MessagePilotTieInCatalog"),
-                    Variant(VXDatabase::SameRecord::TieTold(m_catalog->DatabaseObject(), found.tied))),
+                    Variant(VXDatabase::SameRecord::TieTold(m_catalog->DatabaseObject(), u"tblPilot", found.tied))),
                 Automation::vbExclamation);
             return;
         }
@@ -553,13 +553,7 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
 {
     if (number == VXDatabase::enumErrorPilotTie) {
         // Two pilots of the file the record is alike: the director tells which by the ID or birthdate.
-        VXDatabase::CDatabase& db = *m_detail.Database();
-        modMain::AppBusyCursor().SetBusy(false);
-        modMain::AppMessageBox().MsgBox(
-            modMain::AppLanguage->BuildMessage(
-                QStringLiteral("MessagePilotTie"),
-                Variant(VXDatabase::SameRecord::TieTold(db.DatabaseObject(), db.LastTiedPks()))),
-            Automation::vbExclamation);
+        m_detail.TellTie(QStringLiteral("MessagePilotTie"));
         m_ui->txtID->setFocus();
         return true;
     }

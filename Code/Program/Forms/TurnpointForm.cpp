@@ -128,6 +128,12 @@ bool TurnpointForm::AfterUpdate()
 
 bool TurnpointForm::HandleSaveError(int32_t number, VXDatabase::CDataObjectPtr&, int32_t lastDuplicatedPk)
 {
+    if (number == VXDatabase::enumErrorTurnpointTie) {
+        // Two places of the file the record is alike: the director tells which by the ID.
+        m_detail.TellTie(QStringLiteral("MessageTurnpointTie"));
+        m_ui->txtID->setFocus();
+        return true;
+    }
     if (number != VXDatabase::enumErrorTurnpointIDExists)
         return false;
     const VXDatabase::CDataObjectPtr holder =

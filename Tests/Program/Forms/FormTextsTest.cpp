@@ -100,7 +100,8 @@ TEST_F(FormTextsTest, TheListHeadingsAndMessagesAreThere)
     for (const char* key : {"MessageAttributeExists", "MessageAttributeValueExists", "MessageReportStringExists",
                             "MessageGliderExists", "MessageOriginExists", "MessageMissingValue", "MessageInvalidValue",
                             "QuestionSaveChanges", "MessageCannotOverwritePilotNumber", "MessageCannotOverwritePilotID",
-                            "MessageCannotOverwriteTurnpointID"})
+                            "MessageCannotOverwriteTurnpointID", "MessageCannotCopyPilotTie", "MessageCannotCopyTurnpointTie",
+                            "MessagePilotTie", "MessageTurnpointTie"})
         EXPECT_NE(language.BuildMessage(QLatin1String(key)), "?") << key;
     EXPECT_NE(language.LoadString("ProgressForm", "lblStatusCopying"), "?");
 }

@@ -185,6 +185,29 @@ TEST_F(TurnpointFormTest, ATakenIdentifierNamesTheTurnpointHoldingIt)
     EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnPk = %1").arg(beta))), "X2");
 }
 
+// Two places of one name told apart by their IDs, and a record of no ID of that name: which place
+// it is cannot be told, so the save is refused naming both, and neither moves.
+TEST_F(TurnpointFormTest, ATurnpointTwoStoredTurnpointsFitAlikeIsRefusedNamingBoth)
+{
+    AddTurnpoint("H1", "Hill");
+    AddTurnpoint("H2", "Hill");
+    const int dale = AddTurnpoint("D1", "Dale");
+    m_window.keys = {dale};
+    auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, dale);
+    ASSERT_TRUE(m_loaded);
+    Text(form.get(), "txtName")->setText(QStringLiteral("HILL"));
+    Text(form.get(), "txtID")->clear();
+    Click(form.get(), "cmdOK");
+    ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+    EXPECT_EQ(m_box.shown.at(0), modMain::AppLanguage->BuildMessage(
+                                     "MessageTurnpointTie",
+                                     Variant("Hill (ID H1, no region) or Hill (ID H2, no region)")));
+    EXPECT_TRUE(m_box.errors.isEmpty());
+    EXPECT_EQ(form->focusWidget(), Text(form.get(), "txtID"));
+    EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnName FROM tblTurnpoint WHERE trnPk = %1").arg(dale))),
+              "Dale");
+}
+
 TEST_F(TurnpointFormTest, NextKeepsNationRegionAndPositionTypeAndMarksNoTask)
 {
     const int task = AddTask();
