@@ -70,7 +70,7 @@ void RecordMatcher::NoOwnDoubles(const std::vector<const XMLNode*>& rows, const 
         const QList<Variant> identity = DocumentIdentity(*rows[r]);
         QList<int32_t> alike;
         if (m_person) {
-            for (const Candidate& candidate : PersonCandidates(identity))
+            for (const Candidate& candidate : PersonCandidates(identity, FirstFields(identity)))
                 alike << candidate.key;
         } else {
             for (int32_t fileKey : m_byName.value(FirstFields(identity)))
