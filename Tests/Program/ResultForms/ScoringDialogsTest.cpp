@@ -112,6 +112,40 @@ TEST_F(ScoringDialogsTest, EveryDialogOpensWholeOnASmallScreen)
     }
 }
 
+// On two screens a dialog stays on the screen the director moved it to: resized there, it is
+// kept whole on that screen, not brought back to its owner's. Run on the two-screen offscreen
+// configuration (its own test entry); on one screen there is nothing to show.
+TEST(WindowsOnTwoScreens, ADialogResizedOnTheOtherScreenStaysThere)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "one screen";
+    modTools::KeepWindowsOnScreen();
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.move(screens.at(0)->availableGeometry().topLeft() + QPoint(50, 50));
+    owner.show();
+    const QRect other = screens.at(1)->availableGeometry();
+    const struct {
+        const char* name;
+        QSize size;
+    } cases[] = {{"fits", {300, 200}}, {"wider than the room left", {other.width() - 20, 200}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog(&owner);
+        dialog.resize(200, 150);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.move(other.topLeft() + QPoint(100, 100));
+        QApplication::processEvents();
+        dialog.resize(c.size);
+        QApplication::processEvents();
+        EXPECT_TRUE(other.contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+    }
+}
+
 // An older file may hold two attributes of names the file compares alike: a slot's filter lists
 // the values of the attribute in the slot, which the pilots' slots hold, and no other's.
 TEST_F(ScoringDialogsTest, AnAttributeFilterListsTheValuesOfTheSlotsOwnAttribute)
