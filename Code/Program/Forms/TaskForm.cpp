@@ -411,7 +411,10 @@ void TaskForm::SetDefaultParameter()
 
 void TaskForm::cmdOK_Click()
 {
-    SetDefaultParameter();
+    // On a file this copy may not write, a task the director did not change only closes: the
+    // defaults filled in for a save would count as his change and have OK refused.
+    if (!m_detail.ClosesUnchanged())
+        SetDefaultParameter();
     IParentForm* parent = m_detail.ParentForm();
     if (m_detail.cmdOK_Click() && parent)
         parent->BuildTreeResults();

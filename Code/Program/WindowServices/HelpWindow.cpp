@@ -268,10 +268,14 @@ void HelpWindow::PlaceOnScreen()
     if (!screen)
         return;
     // Once placed, the window stays where it stands or stood when it was closed, as long as it
-    // shows whole there: placed again at every F1, the window system's frame would be added
-    // to its corner each time, and the window would creep down the screen.
-    if (m_placed && screen->availableGeometry().contains(frameGeometry()))
-        return;
+    // shows whole there, on whichever screen the director moved it to: placed again at every F1,
+    // the window system's frame would be added to its corner each time, and the window would
+    // creep down the screen.
+    if (m_placed) {
+        const QScreen* standing = QGuiApplication::screenAt(frameGeometry().center());
+        if (standing && standing->availableGeometry().contains(frameGeometry()))
+            return;
+    }
     QPoint corner = pos();
     if (!m_placed && !isVisible()) {
         QRect centred(QPoint(), frameGeometry().size());

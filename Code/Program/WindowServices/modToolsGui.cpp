@@ -287,8 +287,12 @@ protected:
         if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog) || window->isMaximized()
             || window->isFullScreen())
             return false;
+        // The screen the window stands on (a dialog the director moved to another screen is kept
+        // there), its owner's where it stands on none yet.
         const QWidget* parent = window->parentWidget();
-        const QScreen* screen = parent ? parent->screen() : window->screen();
+        const QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
+        if (!screen)
+            screen = parent ? parent->screen() : window->screen();
         if (!screen || ShowsWholeOnScreen(window, window->geometry(), *screen))
             return false;
         // A window laid out larger than the room gives way: its layout's least size is no

@@ -13,7 +13,10 @@
 
 #include <QDateEdit>
 #include <iostream>
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using Automation::Variant;
 
@@ -597,6 +600,39 @@ TEST_F(TaskFormTest, AFinishedCompetitionLeavesTheListTheEditorAndTheFormulaRead
     });
     Click(form.get(), "cmdEditTurnpoint");
     EXPECT_TRUE(readOnly);
+}
+
+// A task looked at in a file this copy may not write: OK closes when the director changed
+// nothing, also where the file holds no formula parameters for the task (the form would fill in
+// the formula's defaults for a save); a change is refused with the reason.
+TEST_F(TaskFormTest, OkOnAFileThatCannotBeWrittenClosesAnUnchangedTaskAndRefusesAChange)
+{
+    const int stored = StoredTask("S", "RACE", "COMPUTE", {"SS", nullptr, "ES"}, false);
+    const int bare = StoredTask("B", "RACE", "COMPUTE", {"SS", nullptr, "ES"}, false);
+    m_db->DatabaseObject().Execute(QStringLiteral("DELETE FROM tblFormulaTask WHERE tasPk = ?1"), {Variant(bare)});
+    const QByteArray path = QFile::encodeName(m_db->Path());
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+    struct Case {
+        const char* name;
+        int key;
+        bool change;
+        bool closes;
+    };
+    for (const Case& c : {Case{"stored parameters", stored, false, true}, Case{"no parameters stored", bare, false, true},
+                          Case{"renamed", stored, true, false}}) {
+        SCOPED_TRACE(c.name);
+        m_box.shown.clear();
+        auto form = Open<TaskForm>("Task", enumModeExisting, c.key);
+        if (c.change)
+            Text(form.get(), "txtName")->setText(QStringLiteral("Renamed"));
+        Click(form.get(), "cmdOK");
+        EXPECT_EQ(!form->isVisible(), c.closes) << m_box.shown.join('\n').toStdString();
+        EXPECT_EQ(m_box.shown.size(), c.closes ? 0 : 1) << m_box.shown.join('\n').toStdString();
+        if (form->isVisible())
+            Click(form.get(), "cmdCancel");
+    }
+    ::chmod(path.constData(), 0644);
+    EXPECT_EQ(Count(*m_db, QStringLiteral("tblFormulaTask WHERE tasPk = %1").arg(bare)), 0);
 }
 
 } // namespace

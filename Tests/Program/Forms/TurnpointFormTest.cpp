@@ -168,6 +168,51 @@ TEST_F(TurnpointFormTest, ASwitchOfThePositionTypeShowsThePositionInTheNewType)
     EXPECT_EQ(Text(position, "txtAltitude0")->text(), QStringLiteral("1000"));
 }
 
+// South and west of the grid's origin a switch to UTM stores the turnpoint where it was; Cancel
+// after a switch stores nothing.
+TEST_F(TurnpointFormTest, ASwitchToUtmSouthOrWestKeepsThePlaceAndCancelKeepsTheRecord)
+{
+    modMain::AppSettings->SetWGS84InputFormat(enumGeoFormatD);
+    const struct {
+        double latitude;
+        const char* ns;
+        double longitude;
+        const char* ew;
+        int zone;
+    } cases[] = {{33.925, "S", 18.424, "E", 34}, {22.9, "S", 43.2, "W", 23}, {0.5, "N", 6.0, "W", 30},
+                 {60.5, "N", 5.5, "E", 32}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latitude);
+        const int key = AddTurnpoint(QStringLiteral("S%1").arg(++n).toLatin1().constData(), "South", "GEO");
+        const QString where = QStringLiteral(" FROM tblTurnpoint WHERE trnPk = %1").arg(key);
+        m_db->DatabaseObject().Execute(
+            QStringLiteral("UPDATE tblTurnpoint SET trnPositionLatitudeDecimal = ?1, trnPositionLatitudeDirection = ?2, "
+                           "trnPositionLongitudeDecimal = ?3, trnPositionLongitudeDirection = ?4 WHERE trnPk = ?5"),
+            {Variant(c.latitude), Variant(c.ns), Variant(c.longitude), Variant(c.ew), Variant(key)});
+        m_window.keys = {key};
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(ok ? "OK" : "Cancel");
+            auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, key);
+            ASSERT_TRUE(m_loaded);
+            auto* position = form->findChild<VXPositionControl*>(QStringLiteral("ctrlPosition"));
+            QComboBox* type = Combo(position, "cboPositionType");
+            for (int i = 0; i < type->count(); ++i)
+                if (type->itemData(i).toInt() == enumPositionTypeUTM)
+                    type->setCurrentIndex(i);
+            EXPECT_EQ(Text(position, "txtMapZone")->text(), QString::number(c.zone));
+            Click(form.get(), ok ? "cmdOK" : "cmdCancel");
+            ASSERT_TRUE(m_box.errors.isEmpty()) << m_box.errors.join('\n').toStdString();
+            ASSERT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join('\n').toStdString();
+            EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT trnPositionType" + where)), ok ? "UTM" : "GEO");
+            EXPECT_NEAR(Automation::CDbl(Value(*m_db, "SELECT trnPositionLatitudeDecimal" + where)), c.latitude, 0.00002);
+            EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT trnPositionLatitudeDirection" + where)), c.ns);
+            EXPECT_NEAR(Automation::CDbl(Value(*m_db, "SELECT trnPositionLongitudeDecimal" + where)), c.longitude, 0.00002);
+            EXPECT_EQ(Automation::CStr(Value(*m_db, "SELECT trnPositionLongitudeDirection" + where)), c.ew);
+        }
+    }
+}
+
 TEST_F(TurnpointFormTest, ATakenIdentifierNamesTheTurnpointHoldingIt)
 {
     AddTurnpoint("X1", "Alpha");

@@ -408,9 +408,6 @@ TEST_F(HelpInProgram, WhatsThisOnAButtonThatOpensAFormShowsThatFormsTopic)
     }
 }
 
-// In a form open for its input, where the main window's menu and toolbar cannot be reached,
-// Shift+F1 is What's This: the next click shows the topic of the control, not running it, and
-// the help window opens whole on the screen, however small the screen.
 // F1 again and again, with the help closed between or left open, shows the one help window where
 // it stood, whole on the screen.
 TEST_F(HelpInProgram, F1AgainShowsTheHelpWhereItStoodOnTheScreen)
@@ -438,6 +435,40 @@ TEST_F(HelpInProgram, F1AgainShowsTheHelpWhereItStoodOnTheScreen)
     }
 }
 
+// On two screens the help the director moved to the other screen stays there at the next F1.
+// Run on the two-screen offscreen configuration (its own test entry).
+TEST_F(HelpInProgram, F1AgainLeavesTheHelpOnTheOtherScreen)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "one screen";
+    Start(false);
+    CompetitionMDIForm& window = OpenCompetition();
+    QWidget* tree = window.findChild<QTreeWidget*>(QStringLiteral("tvwMain"));
+    PressF1(tree);
+    EndToEnd::Settle();
+    ASSERT_NE(HelpWindow::Instance(), nullptr);
+    HelpWindow* help = &Help();
+    const QRect other = screens.at(1)->availableGeometry();
+    help->resize(500, 400);
+    help->move(other.topLeft() + QPoint(20, 20));
+    EndToEnd::Settle();
+    const QRect moved = help->frameGeometry();
+    ASSERT_TRUE(other.contains(moved)) << "the help is larger than the other screen";
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed before" : "left open");
+        if (closed)
+            help->close();
+        window.activateWindow();
+        PressF1(tree);
+        EndToEnd::Settle();
+        EXPECT_EQ(help->frameGeometry(), moved);
+    }
+}
+
+// In a form open for its input, where the main window's menu and toolbar cannot be reached,
+// Shift+F1 is What's This: the next click shows the topic of the control, not running it, and
+// the help window opens whole on the screen, however small the screen.
 TEST_F(HelpInProgram, ShiftF1InAModalFormIsWhatsThisAndTheHelpOpensOnTheScreen)
 {
     Start(false);

@@ -46,6 +46,9 @@ const Case kCases[] = {
     {"ESTime=14:00:00\r\nresComment=ok\r\n", "ESTime", "(the input names it 'resESTime')"},
     {"resPositionMapZone=\r\nresPositionType=\r\nresTurnpointsReached=\r\n", nullptr, ""},
     {"resPenaltyType=1\r\nresPenaltyValue=250\r\n", nullptr, ""},
+    // A name with spaces before "=", or the fields' prefix alone, is no field's.
+    {"resComment = ok\r\n", "resComment ", "no field of that name"},
+    {"res=1\r\n", "res", "no field of that name"},
     // The landing position.
     {"resPositionType=UTM\r\nresPositionMapZone=0\r\n", "resPositionMapZone", "UTM zone from 1 to 60"},
     {"resPositionMapZone=99\r\n", "resPositionMapZone", "UTM zone from 1 to 60"},

@@ -112,6 +112,40 @@ TEST_F(ScoringDialogsTest, EveryDialogOpensWholeOnASmallScreen)
     }
 }
 
+// On two screens a dialog stays on the screen the director moved it to: resized there, it is
+// kept whole on that screen, not brought back to its owner's. Run on the two-screen offscreen
+// configuration (its own test entry); on one screen there is nothing to show.
+TEST(WindowsOnTwoScreens, ADialogResizedOnTheOtherScreenStaysThere)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "one screen";
+    modTools::KeepWindowsOnScreen();
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.move(screens.at(0)->availableGeometry().topLeft() + QPoint(50, 50));
+    owner.show();
+    const QRect other = screens.at(1)->availableGeometry();
+    const struct {
+        const char* name;
+        QSize size;
+    } cases[] = {{"fits", {300, 200}}, {"wider than the room left", {other.width() - 20, 200}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog(&owner);
+        dialog.resize(200, 150);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.move(other.topLeft() + QPoint(100, 100));
+        QApplication::processEvents();
+        dialog.resize(c.size);
+        QApplication::processEvents();
+        EXPECT_TRUE(other.contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+    }
+}
+
 // An older file may hold two attributes of names the file compares alike: a slot's filter lists
 // the values of the attribute in the slot, which the pilots' slots hold, and no other's.
 TEST_F(ScoringDialogsTest, AnAttributeFilterListsTheValuesOfTheSlotsOwnAttribute)
@@ -528,6 +562,27 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
         EXPECT_TRUE(m_messages.shown.last().contains(c.told)) << m_messages.shown.last().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("nofolder"))));
+    // The template itself (also by another spelling of its path) or a folder is no output: refused
+    // with no question, whatever a question would be answered, and the template stays.
+    QDir().mkpath(FilePath(QStringLiteral("folder.htm")));
+    const QString spelt = FilePath(QStringLiteral("folder.htm/../list.htm"));
+    m_messages.yesNoAnswer = Automation::vbYes;
+    for (const QString& output : {templatePath, spelt, FilePath(QStringLiteral("folder.htm"))}) {
+        SCOPED_TRACE(output.toStdString());
+        m_messages.shown.clear();
+        Child<QLineEdit>(form.get(), "txtOutputPath")->setText(output);
+        Click(form.get(), "cmdOK");
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_FALSE(m_messages.shown.first().startsWith(
+            modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionFileOverwrite"), QStringLiteral("@")).section(u'@', 0, 0)))
+            << m_messages.shown.first().toStdString();
+        EXPECT_TRUE(m_messages.shown.first().contains(output)) << m_messages.shown.first().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("folder.htm"))).isDir());
+    QFile keptTemplate(templatePath);
+    ASSERT_TRUE(keptTemplate.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptTemplate.readAll(), QByteArray("<html/>"));
     Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
     Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
     // An output that exists is replaced only on Yes; No leaves the dialog open for another name.
