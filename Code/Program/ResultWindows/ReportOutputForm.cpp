@@ -5,7 +5,6 @@
 #include "ui_ReportOutputForm.h"
 
 #include <FileChooser.h>
-#include <FileIdentity.h>
 #include <modErrorBox.h>
 #include <modHelp.h>
 #include <modMain.h>
@@ -249,20 +248,6 @@ void ReportOutputForm::cmdOK_Click()
         if (ui->txtOutputPath->text().isEmpty()) {
             ScoringDialogTools::ShowMessage(QStringLiteral("MessageOutputFileMissing"), Automation::vbExclamation);
             ui->txtOutputPath->setFocus();
-            return;
-        }
-        // The page is made from the template as it is read: written over the template it would
-        // leave neither, and a folder is no page to write.
-        const QString output = ui->txtOutputPath->text();
-        const char* refusal = IsSameFile(ui->txtTemplatePath->text(), output) ? "MessageExportOutputIsTemplate"
-                              : QFileInfo(output).isDir()                     ? "MessageExportOutputIsFolder"
-                                                                              : nullptr;
-        if (refusal) {
-            modMain::AppBusyCursor().SetBusy(false);
-            modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QLatin1String(refusal), output),
-                                            Automation::vbExclamation);
-            ui->txtOutputPath->setFocus();
-            ui->txtOutputPath->selectAll();
             return;
         }
     }

@@ -562,27 +562,6 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
         EXPECT_TRUE(m_messages.shown.last().contains(c.told)) << m_messages.shown.last().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("nofolder"))));
-    // The template itself (also by another spelling of its path) or a folder is no output: refused
-    // with no question, whatever a question would be answered, and the template stays.
-    QDir().mkpath(FilePath(QStringLiteral("folder.htm")));
-    const QString spelt = FilePath(QStringLiteral("folder.htm/../list.htm"));
-    m_messages.yesNoAnswer = Automation::vbYes;
-    for (const QString& output : {templatePath, spelt, FilePath(QStringLiteral("folder.htm"))}) {
-        SCOPED_TRACE(output.toStdString());
-        m_messages.shown.clear();
-        Child<QLineEdit>(form.get(), "txtOutputPath")->setText(output);
-        Click(form.get(), "cmdOK");
-        EXPECT_TRUE(form->isVisible());
-        ASSERT_EQ(m_messages.shown.size(), 1);
-        EXPECT_FALSE(m_messages.shown.first().startsWith(
-            modMain::AppLanguage->BuildMessage(QStringLiteral("QuestionFileOverwrite"), QStringLiteral("@")).section(u'@', 0, 0)))
-            << m_messages.shown.first().toStdString();
-        EXPECT_TRUE(m_messages.shown.first().contains(output)) << m_messages.shown.first().toStdString();
-    }
-    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("folder.htm"))).isDir());
-    QFile keptTemplate(templatePath);
-    ASSERT_TRUE(keptTemplate.open(QIODevice::ReadOnly));
-    EXPECT_EQ(keptTemplate.readAll(), QByteArray("<html/>"));
     Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
     Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
     // An output that exists is replaced only on Yes; No leaves the dialog open for another name.
