@@ -42,9 +42,6 @@ protected:
     void PointBinderHere();
     // Wires OK, Cancel and Help.
     void ConnectButtons();
-    // Writes the dialog's controls into the parent's record; what they changed counts as a change
-    // of the parent form, which its controls alone would not show.
-    void SaveToRecord();
     bool Guarded(const QString& handler, const std::function<void()>& work);
 
 private:

@@ -30,6 +30,6 @@ void PilotAddressForm::cmdOK_Click()
     // be dropped silently when the user moves to another pilot.
     if (FormBinder()->FieldModified())
         FormBinder()->SetDirty();
-    SaveToRecord();
+    FormBinder()->Save();
     accept();
 }

@@ -55,7 +55,7 @@ void PilotConfigForm::cmdOK_Click()
 {
     if (!Check())
         return;
-    SaveToRecord();
+    FormBinder()->Save();
     accept();
 }
 

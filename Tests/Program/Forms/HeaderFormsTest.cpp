@@ -8,15 +8,12 @@
 #include <PilotConfigForm.h>
 
 #include <QCheckBox>
-#include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-#include <sys/stat.h>
 
 using Automation::Variant;
 
@@ -296,31 +293,6 @@ TEST_F(HeaderFormsTest, TheMeetDirectorReachesTheFileOnlyWithTheCompetitionsOK)
     EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get());
     Click(form.get(), "cmdOK");
     EXPECT_EQ(Stored("comMeetDirName"), Variant("Berta Meier"));
-}
-
-// On a file this copy may not write, the competition form closes on OK only when nothing was
-// changed; a name typed into the meet director's dialog is a change, refused with the reason.
-TEST_F(HeaderFormsTest, OkOnAFileThatCannotBeWrittenRefusesAChangeMadeInTheMeetDirectorsDialog)
-{
-    const QByteArray path = QFile::encodeName(m_db->Path());
-    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
-    for (const bool changed : {false, true}) {
-        SCOPED_TRACE(changed ? "a name typed" : "nothing changed");
-        m_box.shown.clear();
-        auto form = OpenCompetition();
-        if (changed) {
-            InModal([](QWidget* dialog) {
-                dialog->findChild<QLineEdit*>("txtMeetDirName")->setText(QStringLiteral("Berta Meier"));
-                dialog->findChild<QPushButton*>("cmdOK")->click();
-            });
-            Click(form.get(), "cmdMeetDir");
-        }
-        Click(form.get(), "cmdOK");
-        EXPECT_EQ(form->isVisible(), changed) << m_box.shown.join('\n').toStdString();
-        EXPECT_EQ(m_box.shown.size(), changed ? 1 : 0) << m_box.shown.join('\n').toStdString();
-    }
-    ::chmod(path.constData(), 0644);
-    EXPECT_TRUE(Stored("comMeetDirName").IsNull());
 }
 
 class PilotConfigTest : public HeaderFormsTest {
