@@ -9,7 +9,7 @@
 //
 // A history is a list of numbers, each one step, so that a failure the generator shrank is kept as
 // a row of the table of cases below and stays fixed.
-#include "../Exchange/ExchangeFixture.h"
+#include "ScratchFolder.h"
 
 #include <CDataObject.h>
 #include <NaturalKey.h>
@@ -59,14 +59,6 @@ QString Token(int person)
 {
     return QStringLiteral("flight of %1").arg(person);
 }
-
-class HistoryScratch : public ExchangeFixture {
-public:
-    using ExchangeFixture::FilePath;
-    using ExchangeFixture::NewFile;
-    using ExchangeFixture::Value;
-    void TestBody() override {}
-};
 
 struct History {
     std::vector<bool> birthdays; // which of the people hold their birthday in the files
@@ -186,7 +178,7 @@ private:
                          at);
                 return Check(db);
             }
-            const Variant freed = HistoryScratch::Value(
+            const Variant freed = ScratchFolder::Value(
                 db, "SELECT MIN(k) FROM (WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < "
                     "(SELECT seq FROM sqlite_sequence WHERE name = 'tblPilot')) SELECT k FROM n) WHERE k NOT IN "
                     "(SELECT pilPk FROM tblPilot)");
@@ -275,8 +267,8 @@ private:
         const std::optional<int32_t> key = NthPilot(db, n);
         if (!key)
             return;
-        const QString first = CStr(HistoryScratch::Value(db, "SELECT pilFirstName FROM tblPilot WHERE pilPk = ?1", {Variant(*key)}));
-        const QString last = CStr(HistoryScratch::Value(db, "SELECT pilLastName FROM tblPilot WHERE pilPk = ?1", {Variant(*key)}));
+        const QString first = CStr(ScratchFolder::Value(db, "SELECT pilFirstName FROM tblPilot WHERE pilPk = ?1", {Variant(*key)}));
+        const QString last = CStr(ScratchFolder::Value(db, "SELECT pilLastName FROM tblPilot WHERE pilPk = ?1", {Variant(*key)}));
         const int p = PersonNamed(first, last);
         if (p < 0)
             return;
@@ -410,7 +402,7 @@ private:
     }
 
     const History& m_history;
-    HistoryScratch m_scratch;
+    ScratchFolder m_scratch;
     QString m_live, m_twin;
     QStringList m_backups;
     QList<std::pair<QString, QString>> m_documents;

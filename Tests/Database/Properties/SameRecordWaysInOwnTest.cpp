@@ -6,7 +6,7 @@
 // its task, and which record the document's Anna Meier becomes by the pilot and whole-database
 // imports ("Anna Meier": her record of key 1; "new": a record beside it) and whether the result
 // document is taken.
-#include "../Exchange/ExchangeFixture.h"
+#include "ScratchFolder.h"
 
 #include <SoundFiles.h>
 
@@ -16,14 +16,6 @@ using namespace Automation;
 using namespace VXDatabase;
 
 namespace OwnWaysIn {
-
-class OwnScratch : public ExchangeFixture {
-public:
-    using ExchangeFixture::FilePath;
-    using ExchangeFixture::NewFile;
-    using ExchangeFixture::Value;
-    void TestBody() override {}
-};
 
 // Anna Meier (key 1, CH-2, born 1 May 1970, number 2) flies the Atos (key 60) of Flugwerk (key
 // 50) for the club Adler (value 80 of the attribute 70, her attribute row 90); Otto Huber (key 2,
@@ -109,7 +101,7 @@ const OwnWay kOwnWays[] = {{"the pilot import", false}, {"the whole-database imp
 
 QString Text(const CDatabase& db, const QString& sql)
 {
-    const Variant value = OwnScratch::Value(db, sql);
+    const Variant value = ScratchFolder::Value(db, sql);
     return value.IsNull() ? QStringLiteral("(none)") : CStr(value);
 }
 
@@ -152,7 +144,7 @@ TEST(SameRecordWaysIn, TheFilesOwnDocumentIsTheRecordOfItsKeyUnlessTheKeyWasGive
     using namespace OwnWaysIn;
     for (const OwnCase& c : kOwnCases) {
         SCOPED_TRACE(c.name);
-        OwnScratch scratch;
+        ScratchFolder scratch;
         // The file as the case leaves it, with the documents it wrote before.
         const auto made = [&](const QString& name) {
             std::unique_ptr<CDatabase> db = scratch.NewFile(name);
@@ -170,7 +162,7 @@ TEST(SameRecordWaysIn, TheFilesOwnDocumentIsTheRecordOfItsKeyUnlessTheKeyWasGive
             const QString name = QStringLiteral("own-%1.mdb").arg(way.wholeDatabase);
             auto [db, anna] = made(name);
             const QString others = Others(*db);
-            const int32_t pilots = CLng(OwnScratch::Value(*db, QStringLiteral("SELECT COUNT(*) FROM tblPilot")));
+            const int32_t pilots = CLng(ScratchFolder::Value(*db, QStringLiteral("SELECT COUNT(*) FROM tblPilot")));
             const QString document = scratch.FilePath(name + QStringLiteral(".xml"));
             try {
                 if (way.wholeDatabase)
@@ -188,7 +180,7 @@ TEST(SameRecordWaysIn, TheFilesOwnDocumentIsTheRecordOfItsKeyUnlessTheKeyWasGive
             EXPECT_EQ(now.section(QLatin1Char(' '), 0, 0) == QLatin1String("1") ? "Anna Meier" : "new",
                       std::string(c.becomes));
             EXPECT_EQ(Others(*db), others);
-            EXPECT_EQ(CLng(OwnScratch::Value(*db, QStringLiteral("SELECT COUNT(*) FROM tblPilot"))),
+            EXPECT_EQ(CLng(ScratchFolder::Value(*db, QStringLiteral("SELECT COUNT(*) FROM tblPilot"))),
                       pilots + (same ? 0 : 1));
             // Her result stays hers; the whole database brings back the one deleted with her.
             EXPECT_EQ(Flights(*db), same || way.wholeDatabase

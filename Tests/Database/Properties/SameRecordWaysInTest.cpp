@@ -11,7 +11,7 @@
 // number the refusal names. A case is added as one row of kPersonCases.
 #include "Competitions.h"
 
-#include "../Exchange/ExchangeFixture.h"
+#include "ScratchFolder.h"
 #include "../Merge/Doubles.h"
 
 #include <SoundFiles.h>
@@ -78,15 +78,6 @@ void FillFile(CDatabase& db)
     pilot->Fields("avaValue2")->setValue(Variant(QString::fromUtf8("Flugclub Adler")));
     db.UpdateDataObject(*pilot, enumOverwriteRaiseError);
 }
-
-class WayScratch : public ExchangeFixture {
-public:
-    using ExchangeFixture::FilePath;
-    using ExchangeFixture::NewFile;
-    using ExchangeFixture::Value;
-    using ExchangeFixture::WriteFile;
-    void TestBody() override {}
-};
 
 QString Attribute(const char* name, const QString& value)
 {
@@ -168,7 +159,7 @@ void Refusable(const std::function<void()>& wayIn)
 struct WayIn {
     const char* name;
     // Brings the row's spellings in; answers a fault it finds beyond the file's soundness.
-    std::function<std::string(WayScratch&, CDatabase&, const SpellingRow&)> bring;
+    std::function<std::string(ScratchFolder&, CDatabase&, const SpellingRow&)> bring;
 };
 
 const QStringList kPilotNames{"pilFirstName", "pilLastName", "LastName"};
@@ -176,7 +167,7 @@ const QStringList kPilotIDs{"pilIDGlobal"};
 
 const WayIn kWaysIn[] = {
     {"the record form",
-     [](WayScratch&, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder&, CDatabase& db, const SpellingRow& row) {
          for (const CDataObjectPtr& pilot : SpelledPilots(db, row))
              Refusable([&] { db.AddDataObject(*pilot, enumOverwriteRaiseError); });
          for (const auto& [key, stored] : Turnpoints(db)) {
@@ -190,7 +181,7 @@ const WayIn kWaysIn[] = {
          return std::string();
      }},
     {"the competition's attribute boxes",
-     [](WayScratch&, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder&, CDatabase& db, const SpellingRow& row) {
          CDataObjectPtr competition = db.GetDataObject(QStringLiteral("doCompetition"), 1);
          for (int slot = 1; slot <= 2; ++slot)
              competition->Fields(QStringLiteral("attName%1").arg(slot))
@@ -203,12 +194,12 @@ const WayIn kWaysIn[] = {
          // The boxes naming the attributes as another spelling leave Jürg Müller his values.
          if (QByteArray(row.name).startsWith("renamed"))
              return std::string();
-         const Variant held = WayScratch::Value(
+         const Variant held = ScratchFolder::Value(
              db, QStringLiteral("SELECT count(*) FROM tblPilot WHERE pilPk = 1 AND avaPk1 IS NOT NULL AND avaPk2 IS NOT NULL"));
          return CLng(held) == 1 ? std::string() : std::string("Jürg Müller lost his attribute values");
      }},
     {"the wizard's attribute page and its take-over of the catalogue",
-     [](WayScratch& scratch, CDatabase&, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase&, const SpellingRow& row) {
          // The catalogue holds the attributes as stored; the new file names them as the row spells.
          {
              std::unique_ptr<CDatabase> catalogue = scratch.NewFile(QStringLiteral("values.mdb"), enumFileCatalog);
@@ -230,7 +221,7 @@ const WayIn kWaysIn[] = {
          return fault.empty() ? fault : "the new file: " + fault;
      }},
     {"the wizard's catalogue page",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          std::unique_ptr<CDatabase> catalogue = scratch.NewFile(QStringLiteral("catalogue.mdb"), enumFileCatalog);
          Competition respelled = kFile;
          respelled.pilots.clear();
@@ -248,18 +239,18 @@ const WayIn kWaysIn[] = {
          return std::string();
      }},
     {"the whole-database import",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          const QString path = scratch.FilePath(QStringLiteral("export.xml"));
          db.ExportDB(path, enumDB4, enumExportXML, nullptr, true);
          const QString document = Respelled(QString::fromUtf8(Contents(path)), row,
                                             kPilotNames + QStringList{"trnName", "attName", "avaValue"},
                                             kPilotIDs + QStringList{"trnID"});
-         WayScratch::WriteFile(path, document.toUtf8());
+         ScratchFolder::WriteFile(path, document.toUtf8());
          Refusable([&] { db.ImportDBFromXML(path, nullptr); });
          return std::string();
      }},
     {"the pilot import",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          QString rows;
          int key = 700;
          for (const CDataObjectPtr& pilot : SpelledPilots(db, row)) {
@@ -270,23 +261,23 @@ const WayIn kWaysIn[] = {
              rows += QStringLiteral("/>");
          }
          const QString path = scratch.FilePath(QStringLiteral("pilots.xml"));
-         WayScratch::WriteFile(path, (QStringLiteral("<VEXAL><tblPilot>") + rows + QStringLiteral("</tblPilot></VEXAL>")).toUtf8());
+         ScratchFolder::WriteFile(path, (QStringLiteral("<VEXAL><tblPilot>") + rows + QStringLiteral("</tblPilot></VEXAL>")).toUtf8());
          Refusable([&] { db.ImportPilotsFromXML(path, nullptr); });
          return std::string();
      }},
     {"the turnpoint import",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          const QString path = scratch.FilePath(QStringLiteral("export.xml"));
          db.ExportDB(path, enumDB4, enumExportXML, nullptr, false);
          // The document's turnpoints and what they name, respelled.
          QString document = QString::fromUtf8(Contents(path));
          document = Respelled(document, row, {"trnName"}, {"trnID"});
-         WayScratch::WriteFile(path, document.toUtf8());
+         ScratchFolder::WriteFile(path, document.toUtf8());
          Refusable([&] { db.ImportTurnpointsFromXML(path, nullptr); });
          return std::string();
      }},
     {"the text import",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          QString text = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n");
          int section = 0;
          for (const CDataObjectPtr& pilot : SpelledPilots(db, row)) {
@@ -296,13 +287,13 @@ const WayIn kWaysIn[] = {
                      text += QStringLiteral("%1=%2\r\n").arg(QLatin1String(field), CStr(pilot->Fields(field)->Value()));
          }
          const QString path = scratch.FilePath(QStringLiteral("pilots.txt"));
-         WayScratch::WriteFile(path, text.toUtf8());
+         ScratchFolder::WriteFile(path, text.toUtf8());
          ProgressDouble progress;
          Refusable([&] { db.ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress); });
          return std::string();
      }},
     {"the waypoint import",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          QByteArray lines;
          int i = 0;
          for (const auto& [key, stored] : Turnpoints(db)) {
@@ -316,22 +307,22 @@ const WayIn kWaysIn[] = {
                           .toUtf8();
          }
          const QString path = scratch.FilePath(QStringLiteral("waypoints.wpt"));
-         WayScratch::WriteFile(path, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n" + lines);
+         ScratchFolder::WriteFile(path, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n" + lines);
          OverwriteDouble question;
          question.answers = {modWaypoint::Overwrite::Replace};
          Refusable([&] { db.ImportTurnpointsFromWPT(path, nullptr, question.Question()); });
          return std::string();
      }},
     {"the task-result document",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          const QString path = scratch.FilePath(QStringLiteral("results.xml"));
          db.ExportTaskResult(path, 1, enumExportXML, nullptr);
-         WayScratch::WriteFile(path, Respelled(QString::fromUtf8(Contents(path)), row, kPilotNames, kPilotIDs).toUtf8());
+         ScratchFolder::WriteFile(path, Respelled(QString::fromUtf8(Contents(path)), row, kPilotNames, kPilotIDs).toUtf8());
          Refusable([&] { db.ImportTaskResultFromXML(path, nullptr); });
          return std::string();
      }},
     {"the paste and the drag",
-     [](WayScratch& scratch, CDatabase& db, const SpellingRow& row) {
+     [](ScratchFolder& scratch, CDatabase& db, const SpellingRow& row) {
          Competition respelled = kFile;
          for (Pilot& p : respelled.pilots) {
              p.first = row.name_(Q(p.first)).toStdString();
@@ -366,7 +357,7 @@ TEST(SameRecordWaysIn, EverySpellingByEveryWayInLeavesASoundFile)
     for (const WayIn& way : kWaysIn)
         for (const SpellingRow& row : kRows) {
             SCOPED_TRACE(std::string(way.name) + ", " + row.name);
-            WayScratch scratch;
+            ScratchFolder scratch;
             std::unique_ptr<CDatabase> db = scratch.NewFile(QStringLiteral("c.mdb"));
             FillFile(*db);
             ASSERT_EQ(Unsound(*db), "") << "before";
@@ -562,7 +553,7 @@ std::string RefusalIn(const QString& text, const QString& pattern)
 // The pilot the row's marker went to; none when no pilot holds it.
 std::optional<int32_t> Marked(const CDatabase& db, const QString& sql)
 {
-    const Variant key = WayScratch::Value(db, sql);
+    const Variant key = ScratchFolder::Value(db, sql);
     return key.IsNull() ? std::nullopt : std::optional<int32_t>(CLng(key));
 }
 
@@ -612,12 +603,12 @@ QString PilotElement(const Person& p)
     return row + QStringLiteral("/>");
 }
 
-std::string ImportOutcome(WayScratch& scratch, CDatabase& db, const PersonCase& c, bool wholeDatabase)
+std::string ImportOutcome(ScratchFolder& scratch, CDatabase& db, const PersonCase& c, bool wholeDatabase)
 {
     const QString path = scratch.FilePath(QStringLiteral("pilots.xml"));
-    WayScratch::WriteFile(path, (QStringLiteral("<VEXAL><tblPilot>") + PilotElement(c.row)
-                                 + QStringLiteral("</tblPilot></VEXAL>"))
-                                    .toUtf8());
+    ScratchFolder::WriteFile(path, (QStringLiteral("<VEXAL><tblPilot>") + PilotElement(c.row)
+                                    + QStringLiteral("</tblPilot></VEXAL>"))
+                                       .toUtf8());
     try {
         if (wholeDatabase)
             db.ImportDBFromXML(path, nullptr);
@@ -637,12 +628,12 @@ std::string ImportOutcome(WayScratch& scratch, CDatabase& db, const PersonCase& 
 
 struct PersonWay {
     const char* name;
-    std::function<std::string(WayScratch&, CDatabase&, const PersonCase&)> outcome;
+    std::function<std::string(ScratchFolder&, CDatabase&, const PersonCase&)> outcome;
 };
 
 const PersonWay kPersonWays[] = {
     {"the record form and its take-over from the catalogue",
-     [](WayScratch&, CDatabase& db, const PersonCase& c) {
+     [](ScratchFolder&, CDatabase& db, const PersonCase& c) {
          try {
              return StoredOrNew(c, db.AddDataObject(*RowRecord(db, c.row), enumOverwriteRaiseError));
          } catch (const Error& e) {
@@ -650,7 +641,7 @@ const PersonWay kPersonWays[] = {
          }
      }},
     {"the record saved over the pilot it is",
-     [](WayScratch&, CDatabase& db, const PersonCase& c) {
+     [](ScratchFolder&, CDatabase& db, const PersonCase& c) {
          try {
              const int32_t key = db.AddDataObject(*RowRecord(db, c.row), enumOverwriteForce);
              return SponsorMarked(db) == key ? StoredOrNew(c, key) : std::string("written beside the marker");
@@ -659,7 +650,7 @@ const PersonWay kPersonWays[] = {
          }
      }},
     {"the text import",
-     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) {
+     [](ScratchFolder& scratch, CDatabase& db, const PersonCase& c) {
          const Person& p = c.row;
          // The pilot the row became takes the attribute of the section after it, which names the row.
          QString text = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n[doPilot-1]\r\n");
@@ -672,7 +663,7 @@ const PersonWay kPersonWays[] = {
              text += QStringLiteral("pilBirthday=%1\r\n").arg(QString::fromLatin1(p.born));
          text += QStringLiteral("[doPilotAttribute-1]\r\npilPk=[doPilot-1]\r\nattName=Source\r\navaValue=Incoming\r\n");
          const QString path = scratch.FilePath(QStringLiteral("pilots.txt"));
-         WayScratch::WriteFile(path, text.toUtf8());
+         ScratchFolder::WriteFile(path, text.toUtf8());
          ProgressDouble progress;
          try {
              db.ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress);
@@ -687,7 +678,7 @@ const PersonWay kPersonWays[] = {
          return marked ? StoredOrNew(c, *marked) : std::string("nothing marked");
      }},
     {"the paste and the drag, answered Yes",
-     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) {
+     [](ScratchFolder& scratch, CDatabase& db, const PersonCase& c) {
          {
              std::unique_ptr<CDatabase> source = scratch.NewFile(QStringLiteral("source.mdb"));
              source->AddDataObject(*RowRecord(*source, c.row), enumOverwriteRaiseError);
@@ -726,9 +717,9 @@ const PersonWay kPersonWays[] = {
          return StoredOrNew(c, *marked);
      }},
     {"the pilot import",
-     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) { return ImportOutcome(scratch, db, c, false); }},
+     [](ScratchFolder& scratch, CDatabase& db, const PersonCase& c) { return ImportOutcome(scratch, db, c, false); }},
     {"the whole-database import",
-     [](WayScratch& scratch, CDatabase& db, const PersonCase& c) { return ImportOutcome(scratch, db, c, true); }},
+     [](ScratchFolder& scratch, CDatabase& db, const PersonCase& c) { return ImportOutcome(scratch, db, c, true); }},
 };
 
 } // namespace
@@ -738,18 +729,18 @@ TEST(SameRecordWaysIn, EveryWayInFindsOnePersonByTheSameEvidence)
     for (const PersonCase& c : kPersonCases)
         for (const PersonWay& way : kPersonWays) {
             SCOPED_TRACE(std::string(c.name) + ", by " + way.name);
-            WayScratch scratch;
+            ScratchFolder scratch;
             std::unique_ptr<CDatabase> db = scratch.NewFile(QStringLiteral("c.mdb"));
             StorePeople(*db, c);
-            const Variant before = WayScratch::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot"));
+            const Variant before = ScratchFolder::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot"));
             EXPECT_EQ(way.outcome(scratch, *db, c), c.becomes);
             // A refused row leaves the file's pilots as they were; a row taken as a stored pilot adds none.
             const bool added = std::string(c.becomes) == "new";
-            EXPECT_EQ(CLng(WayScratch::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot"))),
+            EXPECT_EQ(CLng(ScratchFolder::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot"))),
                       CLng(before) + (added ? 1 : 0));
             if (QByteArray(c.becomes).startsWith("refused"))
-                EXPECT_EQ(CLng(WayScratch::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot WHERE pilSponsor = "
-                                                                     "'Incoming'"))),
+                EXPECT_EQ(CLng(ScratchFolder::Value(*db, QStringLiteral("SELECT count(*) FROM tblPilot WHERE pilSponsor = "
+                                                                        "'Incoming'"))),
                           0);
             EXPECT_EQ(Unsound(*db), "");
             // The stored pilot the row became keeps the ID and birthday the row leaves blank or
@@ -761,11 +752,11 @@ TEST(SameRecordWaysIn, EveryWayInFindsOnePersonByTheSameEvidence)
                 const Person& p = people[i];
                 const QString key = QString::number(i + 1);
                 if (!*c.row.id || NaturalKey::FoldedID(TextOrNull(c.row.id)) == NaturalKey::FoldedID(TextOrNull(p.id))) {
-                    EXPECT_EQ(CStr(WayScratch::Value(*db, QStringLiteral("SELECT coalesce(pilIDGlobal, '') FROM tblPilot WHERE pilPk = ") + key)),
+                    EXPECT_EQ(CStr(ScratchFolder::Value(*db, QStringLiteral("SELECT coalesce(pilIDGlobal, '') FROM tblPilot WHERE pilPk = ") + key)),
                               QString::fromUtf8(p.id));
                 }
                 if (!*c.row.born)
-                    EXPECT_EQ(CLng(WayScratch::Value(*db, QStringLiteral("SELECT pilBirthday IS NULL FROM tblPilot WHERE pilPk = ") + key)),
+                    EXPECT_EQ(CLng(ScratchFolder::Value(*db, QStringLiteral("SELECT pilBirthday IS NULL FROM tblPilot WHERE pilPk = ") + key)),
                               *p.born ? 0 : 1);
             }
         }

@@ -6,7 +6,7 @@
 // position.
 #include "Competitions.h"
 
-#include "../Exchange/ExchangeFixture.h"
+#include "ScratchFolder.h"
 #include "../Merge/Doubles.h"
 
 #include <SoundFiles.h>
@@ -21,15 +21,6 @@ using namespace Competitions;
 
 namespace {
 
-class TurnpointScratch : public ExchangeFixture {
-public:
-    using ExchangeFixture::FilePath;
-    using ExchangeFixture::NewFile;
-    using ExchangeFixture::Value;
-    using ExchangeFixture::WriteFile;
-    void TestBody() override {}
-};
-
 // The file's turnpoints, keys 1, 2 and 3 in this order.
 const Competition kPlaces = {{}, {{"Hill", "H1", 0}, {"Hill", "H2", 0}, {"Ridge", "R1", 0}}};
 // The IDs of the file's turnpoints by their keys, as the case's file was filled.
@@ -40,7 +31,7 @@ std::map<int32_t, std::string> g_held;
 constexpr double kMarker = 47.777;
 
 // The file of every case, its places' keys kept in g_held.
-std::unique_ptr<CDatabase> PlacesFile(TurnpointScratch& scratch)
+std::unique_ptr<CDatabase> PlacesFile(ScratchFolder& scratch)
 {
     std::unique_ptr<CDatabase> db = scratch.NewFile(QStringLiteral("c.mdb"));
     Fill(*db, kPlaces);
@@ -101,18 +92,18 @@ std::string RefusalIn(const QString& text)
 
 std::string Marked(const CDatabase& db)
 {
-    const Variant key = TurnpointScratch::Value(
+    const Variant key = ScratchFolder::Value(
         db, QStringLiteral("SELECT trnPk FROM tblTurnpoint WHERE abs(trnPositionLatitudeDecimal - %1) < 0.0001")
                 .arg(kMarker));
     if (key.IsNull() || CLng(key) == 0)
-        return CLng(TurnpointScratch::Value(db, QStringLiteral("SELECT count(*) FROM tblTurnpoint"))) > 3
+        return CLng(ScratchFolder::Value(db, QStringLiteral("SELECT count(*) FROM tblTurnpoint"))) > 3
             ? "new, not where the row lies"
             : "nothing written";
     return StoredOrNew(CLng(key));
 }
 
 // The row in a file of its own, as another file holds it.
-QString SourceFile(TurnpointScratch& scratch, const PlaceCase& c)
+QString SourceFile(ScratchFolder& scratch, const PlaceCase& c)
 {
     std::unique_ptr<CDatabase> source = scratch.NewFile(QStringLiteral("source.mdb"));
     source->AddDataObject(*RowRecord(*source, c), enumOverwriteRaiseError);
@@ -120,7 +111,7 @@ QString SourceFile(TurnpointScratch& scratch, const PlaceCase& c)
     return scratch.FilePath(QStringLiteral("source.mdb"));
 }
 
-std::string XMLOutcome(TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c, bool wholeDatabase)
+std::string XMLOutcome(ScratchFolder& scratch, CDatabase& db, const PlaceCase& c, bool wholeDatabase)
 {
     const QString path = scratch.FilePath(QStringLiteral("other.xml"));
     {
@@ -143,12 +134,12 @@ std::string XMLOutcome(TurnpointScratch& scratch, CDatabase& db, const PlaceCase
 
 struct PlaceWay {
     const char* name;
-    std::function<std::string(TurnpointScratch&, CDatabase&, const PlaceCase&)> outcome;
+    std::function<std::string(ScratchFolder&, CDatabase&, const PlaceCase&)> outcome;
 };
 
 const PlaceWay kPlaceWays[] = {
     {"the record form",
-     [](TurnpointScratch&, CDatabase& db, const PlaceCase& c) {
+     [](ScratchFolder&, CDatabase& db, const PlaceCase& c) {
          try {
              return StoredOrNew(db.AddDataObject(*RowRecord(db, c), enumOverwriteRaiseError));
          } catch (const Error& e) {
@@ -160,7 +151,7 @@ const PlaceWay kPlaceWays[] = {
          }
      }},
     {"the record saved over the turnpoint it is",
-     [](TurnpointScratch&, CDatabase& db, const PlaceCase& c) {
+     [](ScratchFolder&, CDatabase& db, const PlaceCase& c) {
          try {
              db.AddDataObject(*RowRecord(db, c), enumOverwriteForce);
          } catch (const Error& e) {
@@ -169,7 +160,7 @@ const PlaceWay kPlaceWays[] = {
          return Marked(db);
      }},
     {"the paste and the drag, answered Yes",
-     [](TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c) {
+     [](ScratchFolder& scratch, CDatabase& db, const PlaceCase& c) {
          const QString source = SourceFile(scratch, c);
          FakeAskOverwrite question({IAskOverwrite::AnswerYes});
          FakeMessageBox box;
@@ -185,14 +176,14 @@ const PlaceWay kPlaceWays[] = {
          return Marked(db);
      }},
     {"the text import",
-     [](TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c) {
+     [](ScratchFolder& scratch, CDatabase& db, const PlaceCase& c) {
          QString text = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n[doTurnpoint-1]\r\n");
          const CDataObjectPtr row = RowRecord(db, c);
          for (int f = 2; f <= row->Count(); ++f)
              if (!row->Item(f)->Value().IsNull())
                  text += QStringLiteral("%1=%2\r\n").arg(row->Item(f)->Name(), CStr(row->Item(f)->Value()));
          const QString path = scratch.FilePath(QStringLiteral("turnpoints.txt"));
-         TurnpointScratch::WriteFile(path, text.toUtf8());
+         ScratchFolder::WriteFile(path, text.toUtf8());
          ProgressDouble progress;
          try {
              db.ImportFromIniText(path, scratch.FilePath(QStringLiteral("import.log")), progress);
@@ -202,9 +193,9 @@ const PlaceWay kPlaceWays[] = {
          return Marked(db);
      }},
     {"the turnpoint import",
-     [](TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c) { return XMLOutcome(scratch, db, c, false); }},
+     [](ScratchFolder& scratch, CDatabase& db, const PlaceCase& c) { return XMLOutcome(scratch, db, c, false); }},
     {"the whole-database import",
-     [](TurnpointScratch& scratch, CDatabase& db, const PlaceCase& c) { return XMLOutcome(scratch, db, c, true); }},
+     [](ScratchFolder& scratch, CDatabase& db, const PlaceCase& c) { return XMLOutcome(scratch, db, c, true); }},
 };
 
 } // namespace
@@ -214,7 +205,7 @@ TEST(SameRecordWaysIn, EveryWayInFindsOnePlaceByTheSameEvidence)
     for (const PlaceCase& c : kPlaceCases)
         for (const PlaceWay& way : kPlaceWays) {
             SCOPED_TRACE(std::string(c.name) + ", by " + way.name);
-            TurnpointScratch scratch;
+            ScratchFolder scratch;
             std::unique_ptr<CDatabase> db = PlacesFile(scratch);
             std::string outcome;
             try {
@@ -231,7 +222,7 @@ TEST(SameRecordWaysIn, EveryWayInFindsOnePlaceByTheSameEvidence)
                 EXPECT_EQ(outcome, c.becomes);
             // A refused row moves no place of the file and adds none.
             const bool added = std::string(c.becomes) == "new";
-            EXPECT_EQ(CLng(TurnpointScratch::Value(*db, QStringLiteral("SELECT count(*) FROM tblTurnpoint"))),
+            EXPECT_EQ(CLng(ScratchFolder::Value(*db, QStringLiteral("SELECT count(*) FROM tblTurnpoint"))),
                       added ? 4 : 3);
             if (QByteArray(c.becomes).startsWith("refused"))
                 EXPECT_EQ(Marked(*db), "nothing written");
@@ -254,10 +245,10 @@ TEST(SameRecordWaysIn, AWaypointOfTwoPlacesNamesBoth)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        TurnpointScratch scratch;
+        ScratchFolder scratch;
         std::unique_ptr<CDatabase> db = PlacesFile(scratch);
         const QString path = scratch.FilePath(QStringLiteral("waypoints.wpt"));
-        TurnpointScratch::WriteFile(
+        ScratchFolder::WriteFile(
             path, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
                       + QStringLiteral("1,%1,%2,8.500000,45488.5000000, 0, 1, 3, 0, 65535,, 0, 0, 0,4921, 6, 0,17\r\n")
                             .arg(QLatin1String(c.line))
