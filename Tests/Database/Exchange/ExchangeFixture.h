@@ -292,3 +292,26 @@ protected:
             "VALUES (141, 'natPk=756', 'Switzerland', 1, 1812.5, 4)");
     }
 };
+
+// A test on the filled file (pilots 81 and 82 with their results in task 101), opened again as
+// the program opens a file, since the competition record is read when the file opens.
+class FilledFileFixture : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        m_db = NewFile("c.mdb");
+        Fill(*m_db);
+        m_db->CloseDB();
+        m_db->OpenDB();
+    }
+
+    // A document of these bytes in the test's folder: its path.
+    QString Document(const QByteArray& bytes)
+    {
+        const QString path = FilePath("in.xml");
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    std::unique_ptr<VXDatabase::CDatabase> m_db;
+};

@@ -9,18 +9,7 @@ using namespace VXDatabase;
 
 namespace {
 
-class OddInput : public ExchangeFixture {
-protected:
-    void SetUp() override
-    {
-        m_db = NewFile("c.mdb");
-        Fill(*m_db); // pilots 81 and 82 with results in task 101
-        m_db->CloseDB();
-        m_db->OpenDB();
-    }
-
-    std::unique_ptr<CDatabase> m_db;
-};
+class OddInput : public FilledFileFixture {};
 
 // One way in: writes a file whose one text holds the given text, and imports it.
 struct Path {

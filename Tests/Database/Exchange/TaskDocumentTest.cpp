@@ -16,24 +16,8 @@ const QStringList kResultColumns = QString("resPk resStatus resTurnpointsReached
                                            "resPenaltyValue resPenaltyType resComment resDirectScore resScore")
                                        .split(' ');
 
-class TaskDocument : public ExchangeFixture {
+class TaskDocument : public FilledFileFixture {
 protected:
-    void SetUp() override
-    {
-        m_db = NewFile("c.mdb");
-        Fill(*m_db);
-        // The competition record is read when the file opens.
-        m_db->CloseDB();
-        m_db->OpenDB();
-    }
-
-    QString Document(const QByteArray& bytes)
-    {
-        const QString path = FilePath("in.xml");
-        WriteFile(path, bytes);
-        return path;
-    }
-
     std::vector<Row> Results() const { return Rows(*m_db, "tblResult", kResultColumns); }
 
     // Reads the document in; one to be refused (naming the refusal) is checked to change nothing.
@@ -49,7 +33,6 @@ protected:
         return true;
     }
 
-    std::unique_ptr<CDatabase> m_db;
     ProgressDouble m_progress;
 };
 

@@ -29,21 +29,12 @@ struct ReplaceDouble {
     }
 };
 
-class TaskResultRows : public ExchangeFixture {
+class TaskResultRows : public FilledFileFixture {
 protected:
-    void SetUp() override
+    // A task-result document of task 101 holding these pilots' rows.
+    QString PilotsDocument(const QByteArray& pilots)
     {
-        m_db = NewFile("c.mdb");
-        Fill(*m_db);
-        m_db->CloseDB();
-        m_db->OpenDB();
-    }
-
-    QString Document(const QByteArray& pilots)
-    {
-        const QString path = FilePath("in.xml");
-        WriteFile(path, R"(<VEXALTaskResult><Task ID="101"><Pilots>)" + pilots + R"(</Pilots></Task></VEXALTaskResult>)");
-        return path;
+        return Document(R"(<VEXALTaskResult><Task ID="101"><Pilots>)" + pilots + R"(</Pilots></Task></VEXALTaskResult>)");
     }
 
     // The form's verdict on the stored result of the pilot in task 101: empty when it takes it.
@@ -62,8 +53,6 @@ protected:
                 return Row(row.begin() + 1, row.end());
         return {};
     }
-
-    std::unique_ptr<CDatabase> m_db;
 };
 
 const QStringList kPenalty = {"resStatus", "resPenaltyValue", "resPenaltyType", "resESTime"};
@@ -115,7 +104,7 @@ TEST_F(TaskResultRows, EachRowIsHeldWholeAndALeftOutValueKeepsTheStoredOne)
         Exec(*m_db, restore, {goal});
         if (c.stored)
             Exec(*m_db, c.stored);
-        const QString path = Document(R"(<Pilot ID="81" )" + c.row + "/>");
+        const QString path = PilotsDocument(R"(<Pilot ID="81" )" + c.row + "/>");
         if (c.refusal) {
             ExpectRefusedUnchanged(*m_db, m_db->Path(), [&] { m_db->ImportTaskResultFromXML(path, nullptr); },
                                    enumErrorImportXML, QString::fromUtf8(c.refusal));
