@@ -64,56 +64,64 @@ Decision Decide(const Dao::Database& db, QStringView table, const QString& keyNa
     return Decide(table, values, NaturalKey::CandidateRows(db, table, keyName, values, exclude));
 }
 
+namespace {
+
+// The values of the record of the key, as the statement (of the parameter ?1) reads them; none
+// where the file holds no record of that key.
+QList<Variant> RecordOf(const Dao::Database& db, const QString& sql, int32_t key)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot, {Variant(key)});
+    const QList<Variant> values = RowValues(rs);
+    rs.Close();
+    return values;
+}
+
+// A value as a message names it: a text without the blanks at its ends, nothing for a blank value.
+QString Shown(const Variant& value)
+{
+    return IsBlank(value) ? QString() : CStr(value).trimmed();
+}
+
+} // namespace
+
 QString PilotTold(const Dao::Database& db, int32_t key)
 {
-    Dao::Recordset rs = db.OpenRecordset(
+    const QList<Variant> pilot = RecordOf(
+        db,
         QStringLiteral("SELECT pilFirstName, pilLastName, pilIDGlobal, pilBirthday, pilNumber FROM tblPilot "
                        "WHERE pilPk = ?1"),
-        Dao::dbOpenSnapshot, {Variant(key)});
-    if (rs.EOF_()) {
-        rs.Close();
+        key);
+    if (pilot.isEmpty())
         return QStringLiteral("the pilot of key %1").arg(key);
-    }
-    const auto text = [&](int i) {
-        const Variant value = rs.Fields(i).Value();
-        return IsBlank(value) ? QString() : CStr(value).trimmed();
-    };
-    const QString name = (text(0) + QLatin1Char(' ') + text(1)).trimmed();
+    const QString name = (Shown(pilot[0]) + QLatin1Char(' ') + Shown(pilot[1])).trimmed();
     QStringList told;
-    if (const QString id = text(2); !id.isEmpty())
+    if (const QString id = Shown(pilot[2]); !id.isEmpty())
         told << QStringLiteral("ID %1").arg(id);
-    if (const Variant born = rs.Fields(3).Value(); !IsBlank(born)) {
+    if (const Variant& born = pilot[3]; !IsBlank(born)) {
         const DateParts day = SplitDate(CDate(born));
         told << QStringLiteral("born %1.%2.%3")
                     .arg(day.day, 2, 10, QLatin1Char('0'))
                     .arg(day.month, 2, 10, QLatin1Char('0'))
                     .arg(day.year, 4, 10, QLatin1Char('0'));
     }
-    if (const QString number = text(4); !number.isEmpty())
+    if (const QString number = Shown(pilot[4]); !number.isEmpty())
         told << QStringLiteral("number %1").arg(number);
-    rs.Close();
     return told.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, told.join(QStringLiteral(", ")));
 }
 
 QString TurnpointTold(const Dao::Database& db, int32_t key)
 {
-    Dao::Recordset rs = db.OpenRecordset(
+    const QList<Variant> turnpoint = RecordOf(
+        db,
         QStringLiteral("SELECT t.trnName, t.trnID, TRIM(IFNULL(n.natCode3, '') || ' ' || IFNULL(o.oriRegion, '')) "
                        "FROM tblTurnpoint t LEFT JOIN tblOrigin o ON o.oriPk = t.oriPk "
                        "LEFT JOIN tblNation n ON n.natPk = o.natPk WHERE t.trnPk = ?1"),
-        Dao::dbOpenSnapshot, {Variant(key)});
-    if (rs.EOF_()) {
-        rs.Close();
+        key);
+    if (turnpoint.isEmpty())
         return QStringLiteral("the turnpoint of key %1").arg(key);
-    }
-    const auto text = [&](int i) {
-        const Variant value = rs.Fields(i).Value();
-        return IsBlank(value) ? QString() : CStr(value).trimmed();
-    };
-    const QString name = text(0);
-    const QString id = text(1);
-    const QString region = text(2);
-    rs.Close();
+    const QString name = Shown(turnpoint[0]);
+    const QString id = Shown(turnpoint[1]);
+    const QString region = Shown(turnpoint[2]);
     QStringList told;
     told << (id.isEmpty() ? QStringLiteral("no ID") : QStringLiteral("ID %1").arg(id));
     told << (region.isEmpty() ? QStringLiteral("no region") : region);
