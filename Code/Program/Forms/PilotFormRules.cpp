@@ -69,4 +69,30 @@ std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, co
     return std::nullopt;
 }
 
+TieAdvice TieAdviceFor(const TieBoxes& boxes)
+{
+    const bool askID = boxes.idShown && boxes.idEmpty;
+    const bool askBirthdate = boxes.birthdateShown && boxes.birthdateEmpty;
+    if (askID && askBirthdate)
+        return {QStringLiteral("MessagePilotTie"), FocusID};
+    if (askID)
+        return {QStringLiteral("MessagePilotTieEnterID"), FocusID};
+    if (askBirthdate)
+        return {QStringLiteral("MessagePilotTieEnterBirthdate"), FocusBirthdate};
+    // Nothing to enter in a box shown: what would tell is in a hidden one. (Both shown and given,
+    // and still alike, the records differ by neither; the general message stays.)
+    if (!boxes.idShown && !boxes.birthdateShown)
+        return {QStringLiteral("MessagePilotTieShowFields"), FocusLastName};
+    if (!boxes.idShown)
+        return {QStringLiteral("MessagePilotTieShowID"), FocusLastName};
+    if (!boxes.birthdateShown)
+        return {QStringLiteral("MessagePilotTieShowBirthdate"), FocusLastName};
+    return {QStringLiteral("MessagePilotTie"), FocusID};
+}
+
+QString CatalogTieMessage(bool idShown)
+{
+    return idShown ? QStringLiteral("MessagePilotTieInCatalog") : QStringLiteral("MessagePilotTieInCatalogShowID");
+}
+
 } // namespace PilotFormRules

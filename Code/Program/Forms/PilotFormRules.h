@@ -60,4 +60,23 @@ std::optional<Duplicate> DuplicateOf(int32_t errorNumber);
 // name, first name, global ID, birthday).
 std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, const QList<Automation::Variant>& found);
 
+// A save refused because the pilot typed fits two pilots of the file alike, which his ID or
+// birthdate would tell apart: the message asks for a box that is shown and empty, and where the
+// competition's pilot settings hide the box that would tell, it says how to show it; the focus
+// goes to the box asked for, else to the last name.
+struct TieBoxes {
+    bool idShown = true;
+    bool idEmpty = true;
+    bool birthdateShown = true;
+    bool birthdateEmpty = true;
+};
+enum TieFocus { FocusID, FocusBirthdate, FocusLastName };
+struct TieAdvice {
+    QString message;
+    TieFocus focus = FocusLastName;
+};
+TieAdvice TieAdviceFor(const TieBoxes& boxes);
+// The same for two catalogue pilots of the names typed, whom only the ID tells apart there.
+QString CatalogTieMessage(bool idShown);
+
 } // namespace PilotFormRules
