@@ -516,6 +516,7 @@ bool PilotForm::Check()
     entries.model = m_ui->cboModel->currentText();
     entries.region = m_ui->cboRegion->currentText();
     entries.nationChosen = m_ui->cboNation->currentIndex() >= 0;
+    entries.nationShown = !m_ui->cboNation->isHidden();
     entries.birthdate = m_ui->txtBirthdate->text();
     entries.birthdateShown = !m_ui->txtBirthdate->isHidden();
     entries.catalogFile = IsCatalogFile();
@@ -524,6 +525,7 @@ bool PilotForm::Check()
         return true;
     QWidget* focus = fault == PilotFormRules::IncompleteGlider  ? static_cast<QWidget*>(m_ui->cboManufacturer)
                      : fault == PilotFormRules::IncompleteRegion ? static_cast<QWidget*>(m_ui->cboNation)
+                     : fault == PilotFormRules::RegionWithoutShownNation ? static_cast<QWidget*>(m_ui->cboRegion)
                                                                  : m_ui->txtBirthdate;
     modMain::AppBusyCursor().SetBusy(false);
     modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(PilotFormRules::FaultMessage(fault)),

@@ -32,7 +32,7 @@ Fault Check(const Entries& entries)
     if (entries.manufacturer.isEmpty() != entries.model.isEmpty())
         return IncompleteGlider;
     if (!entries.region.isEmpty() && !entries.nationChosen)
-        return IncompleteRegion;
+        return entries.nationShown ? IncompleteRegion : RegionWithoutShownNation;
     if (entries.birthdate.isEmpty() && !entries.catalogFile && entries.birthdateShown)
         return IncompleteBirthdate;
     return PilotOK;
@@ -43,6 +43,7 @@ QString FaultMessage(Fault fault)
     switch (fault) {
     case IncompleteGlider: return QStringLiteral("MessagePilotIncompleteGlider");
     case IncompleteRegion: return QStringLiteral("MessagePilotIncompleteRegion");
+    case RegionWithoutShownNation: return QStringLiteral("MessagePilotIncompleteRegionNationHidden");
     case IncompleteBirthdate: return QStringLiteral("MessagePilotIncompleteBirthdate");
     case PilotOK: break;
     }

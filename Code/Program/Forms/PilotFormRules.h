@@ -29,17 +29,19 @@ CatalogPlace FindCatalog(const QString& stored, const QString& dataFolder,
                          const std::function<bool(const QString&)>& fileExists);
 
 // What a pilot is checked for before it is stored, and where the refusal puts the focus.
-enum Fault { PilotOK, IncompleteGlider, IncompleteRegion, IncompleteBirthdate };
+enum Fault { PilotOK, IncompleteGlider, IncompleteRegion, RegionWithoutShownNation, IncompleteBirthdate };
 struct Entries {
     QString manufacturer;
     QString model;
     QString region;
     bool nationChosen = false;
+    bool nationShown = true;
     QString birthdate;
     bool birthdateShown = true;
     bool catalogFile = false;
 };
-// A glider is a manufacturer with its model; a region belongs to a nation; a competition's
+// A glider is a manufacturer with its model; a region belongs to a nation (which, where the
+// competition hides its box, cannot be chosen: the refusal then says how to show it); a competition's
 // pilot whose birthdate the configuration asks for has one (a catalogue may lack it).
 Fault Check(const Entries& entries);
 QString FaultMessage(Fault fault);

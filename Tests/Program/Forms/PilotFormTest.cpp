@@ -284,6 +284,7 @@ TEST_F(PilotFormTest, IncompleteGliderRegionAndBirthdateAreRefused)
         std::function<void(QWidget*)> input;
         const char* message;
         const char* focus; // none: saved as a pilot of his own
+        const char* hidden = nullptr; // the flag of a box the competition hides
     };
     const std::vector<Case> cases = {
         {"manufacturer without model", [](QWidget* f) { Combo(f, "cboManufacturer")->setEditText("Skyworks"); },
@@ -292,12 +293,18 @@ TEST_F(PilotFormTest, IncompleteGliderRegionAndBirthdateAreRefused)
          "MessagePilotIncompleteGlider", "cboManufacturer"},
         {"region without nation", [](QWidget* f) { Combo(f, "cboRegion")->setEditText("Tyrol"); },
          "MessagePilotIncompleteRegion", "cboNation"},
+        // An older file's settings may show the region without the nation: the nation cannot be chosen.
+        {"region with the nation hidden", [](QWidget* f) { Combo(f, "cboRegion")->setEditText("Tyrol"); },
+         "MessagePilotIncompleteRegionNationHidden", "cboRegion", "comPilotNation"},
         {"no birthdate", [](QWidget* f) { Text(f, "txtBirthdate")->clear(); }, "MessagePilotIncompleteBirthdate",
          "txtBirthdate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_box.shown.clear();
+        SetFlags(true);
+        if (c.hidden)
+            SetHeader(*m_db, {{c.hidden, Variant(false)}});
         auto form = OpenPilot(*m_db);
         Combo(form.get(), "cboLastName")->setEditText("Huber");
         Combo(form.get(), "cboFirstName")->setEditText("Eva");
