@@ -9,6 +9,7 @@
 #include <EnumError.h>
 #include <IParentForm.h>
 #include <IRecordForm.h>
+#include <SameRecord.h>
 #include <YesNoOptionalForm.h>
 #include <modErrorBox.h>
 #include <modHelp.h>
@@ -321,8 +322,16 @@ CDetailForm::SaveResult CDetailForm::Save()
         break;
     case WriteDuplicate: {
         CLanguage& language = *modMain::AppLanguage;
+        const QString kind = m_dataObject->Name().mid(2);
+        // A pilot or a turnpoint is named as the file holds it: the one found may be of another
+        // spelling ("Jürgen Müller" for "Juergen Mueller" typed) and is then not seen in the list.
+        const QString table = QStringLiteral("tbl") + kind;
+        std::optional<Automation::Variant> found;
+        if (VXDatabase::SameRecord::KeptApart(table) && m_database->LastDuplicatedPk() > 0)
+            found = Automation::Variant(
+                VXDatabase::SameRecord::Told(m_database->DatabaseObject(), table, m_database->LastDuplicatedPk()));
         modMain::AppMessageBox().MsgBox(
-            language.BuildMessage(QStringLiteral("Message") + m_dataObject->Name().mid(2) + QStringLiteral("Exists")),
+            language.BuildMessage(QStringLiteral("Message") + kind + QStringLiteral("Exists"), found),
             Automation::vbExclamation);
         if (QWidget* first = Control(m_focusFirstControl); first && first->isEnabled())
             first->setFocus();

@@ -356,12 +356,16 @@ void PilotForm::CopyPilotFromCatalog()
              id.isEmpty() ? Variant::Null() : Variant(id), Variant::Null()},
             Variant::Null());
         if (found.IsTie()) {
+            // The ID box the message asks for may be one the competition hides: it then says how to show it.
+            const bool idShown = !m_ui->txtID->isHidden();
             modMain::AppBusyCursor().SetBusy(false);
             modMain::AppMessageBox().MsgBox(
                 modMain::AppLanguage->BuildMessage(
-                    QStringLiteral("MessagePilotTieInCatalog"),
+                    PilotFormRules::CatalogTieMessage(idShown),
                     Variant(VXDatabase::SameRecord::TieTold(m_catalog->DatabaseObject(), u"tblPilot", found.tied))),
                 Automation::vbExclamation);
+            if (idShown)
+                m_ui->txtID->setFocus();
             return;
         }
         if (!found.IsOne())
@@ -512,6 +516,7 @@ bool PilotForm::Check()
     entries.model = m_ui->cboModel->currentText();
     entries.region = m_ui->cboRegion->currentText();
     entries.nationChosen = m_ui->cboNation->currentIndex() >= 0;
+    entries.nationShown = !m_ui->cboNation->isHidden();
     entries.birthdate = m_ui->txtBirthdate->text();
     entries.birthdateShown = !m_ui->txtBirthdate->isHidden();
     entries.catalogFile = IsCatalogFile();
@@ -520,6 +525,7 @@ bool PilotForm::Check()
         return true;
     QWidget* focus = fault == PilotFormRules::IncompleteGlider  ? static_cast<QWidget*>(m_ui->cboManufacturer)
                      : fault == PilotFormRules::IncompleteRegion ? static_cast<QWidget*>(m_ui->cboNation)
+                     : fault == PilotFormRules::RegionWithoutShownNation ? static_cast<QWidget*>(m_ui->cboRegion)
                                                                  : m_ui->txtBirthdate;
     modMain::AppBusyCursor().SetBusy(false);
     modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(PilotFormRules::FaultMessage(fault)),
@@ -552,9 +558,19 @@ void PilotForm::Fill()
 bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t lastDuplicatedPk)
 {
     if (number == VXDatabase::enumErrorPilotTie) {
-        // Two pilots of the file the record is alike: the director tells which by the ID or birthdate.
-        m_detail.TellTie(QStringLiteral("MessagePilotTie"));
-        m_ui->txtID->setFocus();
+        // Two pilots of the file the record is alike: the director tells which by the ID or
+        // birthdate, in a box the form shows, or is told how to show the box that would tell.
+        PilotFormRules::TieBoxes boxes;
+        boxes.idShown = !m_ui->txtID->isHidden();
+        boxes.idEmpty = m_ui->txtID->text().trimmed().isEmpty();
+        boxes.birthdateShown = !m_ui->txtBirthdate->isHidden();
+        boxes.birthdateEmpty = m_ui->txtBirthdate->text().trimmed().isEmpty();
+        const PilotFormRules::TieAdvice advice = PilotFormRules::TieAdviceFor(boxes);
+        m_detail.TellTie(advice.message);
+        (advice.focus == PilotFormRules::FocusID          ? static_cast<QWidget*>(m_ui->txtID)
+         : advice.focus == PilotFormRules::FocusBirthdate ? static_cast<QWidget*>(m_ui->txtBirthdate)
+                                                          : LastNameBox())
+            ->setFocus();
         return true;
     }
     std::optional<PilotFormRules::Duplicate> duplicate = PilotFormRules::DuplicateOf(number);
@@ -579,8 +595,16 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
         modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
                                            Variant(FullName(*other))),
         Automation::vbExclamation);
-    (duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : static_cast<QWidget*>(m_ui->txtID))->setFocus();
+    // The box of the value taken; one the competition hides (a catalogue pilot taken over brings
+    // his number and ID along) leaves the focus on the last name.
+    QWidget* box = duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : static_cast<QWidget*>(m_ui->txtID);
+    (box->isHidden() ? LastNameBox() : box)->setFocus();
     return true;
+}
+
+QWidget* PilotForm::LastNameBox() const
+{
+    return IsCatalogFile() ? static_cast<QWidget*>(m_ui->txtLastName) : static_cast<QWidget*>(m_ui->cboLastName);
 }
 
 void PilotForm::done(int result)

@@ -63,6 +63,8 @@ private:
     void cmdAddress_Click();
     bool IsCatalogFile() const;
     bool IsNewPilot() const;
+    // The box of the last name this kind of file shows (combo in a competition, text in a catalogue).
+    QWidget* LastNameBox() const;
     void WatchFocus(QComboBox* combo, std::function<void()> gotFocus, std::function<void()> lostFocus);
 
     std::unique_ptr<Ui::PilotForm> m_ui;

@@ -32,7 +32,7 @@ Fault Check(const Entries& entries)
     if (entries.manufacturer.isEmpty() != entries.model.isEmpty())
         return IncompleteGlider;
     if (!entries.region.isEmpty() && !entries.nationChosen)
-        return IncompleteRegion;
+        return entries.nationShown ? IncompleteRegion : RegionWithoutShownNation;
     if (entries.birthdate.isEmpty() && !entries.catalogFile && entries.birthdateShown)
         return IncompleteBirthdate;
     return PilotOK;
@@ -43,6 +43,7 @@ QString FaultMessage(Fault fault)
     switch (fault) {
     case IncompleteGlider: return QStringLiteral("MessagePilotIncompleteGlider");
     case IncompleteRegion: return QStringLiteral("MessagePilotIncompleteRegion");
+    case RegionWithoutShownNation: return QStringLiteral("MessagePilotIncompleteRegionNationHidden");
     case IncompleteBirthdate: return QStringLiteral("MessagePilotIncompleteBirthdate");
     case PilotOK: break;
     }
@@ -67,6 +68,32 @@ std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, co
     if (VXDatabase::NaturalKey::SamePersonByID(u"tblPilot", typed, found))
         return Duplicate{false, QStringLiteral("pilIDGlobal"), QStringLiteral("MessagePilotIDExists")};
     return std::nullopt;
+}
+
+TieAdvice TieAdviceFor(const TieBoxes& boxes)
+{
+    const bool askID = boxes.idShown && boxes.idEmpty;
+    const bool askBirthdate = boxes.birthdateShown && boxes.birthdateEmpty;
+    if (askID && askBirthdate)
+        return {QStringLiteral("MessagePilotTie"), FocusID};
+    if (askID)
+        return {QStringLiteral("MessagePilotTieEnterID"), FocusID};
+    if (askBirthdate)
+        return {QStringLiteral("MessagePilotTieEnterBirthdate"), FocusBirthdate};
+    // Nothing to enter in a box shown: what would tell is in a hidden one. (Both shown and given,
+    // and still alike, the records differ by neither; the general message stays.)
+    if (!boxes.idShown && !boxes.birthdateShown)
+        return {QStringLiteral("MessagePilotTieShowFields"), FocusLastName};
+    if (!boxes.idShown)
+        return {QStringLiteral("MessagePilotTieShowID"), FocusLastName};
+    if (!boxes.birthdateShown)
+        return {QStringLiteral("MessagePilotTieShowBirthdate"), FocusLastName};
+    return {QStringLiteral("MessagePilotTie"), FocusID};
+}
+
+QString CatalogTieMessage(bool idShown)
+{
+    return idShown ? QStringLiteral("MessagePilotTieInCatalog") : QStringLiteral("MessagePilotTieInCatalogShowID");
 }
 
 } // namespace PilotFormRules

@@ -29,17 +29,19 @@ CatalogPlace FindCatalog(const QString& stored, const QString& dataFolder,
                          const std::function<bool(const QString&)>& fileExists);
 
 // What a pilot is checked for before it is stored, and where the refusal puts the focus.
-enum Fault { PilotOK, IncompleteGlider, IncompleteRegion, IncompleteBirthdate };
+enum Fault { PilotOK, IncompleteGlider, IncompleteRegion, RegionWithoutShownNation, IncompleteBirthdate };
 struct Entries {
     QString manufacturer;
     QString model;
     QString region;
     bool nationChosen = false;
+    bool nationShown = true;
     QString birthdate;
     bool birthdateShown = true;
     bool catalogFile = false;
 };
-// A glider is a manufacturer with its model; a region belongs to a nation; a competition's
+// A glider is a manufacturer with its model; a region belongs to a nation (which, where the
+// competition hides its box, cannot be chosen: the refusal then says how to show it); a competition's
 // pilot whose birthdate the configuration asks for has one (a catalogue may lack it).
 Fault Check(const Entries& entries);
 QString FaultMessage(Fault fault);
@@ -59,5 +61,24 @@ std::optional<Duplicate> DuplicateOf(int32_t errorNumber);
 // existing pilot tells. Both take the key values of the pilots' natural key (last
 // name, first name, global ID, birthday).
 std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, const QList<Automation::Variant>& found);
+
+// A save refused because the pilot typed fits two pilots of the file alike, which his ID or
+// birthdate would tell apart: the message asks for a box that is shown and empty, and where the
+// competition's pilot settings hide the box that would tell, it says how to show it; the focus
+// goes to the box asked for, else to the last name.
+struct TieBoxes {
+    bool idShown = true;
+    bool idEmpty = true;
+    bool birthdateShown = true;
+    bool birthdateEmpty = true;
+};
+enum TieFocus { FocusID, FocusBirthdate, FocusLastName };
+struct TieAdvice {
+    QString message;
+    TieFocus focus = FocusLastName;
+};
+TieAdvice TieAdviceFor(const TieBoxes& boxes);
+// The same for two catalogue pilots of the names typed, whom only the ID tells apart there.
+QString CatalogTieMessage(bool idShown);
 
 } // namespace PilotFormRules

@@ -90,6 +90,11 @@ TEST(PilotFormRules, APilotIsRefusedForAHalfGliderARegionWithoutNationOrAMissing
         {"a manufacturer alone", entries("Ozone", "", "", false, "1.2.1980", true, false), IncompleteGlider},
         {"a model alone", entries("", "Enzo", "", false, "1.2.1980", true, false), IncompleteGlider},
         {"a region without nation", entries("", "", "Tirol", false, "1.2.1980", true, false), IncompleteRegion},
+        {"a region without the nation's box", [&] {
+             Entries e = entries("", "", "Tirol", false, "1.2.1980", true, false);
+             e.nationShown = false;
+             return e;
+         }(), RegionWithoutShownNation},
         {"the glider is named first", entries("Ozone", "", "Tirol", false, "", true, false), IncompleteGlider},
         {"no birthdate", entries("", "", "", false, "", true, false), IncompleteBirthdate},
         {"no birthdate asked for", entries("", "", "", false, "", false, false), PilotOK},
@@ -101,6 +106,7 @@ TEST(PilotFormRules, APilotIsRefusedForAHalfGliderARegionWithoutNationOrAMissing
     }
     EXPECT_EQ(FaultMessage(IncompleteGlider), QStringLiteral("MessagePilotIncompleteGlider"));
     EXPECT_EQ(FaultMessage(IncompleteRegion), QStringLiteral("MessagePilotIncompleteRegion"));
+    EXPECT_EQ(FaultMessage(RegionWithoutShownNation), QStringLiteral("MessagePilotIncompleteRegionNationHidden"));
     EXPECT_EQ(FaultMessage(IncompleteBirthdate), QStringLiteral("MessagePilotIncompleteBirthdate"));
     EXPECT_EQ(FaultMessage(PilotOK), QString());
 }

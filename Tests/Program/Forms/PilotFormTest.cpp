@@ -284,6 +284,7 @@ TEST_F(PilotFormTest, IncompleteGliderRegionAndBirthdateAreRefused)
         std::function<void(QWidget*)> input;
         const char* message;
         const char* focus; // none: saved as a pilot of his own
+        const char* hidden = nullptr; // the flag of a box the competition hides
     };
     const std::vector<Case> cases = {
         {"manufacturer without model", [](QWidget* f) { Combo(f, "cboManufacturer")->setEditText("Skyworks"); },
@@ -292,12 +293,18 @@ TEST_F(PilotFormTest, IncompleteGliderRegionAndBirthdateAreRefused)
          "MessagePilotIncompleteGlider", "cboManufacturer"},
         {"region without nation", [](QWidget* f) { Combo(f, "cboRegion")->setEditText("Tyrol"); },
          "MessagePilotIncompleteRegion", "cboNation"},
+        // An older file's settings may show the region without the nation: the nation cannot be chosen.
+        {"region with the nation hidden", [](QWidget* f) { Combo(f, "cboRegion")->setEditText("Tyrol"); },
+         "MessagePilotIncompleteRegionNationHidden", "cboRegion", "comPilotNation"},
         {"no birthdate", [](QWidget* f) { Text(f, "txtBirthdate")->clear(); }, "MessagePilotIncompleteBirthdate",
          "txtBirthdate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_box.shown.clear();
+        SetFlags(true);
+        if (c.hidden)
+            SetHeader(*m_db, {{c.hidden, Variant(false)}});
         auto form = OpenPilot(*m_db);
         Combo(form.get(), "cboLastName")->setEditText("Huber");
         Combo(form.get(), "cboFirstName")->setEditText("Eva");
@@ -366,7 +373,8 @@ TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDThatMakesTheTwoOne)
          language.BuildMessage(QStringLiteral("MessagePilotIDExists"), Variant("CH-2"), Variant("Anna Meier")), "txtID"},
         {"her ID and birthday, renamed", "Graf", "CH-2", "01.05.1970",
          language.BuildMessage(QStringLiteral("MessagePilotIDExists"), Variant("CH-2"), Variant("Anna Meier")), "txtID"},
-        {"her names", "Meier", "", "01.05.1970", language.BuildMessage(QStringLiteral("MessagePilotExists")),
+        {"her names", "Meier", "", "01.05.1970",
+         language.BuildMessage(QStringLiteral("MessagePilotExists"), Variant("Anna Meier (ID CH-2, born 01.05.1970)")),
          "cboLastName"},
         {"her first name and birthday", "Graf", "", "01.05.1970", QString(), nullptr},
     };
@@ -393,23 +401,90 @@ TEST_F(PilotFormTest, APilotOfOneOtherNameIsNamedByTheIDThatMakesTheTwoOne)
     }
 }
 
-// Two pilots of the file the typed record fits alike (two Hans Meier of two IDs, a record of
-// neither's ID): the save is refused naming both by what tells them apart, and nothing is stored.
-TEST_F(PilotFormTest, APilotTwoStoredPilotsFitAlikeIsRefusedNamingBoth)
+// A pilot typed whom the file holds twice alike (two Hans Meier of two IDs, typed with neither ID)
+// is refused naming both, and the message asks for what would tell them apart in a box the
+// competition shows, or says how to show it; a pilot typed of another spelling than the one
+// stored ("Mueller" for "Müller") is refused naming the stored one. The focus goes to a box shown,
+// the input stays, and nothing is stored.
+TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
 {
-    AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")}, {"pilIDGlobal", Variant("CH-7")}});
-    AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")}, {"pilIDGlobal", Variant("CH-9")}});
-    auto form = OpenPilot(*m_db);
-    Combo(form.get(), "cboLastName")->setEditText(QStringLiteral("Meier"));
-    Combo(form.get(), "cboFirstName")->setEditText(QStringLiteral("Hans"));
-    Text(form.get(), "txtBirthdate")->setText(QStringLiteral("03.03.1975"));
+    AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")},
+                     {"pilIDGlobal", Variant("CH-7")}, {"pilNumber", Variant(7)}});
+    AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")},
+                     {"pilIDGlobal", Variant("CH-9")}, {"pilNumber", Variant(9)}});
+    AddPilot(*m_db, {{"pilLastName", Variant("Müller")}, {"pilFirstName", Variant("Jürgen")}, {"pilNumber", Variant(12)}});
+    const QString pilots = QStringLiteral(
+        "SELECT group_concat(pilPk || '|' || pilLastName || '|' || pilFirstName || '|' || ifnull(pilIDGlobal, '') || "
+        "'|' || ifnull(pilBirthday, '') || '|' || ifnull(pilNumber, ''), ';') FROM tblPilot");
+    const Variant before = Value(*m_db, pilots);
+    const QString tie = QStringLiteral("Hans Meier (ID CH-7, number 7) or Hans Meier (ID CH-9, number 9)");
+    struct Case {
+        bool idShown;
+        bool birthdateShown;
+        const char* last;
+        const char* first;
+        const char* message;
+        QString told;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {false, false, "Meier", "Hans", "MessagePilotTieShowFields", tie, "cboLastName"},
+        {true, false, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID"},
+        // The birthdate given tells neither: only the hidden ID would.
+        {false, true, "Meier", "Hans", "MessagePilotTieShowID", tie, "cboLastName"},
+        {true, true, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID"},
+        {false, false, "Mueller", "Juergen", "MessagePilotExists", "Jürgen Müller (number 12)", "cboLastName"},
+        {true, false, "Mueller", "Juergen", "MessagePilotExists", "Jürgen Müller (number 12)", "cboLastName"},
+        {false, true, "Mueller", "Juergen", "MessagePilotExists", "Jürgen Müller (number 12)", "cboLastName"},
+        {true, true, "Mueller", "Juergen", "MessagePilotExists", "Jürgen Müller (number 12)", "cboLastName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + (c.idShown ? ", ID shown" : ", ID hidden") +
+                     (c.birthdateShown ? ", birthdate shown" : ", birthdate hidden"));
+        m_box.shown.clear();
+        SetHeader(*m_db, {{"comPilotID", Variant(c.idShown)}, {"comPilotBirthdate", Variant(c.birthdateShown)}});
+        auto form = OpenPilot(*m_db);
+        ASSERT_TRUE(m_loaded);
+        ASSERT_EQ(Text(form.get(), "txtID")->isHidden(), !c.idShown);
+        ASSERT_EQ(Text(form.get(), "txtBirthdate")->isHidden(), !c.birthdateShown);
+        Combo(form.get(), "cboLastName")->setEditText(QLatin1String(c.last));
+        Combo(form.get(), "cboFirstName")->setEditText(QLatin1String(c.first));
+        if (c.birthdateShown)
+            Text(form.get(), "txtBirthdate")->setText(QStringLiteral("03.03.1975"));
+        Combo(form.get(), "cboSex")->setCurrentIndex(0);
+        Click(form.get(), "cmdOK");
+        ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
+        EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QLatin1String(c.message), Variant(c.told)));
+        EXPECT_TRUE(m_box.errors.isEmpty());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), Get(form.get(), c.focus));
+        EXPECT_FALSE(form->focusWidget()->isHidden());
+        EXPECT_EQ(Combo(form.get(), "cboLastName")->currentText(), QLatin1String(c.last)) << "the input stays";
+        EXPECT_EQ(Value(*m_db, pilots), before);
+        Click(form.get(), "cmdCancel");
+    }
+}
+
+// In a catalogue file every box is shown, and a birthdate is not asked for: the tie asks for either.
+TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirthdate)
+{
+    m_catalog->OpenDB();
+    for (const char* id : {"CH-7", "CH-9"})
+        AddPilot(*m_catalog, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")}, {"pilIDGlobal", Variant(id)}});
+    auto form = OpenPilot(*m_catalog);
+    ASSERT_TRUE(m_loaded);
+    Text(form.get(), "txtLastName")->setText(QStringLiteral("Meier"));
+    Text(form.get(), "txtFirstName")->setText(QStringLiteral("Hans"));
     Combo(form.get(), "cboSex")->setCurrentIndex(0);
     Click(form.get(), "cmdOK");
-    ASSERT_EQ(Messages("MessagePilotTie").size(), 1) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
-    EXPECT_TRUE(m_box.shown.first().contains("Hans Meier (ID CH-7) or Hans Meier (ID CH-9)")) << qPrintable(m_box.shown.first());
+    ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+    EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QStringLiteral("MessagePilotTie"),
+                                                                      Variant("Hans Meier (ID CH-7) or Hans Meier (ID CH-9)")));
     EXPECT_EQ(form->focusWidget(), Get(form.get(), "txtID"));
-    EXPECT_EQ(Count(*m_db, "tblPilot"), 2);
+    EXPECT_EQ(Count(*m_catalog, "tblPilot"), 5);
     Click(form.get(), "cmdCancel");
+    form.reset();
+    m_catalog->CloseDB();
 }
 
 // Two catalogue pilots of the chosen names: neither is taken over, and the director is told both.
@@ -420,14 +495,25 @@ TEST_F(PilotFormTest, TwoCataloguePilotsOfTheChosenNamesAreNamedAndNeitherIsTake
         AddPilot(*m_catalog, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Hans")},
                               {"pilIDGlobal", Variant(id)}, {"pilNumber", Variant(id[3] - '0' + 10)}});
     m_catalog->CloseDB();
-    auto form = OpenPilot(*m_db);
-    TypeName(form.get(), "cboLastName", "Huber");
-    TypeName(form.get(), "cboFirstName", "Hans");
-    ASSERT_EQ(Messages("MessagePilotTieInCatalog").size(), 1) << qPrintable(m_box.shown.join('\n'));
-    EXPECT_TRUE(m_box.shown.first().contains("(ID CH-7, number 17) or Hans Huber (ID CH-9, number 19)"))
-        << qPrintable(m_box.shown.first());
-    EXPECT_TRUE(Text(form.get(), "txtID")->text().isEmpty());
-    EXPECT_TRUE(Text(form.get(), "txtNumber")->text().isEmpty());
+    // The ID tells them apart: asked for where the competition shows its box, else how to show it.
+    for (const bool idShown : {true, false}) {
+        SCOPED_TRACE(idShown ? "ID shown" : "ID hidden");
+        m_box.shown.clear();
+        SetHeader(*m_db, {{"comPilotID", Variant(idShown)}});
+        auto form = OpenPilot(*m_db);
+        TypeName(form.get(), "cboLastName", "Huber");
+        TypeName(form.get(), "cboFirstName", "Hans");
+        ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+        EXPECT_EQ(m_box.shown.first(),
+                  modMain::AppLanguage->BuildMessage(
+                      idShown ? QStringLiteral("MessagePilotTieInCatalog") : QStringLiteral("MessagePilotTieInCatalogShowID"),
+                      Variant("Hans Huber (ID CH-7, number 17) or Hans Huber (ID CH-9, number 19)")));
+        if (idShown)
+            EXPECT_EQ(form->focusWidget(), Get(form.get(), "txtID"));
+        EXPECT_TRUE(Text(form.get(), "txtID")->text().isEmpty());
+        EXPECT_TRUE(Text(form.get(), "txtNumber")->text().isEmpty());
+        Click(form.get(), "cmdCancel");
+    }
 }
 
 TEST_F(PilotFormTest, AnAddressChangedWithOKMakesTheMoveAsk)

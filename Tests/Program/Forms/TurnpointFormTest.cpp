@@ -230,27 +230,46 @@ TEST_F(TurnpointFormTest, ATakenIdentifierNamesTheTurnpointHoldingIt)
     EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnPk = %1").arg(beta))), "X2");
 }
 
-// Two places of one name told apart by their IDs, and a record of no ID of that name: which place
-// it is cannot be told, so the save is refused naming both, and neither moves.
-TEST_F(TurnpointFormTest, ATurnpointTwoStoredTurnpointsFitAlikeIsRefusedNamingBoth)
+// A record renamed into a place the file holds is refused naming the place as stored, which may be
+// of another spelling than typed; two places of one name told apart by their IDs, and a record of
+// no ID of that name, cannot be told: refused naming both. Neither moves.
+TEST_F(TurnpointFormTest, ARenamedTurnpointThatIsAStoredOneIsRefusedNamingIt)
 {
     AddTurnpoint("H1", "Hill");
     AddTurnpoint("H2", "Hill");
+    AddTurnpoint("G1", "Grünberg");
     const int dale = AddTurnpoint("D1", "Dale");
-    m_window.keys = {dale};
-    auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, dale);
-    ASSERT_TRUE(m_loaded);
-    Text(form.get(), "txtName")->setText(QStringLiteral("HILL"));
-    Text(form.get(), "txtID")->clear();
-    Click(form.get(), "cmdOK");
-    ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
-    EXPECT_EQ(m_box.shown.at(0), modMain::AppLanguage->BuildMessage(
-                                     "MessageTurnpointTie",
-                                     Variant("Hill (ID H1, no region) or Hill (ID H2, no region)")));
-    EXPECT_TRUE(m_box.errors.isEmpty());
-    EXPECT_EQ(form->focusWidget(), Text(form.get(), "txtID"));
-    EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnName FROM tblTurnpoint WHERE trnPk = %1").arg(dale))),
-              "Dale");
+    struct Case {
+        const char* typed;
+        QString message;
+        const char* focus;
+    };
+    CLanguage& language = *modMain::AppLanguage;
+    const Case cases[] = {
+        {"HILL", language.BuildMessage("MessageTurnpointTie", Variant("Hill (ID H1, no region) or Hill (ID H2, no region)")),
+         "txtID"},
+        {"Gruenberg", language.BuildMessage("MessageTurnpointExists", Variant("Grünberg (ID G1, no region)")), "txtName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_box.shown.clear();
+        m_window.keys = {dale};
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, dale);
+        ASSERT_TRUE(m_loaded);
+        Text(form.get(), "txtName")->setText(QString::fromUtf8(c.typed));
+        Text(form.get(), "txtID")->clear();
+        Click(form.get(), "cmdOK");
+        ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+        EXPECT_EQ(m_box.shown.at(0), c.message);
+        EXPECT_TRUE(m_box.errors.isEmpty());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), Text(form.get(), c.focus));
+        EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT trnName || ' ' || trnID FROM tblTurnpoint "
+                                                                "WHERE trnPk = %1").arg(dale))),
+                  "Dale D1");
+        EXPECT_EQ(Count(*m_db, "tblTurnpoint"), 4);
+        Click(form.get(), "cmdCancel");
+    }
 }
 
 TEST_F(TurnpointFormTest, NextKeepsNationRegionAndPositionTypeAndMarksNoTask)
