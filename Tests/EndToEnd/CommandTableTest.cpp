@@ -6,8 +6,10 @@
 // that does not exist. The commands are found in the windows themselves (every menu item and
 // toolbar button, every node of the record tree with the Edit commands, the double click and the
 // buttons of its pane), so a new command joins the table. Every window a command opens is
-// answered as a director would: a question with Yes, a form with OK and then closed, a list put
-// out to a file, a file to save chosen in the condition's folder. No command may reach the
+// answered as a director would: a question with Yes, a form with OK (after its sub-dialogs, the
+// meet director's, the pilot configuration and a pilot's address, were opened, typed into and
+// confirmed) and then closed, a list put out to a file, a file to save chosen in the condition's
+// folder. No command may reach the
 // unhandled-error box, and after each the program goes on where it was: its window open on its
 // file, no window left open, no busy pointer.
 #include "Driver.h"
@@ -154,6 +156,10 @@ private:
         }
         if (visits == 0) {
             Fill(modal);
+            QPointer<QWidget> form(modal);
+            OpenSubDialogs(modal);
+            if (!form || !form->isVisible())
+                return;
             if (QAbstractButton* ok = Button(modal, "cmdOK")) {
                 ok->click();
                 return;
@@ -190,9 +196,46 @@ private:
             box->reject();
     }
 
+    // The dialogs a form opens on its own record (the meet director's, the pilot configuration,
+    // a pilot's address) are ways in too: each is opened before the form's OK, answered by this
+    // answerer with what a director types into it, so that the form's OK then has a change of
+    // the dialog to store or to refuse.
+    static void OpenSubDialogs(QWidget* form)
+    {
+        QPointer<QWidget> shown(form);
+        for (const char* opener : {"cmdMeetDir", "cmdPilotConfig", "cmdAddress"}) {
+            if (!shown || !shown->isVisible())
+                return;
+            if (QAbstractButton* button = Button(form, opener))
+                button->click();
+        }
+    }
+
+    // What a director types into a sub-dialog, where its box takes input.
+    static void TypeIntoSubDialog(QWidget* dialog)
+    {
+        const struct {
+            const char* dialog;
+            const char* box;
+            const char* text;
+        } typed[] = {{"MeetDirForm", "txtMeetDirName", "Berta Meier"}, {"PilotAddressForm", "txtAddress1", "Dorfstrasse 1"}};
+        for (const auto& t : typed) {
+            auto* box = dialog->objectName() == QLatin1String(t.dialog) ? dialog->findChild<QLineEdit*>(QLatin1String(t.box))
+                                                                       : nullptr;
+            if (box && box->isEnabled())
+                box->setText(QLatin1String(t.text));
+        }
+        auto* sign = dialog->objectName() == QLatin1String("PilotConfigForm")
+                         ? dialog->findChild<QAbstractButton*>(QStringLiteral("chkSign"))
+                         : nullptr;
+        if (sign && sign->isEnabled())
+            sign->toggle();
+    }
+
     // A list put out goes to a file in the condition's folder.
     void Fill(QWidget* form)
     {
+        TypeIntoSubDialog(form);
         const auto exportTarget = [form](const char* name) {
             auto* target = form->findChild<QComboBox*>(QLatin1String(name));
             if (target && target->isEnabled() && target->count() > 2) {

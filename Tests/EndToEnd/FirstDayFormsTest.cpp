@@ -816,6 +816,58 @@ TEST_F(FirstDayForms, TheCloseBoxOfAChangedFormAsksTheSaveQuestion)
               QStringLiteral("Carl"));
 }
 
+// A name typed into the meet director's dialog of File > Properties is a change of the competition
+// form: its OK and Yes to the close box's question store it and the window shows it, its Cancel
+// and No drop it. None of the form's own boxes shows the name, so the close box asks only because
+// the dialog marked the form.
+TEST_F(FirstDayForms, WhatTheMeetDirectorsDialogTookIsStoredByTheFormsOKAndDroppedByItsCancel)
+{
+    CompetitionMDIForm* window = OpenCompetition();
+    ASSERT_TRUE(window);
+    const auto closeBoxAnswered = [this](const char* answer) {
+        return [this, answer](QWidget* form) {
+            m_script.Expect(QStringLiteral("YesNoOptionalForm"),
+                            [answer](QWidget* question) { Click(question, answer); });
+            form->close();
+        };
+    };
+    const struct {
+        const char* way;
+        const char* typed;
+        std::function<void(QWidget*)> leave;
+        const char* stored;
+    } cases[] = {
+        {"Cancel", "Carla Cancel", [](QWidget* form) { Click(form, "cmdCancel"); }, ""},
+        {"the close box answered No", "Nora No", closeBoxAnswered("cmdNo"), ""},
+        {"OK", "Berta Meier", [](QWidget* form) { Click(form, "cmdOK"); }, "Berta Meier"},
+        {"Cancel after a name was stored", "Carla Cancel", [](QWidget* form) { Click(form, "cmdCancel"); },
+         "Berta Meier"},
+        {"the close box answered Yes", "Yvonne Yes", closeBoxAnswered("cmdYes"), "Yvonne Yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        EditFileProperties(m_script, *window, [this, &c](QWidget* form) {
+            QPointer<QWidget> shown(form);
+            m_script.Expect(QStringLiteral("QDialog"), [&c](QWidget* dialog) {
+                Child<QLineEdit>(dialog, "txtMeetDirName")->setText(QLatin1String(c.typed));
+                Click(dialog, "cmdOK");
+            });
+            Click(form, "cmdMeetDir");
+            Settle();
+            c.leave(form);
+            Settle();
+            EXPECT_FALSE(shown && shown->isVisible()) << "the form closed";
+            if (shown && shown->isVisible())
+                Click(form, "cmdCancel");
+        });
+        Settle();
+        ExpectNoFaults(c.way);
+        EXPECT_EQ(Automation::CStr(Read(*window, QStringLiteral("SELECT IFNULL(comMeetDirName, '') FROM tblCompetition"))),
+                  QLatin1String(c.stored));
+        EXPECT_EQ(Child<QLabel>(window, "lblMeetDirValue")->text(), QLatin1String(c.stored));
+    }
+}
+
 // Every row of every table of the file, for the checks that a form left nothing behind.
 std::string Contents(CompetitionMDIForm& window)
 {

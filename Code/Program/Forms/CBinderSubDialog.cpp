@@ -46,6 +46,13 @@ void CBinderSubDialog::PointBinderBack()
         m_binder->setForm(m_parentForm);
 }
 
+void CBinderSubDialog::SaveToRecord()
+{
+    if (m_binder->FieldModified())
+        m_binder->SetDirty();
+    m_binder->Save();
+}
+
 void CBinderSubDialog::ConnectButtons()
 {
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK")))

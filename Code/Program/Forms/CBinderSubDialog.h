@@ -42,6 +42,11 @@ protected:
     void PointBinderHere();
     // Wires OK, Cancel and Help.
     void ConnectButtons();
+    // Writes the dialog's controls into the parent's record and marks the parent's binder when they
+    // changed it: the parent's own controls do not show these fields, so without the mark the
+    // parent would take the change for none (close on OK of a file it may not write, move to
+    // another record without asking) and drop it without a word.
+    void SaveToRecord();
     bool Guarded(const QString& handler, const std::function<void()>& work);
 
 private:

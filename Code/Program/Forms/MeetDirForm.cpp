@@ -31,6 +31,6 @@ void MeetDirForm::FormLoad()
 
 void MeetDirForm::cmdOK_Click()
 {
-    FormBinder()->Save();
+    SaveToRecord();
     accept();
 }

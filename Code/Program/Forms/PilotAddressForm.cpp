@@ -26,10 +26,8 @@ void PilotAddressForm::FormLoad()
 
 void PilotAddressForm::cmdOK_Click()
 {
-    // No control of the pilot form shows the address: without the mark a changed address would
-    // be dropped silently when the user moves to another pilot.
-    if (FormBinder()->FieldModified())
-        FormBinder()->SetDirty();
-    FormBinder()->Save();
+    // No control of the pilot form shows the address: SaveToRecord's mark keeps a changed address
+    // from being dropped silently when the user moves to another pilot.
+    SaveToRecord();
     accept();
 }

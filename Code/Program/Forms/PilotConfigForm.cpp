@@ -55,7 +55,7 @@ void PilotConfigForm::cmdOK_Click()
 {
     if (!Check())
         return;
-    FormBinder()->Save();
+    SaveToRecord();
     accept();
 }
 

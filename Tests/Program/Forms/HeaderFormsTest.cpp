@@ -7,13 +7,18 @@
 #include <MeetDirForm.h>
 #include <PilotConfigForm.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using Automation::Variant;
 
@@ -44,6 +49,22 @@ protected:
     static W* Get(QWidget* form, const char* name)
     {
         return form->findChild<W*>(QLatin1String(name));
+    }
+    // Runs the action on the sub-dialog the next click shows modally, and closes the dialog
+    // where the action left it open: a fault never leaves the test waiting for a person.
+    static void AnswerSubDialog(std::function<void(QWidget*)> action, int tries = 400)
+    {
+        QTimer::singleShot(5, [action, tries] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible()) {
+                if (tries > 0)
+                    AnswerSubDialog(action, tries - 1);
+                return;
+            }
+            action(modal);
+            if (modal->isVisible())
+                modal->reject();
+        });
     }
     static void ChooseFormula(QWidget* form, int id)
     {
@@ -293,6 +314,83 @@ TEST_F(HeaderFormsTest, TheMeetDirectorReachesTheFileOnlyWithTheCompetitionsOK)
     EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get());
     Click(form.get(), "cmdOK");
     EXPECT_EQ(Stored("comMeetDirName"), Variant("Berta Meier"));
+}
+
+// What is typed into the meet director's or the pilot configuration's dialog is a change of the
+// competition form though none of its own boxes shows it: on a file this copy may not write, OK
+// says the record is not saved and the form stays open, the file as it was; on a writable file
+// the form's OK stores it and its Cancel drops it. A dialog closed by OK with nothing changed
+// leaves the form unchanged: it closes on OK of the write-protected file without a word.
+TEST_F(HeaderFormsTest, WhatASubDialogChangedIsStoredByTheFormsOKDroppedByCancelAndToldOnAProtectedFile)
+{
+    const struct {
+        const char* dialog;
+        const char* opener;
+        const char* column;
+        std::function<void(QWidget*)> type;
+        Variant typed;
+    } dialogs[] = {
+        {"the meet director", "cmdMeetDir", "comMeetDirName",
+         [](QWidget* d) { Get<QLineEdit>(d, "txtMeetDirName")->setText(QStringLiteral("Berta Meier")); },
+         Variant("Berta Meier")},
+        {"the meet director's e-mail", "cmdMeetDir", "comMeetDirEMail",
+         [](QWidget* d) { Get<QLineEdit>(d, "txtMeetDirEMail")->setText(QStringLiteral("berta@example.org")); },
+         Variant("berta@example.org")},
+        {"the pilot configuration", "cmdPilotConfig", "comPilotSign",
+         [](QWidget* d) { Get<QCheckBox>(d, "chkSign")->setChecked(true); }, Variant(true)},
+    };
+    const struct {
+        const char* way;
+        bool writable;
+        bool typed;
+        const char* button;
+        bool stored;
+        bool refused;
+    } ways[] = {
+        {"write-protected, OK", false, true, "cmdOK", false, true},
+        {"write-protected, nothing typed, OK", false, false, "cmdOK", false, false},
+        {"writable, OK", true, true, "cmdOK", true, false},
+        {"writable, Cancel", true, true, "cmdCancel", false, false},
+    };
+    const QByteArray path = QFile::encodeName(m_db->Path());
+    const auto contents = [this] {
+        QFile file(m_db->Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const auto& d : dialogs) {
+        const Variant before = Stored(d.column);
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(d.dialog) + ", " + w.way);
+            m_box.shown.clear();
+            ASSERT_EQ(::chmod(path.constData(), w.writable ? 0644 : 0444), 0);
+            const QByteArray file = contents();
+            auto form = OpenCompetition();
+            ASSERT_TRUE(m_loaded);
+            bool answered = false;
+            AnswerSubDialog([&](QWidget* dialog) {
+                answered = true;
+                if (w.typed)
+                    d.type(dialog);
+                Get<QPushButton>(dialog, "cmdOK")->click();
+            });
+            Click(form.get(), d.opener);
+            ASSERT_TRUE(answered) << "the dialog was shown";
+            Click(form.get(), w.button);
+            EXPECT_EQ(form->isVisible(), w.refused) << m_box.shown.join('\n').toStdString();
+            EXPECT_EQ(Messages("MessageRecordNotSaved").size(), w.refused ? 1 : 0)
+                << m_box.shown.join('\n').toStdString();
+            EXPECT_EQ(m_box.shown.size(), w.refused ? 1 : 0) << m_box.shown.join('\n').toStdString();
+            if (form->isVisible())
+                Click(form.get(), "cmdCancel");
+            form.reset();
+            EXPECT_EQ(Stored(d.column), w.stored ? d.typed : before);
+            if (!w.writable)
+                EXPECT_EQ(contents(), file) << "the write-protected file was changed";
+            if (w.stored)
+                SetHeader(*m_db, {{d.column, before}});
+        }
+    }
+    ::chmod(path.constData(), 0644);
 }
 
 class PilotConfigTest : public HeaderFormsTest {
