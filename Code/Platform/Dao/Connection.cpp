@@ -499,7 +499,18 @@ void Connection::RaiseFailure(int resultCode, const char* objectName, SqlContext
             RaiseDao(errFileNotWritable, objectName, NotWritableSentence(m_path, why));
         if ((code & 0xff) == SQLITE_CANTOPEN)
             RaiseDao(errCannotOpenFile, objectName, QStringLiteral("A file cannot be opened (%1).").arg(message));
-        RaiseDao(errDiskError, objectName, QStringLiteral("Disk or network error (%1).").arg(message));
+        // A fault of the disk or the network under a file that may be written: no fault of the
+        // program, and the engine has taken the write back (or will, from its journal, at the
+        // next read of the file). A failed read is told as one.
+        if (code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ)
+            RaiseDao(errDiskError, objectName,
+                     QStringLiteral("Nothing was changed: reading the database file '%1' failed at the disk or "
+                                    "network.")
+                         .arg(m_path));
+        RaiseDao(errDiskError, objectName,
+                 QStringLiteral("The change is not stored: writing the database file '%1' failed at the disk or "
+                                "network.")
+                     .arg(m_path));
     default:
         break;
     }
