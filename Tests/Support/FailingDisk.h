@@ -1,7 +1,8 @@
 // A disk that fails under the files of one folder, for a test of a hardware or network fault
-// while the program writes: the engine's default file layer is wrapped, and while a fault is set
-// every write (or every sync to the disk) of the chosen kinds of file in the folder fails as the
-// system's own layer fails it. Reads, locks and every other file stay as they are. One at a
+// while the program writes or reads: the engine's default file layer is wrapped, and while a
+// fault is set every write (or every sync to the disk, or every read) of the chosen kinds of file
+// in the folder fails as the system's own layer fails it. Locks and every other file stay as they
+// are. One at a
 // time; it is the default file layer from its making to its end, which must come after every
 // connection opened under it is closed.
 #pragma once
@@ -15,7 +16,7 @@
 
 class FailingDisk {
 public:
-    enum Fault { None, Writes, Syncs };
+    enum Fault { None, Writes, Syncs, Reads };
     // The kinds of file a fault hits (the engine's open flags).
     static constexpr int kDatabase = SQLITE_OPEN_MAIN_DB;
     static constexpr int kJournal = SQLITE_OPEN_MAIN_JOURNAL;
@@ -95,7 +96,7 @@ private:
             3,
             [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
             [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-                return Real(f)->pMethods->xRead(Real(f), data, amount, offset);
+                return Hit(f, Reads) ? SQLITE_IOERR_READ : Real(f)->pMethods->xRead(Real(f), data, amount, offset);
             },
             [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
                 return Hit(f, Writes) ? SQLITE_IOERR_WRITE : Real(f)->pMethods->xWrite(Real(f), data, amount, offset);

@@ -678,3 +678,38 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
         EXPECT_FALSE(QFile::exists(path + "-journal"));
     }
 }
+
+// A read the disk or network fails is told as a failed read, also on a file this copy may not
+// write, and the file reads again once the fault is gone.
+TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
+{
+    {
+        auto db = NewFile("kept.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    const QString disk = FilePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/c.mdb";
+    ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    FailingDisk failing(disk);
+    CDatabase db;
+    db.setPath(path);
+    db.OpenDB();
+    failing.Fail(FailingDisk::Reads, FailingDisk::kDatabase);
+    try {
+        RowCount(db, "tblPilot");
+        ADD_FAILURE() << "the read was taken";
+    } catch (const Error& e) {
+        const Error cause = InnermostCause(e);
+        EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
+        EXPECT_EQ(cause.Description(),
+                  QStringLiteral("Nothing was changed: reading the database file '%1' failed at the disk or network.")
+                      .arg(path));
+    }
+    EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
+    failing.Heal();
+    EXPECT_EQ(RowCount(db, "tblPilot"), 1);
+    db.CloseDB();
+}
