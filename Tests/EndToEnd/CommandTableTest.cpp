@@ -26,6 +26,7 @@
 #include <Dao/Database.h>
 
 #include "ChildProcess.h"
+#include "FailingDisk.h"
 #include "FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,7 @@ const Condition kConditions[] = {
     {"AnotherFileAnotherCopyHolds", false},
     {"AFileOnAFileSystemThatCannotBeWritten", true},
     {"AFileOnAFullDisk", false},
+    {"AFileOnADiskThatFailsEveryWrite", true},
     {"OutputsToAFolderThatDoesNotExist", false},
 };
 
@@ -336,6 +338,7 @@ protected:
             m_holder.waitForFinished(10000);
         }
         m_program.Quit();
+        m_failing.reset();
         if (m_readOnlyMount)
             ::mount("tmpfs", QFile::encodeName(m_disk->Folder()).constData(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV,
                     "size=2048k,mode=0777");
@@ -433,6 +436,12 @@ protected:
                     return "the file system cannot be made read-only here";
                 m_readOnlyMount = true;
             }
+        } else if (name == "AFileOnADiskThatFailsEveryWrite") {
+            // A disk or a share that fails under the file once it is open; the outputs go elsewhere.
+            const QString folder = m_program.Folder() + QStringLiteral("/failing");
+            QDir().mkpath(folder);
+            path = MakeCompetition(folder, gap);
+            m_failing = std::make_unique<FailingDisk>(folder);
         } else {
             path = MakeCompetition(m_program.DataFolder(), gap);
             outputs = m_program.Folder() + QStringLiteral("/nofolder");
@@ -518,6 +527,8 @@ protected:
         m_answerer->TakeMessages();
         if (condition.name == std::string("AFileOnAFullDisk"))
             m_disk->Fill();
+        if (m_failing)
+            m_failing->Fail(FailingDisk::Writes);
         const QByteArray before = Hash(path);
         CompetitionMDIForm& window = *m_program.Window(path);
 
@@ -577,6 +588,8 @@ protected:
         }
         if (condition.unchanged)
             EXPECT_EQ(Hash(path), before) << "the file was changed";
+        if (m_failing)
+            EXPECT_GT(m_failing->Failed(), 0) << "no command met the failing disk";
         if (!m_held.isEmpty())
             EXPECT_EQ(Hash(m_held), heldBefore) << "the file the other copy holds was changed";
 
@@ -595,6 +608,7 @@ protected:
     QProcess m_holder;
     QString m_held;
     std::unique_ptr<FullDisk> m_disk;
+    std::unique_ptr<FailingDisk> m_failing;
     bool m_readOnlyMount = false;
 };
 

@@ -492,14 +492,29 @@ void Connection::RaiseFailure(int resultCode, const char* objectName, SqlContext
         RaiseDao(errDiskFull, objectName,
                  QStringLiteral("Nothing was saved: the disk that holds the database file '%1' is full.").arg(m_path));
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
+    case SQLITE_CANTOPEN: {
+        // A read that failed is no refused write, whatever the file's state.
+        const bool readFailed = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
         // A folder closed, or a file made read-only, while the file was open: the engine meets it
         // as a journal it cannot make or remove, and the cause is the one the director must change.
-        if (const QString why = m_path.isEmpty() ? QString() : Automation::DatabaseWriteRefusal(m_path); !why.isEmpty())
+        if (const QString why = m_path.isEmpty() || readFailed ? QString() : Automation::DatabaseWriteRefusal(m_path);
+            !why.isEmpty())
             RaiseDao(errFileNotWritable, objectName, NotWritableSentence(m_path, why));
         if ((code & 0xff) == SQLITE_CANTOPEN)
             RaiseDao(errCannotOpenFile, objectName, QStringLiteral("A file cannot be opened (%1).").arg(message));
-        RaiseDao(errDiskError, objectName, QStringLiteral("Disk or network error (%1).").arg(message));
+        // A fault of the disk or the network under a file that may be written: no fault of the
+        // program, and the engine has taken the write back (or will, from its journal, at the
+        // next read of the file).
+        if (readFailed)
+            RaiseDao(errDiskError, objectName,
+                     QStringLiteral("Nothing was changed: reading the database file '%1' failed at the disk or "
+                                    "network.")
+                         .arg(m_path));
+        RaiseDao(errDiskError, objectName,
+                 QStringLiteral("The change is not stored: writing the database file '%1' failed at the disk or "
+                                "network.")
+                     .arg(m_path));
+    }
     default:
         break;
     }

@@ -21,6 +21,9 @@ enum DaoError : int32_t {
     errDiskFull = 3026,
     errReadOnly = 3027,               // recordset or database cannot be updated
     errNoTransaction = 3034,          // commit or rollback without BeginTrans
+    // The disk or the network failed under a file that may be written (a hardware fault, a
+    // share gone): what was written is taken back. Its description is the sentence the director
+    // reads, naming the file.
     errDiskError = 3043,
     errInvalidPath = 3044,
     // A write on a file this copy may not write: write-protected, its folder closed to this user,

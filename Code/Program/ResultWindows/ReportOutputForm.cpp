@@ -5,6 +5,7 @@
 #include "ui_ReportOutputForm.h"
 
 #include <FileChooser.h>
+#include <FileIdentity.h>
 #include <modErrorBox.h>
 #include <modHelp.h>
 #include <modMain.h>
@@ -46,9 +47,6 @@ WriteTest TestOutputWritable(const QString& path, QString& why)
     // system would let the program write it (run as root).
     if (exists && S_ISREG(status.st_mode) && Automation::WriteProtected(path))
         return WriteRefused;
-    // A folder fails the test as no refusal; the export then tells it.
-    if (exists && S_ISDIR(status.st_mode))
-        return WriteOtherFailure;
     // A name typed into a folder that is not there is told here, while the dialog is open for
     // another name, not after the list is scored.
     if (const QString folder = QFileInfo(Automation::FileBehindLinks(path)).absolutePath(); !QFileInfo(folder).isDir()) {
@@ -248,6 +246,22 @@ void ReportOutputForm::cmdOK_Click()
         if (ui->txtOutputPath->text().isEmpty()) {
             ScoringDialogTools::ShowMessage(QStringLiteral("MessageOutputFileMissing"), Automation::vbExclamation);
             ui->txtOutputPath->setFocus();
+            return;
+        }
+        // The list would replace the template it is made from, and every later export of the
+        // report would find the list instead: refused for any path that reaches the template's
+        // file (a link, "..", a relative path, another letter case where the file system ignores
+        // it), which only the file's identity tells. A folder is no file to write.
+        const QString output = ui->txtOutputPath->text();
+        const char* refusal = IsSameFile(ui->txtTemplatePath->text(), output) ? "MessageExportOutputIsTemplate"
+                              : QFileInfo(output).isDir()                     ? "MessageExportOutputIsFolder"
+                                                                              : nullptr;
+        if (refusal) {
+            modMain::AppBusyCursor().SetBusy(false);
+            modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QLatin1String(refusal), output),
+                                            Automation::vbExclamation);
+            ui->txtOutputPath->setFocus();
+            ui->txtOutputPath->selectAll();
             return;
         }
     }

@@ -99,10 +99,12 @@ void ShowUnhandledError(const Automation::Error& error, const QString& title, co
                         bool resumable)
 {
     // A write refused because this copy may not write the file, or taken back because its disk
-    // is full, is no fault of the program: the director reads the data store's one sentence,
-    // whichever command wrote, and the command ends with nothing written.
+    // is full or the disk or network failed under it, is no fault of the program: the director
+    // reads the data store's one sentence, whichever command wrote, and the command ends with
+    // nothing written.
     if (const Automation::Error cause = Automation::InnermostCause(error);
-        cause.Number() == Dao::errFileNotWritable || cause.Number() == Dao::errDiskFull) {
+        cause.Number() == Dao::errFileNotWritable || cause.Number() == Dao::errDiskFull
+        || cause.Number() == Dao::errDiskError) {
         modMain::AppBusyCursor().SetBusy(false);
         modMain::AppMessageBox().MsgBox(cause.Description(), Automation::vbExclamation);
         if (!resumable)

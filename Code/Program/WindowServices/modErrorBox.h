@@ -35,7 +35,8 @@ Automation::Error CurrentError();
 // Shows the box for the error. Returns only when resumable and the user chose Yes (the mouse
 // pointer is then the normal arrow again); otherwise the program ends at once (EndProgram).
 // An error whose first cause is the data store's refusal to write a file this copy may not
-// write (Dao::errFileNotWritable) is shown as that cause's sentence alone, a plain warning; the
+// write (Dao::errFileNotWritable), a full disk (Dao::errDiskFull) or a fault of the disk or
+// network (Dao::errDiskError) is shown as that cause's sentence alone, a plain warning; the
 // call then returns when resumable, as after Yes, and ends the program otherwise.
 void ShowUnhandledError(const Automation::Error& error, const QString& title, const QString& functionName,
                         bool resumable);

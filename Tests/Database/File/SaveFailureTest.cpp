@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include "ChildProcess.h"
+#include "FailingDisk.h"
 #include "FullDisk.h"
 
 #include <WriteGroup.h>
@@ -603,4 +604,112 @@ TEST_F(SaveFailure, AFullDiskRefusesTheWholeGroupAndTheRunAgainStoresEachPilotOn
         db.CloseDB();
         EXPECT_FALSE(QFile::exists(path + "-journal"));
     }
+}
+
+// The disk or the network fails under the file while it is written: in the journal before the
+// file is touched, in the file itself part-way through a commit, or in the sync that makes a
+// commit last. Each save is refused with the sentence naming the file, and a grouped one whole;
+// while the fault lasts every save is refused so; once it is gone, the file holds nothing of what
+// was refused (the journal taken back) and the same connection stores the next saves, the
+// refused pilot's name among them.
+TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSavesAreStored)
+{
+    const struct {
+        const char* name;
+        FailingDisk::Fault fault;
+        int kinds;
+    } faults[] = {
+        {"the journal's writes", FailingDisk::Writes, FailingDisk::kJournal},
+        {"the file's writes", FailingDisk::Writes, FailingDisk::kDatabase},
+        {"every write", FailingDisk::Writes, FailingDisk::kDatabase | FailingDisk::kJournal},
+        {"the journal's syncs", FailingDisk::Syncs, FailingDisk::kJournal},
+        {"the file's syncs", FailingDisk::Syncs, FailingDisk::kDatabase},
+    };
+    {
+        auto db = NewFile("kept.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    int folder = 0;
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        const QString disk = FilePath(QStringLiteral("disk%1").arg(++folder));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const QString path = disk + "/c.mdb";
+        ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
+        FailingDisk failing(disk);
+        {
+            CDatabase db;
+            db.setPath(path);
+            db.OpenDB();
+            AddPilot(db, "Before");
+            const auto refused = [&](const std::function<void()>& save) {
+                try {
+                    save();
+                    ADD_FAILURE() << "the save was taken";
+                } catch (const Error& e) {
+                    const Error cause = InnermostCause(e);
+                    EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
+                    EXPECT_EQ(cause.Description(), QStringLiteral("The change is not stored: writing the database "
+                                                                  "file '%1' failed at the disk or network.")
+                                                       .arg(path));
+                }
+            };
+            failing.Fail(f.fault, f.kinds);
+            refused([&] { AddPilot(db, "Refused"); });
+            refused([&] {
+                Dao::Transaction group(db.DatabaseObject());
+                db.DatabaseObject().Execute("UPDATE tblPilot SET pilFirstName = 'Changed'");
+                AddPilot(db, "Grouped");
+                group.Commit();
+            });
+            EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
+            failing.Heal();
+            EXPECT_NO_THROW(AddPilot(db, "Refused")) << "the refused pilot is not known";
+            EXPECT_NO_THROW({
+                Dao::Transaction group(db.DatabaseObject());
+                AddPilot(db, "After");
+                group.Commit();
+            });
+            EXPECT_EQ(RowCount(db, "tblPilot WHERE pilFirstName = 'Changed'"), 0);
+            db.CloseDB();
+        }
+        EXPECT_EQ(PilotsInFile(path), QStringList({"Kept", "Before", "Refused", "After"}));
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+    }
+}
+
+// A read the disk or network fails is told as a failed read, also on a file this copy may not
+// write, and the file reads again once the fault is gone.
+TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
+{
+    {
+        auto db = NewFile("kept.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    const QString disk = FilePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/c.mdb";
+    ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    FailingDisk failing(disk);
+    CDatabase db;
+    db.setPath(path);
+    db.OpenDB();
+    failing.Fail(FailingDisk::Reads, FailingDisk::kDatabase);
+    try {
+        RowCount(db, "tblPilot");
+        ADD_FAILURE() << "the read was taken";
+    } catch (const Error& e) {
+        const Error cause = InnermostCause(e);
+        EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
+        EXPECT_EQ(cause.Description(),
+                  QStringLiteral("Nothing was changed: reading the database file '%1' failed at the disk or network.")
+                      .arg(path));
+    }
+    EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
+    failing.Heal();
+    EXPECT_EQ(RowCount(db, "tblPilot"), 1);
+    db.CloseDB();
 }

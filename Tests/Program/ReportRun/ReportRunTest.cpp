@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QImage>
+
+#include <gtest/gtest-spi.h>
 
 #include <sys/stat.h>
 
@@ -230,18 +233,55 @@ private:
             cancelByStatus[progress->StatusText()] |=
                 progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->isVisible();
         }
-        if (m_busy || m_steps.empty())
+        if (m_busy)
             return;
         m_busy = true;
-        if (m_steps.front()(m_answered))
+        const bool answered = !m_steps.empty() && m_steps.front()(m_answered);
+        if (answered)
             m_steps.pop_front();
         m_busy = false;
+        WatchForStall(answered);
     }
 
+    // A dialog that no step answers holds the run in its modal loop for ever (a dialog the run
+    // keeps open or shows again where the test expects another). After so many rounds with the
+    // same dialog up and no step answered, the test fails naming it, the steps left are dropped,
+    // and that dialog and every later one is cancelled, so that the run ends. The progress window
+    // is the run's own work and is waited for.
+    void WatchForStall(bool answered)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (answered || !modal || qobject_cast<ProgressForm*>(modal)) {
+            m_stalled = nullptr;
+            m_rounds = 0;
+            return;
+        }
+        if (modal != m_stalled) {
+            m_stalled = modal;
+            m_rounds = 0;
+        }
+        if (!m_gaveUp && ++m_rounds < kPatience)
+            return;
+        if (!m_gaveUp)
+            ADD_FAILURE() << "no step answers the " << modal->metaObject()->className() << " shown"
+                          << (m_steps.empty() ? ", and none is left" : "");
+        m_gaveUp = true;
+        m_steps.clear();
+        m_stalled = nullptr;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    static constexpr int kPatience = 2000;
     QTimer m_timer;
     std::deque<std::function<bool(int&)>> m_steps;
     int m_answered = 0;
     bool m_busy = false;
+    const QWidget* m_stalled = nullptr;
+    int m_rounds = 0;
+    bool m_gaveUp = false;
 };
 
 // Dialog answers the tests share.
@@ -1017,6 +1057,8 @@ void CancelScoring(Answers& a, const QString&)
     a.Cancel<ScoringForm>();
 }
 
+// The export of task 12: its template is one of the application folder's, or any file by its
+// full path.
 void ExportTask(Answers& a, const QString& output, const QString& templateName)
 {
     a.On<ScoringForm>([](ScoringForm* form) {
@@ -1024,7 +1066,11 @@ void ExportTask(Answers& a, const QString& output, const QString& templateName)
          ChooseOutput(form, 2);
          Click(form, "cmdOK");
      }).On<ReportOutputForm>([output, templateName](ReportOutputForm* form) {
-        ChooseExportFiles(form, QStringLiteral(VX_APP_DIR "/Reports/Templates/") + templateName, output, false);
+        ChooseExportFiles(form,
+                          QFileInfo(templateName).isAbsolute()
+                              ? templateName
+                              : QStringLiteral(VX_APP_DIR "/Reports/Templates/") + templateName,
+                          output, false);
     });
 }
 
@@ -1143,12 +1189,22 @@ TEST_F(ReportRunTest, EveryWayOutEndsWithTheNormalPointerAndAtMostOneMessage)
 
 TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
 {
-    // A folder of the output's name: the dialog's write test lets it pass (it is no refusal), the
-    // export module refuses it as a target it cannot write.
+    // The output passes the dialog and is then made a folder, before the list is written (by
+    // another program): the export module refuses it, and the dialogs come back.
     const QString target = Output("results.htm");
-    ASSERT_TRUE(QDir().mkpath(target));
     Answers answers;
-    ExportTask(answers, target, QStringLiteral("TaskResult.htm"));
+    answers.On<ScoringForm>([](ScoringForm* form) {
+        ChooseTask(form, 12);
+        ChooseOutput(form, 2);
+        Click(form, "cmdOK");
+    });
+    answers.On<ReportOutputForm>([target](ReportOutputForm* form) {
+        ChooseExportFiles(form, QStringLiteral(VX_APP_DIR "/Reports/Templates/TaskResult.htm"), target, false);
+        EXPECT_FALSE(form->isVisible());
+        // The dialog's test of the name made the empty file the export would have replaced.
+        EXPECT_TRUE(QFile::remove(target));
+        EXPECT_TRUE(QDir().mkpath(target));
+    });
     answers.On<ScoringForm>([](ScoringForm* form) {
         EXPECT_EQ(form->mode(), 1) << "the same entry runs again";
         Click(form, "cmdCancel");
@@ -1158,18 +1214,68 @@ TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
     ASSERT_EQ(m_box.shown, QStringList{Message("MessageExportOutputLocked")});
     EXPECT_EQ(m_box.styles.front(), Automation::vbExclamation);
     EXPECT_TRUE(m_box.errorBoxes.isEmpty());
+}
 
-    // The second time the user chooses another file, and the export is written there.
-    Answers again;
-    ExportTask(again, target, QStringLiteral("TaskResult.htm"));
-    ExportTask(again, Output("other.htm"), QStringLiteral("TaskResult.htm"));
-    Run(kTaskResultGAP, again);
-    EXPECT_EQ(g_exports, 3);
-    // The list written is told with its place.
-    EXPECT_EQ(m_box.shown, (QStringList{Message("MessageExportOutputLocked"), Message("MessageExportOutputLocked"),
-                                        Message("MessageExportWritten", Output("other.htm"))}));
-    EXPECT_TRUE(QFileInfo(target).isDir());
-    EXPECT_TRUE(QFileInfo(Output("other.htm")).size() > 0);
+TEST_F(ReportRunTest, TheExportWritesNeitherOverItsTemplateNorOntoAFolder)
+{
+    // A template of the director's own beside the lists, and a folder of the list's name.
+    const QString templatePath = Output("TaskResult.htm");
+    ASSERT_TRUE(QFile::copy(Template("TaskResult.htm"), templatePath));
+    const QString folder = Output("results.htm");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(Output("lists")));
+    const QString templateAgain = Output("lists/../TaskResult.htm");
+    QFile original(templatePath);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray templateText = original.readAll();
+    // Each is refused in the dialog, which stays for another name whatever a question would be
+    // answered; the list is then written to the name typed last, and only there.
+    m_box.yesNoAnswer = Automation::vbYes;
+    Answers answers;
+    ExportTask(answers, templateAgain, templatePath);
+    answers.On<ReportOutputForm>([&](ReportOutputForm* form) {
+        Control<QLineEdit>(form, "txtOutputPath")->setText(folder);
+        Click(form, "cmdOK");
+    });
+    answers.On<ReportOutputForm>([&](ReportOutputForm* form) {
+        Control<QLineEdit>(form, "txtOutputPath")->setText(Output("lists/results.htm"));
+        Click(form, "cmdOK");
+    });
+    Run(kTaskResultGAP, answers);
+    EXPECT_EQ(g_exports, 1);
+    EXPECT_EQ(m_box.shown, (QStringList{Message("MessageExportOutputIsTemplate", templateAgain),
+                                        Message("MessageExportOutputIsFolder", folder),
+                                        Message("MessageExportWritten", Output("lists/results.htm"))}));
+    EXPECT_TRUE(m_box.errorBoxes.isEmpty());
+    QFile kept(templatePath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), templateText);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(QFileInfo(Output("lists/results.htm")).size() > 0);
+}
+
+// A dialog the steps do not answer fails the test and is cancelled; the run ends.
+TEST_F(ReportRunTest, AnAnswererThatLosesTheDialogsFailsAndEndsTheRun)
+{
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        Answers answers;
+        answers.On<ScoringForm>([](ScoringForm* form) {
+            ChooseTask(form, 12);
+            ChooseOutput(form, 2);
+            Click(form, "cmdOK");
+        });
+        answers.OK<ScoringForm>();  // the output dialog comes instead
+        Run(kTaskResultGAP, answers);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(QString::fromStdString(failures.GetTestPartResult(0).message()).contains(QStringLiteral("ReportOutputForm")))
+        << failures.GetTestPartResult(0).message();
+    EXPECT_EQ(g_exports, 0);
+    EXPECT_EQ(Shown<ReportOutputForm>(), nullptr);
 }
 
 

@@ -562,6 +562,43 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
         EXPECT_TRUE(m_messages.shown.last().contains(c.told)) << m_messages.shown.last().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("nofolder"))));
+    // The template itself, by any spelling that reaches its file, or a folder is no output:
+    // refused naming the path as typed, with no question (which Yes would answer), and the
+    // template and the folder stay as they were.
+    const QString folder = FilePath(QStringLiteral("folder.htm"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(templatePath, FilePath(QStringLiteral("link.htm"))));
+    ASSERT_EQ(::link(QFile::encodeName(templatePath).constData(),
+                     QFile::encodeName(FilePath(QStringLiteral("hard.htm"))).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(folder, FilePath(QStringLiteral("folderlink.htm"))));
+    const struct {
+        QString output;
+        const char* refusal;
+    } notOutputs[] = {
+        {templatePath, "MessageExportOutputIsTemplate"},
+        {FilePath(QStringLiteral("folder.htm/../list.htm")), "MessageExportOutputIsTemplate"},
+        {FilePath(QStringLiteral("./list.htm")), "MessageExportOutputIsTemplate"},
+        {QDir::current().relativeFilePath(templatePath), "MessageExportOutputIsTemplate"},
+        {FilePath(QStringLiteral("link.htm")), "MessageExportOutputIsTemplate"},
+        {FilePath(QStringLiteral("hard.htm")), "MessageExportOutputIsTemplate"},
+        {folder, "MessageExportOutputIsFolder"},
+        {FilePath(QStringLiteral("folderlink.htm")), "MessageExportOutputIsFolder"},
+    };
+    m_messages.yesNoAnswer = Automation::vbYes;
+    for (const auto& c : notOutputs) {
+        SCOPED_TRACE(c.output.toStdString());
+        m_messages.shown.clear();
+        Child<QLineEdit>(form.get(), "txtOutputPath")->setText(c.output);
+        Click(form.get(), "cmdOK");
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(m_messages.shown, QStringList{modMain::AppLanguage->BuildMessage(QLatin1String(c.refusal), c.output)});
+        EXPECT_EQ(Child<QLineEdit>(form.get(), "txtOutputPath")->selectedText(), c.output) << "for another name";
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    QFile keptTemplate(templatePath);
+    ASSERT_TRUE(keptTemplate.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptTemplate.readAll(), QByteArray("<html/>"));
     Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
     Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
     // An output that exists is replaced only on Yes; No leaves the dialog open for another name.

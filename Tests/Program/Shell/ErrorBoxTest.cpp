@@ -107,11 +107,11 @@ TEST(ErrorBox, ResumeOrEnd)
     }
 }
 
-// A write refused because this copy may not write the file, or taken back for a full disk,
-// however deep in the chain, is shown as the refusal's own sentence in a plain warning: no stack,
-// no question whose No ends the program. Resumable, the call returns; otherwise the program still
-// ends.
-TEST(ErrorBox, AFileThisCopyMayNotWriteOrAFullDiskIsToldInItsOwnSentence)
+// A write refused because this copy may not write the file, or taken back for a full disk or a
+// fault of the disk or network, however deep in the chain, is shown as the refusal's own sentence
+// in a plain warning: no stack, no question whose No ends the program. Resumable, the call
+// returns; otherwise the program still ends.
+TEST(ErrorBox, AFileThisCopyMayNotWriteOrAFullOrFailingDiskIsToldInItsOwnSentence)
 {
     const struct {
         int32_t number;
@@ -120,6 +120,8 @@ TEST(ErrorBox, AFileThisCopyMayNotWriteOrAFullDiskIsToldInItsOwnSentence)
         {Dao::errFileNotWritable, "Nothing was changed: the database file '/league/cup.mdb' can be read but not written "
                                   "here (it is write-protected)."},
         {Dao::errDiskFull, "Nothing was saved: the disk that holds the database file '/league/cup.mdb' is full."},
+        {Dao::errDiskError, "The change is not stored: writing the database file '/league/cup.mdb' failed at the disk "
+                            "or network."},
     };
     for (const auto& refusal : refusals) {
         const Error error(-2147220985, "VXDatabase.CDatabase.SetTaskRecomputingFlag",
