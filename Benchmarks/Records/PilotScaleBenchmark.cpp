@@ -119,6 +119,15 @@ int PilotsIn(VXDatabase::CDatabase& db)
                                                               Dao::dbOpenSnapshot).Fields(0).Value());
 }
 
+int BornOn(VXDatabase::CDatabase& db, int year, int month, int day)
+{
+    return Automation::CLng(db.DatabaseObject()
+                                .OpenRecordset(QStringLiteral("SELECT count(*) FROM tblPilot WHERE pilBirthday = ?1"),
+                                               Dao::dbOpenSnapshot, {Variant(Automation::DateSerial(year, month, day))})
+                                .Fields(0)
+                                .Value());
+}
+
 // Answers every question of a merge with "Yes to all": each pilot pasted again is written over.
 class OverwriteAll : public Automation::IAskOverwrite {
 public:
@@ -136,6 +145,11 @@ struct Competition {
         db.Create(path, kTemplates, VXDatabase::enumFileCompetition);
         db.OpenDB();
         AddPilots(db.DatabaseObject(), script, stem, 1, pilots, numberOffset);
+        // Opened anew, as a director opens the file he imports into: the open makes the search
+        // keys of every name. Left to the connection that inserted them, the keys of all the
+        // file's pilots would be made at the first lookup, inside the timing of what is measured.
+        db.CloseDB();
+        db.OpenDB();
     }
     ~Competition()
     {
@@ -184,7 +198,7 @@ void TextImport(benchmark::State& state)
     const QString text = Folder().filePath(QStringLiteral("pilots-%1.txt").arg(int(script)));
     {
         QString lines = QStringLiteral("[Vexal-Import]\r\nVersion=3\r\n");
-        for (int i = 1; i <= kIncoming; ++i)
+        for (int i = 1; i <= kIncoming; ++i) {
             lines += QStringLiteral("[doPilot-%1]\r\npilFirstName=%2\r\npilLastName=%3\r\npilIDGlobal=T%4\r\n"
                                     "pilNumber=%5\r\n")
                          .arg(i)
@@ -193,6 +207,7 @@ void TextImport(benchmark::State& state)
                          .arg(20000 + i);
             if (script == SharedBirthday)
                 lines += QStringLiteral("pilBirthday=15.06.1980\r\n");
+        }
         QFile file(text);
         file.open(QIODevice::WriteOnly);
         file.write(lines.toUtf8());
@@ -204,6 +219,19 @@ void TextImport(benchmark::State& state)
         state.ResumeTiming();
         cup->db.ImportFromIniText(text, Folder().filePath(QStringLiteral("text.log")), progress);
         state.PauseTiming();
+        // Each pilot of the text is new to the file: one taken for a pilot it holds costs a save less.
+        if (const int now = PilotsIn(cup->db); now != held + kIncoming) {
+            state.SkipWithError(QStringLiteral("the file holds %1 pilots after the text import, not %2")
+                                    .arg(now)
+                                    .arg(held + kIncoming)
+                                    .toStdString()
+                                    .c_str());
+            break;
+        }
+        if (script == SharedBirthday && BornOn(cup->db, 1980, 6, 15) != held + kIncoming) {
+            state.SkipWithError("the pilots of the text import were not given their birthday");
+            break;
+        }
         cup.reset();
         state.ResumeTiming();
     }
