@@ -489,6 +489,41 @@ TEST_F(PilotConfigTest, CancelChangesNothingAndOKReachesTheFileWithTheCompetitio
     EXPECT_TRUE(Stored("comCatalogDatabase").IsNull()) << "an empty catalogue box stores Null";
 }
 
+// The flags the pilot configuration confirmed choose the pilot form's boxes only once the
+// competition form stored them: its Cancel, also after OK was refused on a write-protected file,
+// leaves the file's competition record in memory (which the pilot form reads) as it was.
+TEST_F(PilotConfigTest, TheCompetitionsCancelLeavesTheFlagsThePilotFormReads)
+{
+    const auto nation = [this] { return m_db->CompetitionObject()->Fields("comPilotNation")->Value(); };
+    const QByteArray path = QFile::encodeName(m_db->Path());
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "write-protected");
+        ASSERT_EQ(::chmod(path.constData(), writable ? 0644 : 0444), 0);
+        auto form = OpenCompetition();
+        {
+            auto dialog = OpenConfig(*form);
+            dialog->findChild<QCheckBox*>("chkNation")->setChecked(true);
+            Click(dialog.get(), "cmdOK");
+        }
+        if (!writable) {
+            Click(form.get(), "cmdOK");
+            EXPECT_TRUE(form->isVisible());
+        }
+        Click(form.get(), "cmdCancel");
+        EXPECT_EQ(nation(), Variant(false));
+        EXPECT_EQ(Stored("comPilotNation"), Variant(false));
+    }
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    auto form = OpenCompetition();
+    {
+        auto dialog = OpenConfig(*form);
+        dialog->findChild<QCheckBox*>("chkNation")->setChecked(true);
+        Click(dialog.get(), "cmdOK");
+    }
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(nation(), Variant(true)) << "the form's OK hands the flags on";
+}
+
 // The file finds an attribute by its name as it finds every name: "club " in capitals is the
 // attribute "Club", and a competition cannot name it in two slots.
 TEST_F(PilotConfigTest, TheSameAttributeTwiceIsRefusedWhateverItsSpelling)
