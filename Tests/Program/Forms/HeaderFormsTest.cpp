@@ -574,6 +574,8 @@ TEST_F(PilotConfigTest, TheCatalogueFileIsCheckedForKindAndClass)
     QDir().mkpath(FilePath("std"));
     NewCatalog("class1.mdb", 1)->CloseDB();
     NewCatalog("class3.mdb", 3)->CloseDB();
+    NewCatalog("protected.mdb", 3)->CloseDB();
+    ASSERT_EQ(::chmod(QFile::encodeName(FilePath("protected.mdb")).constData(), 0444), 0);
     NewCatalog("std/Standard Catalog.mdb", 1)->CloseDB();
     struct Case {
         QString path;
@@ -587,6 +589,7 @@ TEST_F(PilotConfigTest, TheCatalogueFileIsCheckedForKindAndClass)
         {FilePath("class1.mdb"), {Automation::vbNo}, "QuestionCatalogFileWrongFAIClass", false},
         {FilePath("class1.mdb"), {Automation::vbYes}, "QuestionCatalogFileWrongFAIClass", true},
         {FilePath("class3.mdb"), {}, nullptr, true},
+        {FilePath("protected.mdb"), {}, nullptr, true},
         {FilePath("std/Standard Catalog.mdb"), {}, nullptr, true},
     };
     auto form = OpenCompetition();
