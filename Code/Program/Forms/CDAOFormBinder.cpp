@@ -743,7 +743,9 @@ bool CDAOFormBinder::ControlModified(QWidget* control, const DataBlock& block)
         return false;
     const CFieldPtr& field = SourceField(block);
     const Variant value = field->Value();
-    const bool isNull = value.IsNull() || value.IsEmpty();
+    // A text the file holds empty (another program's writing, an older file) shows as an empty
+    // box, as Null does: a box nobody typed in changes nothing.
+    const bool isNull = value.IsNull() || value.IsEmpty() || (value.IsString() && Automation::CStr(value).isEmpty());
     const QString& conv = block.conversion;
 
     switch (kind) {

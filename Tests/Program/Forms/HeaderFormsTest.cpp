@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -393,6 +394,58 @@ TEST_F(HeaderFormsTest, WhatASubDialogChangedIsStoredByTheFormsOKDroppedByCancel
     ::chmod(path.constData(), 0644);
 }
 
+// A sub-dialog left by Cancel, Esc or its close box, or confirmed with every box as the file
+// holds it, is no change of the competition form, also after another dialog before it and on a
+// header that fills every box of both: on a write-protected file the form's OK closes without a
+// word.
+TEST_F(HeaderFormsTest, ASubDialogLeftOrConfirmedUntouchedIsNoChangeOfTheForm)
+{
+    m_db->DatabaseObject().Execute(QStringLiteral("INSERT INTO tblAttribute (attPk, attName) VALUES (10, 'Club'), (11, 'Team')"));
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblCompetition SET attPk1 = 10, attPk3 = 11"));
+    SetHeader(*m_db, {{"comMeetDirName", Variant("Jürgen Müller")}, {"comMeetDirAddress1", Variant("Dorfstraße 1")}, {"comMeetDirAddress2", Variant("")},
+                      {"comMeetDirZipCity", Variant("6020 Innsbruck")},
+                      {"comMeetDirCountry", Variant("AT")}, {"comMeetDirPhone", Variant("+43 512 1")},
+                      {"comMeetDirMobile", Variant("+43 664 2")}, {"comMeetDirEMail", Variant("jo@example.org")},
+                      {"comPilotNation", Variant(true)}, {"comPilotRegion", Variant(true)},
+                      {"comPilotBirthdate", Variant(true)}, {"comPilotSign", Variant(true)},
+                      {"comPilotID", Variant(true)}});
+    const auto type = [](QWidget* dialog) {
+        if (auto* name = Get<QLineEdit>(dialog, "txtMeetDirName"))
+            name->setText(QStringLiteral("Berta Meier"));
+        if (auto* sign = Get<QCheckBox>(dialog, "chkSign"))
+            sign->toggle();
+    };
+    const std::function<void(QWidget*)> leave[] = {
+        [](QWidget* d) { Get<QPushButton>(d, "cmdOK")->click(); },
+        [&type](QWidget* d) { type(d); Get<QPushButton>(d, "cmdCancel")->click(); },
+        [&type](QWidget* d) { type(d); QTest::keyClick(d, Qt::Key_Escape); },
+        [&type](QWidget* d) { type(d); d->close(); },
+    };
+    const char* const ways[] = {"confirmed untouched", "typed, Cancel", "typed, Esc", "typed, close box"};
+    const QByteArray path = QFile::encodeName(m_db->Path());
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+    for (const char* opener : {"cmdMeetDir", "cmdPilotConfig"}) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(opener) + ", " + ways[i]);
+            m_box.shown.clear();
+            auto form = OpenCompetition();
+            ASSERT_TRUE(m_loaded);
+            // The other dialog first, confirmed untouched.
+            AnswerSubDialog(leave[0]);
+            Click(form.get(), opener == std::string("cmdMeetDir") ? "cmdPilotConfig" : "cmdMeetDir");
+            AnswerSubDialog(leave[i]);
+            Click(form.get(), opener);
+            EXPECT_EQ(form->Detail().FormBinder()->Form(), form.get());
+            Click(form.get(), "cmdOK");
+            EXPECT_FALSE(form->isVisible()) << m_box.shown.join('\n').toStdString();
+            EXPECT_TRUE(m_box.shown.isEmpty()) << m_box.shown.join('\n').toStdString();
+            if (form->isVisible())
+                Click(form.get(), "cmdCancel");
+        }
+    }
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+}
+
 class PilotConfigTest : public HeaderFormsTest {
 protected:
     // The dialog on the competition form's binder, as its button opens it, without the modal loop.
@@ -434,6 +487,41 @@ TEST_F(PilotConfigTest, CancelChangesNothingAndOKReachesTheFileWithTheCompetitio
     EXPECT_EQ(Stored("comPilotSign"), Variant(true));
     EXPECT_EQ(Stored("attName1"), Variant("Club"));
     EXPECT_TRUE(Stored("comCatalogDatabase").IsNull()) << "an empty catalogue box stores Null";
+}
+
+// The flags the pilot configuration confirmed choose the pilot form's boxes only once the
+// competition form stored them: its Cancel, also after OK was refused on a write-protected file,
+// leaves the file's competition record in memory (which the pilot form reads) as it was.
+TEST_F(PilotConfigTest, TheCompetitionsCancelLeavesTheFlagsThePilotFormReads)
+{
+    const auto nation = [this] { return m_db->CompetitionObject()->Fields("comPilotNation")->Value(); };
+    const QByteArray path = QFile::encodeName(m_db->Path());
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "write-protected");
+        ASSERT_EQ(::chmod(path.constData(), writable ? 0644 : 0444), 0);
+        auto form = OpenCompetition();
+        {
+            auto dialog = OpenConfig(*form);
+            dialog->findChild<QCheckBox*>("chkNation")->setChecked(true);
+            Click(dialog.get(), "cmdOK");
+        }
+        if (!writable) {
+            Click(form.get(), "cmdOK");
+            EXPECT_TRUE(form->isVisible());
+        }
+        Click(form.get(), "cmdCancel");
+        EXPECT_EQ(nation(), Variant(false));
+        EXPECT_EQ(Stored("comPilotNation"), Variant(false));
+    }
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    auto form = OpenCompetition();
+    {
+        auto dialog = OpenConfig(*form);
+        dialog->findChild<QCheckBox*>("chkNation")->setChecked(true);
+        Click(dialog.get(), "cmdOK");
+    }
+    Click(form.get(), "cmdOK");
+    EXPECT_EQ(nation(), Variant(true)) << "the form's OK hands the flags on";
 }
 
 // The file finds an attribute by its name as it finds every name: "club " in capitals is the
@@ -486,6 +574,8 @@ TEST_F(PilotConfigTest, TheCatalogueFileIsCheckedForKindAndClass)
     QDir().mkpath(FilePath("std"));
     NewCatalog("class1.mdb", 1)->CloseDB();
     NewCatalog("class3.mdb", 3)->CloseDB();
+    NewCatalog("protected.mdb", 3)->CloseDB();
+    ASSERT_EQ(::chmod(QFile::encodeName(FilePath("protected.mdb")).constData(), 0444), 0);
     NewCatalog("std/Standard Catalog.mdb", 1)->CloseDB();
     struct Case {
         QString path;
@@ -499,6 +589,7 @@ TEST_F(PilotConfigTest, TheCatalogueFileIsCheckedForKindAndClass)
         {FilePath("class1.mdb"), {Automation::vbNo}, "QuestionCatalogFileWrongFAIClass", false},
         {FilePath("class1.mdb"), {Automation::vbYes}, "QuestionCatalogFileWrongFAIClass", true},
         {FilePath("class3.mdb"), {}, nullptr, true},
+        {FilePath("protected.mdb"), {}, nullptr, true},
         {FilePath("std/Standard Catalog.mdb"), {}, nullptr, true},
     };
     auto form = OpenCompetition();
