@@ -559,8 +559,14 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
 {
     if (number == VXDatabase::enumErrorPilotTie) {
         // Two pilots of the file the record is alike: the director tells which by the ID or
-        // birthdate, in a box the form shows, or is told how to show the box that would tell.
+        // birthdate they hold otherwise, in a box the form shows, or is told how to show the box
+        // that would tell.
+        const VXDatabase::SameRecord::PilotsApart apart =
+            VXDatabase::SameRecord::WhatTellsApart(m_detail.Database()->DatabaseObject(),
+                                                   m_detail.Database()->LastTiedPks());
         PilotFormRules::TieBoxes boxes;
+        boxes.idTells = apart.byID;
+        boxes.birthdateTells = apart.byBirthday;
         boxes.idShown = !m_ui->txtID->isHidden();
         boxes.idEmpty = m_ui->txtID->text().trimmed().isEmpty();
         boxes.birthdateShown = !m_ui->txtBirthdate->isHidden();

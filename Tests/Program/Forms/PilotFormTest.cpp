@@ -413,6 +413,16 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")},
                      {"pilIDGlobal", Variant("CH-9")}, {"pilNumber", Variant(9)}});
     AddPilot(*m_db, {{"pilLastName", Variant("Müller")}, {"pilFirstName", Variant("Jürgen")}, {"pilNumber", Variant(12)}});
+    // Two of an older file told apart by their birthdays alone, two by nothing at all, two by both.
+    for (int year : {1980, 1975})
+        AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Karl")},
+                         {"pilBirthday", Variant(Automation::DateSerial(year, 1, 1))}});
+    AddPilot(*m_db, {{"pilLastName", Variant("Egger")}, {"pilFirstName", Variant("Karl")}});
+    m_db->DatabaseObject().Execute("INSERT INTO tblPilot (pilLastName, pilFirstName) VALUES ('Egger', 'Karl')");
+    for (int year : {1980, 1982})
+        AddPilot(*m_db, {{"pilLastName", Variant("Kofler")}, {"pilFirstName", Variant("Eva")},
+                         {"pilIDGlobal", Variant(QStringLiteral("AT-%1").arg(year))},
+                         {"pilBirthday", Variant(Automation::DateSerial(year, 2, 2))}});
     const QString pilots = QStringLiteral(
         "SELECT group_concat(pilPk || '|' || pilLastName || '|' || pilFirstName || '|' || ifnull(pilIDGlobal, '') || "
         "'|' || ifnull(pilBirthday, '') || '|' || ifnull(pilNumber, ''), ';') FROM tblPilot");
@@ -427,8 +437,20 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
         QString told;
         const char* focus;
     };
+    const QString huber = QStringLiteral("Karl Huber (born 01.01.1980) or Karl Huber (born 01.01.1975)");
+    const QString egger = QStringLiteral("Karl Egger or Karl Egger");
+    const QString kofler =
+        QStringLiteral("Eva Kofler (ID AT-1980, born 02.02.1980) or Eva Kofler (ID AT-1982, born 02.02.1982)");
     const Case cases[] = {
-        {false, false, "Meier", "Hans", "MessagePilotTieShowFields", tie, "cboLastName"},
+        // Neither holds a birthday: only the ID tells them apart.
+        {false, false, "Meier", "Hans", "MessagePilotTieShowID", tie, "cboLastName"},
+        {false, false, "Kofler", "Eva", "MessagePilotTieShowFields", kofler, "cboLastName"},
+        {true, false, "Kofler", "Eva", "MessagePilotTieEnterID", kofler, "txtID"},
+        // Neither holds an ID: asking for one would bring the refusal back.
+        {true, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName"},
+        {false, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName"},
+        {true, true, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
+        {false, false, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
         {true, false, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID"},
         // The birthdate given tells neither: only the hidden ID would.
         {false, true, "Meier", "Hans", "MessagePilotTieShowID", tie, "cboLastName"},
@@ -465,12 +487,15 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     }
 }
 
-// In a catalogue file every box is shown, and a birthdate is not asked for: the tie asks for either.
+// In a catalogue file every box is shown, and a birthdate is not asked for: the tie asks for either
+// where both tell the two apart.
 TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirthdate)
 {
     m_catalog->OpenDB();
-    for (const char* id : {"CH-7", "CH-9"})
-        AddPilot(*m_catalog, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")}, {"pilIDGlobal", Variant(id)}});
+    for (int i : {7, 9})
+        AddPilot(*m_catalog, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")},
+                              {"pilIDGlobal", Variant(QStringLiteral("CH-%1").arg(i))},
+                              {"pilBirthday", Variant(Automation::DateSerial(1970 + i, 3, 3))}});
     auto form = OpenPilot(*m_catalog);
     ASSERT_TRUE(m_loaded);
     Text(form.get(), "txtLastName")->setText(QStringLiteral("Meier"));
@@ -479,7 +504,8 @@ TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirt
     Click(form.get(), "cmdOK");
     ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
     EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QStringLiteral("MessagePilotTie"),
-                                                                      Variant("Hans Meier (ID CH-7) or Hans Meier (ID CH-9)")));
+                                                                      Variant("Hans Meier (ID CH-7, born 03.03.1977) or "
+                                                                              "Hans Meier (ID CH-9, born 03.03.1979)")));
     EXPECT_EQ(form->focusWidget(), Get(form.get(), "txtID"));
     EXPECT_EQ(Count(*m_catalog, "tblPilot"), 5);
     Click(form.get(), "cmdCancel");
