@@ -391,6 +391,11 @@ void PilotForm::CopyPilotFromCatalog()
         Automation::IBusyCursor& cursor = modMain::AppBusyCursor();
         cursor.SetBusy(true);
         const CDataObjectPtr pilot = m_catalog->GetDataObject(QStringLiteral("doPilot"), key);
+        // A start number the competition's form does not show is none of this competition's: the
+        // catalogue's would be stored unseen, and where another pilot holds it the save would be
+        // refused with no box to change it in.
+        if (m_ui->txtNumber->isHidden())
+            pilot->Fields(QStringLiteral("pilNumber"))->setValue(Variant::Null());
         m_detail.Database()->SetContext(*pilot, *m_catalog);
         m_detail.setDataObject(pilot);
         cursor.SetBusy(false);
@@ -596,14 +601,14 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
             return false;
     }
     modMain::AppBusyCursor().SetBusy(false);
+    // The box of the value taken; where the competition hides it (a catalogue pilot taken over
+    // brings his ID along), the message says how to show it, and the focus stays on the last name.
+    QWidget* box = duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : static_cast<QWidget*>(m_ui->txtID);
     const Variant value = dobj->Fields(duplicate->field)->Value();
     modMain::AppMessageBox().MsgBox(
-        modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
-                                           Variant(FullName(*other))),
+        modMain::AppLanguage->BuildMessage(duplicate->message + (box->isHidden() ? QStringLiteral("NotShown") : QString()),
+                                           Variant(modTools::FormatValueOrEmpty(value)), Variant(FullName(*other))),
         Automation::vbExclamation);
-    // The box of the value taken; one the competition hides (a catalogue pilot taken over brings
-    // his number and ID along) leaves the focus on the last name.
-    QWidget* box = duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : static_cast<QWidget*>(m_ui->txtID);
     (box->isHidden() ? LastNameBox() : box)->setFocus();
     return true;
 }

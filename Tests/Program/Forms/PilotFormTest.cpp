@@ -121,6 +121,65 @@ TEST_F(PilotFormTest, ANewPilotIsFoundInTheCatalogueByItsNamesAndTakenOver)
     EXPECT_EQ(m_headerWindow.refreshed.back().first, "Pilot");
 }
 
+// A catalogue pilot taken over where the competition hides the number brings no number, which the
+// director could neither see nor change where another pilot holds it; an ID he brings that another
+// pilot holds is refused naming the holder, and where the ID is hidden, saying how to show it.
+TEST_F(PilotFormTest, ACataloguePilotTakenOverBringsNoHiddenNumberAndAHiddenIDTakenIsToldHowToShow)
+{
+    AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Anna")}, {"pilNumber", Variant(7)}});
+    AddPilot(*m_db, {{"pilLastName", Variant("Svoboda")}, {"pilFirstName", Variant("Petr")}, {"pilIDGlobal", Variant("IE-1")}});
+    struct Case {
+        const char* what;
+        bool numberShown;
+        bool idShown;
+        const char* catalogueID;
+        const char* message; // none: saved
+        const char* held;
+        const char* holder;
+        const char* focus;
+        const char* stored; // number and ID of the pilot saved
+    };
+    const Case cases[] = {
+        {"the number shown and held", true, true, nullptr, "MessagePilotSignExists", "7", "Anna Huber", "txtNumber", nullptr},
+        {"the number hidden", false, true, nullptr, nullptr, nullptr, nullptr, nullptr, "-|"},
+        {"the ID shown and held", false, true, "IE-1", "MessagePilotIDExists", "IE-1", "Petr Svoboda", "txtID", nullptr},
+        {"the ID hidden and held", false, false, "IE-1", "MessagePilotIDExistsNotShown", "IE-1", "Petr Svoboda",
+         "cboLastName", nullptr},
+        {"the ID hidden, held by none", false, false, "IE-2", nullptr, nullptr, nullptr, nullptr, "-|IE-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_catalog->OpenDB();
+        m_catalog->DatabaseObject().Execute(QStringLiteral("UPDATE tblPilot SET pilIDGlobal = %1 WHERE pilPk = %2")
+                                                .arg(c.catalogueID ? QStringLiteral("'%1'").arg(c.catalogueID)
+                                                                   : QStringLiteral("NULL"))
+                                                .arg(m_seanKey));
+        m_catalog->CloseDB();
+        SetHeader(*m_db, {{"comPilotSign", Variant(c.numberShown)}, {"comPilotID", Variant(c.idShown)}});
+        m_box.shown.clear();
+        auto form = OpenPilot(*m_db);
+        ASSERT_TRUE(m_loaded);
+        TypeName(form.get(), "cboLastName", "O'Brien");
+        Leave(Combo(form.get(), "cboFirstName"));
+        Click(form.get(), "cmdOK");
+        if (c.message) {
+            ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+            EXPECT_EQ(m_box.shown.first(),
+                      modMain::AppLanguage->BuildMessage(QLatin1String(c.message), Variant(c.held), Variant(c.holder)));
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->focusWidget(), Get(form.get(), c.focus));
+            EXPECT_TRUE(StoredPilot("COUNT(*)", "pilLastName = 'O''Brien'") == Variant(0));
+            Click(form.get(), "cmdCancel");
+        } else {
+            EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(StoredPilot("ifnull(pilNumber, '-') || '|' || ifnull(pilIDGlobal, '')", "pilLastName = 'O''Brien'"),
+                      Variant(c.stored));
+            m_db->DatabaseObject().Execute("DELETE FROM tblPilot WHERE pilLastName = 'O''Brien'");
+        }
+    }
+}
+
 // The catalogue's pilot of the names chosen is taken over, never a pilot of near names before him:
 // "Michal Novák" is not "Michael Novak", while "NOVAK" typed is "Novák".
 TEST_F(PilotFormTest, TheCatalogueTakeOverIsThePilotOfTheNamesChosen)
