@@ -356,15 +356,17 @@ void PilotForm::CopyPilotFromCatalog()
              id.isEmpty() ? Variant::Null() : Variant(id), Variant::Null()},
             Variant::Null());
         if (found.IsTie()) {
-            // The ID box the message asks for may be one the competition hides: it then says how to show it.
+            // The ID box the message asks for may be one the competition hides: it then says how to
+            // show it. Two catalogue pilots without IDs the ID cannot tell: it is not asked for.
             const bool idShown = !m_ui->txtID->isHidden();
+            const bool idTells = VXDatabase::SameRecord::WhatTellsApart(m_catalog->DatabaseObject(), found.tied).byID;
             modMain::AppBusyCursor().SetBusy(false);
             modMain::AppMessageBox().MsgBox(
                 modMain::AppLanguage->BuildMessage(
-                    PilotFormRules::CatalogTieMessage(idShown),
+                    PilotFormRules::CatalogTieMessage(idShown, idTells),
                     Variant(VXDatabase::SameRecord::TieTold(m_catalog->DatabaseObject(), u"tblPilot", found.tied))),
                 Automation::vbExclamation);
-            if (idShown)
+            if (idShown && idTells)
                 m_ui->txtID->setFocus();
             return;
         }

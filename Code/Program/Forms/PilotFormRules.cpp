@@ -92,8 +92,10 @@ TieAdvice TieAdviceFor(const TieBoxes& boxes)
     return {QStringLiteral("MessagePilotTieUntold"), FocusLastName};
 }
 
-QString CatalogTieMessage(bool idShown)
+QString CatalogTieMessage(bool idShown, bool idTells)
 {
+    if (!idTells)
+        return QStringLiteral("MessagePilotTieInCatalogUntold");
     return idShown ? QStringLiteral("MessagePilotTieInCatalog") : QStringLiteral("MessagePilotTieInCatalogShowID");
 }
 

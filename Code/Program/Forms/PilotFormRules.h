@@ -82,7 +82,8 @@ struct TieAdvice {
     TieFocus focus = FocusLastName;
 };
 TieAdvice TieAdviceFor(const TieBoxes& boxes);
-// The same for two catalogue pilots of the names typed, whom only the ID tells apart there.
-QString CatalogTieMessage(bool idShown);
+// The same for two catalogue pilots of the names typed, whom only the ID tells apart there, and
+// only where they hold IDs that differ.
+QString CatalogTieMessage(bool idShown, bool idTells);
 
 } // namespace PilotFormRules

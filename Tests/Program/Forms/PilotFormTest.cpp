@@ -572,31 +572,48 @@ TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirt
     m_catalog->CloseDB();
 }
 
-// Two catalogue pilots of the chosen names: neither is taken over, and the director is told both.
+// Two catalogue pilots of the chosen names: neither is taken over, and the director is told both,
+// with the ID that tells them apart asked for, or how to show its box; two the catalogue holds
+// without IDs cannot be told by the ID, which is then not asked for.
 TEST_F(PilotFormTest, TwoCataloguePilotsOfTheChosenNamesAreNamedAndNeitherIsTaken)
 {
     m_catalog->OpenDB();
     for (const char* id : {"CH-7", "CH-9"})
         AddPilot(*m_catalog, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Hans")},
                               {"pilIDGlobal", Variant(id)}, {"pilNumber", Variant(id[3] - '0' + 10)}});
+    for (int year : {1970, 1975})
+        AddPilot(*m_catalog, {{"pilLastName", Variant("Egger")}, {"pilFirstName", Variant("Karl")},
+                              {"pilBirthday", Variant(Automation::DateSerial(year, 1, 1))}});
     m_catalog->CloseDB();
-    // The ID tells them apart: asked for where the competition shows its box, else how to show it.
-    for (const bool idShown : {true, false}) {
-        SCOPED_TRACE(idShown ? "ID shown" : "ID hidden");
+    const QString huber = QStringLiteral("Hans Huber (ID CH-7, number 17) or Hans Huber (ID CH-9, number 19)");
+    const QString egger = QStringLiteral("Karl Egger (born 01.01.1970) or Karl Egger (born 01.01.1975)");
+    const struct {
+        const char* last;
+        const char* first;
+        bool idShown;
+        const char* message;
+        QString told;
+        bool focusOnID;
+    } cases[] = {
+        {"Huber", "Hans", true, "MessagePilotTieInCatalog", huber, true},
+        {"Huber", "Hans", false, "MessagePilotTieInCatalogShowID", huber, false},
+        {"Egger", "Karl", true, "MessagePilotTieInCatalogUntold", egger, false},
+        {"Egger", "Karl", false, "MessagePilotTieInCatalogUntold", egger, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + (c.idShown ? ", ID shown" : ", ID hidden"));
         m_box.shown.clear();
-        SetHeader(*m_db, {{"comPilotID", Variant(idShown)}});
+        SetHeader(*m_db, {{"comPilotID", Variant(c.idShown)}});
         auto form = OpenPilot(*m_db);
-        TypeName(form.get(), "cboLastName", "Huber");
-        TypeName(form.get(), "cboFirstName", "Hans");
+        TypeName(form.get(), "cboLastName", c.last);
+        TypeName(form.get(), "cboFirstName", c.first);
         ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
-        EXPECT_EQ(m_box.shown.first(),
-                  modMain::AppLanguage->BuildMessage(
-                      idShown ? QStringLiteral("MessagePilotTieInCatalog") : QStringLiteral("MessagePilotTieInCatalogShowID"),
-                      Variant("Hans Huber (ID CH-7, number 17) or Hans Huber (ID CH-9, number 19)")));
-        if (idShown)
+        EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QLatin1String(c.message), Variant(c.told)));
+        if (c.focusOnID)
             EXPECT_EQ(form->focusWidget(), Get(form.get(), "txtID"));
         EXPECT_TRUE(Text(form.get(), "txtID")->text().isEmpty());
         EXPECT_TRUE(Text(form.get(), "txtNumber")->text().isEmpty());
+        EXPECT_TRUE(Text(form.get(), "txtBirthdate")->text().isEmpty());
         Click(form.get(), "cmdCancel");
     }
 }
