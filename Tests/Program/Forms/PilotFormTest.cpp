@@ -485,6 +485,9 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     const QString pilots = QStringLiteral(
         "SELECT group_concat(pilPk || '|' || pilLastName || '|' || pilFirstName || '|' || ifnull(pilIDGlobal, '') || "
         "'|' || ifnull(pilBirthday, '') || '|' || ifnull(pilNumber, ''), ';') FROM tblPilot");
+    // A pilot of the file renamed into a pair is refused as a new one is.
+    const int32_t wolf = AddPilot(*m_db, {{"pilLastName", Variant("Wolf")}, {"pilFirstName", Variant("Karl")},
+                                          {"pilBirthday", Variant(Automation::DateSerial(1990, 1, 1))}});
     const Variant before = Value(*m_db, pilots);
     const QString tie = QStringLiteral("Hans Meier (ID CH-7, number 7) or Hans Meier (ID CH-9, number 9)");
     struct Case {
@@ -495,6 +498,8 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
         const char* message;
         QString told;
         const char* focus;
+        const char* button = "cmdOK";
+        bool renamed = false; // Karl Wolf renamed
     };
     const QString huber = QStringLiteral("Karl Huber (born 01.01.1980) or Karl Huber (born 01.01.1975)");
     const QString egger = QStringLiteral("Karl Egger or Karl Egger");
@@ -510,6 +515,10 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
         {false, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName"},
         {true, true, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
         {false, false, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
+        {true, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName", "cmdNextObject"},
+        {true, true, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID", "cmdNextObject"},
+        {true, true, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID", "cmdOK", true},
+        {true, true, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName", "cmdOK", true},
         {true, false, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID"},
         // The birthdate given tells neither: only the hidden ID would.
         {false, true, "Meier", "Hans", "MessagePilotTieShowID", tie, "cboLastName"},
@@ -521,10 +530,11 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.last) + (c.idShown ? ", ID shown" : ", ID hidden") +
-                     (c.birthdateShown ? ", birthdate shown" : ", birthdate hidden"));
+                     (c.birthdateShown ? ", birthdate shown, " : ", birthdate hidden, ") + c.button +
+                     (c.renamed ? ", renamed" : ""));
         m_box.shown.clear();
         SetHeader(*m_db, {{"comPilotID", Variant(c.idShown)}, {"comPilotBirthdate", Variant(c.birthdateShown)}});
-        auto form = OpenPilot(*m_db);
+        auto form = c.renamed ? OpenPilot(*m_db, enumModeExisting, wolf) : OpenPilot(*m_db);
         ASSERT_TRUE(m_loaded);
         ASSERT_EQ(Text(form.get(), "txtID")->isHidden(), !c.idShown);
         ASSERT_EQ(Text(form.get(), "txtBirthdate")->isHidden(), !c.birthdateShown);
@@ -533,7 +543,7 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
         if (c.birthdateShown)
             Text(form.get(), "txtBirthdate")->setText(QStringLiteral("03.03.1975"));
         Combo(form.get(), "cboSex")->setCurrentIndex(0);
-        Click(form.get(), "cmdOK");
+        Click(form.get(), c.button);
         ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
         EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QLatin1String(c.message), Variant(c.told)));
         EXPECT_TRUE(m_box.errors.isEmpty());
