@@ -522,8 +522,12 @@ bool PilotForm::Check()
     entries.manufacturer = m_ui->cboManufacturer->currentText();
     entries.model = m_ui->cboModel->currentText();
     entries.region = m_ui->cboRegion->currentText();
-    entries.nationChosen = m_ui->cboNation->currentIndex() >= 0;
     entries.nationShown = !m_ui->cboNation->isHidden();
+    // A nation box the competition hides keeps the record's nation (a stored pilot's, or one taken
+    // over from the catalogue), which the region then belongs to.
+    entries.nationChosen = entries.nationShown
+        ? m_ui->cboNation->currentIndex() >= 0
+        : !m_detail.DataObject()->Fields(QStringLiteral("natPk"))->Value().IsNull();
     entries.birthdate = m_ui->txtBirthdate->text();
     entries.birthdateShown = !m_ui->txtBirthdate->isHidden();
     entries.catalogFile = IsCatalogFile();

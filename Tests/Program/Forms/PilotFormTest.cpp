@@ -311,6 +311,25 @@ TEST_F(PilotFormTest, NextKeepsSexNationAndRegion)
     EXPECT_EQ(Combo(form.get(), "cboRegion")->currentText(), "Tyrol");
 }
 
+// A pilot stored with his nation and region (or taken over so from the catalogue) is saved where an
+// older file's settings show the region and hide the nation: the region keeps the nation held.
+TEST_F(PilotFormTest, APilotsRegionKeepsTheNationTheCompetitionHides)
+{
+    const int32_t key = AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Eva")},
+                                         {"natPk", Variant(40)}, {"oriRegion", Variant("Tyrol")},
+                                         {"pilBirthday", Variant(Automation::DateSerial(1990, 4, 3))}});
+    SetHeader(*m_db, {{"comPilotNation", Variant(false)}});
+    auto form = OpenPilot(*m_db, enumModeExisting, key);
+    ASSERT_TRUE(m_loaded);
+    ASSERT_TRUE(Combo(form.get(), "cboNation")->isHidden());
+    ASSERT_EQ(Combo(form.get(), "cboRegion")->currentText(), "Tyrol");
+    Text(form.get(), "txtSponsor")->setText("Bakery");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(StoredPilot("natPk || ' ' || oriRegion || ' ' || pilSponsor"), Variant("40 Tyrol Bakery"));
+}
+
 TEST_F(PilotFormTest, HiddenFieldsKeepTheirStoredValuesAndUnnamedAttributesAreHidden)
 {
     const int32_t key = AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Eva")},
