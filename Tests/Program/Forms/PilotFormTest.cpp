@@ -497,6 +497,11 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
                          {"pilBirthday", Variant(Automation::DateSerial(year, 1, 1))}});
     AddPilot(*m_db, {{"pilLastName", Variant("Egger")}, {"pilFirstName", Variant("Karl")}});
     m_db->DatabaseObject().Execute("INSERT INTO tblPilot (pilLastName, pilFirstName) VALUES ('Egger', 'Karl')");
+    // Three, one of them with a birthday.
+    AddPilot(*m_db, {{"pilLastName", Variant("Lang")}, {"pilFirstName", Variant("Otto")},
+                     {"pilBirthday", Variant(Automation::DateSerial(1980, 1, 1))}});
+    for (int i = 0; i < 2; ++i)
+        m_db->DatabaseObject().Execute("INSERT INTO tblPilot (pilLastName, pilFirstName) VALUES ('Lang', 'Otto')");
     for (int year : {1980, 1982})
         AddPilot(*m_db, {{"pilLastName", Variant("Kofler")}, {"pilFirstName", Variant("Eva")},
                          {"pilIDGlobal", Variant(QStringLiteral("AT-%1").arg(year))},
@@ -534,6 +539,8 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
         {false, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName"},
         {true, true, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
         {false, false, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
+        {true, false, "Lang", "Otto", "MessagePilotTieShowBirthdate",
+         QStringLiteral("Otto Lang (born 01.01.1980), Otto Lang or Otto Lang"), "cboLastName"},
         {true, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName", "cmdNextObject"},
         {true, true, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID", "cmdNextObject"},
         {true, true, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID", "cmdOK", true},
