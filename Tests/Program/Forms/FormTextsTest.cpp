@@ -124,7 +124,7 @@ TEST_F(FormTextsTest, ThePilotRefusalsAreFilledAndEndInOneFullStop)
         {"MessagePilotTieInCatalogUntold", 1}, {"MessagePilotExists", 1}, {"MessageTurnpointExists", 1},
         {"MessagePilotSignExists", 2}, {"MessagePilotIDExists", 2}, {"MessagePilotSignExistsNotShown", 2},
         {"MessagePilotIDExistsNotShown", 2}, {"MessagePilotIncompleteRegionNationHidden", 0},
-        {"MessageCannotCopyPilotTie", 2},
+        {"MessageCannotCopyPilotTie", 2}, {"MessageCannotCopyPilotTieUntold", 2},
     };
     const Automation::Variant told("Hans Meier (ID CH-7, number 7) or Hans Meier (ID CH-9, number 9)");
     for (const auto& m : messages) {
