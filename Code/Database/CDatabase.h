@@ -134,7 +134,9 @@ public:
 
     // Copies the records of one kind with the given keys from another file of the system into
     // this one, asking whether to overwrite a record that exists and telling why one cannot be
-    // taken over. Windows may be null; then existing records are kept and nothing is shown.
+    // taken over. Windows may be null; then existing records are kept and nothing is shown. The
+    // messages: a taken number, ID, turnpoint ID, a pilot and a turnpoint this file holds twice
+    // alike, and (optional) a pilot held twice whom no ID or birthday tells apart.
     // Returns 0, also after a cancel.
     int32_t InsertDataObjectsFrom(const QString& strDO, const QString& strDBPathFrom, const QList<int32_t>& aPk,
                                   Automation::IProgress* frmProgress, Automation::IAskOverwrite* frmAskOverwrite,

@@ -109,6 +109,13 @@ int32_t CDatabase::InsertDataObjectsFrom(const QString& strDO, const QString& st
                 // file's record of neither's ID or birthday; two "Hill" of two IDs, the record of
                 // none) is copied over neither: the message names both with what tells them apart.
                 const QString tied = LastTieTold();
+                // Two pilots of this file who hold no ID or birthday that tells them apart are told
+                // by nothing the other file could give: the message (where given) says so.
+                if (element == 3 && aMessage.size() > 5) {
+                    const SameRecord::PilotsApart apart = SameRecord::WhatTellsApart(m_db, m_lastTiedPks);
+                    if (!apart.byID && !apart.byBirthday)
+                        element = 5;
+                }
                 text = element < aMessage.size()
                     ? ReplaceFirst(ReplaceFirst(aMessage[element], DataObjectDisplayName(dobj)), tied)
                     : QStringLiteral("The %1 '%2' is not copied: it is %3 in this file alike, and which one "

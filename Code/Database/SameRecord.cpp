@@ -5,9 +5,11 @@
 
 #include <Automation/DateTime.h>
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Automation;
 
@@ -126,6 +128,22 @@ QString TurnpointTold(const Dao::Database& db, int32_t key)
     told << (id.isEmpty() ? QStringLiteral("no ID") : QStringLiteral("ID %1").arg(id));
     told << (region.isEmpty() ? QStringLiteral("no region") : region);
     return QStringLiteral("%1 (%2)").arg(name, told.join(QStringLiteral(", ")));
+}
+
+PilotsApart WhatTellsApart(const Dao::Database& db, const QList<int32_t>& tied)
+{
+    QSet<QString> ids;
+    QSet<double> birthdays;
+    for (int32_t key : tied) {
+        const QList<Variant> pilot =
+            RecordOf(db, QStringLiteral("SELECT pilIDGlobal, pilBirthday FROM tblPilot WHERE pilPk = ?1"), key);
+        if (pilot.isEmpty())
+            continue;
+        ids << NaturalKey::FoldedID(pilot[0]);
+        // No birthday is a value of its own here: a day given tells the one who holds it.
+        birthdays << (IsBlank(pilot[1]) ? -1e9 : std::trunc(CDbl(pilot[1])));
+    }
+    return {ids.size() > 1, birthdays.size() > 1};
 }
 
 QString Told(const Dao::Database& db, QStringView table, int32_t key)

@@ -74,6 +74,15 @@ QString PilotTold(const Dao::Database& db, int32_t key);
 // then its ID and region ("Hill (ID H1, AUT Tirol)", "Hill (no ID, no region)").
 QString TurnpointTold(const Dao::Database& db, int32_t key);
 
+// What tells tied pilots apart once a row gives it: an ID, or a birthday, that one of them holds
+// and another holds otherwise or not at all. Where all hold the same one, or none, giving it tells
+// none of them (two "Hans Meier" of an older file, neither with an ID).
+struct PilotsApart {
+    bool byID = false;
+    bool byBirthday = false;
+};
+PilotsApart WhatTellsApart(const Dao::Database& db, const QList<int32_t>& tied);
+
 // A record of the table as a tie names it: a turnpoint by TurnpointTold, a pilot by PilotTold.
 QString Told(const Dao::Database& db, QStringView table, int32_t key);
 

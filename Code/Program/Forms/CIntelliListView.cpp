@@ -416,6 +416,7 @@ void CIntelliListView::InsertRecordsFrom(const QString& sourcePath, const QList<
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotOverwriteTurnpointID")),
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotCopyPilotTie")),
             language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotCopyTurnpointTie")),
+            language.LoadString(QStringLiteral("Messages"), QStringLiteral("MessageCannotCopyPilotTieUntold")),
         };
         try {
             m_database->InsertDataObjectsFrom(QStringLiteral("do") + ListName().mid(3), sourcePath, keys, &progress,

@@ -356,15 +356,17 @@ void PilotForm::CopyPilotFromCatalog()
              id.isEmpty() ? Variant::Null() : Variant(id), Variant::Null()},
             Variant::Null());
         if (found.IsTie()) {
-            // The ID box the message asks for may be one the competition hides: it then says how to show it.
+            // The ID box the message asks for may be one the competition hides: it then says how to
+            // show it. Two catalogue pilots without IDs the ID cannot tell: it is not asked for.
             const bool idShown = !m_ui->txtID->isHidden();
+            const bool idTells = VXDatabase::SameRecord::WhatTellsApart(m_catalog->DatabaseObject(), found.tied).byID;
             modMain::AppBusyCursor().SetBusy(false);
             modMain::AppMessageBox().MsgBox(
                 modMain::AppLanguage->BuildMessage(
-                    PilotFormRules::CatalogTieMessage(idShown),
+                    PilotFormRules::CatalogTieMessage(idShown, idTells),
                     Variant(VXDatabase::SameRecord::TieTold(m_catalog->DatabaseObject(), u"tblPilot", found.tied))),
                 Automation::vbExclamation);
-            if (idShown)
+            if (idShown && idTells)
                 m_ui->txtID->setFocus();
             return;
         }
@@ -391,6 +393,11 @@ void PilotForm::CopyPilotFromCatalog()
         Automation::IBusyCursor& cursor = modMain::AppBusyCursor();
         cursor.SetBusy(true);
         const CDataObjectPtr pilot = m_catalog->GetDataObject(QStringLiteral("doPilot"), key);
+        // A start number the competition's form does not show is none of this competition's: the
+        // catalogue's would be stored unseen, and where another pilot holds it the save would be
+        // refused with no box to change it in.
+        if (m_ui->txtNumber->isHidden())
+            pilot->Fields(QStringLiteral("pilNumber"))->setValue(Variant::Null());
         m_detail.Database()->SetContext(*pilot, *m_catalog);
         m_detail.setDataObject(pilot);
         cursor.SetBusy(false);
@@ -515,8 +522,12 @@ bool PilotForm::Check()
     entries.manufacturer = m_ui->cboManufacturer->currentText();
     entries.model = m_ui->cboModel->currentText();
     entries.region = m_ui->cboRegion->currentText();
-    entries.nationChosen = m_ui->cboNation->currentIndex() >= 0;
     entries.nationShown = !m_ui->cboNation->isHidden();
+    // A nation box the competition hides keeps the record's nation (a stored pilot's, or one taken
+    // over from the catalogue), which the region then belongs to.
+    entries.nationChosen = entries.nationShown
+        ? m_ui->cboNation->currentIndex() >= 0
+        : !m_detail.DataObject()->Fields(QStringLiteral("natPk"))->Value().IsNull();
     entries.birthdate = m_ui->txtBirthdate->text();
     entries.birthdateShown = !m_ui->txtBirthdate->isHidden();
     entries.catalogFile = IsCatalogFile();
@@ -559,8 +570,14 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
 {
     if (number == VXDatabase::enumErrorPilotTie) {
         // Two pilots of the file the record is alike: the director tells which by the ID or
-        // birthdate, in a box the form shows, or is told how to show the box that would tell.
+        // birthdate they hold otherwise, in a box the form shows, or is told how to show the box
+        // that would tell.
+        const VXDatabase::SameRecord::PilotsApart apart =
+            VXDatabase::SameRecord::WhatTellsApart(m_detail.Database()->DatabaseObject(),
+                                                   m_detail.Database()->LastTiedPks());
         PilotFormRules::TieBoxes boxes;
+        boxes.idTells = apart.byID;
+        boxes.birthdateTells = apart.byBirthday;
         boxes.idShown = !m_ui->txtID->isHidden();
         boxes.idEmpty = m_ui->txtID->text().trimmed().isEmpty();
         boxes.birthdateShown = !m_ui->txtBirthdate->isHidden();
@@ -590,14 +607,14 @@ bool PilotForm::HandleSaveError(int32_t number, CDataObjectPtr& dobj, int32_t la
             return false;
     }
     modMain::AppBusyCursor().SetBusy(false);
+    // The box of the value taken; where the competition hides it (a catalogue pilot taken over
+    // brings his ID along), the message says how to show it, and the focus stays on the last name.
+    QWidget* box = duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : static_cast<QWidget*>(m_ui->txtID);
     const Variant value = dobj->Fields(duplicate->field)->Value();
     modMain::AppMessageBox().MsgBox(
-        modMain::AppLanguage->BuildMessage(duplicate->message, Variant(modTools::FormatValueOrEmpty(value)),
-                                           Variant(FullName(*other))),
+        modMain::AppLanguage->BuildMessage(duplicate->message + (box->isHidden() ? QStringLiteral("NotShown") : QString()),
+                                           Variant(modTools::FormatValueOrEmpty(value)), Variant(FullName(*other))),
         Automation::vbExclamation);
-    // The box of the value taken; one the competition hides (a catalogue pilot taken over brings
-    // his number and ID along) leaves the focus on the last name.
-    QWidget* box = duplicate->sign ? static_cast<QWidget*>(m_ui->txtNumber) : static_cast<QWidget*>(m_ui->txtID);
     (box->isHidden() ? LastNameBox() : box)->setFocus();
     return true;
 }

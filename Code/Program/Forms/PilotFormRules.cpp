@@ -72,27 +72,30 @@ std::optional<Duplicate> SamePilotOf(const QList<Automation::Variant>& typed, co
 
 TieAdvice TieAdviceFor(const TieBoxes& boxes)
 {
-    const bool askID = boxes.idShown && boxes.idEmpty;
-    const bool askBirthdate = boxes.birthdateShown && boxes.birthdateEmpty;
+    const bool askID = boxes.idTells && boxes.idShown && boxes.idEmpty;
+    const bool askBirthdate = boxes.birthdateTells && boxes.birthdateShown && boxes.birthdateEmpty;
     if (askID && askBirthdate)
         return {QStringLiteral("MessagePilotTie"), FocusID};
     if (askID)
         return {QStringLiteral("MessagePilotTieEnterID"), FocusID};
     if (askBirthdate)
         return {QStringLiteral("MessagePilotTieEnterBirthdate"), FocusBirthdate};
-    // Nothing to enter in a box shown: what would tell is in a hidden one. (Both shown and given,
-    // and still alike, the records differ by neither; the general message stays.)
-    if (!boxes.idShown && !boxes.birthdateShown)
+    // Nothing to enter in a box shown: what would tell is in a hidden one, or in none.
+    const bool showID = boxes.idTells && !boxes.idShown;
+    const bool showBirthdate = boxes.birthdateTells && !boxes.birthdateShown;
+    if (showID && showBirthdate)
         return {QStringLiteral("MessagePilotTieShowFields"), FocusLastName};
-    if (!boxes.idShown)
+    if (showID)
         return {QStringLiteral("MessagePilotTieShowID"), FocusLastName};
-    if (!boxes.birthdateShown)
+    if (showBirthdate)
         return {QStringLiteral("MessagePilotTieShowBirthdate"), FocusLastName};
-    return {QStringLiteral("MessagePilotTie"), FocusID};
+    return {QStringLiteral("MessagePilotTieUntold"), FocusLastName};
 }
 
-QString CatalogTieMessage(bool idShown)
+QString CatalogTieMessage(bool idShown, bool idTells)
 {
+    if (!idTells)
+        return QStringLiteral("MessagePilotTieInCatalogUntold");
     return idShown ? QStringLiteral("MessagePilotTieInCatalog") : QStringLiteral("MessagePilotTieInCatalogShowID");
 }
 

@@ -149,6 +149,38 @@ TEST_F(Merge, ATakenPilotNumberIsToldNotStored)
     EXPECT_EQ(Sponsors(*m_target), (QStringList{"Eck:", "Xylo:"}));
 }
 
+// A pilot of the other file whom this file holds twice alike is copied over neither; where the
+// two hold no ID or birthday that tells them apart, the refusal says so instead of asking the
+// other file for what would not tell.
+TEST_F(Merge, APilotHeldTwiceAlikeIsRefusedSayingWhatWouldTell)
+{
+    const QStringList tieMessages = messages + QStringList{"pilot tie %s %s", "turnpoint tie %s %s", "untold %s %s"};
+    const int32_t huber = AddPilot(*m_source, "Karl", "Huber", Variant::Null());
+    const int32_t egger = AddPilot(*m_source, "Karl", "Egger", Variant::Null());
+    for (const char* id : {"AT-1", "AT-2"})
+        m_target->DatabaseObject().Execute(
+            QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilSex, pilIDGlobal) VALUES ('Karl', 'Huber', 0, '%1')")
+                .arg(QLatin1String(id)));
+    for (int i = 0; i < 2; ++i)
+        m_target->DatabaseObject().Execute(
+            "INSERT INTO tblPilot (pilFirstName, pilLastName, pilSex) VALUES ('Karl', 'Egger', 0)");
+    const struct {
+        int32_t key;
+        QStringList shown;
+    } cases[] = {
+        {huber, {"pilot tie Karl Huber Karl Huber (ID AT-1) or Karl Huber (ID AT-2)"}},
+        {egger, {"untold Karl Egger Karl Egger or Karl Egger"}},
+    };
+    for (const auto& c : cases) {
+        FakeMessageBox box;
+        m_target->InsertDataObjectsFrom("doPilot", FilePath("source.mdb"), {c.key}, nullptr, nullptr, tieMessages, &box);
+        EXPECT_EQ(box.shown, c.shown);
+    }
+    EXPECT_EQ(Sponsors(*m_target), (QStringList{"Egger:", "Egger:", "Huber:", "Huber:"})) << "nothing copied";
+    // Two records of one person, as only an older file holds them, are not left for the file check.
+    m_target->DatabaseObject().Execute("DELETE FROM tblPilot WHERE pilLastName = 'Egger'");
+}
+
 TEST_F(Merge, AnEqualGliderIsKeptWithoutAWord)
 {
     auto glider = m_source->CreateDataObject("doGlider");

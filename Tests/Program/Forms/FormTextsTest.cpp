@@ -10,6 +10,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -104,6 +107,53 @@ TEST_F(FormTextsTest, TheListHeadingsAndMessagesAreThere)
                             "MessagePilotTie", "MessageTurnpointTie"})
         EXPECT_NE(language.BuildMessage(QLatin1String(key)), "?") << key;
     EXPECT_NE(language.LoadString("ProgressForm", "lblStatusCopying"), "?");
+}
+
+// The pilot form's refusals, filled as the form fills them, leave no placeholder and end in one
+// full stop however the name filled in ends.
+TEST_F(FormTextsTest, ThePilotRefusalsAreFilledAndEndInOneFullStop)
+{
+    CLanguage& language = *modMain::AppLanguage;
+    const struct {
+        const char* key;
+        int params;
+    } messages[] = {
+        {"MessagePilotTie", 1}, {"MessagePilotTieEnterID", 1}, {"MessagePilotTieEnterBirthdate", 1},
+        {"MessagePilotTieShowID", 1}, {"MessagePilotTieShowBirthdate", 1}, {"MessagePilotTieShowFields", 1},
+        {"MessagePilotTieUntold", 1}, {"MessagePilotTieInCatalog", 1}, {"MessagePilotTieInCatalogShowID", 1},
+        {"MessagePilotTieInCatalogUntold", 1}, {"MessagePilotExists", 1}, {"MessageTurnpointExists", 1},
+        {"MessagePilotSignExists", 2}, {"MessagePilotIDExists", 2}, {"MessagePilotSignExistsNotShown", 2},
+        {"MessagePilotIDExistsNotShown", 2}, {"MessagePilotIncompleteRegionNationHidden", 0},
+        {"MessageCannotCopyPilotTie", 2}, {"MessageCannotCopyPilotTieUntold", 2},
+    };
+    const Automation::Variant told("Hans Meier (ID CH-7, number 7) or Hans Meier (ID CH-9, number 9)");
+    for (const auto& m : messages) {
+        SCOPED_TRACE(m.key);
+        const QString text = language.BuildMessage(QLatin1String(m.key), m.params > 0 ? std::optional<Automation::Variant>(told) : std::nullopt,
+                                                   m.params > 1 ? std::optional<Automation::Variant>(told) : std::nullopt);
+        EXPECT_NE(text, "?");
+        EXPECT_FALSE(text.contains(QLatin1String("%s"))) << qPrintable(text);
+        EXPECT_TRUE(text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1String(".."))) << qPrintable(text);
+        if (m.params > 0)
+            EXPECT_TRUE(text.contains(told.StringValue())) << qPrintable(text);
+    }
+}
+
+// A text is read from the language files into 255 characters: a longer one is cut off mid-word.
+TEST_F(FormTextsTest, EveryTextOfTheLanguageFilesIsReadWhole)
+{
+    const QDir folder = QFileInfo(modMain::AppLanguage->File()).dir();
+    const QStringList files = folder.entryList({QStringLiteral("*.eng")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty()) << qPrintable(folder.path());
+    for (const QString& name : files) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype at = line.indexOf(QLatin1Char('='));
+            if (at > 0 && !line.startsWith(QLatin1Char(';')))
+                EXPECT_LE(line.mid(at + 1).trimmed().size(), 255) << qPrintable(name + QStringLiteral(": ") + line.left(at));
+        }
+    }
 }
 
 } // namespace

@@ -157,4 +157,49 @@ TEST(PilotFormRules, APilotFoundByOneNameIsNamedByWhatMakesTheTwoOne)
     }
 }
 
+// A tie asks for what tells the tied pilots apart, in a box shown and empty; a box hidden that
+// would tell is named with how to show it; a field in which the tied hold the same (two pilots
+// without an ID) is never asked for, since entering it brings the refusal back.
+TEST(PilotFormRules, ATieAsksOnlyForWhatTellsTheTiedPilotsApart)
+{
+    struct Case {
+        const char* what;
+        TieBoxes boxes; // ID shown, empty, tells; birthdate shown, empty, tells
+        const char* message;
+        TieFocus focus;
+    };
+    const Case cases[] = {
+        {"both shown, empty, telling", {true, true, true, true, true, true}, "MessagePilotTie", FocusID},
+        {"the ID shown, the birthdate given", {true, true, true, true, false, true}, "MessagePilotTieEnterID", FocusID},
+        {"the birthdate shown, the ID given", {true, false, true, true, true, true}, "MessagePilotTieEnterBirthdate",
+         FocusBirthdate},
+        {"the ID hidden, the birthdate given", {false, true, true, true, false, true}, "MessagePilotTieShowID",
+         FocusLastName},
+        {"both hidden", {false, true, true, false, true, true}, "MessagePilotTieShowFields", FocusLastName},
+        {"the birthdate hidden, the ID given", {true, false, true, false, true, true}, "MessagePilotTieShowBirthdate",
+         FocusLastName},
+        {"a hidden birthdate telling, a shown ID asked", {true, true, true, false, true, true},
+         "MessagePilotTieEnterID", FocusID},
+        // The tied hold no ID, or one ID: entering one tells nothing.
+        {"no IDs, the birthdate shown", {true, true, false, true, true, true}, "MessagePilotTieEnterBirthdate",
+         FocusBirthdate},
+        {"no IDs, the birthdate hidden", {true, true, false, false, true, true}, "MessagePilotTieShowBirthdate",
+         FocusLastName},
+        {"no birthdays, both hidden", {false, true, true, false, true, false}, "MessagePilotTieShowID", FocusLastName},
+        {"no birthdays, the birthdate shown and given", {true, true, true, true, false, false},
+         "MessagePilotTieEnterID", FocusID},
+        {"neither tells, both shown", {true, true, false, true, true, false}, "MessagePilotTieUntold", FocusLastName},
+        {"neither tells, both given", {true, false, false, true, false, false}, "MessagePilotTieUntold",
+         FocusLastName},
+        {"neither tells, both hidden", {false, true, false, false, true, false}, "MessagePilotTieUntold",
+         FocusLastName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TieAdvice advice = TieAdviceFor(c.boxes);
+        EXPECT_EQ(advice.message, QLatin1String(c.message));
+        EXPECT_EQ(advice.focus, c.focus);
+    }
+}
+
 } // namespace

@@ -121,6 +121,65 @@ TEST_F(PilotFormTest, ANewPilotIsFoundInTheCatalogueByItsNamesAndTakenOver)
     EXPECT_EQ(m_headerWindow.refreshed.back().first, "Pilot");
 }
 
+// A catalogue pilot taken over where the competition hides the number brings no number, which the
+// director could neither see nor change where another pilot holds it; an ID he brings that another
+// pilot holds is refused naming the holder, and where the ID is hidden, saying how to show it.
+TEST_F(PilotFormTest, ACataloguePilotTakenOverBringsNoHiddenNumberAndAHiddenIDTakenIsToldHowToShow)
+{
+    AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Anna")}, {"pilNumber", Variant(7)}});
+    AddPilot(*m_db, {{"pilLastName", Variant("Svoboda")}, {"pilFirstName", Variant("Petr")}, {"pilIDGlobal", Variant("IE-1")}});
+    struct Case {
+        const char* what;
+        bool numberShown;
+        bool idShown;
+        const char* catalogueID;
+        const char* message; // none: saved
+        const char* held;
+        const char* holder;
+        const char* focus;
+        const char* stored; // number and ID of the pilot saved
+    };
+    const Case cases[] = {
+        {"the number shown and held", true, true, nullptr, "MessagePilotSignExists", "7", "Anna Huber", "txtNumber", nullptr},
+        {"the number hidden", false, true, nullptr, nullptr, nullptr, nullptr, nullptr, "-|"},
+        {"the ID shown and held", false, true, "IE-1", "MessagePilotIDExists", "IE-1", "Petr Svoboda", "txtID", nullptr},
+        {"the ID hidden and held", false, false, "IE-1", "MessagePilotIDExistsNotShown", "IE-1", "Petr Svoboda",
+         "cboLastName", nullptr},
+        {"the ID hidden, held by none", false, false, "IE-2", nullptr, nullptr, nullptr, nullptr, "-|IE-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_catalog->OpenDB();
+        m_catalog->DatabaseObject().Execute(QStringLiteral("UPDATE tblPilot SET pilIDGlobal = %1 WHERE pilPk = %2")
+                                                .arg(c.catalogueID ? QStringLiteral("'%1'").arg(c.catalogueID)
+                                                                   : QStringLiteral("NULL"))
+                                                .arg(m_seanKey));
+        m_catalog->CloseDB();
+        SetHeader(*m_db, {{"comPilotSign", Variant(c.numberShown)}, {"comPilotID", Variant(c.idShown)}});
+        m_box.shown.clear();
+        auto form = OpenPilot(*m_db);
+        ASSERT_TRUE(m_loaded);
+        TypeName(form.get(), "cboLastName", "O'Brien");
+        Leave(Combo(form.get(), "cboFirstName"));
+        Click(form.get(), "cmdOK");
+        if (c.message) {
+            ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
+            EXPECT_EQ(m_box.shown.first(),
+                      modMain::AppLanguage->BuildMessage(QLatin1String(c.message), Variant(c.held), Variant(c.holder)));
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->focusWidget(), Get(form.get(), c.focus));
+            EXPECT_TRUE(StoredPilot("COUNT(*)", "pilLastName = 'O''Brien'") == Variant(0));
+            Click(form.get(), "cmdCancel");
+        } else {
+            EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(StoredPilot("ifnull(pilNumber, '-') || '|' || ifnull(pilIDGlobal, '')", "pilLastName = 'O''Brien'"),
+                      Variant(c.stored));
+            m_db->DatabaseObject().Execute("DELETE FROM tblPilot WHERE pilLastName = 'O''Brien'");
+        }
+    }
+}
+
 // The catalogue's pilot of the names chosen is taken over, never a pilot of near names before him:
 // "Michal Novák" is not "Michael Novak", while "NOVAK" typed is "Novák".
 TEST_F(PilotFormTest, TheCatalogueTakeOverIsThePilotOfTheNamesChosen)
@@ -250,6 +309,25 @@ TEST_F(PilotFormTest, NextKeepsSexNationAndRegion)
     EXPECT_EQ(Combo(form.get(), "cboSex")->currentIndex(), 1);
     EXPECT_EQ(nation->currentData().toInt(), 40);
     EXPECT_EQ(Combo(form.get(), "cboRegion")->currentText(), "Tyrol");
+}
+
+// A pilot stored with his nation and region (or taken over so from the catalogue) is saved where an
+// older file's settings show the region and hide the nation: the region keeps the nation held.
+TEST_F(PilotFormTest, APilotsRegionKeepsTheNationTheCompetitionHides)
+{
+    const int32_t key = AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Eva")},
+                                         {"natPk", Variant(40)}, {"oriRegion", Variant("Tyrol")},
+                                         {"pilBirthday", Variant(Automation::DateSerial(1990, 4, 3))}});
+    SetHeader(*m_db, {{"comPilotNation", Variant(false)}});
+    auto form = OpenPilot(*m_db, enumModeExisting, key);
+    ASSERT_TRUE(m_loaded);
+    ASSERT_TRUE(Combo(form.get(), "cboNation")->isHidden());
+    ASSERT_EQ(Combo(form.get(), "cboRegion")->currentText(), "Tyrol");
+    Text(form.get(), "txtSponsor")->setText("Bakery");
+    Click(form.get(), "cmdOK");
+    EXPECT_TRUE(m_box.shown.isEmpty()) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(StoredPilot("natPk || ' ' || oriRegion || ' ' || pilSponsor"), Variant("40 Tyrol Bakery"));
 }
 
 TEST_F(PilotFormTest, HiddenFieldsKeepTheirStoredValuesAndUnnamedAttributesAreHidden)
@@ -413,9 +491,27 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     AddPilot(*m_db, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")},
                      {"pilIDGlobal", Variant("CH-9")}, {"pilNumber", Variant(9)}});
     AddPilot(*m_db, {{"pilLastName", Variant("Müller")}, {"pilFirstName", Variant("Jürgen")}, {"pilNumber", Variant(12)}});
+    // Two of an older file told apart by their birthdays alone, two by nothing at all, two by both.
+    for (int year : {1980, 1975})
+        AddPilot(*m_db, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Karl")},
+                         {"pilBirthday", Variant(Automation::DateSerial(year, 1, 1))}});
+    AddPilot(*m_db, {{"pilLastName", Variant("Egger")}, {"pilFirstName", Variant("Karl")}});
+    m_db->DatabaseObject().Execute("INSERT INTO tblPilot (pilLastName, pilFirstName) VALUES ('Egger', 'Karl')");
+    // Three, one of them with a birthday.
+    AddPilot(*m_db, {{"pilLastName", Variant("Lang")}, {"pilFirstName", Variant("Otto")},
+                     {"pilBirthday", Variant(Automation::DateSerial(1980, 1, 1))}});
+    for (int i = 0; i < 2; ++i)
+        m_db->DatabaseObject().Execute("INSERT INTO tblPilot (pilLastName, pilFirstName) VALUES ('Lang', 'Otto')");
+    for (int year : {1980, 1982})
+        AddPilot(*m_db, {{"pilLastName", Variant("Kofler")}, {"pilFirstName", Variant("Eva")},
+                         {"pilIDGlobal", Variant(QStringLiteral("AT-%1").arg(year))},
+                         {"pilBirthday", Variant(Automation::DateSerial(year, 2, 2))}});
     const QString pilots = QStringLiteral(
         "SELECT group_concat(pilPk || '|' || pilLastName || '|' || pilFirstName || '|' || ifnull(pilIDGlobal, '') || "
         "'|' || ifnull(pilBirthday, '') || '|' || ifnull(pilNumber, ''), ';') FROM tblPilot");
+    // A pilot of the file renamed into a pair is refused as a new one is.
+    const int32_t wolf = AddPilot(*m_db, {{"pilLastName", Variant("Wolf")}, {"pilFirstName", Variant("Karl")},
+                                          {"pilBirthday", Variant(Automation::DateSerial(1990, 1, 1))}});
     const Variant before = Value(*m_db, pilots);
     const QString tie = QStringLiteral("Hans Meier (ID CH-7, number 7) or Hans Meier (ID CH-9, number 9)");
     struct Case {
@@ -426,9 +522,29 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
         const char* message;
         QString told;
         const char* focus;
+        const char* button = "cmdOK";
+        bool renamed = false; // Karl Wolf renamed
     };
+    const QString huber = QStringLiteral("Karl Huber (born 01.01.1980) or Karl Huber (born 01.01.1975)");
+    const QString egger = QStringLiteral("Karl Egger or Karl Egger");
+    const QString kofler =
+        QStringLiteral("Eva Kofler (ID AT-1980, born 02.02.1980) or Eva Kofler (ID AT-1982, born 02.02.1982)");
     const Case cases[] = {
-        {false, false, "Meier", "Hans", "MessagePilotTieShowFields", tie, "cboLastName"},
+        // Neither holds a birthday: only the ID tells them apart.
+        {false, false, "Meier", "Hans", "MessagePilotTieShowID", tie, "cboLastName"},
+        {false, false, "Kofler", "Eva", "MessagePilotTieShowFields", kofler, "cboLastName"},
+        {true, false, "Kofler", "Eva", "MessagePilotTieEnterID", kofler, "txtID"},
+        // Neither holds an ID: asking for one would bring the refusal back.
+        {true, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName"},
+        {false, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName"},
+        {true, true, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
+        {false, false, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName"},
+        {true, false, "Lang", "Otto", "MessagePilotTieShowBirthdate",
+         QStringLiteral("Otto Lang (born 01.01.1980), Otto Lang or Otto Lang"), "cboLastName"},
+        {true, false, "Huber", "Karl", "MessagePilotTieShowBirthdate", huber, "cboLastName", "cmdNextObject"},
+        {true, true, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID", "cmdNextObject"},
+        {true, true, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID", "cmdOK", true},
+        {true, true, "Egger", "Karl", "MessagePilotTieUntold", egger, "cboLastName", "cmdOK", true},
         {true, false, "Meier", "Hans", "MessagePilotTieEnterID", tie, "txtID"},
         // The birthdate given tells neither: only the hidden ID would.
         {false, true, "Meier", "Hans", "MessagePilotTieShowID", tie, "cboLastName"},
@@ -440,10 +556,11 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.last) + (c.idShown ? ", ID shown" : ", ID hidden") +
-                     (c.birthdateShown ? ", birthdate shown" : ", birthdate hidden"));
+                     (c.birthdateShown ? ", birthdate shown, " : ", birthdate hidden, ") + c.button +
+                     (c.renamed ? ", renamed" : ""));
         m_box.shown.clear();
         SetHeader(*m_db, {{"comPilotID", Variant(c.idShown)}, {"comPilotBirthdate", Variant(c.birthdateShown)}});
-        auto form = OpenPilot(*m_db);
+        auto form = c.renamed ? OpenPilot(*m_db, enumModeExisting, wolf) : OpenPilot(*m_db);
         ASSERT_TRUE(m_loaded);
         ASSERT_EQ(Text(form.get(), "txtID")->isHidden(), !c.idShown);
         ASSERT_EQ(Text(form.get(), "txtBirthdate")->isHidden(), !c.birthdateShown);
@@ -452,7 +569,7 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
         if (c.birthdateShown)
             Text(form.get(), "txtBirthdate")->setText(QStringLiteral("03.03.1975"));
         Combo(form.get(), "cboSex")->setCurrentIndex(0);
-        Click(form.get(), "cmdOK");
+        Click(form.get(), c.button);
         ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.shown.join('\n') + m_box.errors.join('\n'));
         EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QLatin1String(c.message), Variant(c.told)));
         EXPECT_TRUE(m_box.errors.isEmpty());
@@ -465,12 +582,15 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     }
 }
 
-// In a catalogue file every box is shown, and a birthdate is not asked for: the tie asks for either.
+// In a catalogue file every box is shown, and a birthdate is not asked for: the tie asks for either
+// where both tell the two apart.
 TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirthdate)
 {
     m_catalog->OpenDB();
-    for (const char* id : {"CH-7", "CH-9"})
-        AddPilot(*m_catalog, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")}, {"pilIDGlobal", Variant(id)}});
+    for (int i : {7, 9})
+        AddPilot(*m_catalog, {{"pilLastName", Variant("Meier")}, {"pilFirstName", Variant("Hans")},
+                              {"pilIDGlobal", Variant(QStringLiteral("CH-%1").arg(i))},
+                              {"pilBirthday", Variant(Automation::DateSerial(1970 + i, 3, 3))}});
     auto form = OpenPilot(*m_catalog);
     ASSERT_TRUE(m_loaded);
     Text(form.get(), "txtLastName")->setText(QStringLiteral("Meier"));
@@ -479,7 +599,8 @@ TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirt
     Click(form.get(), "cmdOK");
     ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
     EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QStringLiteral("MessagePilotTie"),
-                                                                      Variant("Hans Meier (ID CH-7) or Hans Meier (ID CH-9)")));
+                                                                      Variant("Hans Meier (ID CH-7, born 03.03.1977) or "
+                                                                              "Hans Meier (ID CH-9, born 03.03.1979)")));
     EXPECT_EQ(form->focusWidget(), Get(form.get(), "txtID"));
     EXPECT_EQ(Count(*m_catalog, "tblPilot"), 5);
     Click(form.get(), "cmdCancel");
@@ -487,31 +608,48 @@ TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirt
     m_catalog->CloseDB();
 }
 
-// Two catalogue pilots of the chosen names: neither is taken over, and the director is told both.
+// Two catalogue pilots of the chosen names: neither is taken over, and the director is told both,
+// with the ID that tells them apart asked for, or how to show its box; two the catalogue holds
+// without IDs cannot be told by the ID, which is then not asked for.
 TEST_F(PilotFormTest, TwoCataloguePilotsOfTheChosenNamesAreNamedAndNeitherIsTaken)
 {
     m_catalog->OpenDB();
     for (const char* id : {"CH-7", "CH-9"})
         AddPilot(*m_catalog, {{"pilLastName", Variant("Huber")}, {"pilFirstName", Variant("Hans")},
                               {"pilIDGlobal", Variant(id)}, {"pilNumber", Variant(id[3] - '0' + 10)}});
+    for (int year : {1970, 1975})
+        AddPilot(*m_catalog, {{"pilLastName", Variant("Egger")}, {"pilFirstName", Variant("Karl")},
+                              {"pilBirthday", Variant(Automation::DateSerial(year, 1, 1))}});
     m_catalog->CloseDB();
-    // The ID tells them apart: asked for where the competition shows its box, else how to show it.
-    for (const bool idShown : {true, false}) {
-        SCOPED_TRACE(idShown ? "ID shown" : "ID hidden");
+    const QString huber = QStringLiteral("Hans Huber (ID CH-7, number 17) or Hans Huber (ID CH-9, number 19)");
+    const QString egger = QStringLiteral("Karl Egger (born 01.01.1970) or Karl Egger (born 01.01.1975)");
+    const struct {
+        const char* last;
+        const char* first;
+        bool idShown;
+        const char* message;
+        QString told;
+        bool focusOnID;
+    } cases[] = {
+        {"Huber", "Hans", true, "MessagePilotTieInCatalog", huber, true},
+        {"Huber", "Hans", false, "MessagePilotTieInCatalogShowID", huber, false},
+        {"Egger", "Karl", true, "MessagePilotTieInCatalogUntold", egger, false},
+        {"Egger", "Karl", false, "MessagePilotTieInCatalogUntold", egger, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + (c.idShown ? ", ID shown" : ", ID hidden"));
         m_box.shown.clear();
-        SetHeader(*m_db, {{"comPilotID", Variant(idShown)}});
+        SetHeader(*m_db, {{"comPilotID", Variant(c.idShown)}});
         auto form = OpenPilot(*m_db);
-        TypeName(form.get(), "cboLastName", "Huber");
-        TypeName(form.get(), "cboFirstName", "Hans");
+        TypeName(form.get(), "cboLastName", c.last);
+        TypeName(form.get(), "cboFirstName", c.first);
         ASSERT_EQ(m_box.shown.size(), 1) << qPrintable(m_box.errors.join('\n'));
-        EXPECT_EQ(m_box.shown.first(),
-                  modMain::AppLanguage->BuildMessage(
-                      idShown ? QStringLiteral("MessagePilotTieInCatalog") : QStringLiteral("MessagePilotTieInCatalogShowID"),
-                      Variant("Hans Huber (ID CH-7, number 17) or Hans Huber (ID CH-9, number 19)")));
-        if (idShown)
+        EXPECT_EQ(m_box.shown.first(), modMain::AppLanguage->BuildMessage(QLatin1String(c.message), Variant(c.told)));
+        if (c.focusOnID)
             EXPECT_EQ(form->focusWidget(), Get(form.get(), "txtID"));
         EXPECT_TRUE(Text(form.get(), "txtID")->text().isEmpty());
         EXPECT_TRUE(Text(form.get(), "txtNumber")->text().isEmpty());
+        EXPECT_TRUE(Text(form.get(), "txtBirthdate")->text().isEmpty());
         Click(form.get(), "cmdCancel");
     }
 }
