@@ -301,6 +301,13 @@ public:
             return std::nullopt;
         PrintChoice choice;
         choice.printer = printer;
+        // "Print to File": the printer would write the file itself, over whatever the name holds
+        // (the open competition, a folder's file, a report's layout) and cut off by a full disk.
+        // It is written as a saved PDF is, which refuses what may not be replaced.
+        if (!printer->outputFileName().isEmpty()) {
+            choice.pdfFile = printer->outputFileName();
+            printer->setOutputFileName(QString());
+        }
         if (printer->printRange() == QPrinter::PageRange) {
             choice.fromPage = printer->fromPage();
             choice.toPage = printer->toPage();
