@@ -606,24 +606,31 @@ TEST_F(SaveFailure, AFullDiskRefusesTheWholeGroupAndTheRunAgainStoresEachPilotOn
     }
 }
 
+// What the director reads of a fault of the disk or network under the file.
+constexpr const char* kWriteFailed =
+    "The change is not stored: writing the database file '%1' failed at the disk or network.";
+constexpr const char* kReadFailed = "Nothing was changed: reading the database file '%1' failed at the disk or network.";
+
 // The disk or the network fails under the file while it is written: in the journal before the
-// file is touched, in the file itself part-way through a commit, or in the sync that makes a
-// commit last. Each save is refused with the sentence naming the file, and a grouped one whole;
-// while the fault lasts every save is refused so; once it is gone, the file holds nothing of what
-// was refused (the journal taken back) and the same connection stores the next saves, the
-// refused pilot's name among them.
+// file is touched, in the file itself part-way through a commit, in the sync that makes a commit
+// last, or in the lock a save takes. Each save is refused with the sentence naming the file, and
+// a grouped one whole; while the fault lasts every save is refused so; once it is gone, the file
+// holds nothing of what was refused (the journal taken back) and the same connection stores the
+// next saves, the refused pilot's name among them.
 TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSavesAreStored)
 {
     const struct {
         const char* name;
         FailingDisk::Fault fault;
         int kinds;
+        const char* told;
     } faults[] = {
-        {"the journal's writes", FailingDisk::Writes, FailingDisk::kJournal},
-        {"the file's writes", FailingDisk::Writes, FailingDisk::kDatabase},
-        {"every write", FailingDisk::Writes, FailingDisk::kDatabase | FailingDisk::kJournal},
-        {"the journal's syncs", FailingDisk::Syncs, FailingDisk::kJournal},
-        {"the file's syncs", FailingDisk::Syncs, FailingDisk::kDatabase},
+        {"the journal's writes", FailingDisk::Writes, FailingDisk::kJournal, kWriteFailed},
+        {"the file's writes", FailingDisk::Writes, FailingDisk::kDatabase, kWriteFailed},
+        {"every write", FailingDisk::Writes, FailingDisk::kDatabase | FailingDisk::kJournal, kWriteFailed},
+        {"the journal's syncs", FailingDisk::Syncs, FailingDisk::kJournal, kWriteFailed},
+        {"the file's syncs", FailingDisk::Syncs, FailingDisk::kDatabase, kWriteFailed},
+        {"the file's locks", FailingDisk::Locks, FailingDisk::kDatabase, kReadFailed},
     };
     {
         auto db = NewFile("kept.mdb");
@@ -650,9 +657,7 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
                 } catch (const Error& e) {
                     const Error cause = InnermostCause(e);
                     EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
-                    EXPECT_EQ(cause.Description(), QStringLiteral("The change is not stored: writing the database "
-                                                                  "file '%1' failed at the disk or network.")
-                                                       .arg(path));
+                    EXPECT_EQ(cause.Description(), QString::fromLatin1(f.told).arg(path));
                 }
             };
             failing.Fail(f.fault, f.kinds);
@@ -679,8 +684,9 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
     }
 }
 
-// A read the disk or network fails is told as a failed read, also on a file this copy may not
-// write, and the file reads again once the fault is gone.
+// A read the disk or network fails, or a lock the share cannot give, is told as a failed read
+// (no change was asked for, and none is made), also on a file this copy may not write, whose
+// state is no cause of it; the file reads again once the fault is gone.
 TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
 {
     {
@@ -688,28 +694,41 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
         AddPilot(*db, "Kept");
         db->CloseDB();
     }
-    const QString disk = FilePath(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QString path = disk + "/c.mdb";
-    ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    FailingDisk failing(disk);
-    CDatabase db;
-    db.setPath(path);
-    db.OpenDB();
-    failing.Fail(FailingDisk::Reads, FailingDisk::kDatabase);
-    try {
-        RowCount(db, "tblPilot");
-        ADD_FAILURE() << "the read was taken";
-    } catch (const Error& e) {
-        const Error cause = InnermostCause(e);
-        EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
-        EXPECT_EQ(cause.Description(),
-                  QStringLiteral("Nothing was changed: reading the database file '%1' failed at the disk or network.")
-                      .arg(path));
+    const struct {
+        const char* name;
+        FailingDisk::Fault fault;
+        bool writable;
+    } faults[] = {
+        {"a read of a file this copy may not write", FailingDisk::Reads, false},
+        {"a read of a file that may be written", FailingDisk::Reads, true},
+        {"a lock of a file this copy may not write", FailingDisk::Locks, false},
+        {"a lock of a file that may be written", FailingDisk::Locks, true},
+    };
+    int folder = 0;
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        const QString disk = FilePath(QStringLiteral("disk%1").arg(++folder));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const QString path = disk + "/c.mdb";
+        ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
+        if (!f.writable)
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        FailingDisk failing(disk);
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        failing.Fail(f.fault, FailingDisk::kDatabase);
+        try {
+            RowCount(db, "tblPilot");
+            ADD_FAILURE() << "the read was taken";
+        } catch (const Error& e) {
+            const Error cause = InnermostCause(e);
+            EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
+            EXPECT_EQ(cause.Description(), QString::fromLatin1(kReadFailed).arg(path));
+        }
+        EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
+        failing.Heal();
+        EXPECT_EQ(RowCount(db, "tblPilot"), 1);
+        db.CloseDB();
     }
-    EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
-    failing.Heal();
-    EXPECT_EQ(RowCount(db, "tblPilot"), 1);
-    db.CloseDB();
 }
