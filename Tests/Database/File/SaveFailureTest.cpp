@@ -606,10 +606,22 @@ TEST_F(SaveFailure, AFullDiskRefusesTheWholeGroupAndTheRunAgainStoresEachPilotOn
     }
 }
 
+namespace {
+
+// A copy of the file in a folder of its own, the disk a fault is set on.
+QString CopyOnDisk(const QString& file, const QString& disk)
+{
+    const QString path = disk + "/c.mdb";
+    EXPECT_TRUE(QDir().mkpath(disk) && QFile::copy(file, path)) << path.toStdString();
+    return path;
+}
+
 // What the director reads of a fault of the disk or network under the file.
 constexpr const char* kWriteFailed =
     "The change is not stored: writing the database file '%1' failed at the disk or network.";
 constexpr const char* kReadFailed = "Nothing was changed: reading the database file '%1' failed at the disk or network.";
+
+} // namespace
 
 // The disk or the network fails under the file while it is written: in the journal before the
 // file is touched, in the file itself part-way through a commit, in the sync that makes a commit
@@ -641,9 +653,7 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
     for (const auto& f : faults) {
         SCOPED_TRACE(f.name);
         const QString disk = FilePath(QStringLiteral("disk%1").arg(++folder));
-        ASSERT_TRUE(QDir().mkpath(disk));
-        const QString path = disk + "/c.mdb";
-        ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
+        const QString path = CopyOnDisk(FilePath("kept.mdb"), disk);
         FailingDisk failing(disk);
         {
             CDatabase db;
@@ -708,9 +718,7 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
     for (const auto& f : faults) {
         SCOPED_TRACE(f.name);
         const QString disk = FilePath(QStringLiteral("disk%1").arg(++folder));
-        ASSERT_TRUE(QDir().mkpath(disk));
-        const QString path = disk + "/c.mdb";
-        ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
+        const QString path = CopyOnDisk(FilePath("kept.mdb"), disk);
         if (!f.writable)
             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         FailingDisk failing(disk);
