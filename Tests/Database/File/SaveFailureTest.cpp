@@ -740,3 +740,47 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
         db.CloseDB();
     }
 }
+
+// The disk fails under the compacted copy as it is written or made to last: the compaction is
+// refused with the sentence of the disk, the file stays as it was and open, no copy is left once
+// the fault is gone, and the next save is stored.
+TEST_F(SaveFailure, ADiskFaultDuringACompactionLeavesTheFileAsItWas)
+{
+    {
+        auto db = NewFile("kept.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    const struct {
+        const char* name;
+        FailingDisk::Fault fault;
+    } faults[] = {{"writes", FailingDisk::Writes}, {"syncs", FailingDisk::Syncs}};
+    int folder = 0;
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        const QString disk = FilePath(QStringLiteral("compact%1").arg(++folder));
+        const QString path = CopyOnDisk(FilePath("kept.mdb"), disk);
+        FailingDisk failing(disk);
+        {
+            CDatabase db;
+            db.setPath(path);
+            db.OpenDB();
+            const QByteArray before = Contents(path);
+            failing.Fail(f.fault);
+            try {
+                db.Compress();
+                ADD_FAILURE() << "compacted";
+            } catch (const Error& e) {
+                EXPECT_EQ(InnermostCause(e).Number(), Dao::errDiskError) << e.Description().toStdString();
+            }
+            EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
+            failing.Heal();
+            EXPECT_TRUE(db.IsOpen());
+            EXPECT_TRUE(Contents(path) == before);
+            EXPECT_NO_THROW(AddPilot(db, "After"));
+            db.CloseDB();
+        }
+        EXPECT_EQ(PilotsInFile(path), QStringList({"Kept", "After"}));
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"c.mdb"});
+    }
+}
