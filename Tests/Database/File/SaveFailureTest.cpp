@@ -678,6 +678,18 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
                 AddPilot(db, "Grouped");
                 group.Commit();
             });
+            // The fault comes after the group wrote, in a savepoint inside it.
+            refused([&] {
+                failing.Heal();
+                Dao::Transaction group(db.DatabaseObject());
+                db.DatabaseObject().Execute("UPDATE tblPilot SET pilFirstName = 'Changed'");
+                Dao::Transaction inner(db.DatabaseObject());
+                AddPilot(db, "Inner");
+                failing.Fail(f.fault, f.kinds);
+                AddPilot(db, "Grouped");
+                inner.Commit();
+                group.Commit();
+            });
             EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
             failing.Heal();
             EXPECT_NO_THROW(AddPilot(db, "Refused")) << "the refused pilot is not known";
