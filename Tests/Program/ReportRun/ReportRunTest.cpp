@@ -1205,15 +1205,25 @@ TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
         EXPECT_TRUE(QFile::remove(target));
         EXPECT_TRUE(QDir().mkpath(target));
     });
+    // The second time the director chooses another file, and the list is written there.
     answers.On<ScoringForm>([](ScoringForm* form) {
         EXPECT_EQ(form->mode(), 1) << "the same entry runs again";
-        Click(form, "cmdCancel");
+        ChooseTask(form, 12);
+        ChooseOutput(form, 2);
+        Click(form, "cmdOK");
+    });
+    answers.On<ReportOutputForm>([this](ReportOutputForm* form) {
+        ChooseExportFiles(form, QStringLiteral(VX_APP_DIR "/Reports/Templates/TaskResult.htm"), Output("other.htm"),
+                          false);
     });
     Run(kTaskResultGAP, answers);
-    EXPECT_EQ(g_exports, 1);
-    ASSERT_EQ(m_box.shown, QStringList{Message("MessageExportOutputLocked")});
+    EXPECT_EQ(g_exports, 2);
+    EXPECT_EQ(m_box.shown, (QStringList{Message("MessageExportOutputLocked"),
+                                        Message("MessageExportWritten", Output("other.htm"))}));
     EXPECT_EQ(m_box.styles.front(), Automation::vbExclamation);
     EXPECT_TRUE(m_box.errorBoxes.isEmpty());
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_TRUE(QFileInfo(Output("other.htm")).size() > 0);
 }
 
 TEST_F(ReportRunTest, TheExportWritesNeitherOverItsTemplateNorOntoAFolder)
