@@ -169,14 +169,16 @@ void PreviewWindow::Print()
                       (choice->toPage <= 0 || page.number <= choice->toPage);
     }
     int code = kitOK;
+    QString error;
     if (!choice->pdfFile.isEmpty()) {
-        code = WritePdf(choice->pdfFile, pages, windowTitle());
+        code = WritePdf(choice->pdfFile, pages, windowTitle(), {}, &error);
     } else {
         choice->printer->setFullPage(true);
         code = WritePages(*choice->printer, pages);
     }
+    // A file that may not be replaced is named, with why.
     if (code != kitOK)
-        Tell(QStringLiteral("The report could not be printed."));
+        Tell(QStringLiteral("The report could not be printed.") + (error.isEmpty() ? QString() : u'\n' + error));
 }
 
 void PreviewWindow::SaveAsPdf()

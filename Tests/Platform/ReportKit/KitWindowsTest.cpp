@@ -288,7 +288,9 @@ TEST(KitRealWindows, PrintingToAFileInThePrintDialogNeverWritesOverADatabase)
             EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
         } else {
             EXPECT_EQ(file.readAll(), database);
-            EXPECT_EQ(told.size(), 1);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.front().contains(c.file) && told.front().contains(QLatin1String("database")))
+                << told.front().toStdString();
         }
     }
 }
