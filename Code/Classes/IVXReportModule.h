@@ -29,6 +29,9 @@ enum enumReportError : int32_t {
     enumReportErrorGeneral = 514,
     enumReportErrorUserAbort = 515,
     enumReportErrorNoPrinter = 516,
+    // The printer or the file the pages were to go to could not be written (a file that may not
+    // be replaced, a full disk); the description is the kit's reason, naming the file.
+    enumReportErrorOutput = 517,
 };
 
 class IVXReportModule : public virtual Com::IObject {

@@ -316,6 +316,7 @@ const Condition kConditions[] = {
     {"AFileOnAFileSystemThatCannotBeWritten", true},
     {"AFileOnAFullDisk", false},
     {"AFileOnADiskThatFailsEveryWrite", true},
+    {"AFileOnADiskThatFailsEveryRead", true},
     {"OutputsToAFolderThatDoesNotExist", false},
 };
 
@@ -436,7 +437,7 @@ protected:
                     return "the file system cannot be made read-only here";
                 m_readOnlyMount = true;
             }
-        } else if (name == "AFileOnADiskThatFailsEveryWrite") {
+        } else if (name == "AFileOnADiskThatFailsEveryWrite" || name == "AFileOnADiskThatFailsEveryRead") {
             // A disk or a share that fails under the file once it is open; the outputs go elsewhere.
             const QString folder = m_program.Folder() + QStringLiteral("/failing");
             QDir().mkpath(folder);
@@ -482,6 +483,18 @@ protected:
         return keys;
     }
 
+    // A step of the table itself, not of the director: a failed read of the file is no fault of it
+    // under the disk that fails every read.
+    void Quietly(const std::function<void()>& step)
+    {
+        try {
+            step();
+        } catch (const Automation::Error&) {
+            if (!m_failingReads)
+                throw;
+        }
+    }
+
     // Runs one command and checks that the program went on where it was.
     void Run(const QString& what, const std::function<void()>& command, const QString& path, const QString& node)
     {
@@ -505,8 +518,11 @@ protected:
             ADD_FAILURE() << what.toStdString() << ": " << fault.toStdString();
         if (window && window != m_program.ActiveWindow())
             window->activateWindow();
+        // The table's own way back to the node, and to the Edit menu's state below, reads the
+        // lists: under a disk that fails every read they cannot be read, which the director's
+        // click on the node was told already.
         if (window && !node.isEmpty())
-            window->SelectNode(node);
+            Quietly([&] { window->SelectNode(node); });
     }
 
     void RunTable()
@@ -527,8 +543,10 @@ protected:
         m_answerer->TakeMessages();
         if (condition.name == std::string("AFileOnAFullDisk"))
             m_disk->Fill();
+        const bool failingReads = m_failingReads =
+            condition.name == std::string("AFileOnADiskThatFailsEveryRead");
         if (m_failing)
-            m_failing->Fail(FailingDisk::Writes);
+            m_failing->Fail(failingReads ? FailingDisk::Reads : FailingDisk::Writes);
         const QByteArray before = Hash(path);
         CompetitionMDIForm& window = *m_program.Window(path);
 
@@ -539,6 +557,10 @@ protected:
         for (const Command& command : FrameCommands()) {
             if (LeftOut(command.name.section(u' ', -1)) || !command.action || !command.action->isEnabled()
                 || !command.action->isVisible())
+                continue;
+            // The compaction closes the file; while every read fails it cannot open it again, and
+            // its window closes, saying so.
+            if (failingReads && command.name.endsWith(QLatin1String("mnuFileCompress")))
                 continue;
             QPointer<QAction> action = command.action;
             Run(command.name, [action] { if (action) action->trigger(); }, path, top);
@@ -551,8 +573,21 @@ protected:
                                   QStringLiteral("mnuEditDelete")};
         for (const QString& node : NodeKeys(window)) {
             CompetitionMDIForm* shown = m_program.Window(path);
-            if (!shown || !shown->SelectNode(node, true))
+            if (!shown)
                 continue;
+            if (failingReads) {
+                // The node is clicked, as a director would: the file cannot be read for its list,
+                // and the click is told so.
+                auto* tree = shown->findChild<QTreeWidget*>(QStringLiteral("tvwMain"));
+                QTreeWidgetItemIterator it(tree);
+                while (*it && (*it)->data(0, Qt::UserRole).toString() != node)
+                    ++it;
+                if (!*it)
+                    continue;
+                Run(node + QStringLiteral(": click"), [tree, item = *it] { tree->setCurrentItem(item); }, path, node);
+            } else if (!shown->SelectNode(node, true)) {
+                continue;
+            }
             Settle(10);
             if (QTreeWidget* list = qobject_cast<QTreeWidget*>(shown->CurrentControl()); list && list->topLevelItemCount() > 0) {
                 list->setCurrentItem(list->topLevelItem(0));
@@ -578,7 +613,7 @@ protected:
                 if (item.startsWith(QLatin1String("mnuEditScore")) && !node.startsWith(QLatin1String("Result")))
                     continue;
                 if (CompetitionMDIForm* current = m_program.Window(path))
-                    current->UpdateEditMenus();
+                    Quietly([&] { current->UpdateEditMenus(); });
                 QAction* action = m_program.Frame().findChild<QAction*>(item);
                 if (!action || !action->isEnabled() || !action->isVisible())
                     continue;
@@ -609,6 +644,7 @@ protected:
     QString m_held;
     std::unique_ptr<FullDisk> m_disk;
     std::unique_ptr<FailingDisk> m_failing;
+    bool m_failingReads = false;
     bool m_readOnlyMount = false;
 };
 

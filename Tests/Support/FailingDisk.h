@@ -1,8 +1,8 @@
 // A disk that fails under the files of one folder, for a test of a hardware or network fault
 // while the program writes or reads: the engine's default file layer is wrapped, and while a
-// fault is set every write (or every sync to the disk, or every read) of the chosen kinds of file
-// in the folder fails as the system's own layer fails it. Locks and every other file stay as they
-// are. One at a
+// fault is set every write (or every sync to the disk, every read, or every lock taken or asked
+// for, as on a share whose lock service is gone) of the chosen kinds of file in the folder fails
+// as the system's own layer fails it. Every other file stays as it is. One at a
 // time; it is the default file layer from its making to its end, which must come after every
 // connection opened under it is closed.
 #pragma once
@@ -16,7 +16,7 @@
 
 class FailingDisk {
 public:
-    enum Fault { None, Writes, Syncs, Reads };
+    enum Fault { None, Writes, Syncs, Reads, Locks };
     // The kinds of file a fault hits (the engine's open flags).
     static constexpr int kDatabase = SQLITE_OPEN_MAIN_DB;
     static constexpr int kJournal = SQLITE_OPEN_MAIN_JOURNAL;
@@ -108,9 +108,14 @@ private:
                 return Hit(f, Syncs) ? SQLITE_IOERR_FSYNC : Real(f)->pMethods->xSync(Real(f), flags);
             },
             [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
-            [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); },
+            [](sqlite3_file* f, int level) {
+                return Hit(f, Locks) ? SQLITE_IOERR_LOCK : Real(f)->pMethods->xLock(Real(f), level);
+            },
             [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); },
-            [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+            [](sqlite3_file* f, int* out) {
+                return Hit(f, Locks) ? SQLITE_IOERR_CHECKRESERVEDLOCK
+                                     : Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+            },
             [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
             [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
             [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },

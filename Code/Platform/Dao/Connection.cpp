@@ -493,8 +493,13 @@ void Connection::RaiseFailure(int resultCode, const char* objectName, SqlContext
                  QStringLiteral("Nothing was saved: the disk that holds the database file '%1' is full.").arg(m_path));
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN: {
-        // A read that failed is no refused write, whatever the file's state.
-        const bool readFailed = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
+        // The engine failed to read the file, to learn its size or whether it has a journal, or
+        // to lock it (a share whose lock service is gone): no refused write, whatever the file's
+        // state, and nothing written is kept (the engine takes the transaction back).
+        const bool readFailed = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ
+                                || code == SQLITE_IOERR_FSTAT || code == SQLITE_IOERR_ACCESS
+                                || code == SQLITE_IOERR_LOCK || code == SQLITE_IOERR_RDLOCK
+                                || code == SQLITE_IOERR_CHECKRESERVEDLOCK;
         // A folder closed, or a file made read-only, while the file was open: the engine meets it
         // as a journal it cannot make or remove, and the cause is the one the director must change.
         if (const QString why = m_path.isEmpty() || readFailed ? QString() : Automation::DatabaseWriteRefusal(m_path);

@@ -104,5 +104,8 @@ struct Layout {
 int ReadLayout(const QString& path, Layout& layout, QString* error = nullptr);
 // False, with the reason in *error, when the file cannot be written.
 bool WriteLayout(const Layout& layout, const QString& path, QString* error = nullptr);
+// Whether the file holds a report layout (its first element is <layout>), whatever its name;
+// a link is followed.
+bool HoldsLayout(const QString& path);
 
 } // namespace ReportKit

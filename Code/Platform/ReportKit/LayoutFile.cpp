@@ -470,6 +470,18 @@ int ReadLayout(const QString& path, Layout& layout, QString* error)
     return kitOK;
 }
 
+bool HoldsLayout(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    // The root element comes after the prolog and the comments, within the file's first bytes.
+    QXmlStreamReader xml(file.read(4096));
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    return xml.isStartElement() && xml.name() == QLatin1String("layout");
+}
+
 bool WriteLayout(const Layout& layout, const QString& path, QString* error)
 {
     Automation::SafeFile file(path);

@@ -169,14 +169,16 @@ void PreviewWindow::Print()
                       (choice->toPage <= 0 || page.number <= choice->toPage);
     }
     int code = kitOK;
+    QString error;
     if (!choice->pdfFile.isEmpty()) {
-        code = WritePdf(choice->pdfFile, pages, windowTitle());
+        code = WritePdf(choice->pdfFile, pages, windowTitle(), {}, &error);
     } else {
         choice->printer->setFullPage(true);
         code = WritePages(*choice->printer, pages);
     }
+    // A file that may not be replaced is named, with why.
     if (code != kitOK)
-        Tell(QStringLiteral("The report could not be printed."));
+        Tell(QStringLiteral("The report could not be printed.") + (error.isEmpty() ? QString() : u'\n' + error));
 }
 
 void PreviewWindow::SaveAsPdf()
@@ -301,6 +303,13 @@ public:
             return std::nullopt;
         PrintChoice choice;
         choice.printer = printer;
+        // "Print to File": the printer would write the file itself, over whatever the name holds
+        // (the open competition, a folder's file, a report's layout) and cut off by a full disk.
+        // It is written as a saved PDF is, which refuses what may not be replaced.
+        if (!printer->outputFileName().isEmpty()) {
+            choice.pdfFile = printer->outputFileName();
+            printer->setOutputFileName(QString());
+        }
         if (printer->printRange() == QPrinter::PageRange) {
             choice.fromPage = printer->fromPage();
             choice.toPage = printer->toPage();

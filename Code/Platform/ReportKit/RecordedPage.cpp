@@ -4,6 +4,7 @@
 #include "RecordedPage.h"
 
 #include "KitTypes.h"
+#include "Layout.h"
 
 #include <Automation/SafeFile.h>
 
@@ -130,6 +131,12 @@ int WritePdf(const QString& path, const std::vector<RecordedPage>& pages, const 
 {
     // Written beside the old PDF and put in its place only when complete: a full disk or a
     // cancel leaves the old one, and a target that is a database is never written over.
+    // Nor is a report's layout: every later list of that report would find the PDF instead.
+    if (HoldsLayout(path)) {
+        if (error)
+            *error = QStringLiteral("'%1' is a report's layout and is not replaced").arg(path);
+        return kitBadPrinter;
+    }
     Automation::SafeFile file(path);
     if (!file.Open()) {
         if (error)

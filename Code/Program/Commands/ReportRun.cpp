@@ -52,6 +52,7 @@ enum OutputTarget : int32_t { TargetPreview = 0, TargetPrint = 1, TargetExport =
 
 // Where the run leaves the normal flow, counted from the automation error base.
 constexpr int32_t kNoPrinter = Automation::vbObjectError + enumReportErrorNoPrinter;
+constexpr int32_t kOutputFailed = Automation::vbObjectError + enumReportErrorOutput;
 constexpr int32_t kUserAbort = Automation::vbObjectError + enumReportErrorUserAbort;
 constexpr int32_t kOutputLocked = Automation::vbObjectError + enumExportErrorOutputLocked;
 constexpr int32_t kExportFile = Automation::vbObjectError + enumExportErrorFile;
@@ -618,6 +619,15 @@ bool EndFailedRun(const Automation::Error& error)
         modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageReportNoPrinter")),
                                         Automation::vbCritical | Automation::vbOKOnly);
         return false;
+    case kOutputFailed: {
+        // The printer or the file chosen in the print dialog: the kit's reason, naming the file.
+        QString why = Automation::InnermostCause(error).Description();
+        while (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        modMain::AppMessageBox().MsgBox(modMain::AppLanguage->BuildMessage(QStringLiteral("MessageReportOutputFailed"), why),
+                                        Automation::vbExclamation | Automation::vbOKOnly);
+        return false;
+    }
     case kOutputLocked:
         modMain::AppMessageBox().MsgBox(
             modMain::AppLanguage->BuildMessage(QStringLiteral("MessageExportOutputLocked")),

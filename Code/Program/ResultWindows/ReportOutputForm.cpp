@@ -68,6 +68,20 @@ WriteTest TestOutputWritable(const QString& path, QString& why)
                : WriteOtherFailure;
 }
 
+// A file that exists in the program's report folders (another report's template, a report's
+// layout, the picture its head shows) would be lost to every later list of that report; a new
+// file there replaces nothing.
+bool IsProgramReportFile(const QString& output)
+{
+    if (!QFileInfo(output).isFile())
+        return false;
+    const QString folder = QFileInfo(Automation::FileBehindLinks(output)).absolutePath();
+    for (const QString& own : {modMain::ReportsFolder, modMain::ReportTemplatesFolder})
+        if (!own.isEmpty() && IsSameFile(folder, own))
+            return true;
+    return false;
+}
+
 } // namespace
 
 ReportOutputForm::ReportOutputForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::ReportOutputForm>())
@@ -255,6 +269,7 @@ void ReportOutputForm::cmdOK_Click()
         const QString output = ui->txtOutputPath->text();
         const char* refusal = IsSameFile(ui->txtTemplatePath->text(), output) ? "MessageExportOutputIsTemplate"
                               : QFileInfo(output).isDir()                     ? "MessageExportOutputIsFolder"
+                              : IsProgramReportFile(output)                   ? "MessageExportOutputIsReportFile"
                                                                               : nullptr;
         if (refusal) {
             modMain::AppBusyCursor().SetBusy(false);

@@ -60,6 +60,9 @@ int HandleError(int code, bool& abort, const QString& detail)
         throw Automation::Error(enumReportErrorUserAbort, source, QString());
     case ReportKit::kitNoPrinter:
         throw Automation::Error(enumReportErrorNoPrinter, source, QString());
+    case ReportKit::kitBadPrinter:
+        throw Automation::Error(enumReportErrorOutput, source,
+                                detail.isEmpty() ? QStringLiteral("the pages could not be output") : detail);
     default:
         // The kit's own words name the file and what is wrong with it, where it has them.
         Automation::Raise(enumReportErrorGeneral, source,

@@ -606,24 +606,43 @@ TEST_F(SaveFailure, AFullDiskRefusesTheWholeGroupAndTheRunAgainStoresEachPilotOn
     }
 }
 
+namespace {
+
+// A copy of the file in a folder of its own, the disk a fault is set on.
+QString CopyOnDisk(const QString& file, const QString& disk)
+{
+    const QString path = disk + "/c.mdb";
+    EXPECT_TRUE(QDir().mkpath(disk) && QFile::copy(file, path)) << path.toStdString();
+    return path;
+}
+
+// What the director reads of a fault of the disk or network under the file.
+constexpr const char* kWriteFailed =
+    "The change is not stored: writing the database file '%1' failed at the disk or network.";
+constexpr const char* kReadFailed = "Nothing was changed: reading the database file '%1' failed at the disk or network.";
+
+} // namespace
+
 // The disk or the network fails under the file while it is written: in the journal before the
-// file is touched, in the file itself part-way through a commit, or in the sync that makes a
-// commit last. Each save is refused with the sentence naming the file, and a grouped one whole;
-// while the fault lasts every save is refused so; once it is gone, the file holds nothing of what
-// was refused (the journal taken back) and the same connection stores the next saves, the
-// refused pilot's name among them.
+// file is touched, in the file itself part-way through a commit, in the sync that makes a commit
+// last, or in the lock a save takes. Each save is refused with the sentence naming the file, and
+// a grouped one whole; while the fault lasts every save is refused so; once it is gone, the file
+// holds nothing of what was refused (the journal taken back) and the same connection stores the
+// next saves, the refused pilot's name among them.
 TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSavesAreStored)
 {
     const struct {
         const char* name;
         FailingDisk::Fault fault;
         int kinds;
+        const char* told;
     } faults[] = {
-        {"the journal's writes", FailingDisk::Writes, FailingDisk::kJournal},
-        {"the file's writes", FailingDisk::Writes, FailingDisk::kDatabase},
-        {"every write", FailingDisk::Writes, FailingDisk::kDatabase | FailingDisk::kJournal},
-        {"the journal's syncs", FailingDisk::Syncs, FailingDisk::kJournal},
-        {"the file's syncs", FailingDisk::Syncs, FailingDisk::kDatabase},
+        {"the journal's writes", FailingDisk::Writes, FailingDisk::kJournal, kWriteFailed},
+        {"the file's writes", FailingDisk::Writes, FailingDisk::kDatabase, kWriteFailed},
+        {"every write", FailingDisk::Writes, FailingDisk::kDatabase | FailingDisk::kJournal, kWriteFailed},
+        {"the journal's syncs", FailingDisk::Syncs, FailingDisk::kJournal, kWriteFailed},
+        {"the file's syncs", FailingDisk::Syncs, FailingDisk::kDatabase, kWriteFailed},
+        {"the file's locks", FailingDisk::Locks, FailingDisk::kDatabase, kReadFailed},
     };
     {
         auto db = NewFile("kept.mdb");
@@ -634,9 +653,7 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
     for (const auto& f : faults) {
         SCOPED_TRACE(f.name);
         const QString disk = FilePath(QStringLiteral("disk%1").arg(++folder));
-        ASSERT_TRUE(QDir().mkpath(disk));
-        const QString path = disk + "/c.mdb";
-        ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
+        const QString path = CopyOnDisk(FilePath("kept.mdb"), disk);
         FailingDisk failing(disk);
         {
             CDatabase db;
@@ -650,9 +667,7 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
                 } catch (const Error& e) {
                     const Error cause = InnermostCause(e);
                     EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
-                    EXPECT_EQ(cause.Description(), QStringLiteral("The change is not stored: writing the database "
-                                                                  "file '%1' failed at the disk or network.")
-                                                       .arg(path));
+                    EXPECT_EQ(cause.Description(), QString::fromLatin1(f.told).arg(path));
                 }
             };
             failing.Fail(f.fault, f.kinds);
@@ -661,6 +676,18 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
                 Dao::Transaction group(db.DatabaseObject());
                 db.DatabaseObject().Execute("UPDATE tblPilot SET pilFirstName = 'Changed'");
                 AddPilot(db, "Grouped");
+                group.Commit();
+            });
+            // The fault comes after the group wrote, in a savepoint inside it.
+            refused([&] {
+                failing.Heal();
+                Dao::Transaction group(db.DatabaseObject());
+                db.DatabaseObject().Execute("UPDATE tblPilot SET pilFirstName = 'Changed'");
+                Dao::Transaction inner(db.DatabaseObject());
+                AddPilot(db, "Inner");
+                failing.Fail(f.fault, f.kinds);
+                AddPilot(db, "Grouped");
+                inner.Commit();
                 group.Commit();
             });
             EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
@@ -679,8 +706,9 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultRefusesTheSaveNamingTheFileAndTheNextSave
     }
 }
 
-// A read the disk or network fails is told as a failed read, also on a file this copy may not
-// write, and the file reads again once the fault is gone.
+// A read the disk or network fails, or a lock the share cannot give, is told as a failed read
+// (no change was asked for, and none is made), also on a file this copy may not write, whose
+// state is no cause of it; the file reads again once the fault is gone.
 TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
 {
     {
@@ -688,28 +716,83 @@ TEST_F(SaveFailure, ADiskOrNetworkFaultWhileReadingIsToldAsAFailedRead)
         AddPilot(*db, "Kept");
         db->CloseDB();
     }
-    const QString disk = FilePath(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QString path = disk + "/c.mdb";
-    ASSERT_TRUE(QFile::copy(FilePath("kept.mdb"), path));
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    FailingDisk failing(disk);
-    CDatabase db;
-    db.setPath(path);
-    db.OpenDB();
-    failing.Fail(FailingDisk::Reads, FailingDisk::kDatabase);
-    try {
-        RowCount(db, "tblPilot");
-        ADD_FAILURE() << "the read was taken";
-    } catch (const Error& e) {
-        const Error cause = InnermostCause(e);
-        EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
-        EXPECT_EQ(cause.Description(),
-                  QStringLiteral("Nothing was changed: reading the database file '%1' failed at the disk or network.")
-                      .arg(path));
+    const struct {
+        const char* name;
+        FailingDisk::Fault fault;
+        bool writable;
+    } faults[] = {
+        {"a read of a file this copy may not write", FailingDisk::Reads, false},
+        {"a read of a file that may be written", FailingDisk::Reads, true},
+        {"a lock of a file this copy may not write", FailingDisk::Locks, false},
+        {"a lock of a file that may be written", FailingDisk::Locks, true},
+    };
+    int folder = 0;
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        const QString disk = FilePath(QStringLiteral("disk%1").arg(++folder));
+        const QString path = CopyOnDisk(FilePath("kept.mdb"), disk);
+        if (!f.writable)
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        FailingDisk failing(disk);
+        CDatabase db;
+        db.setPath(path);
+        db.OpenDB();
+        failing.Fail(f.fault, FailingDisk::kDatabase);
+        try {
+            RowCount(db, "tblPilot");
+            ADD_FAILURE() << "the read was taken";
+        } catch (const Error& e) {
+            const Error cause = InnermostCause(e);
+            EXPECT_EQ(cause.Number(), Dao::errDiskError) << e.Description().toStdString();
+            EXPECT_EQ(cause.Description(), QString::fromLatin1(kReadFailed).arg(path));
+        }
+        EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
+        failing.Heal();
+        EXPECT_EQ(RowCount(db, "tblPilot"), 1);
+        db.CloseDB();
     }
-    EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
-    failing.Heal();
-    EXPECT_EQ(RowCount(db, "tblPilot"), 1);
-    db.CloseDB();
+}
+
+// The disk fails under the compacted copy as it is written or made to last: the compaction is
+// refused with the sentence of the disk, the file stays as it was and open, no copy is left once
+// the fault is gone, and the next save is stored.
+TEST_F(SaveFailure, ADiskFaultDuringACompactionLeavesTheFileAsItWas)
+{
+    {
+        auto db = NewFile("kept.mdb");
+        AddPilot(*db, "Kept");
+        db->CloseDB();
+    }
+    const struct {
+        const char* name;
+        FailingDisk::Fault fault;
+    } faults[] = {{"writes", FailingDisk::Writes}, {"syncs", FailingDisk::Syncs}};
+    int folder = 0;
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        const QString disk = FilePath(QStringLiteral("compact%1").arg(++folder));
+        const QString path = CopyOnDisk(FilePath("kept.mdb"), disk);
+        FailingDisk failing(disk);
+        {
+            CDatabase db;
+            db.setPath(path);
+            db.OpenDB();
+            const QByteArray before = Contents(path);
+            failing.Fail(f.fault);
+            try {
+                db.Compress();
+                ADD_FAILURE() << "compacted";
+            } catch (const Error& e) {
+                EXPECT_EQ(InnermostCause(e).Number(), Dao::errDiskError) << e.Description().toStdString();
+            }
+            EXPECT_GT(failing.Failed(), 0) << "the fault was never met";
+            failing.Heal();
+            EXPECT_TRUE(db.IsOpen());
+            EXPECT_TRUE(Contents(path) == before);
+            EXPECT_NO_THROW(AddPilot(db, "After"));
+            db.CloseDB();
+        }
+        EXPECT_EQ(PilotsInFile(path), QStringList({"Kept", "After"}));
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"c.mdb"});
+    }
 }

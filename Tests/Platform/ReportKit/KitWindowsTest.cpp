@@ -6,6 +6,10 @@
 #include <ReportKit/PreviewWindow.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QApplication>
 #include <QLabel>
 #include <QPrintDialog>
@@ -220,6 +224,75 @@ TEST(KitRealWindows, CancelInThePrintDialogChoosesNothing)
     });
     EXPECT_FALSE(windows->ChoosePrinter(nullptr, QStringLiteral("Print"), {QStringLiteral("Any")}));
     EXPECT_TRUE(seen);
+}
+
+// The real print dialog's "Print to File": the file is written as a saved PDF is, so that a
+// database (the competition typed as the name) or a folder is never written over, whatever the
+// dialog's own question about replacing it was answered.
+TEST(KitRealWindows, PrintingToAFileInThePrintDialogNeverWritesOverADatabase)
+{
+    QTemporaryDir folder;
+    KitTest::Job job;
+    ASSERT_EQ(RunTwoPageJob(job, KitTest::WriteLayout(folder, kTwoPages)), kitOK);
+    struct RealPrintDialog : KitTest::TestWindows {
+        std::shared_ptr<IKitWindows> real = DefaultWindows();
+        std::optional<PrintChoice> ChoosePrinter(QWidget* parent, const QString& title, const QStringList& names) override
+        {
+            return real->ChoosePrinter(parent, title, names);
+        }
+    } windows;
+    const QByteArray database = QByteArray("SQLite format 3", 16) + QByteArray(4080, 'x');
+    const struct {
+        const char* name;
+        QString file;
+        bool written;
+    } cases[] = {
+        {"a database", KitTest::WriteFile(folder.filePath(QStringLiteral("cup.mdb")), database), false},
+        {"a new file", folder.filePath(QStringLiteral("Printed.pdf")), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList told;
+        bool chosen = false;
+        // The dialog prints to the file; its question whether to replace it is answered Yes, and
+        // a message the preview tells is read and closed.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QPrintDialog*>(modal); dialog && !chosen) {
+                auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                ASSERT_TRUE(printers && name);
+                printers->setCurrentIndex(printers->count() - 1);
+                name->setText(c.file);
+                chosen = true;
+                dialog->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                if (box->standardButtons() & QMessageBox::Yes) {
+                    box->button(QMessageBox::Yes)->click();
+                } else {
+                    told << box->text();
+                    box->accept();
+                }
+            }
+        });
+        answer.start(10);
+        PreviewWindow window(job->Pages(), folder.path(), &windows);
+        window.findChild<QAction*>(QStringLiteral("actPrint"))->trigger();
+        answer.stop();
+        EXPECT_TRUE(chosen);
+        QFile file(c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (c.written) {
+            EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(file.readAll(), database);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.front().contains(c.file) && told.front().contains(QLatin1String("database")))
+                << told.front().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -88,6 +88,27 @@ TEST_P(KitOutput, ADatabaseFileIsNeverWrittenOver)
     EXPECT_NE(Contents(other), QByteArray("old"));
 }
 
+// A report's layout typed as the PDF's name (in the print dialog's "Print to File" or in "Save as
+// PDF"), by its name or a link to it, is never written over: every later list of that report
+// would find a PDF instead.
+TEST(SafeOutput, APdfNeverReplacesAReportsLayout)
+{
+    QTemporaryDir folder;
+    const QString layoutFile = folder.filePath("Results.lay");
+    QString error;
+    ASSERT_TRUE(WriteLayout(Layout(), layoutFile, &error)) << error.toStdString();
+    const QByteArray layout = Contents(layoutFile);
+    const QString link = folder.filePath("Results.pdf");
+    ASSERT_TRUE(QFile::link(layoutFile, link));
+    for (const QString& path : {layoutFile, link}) {
+        SCOPED_TRACE(path.toStdString());
+        error.clear();
+        EXPECT_NE(WritePdf(path, Pages(), "Results", {}, &error), kitOK);
+        EXPECT_TRUE(error.contains(path) && error.contains("layout")) << error.toStdString();
+        EXPECT_EQ(Contents(layoutFile), layout);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SafeOutput, KitOutput, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 

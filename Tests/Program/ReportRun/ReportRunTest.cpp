@@ -1187,6 +1187,44 @@ TEST_F(ReportRunTest, EveryWayOutEndsWithTheNormalPointerAndAtMostOneMessage)
     modMain::ReportCatalogue->Remove(QString::number(unknown->ID()));
 }
 
+// The list printed to a file that may not be replaced (a database typed as its name in the
+// print dialog, a report's layout): the director reads why, in a plain warning, and the file
+// stays as it was.
+TEST_F(ReportRunTest, APrintToAFileThatMayNotBeReplacedIsToldPlainly)
+{
+    const QString database = Output("cup.mdb");
+    const QString layout = QStringLiteral("<?xml version=\"1.0\"?>\n<layout version=\"1\"/>\n");
+    const struct {
+        QString file;
+        QByteArray contents;
+        const char* why;
+    } targets[] = {
+        {database, QByteArray("SQLite format 3\0 and the pages", 30), "is a database file and is not replaced"},
+        {Output("TaskResult.lay"), layout.toUtf8(), "is a report's layout and is not replaced"},
+    };
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.file.toStdString());
+        {
+            QFile file(t.file);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(t.contents);
+        }
+        m_windows->pdfFile = t.file;
+        m_box.shown.clear();
+        m_box.errorBoxes.clear();
+        Answers answers;
+        PrintTask(answers, QString());
+        Run(kTaskResultGAP, answers);
+        EXPECT_TRUE(m_box.errorBoxes.isEmpty()) << m_box.errorBoxes.join(" | ").toStdString();
+        ASSERT_EQ(m_box.shown.size(), 1);
+        EXPECT_EQ(m_box.shown.front(),
+                  Message("MessageReportOutputFailed", QStringLiteral("'%1' %2").arg(t.file, QLatin1String(t.why))));
+        QFile kept(t.file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), t.contents);
+    }
+}
+
 TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
 {
     // The output passes the dialog and is then made a folder, before the list is written (by
@@ -1205,15 +1243,25 @@ TEST_F(ReportRunTest, AnOutputTheExportCannotWriteBringsTheDialogsBack)
         EXPECT_TRUE(QFile::remove(target));
         EXPECT_TRUE(QDir().mkpath(target));
     });
+    // The second time the director chooses another file, and the list is written there.
     answers.On<ScoringForm>([](ScoringForm* form) {
         EXPECT_EQ(form->mode(), 1) << "the same entry runs again";
-        Click(form, "cmdCancel");
+        ChooseTask(form, 12);
+        ChooseOutput(form, 2);
+        Click(form, "cmdOK");
+    });
+    answers.On<ReportOutputForm>([this](ReportOutputForm* form) {
+        ChooseExportFiles(form, QStringLiteral(VX_APP_DIR "/Reports/Templates/TaskResult.htm"), Output("other.htm"),
+                          false);
     });
     Run(kTaskResultGAP, answers);
-    EXPECT_EQ(g_exports, 1);
-    ASSERT_EQ(m_box.shown, QStringList{Message("MessageExportOutputLocked")});
+    EXPECT_EQ(g_exports, 2);
+    EXPECT_EQ(m_box.shown, (QStringList{Message("MessageExportOutputLocked"),
+                                        Message("MessageExportWritten", Output("other.htm"))}));
     EXPECT_EQ(m_box.styles.front(), Automation::vbExclamation);
     EXPECT_TRUE(m_box.errorBoxes.isEmpty());
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_TRUE(QFileInfo(Output("other.htm")).size() > 0);
 }
 
 TEST_F(ReportRunTest, TheExportWritesNeitherOverItsTemplateNorOntoAFolder)

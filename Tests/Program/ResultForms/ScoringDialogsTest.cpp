@@ -572,6 +572,17 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
                      QFile::encodeName(FilePath(QStringLiteral("hard.htm"))).constData()),
               0);
     ASSERT_TRUE(QFile::link(folder, FilePath(QStringLiteral("folderlink.htm"))));
+    // The program's own report files: another report's template and a report's layout, the
+    // first reached through a link to its folder.
+    m_context->ReportsFolder = FilePath(QStringLiteral("Reports"));
+    m_context->ReportTemplatesFolder = FilePath(QStringLiteral("Reports/Templates"));
+    ASSERT_TRUE(QDir().mkpath(m_context->ReportTemplatesFolder));
+    for (const QString& own : {QStringLiteral("Reports/Templates/PilotList.htm"), QStringLiteral("Reports/PilotList.lay")}) {
+        QFile file(FilePath(own));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("own");
+    }
+    ASSERT_TRUE(QFile::link(m_context->ReportTemplatesFolder, FilePath(QStringLiteral("templates"))));
     const struct {
         QString output;
         const char* refusal;
@@ -584,6 +595,8 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
         {FilePath(QStringLiteral("hard.htm")), "MessageExportOutputIsTemplate"},
         {folder, "MessageExportOutputIsFolder"},
         {FilePath(QStringLiteral("folderlink.htm")), "MessageExportOutputIsFolder"},
+        {FilePath(QStringLiteral("templates/PilotList.htm")), "MessageExportOutputIsReportFile"},
+        {FilePath(QStringLiteral("Reports/PilotList.lay")), "MessageExportOutputIsReportFile"},
     };
     m_messages.yesNoAnswer = Automation::vbYes;
     for (const auto& c : notOutputs) {
@@ -599,6 +612,18 @@ TEST_F(ScoringDialogsTest, AnExportChecksItsPathsAndNeverEmptiesAnExistingOutput
     QFile keptTemplate(templatePath);
     ASSERT_TRUE(keptTemplate.open(QIODevice::ReadOnly));
     EXPECT_EQ(keptTemplate.readAll(), QByteArray("<html/>"));
+    for (const QString& own : {QStringLiteral("Reports/Templates/PilotList.htm"), QStringLiteral("Reports/PilotList.lay")}) {
+        QFile file(FilePath(own));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("own")) << own.toStdString();
+    }
+    // A new list of the director's beside them replaces nothing of them, and is no refusal.
+    m_messages.shown.clear();
+    Child<QLineEdit>(form.get(), "txtOutputPath")->setText(FilePath(QStringLiteral("Reports/Templates/mine.htm")));
+    Click(form.get(), "cmdOK");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(u'\n').toStdString();
+    form->show();
     Child<QLineEdit>(form.get(), "txtOutputPath")->setText(existing);
     Child<QCheckBox>(form.get(), "chkViewer")->setChecked(false);
     // An output that exists is replaced only on Yes; No leaves the dialog open for another name.
