@@ -631,12 +631,7 @@ TEST_F(PilotFormTest, EachOfTwoPilotsNothingTellsApartIsCorrectedAndSaved)
         step.input(form.get());
         Combo(form.get(), "cboSex")->setCurrentIndex(0);
         Click(form.get(), "cmdOK");
-        EXPECT_EQ(m_box.shown, step.message.isEmpty() ? QStringList() : QStringList{step.message})
-            << qPrintable(m_box.errors.join('\n'));
-        EXPECT_TRUE(m_box.errors.isEmpty());
-        EXPECT_EQ(form->isVisible(), !step.message.isEmpty());
-        if (form->isVisible())
-            Click(form.get(), "cmdCancel");
+        ExpectSavedOrTold(form.get(), m_box, step.message);
     }
     EXPECT_EQ(Automation::CStr(StoredPilot(QStringLiteral("group_concat(pilPk || '|' || pilLastName || '|' || ifnull(pilIDGlobal, '') "
                                               "|| '|' || ifnull(gliName, ''), ';')"))),

@@ -306,12 +306,7 @@ TEST_F(TurnpointFormTest, EachOfTwoTurnpointsNothingTellsApartIsGivenItsID)
         Text(form.get(), "txtName")->setText(QLatin1String(step.name));
         Text(form.get(), "txtID")->setText(QLatin1String(step.id));
         Click(form.get(), "cmdOK");
-        EXPECT_EQ(m_box.shown, step.message.isEmpty() ? QStringList() : QStringList{step.message})
-            << qPrintable(m_box.errors.join('\n'));
-        EXPECT_TRUE(m_box.errors.isEmpty());
-        EXPECT_EQ(form->isVisible(), !step.message.isEmpty());
-        if (form->isVisible())
-            Click(form.get(), "cmdCancel");
+        ExpectSavedOrTold(form.get(), m_box, step.message);
     }
     EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT group_concat(trnName || ' ' || trnID, ', ') FROM "
                                                             "(SELECT trnName, trnID FROM tblTurnpoint ORDER BY trnPk)"))),
