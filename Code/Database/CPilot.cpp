@@ -70,7 +70,9 @@ HandlerResult CPilot::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwriteMo
     SaveTarget target{mode, own};
     const SameRecord::Decision same = DecidePilot(dobj, exclude);
     // Two pilots the record agrees with alike: taking either would give one's record and results
-    // to the other, so the save is refused naming both.
+    // to the other, so the save is refused naming both. A pilot the stored record agrees with
+    // already (two "Karl Egger" of an older file, neither with an ID) is no reason to refuse: each
+    // saves, so that the director can give him what tells the two apart.
     if (same.IsTie()) {
         m_objCDatabase->setLastDuplicatedPk(0);
         m_objCDatabase->setLastTie(QStringLiteral("tblPilot"), same.tied);
@@ -153,7 +155,7 @@ int32_t CPilot::FindDuplicatePilot(const CDataObject& dobj, const Variant& exclu
 SameRecord::Decision CPilot::DecidePilot(const CDataObject& dobj, const Variant& exclude) const
 {
     const Variant birthday = dobj.Fields("pilBirthday")->Value();
-    return SameRecord::Decide(
+    return SameRecord::DecideSave(
         m_objCDatabase->DatabaseObject(), u"tblPilot", QStringLiteral("pilPk"),
         {dobj.Fields("pilLastName")->Value(), dobj.Fields("pilFirstName")->Value(), dobj.Fields("pilIDGlobal")->Value(),
          IsBlank(birthday) ? Variant::Null() : Variant(CDate(birthday).value)},

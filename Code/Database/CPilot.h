@@ -22,7 +22,9 @@ public:
 
     // Each search answers the key of another pilot, or 0; exclude is the pilot's own key.
     int32_t FindDuplicatePilot(const CDataObject& dobj, const Automation::Variant& exclude) const;
-    // Which pilot of the file, other than exclude, the record is: one, none, or a tie.
+    // Which pilot of the file, other than exclude, the record is: one, none, or a tie. A save of
+    // the stored pilot exclude is refused by none the stored one agrees with already
+    // (SameRecord::DecideSave).
     SameRecord::Decision DecidePilot(const CDataObject& dobj, const Automation::Variant& exclude) const;
 
 private:

@@ -33,15 +33,15 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     // An origin whose nation code is unknown leaves the turnpoint without origin.
     const Variant origin = ResolveOrigin(*m_objCDatabase, dobj);
 
-    const SameRecord::Decision same = SameRecord::Decide(
+    // A stored turnpoint is refused by none it agrees with already (two "Hill" of an older file,
+    // neither with an ID): each saves, so that the director can give it its ID.
+    const SameRecord::Decision same = SameRecord::DecideSave(
         db, u"tblTurnpoint", QStringLiteral("trnPk"),
         {dobj.Fields("trnName")->Value(), origin, dobj.Fields("trnPositionType")->Value(), dobj.Fields("trnID")->Value()},
-        Variant::Null());
+        mode == enumUpdateModify ? own : Variant::Null());
     // Two places the record fits alike (two "Hill" of IDs H1 and H2, the record of no ID): taking
-    // either would move it and every course through it, so the save is refused naming both. A
-    // stored turnpoint among them is the one being saved.
-    const bool itself = mode == enumUpdateModify && !IsBlank(own) && same.tied.contains(CLng(own));
-    if (same.IsTie() && !itself) {
+    // either would move it and every course through it, so the save is refused naming both.
+    if (same.IsTie()) {
         m_objCDatabase->setLastDuplicatedPk(0);
         m_objCDatabase->setLastTie(QStringLiteral("tblTurnpoint"), same.tied);
         return HandlerResult::Error(enumInternalErrorTurnpointTie);

@@ -86,6 +86,27 @@ QString Shown(const Variant& value)
 
 } // namespace
 
+Decision DecideSave(const Dao::Database& db, QStringView table, const QString& keyName, const QList<Variant>& values,
+                    const Variant& own)
+{
+    std::map<int32_t, QList<Variant>> others = NaturalKey::CandidateRows(db, table, keyName, values, own);
+    const std::vector<NaturalKey::Field>* key = NaturalKey::Of(table);
+    if (!IsBlank(own) && key && !others.empty()) {
+        QStringList columns;
+        for (const NaturalKey::Field& field : *key)
+            columns << QLatin1String(field.column);
+        const QList<Variant> stored =
+            RecordOf(db,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                         .arg(columns.join(QStringLiteral(", ")), table.toString(), keyName),
+                     CLng(own));
+        // The file held these two alike before this save: the save does not make them so.
+        if (!stored.isEmpty())
+            std::erase_if(others, [&](const auto& other) { return Strength(table, stored, other.second).has_value(); });
+    }
+    return Decide(table, values, others);
+}
+
 QString PilotTold(const Dao::Database& db, int32_t key)
 {
     const QList<Variant> pilot = RecordOf(
@@ -162,11 +183,39 @@ QString TieTold(const Dao::Database& db, QStringView table, const QList<int32_t>
     return named.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
+namespace {
+
+// What a row could give that tells the tied records apart, as the refusal asks for it; or, where
+// nothing it gives would, what one of them needs first.
+QString Telling(const Dao::Database& db, QStringView table, const QList<int32_t>& tied)
+{
+    if (table == u"tblTurnpoint") {
+        // A turnpoint's ID tells where the tied hold different ones, no ID counted as one of its own.
+        QSet<QString> ids;
+        for (int32_t key : tied)
+            ids << NaturalKey::Folded(
+                FirstKey(db, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnPk = ?1"), {Variant(key)}));
+        return ids.size() > 1 ? QStringLiteral("give the turnpoint's ID")
+                              : QStringLiteral("they hold no ID that tells them apart; give one of them its ID in the "
+                                               "file first");
+    }
+    const PilotsApart apart = WhatTellsApart(db, tied);
+    if (apart.byID && apart.byBirthday)
+        return QStringLiteral("give the pilot's ID or birthday");
+    if (apart.byID)
+        return QStringLiteral("give the pilot's ID");
+    if (apart.byBirthday)
+        return QStringLiteral("give the pilot's birthday");
+    return QStringLiteral("they hold no ID or birthday that tells them apart; give one of them his ID or birthday in "
+                          "the file first");
+}
+
+} // namespace
+
 QString TieRefusal(const Dao::Database& db, QStringView table, const QList<int32_t>& tied)
 {
-    const QString telling = table == u"tblTurnpoint" ? QStringLiteral("give the turnpoint's ID")
-                                                     : QStringLiteral("give the pilot's ID or birthday");
-    return QStringLiteral("is %1 of the file alike; which one cannot be told: %2.").arg(TieTold(db, table, tied), telling);
+    return QStringLiteral("is %1 of the file alike; which one cannot be told: %2.")
+        .arg(TieTold(db, table, tied), Telling(db, table, tied));
 }
 
 } // namespace VXDatabase::SameRecord

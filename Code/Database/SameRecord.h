@@ -65,6 +65,15 @@ Decision Decide(QStringView table, const QList<Automation::Variant>& row,
 Decision Decide(const Dao::Database& db, QStringView table, const QString& keyName,
                 const QList<Automation::Variant>& values, const Automation::Variant& exclude);
 
+// The decision of a save of the stored record own (Null for a new record) among the file's other
+// rows: as Decide, save that a record the stored one already agrees with is no reason to refuse
+// it. An older file may hold two records alike (two "Karl Egger" of no ID or birthday, father and
+// son; two turnpoints "Hill" of no ID): each saves again, so that the director can give it what
+// tells the two apart. Only a save that makes the record agree with another is refused as that
+// other's; a new record, or a record written over another, is decided as Decide does.
+Decision DecideSave(const Dao::Database& db, QStringView table, const QString& keyName,
+                    const QList<Automation::Variant>& values, const Automation::Variant& own);
+
 // How a message names a pilot of the file so that two of one name are told apart: his names,
 // then the ID, birthday and start number he holds ("Hans Meier (ID CH-7, born 03.03.1975,
 // number 4)").
@@ -90,7 +99,8 @@ QString Told(const Dao::Database& db, QStringView table, int32_t key);
 QString TieTold(const Dao::Database& db, QStringView table, const QList<int32_t>& tied);
 
 // The sentence that refuses a row of a tie, after its name: it "is A or B of the file alike", and
-// what would tell.
+// what the row could give that tells them apart (WhatTellsApart); where nothing a row gives would
+// (neither holds an ID or birthday), that one of them is given it in the file first.
 QString TieRefusal(const Dao::Database& db, QStringView table, const QList<int32_t>& tied);
 
 } // namespace VXDatabase::SameRecord

@@ -171,10 +171,11 @@ int32_t PilotMatcher::Match(int32_t documentKey, const XMLNode& element, const X
         // Two pilots of this file the row fits alike (two "Hans Meier", the row of neither's ID or
         // birthday): the document's key tells nothing, and taking it would give one's result to
         // the other.
-        Refuse(QStringLiteral("its pilot with the ID %1 is %2, who is %3 of this file alike; which one cannot be "
-                              "told without his ID or birthday")
+        // The refusal asks for what tells the two apart, or says that nothing the row gives would.
+        Refuse(QStringLiteral("its pilot with the ID %1 is %2, who %3")
                    .arg(documentKey)
-                   .arg(NameOfRow(person, element, named), SameRecord::TieTold(db, u"tblPilot", same.tied)));
+                   .arg(NameOfRow(person, element, named),
+                        SameRecord::TieRefusal(db, u"tblPilot", same.tied).chopped(1)));
         return 0;
     } else if (ofKey && AgreesWhereGiven(person, *ofKey)) {
         pilot = documentKey;

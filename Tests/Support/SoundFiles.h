@@ -158,7 +158,10 @@ inline QStringList Faults(VXDatabase::CDatabase& db, bool saves = true)
             for (int i = 1; i < rs.FieldCount(); ++i)
                 values << rs.Fields(i).Value();
             const Automation::Variant row = rs.Fields(0).Value();
-            // A row that is another, or that two others fit alike, is no record its handler saves.
+            // A row that is another, or that two others fit alike, is one no way in makes: a new
+            // record, or a change that would make one so, is refused. Two an older file holds alike
+            // (two "Karl Egger" of no ID or birthday) are named here still, though each saves again
+            // below (SameRecord::DecideSave), so that the director can tell them apart.
             const VXDatabase::SameRecord::Decision same =
                 VXDatabase::SameRecord::Decide(raw, table, keyName, values, row);
             const QList<int32_t> others = same.IsOne() ? QList<int32_t>{same.key} : same.tied;

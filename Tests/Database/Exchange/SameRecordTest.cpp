@@ -268,12 +268,22 @@ TEST_F(SameRecord, ARowOfTwoPilotsOfItsNamesAloneIsRefusedNamingBoth)
                                [&] { m_db->ImportPilotsFromXML(Document("<tblPilot>" + row(key, "", "x") + "</tblPilot>"), nullptr); },
                                enumErrorImportXML,
                                "Pilot 1 of the document (line 1), Hans Meier: is Hans Meier (ID CH-2) or Hans Meier (ID "
-                               "CH-9) of the file alike;");
+                               "CH-9) of the file alike; which one cannot be told: give the pilot's ID.");
     }
     m_db->ImportPilotsFromXML(Document("<tblPilot>" + row("1", "", "none") + row("2", "CH-9", "son") + "</tblPilot>"),
                               nullptr);
     EXPECT_EQ(Rows(*m_db, "tblPilot", {"pilPk", "pilSponsor"}),
               std::vector<Row>({{Variant(4), Variant("none")}, {Variant(5), Variant("son")}}));
+
+    // Two an older file holds of no ID or birthday: no row tells them apart, and the refusal says so
+    // rather than asking for an ID that would not.
+    Exec(*m_db, "UPDATE tblPilot SET pilIDGlobal = NULL");
+    ExpectRefusedUnchanged(*m_db, FilePath("target.mdb"),
+                           [&] { m_db->ImportPilotsFromXML(Document("<tblPilot>" + row("1", "CH-2", "x") + "</tblPilot>"), nullptr); },
+                           enumErrorImportXML,
+                           "Hans Meier or Hans Meier of the file alike; which one cannot be told: they hold no ID or "
+                           "birthday that tells them apart; give one of them his ID or birthday in the file first.");
+    Exec(*m_db, "DELETE FROM tblPilot WHERE pilPk = 5");
 }
 
 // A federation's list matched to the file's pilots erases nothing it leaves blank and keeps the

@@ -257,7 +257,7 @@ TEST_F(TaskResultRows, AnotherFilesRowOfTwoPilotsAlikeIsRefusedNamingBoth)
          {Variant(DateSerial(1975, 3, 3))});
     Exec(*m_db, "INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (83, 101, 'NYP')");
     const QByteArray tied = "is Hans Meier, who is Hans Meier (ID CH-7) or Hans Meier (ID CH-9, born 03.03.1975) "
-                            "of this file alike";
+                            "of the file alike; which one cannot be told: give the pilot's ID or birthday. No result";
     const struct {
         const char* what;
         QByteArray key, names; // the row's key and the attributes of its names

@@ -155,6 +155,18 @@ protected:
         b->click();
     }
 
+    // After OK: the one message expected, the form left open and then cancelled; or, for no
+    // message, none shown and the form closed with the record saved.
+    static void ExpectSavedOrTold(QWidget* form, const FakeMessageBox& box, const QString& message)
+    {
+        EXPECT_EQ(box.shown, message.isEmpty() ? QStringList() : QStringList{message})
+            << qPrintable(box.errors.join('\n'));
+        EXPECT_TRUE(box.errors.isEmpty());
+        EXPECT_EQ(form->isVisible(), !message.isEmpty());
+        if (form->isVisible())
+            Click(form, "cmdCancel");
+    }
+
     void SetUp() override
     {
         m_db = NewFile();

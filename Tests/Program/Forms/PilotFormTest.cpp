@@ -582,6 +582,62 @@ TEST_F(PilotFormTest, ARefusedPilotIsToldInTheBoxesTheCompetitionShows)
     }
 }
 
+// An older file's two pilots "Karl Egger" of no ID or birthday (father and son of a club) are each
+// opened, corrected and saved, and then told apart by an ID each; a pilot renamed into another's
+// names is refused as ever, and a pilot typed of their names is asked for the ID, naming both.
+TEST_F(PilotFormTest, EachOfTwoPilotsNothingTellsApartIsCorrectedAndSaved)
+{
+    SetHeader(*m_db, {{"comPilotBirthdate", Variant(false)}});
+    m_db->DatabaseObject().Execute(
+        "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber, pilSex) VALUES (3, 'Karl', 'Egger', 3, 0), "
+        "(4, 'Karl', 'Egger', 4, 0), (5, 'Hans', 'Huber', 5, 0), (6, 'Otto', 'Lang', 6, 0)");
+    const auto names = [](const char* last, const char* first) {
+        return [=](QWidget* f) {
+            Combo(f, "cboLastName")->setEditText(QLatin1String(last));
+            Combo(f, "cboFirstName")->setEditText(QLatin1String(first));
+        };
+    };
+    const auto id = [](const char* id) { return [=](QWidget* f) { Text(f, "txtID")->setText(QLatin1String(id)); }; };
+    auto& language = *modMain::AppLanguage;
+    struct Step {
+        const char* what;
+        int key; // 0: a new pilot
+        std::function<void(QWidget*)> input;
+        QString message; // none: saved
+    };
+    const Step steps[] = {
+        {"Otto Lang renamed into Hans Huber's names", 6, names("Huber", "Hans"),
+         language.BuildMessage(QStringLiteral("MessagePilotExists"), Variant("Hans Huber (number 5)"))},
+        {"Karl Egger number 3, his glider", 3,
+         [](QWidget* f) {
+             Combo(f, "cboManufacturer")->setEditText(QStringLiteral("Skyworks"));
+             Combo(f, "cboModel")->setEditText(QStringLiteral("Zephyr"));
+         },
+         QString()},
+        {"Karl Egger number 3 given the ID A", 3, id("A"), QString()},
+        {"Karl Egger number 4 given the ID B", 4, id("B"), QString()},
+        {"a new pilot of their names", 0, names("Egger", "Karl"),
+         language.BuildMessage(QStringLiteral("MessagePilotTieEnterID"),
+                               Variant("Karl Egger (ID A, number 3) or Karl Egger (ID B, number 4)"))},
+        {"Hans Huber renamed into their names", 5, names("Egger", "Karl"),
+         language.BuildMessage(QStringLiteral("MessagePilotTieEnterID"),
+                               Variant("Karl Egger (ID A, number 3) or Karl Egger (ID B, number 4)"))},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        m_box.shown.clear();
+        auto form = step.key ? OpenPilot(*m_db, enumModeExisting, step.key) : OpenPilot(*m_db);
+        ASSERT_TRUE(m_loaded);
+        step.input(form.get());
+        Combo(form.get(), "cboSex")->setCurrentIndex(0);
+        Click(form.get(), "cmdOK");
+        ExpectSavedOrTold(form.get(), m_box, step.message);
+    }
+    EXPECT_EQ(Automation::CStr(StoredPilot(QStringLiteral("group_concat(pilPk || '|' || pilLastName || '|' || ifnull(pilIDGlobal, '') "
+                                              "|| '|' || ifnull(gliName, ''), ';')"))),
+              QStringLiteral("3|Egger|A|Zephyr;4|Egger|B|;5|Huber||;6|Lang||"));
+}
+
 // In a catalogue file every box is shown, and a birthdate is not asked for: the tie asks for either
 // where both tell the two apart.
 TEST_F(PilotFormTest, APilotTheCatalogueFileHoldsTwiceAlikeIsAskedForTheIDOrBirthdate)

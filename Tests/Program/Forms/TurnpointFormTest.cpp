@@ -272,6 +272,47 @@ TEST_F(TurnpointFormTest, ARenamedTurnpointThatIsAStoredOneIsRefusedNamingIt)
     }
 }
 
+// An older file's two turnpoints "Hill" of no ID are each opened and given an ID; a turnpoint
+// renamed into their name is then refused naming both by the IDs they hold.
+TEST_F(TurnpointFormTest, EachOfTwoTurnpointsNothingTellsApartIsGivenItsID)
+{
+    const int hill = AddTurnpoint("", "Hill");
+    m_db->DatabaseObject().Execute(QStringLiteral(
+        "INSERT INTO tblTurnpoint (trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+        "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection, trnPositionAltitude, "
+        "geoPk) SELECT trnName, NULL, trnPositionType, trnPositionLatitudeDecimal + 0.01, trnPositionLatitudeDirection, "
+        "trnPositionLongitudeDecimal, trnPositionLongitudeDirection, trnPositionAltitude, geoPk FROM tblTurnpoint "
+        "WHERE trnPk = %1").arg(hill));
+    m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblTurnpoint SET trnID = NULL WHERE trnPk = %1").arg(hill));
+    const int other = Automation::CLng(Value(*m_db, QStringLiteral("SELECT MAX(trnPk) FROM tblTurnpoint")));
+    const int dale = AddTurnpoint("D1", "Dale");
+    const struct {
+        int key;
+        const char* name;
+        const char* id;
+        QString message; // none: saved
+    } steps[] = {
+        {hill, "Hill", "H1", QString()},
+        {other, "Hill", "H2", QString()},
+        {dale, "Hill", "",
+         modMain::AppLanguage->BuildMessage("MessageTurnpointTie", Variant("Hill (ID H1, no region) or Hill (ID H2, no region)"))},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        m_box.shown.clear();
+        m_window.keys = {step.key};
+        auto form = Open<TurnpointForm>("Turnpoint", enumModeExisting, step.key);
+        ASSERT_TRUE(m_loaded);
+        Text(form.get(), "txtName")->setText(QLatin1String(step.name));
+        Text(form.get(), "txtID")->setText(QLatin1String(step.id));
+        Click(form.get(), "cmdOK");
+        ExpectSavedOrTold(form.get(), m_box, step.message);
+    }
+    EXPECT_EQ(Automation::CStr(Value(*m_db, QStringLiteral("SELECT group_concat(trnName || ' ' || trnID, ', ') FROM "
+                                                            "(SELECT trnName, trnID FROM tblTurnpoint ORDER BY trnPk)"))),
+              "Hill H1, Hill H2, Dale D1");
+}
+
 TEST_F(TurnpointFormTest, NextKeepsNationRegionAndPositionTypeAndMarksNoTask)
 {
     const int task = AddTask();
