@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -122,6 +123,13 @@ Automation::Date DateFromText(const QString& text, const QString& fieldName)
 {
     if (const auto fixed = ParseFixedDateText(text))
         return *fixed;
+    // A text of up to four digits alone is a year or a count, never a date: the regional reading
+    // would take "1980", a birth year of a club's list, for the 1,980th day after 30.12.1899 and
+    // store 02.06.1905 without a word. A day number comes as a number, not as such a text.
+    const QString bare = text.trimmed();
+    if (!bare.isEmpty() && bare.size() <= 4
+        && std::all_of(bare.begin(), bare.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        RaiseConversion(fieldName, Quoted(text));
     // Then whatever the regional settings read as a date, as the old engine did.
     try {
         return Automation::CDate(Variant(text));

@@ -105,3 +105,32 @@ TEST_F(OddInput, DelAndTheC1ControlsAreRefusedOnEveryWayIn)
         }
     }
 }
+
+// A club's list that gives birth years alone: "1980" read as a day number would store the pilot
+// as born 02.06.1905 without a word. Every XML way in refuses it, naming the value, and stores nothing.
+TEST_F(OddInput, ABirthdayGivenAsAYearAloneIsRefusedNotReadAsADayOf1905)
+{
+    const QString in = FilePath("in.file");
+    const QString file = FilePath("c.mdb");
+    for (const char* year : {"1980", " 75 "}) {
+        for (const bool wholeDatabase : {false, true}) {
+            SCOPED_TRACE(std::string(year) + (wholeDatabase ? ", database import" : ", pilot import"));
+            Put(in, QByteArray(R"(<VEXAL><tblPilot pilPk="5" pilFirstName="Anna" pilLastName="Berg" pilBirthday=")")
+                        + year + R"("/></VEXAL>)");
+            ExpectRefusedUnchanged(
+                *m_db, file,
+                [&] {
+                    if (wholeDatabase)
+                        m_db->ImportDBFromXML(in, nullptr);
+                    else
+                        m_db->ImportPilotsFromXML(in, nullptr);
+                },
+                enumErrorImportXML, QString::fromLatin1(year).trimmed());
+        }
+    }
+    // The same list with the day of birth is taken.
+    Put(in, R"(<VEXAL><tblPilot pilPk="5" pilFirstName="Anna" pilLastName="Berg" pilBirthday="01.01.1980"/></VEXAL>)");
+    m_db->ImportPilotsFromXML(in, nullptr);
+    EXPECT_EQ(CDbl(Value(*m_db, QStringLiteral("SELECT pilBirthday FROM tblPilot WHERE pilLastName = 'Berg'"))),
+              DateSerial(1980, 1, 1).value);
+}

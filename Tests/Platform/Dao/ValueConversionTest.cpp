@@ -99,6 +99,9 @@ TEST_F(ValueConversionTest, ValuesThatDoNotFitAreRefused)
         {"perCount", Variant(2147483648.0), errNumericOverflow},
         {"perBorn", Variant("not a date"), errConversion},
         {"perBorn", Variant("31.02.2005 25:00"), errConversion},
+        // A year alone is no date: read as a day number it would be a day of 1905.
+        {"perBorn", Variant("1980"), errConversion},
+        {"perBorn", Variant(" 75 "), errConversion},
         {"perActive", Variant("maybe"), errConversion},
         {"perName", Variant(QString(21, QLatin1Char('x'))), errFieldTooSmall},
         {"perStatus", Variant("GOALS"), errFieldTooSmall},
