@@ -212,4 +212,33 @@ TEST_F(StoredAlike, TheFileCheckSavesEachOfTwoRecordsAlike)
     EXPECT_EQ(SoundFiles::Faults(*m_db), QStringList());
 }
 
+// An older file may hold one region twice ("Tirol", "TIROL"), and two turnpoints "Hill" alike in
+// it, each under one of them. Each saves in its own, as it would in one region.
+TEST_F(StoredAlike, ATurnpointOfARegionTheFileHoldsTwiceSavesAgain)
+{
+    const Dao::Database& db = m_db->DatabaseObject();
+    db.Execute("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) SELECT 50, natPk, 'Tirol' FROM tblNation ORDER BY "
+               "natPk LIMIT 1");
+    db.Execute("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) SELECT 60, natPk, 'TIROL' FROM tblNation ORDER BY "
+               "natPk LIMIT 1");
+    db.Execute("UPDATE tblTurnpoint SET oriPk = 60, trnID = 'H1' WHERE trnPk = 1");
+    db.Execute("UPDATE tblTurnpoint SET oriPk = 50 WHERE trnPk = 2");
+    for (const char* record : {"T1", "T2"})
+        EXPECT_EQ(Outcome({record, {{"trnPositionAltitude", Long(1200)}}, "saved"}), "saved") << record;
+    const auto text = [&](const char* sql) {
+        Dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(sql), Dao::dbOpenSnapshot);
+        const QString value = CStr(rs.Fields(0).Value());
+        rs.Close();
+        return value.toStdString();
+    };
+    EXPECT_EQ(text("SELECT group_concat(trnPk || ':' || IFNULL(oriPk, '-') || ':' || IFNULL(trnPositionAltitude, '-'), "
+                   "' ') FROM (SELECT * FROM tblTurnpoint ORDER BY trnPk)"),
+              "1:60:1200 2:50:1200 3:-:- 4:-:-");
+    // A new one of the region is the turnpoint of no ID there, as before.
+    const QString nation = QString::fromStdString(text("SELECT natCode3 FROM tblNation n JOIN tblOrigin o ON o.natPk = "
+                                                       "n.natPk WHERE o.oriPk = 50"));
+    EXPECT_EQ(Outcome({"T", {{"oriRegion", "Tirol"}, {"natCode3", Variant(nation)}}, "exists 2"}), "exists 2");
+    LeavesUnsound(QStringLiteral("c.mdb"));
+}
+
 } // namespace
