@@ -11,6 +11,32 @@ using namespace Automation;
 
 namespace VXDatabase {
 
+namespace {
+
+// The origin a stored turnpoint keeps: its own where the one its record resolves to is the same
+// region (an older file may hold "Tirol" and "TIROL" of one nation, and the lowest key stands for
+// both). Moved, it would meet a turnpoint of the other one as the same place and be refused, or
+// leave its region's record for no change the director made.
+Variant KeptOrigin(const Dao::Database& db, EnumUpdate mode, const Variant& own, const Variant& resolved)
+{
+    if (mode != enumUpdateModify || IsBlank(own) || resolved.IsNull())
+        return resolved;
+    const Variant stored = FirstKey(db, QStringLiteral("SELECT oriPk FROM tblTurnpoint WHERE trnPk = ?1"), {own});
+    if (IsBlank(stored) || modTools::IsEqualVariant(stored, resolved))
+        return resolved;
+    const auto region = [&](const Variant& key) {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT natPk, oriRegion FROM tblOrigin WHERE oriPk = ?1"),
+                                             Dao::dbOpenSnapshot, {key});
+        const QList<Variant> values = RowValues(rs);
+        rs.Close();
+        return values;
+    };
+    const QList<Variant> was = region(stored), now = region(resolved);
+    return !was.isEmpty() && !now.isEmpty() && SameRecord::Strength(u"tblOrigin", now, was) ? stored : resolved;
+}
+
+} // namespace
+
 // A turnpoint that a task's course uses stays: without it the course would hold a point of no
 // place, which the task form and every distance would then fail on. References are never
 // deleted with it, whatever the caller asks: a course without one of its points is another task.
@@ -31,7 +57,7 @@ HandlerResult CTurnpoint::Update(EnumUpdate mode, CDataObject& dobj, EnumOverwri
     const Variant own = dobj.Item(1)->Value();
 
     // An origin whose nation code is unknown leaves the turnpoint without origin.
-    const Variant origin = ResolveOrigin(*m_objCDatabase, dobj);
+    const Variant origin = KeptOrigin(db, mode, own, ResolveOrigin(*m_objCDatabase, dobj));
 
     // A stored turnpoint is refused by none it agrees with already (two "Hill" of an older file,
     // neither with an ID): each saves, so that the director can give it its ID.

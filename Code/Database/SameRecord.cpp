@@ -190,14 +190,20 @@ namespace {
 QString Telling(const Dao::Database& db, QStringView table, const QList<int32_t>& tied)
 {
     if (table == u"tblTurnpoint") {
-        // A turnpoint's ID tells where the tied hold different ones, no ID counted as one of its own.
-        QSet<QString> ids;
+        // A turnpoint's ID tells where the tied hold different ones, no ID counted as one of its own;
+        // two IDs differ as the rule of the same record compares them ("AE1" and "A1" are two,
+        // though the search key writes them alike).
+        QList<Variant> ids;
         for (int32_t key : tied)
-            ids << NaturalKey::Folded(
-                FirstKey(db, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnPk = ?1"), {Variant(key)}));
-        return ids.size() > 1 ? QStringLiteral("give the turnpoint's ID")
-                              : QStringLiteral("they hold no ID that tells them apart; give one of them its ID in the "
-                                               "file first");
+            ids << FirstKey(db, QStringLiteral("SELECT trnID FROM tblTurnpoint WHERE trnPk = ?1"), {Variant(key)});
+        bool tells = false;
+        for (qsizetype i = 0; i < ids.size() && !tells; ++i)
+            for (qsizetype j = i + 1; j < ids.size() && !tells; ++j) {
+                const bool heldI = !NaturalKey::Folded(ids[i]).isEmpty(), heldJ = !NaturalKey::Folded(ids[j]).isEmpty();
+                tells = heldI != heldJ || (heldI && !NaturalKey::SameText(ids[i], ids[j]));
+            }
+        return tells ? QStringLiteral("give the turnpoint's ID")
+                     : QStringLiteral("they hold no ID that tells them apart; give one of them its ID in the file first");
     }
     const PilotsApart apart = WhatTellsApart(db, tied);
     if (apart.byID && apart.byBirthday)

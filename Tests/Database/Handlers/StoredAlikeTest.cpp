@@ -74,6 +74,8 @@ protected:
                 return "exists " + holder;
             if (e.Number() == enumErrorPilotIDExists || e.Number() == enumErrorTurnpointIDExists)
                 return "ID of " + holder;
+            if (e.Number() == enumErrorPilotSignExists)
+                return "number of " + holder;
             return e.Description().toStdString();
         }
     }
@@ -111,6 +113,14 @@ TEST_F(StoredAlike, EachOfTwoRecordsAlikeSavesAndOnlyASaveThatMakesTwoAlikeIsRef
         {"the same, the second given the first one's ID",
          {{"P3", {{"pilIDGlobal", "A"}}, "saved"}, {"P4", {{"pilIDGlobal", "a"}}, "ID of 3"}}},
         {"one of the pilots given a birthday", {{"P4", {{"pilBirthday", born}}, "saved"}, {"P3", {}, "saved"}}},
+        {"one of the pilots given the other's number", {{"P3", {{"pilNumber", Long(4)}}, "number of 4"}}},
+        {"one of the pilots given the other's ID, leading zeros aside",
+         {{"P4", {{"pilIDGlobal", "123"}}, "saved"}, {"P3", {{"pilIDGlobal", "00123"}}, "ID of 4"}}},
+        {"the pilots told apart by their birthdays, then one's cleared",
+         {{"P4", {{"pilBirthday", born}}, "saved"},
+          {"P3", {{"pilBirthday", DateSerial(1990, 1, 1)}}, "saved"},
+          {"P3", {{"pilBirthday", Variant::Null()}}, "exists 4"},
+          {"P", {{"pilBirthday", born}}, "exists 4"}}},
         {"one of the pilots, forced", {{"P3", {{"pilSponsor", "Sky"}}, "saved", enumOverwriteForce}}},
         {"one of the turnpoints, moved", {{"T1", {{"trnPositionAltitude", Long(1200)}}, "saved"}}},
         {"the turnpoints given an ID each, then a turnpoint of their name",
@@ -162,12 +172,24 @@ TEST_F(StoredAlike, ATieRefusalAsksForWhatTellsTheTwoApart)
             << c.what << ": " << SameRecord::TieRefusal(m_db->DatabaseObject(), u"tblPilot", {3, 4}).toStdString();
         m_db->DatabaseObject().Execute("UPDATE tblPilot SET pilIDGlobal = NULL, pilBirthday = NULL WHERE pilPk IN (3, 4)");
     }
-    EXPECT_TRUE(SameRecord::TieRefusal(m_db->DatabaseObject(), u"tblTurnpoint", {1, 2})
-                    .endsWith(QLatin1String("they hold no ID that tells them apart; give one of them its ID in the "
-                                            "file first.")));
-    m_db->DatabaseObject().Execute("UPDATE tblTurnpoint SET trnID = 'H1' WHERE trnPk = 1");
-    EXPECT_TRUE(SameRecord::TieRefusal(m_db->DatabaseObject(), u"tblTurnpoint", {1, 2})
-                    .endsWith(QLatin1String("give the turnpoint's ID.")));
+    // A turnpoint's IDs tell as the rule compares them: "AE1" and "A1" are two places, though the
+    // coarse search key writes both alike; "H1" and "h1" are one ID.
+    const char* untold = "they hold no ID that tells them apart; give one of them its ID in the file first.";
+    const char* told = "give the turnpoint's ID.";
+    const struct {
+        const char* first;
+        const char* second;
+        const char* asks;
+    } turnpoints[] = {
+        {nullptr, nullptr, untold}, {"H1", nullptr, told}, {"H1", "H2", told}, {"AE1", "A1", told}, {"H1", "h1", untold},
+    };
+    for (const auto& c : turnpoints) {
+        for (const auto& [key, id] : {std::pair{1, c.first}, std::pair{2, c.second}})
+            m_db->DatabaseObject().Execute(QStringLiteral("UPDATE tblTurnpoint SET trnID = ?1 WHERE trnPk = ?2"),
+                                           {id ? Variant(id) : Variant::Null(), Variant(key)});
+        const QString refusal = SameRecord::TieRefusal(m_db->DatabaseObject(), u"tblTurnpoint", {1, 2});
+        EXPECT_TRUE(refusal.endsWith(QLatin1String(c.asks))) << refusal.toStdString();
+    }
     LeavesUnsound(QStringLiteral("c.mdb"));
 }
 
@@ -188,6 +210,35 @@ TEST_F(StoredAlike, TheFileCheckSavesEachOfTwoRecordsAlike)
         m_db->UpdateDataObject(*record, enumOverwriteRaiseError);
     }
     EXPECT_EQ(SoundFiles::Faults(*m_db), QStringList());
+}
+
+// An older file may hold one region twice ("Tirol", "TIROL"), and two turnpoints "Hill" alike in
+// it, each under one of them. Each saves in its own, as it would in one region.
+TEST_F(StoredAlike, ATurnpointOfARegionTheFileHoldsTwiceSavesAgain)
+{
+    const Dao::Database& db = m_db->DatabaseObject();
+    db.Execute("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) SELECT 50, natPk, 'Tirol' FROM tblNation ORDER BY "
+               "natPk LIMIT 1");
+    db.Execute("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) SELECT 60, natPk, 'TIROL' FROM tblNation ORDER BY "
+               "natPk LIMIT 1");
+    db.Execute("UPDATE tblTurnpoint SET oriPk = 60, trnID = 'H1' WHERE trnPk = 1");
+    db.Execute("UPDATE tblTurnpoint SET oriPk = 50 WHERE trnPk = 2");
+    for (const char* record : {"T1", "T2"})
+        EXPECT_EQ(Outcome({record, {{"trnPositionAltitude", Long(1200)}}, "saved"}), "saved") << record;
+    const auto text = [&](const char* sql) {
+        Dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(sql), Dao::dbOpenSnapshot);
+        const QString value = CStr(rs.Fields(0).Value());
+        rs.Close();
+        return value.toStdString();
+    };
+    EXPECT_EQ(text("SELECT group_concat(trnPk || ':' || IFNULL(oriPk, '-') || ':' || IFNULL(trnPositionAltitude, '-'), "
+                   "' ') FROM (SELECT * FROM tblTurnpoint ORDER BY trnPk)"),
+              "1:60:1200 2:50:1200 3:-:- 4:-:-");
+    // A new one of the region is the turnpoint of no ID there, as before.
+    const QString nation = QString::fromStdString(text("SELECT natCode3 FROM tblNation n JOIN tblOrigin o ON o.natPk = "
+                                                       "n.natPk WHERE o.oriPk = 50"));
+    EXPECT_EQ(Outcome({"T", {{"oriRegion", "Tirol"}, {"natCode3", Variant(nation)}}, "exists 2"}), "exists 2");
+    LeavesUnsound(QStringLiteral("c.mdb"));
 }
 
 } // namespace
