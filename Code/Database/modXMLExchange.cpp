@@ -119,9 +119,14 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
 {
     const QString what = QStringLiteral("Cannot read the document '") + path + QStringLiteral("': ");
     const QByteArray bytes = modImportFile::ReadImportFile(path, number, source);
+    // A document the plain reader takes keeps within the bounds: it declares no entity, and the
+    // reader takes no element of more attributes than the bound.
+    XMLDocument plain;
+    if (plain.ReadPlain(bytes))
+        return plain;
     if (const QString fault = Automation::XMLBeyondBounds(bytes); !fault.isEmpty())
         Raise(number, source, what + fault + QLatin1Char('.'));
-    return Read(bytes, number, source, what);
+    return Read(bytes, number, source, what, Reader::General);
 }
 
 XMLDocument XMLDocument::Read(const QByteArray& bytes, int32_t number, const QString& source, const QString& what,
@@ -224,7 +229,8 @@ std::optional<QString> Unescaped(QStringView value)
 // digits, '_', '-' and '.'; values of characters other than controls and U+FFFD to U+FFFF, with the
 // five named references and character references. The nodes, names, values and lines are those the
 // general reader gives. False, with the document left to be read again, at anything else,
-// a fault of the document too: its message is the general reader's.
+// a fault of the document or an element past the bound of attributes too: its message is the
+// general reader's or the bounds'.
 bool XMLDocument::ReadPlain(const QByteArray& bytes)
 {
     if (!bytes.startsWith('<') || bytes.contains('\r'))
@@ -254,6 +260,7 @@ bool XMLDocument::ReadPlain(const QByteArray& bytes)
     std::vector<int>* lastElements = nullptr;
     std::vector<QString> lastNames;
     size_t distinctNames = 0; // the first of lastNames known to differ from each other
+    size_t attributesBefore = 0; // of the element before
     bool ended = false;       // the root element ended
     while (p < end) {
         if (skipBlanks())
@@ -282,6 +289,7 @@ bool XMLDocument::ReadPlain(const QByteArray& bytes)
             lastElements = &m_byName[lastElement];
         }
         node.name = lastElement;
+        node.attributes.reserve(attributesBefore);
         bool empty = false; // <element/>
         size_t same = 0;    // how many of the names are those of the element before
         for (;;) {
@@ -296,7 +304,7 @@ bool XMLDocument::ReadPlain(const QByteArray& bytes)
                 break;
             }
             const QStringView attribute = name();
-            if (!blank || attribute.isEmpty())
+            if (!blank || attribute.isEmpty() || node.attributes.size() >= size_t(Automation::kMaxXMLAttributes))
                 return false;
             skipBlanks();
             if (p >= end || *p != u'=')
@@ -340,6 +348,7 @@ bool XMLDocument::ReadPlain(const QByteArray& bytes)
         }
         // Two values of one name are a fault; the names of the element before were found distinct.
         const size_t count = node.attributes.size();
+        attributesBefore = count;
         if (same < count || distinctNames < count) {
             for (size_t i = 1; i < count; ++i)
                 for (size_t j = 0; j < i; ++j)

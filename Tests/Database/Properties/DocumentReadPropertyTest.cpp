@@ -8,6 +8,7 @@
 #include <modXMLExchange.h>
 
 #include <Automation/Error.h>
+#include <Automation/XMLBounds.h>
 
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
@@ -206,13 +207,23 @@ TEST(DocumentRead, ThePlainReaderTakesTheProgramsFormAndLeavesTheRest)
         {"<VEXAL><!-- c --><tblPilot/></VEXAL>", false},
         {"<?xml version=\"1.0\"?><VEXAL/>", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.document);
-        const std::string general = Read(c.document, XMLDocument::Reader::General);
-        const std::string plain = Read(c.document, XMLDocument::Reader::Plain);
-        EXPECT_EQ(!IsNotPlain(plain), c.plain) << plain;
-        if (c.plain)
+    const auto check = [](const QByteArray& document, bool isPlain) {
+        SCOPED_TRACE(document.left(200).toStdString());
+        const std::string general = Read(document, XMLDocument::Reader::General);
+        const std::string plain = Read(document, XMLDocument::Reader::Plain);
+        EXPECT_EQ(!IsNotPlain(plain), isPlain) << plain;
+        if (isPlain)
             EXPECT_EQ(plain, general);
-        EXPECT_EQ(Read(c.document, XMLDocument::Reader::Any), general);
+        EXPECT_EQ(Read(document, XMLDocument::Reader::Any), general);
+    };
+    for (const auto& c : cases)
+        check(c.document, c.plain);
+    // An element past the bound of attributes is left to the bounds' refusal, which a file's
+    // document meets before the general reader.
+    for (const int count : {Automation::kMaxXMLAttributes, Automation::kMaxXMLAttributes + 1}) {
+        QByteArray row = "<VEXAL><tblPilot";
+        for (int i = 0; i < count; ++i)
+            row += " a" + QByteArray::number(i) + "=\"1\"";
+        check(row + "/></VEXAL>", count <= Automation::kMaxXMLAttributes);
     }
 }
