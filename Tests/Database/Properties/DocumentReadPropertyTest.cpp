@@ -31,7 +31,8 @@ const char* const kAttributes[] = {"pilPk", "pilLastName", "pilFirstName", "trnN
 const char* const kCharacters[] = {
     "a", "7", " ", "Z\xC3\xBCrich", "\xF0\x9F\x98\x80", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#10;",
     "&#9;", "&#x41;", "&#X41;", "&#x1F600;", "&#0;", "&#xD800;", "&#;", "&bogus;", "&", "<", ">", "\t", "\n",
-    "\r", "\r\n", "\"", "'", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xED\xA0\x80", "\xFF", "\x01", "&#1114112;"};
+    "\r", "\r\n", "\"", "'", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xED\xA0\x80", "\xFF", "\x01", "&#1114112;",
+    "\xEF\xB7\x90", "\xC2\x85", "\x7F", "\xC0\x80", "\xF4\x90\x80\x80", "\xE0\x80\xAF", "&#xFFFD;"};
 const char* const kBlanks[] = {" ", " ", " ", "  ", "\n", "\t", "", "\r\n", "\r"};
 const char* const kBetween[] = {"\n", "\n", "\n", "", " \n ", "\r\n", "\r", "text", "<!-- c -->", "<?pi x?>",
                                 "<![CDATA[x]]>", "&amp;"};
