@@ -315,6 +315,10 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     // Each row's identity and its fields that always agree, worked out once for every use below.
     m_rowIdentities.assign(rows.size(), {});
     m_rowFirstFields.assign(rows.size(), {});
+    for (HeldColumn& held : HeldFound()) {
+        held.values.reserve(m_file.rows.size() + qsizetype(rows.size()));
+        held.byValue.reserve(m_file.rows.size() + qsizetype(rows.size()));
+    }
     QHash<int32_t, size_t> firstOfKey;
     std::vector<size_t> open, own;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -354,9 +358,8 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
                                                          ? AttributeOf(*rows[r], "trnID")
                                                          : nullptr;
             id && !id->value.isEmpty()) {
-            const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText("trnID", id->value));
-            if (holder != m_holders[QStringLiteral("trnID")].constEnd()
-                && NaturalKey::SameText(m_identities[*holder][0], identity[0])
+            const std::optional<int32_t> holder = HolderOf("trnID", HeldText("trnID", id->value));
+            if (holder && NaturalKey::SameText(m_identities[*holder][0], identity[0])
                 && NaturalKey::SameText(m_identities[*holder][3], identity[3]))
                 candidates[r].push_back({int(m_identity->size()) + 1, *holder});
         }
@@ -429,8 +432,7 @@ std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QLis
 {
     QList<int32_t> keys = m_byName.value(firstFields);
     if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
-        const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(id);
-        if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd())
+        if (const std::optional<int32_t> holder = HolderOf("pilIDGlobal", id))
             keys << *holder;
     }
     std::vector<Candidate> found;
@@ -582,9 +584,10 @@ void RecordMatcher::SameAttributes(const std::vector<const XMLNode*>& rows, cons
 // or before, is named in one refusal of the whole document.
 void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
 {
-    for (const char* column : HeldColumns(m_file.table)) {
-        const QHash<QString, QList<int32_t>>& byValue = m_holding[QLatin1String(column)];
-        for (auto value = byValue.constBegin(); value != byValue.constEnd(); ++value) {
+    for (const HeldColumn& held : m_heldColumns) {
+        const char* const column = held.column;
+        for (auto holding = held.byValue.constBegin(); holding != held.byValue.constEnd(); ++holding) {
+            const QList<int32_t>* const value = &holding->rows;
             if (value->size() < 2)
                 continue;
             // The row that gave the value last; two records the file held already with it
@@ -674,37 +677,50 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
     return why;
 }
 
-// The held values of the row of the file under key, as it now stands.
-void RecordMatcher::HoldValues(int32_t key)
+std::vector<RecordMatcher::HeldColumn>& RecordMatcher::HeldFound()
 {
     if (!m_heldFound) {
         for (const char* column : HeldColumns(m_file.table))
-            m_heldColumns.push_back({column, QLatin1String(column), m_file.rs.Fields(QLatin1String(column))});
+            m_heldColumns.push_back({column, m_file.rs.Fields(QLatin1String(column)), {}, {}});
         m_heldFound = true;
     }
-    if (m_heldColumns.empty())
+    return m_heldColumns;
+}
+
+std::optional<int32_t> RecordMatcher::HolderOf(const char* column, const QString& value) const
+{
+    for (const HeldColumn& held : m_heldColumns)
+        if (qstrcmp(held.column, column) == 0) {
+            const auto found = held.byValue.constFind(value);
+            return found == held.byValue.constEnd() ? std::nullopt : found->holder;
+        }
+    return std::nullopt;
+}
+
+// The held values of the row of the file under key, as it now stands.
+void RecordMatcher::HoldValues(int32_t key)
+{
+    if (HeldFound().empty())
         return;
     m_file.rs.setBookmark(m_file.rows.value(key));
-    for (const HeldColumn& held : m_heldColumns) {
-        QHash<QString, int32_t>& holders = m_holders[held.name];
-        QHash<QString, QList<int32_t>>& holding = m_holding[held.name];
-        QString& value = m_held[held.name][key];
+    for (HeldColumn& held : m_heldColumns) {
+        QString& value = held.values[key];
         const QString old = value;
         const QString now = HeldText(held.column, held.field.Value());
         value = now;
-        if (!old.isEmpty()) {
-            if (holders.value(old) == key)
-                holders.remove(old);
-            if (const auto was = holding.find(old); was != holding.end()) {
-                was->removeOne(key);
-                if (was->isEmpty())
-                    holding.erase(was);
+        if (!old.isEmpty())
+            if (const auto was = held.byValue.find(old); was != held.byValue.end()) {
+                if (was->holder == key)
+                    was->holder.reset();
+                was->rows.removeOne(key);
+                if (was->rows.isEmpty())
+                    held.byValue.erase(was);
             }
-        }
         if (!now.isEmpty()) {
-            if (!holders.contains(now))
-                holders.insert(now, key);
-            holding[now] << key;
+            Holding& holding = held.byValue[now];
+            if (!holding.holder)
+                holding.holder = key;
+            holding.rows << key;
         }
     }
 }

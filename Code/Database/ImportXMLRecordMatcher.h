@@ -141,9 +141,6 @@ private:
     QHash<QString, Automation::Variant> m_days; // a day's text as the column converted it
     QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held
     QHash<QString, QList<int32_t>> m_byName;                  // those rows by the fields that always agree
-    QHash<QString, QHash<QString, int32_t>> m_holders;        // by held column: the row holding each value
-    QHash<QString, QHash<int32_t, QString>> m_held;           // by held column: each row's value
-    QHash<QString, QHash<QString, QList<int32_t>>> m_holding; // by held column: the rows holding each value
     QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it
     QSet<size_t> m_ownRows; // the rows taken as the records of their keys in the file's own document
     std::map<size_t, QString> m_refusals; // by row of the document, in its order: why it is refused
@@ -151,12 +148,23 @@ private:
     // and its fields that always agree as one text (FirstFields).
     std::vector<QList<Automation::Variant>> m_rowIdentities;
     std::vector<QString> m_rowFirstFields;
-    // The columns whose value names one record (a start number, an ID), found once.
+    // The rows of the file that hold one value of a held column: every one, and the holder the
+    // value names (the first to hold it while none did; none once that one gave it up).
+    struct Holding {
+        std::optional<int32_t> holder;
+        QList<int32_t> rows;
+    };
+    // The columns whose value names one record (a start number, an ID), found once, with each
+    // row's value and the rows holding each value, kept as the rows are read and written.
     struct HeldColumn {
         const char* column;
-        QString name;
         Dao::Field field;
+        QHash<int32_t, QString> values;
+        QHash<QString, Holding> byValue;
     };
+    std::vector<HeldColumn>& HeldFound();
+    // The holder of the value in the held column; none where no row holds it.
+    std::optional<int32_t> HolderOf(const char* column, const QString& value) const;
     std::vector<HeldColumn> m_heldColumns;
     bool m_heldFound = false;
 };

@@ -187,28 +187,32 @@ bool MayChangeUnderNFC(QStringView text)
 // most of every name, is folded and spelled in one pass).
 QString Spelled(QStringView letters, bool asName, bool lower)
 {
-    QString spelled;
-    spelled.reserve(letters.size());
+    // Written in place: no letter is spelled longer than it is written (a run of blanks is one
+    // blank at most), and a name is folded at every search key made.
+    QString spelled(letters.size(), Qt::Uninitialized);
+    QChar* const out = spelled.data();
+    qsizetype size = 0;
     bool blank = false;
     for (QChar c : letters) {
         char16_t u = c.unicode();
         if (lower && u >= 'A' && u <= 'Z')
             u += 'a' - 'A';
         if (IsBlankCharacter(u)) {
-            blank = !spelled.isEmpty();
+            blank = size > 0;
             continue;
         }
         if (blank) {
-            spelled += QLatin1Char(' ');
+            out[size++] = QLatin1Char(' ');
             blank = false;
-        } else if (asName && !spelled.isEmpty()) {
-            const char16_t last = spelled.back().unicode();
+        } else if (asName && size > 0) {
+            const char16_t last = out[size - 1].unicode();
             if ((u == u'e' && (last == u'a' || last == u'o' || last == u'u')) || (u == u'a' && last == u'a')
                 || (u == u'h' && last == u'd'))
                 continue;
         }
-        spelled += QChar(u);
+        out[size++] = QChar(u);
     }
+    spelled.truncate(size);
     return spelled;
 }
 
