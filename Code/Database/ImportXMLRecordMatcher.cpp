@@ -587,7 +587,7 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
     for (const HeldColumn& held : m_heldColumns) {
         const char* const column = held.column;
         for (auto holding = held.byValue.constBegin(); holding != held.byValue.constEnd(); ++holding) {
-            const QList<int32_t>* const value = &holding->rows;
+            const QVarLengthArray<int32_t, 2>* const value = &holding->rows;
             if (value->size() < 2)
                 continue;
             // The row that gave the value last; two records the file held already with it
@@ -606,7 +606,7 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
             }
             if (!giver || m_refusals.count(*giver))
                 continue;
-            QList<int32_t> others = *value;
+            QList<int32_t> others(value->begin(), value->end());
             others.removeAll(given);
             // The search key joins turnpoint IDs a name's spelling would ("GRU" and "GRUE"): one
             // is another's only where the two agree.

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <map>
 #include <optional>
@@ -152,7 +153,7 @@ private:
     // value names (the first to hold it while none did; none once that one gave it up).
     struct Holding {
         std::optional<int32_t> holder;
-        QList<int32_t> rows;
+        QVarLengthArray<int32_t, 2> rows; // most values are held by one row: none is allocated
     };
     // The columns whose value names one record (a start number, an ID), found once, with each
     // row's value and the rows holding each value, kept as the rows are read and written.
