@@ -236,7 +236,12 @@ void Connection::CatchUpLocalKeys()
         return;
     // The statements below read the keys too.
     m_keysBehind = false;
+    // Outside a transaction the statements share one of their own instead of each its own: the
+    // rows of an import are thousands of single inserts. It writes only the TEMP schema.
+    const bool own = transactionDepth == 0 && sqlite3_get_autocommit(m_db);
     try {
+        if (own)
+            Exec("SAVEPOINT vx_localkeys_made", kObject);
         for (LocalKeys::Followed& followed : m_localKeys->followed) {
             if (followed.written.empty())
                 continue;
@@ -257,14 +262,20 @@ void Connection::CatchUpLocalKeys()
             }
             LentStatement emptied = Lend(QStringLiteral("DELETE FROM temp.vxLocalKeyRow"), kObject);
             Run(emptied, kObject);
-            followed.written.clear();
         }
+        if (own)
+            Exec("RELEASE vx_localkeys_made", kObject);
     } catch (...) {
-        // Made again at the next read.
+        // Made again at the next read, all of them: making a row's keys twice makes the same keys.
         m_keysBehind = true;
-        sqlite3_exec(m_db, "DELETE FROM temp.vxLocalKeyRow", nullptr, nullptr, nullptr);
+        if (own && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK TO vx_localkeys_made; RELEASE vx_localkeys_made", nullptr, nullptr, nullptr);
+        else
+            sqlite3_exec(m_db, "DELETE FROM temp.vxLocalKeyRow", nullptr, nullptr, nullptr);
         throw;
     }
+    for (LocalKeys::Followed& followed : m_localKeys->followed)
+        followed.written.clear();
 }
 
 void Connection::ForgetLocalKeys()
