@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -33,7 +34,13 @@ struct Connection::LocalKeys {
     struct Followed {
         QByteArray table;
         QStringList catchUp; // the statements that make the keys of the rows of temp.vxLocalKeyRow
+        // The statement that takes away the keys those rows had, and the statement of the
+        // largest key of the table's rows.
+        QString forget, largest;
         std::vector<int64_t> written;
+        // No key names a row above it: it is at least the largest key of every row ever keyed,
+        // so that the rows an import adds above it have no keys to take away.
+        int64_t keyedUpTo = std::numeric_limits<int64_t>::min();
     };
     std::vector<Followed> followed;
     // The file's data version the keys were made at; none when unknown.
@@ -128,7 +135,7 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
     for (const auto& [table, places] : byTable) {
         const QString& pk = columns[places.front()].keyColumn;
         QStringList inserted, deleted, changed{pk}, cols;
-        LocalKeys::Followed followed{table.toUtf8(), {}, {}};
+        LocalKeys::Followed followed{table.toUtf8(), {}, {}, {}, {}};
         for (size_t i : places) {
             const QString col = QString::number(i);
             const QString& column = columns[i].column;
@@ -144,9 +151,10 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
                                     .arg(col, column, pk, table);
         }
         if (IsRowid(m_db, table, pk)) {
-            followed.catchUp.prepend(QStringLiteral("DELETE FROM temp.vxLocalKey WHERE rid IN (SELECT rid FROM "
-                                                    "temp.vxLocalKeyRow) AND col IN (%1)")
-                                         .arg(cols.join(u", ")));
+            followed.forget = QStringLiteral("DELETE FROM temp.vxLocalKey WHERE rid IN (SELECT rid FROM "
+                                             "temp.vxLocalKeyRow) AND col IN (%1)")
+                                  .arg(cols.join(u", "));
+            followed.largest = QStringLiteral("SELECT max(%1) FROM main.%2").arg(pk, table);
             keys->followed.push_back(std::move(followed));
             continue;
         }
@@ -197,8 +205,14 @@ void Connection::CheckLocalKeys()
             m_localKeys->dataVersion = version;
             m_localKeys->madeInTransaction = inTransaction;
             // Every key is made of the rows as they stand: none waits any longer.
-            for (LocalKeys::Followed& followed : m_localKeys->followed)
+            for (LocalKeys::Followed& followed : m_localKeys->followed) {
                 followed.written.clear();
+                Statement largest = Prepare(followed.largest, kObject);
+                if (sqlite3_step(largest) != SQLITE_ROW)
+                    followed.keyedUpTo = std::numeric_limits<int64_t>::max(); // unknown: every row may have keys
+                else if (sqlite3_column_type(largest, 0) != SQLITE_NULL)
+                    followed.keyedUpTo = std::max(followed.keyedUpTo, int64_t(sqlite3_column_int64(largest, 0)));
+            }
         }
         if (!inTransaction)
             Exec("RELEASE vx_localkeys", kObject);
@@ -255,6 +269,13 @@ void Connection::CatchUpLocalKeys()
                     Run(row, kObject);
                     sqlite3_reset(row);
                 }
+            }
+            // Raised before the keys are made: were they taken back, it is only too large.
+            const bool keyedBefore = followed.written.front() <= followed.keyedUpTo;
+            followed.keyedUpTo = std::max(followed.keyedUpTo, followed.written.back());
+            if (keyedBefore) {
+                LentStatement forget = Lend(followed.forget, kObject);
+                Run(forget, kObject);
             }
             for (const QString& sql : std::as_const(followed.catchUp)) {
                 LentStatement made = Lend(sql, kObject);
