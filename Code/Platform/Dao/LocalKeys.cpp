@@ -122,7 +122,7 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
     keys->key = key;
     QStringList schema{QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vxLocalKey (col INTEGER, key TEXT, rid INTEGER, "
                                       "PRIMARY KEY (col, key, rid)) WITHOUT ROWID"),
-                       QStringLiteral("CREATE INDEX IF NOT EXISTS temp.vxLocalKeyOfRow ON vxLocalKey (rid, col)"),
+                       QStringLiteral("CREATE INDEX IF NOT EXISTS temp.vxLocalKeyOfRow ON vxLocalKey (col, rid)"),
                        // The rows whose keys are being made; without rowids, so the hook never sees it.
                        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vxLocalKeyRow (rid INTEGER PRIMARY KEY) "
                                       "WITHOUT ROWID")};
