@@ -43,6 +43,7 @@ struct Connection::LocalKeys {
         int64_t keyedUpTo = std::numeric_limits<int64_t>::min();
     };
     std::vector<Followed> followed;
+    size_t lastChanged = 0; // the place in followed of the table of the row written last
     // The file's data version the keys were made at; none when unknown.
     std::optional<int64_t> dataVersion;
     // Made anew inside the transaction under way, which may take them back.
@@ -228,12 +229,18 @@ void Connection::KeyedRowChanged(const char* database, const char* table, long l
 {
     if (qstrcmp(database, "main") != 0)
         return;
-    for (LocalKeys::Followed& followed : m_localKeys->followed)
-        if (qstricmp(followed.table.constData(), table) == 0) {
-            followed.written.push_back(rowid);
-            m_keysBehind = true;
+    // The rows of an import come table by table: the table of the row before is asked first.
+    auto& followed = m_localKeys->followed;
+    size_t& last = m_localKeys->lastChanged;
+    if (last >= followed.size() || qstricmp(followed[last].table.constData(), table) != 0) {
+        last = 0;
+        while (last < followed.size() && qstricmp(followed[last].table.constData(), table) != 0)
+            ++last;
+        if (last == followed.size())
             return;
-        }
+    }
+    followed[last].written.push_back(rowid);
+    m_keysBehind = true;
 }
 
 void Connection::CatchUpLocalKeys(sqlite3_stmt* statement)
