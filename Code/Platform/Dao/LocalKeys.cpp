@@ -34,9 +34,11 @@ struct Connection::LocalKeys {
     struct Followed {
         QByteArray table;
         QStringList catchUp; // the statements that make the keys of the rows of temp.vxLocalKeyRow
-        // The statement that takes away the keys those rows had, and the statement of the
+        // The same of the rows from ?1 to ?2, when the rows written are all of those.
+        QStringList catchUpRange;
+        // The statements that take away the keys those rows had, and the statement of the
         // largest key of the table's rows.
-        QString forget, largest;
+        QString forget, forgetRange, largest;
         std::vector<int64_t> written;
         // No key names a row above it: it is at least the largest key of every row ever keyed,
         // so that the rows an import adds above it have no keys to take away.
@@ -136,7 +138,7 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
     for (const auto& [table, places] : byTable) {
         const QString& pk = columns[places.front()].keyColumn;
         QStringList inserted, deleted, changed{pk}, cols;
-        LocalKeys::Followed followed{table.toUtf8(), {}, {}, {}, {}};
+        LocalKeys::Followed followed{table.toUtf8(), {}, {}, {}, {}, {}, {}};
         for (size_t i : places) {
             const QString col = QString::number(i);
             const QString& column = columns[i].column;
@@ -150,11 +152,16 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
             followed.catchUp << QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKey SELECT %1, vxLocalKey(%2), %3 "
                                                "FROM main.%4 WHERE %3 IN (SELECT rid FROM temp.vxLocalKeyRow)")
                                     .arg(col, column, pk, table);
+            followed.catchUpRange << QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKey SELECT %1, vxLocalKey(%2), %3 "
+                                                    "FROM main.%4 WHERE %3 BETWEEN ?1 AND ?2")
+                                         .arg(col, column, pk, table);
         }
         if (IsRowid(m_db, table, pk)) {
             followed.forget = QStringLiteral("DELETE FROM temp.vxLocalKey WHERE rid IN (SELECT rid FROM "
                                              "temp.vxLocalKeyRow) AND col IN (%1)")
                                   .arg(cols.join(u", "));
+            followed.forgetRange = QStringLiteral("DELETE FROM temp.vxLocalKey WHERE col IN (%1) AND rid BETWEEN ?1 AND ?2")
+                                       .arg(cols.join(u", "));
             followed.largest = QStringLiteral("SELECT max(%1) FROM main.%2").arg(pk, table);
             keys->followed.push_back(std::move(followed));
             continue;
@@ -268,8 +275,19 @@ void Connection::CatchUpLocalKeys()
                 continue;
             std::sort(followed.written.begin(), followed.written.end());
             followed.written.erase(std::unique(followed.written.begin(), followed.written.end()), followed.written.end());
-            // Lent: a paste makes the keys of one pilot at a time, each with the same statements.
-            {
+            // The rows an import adds are one run of rowids, named by its ends.
+            const int64_t first = followed.written.front(), last = followed.written.back();
+            const bool run = uint64_t(last) - uint64_t(first) == followed.written.size() - 1;
+            const auto make = [&](const QString& sql) {
+                // Lent: a paste makes the keys of one pilot at a time, each with the same statements.
+                LentStatement made = Lend(sql, kObject);
+                if (run) {
+                    sqlite3_bind_int64(made, 1, first);
+                    sqlite3_bind_int64(made, 2, last);
+                }
+                Run(made, kObject);
+            };
+            if (!run) {
                 LentStatement row = Lend(QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKeyRow VALUES (?1)"), kObject);
                 for (const int64_t rowid : followed.written) {
                     sqlite3_bind_int64(row, 1, rowid);
@@ -280,16 +298,12 @@ void Connection::CatchUpLocalKeys()
             // Raised before the keys are made: were they taken back, it is only too large.
             const bool keyedBefore = followed.written.front() <= followed.keyedUpTo;
             followed.keyedUpTo = std::max(followed.keyedUpTo, followed.written.back());
-            if (keyedBefore) {
-                LentStatement forget = Lend(followed.forget, kObject);
-                Run(forget, kObject);
-            }
-            for (const QString& sql : std::as_const(followed.catchUp)) {
-                LentStatement made = Lend(sql, kObject);
-                Run(made, kObject);
-            }
-            LentStatement emptied = Lend(QStringLiteral("DELETE FROM temp.vxLocalKeyRow"), kObject);
-            Run(emptied, kObject);
+            if (keyedBefore)
+                make(run ? followed.forgetRange : followed.forget);
+            for (const QString& sql : std::as_const(run ? followed.catchUpRange : followed.catchUp))
+                make(sql);
+            if (!run)
+                make(QStringLiteral("DELETE FROM temp.vxLocalKeyRow"));
         }
         if (own)
             Exec("RELEASE vx_localkeys_made", kObject);
