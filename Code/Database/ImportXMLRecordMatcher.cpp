@@ -155,6 +155,15 @@ RecordMatcher::RecordMatcher(const Dao::Database& db, TableRows& file, const QHa
     : m_db(db), m_file(file), m_origins(origins), m_maps(maps), m_own(own),
       m_identity(NaturalKey::Of(file.table)), m_person(file.table == QLatin1String("tblPilot"))
 {
+    if (m_identity)
+        for (const NaturalKey::Field& field : *m_identity) {
+            IdentityField read{field.column, m_origins && qstrcmp(field.column, "oriPk") == 0, {},
+                               field.agree == Agree::DayWhereBoth};
+            if (!read.origin)
+                if (const char* referred = ReferredTable(m_file.table, QLatin1String(field.column)))
+                    read.referred = QLatin1String(referred);
+            m_identityFields.push_back(read);
+        }
 }
 
 void RecordMatcher::ReadRows()
@@ -183,11 +192,16 @@ void RecordMatcher::ReadRows()
 // The fields that must always agree, as one text to look rows up by.
 QString RecordMatcher::FirstFields(const QList<Variant>& values) const
 {
-    QStringList parts;
+    QString fields;
+    bool first = true;
     for (qsizetype i = 0; i < values.size(); ++i)
-        if ((*m_identity)[size_t(i)].agree == Agree::Always)
-            parts << NaturalKey::Folded(values[i]);
-    return parts.join(QChar(0x1f));
+        if ((*m_identity)[size_t(i)].agree == Agree::Always) {
+            if (!first)
+                fields += QChar(0x1f);
+            fields += NaturalKey::Folded(values[i]);
+            first = false;
+        }
+    return fields;
 }
 
 // True when the row names every field of its natural key that must always agree; a row of
@@ -240,27 +254,18 @@ std::optional<int32_t> RecordMatcher::SameResult(const XMLNode& row, int32_t key
 QList<Variant> RecordMatcher::DocumentIdentity(const XMLNode& row)
 {
     QList<Variant> values;
-    for (const NaturalKey::Field& field : *m_identity) {
+    values.reserve(qsizetype(m_identityFields.size()));
+    for (const IdentityField& field : m_identityFields) {
         const modXMLExchange::XMLAttribute* attribute = AttributeOf(row, field.column);
         Variant value = Variant::Null();
-        const QLatin1String column(field.column);
         if (attribute && !attribute->value.isEmpty()) {
-            if (m_origins && column == QLatin1String("oriPk")) {
+            if (field.origin) {
                 value = MatchedOrigin(*m_origins, attribute->value);
-            } else if (const char* referred = ReferredTable(m_file.table, column)) {
+            } else if (!field.referred.isEmpty()) {
                 const std::optional<int32_t> key = WholeNumber(attribute->value);
-                value = key ? Variant(m_maps.value(QLatin1String(referred)).value(*key, *key))
-                            : Variant(attribute->value.toString());
-            } else if (field.agree == Agree::DayWhereBoth) {
-                Column& target = m_file.ColumnOf(column);
-                try {
-                    m_file.rs.AddNew();
-                    SetText(target, attribute->value);
-                    value = target.field.Value();
-                } catch (const Error&) {
-                    value = Variant::Null();
-                }
-                m_file.rs.CancelUpdate();
+                value = key ? Variant(m_maps.value(field.referred).value(*key, *key)) : Variant(attribute->value.toString());
+            } else if (field.day) {
+                value = DayOf(field.column, attribute->value);
             } else {
                 value = Variant(attribute->value.toString());
             }
@@ -268,6 +273,31 @@ QList<Variant> RecordMatcher::DocumentIdentity(const XMLNode& row)
         values << value;
     }
     return values;
+}
+
+// A day's text as the column converts it. A text converts alike in every row, so each is
+// converted once: a list of thousands of pilots gives a few thousand birthdays.
+Variant RecordMatcher::DayOf(const char* column, QStringView text)
+{
+    const QString key = text.toString();
+    if (const auto known = m_days.constFind(key); known != m_days.constEnd())
+        return *known;
+    Column& target = m_file.ColumnOf(QLatin1String(column));
+    Variant value = Variant::Null();
+    bool converted = false;
+    try {
+        m_file.rs.AddNew();
+        SetText(target, text);
+        value = target.field.Value();
+        converted = true;
+    } catch (const Error&) {
+        // Refused, or the recordset could not take the row: asked again of the next row.
+        value = Variant::Null();
+    }
+    m_file.rs.CancelUpdate();
+    if (converted)
+        m_days.insert(key, value);
+    return value;
 }
 
 // The file's row of the record each row of the document holds, which no other row of the
@@ -285,6 +315,10 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
     // Each row's identity and its fields that always agree, worked out once for every use below.
     m_rowIdentities.assign(rows.size(), {});
     m_rowFirstFields.assign(rows.size(), {});
+    for (HeldColumn& held : HeldFound()) {
+        held.values.reserve(m_file.rows.size() + qsizetype(rows.size()));
+        held.byValue.reserve(m_file.rows.size() + qsizetype(rows.size()));
+    }
     QHash<int32_t, size_t> firstOfKey;
     std::vector<size_t> open, own;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -324,9 +358,8 @@ std::vector<std::optional<int32_t>> RecordMatcher::SameRecords(const std::vector
                                                          ? AttributeOf(*rows[r], "trnID")
                                                          : nullptr;
             id && !id->value.isEmpty()) {
-            const auto holder = m_holders[QStringLiteral("trnID")].constFind(HeldText("trnID", id->value));
-            if (holder != m_holders[QStringLiteral("trnID")].constEnd()
-                && NaturalKey::SameText(m_identities[*holder][0], identity[0])
+            const std::optional<int32_t> holder = HolderOf("trnID", HeldText("trnID", id->value));
+            if (holder && NaturalKey::SameText(m_identities[*holder][0], identity[0])
                 && NaturalKey::SameText(m_identities[*holder][3], identity[3]))
                 candidates[r].push_back({int(m_identity->size()) + 1, *holder});
         }
@@ -399,8 +432,7 @@ std::vector<RecordMatcher::Candidate> RecordMatcher::PersonCandidates(const QLis
 {
     QList<int32_t> keys = m_byName.value(firstFields);
     if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
-        const auto holder = m_holders[QStringLiteral("pilIDGlobal")].constFind(id);
-        if (holder != m_holders[QStringLiteral("pilIDGlobal")].constEnd())
+        if (const std::optional<int32_t> holder = HolderOf("pilIDGlobal", id))
             keys << *holder;
     }
     std::vector<Candidate> found;
@@ -432,6 +464,9 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
     QHash<QString, std::vector<size_t>> added; // the rows new to the file, by their names
     // A pilot new to the file is one of those before him by one name with the ID, too.
     QHash<QString, std::vector<size_t>> addedByID;
+    added.reserve(qsizetype(open.size()));
+    if (m_person)
+        addedByID.reserve(qsizetype(open.size()));
     for (size_t r : open) {
         if (same[r])
             continue;
@@ -454,17 +489,22 @@ void RecordMatcher::NoDoubles(const std::vector<const XMLNode*>& rows, const std
         if (!people)
             continue;
         const QList<Variant>& identity = m_rowIdentities[r];
+        // The rows before it of its names, in their order; with those of its ID for a pilot.
         std::vector<size_t>& alike = added[m_rowFirstFields[r]];
-        std::vector<size_t> earlierRows = alike;
-        if (m_person) {
+        const std::vector<size_t>* earlierRows = &alike;
+        std::vector<size_t> withID;
+        if (m_person)
             if (const QString id = NaturalKey::FoldedID(identity[kIDField]); !id.isEmpty()) {
                 std::vector<size_t>& byID = addedByID[id];
-                earlierRows.insert(earlierRows.end(), byID.begin(), byID.end());
+                if (!byID.empty()) {
+                    withID = alike;
+                    withID.insert(withID.end(), byID.begin(), byID.end());
+                    std::sort(withID.begin(), withID.end());
+                    earlierRows = &withID;
+                }
                 byID.push_back(r);
             }
-            std::sort(earlierRows.begin(), earlierRows.end());
-        }
-        for (size_t earlier : earlierRows)
+        for (size_t earlier : *earlierRows)
             if (m_person ? bool(SameRecord::Strength(m_file.table, identity, m_rowIdentities[earlier]))
                          : bool(NaturalKey::Agreement(*m_identity, identity, m_rowIdentities[earlier]))) {
                 RefuseRow(rows, r,
@@ -544,13 +584,10 @@ void RecordMatcher::SameAttributes(const std::vector<const XMLNode*>& rows, cons
 // or before, is named in one refusal of the whole document.
 void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
 {
-    for (const char* column : HeldColumns(m_file.table)) {
-        QHash<QString, QList<int32_t>> byValue;
-        const QHash<int32_t, QString>& values = m_held[QLatin1String(column)];
-        for (auto held = values.constBegin(); held != values.constEnd(); ++held)
-            if (!held.value().isEmpty())
-                byValue[held.value()] << held.key();
-        for (auto value = byValue.constBegin(); value != byValue.constEnd(); ++value) {
+    for (const HeldColumn& held : m_heldColumns) {
+        const char* const column = held.column;
+        for (auto holding = held.byValue.constBegin(); holding != held.byValue.constEnd(); ++holding) {
+            const QVarLengthArray<int32_t, 2>* const value = &holding->rows;
             if (value->size() < 2)
                 continue;
             // The row that gave the value last; two records the file held already with it
@@ -569,7 +606,7 @@ void RecordMatcher::CheckHolders(const std::vector<const XMLNode*>& rows)
             }
             if (!giver || m_refusals.count(*giver))
                 continue;
-            QList<int32_t> others = *value;
+            QList<int32_t> others(value->begin(), value->end());
             others.removeAll(given);
             // The search key joins turnpoint IDs a name's spelling would ("GRU" and "GRUE"): one
             // is another's only where the two agree.
@@ -640,27 +677,51 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
     return why;
 }
 
-// The held values of the row of the file under key, as it now stands.
-void RecordMatcher::HoldValues(int32_t key)
+std::vector<RecordMatcher::HeldColumn>& RecordMatcher::HeldFound()
 {
     if (!m_heldFound) {
         for (const char* column : HeldColumns(m_file.table))
-            m_heldColumns.push_back({column, QLatin1String(column), m_file.rs.Fields(QLatin1String(column))});
+            m_heldColumns.push_back({column, m_file.rs.Fields(QLatin1String(column)), {}, {}});
         m_heldFound = true;
     }
-    if (m_heldColumns.empty())
+    return m_heldColumns;
+}
+
+std::optional<int32_t> RecordMatcher::HolderOf(const char* column, const QString& value) const
+{
+    for (const HeldColumn& held : m_heldColumns)
+        if (qstrcmp(held.column, column) == 0) {
+            const auto found = held.byValue.constFind(value);
+            return found == held.byValue.constEnd() ? std::nullopt : found->holder;
+        }
+    return std::nullopt;
+}
+
+// The held values of the row of the file under key, as it now stands.
+void RecordMatcher::HoldValues(int32_t key)
+{
+    if (HeldFound().empty())
         return;
     m_file.rs.setBookmark(m_file.rows.value(key));
-    for (const HeldColumn& held : m_heldColumns) {
-        QHash<QString, int32_t>& holders = m_holders[held.name];
-        QHash<int32_t, QString>& values = m_held[held.name];
-        const QString old = values.value(key);
-        if (!old.isEmpty() && holders.value(old) == key)
-            holders.remove(old);
+    for (HeldColumn& held : m_heldColumns) {
+        QString& value = held.values[key];
+        const QString old = value;
         const QString now = HeldText(held.column, held.field.Value());
-        values.insert(key, now);
-        if (!now.isEmpty() && !holders.contains(now))
-            holders.insert(now, key);
+        value = now;
+        if (!old.isEmpty())
+            if (const auto was = held.byValue.find(old); was != held.byValue.end()) {
+                if (was->holder == key)
+                    was->holder.reset();
+                was->rows.removeOne(key);
+                if (was->rows.isEmpty())
+                    held.byValue.erase(was);
+            }
+        if (!now.isEmpty()) {
+            Holding& holding = held.byValue[now];
+            if (!holding.holder)
+                holding.holder = key;
+            holding.rows << key;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <map>
 #include <optional>
@@ -111,6 +112,7 @@ private:
     void NoOwnDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& own,
                       const QSet<int32_t>& taken);
     QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
+    Automation::Variant DayOf(const char* column, QStringView text);
     void HoldValues(int32_t key);
     template <typename Candidates>
     void NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
@@ -128,10 +130,18 @@ private:
     const OwnDocument* m_own;
     const std::vector<NaturalKey::Field>* m_identity;
     bool m_person; // the table's records are persons (NaturalKey::PersonAgreement)
+    // How each field of the natural key is read from a row of the document: through this file's
+    // origins, through the keys the file took another table's rows under, as a day, else as text.
+    struct IdentityField {
+        const char* column;
+        bool origin;
+        QString referred;
+        bool day;
+    };
+    std::vector<IdentityField> m_identityFields;
+    QHash<QString, Automation::Variant> m_days; // a day's text as the column converted it
     QHash<int32_t, QList<Automation::Variant>> m_identities; // the identity fields of the rows the file held
     QHash<QString, QList<int32_t>> m_byName;                  // those rows by the fields that always agree
-    QHash<QString, QHash<QString, int32_t>> m_holders;        // by held column: the row holding each value
-    QHash<QString, QHash<int32_t, QString>> m_held;           // by held column: each row's value
     QHash<int32_t, size_t> m_writtenBy; // by row of the file: the last row of the document written into it
     QSet<size_t> m_ownRows; // the rows taken as the records of their keys in the file's own document
     std::map<size_t, QString> m_refusals; // by row of the document, in its order: why it is refused
@@ -139,12 +149,23 @@ private:
     // and its fields that always agree as one text (FirstFields).
     std::vector<QList<Automation::Variant>> m_rowIdentities;
     std::vector<QString> m_rowFirstFields;
-    // The columns whose value names one record (a start number, an ID), found once.
+    // The rows of the file that hold one value of a held column: every one, and the holder the
+    // value names (the first to hold it while none did; none once that one gave it up).
+    struct Holding {
+        std::optional<int32_t> holder;
+        QVarLengthArray<int32_t, 2> rows; // most values are held by one row: none is allocated
+    };
+    // The columns whose value names one record (a start number, an ID), found once, with each
+    // row's value and the rows holding each value, kept as the rows are read and written.
     struct HeldColumn {
         const char* column;
-        QString name;
         Dao::Field field;
+        QHash<int32_t, QString> values;
+        QHash<QString, Holding> byValue;
     };
+    std::vector<HeldColumn>& HeldFound();
+    // The holder of the value in the held column; none where no row holds it.
+    std::optional<int32_t> HolderOf(const char* column, const QString& value) const;
     std::vector<HeldColumn> m_heldColumns;
     bool m_heldFound = false;
 };

@@ -113,8 +113,10 @@ int32_t LowestKey(const QString& table)
 
 const modXMLExchange::XMLAttribute* AttributeOf(const XMLNode& row, const char* name)
 {
+    // The fold takes one character to one, so a name of another length is passed over uncompared.
+    const QLatin1StringView wanted(name);
     for (const modXMLExchange::XMLAttribute& attribute : row.attributes)
-        if (attribute.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+        if (attribute.name.size() == wanted.size() && attribute.name.compare(wanted, Qt::CaseInsensitive) == 0)
             return &attribute;
     return nullptr;
 }

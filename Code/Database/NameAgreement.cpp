@@ -223,6 +223,9 @@ QString ASCIILetters(QStringView text)
 
 bool SpelledAlike(QStringView a, QStringView b)
 {
+    // One text is spelled alike with itself, as a file's pilot is with the list that gave him.
+    if (a == b)
+        return true;
     if (PlainASCII(a) && PlainASCII(b))
         return ASCIILetters(a) == ASCIILetters(b);
     return LettersOf(a) == LettersOf(b);
@@ -230,6 +233,8 @@ bool SpelledAlike(QStringView a, QStringView b)
 
 bool NamesAgree(QStringView a, QStringView b)
 {
+    if (a == b)
+        return true;
     // ASCII writes no letter with a mark: two such texts agree only when spelled alike.
     if (PlainASCII(a) && PlainASCII(b))
         return ASCIILetters(a) == ASCIILetters(b);

@@ -182,28 +182,37 @@ bool MayChangeUnderNFC(QStringView text)
 // and "Aasa". A key that lets "ü" be both "u" and "ue" must join "u" and "ue" everywhere, so a few
 // names of their own share a key as well ("Michael" and "Michal", "Bauer" and "Baur"): the key
 // only finds the rows a text may be, and NamesAgree (NameAgreement.h) decides which of them it is.
-QString Spelled(const QString& letters, bool asName)
+//
+// lower: the letters are ASCII as written, each spelled in its small letter (an ASCII text, the
+// most of every name, is folded and spelled in one pass).
+QString Spelled(QStringView letters, bool asName, bool lower)
 {
-    QString spelled;
-    spelled.reserve(letters.size());
+    // Written in place: no letter is spelled longer than it is written (a run of blanks is one
+    // blank at most), and a name is folded at every search key made.
+    QString spelled(letters.size(), Qt::Uninitialized);
+    QChar* const out = spelled.data();
+    qsizetype size = 0;
     bool blank = false;
     for (QChar c : letters) {
-        const char16_t u = c.unicode();
+        char16_t u = c.unicode();
+        if (lower && u >= 'A' && u <= 'Z')
+            u += 'a' - 'A';
         if (IsBlankCharacter(u)) {
-            blank = !spelled.isEmpty();
+            blank = size > 0;
             continue;
         }
         if (blank) {
-            spelled += QLatin1Char(' ');
+            out[size++] = QLatin1Char(' ');
             blank = false;
-        } else if (asName && !spelled.isEmpty()) {
-            const char16_t last = spelled.back().unicode();
+        } else if (asName && size > 0) {
+            const char16_t last = out[size - 1].unicode();
             if ((u == u'e' && (last == u'a' || last == u'o' || last == u'u')) || (u == u'a' && last == u'a')
                 || (u == u'h' && last == u'd'))
                 continue;
         }
-        spelled += c;
+        out[size++] = QChar(u);
     }
+    spelled.truncate(size);
     return spelled;
 }
 
@@ -225,31 +234,26 @@ QString FoldedLetters(QStringView text, bool asName)
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 0x80 && c.unicode() != u'`';
+    if (ascii)
+        return Spelled(text, asName, true);
+    // Letters written in two characters ("u" and a combining diaeresis, as some systems
+    // store them) are the one letter they show.
+    const QString normal = MayChangeUnderNFC(text) ? text.toString().normalized(QString::NormalizationForm_C)
+                                                   : text.toString();
     QString folded;
     folded.reserve(text.size());
-    if (ascii) {
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
-            folded += QChar(char16_t(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+    const std::vector<Fold>& table = FoldTable();
+    for (char32_t c : normal.toUcs4()) {
+        if (c >= 0x10000) {
+            folded += ComputedFold(c);
+            continue;
         }
-    } else {
-        // Letters written in two characters ("u" and a combining diaeresis, as some systems
-        // store them) are the one letter they show.
-        const QString normal = MayChangeUnderNFC(text) ? text.toString().normalized(QString::NormalizationForm_C)
-                                                       : text.toString();
-        const std::vector<Fold>& table = FoldTable();
-        for (char32_t c : normal.toUcs4()) {
-            if (c >= 0x10000) {
-                folded += ComputedFold(c);
-                continue;
-            }
-            const Fold& fold = table[c];
-            folded.append(reinterpret_cast<const QChar*>(fold.letters), fold.size);
-        }
+        const Fold& fold = table[c];
+        folded.append(reinterpret_cast<const QChar*>(fold.letters), fold.size);
     }
     // Spelled after the fold: a diacritic alone at an end is nothing, and a blank before it an
     // end; "æ" is "ae" before its e goes.
-    return Spelled(folded, asName);
+    return Spelled(folded, asName, false);
 }
 
 } // namespace
@@ -265,7 +269,12 @@ QString Folded(const Variant& value)
         return QString();
     if (value.IsString())
         return FoldedText(value.StringValue());
-    return QString::number(CDbl(value), 'g', 17);
+    // A whole number (a key, a start number, a day) reads as its digits, as the 17 digits of a
+    // double write it, without the slow way round them.
+    const double number = CDbl(value);
+    if (std::abs(number) < 1e15 && number == std::trunc(number))
+        return QString::number(qint64(number));
+    return QString::number(number, 'g', 17);
 }
 
 QString FoldedCode(const Variant& id)

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Automation;
 
@@ -118,17 +119,260 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
 {
     const QString what = QStringLiteral("Cannot read the document '") + path + QStringLiteral("': ");
     const QByteArray bytes = modImportFile::ReadImportFile(path, number, source);
+    // A document the plain reader takes keeps within the bounds: it declares no entity, and the
+    // reader takes no element of more attributes than the bound.
+    XMLDocument plain;
+    if (plain.ReadPlain(bytes))
+        return plain;
     if (const QString fault = Automation::XMLBeyondBounds(bytes); !fault.isEmpty())
         Raise(number, source, what + fault + QLatin1Char('.'));
+    return Read(bytes, number, source, what, Reader::General);
+}
 
+XMLDocument XMLDocument::Read(const QByteArray& bytes, int32_t number, const QString& source, const QString& what,
+                              Reader reader)
+{
+    // The plain reader takes only what it reads exactly as the general reader does; at the
+    // first thing it does not know, the general reader reads the document from its beginning.
+    if (reader != Reader::General) {
+        XMLDocument plain;
+        if (plain.ReadPlain(bytes))
+            return plain;
+        if (reader == Reader::Plain)
+            Raise(number, source, what + QStringLiteral("the document is not of the form the program writes."));
+    }
     XMLDocument document;
-    std::vector<int> open; // the elements not yet ended, innermost last
-    auto add = [&](XMLNode&& node) {
-        const int index = int(document.m_nodes.size());
-        document.m_nodes.push_back(std::move(node));
-        document.m_nodes[size_t(open.back())].children.push_back(index);
-        return index;
+    document.ReadGeneral(bytes, number, source, what);
+    return document;
+}
+
+void XMLDocument::Add(XMLNode&& node, const std::vector<int>& open)
+{
+    const int index = int(m_nodes.size());
+    m_nodes.push_back(std::move(node));
+    if (!open.empty())
+        m_nodes[size_t(open.back())].children.push_back(index);
+}
+
+namespace {
+
+bool IsNameStart(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+bool IsNameCharacter(char16_t c)
+{
+    return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// The text of an attribute value with its references replaced; none for a reference the plain
+// reader leaves to the general one.
+std::optional<QString> Unescaped(QStringView value)
+{
+    static const struct {
+        QStringView name;
+        char16_t character;
+    } kNamed[] = {{u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'&') {
+            text.append(value[i]);
+            continue;
+        }
+        const qsizetype stop = value.indexOf(u';', i + 1);
+        if (stop < 0 || stop - i > 12)
+            return std::nullopt;
+        const QStringView name = value.sliced(i + 1, stop - i - 1);
+        i = stop;
+        if (name.startsWith(u'#')) {
+            const bool hex = name.startsWith(u"#x");
+            const QStringView digits = name.sliced(hex ? 2 : 1);
+            char32_t code = 0;
+            for (QChar digit : digits) {
+                const char16_t c = digit.unicode();
+                const int d = c >= u'0' && c <= u'9'           ? c - u'0'
+                    : hex && c >= u'a' && c <= u'f'            ? c - u'a' + 10
+                    : hex && c >= u'A' && c <= u'F'            ? c - u'A' + 10
+                                                               : -1;
+                if (d < 0 || digits.size() > 8)
+                    return std::nullopt;
+                code = code * (hex ? 16 : 10) + char32_t(d);
+            }
+            // The characters XML carries; any other reference is a fault the general reader names.
+            const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+                || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+            if (digits.isEmpty() || !allowed)
+                return std::nullopt;
+            text.append(QChar::fromUcs4(code));
+            continue;
+        }
+        const auto named = std::find_if(std::begin(kNamed), std::end(kNamed), [&](const auto& n) { return n.name == name; });
+        if (named == std::end(kNamed))
+            return std::nullopt;
+        text.append(QChar(named->character));
+    }
+    return text;
+}
+
+} // namespace
+
+// The form the program writes its documents in, read straight from the text: UTF-8 without a
+// byte order mark, declaration, document type, comment, processing instruction, character data or
+// text other than blanks between the elements; lines broken by LF alone; names of ASCII letters,
+// digits, '_', '-' and '.'; values of characters other than controls and U+FFFD to U+FFFF, with the
+// five named references and character references. The nodes, names, values and lines are those the
+// general reader gives. False, with the document left to be read again, at anything else,
+// a fault of the document or an element past the bound of attributes too: its message is the
+// general reader's or the bounds'.
+bool XMLDocument::ReadPlain(const QByteArray& bytes)
+{
+    if (!bytes.startsWith('<') || bytes.contains('\r'))
+        return false;
+    m_text = QString::fromUtf8(bytes);
+    const char16_t* p = reinterpret_cast<const char16_t*>(m_text.constData());
+    const char16_t* const end = p + m_text.size();
+    qint64 line = 1;
+    const auto skipBlanks = [&] {
+        const char16_t* from = p;
+        for (; p < end && IsBlank(*p); ++p)
+            line += *p == u'\n';
+        return p > from;
     };
+    const auto name = [&]() -> QStringView {
+        const char16_t* from = p;
+        if (p >= end || !IsNameStart(*p))
+            return {};
+        while (p < end && IsNameCharacter(*p))
+            ++p;
+        return QStringView(from, p);
+    };
+    std::vector<int> open; // the elements not yet ended, innermost last
+    // Rows of one table repeat the names of the row before; sharing them saves a copy of every
+    // name of every row, and the names found distinct are not compared again.
+    QString lastElement;
+    std::vector<int>* lastElements = nullptr;
+    std::vector<QString> lastNames;
+    size_t distinctNames = 0; // the first of lastNames known to differ from each other
+    size_t attributesBefore = 0; // of the element before
+    bool ended = false;       // the root element ended
+    while (p < end) {
+        if (skipBlanks())
+            continue;
+        if (*p != u'<' || ++p >= end)
+            return false;
+        if (*p == u'/') {
+            ++p;
+            const QStringView ending = name();
+            if (open.empty() || ending.isEmpty() || ending != m_nodes[size_t(open.back())].name)
+                return false;
+            skipBlanks();
+            if (p >= end || *p != u'>')
+                return false;
+            ++p;
+            open.pop_back();
+            ended = open.empty();
+            continue;
+        }
+        const QStringView element = name();
+        if (ended || element.isEmpty())
+            return false;
+        XMLNode node;
+        if (element != lastElement || !lastElements) {
+            lastElement = element.toString();
+            lastElements = &m_byName[lastElement];
+        }
+        node.name = lastElement;
+        node.attributes.reserve(attributesBefore);
+        bool empty = false; // <element/>
+        size_t same = 0;    // how many of the names are those of the element before
+        for (;;) {
+            const bool blank = skipBlanks();
+            if (p >= end)
+                return false;
+            if (*p == u'>' || *p == u'/') {
+                empty = *p == u'/';
+                if (empty && (++p >= end || *p != u'>'))
+                    return false;
+                ++p;
+                break;
+            }
+            const QStringView attribute = name();
+            if (!blank || attribute.isEmpty() || node.attributes.size() >= size_t(Automation::kMaxXMLAttributes))
+                return false;
+            skipBlanks();
+            if (p >= end || *p != u'=')
+                return false;
+            ++p;
+            skipBlanks();
+            if (p >= end || (*p != u'"' && *p != u'\''))
+                return false;
+            const char16_t quote = *p++;
+            const char16_t* from = p;
+            bool references = false;
+            for (; p < end && *p != quote; ++p) {
+                const char16_t c = *p;
+                // A blank or line break in a value is read as a space, a '<' is a fault: the
+                // general reader's to read or name.
+                if (c < 0x20 || c == u'<' || c >= 0xFFFD)
+                    return false;
+                references = references || c == u'&';
+            }
+            if (p >= end)
+                return false;
+            const QStringView raw(from, p);
+            ++p;
+            QStringView value = raw;
+            if (references) {
+                const std::optional<QString> text = Unescaped(raw);
+                if (!text)
+                    return false;
+                value = Keep(*text);
+            }
+            const size_t i = node.attributes.size();
+            if (i >= lastNames.size())
+                lastNames.emplace_back();
+            if (lastNames[i] != attribute) {
+                lastNames[i] = attribute.toString();
+                distinctNames = std::min(distinctNames, i);
+            } else if (same == i) {
+                ++same;
+            }
+            node.attributes.push_back({lastNames[i], value});
+        }
+        // Two values of one name are a fault; the names of the element before were found distinct.
+        const size_t count = node.attributes.size();
+        attributesBefore = count;
+        if (same < count || distinctNames < count) {
+            for (size_t i = 1; i < count; ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (node.attributes[i].name == node.attributes[j].name)
+                        return false;
+            distinctNames = count;
+        }
+        node.line = line;
+        const int index = int(m_nodes.size());
+        if (open.empty() && index > 0)
+            return false;
+        Add(std::move(node), open);
+        lastElements->push_back(index);
+        if (empty)
+            ended = open.empty();
+        else
+            open.push_back(index);
+    }
+    return ended && !m_nodes.empty();
+}
+
+void XMLDocument::ReadGeneral(const QByteArray& bytes, int32_t number, const QString& source, const QString& what)
+{
+    std::vector<int> open; // the elements not yet ended, innermost last
     // Rows of one table repeat the names of the row before; sharing them saves a copy of every
     // name of every row.
     QString lastElement;
@@ -152,29 +396,26 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
                     lastNames.emplace_back();
                 if (lastNames[size_t(i)] != name)
                     lastNames[size_t(i)] = name.toString();
-                node.attributes.push_back({lastNames[size_t(i)], document.Keep(attributes[i].value())});
+                node.attributes.push_back({lastNames[size_t(i)], Keep(attributes[i].value())});
             }
-            int index = 0;
-            if (open.empty())
-                document.m_nodes.push_back(std::move(node));
-            else
-                index = add(std::move(node));
-            document.m_byName[lastElement].push_back(index);
+            const int index = int(m_nodes.size());
+            Add(std::move(node), open);
+            m_byName[lastElement].push_back(index);
             open.push_back(index);
             break;
         }
         case QXmlStreamReader::EndElement: open.pop_back(); break;
         case QXmlStreamReader::Characters:
             if (!open.empty() && !reader.isWhitespace())
-                add({XMLNode::Text, QStringLiteral("#text"), {}, {}});
+                Add({XMLNode::Text, QStringLiteral("#text"), {}, {}}, open);
             break;
         case QXmlStreamReader::Comment:
             if (!open.empty())
-                add({XMLNode::Comment, QStringLiteral("#comment"), {}, {}});
+                Add({XMLNode::Comment, QStringLiteral("#comment"), {}, {}}, open);
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (!open.empty())
-                add({XMLNode::ProcessingInstruction, reader.processingInstructionTarget().toString(), {}, {}});
+                Add({XMLNode::ProcessingInstruction, reader.processingInstructionTarget().toString(), {}, {}}, open);
             break;
         default: break;
         }
@@ -183,9 +424,8 @@ XMLDocument XMLDocument::Load(const QString& path, int32_t number, const QString
         Raise(number, source,
             what + reader.errorString()
                 + QStringLiteral(" (line %1, column %2).").arg(reader.lineNumber()).arg(reader.columnNumber()));
-    if (document.m_nodes.empty())
+    if (m_nodes.empty())
         Raise(number, source, what + QStringLiteral("the document has no root element."));
-    return document;
 }
 
 const std::vector<int>& XMLDocument::ElementsByTagName(const QString& name) const

@@ -58,20 +58,33 @@ public:
     // raises number with source and a description naming the file and the place of the fault,
     // so that nothing is ever imported from half a document.
     static XMLDocument Load(const QString& path, int32_t number, const QString& source);
+    // The document of the bytes, read as Load reads a file's (without its bounds); or by one
+    // reader alone: the general one, as Load reads a document not of the form the program
+    // writes, or the plain one, which raises for such a document. A fault raises number with
+    // source and what, the words naming the document, before its description.
+    enum class Reader { Any, General, Plain };
+    static XMLDocument Read(const QByteArray& bytes, int32_t number, const QString& source, const QString& what,
+                            Reader reader = Reader::Any);
 
     const XMLNode& Root() const { return m_nodes.front(); }
     const XMLNode& Node(int index) const { return m_nodes[size_t(index)]; }
     // Every element of that name at any depth, in document order.
     const std::vector<int>& ElementsByTagName(const QString& name) const;
+    size_t NodeCount() const { return m_nodes.size(); }
 
 private:
     QStringView Keep(QStringView text);
+    bool ReadPlain(const QByteArray& bytes);
+    void ReadGeneral(const QByteArray& bytes, int32_t number, const QString& source, const QString& what);
+    void Add(XMLNode&& node, const std::vector<int>& open);
 
     std::vector<XMLNode> m_nodes; // in document order, the root first
     QHash<QString, std::vector<int>> m_byName;
     // The attribute values, in blocks that never grow beyond their first size so that the
     // views into them stay valid: a large document costs a few allocations, not one a value.
     std::vector<QString> m_blocks;
+    // The whole text of a document read by the plain reader: most values are views into it.
+    QString m_text;
 };
 
 // Builds a document in memory: UTF-8, no XML declaration, each element on a line of its own.

@@ -91,31 +91,70 @@ int FullYear(int year, int digits)
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
-// "dd.mm.yyyy", "hh:mm:ss" (seconds optional) and the two joined by blanks: the forms the
-// exchange documents and the old forms wrote, read whatever the regional settings say.
-std::optional<Automation::Date> ParseFixedDateText(const QString& text)
+// The whole number of the ASCII digits at i, at most max of them, with their count; i moves past them.
+int DigitsAt(QStringView text, qsizetype& i, int max, int& count)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(?:(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})(?: +|$))?(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    if (!match.hasMatch() || (match.capturedLength(1) == 0 && match.capturedLength(4) == 0))
-        return std::nullopt;
+    int value = 0;
+    for (count = 0; count < max && i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++count, ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+// "dd.mm.yyyy", "hh:mm:ss" (seconds optional) and the two joined by blanks: the forms the
+// exchange documents and the old forms wrote, read whatever the regional settings say. Day,
+// month, hour, minute and second are one or two digits, the year four or two.
+std::optional<Automation::Date> ParseFixedDateText(const QString& whole)
+{
+    const QStringView text = QStringView(whole).trimmed();
+    const auto at = [&](qsizetype i, char16_t c) { return i < text.size() && text[i] == c; };
     Automation::DateParts parts;
-    if (match.capturedLength(1) > 0) {
-        parts.day = match.captured(1).toInt();
-        parts.month = match.captured(2).toInt();
-        parts.year = FullYear(match.captured(3).toInt(), int(match.capturedLength(3)));
-        if (parts.month < 1 || parts.month > 12 || parts.day < 1
-            || parts.day > Automation::DaysInMonth(parts.year, parts.month) || parts.year < 100 || parts.year > 9999)
+    qsizetype i = 0;
+    int count = 0;
+    bool date = false;
+    {
+        qsizetype j = 0;
+        int dayDigits = 0, monthDigits = 0, yearDigits = 0;
+        const int day = DigitsAt(text, j, 2, dayDigits);
+        if (dayDigits > 0 && at(j, u'.')) {
+            const int month = DigitsAt(text, ++j, 2, monthDigits);
+            if (monthDigits > 0 && at(j, u'.')) {
+                const int year = DigitsAt(text, ++j, 5, yearDigits);
+                if ((yearDigits == 4 || yearDigits == 2) && (j == text.size() || at(j, u' '))) {
+                    while (at(j, u' '))
+                        ++j;
+                    date = true;
+                    i = j;
+                    parts.day = day;
+                    parts.month = month;
+                    parts.year = FullYear(year, yearDigits);
+                }
+            }
+        }
+    }
+    const bool time = i < text.size();
+    if (time) {
+        parts.hour = DigitsAt(text, i, 2, count);
+        if (count == 0 || !at(i, u':'))
+            return std::nullopt;
+        parts.minute = DigitsAt(text, ++i, 2, count);
+        if (count == 0)
+            return std::nullopt;
+        if (at(i, u':')) {
+            parts.second = DigitsAt(text, ++i, 2, count);
+            if (count == 0)
+                return std::nullopt;
+        }
+        if (i != text.size())
             return std::nullopt;
     }
-    if (match.capturedLength(4) > 0) {
-        parts.hour = match.captured(4).toInt();
-        parts.minute = match.captured(5).toInt();
-        parts.second = match.capturedLength(6) > 0 ? match.captured(6).toInt() : 0;
-        if (parts.hour > 23 || parts.minute > 59 || parts.second > 59)
-            return std::nullopt;
-    }
+    if (!date && !time)
+        return std::nullopt;
+    if (date
+        && (parts.month < 1 || parts.month > 12 || parts.day < 1
+            || parts.day > Automation::DaysInMonth(parts.year, parts.month) || parts.year < 100 || parts.year > 9999))
+        return std::nullopt;
+    if (time && (parts.hour > 23 || parts.minute > 59 || parts.second > 59))
+        return std::nullopt;
     return Automation::JoinDate(parts);
 }
 

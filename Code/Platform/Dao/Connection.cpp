@@ -228,12 +228,18 @@ void Connection::OnRowChange(void* self, int, const char* database, const char* 
     ++connection->m_changeEvents;
     if (connection->m_bulkWrite || connection->m_recordsets.empty())
         return;
-    int id = -1;
-    for (size_t i = 0; i < connection->m_tableNames.size(); ++i)
-        if (qstricmp(connection->m_tableNames[i].constData(), table) == 0) {
-            id = int(i);
-            break;
-        }
+    // The rows of an import come table by table: the table of the row before is asked first.
+    const auto& names = connection->m_tableNames;
+    int id = connection->m_lastChangedTable;
+    if (id < 0 || size_t(id) >= names.size() || qstricmp(names[size_t(id)].constData(), table) != 0) {
+        id = -1;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (qstricmp(names[i].constData(), table) == 0) {
+                id = int(i);
+                break;
+            }
+        connection->m_lastChangedTable = id;
+    }
     if (id < 0)
         return; // no recordset reads that table
     for (RecordsetCore* recordset : connection->m_recordsets)

@@ -263,6 +263,7 @@ private:
     bool m_utf16 = false;
     std::vector<QByteArray> m_tableNames; // by TableId, case-folded
     std::vector<int>* m_collectReads = nullptr;
+    int m_lastChangedTable = -1; // the TableId of the row the update hook named last
     std::vector<IdleStatement> m_idle;
     uint64_t m_schemaChanges = 0; // a statement prepared before a change of the schema is not lent again
     // The tables each statement lent reads, for when it comes back.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -33,9 +34,18 @@ struct Connection::LocalKeys {
     struct Followed {
         QByteArray table;
         QStringList catchUp; // the statements that make the keys of the rows of temp.vxLocalKeyRow
+        // The same of the rows from ?1 to ?2, when the rows written are all of those.
+        QStringList catchUpRange;
+        // The statements that take away the keys those rows had, and the statement of the
+        // largest key of the table's rows.
+        QString forget, forgetRange, largest;
         std::vector<int64_t> written;
+        // No key names a row above it: it is at least the largest key of every row ever keyed,
+        // so that the rows an import adds above it have no keys to take away.
+        int64_t keyedUpTo = std::numeric_limits<int64_t>::min();
     };
     std::vector<Followed> followed;
+    size_t lastChanged = 0; // the place in followed of the table of the row written last
     // The file's data version the keys were made at; none when unknown.
     std::optional<int64_t> dataVersion;
     // Made anew inside the transaction under way, which may take them back.
@@ -115,7 +125,7 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
     keys->key = key;
     QStringList schema{QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vxLocalKey (col INTEGER, key TEXT, rid INTEGER, "
                                       "PRIMARY KEY (col, key, rid)) WITHOUT ROWID"),
-                       QStringLiteral("CREATE INDEX IF NOT EXISTS temp.vxLocalKeyOfRow ON vxLocalKey (rid, col)"),
+                       QStringLiteral("CREATE INDEX IF NOT EXISTS temp.vxLocalKeyOfRow ON vxLocalKey (col, rid)"),
                        // The rows whose keys are being made; without rowids, so the hook never sees it.
                        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vxLocalKeyRow (rid INTEGER PRIMARY KEY) "
                                       "WITHOUT ROWID")};
@@ -128,7 +138,7 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
     for (const auto& [table, places] : byTable) {
         const QString& pk = columns[places.front()].keyColumn;
         QStringList inserted, deleted, changed{pk}, cols;
-        LocalKeys::Followed followed{table.toUtf8(), {}, {}};
+        LocalKeys::Followed followed{table.toUtf8(), {}, {}, {}, {}, {}, {}};
         for (size_t i : places) {
             const QString col = QString::number(i);
             const QString& column = columns[i].column;
@@ -142,11 +152,17 @@ void Connection::KeepLocalKeys(QString (*key)(QStringView), const std::vector<Lo
             followed.catchUp << QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKey SELECT %1, vxLocalKey(%2), %3 "
                                                "FROM main.%4 WHERE %3 IN (SELECT rid FROM temp.vxLocalKeyRow)")
                                     .arg(col, column, pk, table);
+            followed.catchUpRange << QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKey SELECT %1, vxLocalKey(%2), %3 "
+                                                    "FROM main.%4 WHERE %3 BETWEEN ?1 AND ?2")
+                                         .arg(col, column, pk, table);
         }
         if (IsRowid(m_db, table, pk)) {
-            followed.catchUp.prepend(QStringLiteral("DELETE FROM temp.vxLocalKey WHERE rid IN (SELECT rid FROM "
-                                                    "temp.vxLocalKeyRow) AND col IN (%1)")
-                                         .arg(cols.join(u", ")));
+            followed.forget = QStringLiteral("DELETE FROM temp.vxLocalKey WHERE rid IN (SELECT rid FROM "
+                                             "temp.vxLocalKeyRow) AND col IN (%1)")
+                                  .arg(cols.join(u", "));
+            followed.forgetRange = QStringLiteral("DELETE FROM temp.vxLocalKey WHERE col IN (%1) AND rid BETWEEN ?1 AND ?2")
+                                       .arg(cols.join(u", "));
+            followed.largest = QStringLiteral("SELECT max(%1) FROM main.%2").arg(pk, table);
             keys->followed.push_back(std::move(followed));
             continue;
         }
@@ -197,8 +213,14 @@ void Connection::CheckLocalKeys()
             m_localKeys->dataVersion = version;
             m_localKeys->madeInTransaction = inTransaction;
             // Every key is made of the rows as they stand: none waits any longer.
-            for (LocalKeys::Followed& followed : m_localKeys->followed)
+            for (LocalKeys::Followed& followed : m_localKeys->followed) {
                 followed.written.clear();
+                Statement largest = Prepare(followed.largest, kObject);
+                if (sqlite3_step(largest) != SQLITE_ROW)
+                    followed.keyedUpTo = std::numeric_limits<int64_t>::max(); // unknown: every row may have keys
+                else if (sqlite3_column_type(largest, 0) != SQLITE_NULL)
+                    followed.keyedUpTo = std::max(followed.keyedUpTo, int64_t(sqlite3_column_int64(largest, 0)));
+            }
         }
         if (!inTransaction)
             Exec("RELEASE vx_localkeys", kObject);
@@ -214,12 +236,18 @@ void Connection::KeyedRowChanged(const char* database, const char* table, long l
 {
     if (qstrcmp(database, "main") != 0)
         return;
-    for (LocalKeys::Followed& followed : m_localKeys->followed)
-        if (qstricmp(followed.table.constData(), table) == 0) {
-            followed.written.push_back(rowid);
-            m_keysBehind = true;
+    // The rows of an import come table by table: the table of the row before is asked first.
+    auto& followed = m_localKeys->followed;
+    size_t& last = m_localKeys->lastChanged;
+    if (last >= followed.size() || qstricmp(followed[last].table.constData(), table) != 0) {
+        last = 0;
+        while (last < followed.size() && qstricmp(followed[last].table.constData(), table) != 0)
+            ++last;
+        if (last == followed.size())
             return;
-        }
+    }
+    followed[last].written.push_back(rowid);
+    m_keysBehind = true;
 }
 
 void Connection::CatchUpLocalKeys(sqlite3_stmt* statement)
@@ -236,14 +264,30 @@ void Connection::CatchUpLocalKeys()
         return;
     // The statements below read the keys too.
     m_keysBehind = false;
+    // Outside a transaction the statements share one of their own instead of each its own: the
+    // rows of an import are thousands of single inserts. It writes only the TEMP schema.
+    const bool own = transactionDepth == 0 && sqlite3_get_autocommit(m_db);
     try {
+        if (own)
+            Exec("SAVEPOINT vx_localkeys_made", kObject);
         for (LocalKeys::Followed& followed : m_localKeys->followed) {
             if (followed.written.empty())
                 continue;
             std::sort(followed.written.begin(), followed.written.end());
             followed.written.erase(std::unique(followed.written.begin(), followed.written.end()), followed.written.end());
-            // Lent: a paste makes the keys of one pilot at a time, each with the same statements.
-            {
+            // The rows an import adds are one run of rowids, named by its ends.
+            const int64_t first = followed.written.front(), last = followed.written.back();
+            const bool run = uint64_t(last) - uint64_t(first) == followed.written.size() - 1;
+            const auto make = [&](const QString& sql) {
+                // Lent: a paste makes the keys of one pilot at a time, each with the same statements.
+                LentStatement made = Lend(sql, kObject);
+                if (run) {
+                    sqlite3_bind_int64(made, 1, first);
+                    sqlite3_bind_int64(made, 2, last);
+                }
+                Run(made, kObject);
+            };
+            if (!run) {
                 LentStatement row = Lend(QStringLiteral("INSERT OR IGNORE INTO temp.vxLocalKeyRow VALUES (?1)"), kObject);
                 for (const int64_t rowid : followed.written) {
                     sqlite3_bind_int64(row, 1, rowid);
@@ -251,20 +295,29 @@ void Connection::CatchUpLocalKeys()
                     sqlite3_reset(row);
                 }
             }
-            for (const QString& sql : std::as_const(followed.catchUp)) {
-                LentStatement made = Lend(sql, kObject);
-                Run(made, kObject);
-            }
-            LentStatement emptied = Lend(QStringLiteral("DELETE FROM temp.vxLocalKeyRow"), kObject);
-            Run(emptied, kObject);
-            followed.written.clear();
+            // Raised before the keys are made: were they taken back, it is only too large.
+            const bool keyedBefore = followed.written.front() <= followed.keyedUpTo;
+            followed.keyedUpTo = std::max(followed.keyedUpTo, followed.written.back());
+            if (keyedBefore)
+                make(run ? followed.forgetRange : followed.forget);
+            for (const QString& sql : std::as_const(run ? followed.catchUpRange : followed.catchUp))
+                make(sql);
+            if (!run)
+                make(QStringLiteral("DELETE FROM temp.vxLocalKeyRow"));
         }
+        if (own)
+            Exec("RELEASE vx_localkeys_made", kObject);
     } catch (...) {
-        // Made again at the next read.
+        // Made again at the next read, all of them: making a row's keys twice makes the same keys.
         m_keysBehind = true;
-        sqlite3_exec(m_db, "DELETE FROM temp.vxLocalKeyRow", nullptr, nullptr, nullptr);
+        if (own && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK TO vx_localkeys_made; RELEASE vx_localkeys_made", nullptr, nullptr, nullptr);
+        else
+            sqlite3_exec(m_db, "DELETE FROM temp.vxLocalKeyRow", nullptr, nullptr, nullptr);
         throw;
     }
+    for (LocalKeys::Followed& followed : m_localKeys->followed)
+        followed.written.clear();
 }
 
 void Connection::ForgetLocalKeys()

@@ -327,6 +327,11 @@ TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
          R"(<tblPilot pilPk="40" pilFirstName="Hans" pilLastName="Meier" pilNumber="9"/>)"
          R"(<tblPilot pilPk="41" pilFirstName="Anna" pilLastName="Berg" pilNumber="8"/>)",
          "1: 9 Hans Meier CH-2 | 2: 8 Anna Berg 00123"},
+        {"a number passed round through a new pilot",
+         R"(<tblPilot pilPk="40" pilFirstName="Hans" pilLastName="Meier" pilNumber="9"/>)"
+         R"(<tblPilot pilPk="41" pilFirstName="Eva" pilLastName="Graf" pilNumber="8" pilIDGlobal="DE-5"/>)"
+         R"(<tblPilot pilPk="42" pilFirstName="Anna" pilLastName="Berg" pilNumber="10"/>)",
+         "1: 9 Hans Meier CH-2 | 2: 10 Anna Berg 00123 | 41: 8 Eva Graf DE-5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,7 +343,7 @@ TEST_F(SameRecord, AnAgreeingIDIsThePersonAndTheRulesHoldForTheWholeDocument)
         for (const Row& row : Rows(*m_db, "tblPilot", {"pilPk", "pilNumber", "pilFirstName", "pilLastName", "pilIDGlobal"}))
             pilots << QStringLiteral("%1: %2 %3 %4 %5")
                           .arg(CStr(row[0]), CStr(row[1]), CStr(row[2]), CStr(row[3]), CStr(row[4]));
-        EXPECT_EQ(pilots.join(QStringLiteral(" | ")), QString::fromUtf8(c.after));
+        EXPECT_EQ(pilots.join(QStringLiteral(" | ")).toStdString(), c.after);
         for (const Row& row : Rows(*m_db, "tblPilot", {"pilPk"})) {
             CDataObjectPtr pilot = m_db->GetDataObject(QStringLiteral("doPilot"), CLng(row[0]));
             EXPECT_NO_THROW(m_db->UpdateDataObject(*pilot, enumOverwriteRaiseError)) << CStr(row[0]).toStdString();

@@ -308,6 +308,19 @@ TEST_F(SearchIndex, TheKeysFollowEveryChangeOfTheFile)
     EXPECT_EQ(named(*db, "ΕΛΕΝΗ"), QList<int32_t>{anna});
     raw.Execute(QStringLiteral("DELETE FROM tblPilot WHERE pilPk = ?1"), {Variant(boris)});
     EXPECT_TRUE(named(*db, "иванов").isEmpty());
+    // Rows changed apart from one another, with a row between them left as it was.
+    const int32_t carl = AddPilot(*db, "Carl", "Öberg");
+    const int32_t dora = AddPilot(*db, "Dora", "Ärni");
+    const int32_t emil = AddPilot(*db, "Emil", "Östen");
+    raw.Execute(QStringLiteral("UPDATE tblPilot SET pilLastName = pilLastName || 'sson' WHERE pilPk IN (?1, ?2)"),
+                {Variant(carl), Variant(emil)});
+    EXPECT_EQ(named(*db, "OBERGSSON"), QList<int32_t>{carl});
+    EXPECT_EQ(named(*db, "OSTENSSON"), QList<int32_t>{emil});
+    EXPECT_TRUE(named(*db, "OBERG").isEmpty());
+    EXPECT_TRUE(named(*db, "OSTEN").isEmpty());
+    EXPECT_EQ(named(*db, "ARNI"), QList<int32_t>{dora});
+    raw.Execute(QStringLiteral("DELETE FROM tblPilot WHERE pilPk IN (?1, ?2, ?3)"),
+                {Variant(carl), Variant(dora), Variant(emil)});
     {
         Dao::Transaction undone(raw);
         raw.Execute(QStringLiteral("UPDATE tblPilot SET pilLastName = 'Dvořák' WHERE pilPk = ?1"), {Variant(anna)});

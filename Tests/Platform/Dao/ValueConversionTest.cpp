@@ -64,6 +64,12 @@ TEST_F(ValueConversionTest, TextsAndNumbersBecomeTheColumnsType)
         {"perBorn", Variant("15.03.2005"), Variant(march15)},
         {"perBorn", Variant("13:45:30"), Variant(quarterToTwo)},
         {"perBorn", Variant("15.03.2005 13:45:30"), Variant(Automation::Date{march15.value + quarterToTwo.value})},
+        {"perBorn", Variant(" 5.3.05  1:05 "), Variant(Automation::Date{Automation::DateSerial(2005, 3, 5).value
+                                                                       + Automation::TimeSerial(1, 5, 0).value})},
+        {"perBorn", Variant("1.1.30"), Variant(Automation::DateSerial(1930, 1, 1))}, // 00 to 29 are of the 2000s
+        {"perBorn", Variant("29.02.2004 23:59"), Variant(Automation::Date{Automation::DateSerial(2004, 2, 29).value
+                                                                           + Automation::TimeSerial(23, 59, 0).value})},
+        {"perBorn", Variant("7:5"), Variant(Automation::TimeSerial(7, 5, 0))},
         {"perBorn", Variant(38426.5), Variant(Automation::Date{38426.5})},
         {"perActive", Variant("True"), Variant(true)},
         {"perActive", Variant("false"), Variant(false)},
