@@ -80,20 +80,20 @@ QString KeyOfValue(const Variant& value)
     return WithoutLeadingZeros(NaturalKey::Folded(value));
 }
 
-// The indexes earlier versions made on the keyed texts, which no search reads any longer and
-// every write of a pilot paid for.
+// The indexes earlier versions made, which no search reads any longer and every write of a
+// pilot paid for: those on the keyed texts, and the one on the birthdays, by which no pilot is
+// looked up since a birthday only ever tells two people apart.
 const char* const kFormerIndexes[] = {"idxPilotName",      "idxPilotIDGlobal",    "idxTurnpointName",
                                       "idxTurnpointID",    "idxAttributeName",    "idxAttributeValue",
-                                      "idxManufacturerName", "idxGliderName",     "idxOriginRegion"};
+                                      "idxManufacturerName", "idxGliderName",     "idxOriginRegion",
+                                      "idxPilotBirthday"};
 
-// Plain indexes on numbers, which every SQLite program orders alike: the start numbers, and the
-// birthdays a renamed pilot is found by together with one of his names.
+// Plain indexes on numbers, which every SQLite program orders alike: the start numbers.
 const struct {
     const char* name;
     const char* sql;
 } kPlainIndexes[] = {
     {"idxPilotNumber", "CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)"},
-    {"idxPilotBirthday", "CREATE INDEX idxPilotBirthday ON tblPilot (pilBirthday)"},
 };
 
 } // namespace

@@ -43,11 +43,10 @@ TEST_F(DatabaseFile, AFileWithoutTheSearchIndexesGetsThemWhenOpened)
     const QString rows = TableDump(*db);
     db->CloseDB();
     const QStringList fromTemplate = indexes();
-    ASSERT_EQ(fromTemplate.size(), 2);
+    ASSERT_EQ(fromTemplate.size(), 1);
     {
         Dao::Database raw = Dao::OpenDatabase(path);
         raw.Execute(QStringLiteral("DROP INDEX idxPilotNumber"));
-        raw.Execute(QStringLiteral("DROP INDEX idxPilotBirthday"));
         raw.Close();
     }
     ASSERT_TRUE(indexes().isEmpty());

@@ -150,12 +150,8 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionLosesTheIndexesOnItsTexts)
     auto db = NewFile("older.mdb");
     db->CloseDB();
     const QStringList fromTemplate = SearchIndexStatements(path);
-    // The plain indexes on numbers, and none on a text.
-    EXPECT_EQ(fromTemplate.size(), 2);
-    for (const QString& sql : fromTemplate)
-        EXPECT_TRUE(sql == QLatin1String("CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)")
-                    || sql == QLatin1String("CREATE INDEX idxPilotBirthday ON tblPilot (pilBirthday)"))
-            << sql.toStdString();
+    // The plain index on the start numbers, and none on a text or a birthday.
+    EXPECT_EQ(fromTemplate, QStringList{QStringLiteral("CREATE INDEX idxPilotNumber ON tblPilot (pilNumber)")});
     {
         // The indexes as earlier versions made them, and rows written under their own fold.
         Dao::Database raw = Dao::OpenDatabase(path);
@@ -163,7 +159,8 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionLosesTheIndexesOnItsTexts)
                                 "CREATE INDEX idxPilotIDGlobal ON tblPilot (pilIDGlobal)",
                                 "CREATE INDEX idxTurnpointName ON tblTurnpoint (trnName)",
                                 "CREATE INDEX idxTurnpointID ON tblTurnpoint (lower(trim(IFNULL(trnID, ''))))",
-                                "CREATE INDEX idxManufacturerName ON tblManufacturer (lower(manName))"})
+                                "CREATE INDEX idxManufacturerName ON tblManufacturer (lower(manName))",
+                                "CREATE INDEX idxPilotBirthday ON tblPilot (pilBirthday)"})
             raw.Execute(QString::fromUtf8(sql));
         raw.Execute(QStringLiteral("INSERT INTO tblPilot (pilFirstName, pilLastName, pilIDGlobal) VALUES "
                                    "('Eva', 'Öz', 'ÄB-1'), ('Eva', 'öa', 'äb-2'), ('Eva', 'Ob', 'AB-3')"));
@@ -179,7 +176,7 @@ TEST_F(SearchIndex, AFileOfAnEarlierVersionLosesTheIndexesOnItsTexts)
     db->CloseDB();
     EXPECT_EQ(SearchIndexStatements(path), fromTemplate);
     EXPECT_EQ(Shell(path, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name IN "
-                                         "('idxManufacturerName', 'idxTurnpointID');")),
+                                         "('idxManufacturerName', 'idxTurnpointID', 'idxPilotBirthday');")),
               QStringLiteral("0"));
     EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
     const QByteArray bytes = Contents(path);

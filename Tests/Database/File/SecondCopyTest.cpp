@@ -279,7 +279,7 @@ TEST_F(SecondCopy, AFileReachedByASecondNameIsHeldAsByItsFirst)
 TEST_F(SecondCopy, AFileThisCopyMayNotWriteOpensWithoutTheSearchIndexes)
 {
     const QString path = FilePath(QStringLiteral("older.mdb"));
-    const QStringList dropped = {"idxPilotNumber", "idxPilotBirthday"};
+    const QStringList dropped = {"idxPilotNumber"};
     const auto searchIndexes = [&] {
         Dao::Database raw = Dao::OpenDatabase(path);
         Dao::Recordset rs = raw.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = "
