@@ -154,15 +154,25 @@ QString TurnpointTold(const Dao::Database& db, int32_t key)
 PilotsApart WhatTellsApart(const Dao::Database& db, const QList<int32_t>& tied)
 {
     QSet<QString> ids;
-    QSet<double> birthdays;
+    QSet<QString> birthdays;
     for (int32_t key : tied) {
         const QList<Variant> pilot =
             RecordOf(db, QStringLiteral("SELECT pilIDGlobal, pilBirthday FROM tblPilot WHERE pilPk = ?1"), key);
         if (pilot.isEmpty())
             continue;
         ids << NaturalKey::FoldedID(pilot[0]);
-        // No birthday is a value of its own here: a day given tells the one who holds it.
-        birthdays << (IsBlank(pilot[1]) ? -1e9 : std::trunc(CDbl(pilot[1])));
+        // No birthday is a value of its own here: a day given tells the one who holds it. A day
+        // another program wrote as a text ("1980-01-01 00:00:00") is read as the tie names it;
+        // a text that is no day at all stands for itself.
+        QString day;
+        if (!IsBlank(pilot[1])) {
+            try {
+                day = QString::number(std::trunc(CDate(pilot[1]).value), 'f', 0);
+            } catch (const Automation::Error&) {
+                day = CStr(pilot[1]).trimmed();
+            }
+        }
+        birthdays << day;
     }
     return {ids.size() > 1, birthdays.size() > 1};
 }

@@ -164,6 +164,11 @@ TEST_F(StoredAlike, ATieRefusalAsksForWhatTellsTheTwoApart)
          "UPDATE tblPilot SET pilIDGlobal = CASE pilPk WHEN 3 THEN 'A' END, pilBirthday = CASE pilPk WHEN 4 THEN 20000 "
          "END WHERE pilPk IN (3, 4)",
          "which one cannot be told: give the pilot's ID or birthday."},
+        // Another program wrote the days as texts: read as days, not refused as no number.
+        {"the birthdays held as texts",
+         "UPDATE tblPilot SET pilBirthday = CASE pilPk WHEN 3 THEN '1980-01-01 00:00:00' ELSE '1983-05-02 00:00:00' END "
+         "WHERE pilPk IN (3, 4)",
+         "which one cannot be told: give the pilot's birthday."},
     };
     for (const auto& c : cases) {
         if (*c.update)
