@@ -434,3 +434,12 @@ Variant ConvertForColumn(const Variant& value, const ColumnType& column, const Q
 }
 
 } // namespace Dao::Internal
+
+namespace Dao {
+
+Automation::Date DateOfText(const QString& text, const QString& fieldName)
+{
+    return Internal::DateFromText(text, fieldName);
+}
+
+} // namespace Dao

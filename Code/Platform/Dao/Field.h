@@ -45,4 +45,9 @@ private:
     int m_index = -1;
 };
 
+// The date a text given for a field of dates stores, read as every write of one reads it; raises
+// errConversion naming the field where the text is no date, a year alone ("1980") among them.
+// A form that reads a typed date before it writes it reads it here.
+Automation::Date DateOfText(const QString& text, const QString& fieldName);
+
 } // namespace Dao

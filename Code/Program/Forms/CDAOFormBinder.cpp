@@ -8,6 +8,7 @@
 
 #include <Automation/DateTime.h>
 #include <Automation/Error.h>
+#include <Dao/Field.h>
 #include <Dao/SqlLiteral.h>
 
 #include <modTools.h>
@@ -201,10 +202,17 @@ Date TimeOfPicker(const QDateTimeEdit* picker)
     return Automation::TimeSerial(t.hour(), t.minute(), t.second());
 }
 
+// A date box's text read as the file's field of dates reads a text written to it: a year
+// alone is no date.
+Date DateOfBox(const QString& text)
+{
+    return Dao::DateOfText(text, QString());
+}
+
 bool ReadsAsDate(const QString& text)
 {
     try {
-        Automation::CDate(Variant(text));
+        DateOfBox(text);
         return true;
     } catch (const Automation::Error&) {
         return false;
@@ -483,7 +491,7 @@ void CDAOFormBinder::SaveControl(QWidget* control, CDataObject* dobj)
         else if (IsNumericType(field->DataType()))
             field->setValue(Variant(modTools::ParseDecimal(text)));
         else if (field->DataType() == VXDatabase::dbDate)
-            field->setValue(Variant(Automation::CDate(Variant(text))));
+            field->setValue(Variant(DateOfBox(text)));
         else
             field->setValue(Variant(modTools::ReplaceDoubleQuotes(text)));
         break;
@@ -759,7 +767,7 @@ bool CDAOFormBinder::ControlModified(QWidget* control, const DataBlock& block)
             // A text that no longer reads as a date is a change the user made.
             if (!ReadsAsDate(text))
                 return true;
-            return Differs(value, Variant(Automation::CDate(Variant(text))));
+            return Differs(value, Variant(DateOfBox(text)));
         }
         if (isNull)
             return !text.isEmpty();

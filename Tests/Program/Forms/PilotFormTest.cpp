@@ -376,6 +376,9 @@ TEST_F(PilotFormTest, IncompleteGliderRegionAndBirthdateAreRefused)
          "MessagePilotIncompleteRegionNationHidden", "cboRegion", "comPilotNation"},
         {"no birthdate", [](QWidget* f) { Text(f, "txtBirthdate")->clear(); }, "MessagePilotIncompleteBirthdate",
          "txtBirthdate"},
+        // A year alone is no date: it would be stored as the 1,980th day, 02.06.1905.
+        {"a year alone as the birthdate", [](QWidget* f) { Text(f, "txtBirthdate")->setText(" 1980 "); },
+         "MessageInvalidValue", "txtBirthdate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
