@@ -281,6 +281,13 @@ protected:
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_F1);
     }
+    // F1 in the competition window's tree, settled: the help window it shows.
+    static HelpWindow* F1InTree(CompetitionMDIForm& window)
+    {
+        PressF1(window.findChild<QTreeWidget*>(QStringLiteral("tvwMain")));
+        EndToEnd::Settle();
+        return HelpWindow::Instance();
+    }
     void TearDown() override
     {
         if (HelpWindow* help = HelpWindow::Instance())
@@ -414,11 +421,8 @@ TEST_F(HelpInProgram, F1AgainShowsTheHelpWhereItStoodOnTheScreen)
 {
     Start(false);
     CompetitionMDIForm& window = OpenCompetition();
-    QWidget* tree = window.findChild<QTreeWidget*>(QStringLiteral("tvwMain"));
-    PressF1(tree);
-    EndToEnd::Settle();
-    ASSERT_NE(HelpWindow::Instance(), nullptr);
-    HelpWindow* help = &Help();
+    HelpWindow* help = F1InTree(window);
+    ASSERT_NE(help, nullptr);
     const QRect first = help->frameGeometry();
     const QRect room = help->screen()->availableGeometry();
     EXPECT_TRUE(room.contains(first));
@@ -427,9 +431,7 @@ TEST_F(HelpInProgram, F1AgainShowsTheHelpWhereItStoodOnTheScreen)
         if (time % 2 == 0)
             help->close();
         window.activateWindow();
-        PressF1(tree);
-        EndToEnd::Settle();
-        ASSERT_EQ(HelpWindow::Instance(), help);
+        ASSERT_EQ(F1InTree(window), help);
         EXPECT_TRUE(help->isVisible());
         EXPECT_EQ(help->frameGeometry(), first);
     }
@@ -444,11 +446,8 @@ TEST_F(HelpInProgram, F1AgainLeavesTheHelpOnTheOtherScreen)
         GTEST_SKIP() << "one screen";
     Start(false);
     CompetitionMDIForm& window = OpenCompetition();
-    QWidget* tree = window.findChild<QTreeWidget*>(QStringLiteral("tvwMain"));
-    PressF1(tree);
-    EndToEnd::Settle();
-    ASSERT_NE(HelpWindow::Instance(), nullptr);
-    HelpWindow* help = &Help();
+    HelpWindow* help = F1InTree(window);
+    ASSERT_NE(help, nullptr);
     const QRect other = screens.at(1)->availableGeometry();
     help->resize(500, 400);
     help->move(other.topLeft() + QPoint(20, 20));
@@ -460,8 +459,7 @@ TEST_F(HelpInProgram, F1AgainLeavesTheHelpOnTheOtherScreen)
         if (closed)
             help->close();
         window.activateWindow();
-        PressF1(tree);
-        EndToEnd::Settle();
+        F1InTree(window);
         EXPECT_EQ(help->frameGeometry(), moved);
     }
 }
