@@ -4,9 +4,14 @@
 #include "ImportXMLRecordMatcher.h"
 
 #include "HandlerTools.h"
+#include "SearchIndex.h"
+#include "modImportFile.h"
 #include "modValues.h"
 
 #include <Automation/QuotedValue.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -15,6 +20,9 @@ using namespace Automation;
 namespace VXDatabase::modImportXML::detail {
 
 namespace {
+
+using modImportFile::WholeNumber;
+using NaturalKey::Agree;
 
 // The columns whose value names one record of the table: a second record with it would make
 // the file's own record unsaveable and give one person's results to the other.
@@ -37,11 +45,6 @@ QString HeldText(const char* column, const Variant& value)
         if (const std::optional<double> number = PlainDecimal(value.StringValue()))
             return NaturalKey::Folded(Variant(*number));
     return NaturalKey::Folded(value);
-}
-
-QString HeldText(const char* column, QStringView text)
-{
-    return HeldText(column, Variant(text.toString()));
 }
 
 } // namespace
@@ -143,6 +146,92 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
             why += QStringLiteral(" The two are of one name but not one pilot: their birthdays differ.");
     }
     return why;
+}
+
+namespace {
+
+bool g_readEveryRow = false;
+
+} // namespace
+
+void ReadEveryRow(bool whole)
+{
+    g_readEveryRow = whole;
+}
+
+// The condition that finds the file's rows the document's rows may be, with its values in bound:
+// those under the keys of the rows read by their keys, those whose first name of the key is one a
+// row gives (the search keys narrow it), and the holders of the values the rows give in the held
+// columns. Every lookup of the matcher reads only these: a row of the document's names, the
+// holder of its ID or number. keysOfDocument: every key of the document, as the array whose rows
+// the file holds a key of. Empty where the table is read whole: its key has no name the file keeps
+// search keys of, a row names its record by a blank name, which has none, or gives a number
+// otherwise than as one.
+QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, QList<Variant>& bound,
+                                      QString& keysOfDocument) const
+{
+    if (!m_identity || g_readEveryRow)
+        return QString();
+    const char* name = nullptr;
+    for (const NaturalKey::Field& field : *m_identity)
+        if (field.agree == Agree::Always && field.text
+            && SearchIndex::IsKeyed(m_file.table, QLatin1String(field.column))) {
+            name = field.column;
+            break;
+        }
+    if (!name)
+        return QString();
+    QJsonArray keys, byKey;
+    QStringList names;
+    const std::vector<const char*> columns = HeldColumns(m_file.table);
+    std::vector<QStringList> held(columns.size());
+    for (const XMLNode* row : rows) {
+        const int32_t key = *WholeNumber(row->attributes.front().value);
+        keys.append(key);
+        // The file's own document names its records by their keys, and so does a row that
+        // names no record; any other is the record of its names wherever the file holds it.
+        if (m_own || !NamesItsKey(*row))
+            byKey.append(key);
+        if (NamesItsKey(*row)) {
+            names << SearchIndex::SearchKey(Variant(AttributeOf(*row, name)->value.toString()));
+            if (names.back().isEmpty())
+                return QString();
+        }
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (const modXMLExchange::XMLAttribute* value = AttributeOf(*row, columns[c]); value && !value->value.isEmpty())
+                held[c] << value->value.toString();
+    }
+    keysOfDocument = QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
+    bound << Variant(QString::fromUtf8(QJsonDocument(byKey).toJson(QJsonDocument::Compact)));
+    QStringList found{QStringLiteral("%1 IN (SELECT value FROM json_each(?1))").arg(m_file.keyName)};
+    if (!names.isEmpty())
+        found << SearchIndex::ConditionAny(QLatin1String(name), names, bound);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (held[c].isEmpty())
+            continue;
+        const QString column = QLatin1String(columns[c]);
+        if (SearchIndex::IsKeyed(m_file.table, column)) {
+            QStringList heldKeys;
+            for (const QString& text : std::as_const(held[c]))
+                if (QString key = SearchIndex::SearchKey(Variant(text)); !key.isEmpty())
+                    heldKeys << std::move(key);
+            found << SearchIndex::ConditionAny(column, heldKeys, bound);
+            continue;
+        }
+        // A start number: as the number it spells.
+        QJsonArray numbers;
+        for (const QString& text : std::as_const(held[c])) {
+            const std::optional<double> number = PlainDecimal(text);
+            // A number written otherwise is converted as its column converts it, which the
+            // search cannot foresee: the table is read whole.
+            if (!number)
+                return QString();
+            numbers.append(*number);
+        }
+        bound << Variant(QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)));
+        found << QStringLiteral("%1 IN (SELECT value FROM json_each(?%2))").arg(column).arg(bound.size());
+    }
+    return found.join(QStringLiteral(" OR "));
 }
 
 std::vector<RecordMatcher::HeldColumn>& RecordMatcher::HeldFound()

@@ -138,16 +138,51 @@ RecordMatcher::RecordMatcher(const Dao::Database& db, TableRows& file, const QHa
         }
 }
 
-void RecordMatcher::ReadRows()
+void RecordMatcher::ReadRows(const std::vector<const XMLNode*>& rows)
 {
+    QList<Variant> bound;
+    QString keysOfDocument;
+    const QString narrowing = RowsOfDocument(rows, bound, keysOfDocument);
+    if (narrowing.isEmpty()) {
+        m_file.rs = m_db.OpenRecordset(m_file.table, Dao::dbOpenTable);
+    } else {
+        const auto keysOf = [&](const QString& condition, const QList<Variant>& values) {
+            QList<int32_t> keys;
+            Dao::Recordset found = m_db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                          .arg(m_file.keyName, m_file.table, condition),
+                                                      Dao::dbOpenSnapshot, values);
+            for (; !found.EOF_(); found.MoveNext())
+                keys << CLng(found.Fields(0).Value());
+            found.Close();
+            return keys;
+        };
+        QStringList keys;
+        for (const int32_t key : keysOf(narrowing, bound))
+            keys << QString::number(key);
+        for (const int32_t key : keysOf(QStringLiteral("%1 IN (SELECT value FROM json_each(?1))").arg(m_file.keyName),
+                                        {Variant(keysOfDocument)}))
+            m_file.unread.insert(key);
+        // The rows are named by the numbers of their keys, so that the recordset reads this table
+        // alone: a write of a row changes the search keys too, which would make every row of a
+        // recordset that reads them stale, and a row renamed would leave a condition of names.
+        m_file.rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                                           .arg(m_file.table, m_file.keyName, keys.join(QStringLiteral(", "))),
+                                       Dao::dbOpenDynaset);
+        const Variant highest = FirstKey(m_db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_file.keyName, m_file.table), {});
+        m_file.highestKey = highest.IsNull() ? 0 : CLng(highest);
+    }
     const Dao::Field key = m_file.rs.Fields(m_file.keyName);
     std::vector<Dao::Field> fields;
     if (m_identity)
         for (const NaturalKey::Field& field : *m_identity)
             fields.push_back(m_file.rs.Fields(QLatin1String(field.column)));
+    std::vector<int32_t> read;
     while (!m_file.rs.EOF_()) {
         const int32_t rowKey = CLng(key.Value());
         m_file.rows.insert(rowKey, m_file.rs.Bookmark());
+        m_file.unread.remove(rowKey);
+        m_file.highestKey = std::max(m_file.highestKey, rowKey);
+        read.push_back(rowKey);
         if (m_identity) {
             QList<Variant> values;
             values.reserve(qsizetype(fields.size()));
@@ -158,13 +193,15 @@ void RecordMatcher::ReadRows()
         }
         m_file.rs.MoveNext();
     }
-    // Each row's held values go into hashes sized for the whole file once, not grown row by row.
+    // Each row's held values go into hashes sized for the rows once, not grown row by row; the
+    // first of two rows holding one value, by key, is its holder.
     for (HeldColumn& held : HeldFound()) {
         held.values.reserve(m_file.rows.size());
         held.byValue.reserve(m_file.rows.size());
     }
-    for (auto row = m_file.rows.constBegin(); row != m_file.rows.constEnd(); ++row)
-        HoldValues(row.key());
+    std::sort(read.begin(), read.end());
+    for (const int32_t row : read)
+        HoldValues(row);
 }
 
 // The fields that must always agree, as one text to look rows up by.

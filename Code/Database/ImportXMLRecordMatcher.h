@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVarLengthArray>
 
@@ -26,15 +27,23 @@ struct Column {
 };
 
 // The file's rows of one table as the import reads and writes them: one recordset, the bookmark
-// of each key, the columns by name as written.
+// of each key read, the columns by name as written. Of a table whose records have names the
+// file keeps search keys of, only the rows a row of the document may be are read (RecordMatcher::
+// ReadRows), so that a list of a few pilots costs alike in a file of a thousand or of ten thousand.
 struct TableRows {
     QString table;
     QString keyName;
     Dao::Recordset rs;
     QHash<int32_t, Dao::Bookmark> rows;
+    // The document's keys the file holds rows under that were not read: those of rows matched by
+    // their names, under which the file's row counts only as a key taken.
+    QSet<int32_t> unread;
+    int32_t highestKey = 0; // of every row of the file, read or not
     std::map<QString, Column> columns; // stable for the shapes that point into it
 
     Column& ColumnOf(const QString& name);
+    // True when the file holds a row under key, read or not.
+    bool Holds(int32_t key) const { return rows.contains(key) || unread.contains(key); }
     // The recordset stands on the row under key.
     void StandOn(int32_t key) { rs.setBookmark(rows.value(key)); }
     // How a message names the record the recordset stands on.
@@ -61,6 +70,10 @@ QString NameInDocument(const QString& table, const XMLNode& row);
 // table's rows (the program's own documents are one line), its line and the name it gives.
 QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
 
+// Set, every table is read whole instead of only the rows the document's rows may be: the two
+// must decide every row alike, which the tests compare. Not set outside those tests.
+void ReadEveryRow(bool whole);
+
 class RecordMatcher {
 public:
     // origins: the file's origin for each origin key of the document, when the rows' origin
@@ -74,8 +87,12 @@ public:
     // True for a table whose rows are found by their natural key; the others by their key.
     bool MatchesByIdentity() const { return m_identity != nullptr; }
 
-    // Reads the file's rows from the recordset's first: their bookmarks, identities and held values.
-    void ReadRows();
+    // Opens the file's rows the document's rows may be and reads their bookmarks, identities and
+    // held values: of a table matched by names the file keeps search keys of, the rows of the
+    // document's names, holding a value it gives in a held column, and under the keys of rows
+    // read by their keys (the file's own document, a row of only its key and values); of any
+    // other table, every row. The document's other keys the file holds are noted unread.
+    void ReadRows(const std::vector<const XMLNode*>& rows);
 
     // The file's row of the record each row of the document holds (none: new to the file), which
     // no other row of the document takes; refuses two rows of one pilot or place.
@@ -117,6 +134,8 @@ private:
                       const QSet<int32_t>& taken);
     QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
     Automation::Variant DayOf(const char* column, QStringView text);
+    QString RowsOfDocument(const std::vector<const XMLNode*>& rows, QList<Automation::Variant>& bound,
+                           QString& keysOfDocument) const;
     void HoldValues(int32_t key);
     template <typename Candidates>
     void NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,

@@ -89,7 +89,7 @@ public:
     // to a table matched by identity and, for such a table, filled.
     TableWriter(const Dao::Database& db, const QString& table, const QString& keyName,
                 const QHash<int32_t, Variant>* origins, KeyMaps& maps, const OwnDocument* own, RowChoices& choices)
-        : m_db(db), m_file{table, keyName, {}, {}, {}}, m_origins(origins), m_maps(maps), m_own(own),
+        : m_db(db), m_file{table, keyName, {}, {}, {}, 0, {}}, m_origins(origins), m_maps(maps), m_own(own),
           m_choices(choices), m_matcher(db, m_file, origins, maps, own, choices)
     {
     }
@@ -107,18 +107,15 @@ public:
 
     WrittenKeys Write(const std::vector<const XMLNode*>& rows)
     {
+        m_matcher.ReadRows(rows);
         Dao::Recordset& rs = m_file.rs;
-        rs = m_db.OpenRecordset(m_file.table, Dao::dbOpenTable);
-        m_matcher.ReadRows();
         const bool byIdentity = m_matcher.MatchesByIdentity();
         // A result is the file's result of its pilot and task, whatever its key names in the file.
         const bool results = m_file.table == QLatin1String("tblResult");
         KeyMap& taken = m_maps[m_file.table];
         // A record the file must take under another key gets one that neither the file nor a
         // later row of the document holds, so that no other row of the document loses its own.
-        int32_t nextKey = 0;
-        for (auto held = m_file.rows.constBegin(); held != m_file.rows.constEnd(); ++held)
-            nextKey = std::max(nextKey, held.key());
+        int32_t nextKey = m_file.highestKey;
         for (const XMLNode* row : rows)
             nextKey = std::max(nextKey, *WholeNumber(row->attributes.front().value));
         const std::vector<std::optional<int32_t>> same
@@ -148,7 +145,7 @@ public:
                 }
                 if (!into) {
                     CheckNamed(*row);
-                    if (!m_file.rows.contains(key))
+                    if (!m_file.Holds(key))
                         rs.AddNew(Variant(key));
                     else if (nextKey < kLargestKey)
                         rs.AddNew(Variant(++nextKey));

@@ -5,6 +5,8 @@
 #include <Automation/Error.h>
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 #include <vector>
@@ -48,16 +50,16 @@ qsizetype PlaceOf(const QString& column)
     return -1;
 }
 
-// The condition, its key given as the SQL text key.
-QString ConditionOn(const QString& column, const QString& key)
+// The condition, its key compared as the SQL text comparison gives ("= ?1", "IN (...)").
+QString ConditionOn(const QString& column, const QString& comparison)
 {
     const qsizetype place = PlaceOf(column);
     if (place < 0)
-        return KeyOf(column) + QStringLiteral(" = ") + key;
-    return QStringLiteral("%1 IN (SELECT rid FROM temp.vxLocalKey WHERE col = %2 AND key = %3)")
+        return KeyOf(column) + QLatin1Char(' ') + comparison;
+    return QStringLiteral("%1 IN (SELECT rid FROM temp.vxLocalKey WHERE col = %2 AND key %3)")
         .arg(Keyed()[size_t(place)].keyColumn)
         .arg(place)
-        .arg(key);
+        .arg(comparison);
 }
 
 // A key is the fold without its leading zeros, so that a search of an ID "leading zeros aside"
@@ -105,13 +107,24 @@ QString KeyOf(const QString& column)
 
 QString Condition(const QString& column, const Variant& value)
 {
-    return ConditionOn(column, Quoted(KeyOfValue(value)));
+    return ConditionOn(column, QStringLiteral("= ") + Quoted(KeyOfValue(value)));
 }
 
 QString Condition(const QString& column, const Variant& value, QList<Variant>& bound)
 {
     bound << Variant(KeyOfValue(value));
-    return ConditionOn(column, QStringLiteral("?%1").arg(bound.size()));
+    return ConditionOn(column, QStringLiteral("= ?%1").arg(bound.size()));
+}
+
+QString SearchKey(const Variant& value)
+{
+    return KeyOfValue(value);
+}
+
+QString ConditionAny(const QString& column, const QStringList& keys, QList<Variant>& bound)
+{
+    bound << Variant(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact)));
+    return ConditionOn(column, QStringLiteral("IN (SELECT value FROM json_each(?%1))").arg(bound.size()));
 }
 
 bool IsKeyed(QStringView table, const QString& column)

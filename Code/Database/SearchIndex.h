@@ -35,6 +35,13 @@ QString Condition(const QString& column, const Automation::Variant& value);
 // every value and is prepared once.
 QString Condition(const QString& column, const Automation::Variant& value, QList<Automation::Variant>& bound);
 
+// The search key of a value: the empty text for a blank one, which no row holds.
+QString SearchKey(const Automation::Variant& value);
+
+// A condition the rows meet whose text in the column has any of the search keys (SearchKey): all
+// of them bound as one array, so that one statement narrows by thousands.
+QString ConditionAny(const QString& column, const QStringList& keys, QList<Automation::Variant>& bound);
+
 // True when the column of the table is a text the search keys are kept of.
 bool IsKeyed(QStringView table, const QString& column);
 
