@@ -150,13 +150,13 @@ QString RecordMatcher::HeldRefusal(const XMLNode& row, const char* column, int32
 
 namespace {
 
-bool g_readEveryRow = false;
+TableReading g_reading = TableReading::ByCost;
 
 } // namespace
 
-void ReadEveryRow(bool whole)
+void ReadTables(TableReading reading)
 {
-    g_readEveryRow = whole;
+    g_reading = reading;
 }
 
 // The condition that finds the file's rows the document's rows may be, with its values in bound:
@@ -165,12 +165,12 @@ void ReadEveryRow(bool whole)
 // columns. Every lookup of the matcher reads only these: a row of the document's names, the
 // holder of its ID or number. keysOfDocument: every key of the document, as the array whose rows
 // the file holds a key of. Empty where the table is read whole: its key has no name the file keeps
-// search keys of, a row names its record by a blank name, which has none, or gives a number
-// otherwise than as one.
+// search keys of, it holds no more rows than the document gives, a row names its record by a blank
+// name, which has none, or gives a number otherwise than as one.
 QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, QList<Variant>& bound,
                                       QString& keysOfDocument) const
 {
-    if (!m_identity || g_readEveryRow)
+    if (!m_identity || g_reading == TableReading::EveryRow)
         return QString();
     const char* name = nullptr;
     for (const NaturalKey::Field& field : *m_identity)
@@ -180,6 +180,12 @@ QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, Q
             break;
         }
     if (!name)
+        return QString();
+    // A row read costs about what the search for a row of the document does: a table of no more
+    // rows than the document gives is read whole, as a list into a new or small file is.
+    if (g_reading == TableReading::ByCost
+        && CLng(FirstKey(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(m_file.table), {}))
+               <= qsizetype(rows.size()))
         return QString();
     QJsonArray keys, byKey;
     QStringList names;

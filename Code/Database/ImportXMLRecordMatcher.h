@@ -70,9 +70,11 @@ QString NameInDocument(const QString& table, const XMLNode& row);
 // table's rows (the program's own documents are one line), its line and the name it gives.
 QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
 
-// Set, every table is read whole instead of only the rows the document's rows may be: the two
-// must decide every row alike, which the tests compare. Not set outside those tests.
-void ReadEveryRow(bool whole);
+// How the import reads a table of names: by cost (every row of a table that holds no more rows than
+// the document gives, else only the rows the document's rows may be), every row, or only those.
+// The readings must decide every row alike, which the tests compare; the program reads by cost.
+enum class TableReading { ByCost, EveryRow, RowsOfDocument };
+void ReadTables(TableReading reading);
 
 class RecordMatcher {
 public:
