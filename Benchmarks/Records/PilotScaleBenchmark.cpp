@@ -34,6 +34,7 @@ using Automation::Variant;
 
 constexpr int kSaves = 200;
 constexpr int kIncoming = 2000;
+constexpr int kMerged = 1000; // pilots each file holds
 const QString kTemplates = QStringLiteral(VX_APP_DIR "/Templates");
 
 QTemporaryDir& Folder()
@@ -288,6 +289,58 @@ void XMLImport(benchmark::State& state)
     TimeImports(state, "XML import", [&](VXDatabase::CDatabase& db) { db.ImportPilotsFromXML(document, nullptr); });
 }
 
+// An XML list of the file's own first kMerged pilots, as another file of the league holds them,
+// each with a sponsor the file does not hold yet: every pilot is found and written over.
+void XMLMerge(benchmark::State& state)
+{
+    const int held = int(state.range(0));
+    const auto script = Script(state.range(1));
+    const QString document = Folder().filePath(QStringLiteral("merge-%1.xml").arg(int(script)));
+    {
+        QString rows = QStringLiteral("<VEXAL><tblPilot>");
+        for (int i = 1; i <= kMerged; ++i) {
+            rows += QStringLiteral("<tblPilot pilPk=\"%1\" pilFirstName=\"%2\" pilLastName=\"%3\" pilIDGlobal=\"%4\" "
+                                   "pilNumber=\"%1\" pilSponsor=\"Sponsor %1\"")
+                        .arg(i)
+                        .arg(FirstName(script, i, HeldStem).toHtmlEscaped(), LastName(script, HeldStem, i).toHtmlEscaped())
+                        .arg(QString::fromUtf8(kStems[Latin][HeldStem]) + QString::number(100000 + i));
+            if (script == SharedBirthday)
+                rows += QStringLiteral(" pilBirthday=\"15.06.1980\"");
+            rows += QStringLiteral("/>");
+        }
+        rows += QStringLiteral("</tblPilot></VEXAL>");
+        QFile file(document);
+        file.open(QIODevice::WriteOnly);
+        file.write(rows.toUtf8());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cup = std::make_unique<Competition>(QStringLiteral("xmlmerge.mdb"), held, script);
+        state.ResumeTiming();
+        cup->db.ImportPilotsFromXML(document, nullptr);
+        state.PauseTiming();
+        const int sponsored = Automation::CLng(cup->db.DatabaseObject()
+                                                   .OpenRecordset(QStringLiteral("SELECT count(*) FROM tblPilot WHERE "
+                                                                                 "pilSponsor LIKE 'Sponsor %'"),
+                                                                  Dao::dbOpenSnapshot)
+                                                   .Fields(0)
+                                                   .Value());
+        if (const int now = PilotsIn(cup->db); now != held || sponsored != kMerged) {
+            state.SkipWithError(QStringLiteral("the file holds %1 pilots, %2 of them with the list's sponsor, after the "
+                                               "XML merge, not %3 and %4")
+                                    .arg(now)
+                                    .arg(sponsored)
+                                    .arg(held)
+                                    .arg(kMerged)
+                                    .toStdString()
+                                    .c_str());
+            break;
+        }
+        cup.reset();
+        state.ResumeTiming();
+    }
+}
+
 // kIncoming pilots pasted from another file: new pilots of numbers this file holds free, or
 // (merge) copies of the file's own first pilots, each found and written over.
 void PasteInto(benchmark::State& state, bool merge)
@@ -363,6 +416,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(PilotSaves)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(TextImport)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(XMLImport)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(XMLMerge)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Paste)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Merge)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Open)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -377,7 +431,7 @@ int main(int argc, char** argv)
             const char* iterations;
             int pilots;
         } runs[] = {{"PilotSaves", "2", 2 * kSaves}, {"TextImport", "1", kIncoming}, {"XMLImport", "1", kIncoming},
-                    {"Paste", "1", kIncoming},
+                    {"XMLMerge", "1", kMerged}, {"Paste", "1", kIncoming},
                     {"Merge", "1", kIncoming}};
         std::printf("\nA pilot's cost in files of 1,000 and of 10,000 pilots, real time (a save waits for the disk) "
                     "and processor time (target: within 1.5x)\n");
