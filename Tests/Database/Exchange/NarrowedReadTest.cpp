@@ -1,0 +1,307 @@
+// The XML imports read of a table of names only the file's rows a row of the document may be
+// (those of its names, holding a start number, global ID or turnpoint ID it gives, under the keys
+// of rows read by their keys), and must decide every row as the reading of every row does. Each
+// case runs on two copies of one file, one read so and one read whole (detail::ReadEveryRow): the
+// two must leave the same tables and tell the director the same (the counts and names of the
+// closing message, the rows left, the question of a tie, the refusal), and where the case names
+// what the director must read, both tell it.
+#include "ExchangeFixture.h"
+
+#include <ImportXMLRecordMatcher.h>
+#include <modImportXML.h>
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Automation;
+using namespace VXDatabase;
+
+namespace {
+
+using modImportXML::ImportCounts;
+using modImportXML::TieAnswer;
+
+enum class Way { Pilots, Turnpoints, Database, OwnExport };
+
+// The file every case starts from: pilots with gaps between their keys, the highest (40) of a
+// pilot no list below names, one of number 0, one of an ID with leading zeros; turnpoints, one of
+// an ID in umlauts; a glider, a region of no nation, an attribute with a value.
+const char* const kFile =
+    "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilNumber, pilBirthday) VALUES "
+    "(1, 'Hans', 'Meier', 'CH-2', 1, NULL), (2, 'Anna', 'Berg', '00123', 2, NULL), "
+    "(5, 'Jürg', 'Müller', 'CH-7', 5, 29221), (9, 'Karl', 'Roth', NULL, 12, NULL), "
+    "(30, 'Otto', 'Null', NULL, 0, NULL), (40, 'Eva', 'Zeller', NULL, 40, NULL)\n"
+    "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType, trnPositionLatitudeDecimal, "
+    "trnPositionLatitudeDirection, trnPositionLongitudeDecimal, trnPositionLongitudeDirection) VALUES "
+    "(1, 'Hill', 'H1', 'GEO', 46.1, 'N', 8.1, 'E'), (3, 'Grüsch', 'GRÜ', 'GEO', 46.9, 'N', 9.6, 'E'), "
+    "(20, 'Kamm', 'K9', 'GEO', 46.5, 'N', 9.1, 'E')\n"
+    "INSERT INTO tblManufacturer (manPk, manName) VALUES (3, 'Skyworks')\n"
+    "INSERT INTO tblGlider (gliPk, gliName, gliFAIClass, manPk) VALUES (4, 'Falcon 3', 1, 3)\n"
+    "INSERT INTO tblOrigin (oriPk, natPk, oriRegion, oriRegionShort) VALUES (50, NULL, 'Tirol', 'T')\n"
+    "INSERT INTO tblAttribute (attPk, attName) VALUES (6, 'Club')\n"
+    "INSERT INTO tblAttributeValue (avaPk, attPk, avaValue) VALUES (7, 6, 'Adler')";
+
+struct Case {
+    const char* name;
+    Way way;
+    const char* file;     // statements on the file beside kFile, one a line
+    const char* document; // the document's rows (OwnExport: none, the file's own export is read)
+    const char* since;    // OwnExport: the statements after the export, before it is read back
+    const char* told;     // a text the outcome must hold, "" for none
+};
+
+const Case kCases[] = {
+    // Who a row is.
+    {"renamed since, found by his ID alone", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meyer" pilIDGlobal="CH-2" pilSponsor="X"/>)", "",
+     "Hans Meyer (was Hans Meier"},
+    {"her ID without its leading zeros", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Anna" pilLastName="Berg-Keller" pilIDGlobal="123" pilSponsor="X"/>)", "",
+     "was Anna Berg"},
+    {"his ID with leading zeros the file does not hold", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meyer" pilIDGlobal="000CH-2" pilSponsor="X"/>)", "",
+     "was Hans Meier"},
+    {"umlauts spelled out", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="JUERG" pilLastName="MUELLER" pilSponsor="X"/>)", "", "Jürg Müller"},
+    {"decomposed letters", Way::Pilots, "",
+     "<tblPilot pilPk=\"77\" pilFirstName=\"Ju\xcc\x88rg\" pilLastName=\"Mu\xcc\x88ller\" pilSponsor=\"X\"/>", "",
+     "Jürg Müller"},
+    {"a name differing by a leading zero", Way::Pilots, "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (11, 'Bond', '0815')",
+     R"(<tblPilot pilPk="77" pilFirstName="Bond" pilLastName="815"/>)", "", ""},
+    {"a name with quotes and SQL", Way::Pilots,
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (12, 'Bob', 'O''Neill\"); DROP TABLE tblPilot; --')",
+     R"(<tblPilot pilPk="77" pilFirstName="Bob" pilLastName="O'Neill&quot;); DROP TABLE tblPilot; --" pilSponsor="X"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Eve" pilLastName="[&quot;\\u0041&quot;, 1]" pilIDGlobal="&quot;]"/>)",
+     "", "O'Neill"},
+    {"blank and white names", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="" pilLastName="   "/><tblPilot pilPk="78" pilFirstName="Hans" pilLastName="Meier"/>)",
+     "", "is empty"},
+    {"a tie of two pilots of his names, one of them found by the ID too", Way::Pilots,
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal) VALUES (15, 'Jan', 'Novak', NULL), "
+     "(16, 'Jan', 'Novák', 'CZ-4')",
+     R"(<tblPilot pilPk="77" pilFirstName="Jan" pilLastName="Novak"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Jan" pilLastName="Nowak" pilIDGlobal="CZ-4"/>)",
+     "", "Novák (ID CZ-4"},
+    // The values that name one record.
+    {"two pilots swapping their numbers", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meier" pilNumber="2"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Anna" pilLastName="Berg" pilNumber="1"/>)",
+     "", "number 1 → 2"},
+    {"a number of a pilot no row names", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meier" pilNumber="40"/>)", "", "belongs to Eva Zeller"},
+    {"an ID another pilot holds", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilIDGlobal="0123"/>)", "",
+     "the ID '0123' belongs to Anna Berg already"},
+    // The keys a new record takes.
+    {"the document's keys held by others, the highest unread", Way::Pilots, "",
+     R"(<tblPilot pilPk="40" pilFirstName="Urs" pilLastName="Neu"/><tblPilot pilPk="41" pilFirstName="Ida" pilLastName="Neu"/>)"
+     R"(<tblPilot pilPk="9" pilFirstName="Max" pilLastName="Neu"/>)",
+     "", ""},
+    {"a key above every other", Way::Pilots,
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (2147483646, 'Max', 'Imal'), (-5, 'Neg', 'Ativ')",
+     R"(<tblPilot pilPk="1" pilFirstName="Urs" pilLastName="Neu"/>)", "", ""},
+    {"rows of only a key and values", Way::Pilots, "",
+     R"(<tblPilot pilPk="9" pilSponsor="Z"/><tblPilot pilPk="5" pilNumber="40"/>)", "", "belongs to Eva Zeller"},
+    {"a row of only a key and values and a row of its names", Way::Pilots, "",
+     R"(<tblPilot pilPk="9" pilSponsor="Z"/><tblPilot pilPk="77" pilFirstName="Karl" pilLastName="Roth"/>)", "",
+     "Karl Roth of the file"},
+    {"an empty document", Way::Pilots, "", "<tblPilot/>", "", ""},
+    {"one row", Way::Pilots, "", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu"/>)", "", "Urs Neu"},
+    // Turnpoints, gliders, regions and attributes read alike.
+    {"a turnpoint ID held under another name", Way::Turnpoints, "",
+     R"(<tblTurnpoint trnPk="8" trnName="Hill Top" trnID="H1" trnPositionType="GEO"/>)", "",
+     "belongs to Hill already"},
+    {"a turnpoint ID as an umlaut spelled out", Way::Turnpoints, "",
+     R"(<tblTurnpoint trnPk="8" trnName="Gruesch" trnID="GRUE" trnPositionType="GEO"/>)"
+     R"(<tblTurnpoint trnPk="9" trnName="Weit" trnID="K9" trnPositionType="GEO"/>)",
+     "", "belongs to Kamm already"},
+    {"a whole database of regions of no nation, gliders and attribute values", Way::Database, "",
+     R"(<tblAttribute attPk="60" attName="club"/><tblAttributeValue avaPk="70" attPk="60" avaValue="ADLER"/>)"
+     R"(<tblOrigin oriPk="51" natPk="" oriRegion="TIROL" oriRegionShort="T"/>)"
+     R"(<tblManufacturer manPk="30" manName="SKYWORKS"/><tblGlider gliPk="40" gliName="falcon 3" gliFAIClass="1" manPk="30"/>)"
+     R"(<tblPilot pilPk="40" pilFirstName="Karl" pilLastName="Roth" gliPk="40" avaPk1="70" oriPk="51"/>)",
+     "", ""},
+    // The file's own export.
+    {"the file's own export after corrections", Way::OwnExport, "", "",
+     "UPDATE tblPilot SET pilLastName = 'Meyer', pilNumber = 3 WHERE pilPk = 1\n"
+     "UPDATE tblTurnpoint SET trnName = 'Hügel' WHERE trnPk = 1",
+     ""},
+    {"the file's own export after keys given again", Way::OwnExport, "", "",
+     "DELETE FROM tblPilot WHERE pilPk = 9\n"
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (9, 'Ute', 'Vogt', 12)\n"
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (41, 'Karl', 'Roth', 41)",
+     "Karl Roth"},
+};
+
+// A new pilot's start number as a list may spell it, and the pilot of the file it is the number of
+// once its column has read it (a whole number: "12.4" and "11.5" are 12), whom the refusal names.
+const struct {
+    const char* number;
+    const char* holder;
+} kNumbers[] = {
+    {"12", "the start number '12' belongs to Karl Roth already"},
+    {"12.0", "Karl Roth"},
+    {"012", "Karl Roth"},
+    {" 12", "Karl Roth"},
+    {"1.2e1", "Karl Roth"},
+    {"12.4", "Karl Roth"},
+    {"11.5", "Karl Roth"},
+    {"-0.4", "Otto Null"},
+    {"12a", "\"12a\" does not fit the field 'pilNumber'"},
+};
+
+QString CountsTold(const ImportCounts& counts)
+{
+    QStringList lines;
+    QStringList tables = counts.tables.keys();
+    std::sort(tables.begin(), tables.end());
+    for (const QString& table : std::as_const(tables)) {
+        const modImportXML::TableCounts c = counts.tables.value(table);
+        lines << QStringLiteral("%1: added %2, changed %3, rekeyed %4, unchanged %5; added [%6]; changed [%7]")
+                     .arg(table)
+                     .arg(c.added)
+                     .arg(c.changed)
+                     .arg(c.rekeyed)
+                     .arg(c.unchanged)
+                     .arg(c.addedNames.join(QStringLiteral("; ")), c.changedNames.join(QStringLiteral("; ")));
+    }
+    lines << QStringLiteral("left: ") + counts.leftRows.join(QStringLiteral("; "))
+          << QStringLiteral("year alone: ") + counts.yearOnlyBirthdays.join(QStringLiteral("; "))
+          << QStringLiteral("passed over: ") + counts.passedOverAttributeRows.join(QStringLiteral("; "));
+    for (const auto& [table, rows] : counts.notRead)
+        lines << QStringLiteral("not read: %1 %2").arg(table).arg(rows);
+    return lines.join(QLatin1Char('\n'));
+}
+
+class NarrowedRead : public ExchangeFixture {
+protected:
+    void TearDown() override { modImportXML::detail::ReadEveryRow(false); }
+
+    static void Statements(const CDatabase& db, const char* lines)
+    {
+        for (const QString& sql : QString::fromUtf8(lines).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            Exec(db, sql);
+    }
+
+    // The import of the case on the open file, read whole or not: what the director is told, and
+    // every row of every table after it.
+    static QString Outcome(CDatabase& db, Way way, const QString& document, bool whole)
+    {
+        modImportXML::detail::ReadEveryRow(whole);
+        QStringList told;
+        // A tie is asked and the last record the question names taken, so that what follows it is
+        // compared too.
+        const modImportXML::TieQuestion ask = [&](const QString& row, const QStringList& records) {
+            told << QStringLiteral("asked: %1 is %2").arg(row, records.join(QStringLiteral(" or ")));
+            return TieAnswer{TieAnswer::Record, int(records.size()) - 1};
+        };
+        try {
+            switch (way) {
+            case Way::Pilots: told << CountsTold(db.ImportPilotsFromXML(document, nullptr, ask)); break;
+            case Way::Turnpoints: told << CountsTold(db.ImportTurnpointsFromXML(document, nullptr, ask)); break;
+            case Way::Database:
+            case Way::OwnExport: told << CountsTold(db.ImportDBFromXML(document, nullptr)); break;
+            }
+        } catch (const Error& e) {
+            told << QStringLiteral("refused (%1): %2").arg(e.Number()).arg(e.Description());
+        }
+        modImportXML::detail::ReadEveryRow(false);
+        return told.join(QLatin1Char('\n')) + QStringLiteral("\n") + Rows(db);
+    }
+
+    // Every row of the tables an import writes, in key order.
+    static QString Rows(const CDatabase& db)
+    {
+        QString rows;
+        for (const char* table : {"tblAttribute", "tblAttributeValue", "tblOrigin", "tblTurnpoint", "tblManufacturer",
+                                  "tblGlider", "tblPilot", "tblPilotAttribute", "tblTask", "tblResult"}) {
+            Dao::Recordset rs = db.DatabaseObject().OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table),
+                                                                  Dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                rows += QLatin1String(table);
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    const Variant v = rs.Fields(i).Value();
+                    rows += QLatin1Char('|') + (v.IsNull() ? QStringLiteral("Null") : CStr(v));
+                }
+                rows += QLatin1Char('\n');
+            }
+            rs.Close();
+        }
+        return rows;
+    }
+
+    // The lines of a that b lacks and of b that a lacks.
+    static std::string Difference(const QString& a, const QString& b)
+    {
+        const QStringList la = a.split(QLatin1Char('\n')), lb = b.split(QLatin1Char('\n'));
+        std::string told;
+        for (const QString& line : la)
+            if (!lb.contains(line))
+                told += "\n  narrowed: " + line.toStdString();
+        for (const QString& line : lb)
+            if (!la.contains(line))
+                told += "\n  whole:    " + line.toStdString();
+        return told;
+    }
+
+    // The case's file in two copies, narrowed.mdb and whole.mdb, opened; the document (the file's
+    // own export, read by both copies as theirs).
+    std::pair<std::unique_ptr<CDatabase>, std::unique_ptr<CDatabase>> Copies(const Case& c, QString& document)
+    {
+        std::unique_ptr<CDatabase> narrowed = NewFile(QStringLiteral("narrowed.mdb"));
+        Statements(*narrowed, kFile);
+        Statements(*narrowed, c.file);
+        document = FilePath(QStringLiteral("in.xml"));
+        if (c.way == Way::OwnExport) {
+            narrowed->ExportDB(document, enumDB4, enumExportXML, nullptr);
+            Statements(*narrowed, c.since);
+        } else {
+            WriteFile(document, "<VEXAL>" + QByteArray(c.document) + "</VEXAL>");
+        }
+        narrowed->CloseDB();
+        QFile::remove(FilePath(QStringLiteral("whole.mdb")));
+        EXPECT_TRUE(QFile::copy(FilePath(QStringLiteral("narrowed.mdb")), FilePath(QStringLiteral("whole.mdb"))));
+        narrowed->OpenDB();
+        auto whole = std::make_unique<CDatabase>();
+        whole->setPath(FilePath(QStringLiteral("whole.mdb")));
+        whole->OpenDB();
+        return {std::move(narrowed), std::move(whole)};
+    }
+
+    void ExpectAlike(const Case& c)
+    {
+        SCOPED_TRACE(c.name);
+        QString document;
+        auto [narrowed, whole] = Copies(c, document);
+        const QString byNarrowing = Outcome(*narrowed, c.way, document, false);
+        const QString byWhole = Outcome(*whole, c.way, document, true);
+        EXPECT_TRUE(byNarrowing == byWhole) << Difference(byNarrowing, byWhole);
+        if (*c.told)
+            EXPECT_TRUE(byWhole.contains(QString::fromUtf8(c.told)) && byNarrowing.contains(QString::fromUtf8(c.told)))
+                << "the two do not both tell '" << c.told << "'; read whole it was:\n"
+                << byWhole.left(byWhole.indexOf(QStringLiteral("\ntbl"))).toStdString();
+        narrowed->CloseDB();
+        whole->CloseDB();
+        QFile::remove(FilePath(QStringLiteral("narrowed.mdb")));
+        QFile::remove(FilePath(QStringLiteral("whole.mdb")));
+    }
+};
+
+TEST_F(NarrowedRead, EveryRowIsDecidedAndToldAsByTheReadingOfEveryRow)
+{
+    for (const Case& c : kCases)
+        ExpectAlike(c);
+}
+
+TEST_F(NarrowedRead, ANumberMeetsItsHolderHoweverTheListSpellsIt)
+{
+    for (const auto& n : kNumbers) {
+        const QByteArray name = QByteArray("the number '") + n.number + "'";
+        const QByteArray row = QByteArray(R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber=")")
+            + n.number + R"("/>)";
+        ExpectAlike({name.constData(), Way::Pilots, "", row.constData(), "", n.holder});
+    }
+}
+
+} // namespace
