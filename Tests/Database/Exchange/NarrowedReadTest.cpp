@@ -13,6 +13,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace Automation;
 using namespace VXDatabase;
@@ -204,7 +207,8 @@ protected:
             case Way::OwnExport: told << CountsTold(db.ImportDBFromXML(document, nullptr)); break;
             }
         } catch (const Error& e) {
-            told << QStringLiteral("refused (%1): %2").arg(e.Number()).arg(e.Description());
+            // The two copies are two files: the refusal names the file as "the file".
+            told << QStringLiteral("refused (%1): %2").arg(e.Number()).arg(QString(e.Description()).replace(db.Path(), QStringLiteral("the file")));
         }
         modImportXML::detail::ReadEveryRow(false);
         return told.join(QLatin1Char('\n')) + QStringLiteral("\n") + Rows(db);
@@ -269,13 +273,21 @@ protected:
         return {std::move(narrowed), std::move(whole)};
     }
 
-    void ExpectAlike(const Case& c)
+    // before: what happens to each copy, open, before the import (its path given), and what of it
+    // the director is told.
+    using Before = std::function<QString(CDatabase&, const QString&)>;
+
+    void ExpectAlike(const Case& c, const Before& before = {})
     {
         SCOPED_TRACE(c.name);
         QString document;
         auto [narrowed, whole] = Copies(c, document);
-        const QString byNarrowing = Outcome(*narrowed, c.way, document, false);
-        const QString byWhole = Outcome(*whole, c.way, document, true);
+        const auto outcome = [&](CDatabase& db, bool readWhole) {
+            const QString first = before ? before(db, db.Path()) + QLatin1Char('\n') : QString();
+            return first + Outcome(db, c.way, document, readWhole);
+        };
+        const QString byNarrowing = outcome(*narrowed, false);
+        const QString byWhole = outcome(*whole, true);
         EXPECT_TRUE(byNarrowing == byWhole) << Difference(byNarrowing, byWhole);
         if (*c.told)
             EXPECT_TRUE(byWhole.contains(QString::fromUtf8(c.told)) && byNarrowing.contains(QString::fromUtf8(c.told)))
@@ -283,6 +295,8 @@ protected:
                 << byWhole.left(byWhole.indexOf(QStringLiteral("\ntbl"))).toStdString();
         narrowed->CloseDB();
         whole->CloseDB();
+        for (const char* name : {"narrowed.mdb", "whole.mdb"})
+            ::chmod(QFile::encodeName(FilePath(QLatin1String(name))).constData(), 0644);
         QFile::remove(FilePath(QStringLiteral("narrowed.mdb")));
         QFile::remove(FilePath(QStringLiteral("whole.mdb")));
     }
@@ -305,3 +319,79 @@ TEST_F(NarrowedRead, ANumberMeetsItsHolderHoweverTheListSpellsIt)
 }
 
 } // namespace
+
+namespace {
+
+// What comes before a list is read: another import in the same copy, refused or taken, and what
+// another program changed in the file since it was opened. The search keys the narrowed reading
+// finds rows by are the file's as it then stands.
+const struct {
+    const char* name;
+    const char* first;      // a list imported first, whatever becomes of it; "" for none
+    const char* elsewhere;  // statements another program runs on the file, one a line; "" for none
+    const char* document;
+    const char* told;
+} kBefore[] = {
+    {"a list refused after renaming a pilot, then his old names",
+     R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Zed" pilIDGlobal="CH-2"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Urs" pilLastName="Neu" pilNumber="12"/>)",
+     "", R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meier" pilSponsor="Y"/>)", "Hans Meier (sponsor"},
+    {"a list that added pilots, then the same list again", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber="70"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Ida" pilLastName="Neu" pilIDGlobal="AT-9"/>)",
+     "", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber="70"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Ida" pilLastName="Neumann" pilIDGlobal="AT-9"/>)",
+     "Ida Neumann (was Ida Neu"},
+    {"names another program changed since the open", "",
+     "UPDATE tblPilot SET pilLastName = 'Zed' WHERE pilPk = 1\n"
+     "UPDATE tblPilot SET pilIDGlobal = 'AT-5', pilNumber = 77 WHERE pilPk = 9\n"
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (60, 'Lea', 'Kurz', 60)",
+     R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Zed" pilSponsor="Y"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Karl" pilLastName="Roth" pilIDGlobal="05"/>)"
+     R"(<tblPilot pilPk="79" pilFirstName="Lea" pilLastName="Kurz" pilNumber="77"/>)"
+     R"(<tblPilot pilPk="80" pilFirstName="Eva" pilLastName="Zeller" pilNumber="60"/>)",
+     "the start number '77' belongs to Karl Roth already"},
+};
+
+} // namespace
+
+TEST_F(NarrowedRead, AListIsReadByTheSearchKeysOfTheFileAsItNowStands)
+{
+    for (const auto& b : kBefore) {
+        const Before before = [&](CDatabase& db, const QString& path) {
+            QString told;
+            if (*b.first) {
+                const QString first = FilePath(QStringLiteral("first.xml"));
+                WriteFile(first, "<VEXAL>" + QByteArray(b.first) + "</VEXAL>");
+                try {
+                    told = CountsTold(db.ImportPilotsFromXML(first, nullptr));
+                } catch (const Error& e) {
+                    told = e.Description();
+                }
+            }
+            if (*b.elsewhere) {
+                Dao::Database other = Dao::OpenDatabase(path);
+                for (const QString& sql : QString::fromUtf8(b.elsewhere).split(QLatin1Char('\n')))
+                    other.Execute(sql);
+                other.Close();
+            }
+            return told;
+        };
+        ExpectAlike({b.name, Way::Pilots, "", b.document, "", b.told}, before);
+    }
+}
+
+// A file this copy may not write refuses a list alike, however it reads it.
+TEST_F(NarrowedRead, AWriteProtectedFileRefusesAListAlike)
+{
+    const Before protect = [&](CDatabase& db, const QString& path) {
+        db.CloseDB();
+        ::chmod(QFile::encodeName(path).constData(), 0444);
+        db.OpenDB();
+        return db.ReadOnlyHere() ? QStringLiteral("read only") : QStringLiteral("writable");
+    };
+    ExpectAlike({"write-protected", Way::Pilots, "",
+                 R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meier" pilNumber="40"/>)"
+                 R"(<tblPilot pilPk="78" pilFirstName="Urs" pilLastName="Neu"/>)",
+                 "", "read only"},
+                protect);
+}
