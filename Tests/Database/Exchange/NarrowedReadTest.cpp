@@ -109,6 +109,33 @@ const Case kCases[] = {
     {"a row of only a key and values and a row of its names", Way::Pilots, "",
      R"(<tblPilot pilPk="9" pilSponsor="Z"/><tblPilot pilPk="77" pilFirstName="Karl" pilLastName="Roth"/>)", "",
      "Karl Roth of the file"},
+    {"birthdays that tell two apart, and a year alone", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Jürg" pilLastName="Müller" pilBirthday="02.01.1980"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Karl" pilLastName="Roth" pilBirthday="1980"/>)"
+     R"(<tblPilot pilPk="79" pilFirstName="Jürg" pilLastName="Mueller" pilBirthday="01.01.1980" pilNumber="6"/>)",
+     "", "a year alone"},
+    {"two elements of one key", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu"/><tblPilot pilPk="77" pilSponsor="Q"/>)"
+     R"(<tblPilot pilPk="1" pilFirstName="Hans" pilLastName="Meier"/><tblPilot pilPk="1" pilNumber="9"/>)",
+     "", "Urs Neu"},
+    {"a later element of a key naming another", Way::Pilots, "",
+     R"(<tblPilot pilPk="9" pilSponsor="Q"/><tblPilot pilPk="9" pilFirstName="Eva" pilLastName="Zeller"/>)", "",
+     "gives the key of pilot 1 (Karl Roth of the file)"},
+    {"a tab, a letter beyond the plane, a name of digits", Way::Pilots,
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (13, 'Ida', '4711'), (14, 'Mia', 'Sonne \U0001F600')",
+     R"(<tblPilot pilPk="77" pilFirstName="Anna" pilLastName="Berg&#9;" pilSponsor="T"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Ida" pilLastName="04711" pilSponsor="T"/>)"
+     "<tblPilot pilPk=\"79\" pilFirstName=\"Mia\" pilLastName=\"SONNE \xf0\x9f\x98\x80\" pilSponsor=\"T\"/>",
+     "", "Mia Sonne"},
+    {"a list with its gliders, makers and attribute values", Way::Pilots, "",
+     R"(<tblManufacturer manPk="30" manName="SKYWORKS"/><tblGlider gliPk="40" gliName="falcon 3" gliFAIClass="1" manPk="30"/>)"
+     R"(<tblGlider gliPk="41" gliName="Falcon 4" gliFAIClass="1" manPk="30"/>)"
+     R"(<tblAttribute attPk="60" attName="CLUB"/><tblAttributeValue avaPk="70" attPk="60" avaValue="adler"/>)"
+     R"(<tblAttributeValue avaPk="71" attPk="60" avaValue="Falke"/>)"
+     R"(<tblPilot pilPk="9" pilFirstName="Karl" pilLastName="Roth" gliPk="40" avaPk1="70"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Urs" pilLastName="Neu" gliPk="41" avaPk1="71"/>)"
+     R"(<tblPilotAttribute patPk="1" pilPk="9" avaPk="70"/><tblPilotAttribute patPk="2" pilPk="78" avaPk="71"/>)",
+     "", "Falcon 4"},
     {"an empty document", Way::Pilots, "", "<tblPilot/>", "", ""},
     {"one row", Way::Pilots, "", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu"/>)", "", "Urs Neu"},
     // Turnpoints, gliders, regions and attributes read alike.
@@ -125,11 +152,25 @@ const Case kCases[] = {
      R"(<tblManufacturer manPk="30" manName="SKYWORKS"/><tblGlider gliPk="40" gliName="falcon 3" gliFAIClass="1" manPk="30"/>)"
      R"(<tblPilot pilPk="40" pilFirstName="Karl" pilLastName="Roth" gliPk="40" avaPk1="70" oriPk="51"/>)",
      "", ""},
+    {"a tie of two turnpoints of no ID", Way::Turnpoints,
+     "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES (21, 'Hill', NULL, 'GEO'), (22, 'HILL', '', 'GEO')",
+     R"(<tblTurnpoint trnPk="8" trnName="Hill" trnPositionType="GEO" oriPk="" trnPositionAltitude="900"/>)", "",
+     "Hill (ID H1"},
+    {"a turnpoint of another position type and one of its ID", Way::Turnpoints, "",
+     R"(<tblTurnpoint trnPk="8" trnName="Hill" trnID="H7" trnPositionType="UTM" oriPk=""/>)"
+     R"(<tblTurnpoint trnPk="9" trnName="KAMM" trnID="k9" trnPositionType="GEO" oriPk="" trnPositionAltitude="900"/>)",
+     "", "Kamm"},
     // The file's own export.
     {"the file's own export after corrections", Way::OwnExport, "", "",
      "UPDATE tblPilot SET pilLastName = 'Meyer', pilNumber = 3 WHERE pilPk = 1\n"
      "UPDATE tblTurnpoint SET trnName = 'Hügel' WHERE trnPk = 1",
      ""},
+    {"the file's own export after a pilot renamed and another given his names", Way::OwnExport, "", "",
+     "UPDATE tblPilot SET pilLastName = 'Meyer' WHERE pilPk = 1\n"
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (45, 'Hans', 'Meier')\n"
+     "UPDATE tblTurnpoint SET trnName = 'Hügel', trnID = 'H9' WHERE trnPk = 1\n"
+     "DELETE FROM tblPilot WHERE pilPk = 30",
+     "the names of Hans Meier of the file"},
     {"the file's own export after keys given again", Way::OwnExport, "", "",
      "DELETE FROM tblPilot WHERE pilPk = 9\n"
      "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (9, 'Ute', 'Vogt', 12)\n"
