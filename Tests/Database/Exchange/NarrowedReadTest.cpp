@@ -436,3 +436,32 @@ TEST_F(NarrowedRead, AWriteProtectedFileRefusesAListAlike)
                  "", "read only"},
                 protect);
 }
+
+// A list of 20,000 pilots into a file of 5,000 (keys with gaps): a third of its rows of a pilot's
+// names, a third renamed and found by the ID, a third of only a key and values, the rest new under
+// keys the file gives others. Bound as one array each, the keys, names and numbers narrow alike.
+TEST_F(NarrowedRead, AListOfTwentyThousandKeysIsDecidedAlike)
+{
+    constexpr int kFilePilots = 5000, kRows = 20000;
+    QByteArray file = "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilNumber) "
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+        + QByteArray::number(kFilePilots)
+        + ") SELECT 100 + 2 * i, 'Vor' || (i % 50), 'Pilot' || i, 'ID' || i, 1000 + i FROM n";
+    QByteArray rows;
+    for (int i = 1; i <= kRows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray key = QByteArray::number(100 + 2 * i), other = QByteArray::number(900000 + i);
+        if (i > kFilePilots)
+            rows += R"(<tblPilot pilPk=")" + key + R"(" pilFirstName="Neu" pilLastName="Pilot)" + n
+                + R"(" pilNumber=")" + QByteArray::number(100000 + i) + R"("/>)";
+        else if (i % 3 == 0)
+            rows += R"(<tblPilot pilPk=")" + other + R"(" pilFirstName="Vor)" + QByteArray::number(i % 50) + R"(" pilLastName="PILOT)" + n
+                + R"(" pilSponsor="S"/>)";
+        else if (i % 3 == 1)
+            rows += R"(<tblPilot pilPk=")" + other + R"(" pilFirstName="Vor)" + QByteArray::number(i % 50) + R"(" pilLastName="Renamed)" + n
+                + R"(" pilIDGlobal="00ID)" + n + R"("/>)";
+        else
+            rows += R"(<tblPilot pilPk=")" + key + R"(" pilSponsor="K"/>)";
+    }
+    ExpectAlike({"20,000 keys", Way::Pilots, file.constData(), rows.constData(), "", "Neu Pilot20000"});
+}
