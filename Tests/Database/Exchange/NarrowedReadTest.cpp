@@ -25,7 +25,9 @@ namespace {
 using modImportXML::ImportCounts;
 using modImportXML::TieAnswer;
 
-enum class Way { Pilots, Turnpoints, Database, OwnExport };
+// How the document is read: as a pilot list, a turnpoint list or a whole database; the file's own
+// export by the whole-database, pilot or turnpoint import.
+enum class Way { Pilots, Turnpoints, Database, OwnExport, OwnExportAsPilots, OwnExportAsTurnpoints };
 
 // The file every case starts from: pilots with gaps between their keys, the highest (40) of a
 // pilot no list below names, one of number 0, one of an ID with leading zeros; turnpoints, one of
@@ -104,6 +106,12 @@ const Case kCases[] = {
     {"a key above every other", Way::Pilots,
      "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (2147483646, 'Max', 'Imal'), (-5, 'Neg', 'Ativ')",
      R"(<tblPilot pilPk="1" pilFirstName="Urs" pilLastName="Neu"/>)", "", ""},
+    {"the largest key a file can hold", Way::Pilots,
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (2147483647, 'Max', 'Imal')",
+     R"(<tblPilot pilPk="1" pilFirstName="Urs" pilLastName="Neu"/>)", "", ""},
+    {"a key beyond the keys of the program", Way::Pilots,
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (3000000000, 'Max', 'Imal')",
+     R"(<tblPilot pilPk="1" pilFirstName="Urs" pilLastName="Neu"/>)", "", ""},
     {"rows of only a key and values", Way::Pilots, "",
      R"(<tblPilot pilPk="9" pilSponsor="Z"/><tblPilot pilPk="5" pilNumber="40"/>)", "", "belongs to Eva Zeller"},
     {"a row of only a key and values and a row of its names", Way::Pilots, "",
@@ -136,6 +144,12 @@ const Case kCases[] = {
      R"(<tblPilot pilPk="78" pilFirstName="Urs" pilLastName="Neu" gliPk="41" avaPk1="71"/>)"
      R"(<tblPilotAttribute patPk="1" pilPk="9" avaPk="70"/><tblPilotAttribute patPk="2" pilPk="78" avaPk="71"/>)",
      "", "Falcon 4"},
+    {"a list with regions of no nation and of a nation", Way::Pilots, "",
+     R"(<tblNation natPk="900" natName="Austria" natCode3="AUT"/>)"
+     R"(<tblOrigin oriPk="51" natPk="" oriRegion="TIROL" oriRegionShort="T"/><tblOrigin oriPk="52" natPk="900" oriRegion="Wien"/>)"
+     R"(<tblPilot pilPk="9" pilFirstName="Karl" pilLastName="Roth" oriPk="51"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Urs" pilLastName="Neu" oriPk="52"/>)",
+     "", "Urs Neu"},
     {"an empty document", Way::Pilots, "", "<tblPilot/>", "", ""},
     {"one row", Way::Pilots, "", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu"/>)", "", "Urs Neu"},
     // Turnpoints, gliders, regions and attributes read alike.
@@ -171,6 +185,15 @@ const Case kCases[] = {
      "UPDATE tblTurnpoint SET trnName = 'Hügel', trnID = 'H9' WHERE trnPk = 1\n"
      "DELETE FROM tblPilot WHERE pilPk = 30",
      "the names of Hans Meier of the file"},
+    {"the file's own export read as a pilot list after corrections", Way::OwnExportAsPilots, "", "",
+     "UPDATE tblPilot SET pilLastName = 'Meyer', pilNumber = 3 WHERE pilPk = 1\n"
+     "UPDATE tblPilot SET pilNumber = 5 WHERE pilPk = 40\n"
+     "UPDATE tblPilot SET pilNumber = 41 WHERE pilPk = 5",
+     "Hans Meier (was Hans Meyer"},
+    {"the file's own export read as a turnpoint list after corrections", Way::OwnExportAsTurnpoints, "", "",
+     "UPDATE tblTurnpoint SET trnName = 'Hügel', trnID = 'H9' WHERE trnPk = 1\n"
+     "INSERT INTO tblTurnpoint (trnPk, trnName, trnID, trnPositionType) VALUES (25, 'Kamm', 'K9', 'GEO')",
+     ""},
     {"the file's own export after keys given again", Way::OwnExport, "", "",
      "DELETE FROM tblPilot WHERE pilPk = 9\n"
      "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (9, 'Ute', 'Vogt', 12)\n"
@@ -242,8 +265,10 @@ protected:
         };
         try {
             switch (way) {
-            case Way::Pilots: told << CountsTold(db.ImportPilotsFromXML(document, nullptr, ask)); break;
-            case Way::Turnpoints: told << CountsTold(db.ImportTurnpointsFromXML(document, nullptr, ask)); break;
+            case Way::Pilots:
+            case Way::OwnExportAsPilots: told << CountsTold(db.ImportPilotsFromXML(document, nullptr, ask)); break;
+            case Way::Turnpoints:
+            case Way::OwnExportAsTurnpoints: told << CountsTold(db.ImportTurnpointsFromXML(document, nullptr, ask)); break;
             case Way::Database:
             case Way::OwnExport: told << CountsTold(db.ImportDBFromXML(document, nullptr)); break;
             }
@@ -298,7 +323,7 @@ protected:
         Statements(*narrowed, kFile);
         Statements(*narrowed, c.file);
         document = FilePath(QStringLiteral("in.xml"));
-        if (c.way == Way::OwnExport) {
+        if (c.way == Way::OwnExport || c.way == Way::OwnExportAsPilots || c.way == Way::OwnExportAsTurnpoints) {
             narrowed->ExportDB(document, enumDB4, enumExportXML, nullptr);
             Statements(*narrowed, c.since);
         } else {
@@ -368,8 +393,8 @@ namespace {
 // finds rows by are the file's as it then stands.
 const struct {
     const char* name;
-    const char* first;      // a list imported first, whatever becomes of it; "" for none
-    const char* elsewhere;  // statements another program runs on the file, one a line; "" for none
+    const char* first;      // a list imported then, whatever becomes of it; "" for none
+    const char* elsewhere;  // statements another program runs on the file first, one a line; "" for none
     const char* document;
     const char* told;
 } kBefore[] = {
@@ -382,6 +407,12 @@ const struct {
      "", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber="70"/>)"
      R"(<tblPilot pilPk="78" pilFirstName="Ida" pilLastName="Neumann" pilIDGlobal="AT-9"/>)",
      "Ida Neumann (was Ida Neu"},
+    {"names another program changed, then a list refused, then the new names",
+     R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber="12"/>)",
+     "UPDATE tblPilot SET pilLastName = 'Zed' WHERE pilPk = 1",
+     R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Zed" pilSponsor="Y"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Hans" pilLastName="Meier"/>)",
+     "Hans Zed (sponsor"},
     {"names another program changed since the open", "",
      "UPDATE tblPilot SET pilLastName = 'Zed' WHERE pilPk = 1\n"
      "UPDATE tblPilot SET pilIDGlobal = 'AT-5', pilNumber = 77 WHERE pilPk = 9\n"
@@ -400,6 +431,12 @@ TEST_F(NarrowedRead, AListIsReadByTheSearchKeysOfTheFileAsItNowStands)
     for (const auto& b : kBefore) {
         const Before before = [&](CDatabase& db, const QString& path) {
             QString told;
+            if (*b.elsewhere) {
+                Dao::Database other = Dao::OpenDatabase(path);
+                for (const QString& sql : QString::fromUtf8(b.elsewhere).split(QLatin1Char('\n')))
+                    other.Execute(sql);
+                other.Close();
+            }
             if (*b.first) {
                 const QString first = FilePath(QStringLiteral("first.xml"));
                 WriteFile(first, "<VEXAL>" + QByteArray(b.first) + "</VEXAL>");
@@ -408,12 +445,6 @@ TEST_F(NarrowedRead, AListIsReadByTheSearchKeysOfTheFileAsItNowStands)
                 } catch (const Error& e) {
                     told = e.Description();
                 }
-            }
-            if (*b.elsewhere) {
-                Dao::Database other = Dao::OpenDatabase(path);
-                for (const QString& sql : QString::fromUtf8(b.elsewhere).split(QLatin1Char('\n')))
-                    other.Execute(sql);
-                other.Close();
             }
             return told;
         };
