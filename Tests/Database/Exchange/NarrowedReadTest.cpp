@@ -150,6 +150,15 @@ const Case kCases[] = {
      R"(<tblPilot pilPk="9" pilFirstName="Karl" pilLastName="Roth" oriPk="51"/>)"
      R"(<tblPilot pilPk="78" pilFirstName="Urs" pilLastName="Neu" oriPk="52"/>)",
      "", "Urs Neu"},
+    {"a name too long for its column", Way::Pilots, "",
+     R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neuneuneuneuneuneuneuneuneuneuneuneuneuneuneuneuneu"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Hans" pilLastName="Meier" pilSponsor="Y"/>)",
+     "", "too small"},
+    {"a rule another program gave the file", Way::Pilots,
+     "CREATE UNIQUE INDEX uxSponsor ON tblPilot (pilSponsor)\nUPDATE tblPilot SET pilSponsor = 'Alpha' WHERE pilPk = 40",
+     R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilSponsor="Alpha"/>)"
+     R"(<tblPilot pilPk="9" pilFirstName="Karl" pilLastName="Roth" pilSponsor="Alpha"/>)",
+     "", "UNIQUE"},
     {"an empty document", Way::Pilots, "", "<tblPilot/>", "", ""},
     {"one row", Way::Pilots, "", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu"/>)", "", "Urs Neu"},
     // Turnpoints, gliders, regions and attributes read alike.
