@@ -406,22 +406,37 @@ const struct {
     const char* elsewhere;  // statements another program runs on the file first, one a line; "" for none
     const char* document;
     const char* told;
+    const char* here;       // statements this copy runs last, one a line; "" for none
 } kBefore[] = {
+    {"this copy's own writes just before: a key given anew, a rename, a key given again, a table emptied and filled",
+     "", "",
+     R"(<tblPilot pilPk="77" pilFirstName="Karl" pilLastName="Roth" pilSponsor="Y"/>)"
+     R"(<tblPilot pilPk="78" pilFirstName="Hans" pilLastName="Berg" pilIDGlobal="CH-2"/>)"
+     R"(<tblPilot pilPk="79" pilFirstName="Ute" pilLastName="Vogt" pilNumber="41"/>)",
+     "Ute Vogt (number 40 → 41)",
+     "UPDATE tblPilot SET pilPk = 99 WHERE pilPk = 9\n"
+     "UPDATE tblPilot SET pilLastName = 'Berg' WHERE pilPk = 1\n"
+     "CREATE TEMP TABLE keep AS SELECT * FROM tblPilot\n"
+     "DELETE FROM tblPilot\n"
+     "INSERT INTO tblPilot SELECT * FROM temp.keep\n"
+     "DROP TABLE temp.keep\n"
+     "DELETE FROM tblPilot WHERE pilPk = 40\n"
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilNumber) VALUES (40, 'Ute', 'Vogt', 40)"},
     {"a list refused after renaming a pilot, then his old names",
      R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Zed" pilIDGlobal="CH-2"/>)"
      R"(<tblPilot pilPk="78" pilFirstName="Urs" pilLastName="Neu" pilNumber="12"/>)",
-     "", R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meier" pilSponsor="Y"/>)", "Hans Meier (sponsor"},
+     "", R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Meier" pilSponsor="Y"/>)", "Hans Meier (sponsor", ""},
     {"a list that added pilots, then the same list again", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber="70"/>)"
      R"(<tblPilot pilPk="78" pilFirstName="Ida" pilLastName="Neu" pilIDGlobal="AT-9"/>)",
      "", R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber="70"/>)"
      R"(<tblPilot pilPk="78" pilFirstName="Ida" pilLastName="Neumann" pilIDGlobal="AT-9"/>)",
-     "Ida Neumann (was Ida Neu"},
+     "Ida Neumann (was Ida Neu", ""},
     {"names another program changed, then a list refused, then the new names",
      R"(<tblPilot pilPk="77" pilFirstName="Urs" pilLastName="Neu" pilNumber="12"/>)",
      "UPDATE tblPilot SET pilLastName = 'Zed' WHERE pilPk = 1",
      R"(<tblPilot pilPk="77" pilFirstName="Hans" pilLastName="Zed" pilSponsor="Y"/>)"
      R"(<tblPilot pilPk="78" pilFirstName="Hans" pilLastName="Meier"/>)",
-     "Hans Zed (sponsor"},
+     "Hans Zed (sponsor", ""},
     {"names another program changed since the open", "",
      "UPDATE tblPilot SET pilLastName = 'Zed' WHERE pilPk = 1\n"
      "UPDATE tblPilot SET pilIDGlobal = 'AT-5', pilNumber = 77 WHERE pilPk = 9\n"
@@ -430,7 +445,7 @@ const struct {
      R"(<tblPilot pilPk="78" pilFirstName="Karl" pilLastName="Roth" pilIDGlobal="05"/>)"
      R"(<tblPilot pilPk="79" pilFirstName="Lea" pilLastName="Kurz" pilNumber="77"/>)"
      R"(<tblPilot pilPk="80" pilFirstName="Eva" pilLastName="Zeller" pilNumber="60"/>)",
-     "the start number '77' belongs to Karl Roth already"},
+     "the start number '77' belongs to Karl Roth already", ""},
 };
 
 } // namespace
@@ -455,6 +470,7 @@ TEST_F(NarrowedRead, AListIsReadByTheSearchKeysOfTheFileAsItNowStands)
                     told = e.Description();
                 }
             }
+            Statements(db, b.here);
             return told;
         };
         ExpectAlike({b.name, Way::Pilots, "", b.document, "", b.told}, before);
