@@ -397,9 +397,9 @@ TEST_F(NarrowedRead, ANumberMeetsItsHolderHoweverTheListSpellsIt)
 
 namespace {
 
-// What comes before a list is read: another import in the same copy, refused or taken, and what
-// another program changed in the file since it was opened. The search keys the narrowed reading
-// finds rows by are the file's as it then stands.
+// What comes before a list is read: another program's changes to the file since it was opened,
+// another import in the same copy, refused or taken, and this copy's own writes. The search keys
+// the narrowed reading finds rows by are the file's as it then stands.
 const struct {
     const char* name;
     const char* first;      // a list imported then, whatever becomes of it; "" for none
