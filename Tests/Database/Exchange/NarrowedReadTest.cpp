@@ -183,6 +183,15 @@ const Case kCases[] = {
      R"(<tblTurnpoint trnPk="8" trnName="Hill" trnID="H7" trnPositionType="UTM" oriPk=""/>)"
      R"(<tblTurnpoint trnPk="9" trnName="KAMM" trnID="k9" trnPositionType="GEO" oriPk="" trnPositionAltitude="900"/>)",
      "", "Kamm"},
+    {"a whole database of a tie, left naming both", Way::Database,
+     "INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName) VALUES (15, 'Jan', 'Novak'), (16, 'Jan', 'Novák')",
+     R"(<tblPilot pilPk="15" pilFirstName="Jan" pilLastName="NOVAK"/>)", "", "Jan Novak or Jan Novák"},
+    {"a whole database whose results follow their pilots to the file's keys", Way::Database, "",
+     R"(<tblTask tasPk="3" tasName="Day 1" tasResultsType="COMPUTED" tasTaskType="OPEN" tasNeedsComputing="0"/>)"
+     R"(<tblPilot pilPk="40" pilFirstName="Karl" pilLastName="Roth" pilNumber="12"/>)"
+     R"(<tblPilot pilPk="9" pilFirstName="Ida" pilLastName="Neu" pilNumber="77"/>)"
+     R"(<tblResult resPk="1" pilPk="40" tasPk="3" resStatus="NYP"/><tblResult resPk="2" pilPk="9" tasPk="3" resStatus="NYP"/>)",
+     "", "Ida Neu"},
     // The file's own export.
     {"the file's own export after corrections", Way::OwnExport, "", "",
      "UPDATE tblPilot SET pilLastName = 'Meyer', pilNumber = 3 WHERE pilPk = 1\n"
