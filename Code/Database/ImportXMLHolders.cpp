@@ -224,7 +224,8 @@ QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, Q
             found << SearchIndex::ConditionAny(column, heldKeys, bound);
             continue;
         }
-        // A start number: as the number it spells.
+        // A start number: as the number it spells, and as the whole number its column of whole
+        // numbers stores for it ("12.4" and "11.5" are 12), whose holder the row then meets.
         QJsonArray numbers;
         for (const QString& text : std::as_const(held[c])) {
             const std::optional<double> number = PlainDecimal(text);
@@ -233,6 +234,8 @@ QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, Q
             if (!number)
                 return QString();
             numbers.append(*number);
+            if (const double whole = RoundHalfEven(*number); whole != *number)
+                numbers.append(whole);
         }
         bound << Variant(QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)));
         found << QStringLiteral("%1 IN (SELECT value FROM json_each(?%2))").arg(column).arg(bound.size());
