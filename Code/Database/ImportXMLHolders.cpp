@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Automation;
 
@@ -154,9 +155,9 @@ TableReading g_reading = TableReading::ByCost;
 
 } // namespace
 
-void ReadTables(TableReading reading)
+TableReading ReadTables(TableReading reading)
 {
-    g_reading = reading;
+    return std::exchange(g_reading, reading);
 }
 
 // The condition that finds the file's rows the document's rows may be, with its values in bound:

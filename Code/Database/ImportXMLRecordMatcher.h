@@ -73,8 +73,9 @@ QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
 // How the import reads a table of names: by cost (every row of a table that holds no more rows than
 // the document gives, else only the rows the document's rows may be), every row, or only those.
 // The readings must decide every row alike, which the tests compare; the program reads by cost.
+// Returns the reading before.
 enum class TableReading { ByCost, EveryRow, RowsOfDocument };
-void ReadTables(TableReading reading);
+TableReading ReadTables(TableReading reading);
 
 class RecordMatcher {
 public:

@@ -1,7 +1,7 @@
 // The XML imports read of a table of names only the file's rows a row of the document may be
 // (those of its names, holding a start number, global ID or turnpoint ID it gives, under the keys
 // of rows read by their keys), and must decide every row as the reading of every row does. Each
-// case runs on two copies of one file, one read so and one read whole (detail::ReadEveryRow): the
+// case runs on two copies of one file, one read so and one read whole (detail::ReadTables): the
 // two must leave the same tables and tell the director the same (the counts and names of the
 // closing message, the rows left, the question of a tie, the refusal), and where the case names
 // what the director must read, both tell it.
@@ -261,7 +261,9 @@ QString CountsTold(const ImportCounts& counts)
 
 class NarrowedRead : public ExchangeFixture {
 protected:
-    void TearDown() override { modImportXML::detail::ReadEveryRow(false); }
+    void TearDown() override { modImportXML::detail::ReadTables(m_reading); }
+    // The reading the test program was started with, given back after each case.
+    const modImportXML::detail::TableReading m_reading = modImportXML::detail::ReadTables(modImportXML::detail::TableReading::ByCost);
 
     static void Statements(const CDatabase& db, const char* lines)
     {
@@ -273,7 +275,9 @@ protected:
     // every row of every table after it.
     static QString Outcome(CDatabase& db, Way way, const QString& document, bool whole)
     {
-        modImportXML::detail::ReadEveryRow(whole);
+        using modImportXML::detail::TableReading;
+        const TableReading before = modImportXML::detail::ReadTables(whole ? TableReading::EveryRow
+                                                                           : TableReading::RowsOfDocument);
         QStringList told;
         // A tie is asked and the last record the question names taken, so that what follows it is
         // compared too.
@@ -294,7 +298,7 @@ protected:
             // The two copies are two files: the refusal names the file as "the file".
             told << QStringLiteral("refused (%1): %2").arg(e.Number()).arg(QString(e.Description()).replace(db.Path(), QStringLiteral("the file")));
         }
-        modImportXML::detail::ReadEveryRow(false);
+        modImportXML::detail::ReadTables(before);
         return told.join(QLatin1Char('\n')) + QStringLiteral("\n") + Rows(db);
     }
 
