@@ -1,13 +1,14 @@
-// The XML import reads of the pilots' and turnpoints' tables only the rows a row of the document
-// may be; read whole (ReadEveryRow), it must decide every row of every document alike. Each case
-// is a file of pilots and turnpoints drawn from small pools, so that namesakes, one ID in two
-// spellings, a number two pilots hold and keys with gaps are common, and a document of rows that
-// copy, respell, rename by ID, swap numbers, take another's number, ID or key, give only a key
-// and values, or add new pilots and places. The document is read as a pilot list, a turnpoint list
-// or a whole database, another file's or the file's own (changed since), into two copies of the
-// file, one read each way: the refusal or the counts the closing message tells, every question
-// of a tie (each answered by one rule of the case), every row left and every row of every table
-// come out the same.
+// The XML import reads of a table of names (pilots, turnpoints, makers, gliders, attributes and
+// their values, origins) only the rows a row of the document may be; read whole (ReadEveryRow), it
+// must decide every row of every document alike. Each case is a file of pilots and turnpoints
+// drawn from small pools, so that namesakes, one ID in two spellings, a number two pilots hold and
+// keys with gaps are common, with a few makers, gliders and attributes of names alike, and a
+// document of rows that copy, respell, rename by ID, swap numbers, take another's number, ID or
+// key, give only a key and values, or add new pilots and places. The document is read as a pilot
+// list, a turnpoint list or a whole database, another file's or the file's own (changed since),
+// into two copies of the file, one read each way: the refusal or the counts the closing message
+// tells, every question of a tie (each answered by one rule of the case), every row left and
+// every row of every table come out the same.
 //
 // The files may be unsound on purpose (an older file may hold two pilots of one name and no ID, or
 // one number twice): the two readings must agree on those too, so the folder is not checked for
@@ -26,7 +27,6 @@
 #include <QSet>
 
 #include <cstdio>
-#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -46,6 +46,16 @@ struct StoredPilot {
     std::string first, last, id;
     int number; // 0: none
     int born;   // an index into Days(), -1: none
+    int glider = 0; // the key of his glider, 0: none
+};
+
+// A maker, glider, attribute or attribute value of the file: its table (Things()), key, name and
+// the key of the maker or attribute it belongs to.
+struct StoredThing {
+    int table;
+    int key;
+    std::string name;
+    int parent;
 };
 
 struct StoredTurnpoint {
@@ -70,7 +80,32 @@ struct Case {
     Kind kind = PilotList;
     bool own = false;
     int tieRule = 0; // how each question of a tie is answered (Answer)
+    std::vector<StoredThing> things;
+    // The document's makers, gliders, attributes and values, each table's by the name of its key.
+    std::vector<Row> thingRows;
+    // The document's origins; none: the file's as they are.
+    std::vector<Row> originRows;
 };
+
+// The tables of things a pilot refers to, in the order a parent comes before its children.
+struct ThingTable {
+    const char* table;
+    const char* key;
+    const char* name;
+    int parent; // the index of the table of the thing it belongs to, -1: none
+    std::vector<int> keys, otherKeys;
+    std::vector<std::string> names;
+};
+const std::vector<ThingTable>& Things()
+{
+    static const std::vector<ThingTable> things = {
+        {"tblManufacturer", "manPk", "manName", -1, {51, 52, 53}, {54, 60}, {"Skyworks", "SKYWORKS", "Ozone", "Sky works"}},
+        {"tblGlider", "gliPk", "gliName", 0, {61, 62, 63}, {64, 70}, {"Falcon", "FALCON", "Zeno", "Falcon "}},
+        {"tblAttribute", "attPk", "attName", -1, {11, 12}, {13, 19}, {"Club", "CLUB", "Team"}},
+        {"tblAttributeValue", "avaPk", "avaValue", 2, {21, 22, 23}, {24, 29}, {"Adler", "ADLER", "Falke"}},
+    };
+    return things;
+}
 
 // The days a pilot may be born on, as stored and as a document spells them.
 struct Day {
@@ -111,7 +146,14 @@ void showValue(const StoredPilot& p, std::ostream& os)
     Quoted(os, p.last);
     os << ", ";
     Quoted(os, p.id);
-    os << ", " << p.number << ", " << p.born << '}';
+    os << ", " << p.number << ", " << p.born << ", " << p.glider << '}';
+}
+
+void showValue(const StoredThing& t, std::ostream& os)
+{
+    os << '{' << t.table << ", " << t.key << ", ";
+    Quoted(os, t.name);
+    os << ", " << t.parent << '}';
 }
 
 void showValue(const StoredTurnpoint& t, std::ostream& os)
@@ -153,33 +195,35 @@ template <typename T> void ShowList(const std::vector<T>& items, std::ostream& o
     os << '}';
 }
 
+// Each list, then a comma.
+template <typename... Lists> void ShowLists(std::ostream& os, const Lists&... lists)
+{
+    ((ShowList(lists, os), os << ",\n "), ...);
+}
+
 void showValue(const Case& c, std::ostream& os)
 {
     os << "\n{";
-    ShowList(c.pilots, os);
-    os << ",\n ";
-    ShowList(c.turnpoints, os);
-    os << ",\n ";
-    ShowList(c.since, os);
-    os << ",\n ";
-    ShowList(c.pilotRows, os);
-    os << ",\n ";
-    ShowList(c.turnpointRows, os);
-    os << ",\n " << (c.kind == PilotList ? "PilotList" : c.kind == TurnpointList ? "TurnpointList" : "WholeDatabase")
-       << ", " << (c.own ? "true" : "false") << ", " << c.tieRule << "}\n";
+    ShowLists(os, c.pilots, c.turnpoints, c.since, c.pilotRows, c.turnpointRows);
+    os << (c.kind == PilotList ? "PilotList" : c.kind == TurnpointList ? "TurnpointList" : "WholeDatabase") << ", "
+       << (c.own ? "true" : "false") << ", " << c.tieRule << ",\n ";
+    ShowLists(os, c.things, c.thingRows);
+    ShowList(c.originRows, os);
+    os << "}\n";
 }
 
 // ---- The generators: small pools, so that every clash is common.
 
 rc::Gen<std::string> FirstName()
 {
-    return rc::gen::element<std::string>("Hans", "HANS", "hans ", "Anna", "Jürg", "Juerg");
+    return rc::gen::element<std::string>("Hans", "HANS", "hans ", "Anna", "\u3000Anna\u200b", "Jürg", "Juerg");
 }
 
 rc::Gen<std::string> LastName()
 {
-    return rc::gen::element<std::string>("Meier", "MEIER", "Meier ", "Müller", "Mueller", "Muller", "Berg", "007",
-                                         "7");
+    // "Mu" and a combining diaeresis, the typographic apostrophe: as a person reads them, one name.
+    return rc::gen::element<std::string>("Meier", "MEIER", "Meier ", "Müller", "Mueller", "Muller", "Mu\u0308ller",
+                                         "Berg", "007", "7", "O'Neill", "O\u2019Neill", "Straße", "Strasse");
 }
 
 rc::Gen<std::string> PilotID()
@@ -247,6 +291,7 @@ std::string Respelled(const std::string& text, int how)
     case 0: return q.toUpper().toStdString();
     case 1: return q.toLower().toStdString();
     case 2: return text + " ";
+    case 4: return q.normalized(QString::NormalizationForm_D).toStdString();
     default: return "0" + text; // an ID padded with a zero
     }
 }
@@ -297,9 +342,10 @@ Picked<Stored> Pick(const std::vector<Stored>& stored, const Stored& none, size_
 // A row of the pilot list: a copy of a stored pilot, respelled, renamed, with another's number,
 // ID or key, or only a key and values; or a pilot new to the file.
 // The i-th row is mostly of the i-th pilot of the file, so that two rows are of one pilot now and then.
-rc::Gen<Row> APilotRow(const std::vector<StoredPilot>& pilots, size_t i)
+// referred: the keys of gliders and of attribute values a row may give, the file's and the document's.
+rc::Gen<Row> APilotRow(const std::vector<StoredPilot>& pilots, size_t i, const std::vector<std::vector<int>>& referred)
 {
-    return rc::gen::exec([pilots, i] {
+    return rc::gen::exec([pilots, i, referred] {
         enum { Copy, Fresh, KeyOnly, NamesOnly };
         const int kind = pilots.empty()
                              ? *rc::gen::weightedElement<int>({{6, Fresh}, {1, KeyOnly}})
@@ -343,7 +389,7 @@ rc::Gen<Row> APilotRow(const std::vector<StoredPilot>& pilots, size_t i)
         // The names: as stored, respelled, renamed (by the ID, where the row gives it), another's.
         const int firstHow = *rc::gen::weightedElement<int>({{5, -1}, {2, 0}, {1, 1}, {1, 2}, {1, 9}});
         give("pilFirstName", firstHow == -1 ? p.first : firstHow == 9 ? *FirstName() : Respelled(p.first, firstHow));
-        const int lastHow = *rc::gen::weightedElement<int>({{5, -1}, {2, 0}, {1, 2}, {2, 7}, {1, 8}, {1, 9}});
+        const int lastHow = *rc::gen::weightedElement<int>({{5, -1}, {2, 0}, {1, 2}, {1, 4}, {2, 7}, {1, 8}, {1, 9}});
         give("pilLastName", lastHow == -1 ? p.last
                             : lastHow == 7 ? p.last + "-Hug"
                             : lastHow == 8 ? q.last
@@ -369,7 +415,96 @@ rc::Gen<Row> APilotRow(const std::vector<StoredPilot>& pilots, size_t i)
             give("pilBirthday", DayText(bornHow == 1 ? 1 - p.born : p.born, bornHow == 2 ? 2 : *rc::gen::inRange(0, 2)));
         if (*rc::gen::weightedElement<int>({{3, 0}, {1, 1}}))
             give("pilComment", "früh");
+        for (const auto& [column, keys] : {std::pair{"gliPk", referred[0]}, std::pair{"avaPk1", referred[1]}})
+            if (!keys.empty() && *rc::gen::weightedElement<int>({{3, 0}, {1, 1}}))
+                give(column, std::to_string(*rc::gen::elementOf(keys)));
         return row;
+    });
+}
+
+// The file's makers, gliders, attributes and values: a few of each, of names alike.
+rc::Gen<std::vector<StoredThing>> StoredThings()
+{
+    return rc::gen::exec([] {
+        std::vector<StoredThing> things;
+        for (size_t t = 0; t < Things().size(); ++t) {
+            const ThingTable& table = Things()[t];
+            std::vector<int> parents;
+            for (const StoredThing& thing : things)
+                if (thing.table == table.parent)
+                    parents.push_back(thing.key);
+            std::vector<StoredThing> rows;
+            for (size_t n = *rc::gen::inRange<size_t>(0, 4); n > 0; --n)
+                rows.push_back({int(t), *rc::gen::elementOf(table.keys), *rc::gen::elementOf(table.names),
+                                parents.empty() ? 0 : *rc::gen::elementOf(parents)});
+            for (StoredThing& row : DistinctKeys(rows))
+                things.push_back(std::move(row));
+        }
+        return things;
+    });
+}
+
+// The document's rows of them: a copy of one of the file's, respelled or under another key, of
+// the maker or attribute of another key; one new to the file; or only a key and a name.
+rc::Gen<std::vector<Row>> ThingRows(const std::vector<StoredThing>& stored)
+{
+    return rc::gen::exec([stored] {
+        std::vector<Row> rows;
+        std::vector<std::vector<int>> keys(Things().size()); // of each table, the file's and the document's
+        for (const StoredThing& thing : stored)
+            keys[size_t(thing.table)].push_back(thing.key);
+        for (size_t t = 0; t < Things().size(); ++t) {
+            const ThingTable& table = Things()[t];
+            std::vector<StoredThing> ofTable;
+            for (const StoredThing& thing : stored)
+                if (thing.table == int(t))
+                    ofTable.push_back(thing);
+            for (size_t n = *rc::gen::inRange<size_t>(0, 3); n > 0; --n) {
+                const int kind = ofTable.empty() ? 1 : *rc::gen::weightedElement<int>({{4, 0}, {2, 1}, {1, 2}});
+                const StoredThing thing = ofTable.empty() ? StoredThing{int(t), 0, "", 0} : *rc::gen::elementOf(ofTable);
+                const int key = kind == 2 || (kind == 0 && *rc::gen::weightedElement<int>({{2, 1}, {1, 0}}))
+                                    ? thing.key
+                                    : *rc::gen::elementOf(*rc::gen::arbitrary<bool>() ? table.otherKeys : table.keys);
+                Row row{{table.key, std::to_string(key)}};
+                if (table.parent >= 0 && kind != 2) {
+                    const std::vector<int>& parents = keys[size_t(table.parent)];
+                    row.emplace_back(Things()[size_t(table.parent)].key,
+                                     parents.empty() ? std::string() : std::to_string(*rc::gen::elementOf(parents)));
+                }
+                row.emplace_back(table.name, kind == 0 && *rc::gen::arbitrary<bool>()
+                                                 ? (*rc::gen::arbitrary<bool>() ? thing.name : Respelled(thing.name, 0))
+                                                 : *rc::gen::elementOf(table.names));
+                keys[t].push_back(key);
+                rows.push_back(std::move(row));
+            }
+        }
+        return rows;
+    });
+}
+
+// The document's origins: each of the file's under its key or another, its region as stored or in
+// capitals; now and then one new to the file. keys: the document's key of each of the file's.
+rc::Gen<std::vector<Row>> OriginRows(std::vector<int>& keys)
+{
+    return rc::gen::exec([&keys] {
+        std::vector<Row> rows;
+        keys.clear();
+        if (*rc::gen::weightedElement<int>({{2, 0}, {1, 1}})) {
+            for (const Origin& o : Origins())
+                keys.push_back(o.key);
+            return rows;
+        }
+        for (const Origin& o : Origins()) {
+            const int how = *rc::gen::weightedElement<int>({{3, 0}, {1, 1}, {1, 2}});
+            keys.push_back(how == 1 ? o.key + 10 : o.key);
+            rows.push_back({{"oriPk", std::to_string(keys.back())},
+                            {"natPk", o.nation ? std::to_string(o.nation) : std::string()},
+                            {"oriRegion", how == 2 ? Respelled(o.region, 0) : std::string(o.region)},
+                            {"oriRegionShort", ""}});
+        }
+        if (*rc::gen::weightedElement<int>({{3, 0}, {1, 1}}))
+            rows.push_back({{"oriPk", "35"}, {"natPk", "756"}, {"oriRegion", "Wallis"}, {"oriRegionShort", ""}});
+        return rows;
     });
 }
 
@@ -379,9 +514,10 @@ std::pair<std::string, std::string> Position(int key)
     return {std::to_string(46.5 + 0.125 * (key % 16)), std::to_string(8.25 + 0.0625 * (key % 16))};
 }
 
-rc::Gen<Row> ATurnpointRow(const std::vector<StoredTurnpoint>& turnpoints, size_t i)
+// originKeys: the document's key of each of the file's origins.
+rc::Gen<Row> ATurnpointRow(const std::vector<StoredTurnpoint>& turnpoints, size_t i, const std::vector<int>& originKeys)
 {
-    return rc::gen::exec([turnpoints, i] {
+    return rc::gen::exec([turnpoints, i, originKeys] {
         enum { Copy, Fresh, KeyOnly };
         const int kind = turnpoints.empty() ? *rc::gen::weightedElement<int>({{6, Fresh}, {1, KeyOnly}})
                                             : *rc::gen::weightedElement<int>({{5, Copy}, {2, Fresh}, {2, KeyOnly}});
@@ -425,9 +561,18 @@ rc::Gen<Row> ATurnpointRow(const std::vector<StoredTurnpoint>& turnpoints, size_
         give("trnPositionAltitude", "1000");
         // A row without its region names no record: it changes the one under its key.
         if (kind == Fresh || !picked.itsKey || *rc::gen::weightedElement<int>({{8, 1}, {1, 0}}))
-            give("oriPk", std::to_string(Origins()[size_t(region)].key));
+            give("oriPk", std::to_string(originKeys[size_t(region)]));
         return row;
     });
+}
+
+// A text as an SQL statement quotes it.
+std::string SqlText(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
 }
 
 // What changes in the file after its own document was written.
@@ -437,21 +582,21 @@ rc::Gen<std::string> AChangeSince(const std::vector<StoredPilot>& pilots, const 
         const int kind = *rc::gen::inRange(0, turnpoints.empty() ? 3 : 4);
         if (kind == 3) {
             const StoredTurnpoint& t = turnpoints[*rc::gen::inRange<size_t>(0, turnpoints.size())];
-            return "UPDATE tblTurnpoint SET trnName = '" + *PlaceName() + "' WHERE trnPk = " + std::to_string(t.key);
+            return "UPDATE tblTurnpoint SET trnName = " + SqlText(*PlaceName()) + " WHERE trnPk = " + std::to_string(t.key);
         }
         if (pilots.empty())
             return std::string("UPDATE tblPilot SET pilComment = 'x'");
         const StoredPilot& p = pilots[*rc::gen::inRange<size_t>(0, pilots.size())];
         const std::string key = std::to_string(p.key);
         if (kind == 0)
-            return "UPDATE tblPilot SET pilLastName = '" + *LastName() + "' WHERE pilPk = " + key;
+            return "UPDATE tblPilot SET pilLastName = " + SqlText(*LastName()) + " WHERE pilPk = " + key;
         if (kind == 1)
             return "UPDATE tblPilot SET pilNumber = " + std::to_string(*rc::gen::element<int>(1, 2, 3, 12))
                 + " WHERE pilPk = " + key;
         // The key given to another: the pilot deleted and another stored under his key.
         return "DELETE FROM tblPilot WHERE pilPk = " + key + "; INSERT INTO tblPilot (pilPk, pilFirstName, "
-               "pilLastName, pilIDGlobal) VALUES (" + key + ", '" + *FirstName() + "', '" + *LastName() + "', '"
-            + *PilotID() + "')";
+               "pilLastName, pilIDGlobal) VALUES (" + key + ", " + SqlText(*FirstName()) + ", " + SqlText(*LastName())
+            + ", " + SqlText(*PilotID()) + ")";
     });
 }
 
@@ -499,12 +644,29 @@ rc::Gen<Case> ACase()
         if (c.own)
             c.since = *rc::gen::container<std::vector<std::string>>(*rc::gen::inRange<size_t>(0, 3),
                                                                     AChangeSince(c.pilots, c.turnpoints));
+        c.things = *StoredThings();
+        for (StoredPilot& p : c.pilots)
+            if (*rc::gen::arbitrary<bool>())
+                for (const StoredThing& thing : c.things)
+                    if (Things()[size_t(thing.table)].table == std::string("tblGlider"))
+                        p.glider = thing.key;
+        if (c.kind != TurnpointList)
+            c.thingRows = *ThingRows(c.things);
+        std::vector<std::vector<int>> referred(2);
+        for (const StoredThing& thing : c.things)
+            if (thing.table == 1 || thing.table == 3)
+                referred[size_t(thing.table / 2)].push_back(thing.key);
+        for (const Row& row : c.thingRows)
+            if (row.front().first == "gliPk" || row.front().first == "avaPk")
+                referred[row.front().first == "gliPk" ? 0 : 1].push_back(std::stoi(row.front().second));
+        std::vector<int> originKeys;
+        c.originRows = *OriginRows(originKeys);
         const size_t pilotRows = *rc::gen::inRange<size_t>(c.kind == TurnpointList ? 0 : 1, 6);
         for (size_t i = 0; i < pilotRows; ++i)
-            c.pilotRows.push_back(*APilotRow(c.pilots, i));
+            c.pilotRows.push_back(*APilotRow(c.pilots, i, referred));
         const size_t turnpointRows = *rc::gen::inRange<size_t>(c.kind == TurnpointList ? 1 : 0, c.kind == PilotList ? 1 : 4);
         for (size_t i = 0; i < turnpointRows; ++i)
-            c.turnpointRows.push_back(*ATurnpointRow(c.turnpoints, i));
+            c.turnpointRows.push_back(*ATurnpointRow(c.turnpoints, i, originKeys));
         // A key twice in a document is a later element of one row: kept now and then.
         for (std::vector<Row>* rows : {&c.pilotRows, &c.turnpointRows}) {
             QSet<std::string> keys;
@@ -538,16 +700,27 @@ void Fill(const CDatabase& db, const Case& c)
         if (o.key != 1)
             dao.Execute(QStringLiteral("INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (?1, ?2, ?3)"),
                         {Variant(int32_t(o.key)), Variant(int32_t(o.nation)), Variant(QString::fromUtf8(o.region))});
+    for (const StoredThing& thing : c.things) {
+        const ThingTable& table = Things()[size_t(thing.table)];
+        dao.Execute(table.parent < 0 ? QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?1, ?2)")
+                                           .arg(QLatin1String(table.table), QLatin1String(table.key), QLatin1String(table.name))
+                                     : QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?1, ?2, ?3)")
+                                           .arg(QLatin1String(table.table), QLatin1String(table.key), QLatin1String(table.name),
+                                                QLatin1String(Things()[size_t(table.parent)].key)),
+                    {Variant(int32_t(thing.key)), Variant(QString::fromStdString(thing.name)),
+                     thing.parent ? Variant(int32_t(thing.parent)) : Variant::Null()});
+    }
     for (const StoredPilot& p : c.pilots) {
         const Variant born = p.born < 0 ? Variant::Null()
                                         : Variant(DateSerial(Days()[size_t(p.born)].year, Days()[size_t(p.born)].month,
                                                              Days()[size_t(p.born)].day));
         dao.Execute(QStringLiteral("INSERT INTO tblPilot (pilPk, pilFirstName, pilLastName, pilIDGlobal, pilNumber, "
-                                   "pilBirthday, pilSex) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)"),
+                                   "pilBirthday, pilSex, gliPk) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)"),
                     {Variant(int32_t(p.key)), Variant(QString::fromStdString(p.first)),
                      Variant(QString::fromStdString(p.last)),
                      p.id.empty() ? Variant::Null() : Variant(QString::fromStdString(p.id)),
-                     p.number ? Variant(int32_t(p.number)) : Variant::Null(), born});
+                     p.number ? Variant(int32_t(p.number)) : Variant::Null(), born,
+                     p.glider ? Variant(int32_t(p.glider)) : Variant::Null()});
     }
     for (const StoredTurnpoint& t : c.turnpoints) {
         const auto [latitude, longitude] = Position(t.key);
@@ -584,12 +757,23 @@ QByteArray Document(const Case& c, const QString& documentID)
     text += QStringLiteral("<tblNation natPk=\"40\" natName=\"Austria\" natCode2=\"AT\" natCode3=\"AUT\" natNumber=\"40\"/>\n"
                            "<tblNation natPk=\"756\" natName=\"Switzerland\" natCode2=\"CH\" natCode3=\"CHE\" "
                            "natNumber=\"756\"/>\n</tblNation>\n<tblOrigin>\n");
-    for (const Origin& o : Origins())
-        text += QStringLiteral("<tblOrigin oriPk=\"%1\" natPk=\"%2\" oriRegion=\"%3\" oriRegionShort=\"\"/>\n")
-                    .arg(o.key)
-                    .arg(o.nation ? QString::number(o.nation) : QString())
-                    .arg(QString::fromUtf8(o.region));
-    text += QStringLiteral("</tblOrigin>\n<tblTurnpoint>\n");
+    if (c.originRows.empty())
+        for (const Origin& o : Origins())
+            text += QStringLiteral("<tblOrigin oriPk=\"%1\" natPk=\"%2\" oriRegion=\"%3\" oriRegionShort=\"\"/>\n")
+                        .arg(o.key)
+                        .arg(o.nation ? QString::number(o.nation) : QString())
+                        .arg(QString::fromUtf8(o.region));
+    for (const Row& row : c.originRows)
+        text += QStringLiteral("<tblOrigin%1/>\n").arg(Attributes(row));
+    text += QStringLiteral("</tblOrigin>\n");
+    for (const ThingTable& table : Things()) {
+        text += QStringLiteral("<%1>\n").arg(QLatin1String(table.table));
+        for (const Row& row : c.thingRows)
+            if (row.front().first == table.key)
+                text += QStringLiteral("<%1%2/>\n").arg(QLatin1String(table.table), Attributes(row));
+        text += QStringLiteral("</%1>\n").arg(QLatin1String(table.table));
+    }
+    text += QStringLiteral("<tblTurnpoint>\n");
     for (const Row& row : c.turnpointRows)
         text += QStringLiteral("<tblTurnpoint%1/>\n").arg(Attributes(row));
     text += QStringLiteral("</tblTurnpoint>\n<tblPilot>\n");
@@ -738,8 +922,6 @@ std::string ReadBothWays(const Case& c, std::string* summary = nullptr)
     const std::string narrowed = outcome(narrowedPath, false);
     if (summary)
         *summary = Summary(narrowed);
-    if (qEnvironmentVariableIsSet("VX_NARROWED_READ_TOLD"))
-        std::cerr << narrowed.substr(0, narrowed.find("\n[")) << '\n';
     return Difference(narrowed, outcome(wholePath, true));
 }
 
@@ -776,9 +958,9 @@ void ReadEachBothWays(const std::vector<NarrowedReadCase>& cases)
 } // namespace
 
 // The ways of a document the narrowed reading must see alike, each on a file of a few pilots or
-// places: a tie asked and answered, a rename by an ID spelled with a leading zero and a number
-// spelled "12.0" handed on, a key the file holds for another, the file's own document after a key
-// was given to another, a turnpoint ID in small letters, and a file's highest key.
+// places: a tie asked and answered or left, a rename by an ID spelled with a leading zero and a
+// number spelled "12.0" handed on, keys the file holds for others, later elements of a new pilot's
+// key, the file's own document after a key was given to another, a turnpoint ID in small letters.
 TEST(NarrowedReadCases, EachWayOfADocumentIsReadAlike)
 {
     ReadEachBothWays({
@@ -819,6 +1001,18 @@ TEST(NarrowedReadCases, EachWayOfADocumentIsReadAlike)
            {{"pilPk", "1000"}, {"pilFirstName", "Eva"}, {"pilLastName", "Graf"}}},
           {},
           WholeDatabase,
+          false,
+          0}},
+        {"a pilot new to the file and a later element of his key, of his names and of only a number",
+         {{{1, "Hans", "Meier", "CH-7", 1, -1}},
+          {},
+          {},
+          {{{"pilPk", "10"}, {"pilFirstName", "Eva"}, {"pilLastName", "Graf"}},
+           {{"pilPk", "10"}, {"pilFirstName", "EVA"}, {"pilLastName", "Graf"}, {"pilIDGlobal", "0123"}},
+           {{"pilPk", "10"}, {"pilNumber", "5"}},
+           {{"pilPk", "1"}, {"pilNumber", "2"}}},
+          {},
+          PilotList,
           false,
           0}},
         {"the file's own document after a pilot's key was given to another and one was renamed",
