@@ -483,21 +483,16 @@ rc::Gen<std::vector<Row>> ThingRows(const std::vector<StoredThing>& stored)
 }
 
 // The document's origins: each of the file's under its key or another, its region as stored or in
-// capitals; now and then one new to the file. keys: the document's key of each of the file's.
-rc::Gen<std::vector<Row>> OriginRows(std::vector<int>& keys)
+// capitals; now and then one new to the file. None: the file's as they are.
+rc::Gen<std::vector<Row>> OriginRows()
 {
-    return rc::gen::exec([&keys] {
+    return rc::gen::exec([] {
         std::vector<Row> rows;
-        keys.clear();
-        if (*rc::gen::weightedElement<int>({{2, 0}, {1, 1}})) {
-            for (const Origin& o : Origins())
-                keys.push_back(o.key);
+        if (*rc::gen::weightedElement<int>({{2, 0}, {1, 1}}))
             return rows;
-        }
         for (const Origin& o : Origins()) {
             const int how = *rc::gen::weightedElement<int>({{3, 0}, {1, 1}, {1, 2}});
-            keys.push_back(how == 1 ? o.key + 10 : o.key);
-            rows.push_back({{"oriPk", std::to_string(keys.back())},
+            rows.push_back({{"oriPk", std::to_string(how == 1 ? o.key + 10 : o.key)},
                             {"natPk", o.nation ? std::to_string(o.nation) : std::string()},
                             {"oriRegion", how == 2 ? Respelled(o.region, 0) : std::string(o.region)},
                             {"oriRegionShort", ""}});
@@ -659,8 +654,11 @@ rc::Gen<Case> ACase()
         for (const Row& row : c.thingRows)
             if (row.front().first == "gliPk" || row.front().first == "avaPk")
                 referred[row.front().first == "gliPk" ? 0 : 1].push_back(std::stoi(row.front().second));
+        c.originRows = *OriginRows();
+        // The document's key of each of the file's origins.
         std::vector<int> originKeys;
-        c.originRows = *OriginRows(originKeys);
+        for (size_t o = 0; o < Origins().size(); ++o)
+            originKeys.push_back(c.originRows.empty() ? Origins()[o].key : std::stoi(c.originRows[o].front().second));
         const size_t pilotRows = *rc::gen::inRange<size_t>(c.kind == TurnpointList ? 0 : 1, 6);
         for (size_t i = 0; i < pilotRows; ++i)
             c.pilotRows.push_back(*APilotRow(c.pilots, i, referred));
