@@ -488,7 +488,7 @@ rc::Gen<std::vector<Row>> OriginRows()
 {
     return rc::gen::exec([] {
         std::vector<Row> rows;
-        if (*rc::gen::weightedElement<int>({{2, 0}, {1, 1}}))
+        if (*rc::gen::weightedElement<int>({{2, 1}, {1, 0}}))
             return rows;
         for (const Origin& o : Origins()) {
             const int how = *rc::gen::weightedElement<int>({{3, 0}, {1, 1}, {1, 2}});
