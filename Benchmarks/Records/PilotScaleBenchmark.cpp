@@ -261,31 +261,33 @@ void TextImport(benchmark::State& state)
     });
 }
 
-// The same pilots as an XML pilot list: each new to the file, the shared-birthday field with the
-// birthday on every row.
+// An XML pilot list of pilots 1..count of the stem, each row's attributes after its names given by
+// rest; the shared-birthday field with the birthday on every row.
+QString XMLList(const QString& name, Script script, Stem stem, int count, const std::function<QString(int)>& rest)
+{
+    const QString document = Folder().filePath(name);
+    QString rows = QStringLiteral("<VEXAL><tblPilot>");
+    for (int i = 1; i <= count; ++i) {
+        rows += QStringLiteral("<tblPilot pilPk=\"%1\" pilFirstName=\"%2\" pilLastName=\"%3\" %4")
+                    .arg(i)
+                    .arg(FirstName(script, i, stem).toHtmlEscaped(), LastName(script, stem, i).toHtmlEscaped(), rest(i));
+        if (script == SharedBirthday)
+            rows += QStringLiteral(" pilBirthday=\"15.06.1980\"");
+        rows += QStringLiteral("/>");
+    }
+    rows += QStringLiteral("</tblPilot></VEXAL>");
+    QFile file(document);
+    file.open(QIODevice::WriteOnly);
+    file.write(rows.toUtf8());
+    return document;
+}
+
+// The same pilots as an XML pilot list: each new to the file.
 void XMLImport(benchmark::State& state)
 {
     const auto script = Script(state.range(1));
-    const QString document = Folder().filePath(QStringLiteral("pilots-%1.xml").arg(int(script)));
-    {
-        const auto escaped = [](const QString& text) { return text.toHtmlEscaped(); };
-        QString rows = QStringLiteral("<VEXAL><tblPilot>");
-        for (int i = 1; i <= kIncoming; ++i) {
-            rows += QStringLiteral("<tblPilot pilPk=\"%1\" pilFirstName=\"%2\" pilLastName=\"%3\" pilIDGlobal=\"X%4\" "
-                                   "pilNumber=\"%5\"")
-                        .arg(i)
-                        .arg(escaped(FirstName(script, i, TextStem)), escaped(LastName(script, TextStem, i)))
-                        .arg(i)
-                        .arg(20000 + i);
-            if (script == SharedBirthday)
-                rows += QStringLiteral(" pilBirthday=\"15.06.1980\"");
-            rows += QStringLiteral("/>");
-        }
-        rows += QStringLiteral("</tblPilot></VEXAL>");
-        QFile file(document);
-        file.open(QIODevice::WriteOnly);
-        file.write(rows.toUtf8());
-    }
+    const QString document = XMLList(QStringLiteral("pilots-%1.xml").arg(int(script)), script, TextStem, kIncoming,
+                                     [](int i) { return QStringLiteral("pilIDGlobal=\"X%1\" pilNumber=\"%2\"").arg(i).arg(20000 + i); });
     TimeImports(state, "XML import", [&](VXDatabase::CDatabase& db) { db.ImportPilotsFromXML(document, nullptr); });
 }
 
@@ -295,24 +297,13 @@ void XMLMerge(benchmark::State& state)
 {
     const int held = int(state.range(0));
     const auto script = Script(state.range(1));
-    const QString document = Folder().filePath(QStringLiteral("merge-%1.xml").arg(int(script)));
-    {
-        QString rows = QStringLiteral("<VEXAL><tblPilot>");
-        for (int i = 1; i <= kMerged; ++i) {
-            rows += QStringLiteral("<tblPilot pilPk=\"%1\" pilFirstName=\"%2\" pilLastName=\"%3\" pilIDGlobal=\"%4\" "
-                                   "pilNumber=\"%1\" pilSponsor=\"Sponsor %1\"")
-                        .arg(i)
-                        .arg(FirstName(script, i, HeldStem).toHtmlEscaped(), LastName(script, HeldStem, i).toHtmlEscaped())
-                        .arg(QString::fromUtf8(kStems[Latin][HeldStem]) + QString::number(100000 + i));
-            if (script == SharedBirthday)
-                rows += QStringLiteral(" pilBirthday=\"15.06.1980\"");
-            rows += QStringLiteral("/>");
-        }
-        rows += QStringLiteral("</tblPilot></VEXAL>");
-        QFile file(document);
-        file.open(QIODevice::WriteOnly);
-        file.write(rows.toUtf8());
-    }
+    const QString document
+        = XMLList(QStringLiteral("merge-%1.xml").arg(int(script)), script, HeldStem, kMerged, [](int i) {
+              return QStringLiteral("pilIDGlobal=\"%1%2\" pilNumber=\"%3\" pilSponsor=\"Sponsor %3\"")
+                  .arg(QString::fromUtf8(kStems[Latin][HeldStem]))
+                  .arg(100000 + i)
+                  .arg(i);
+          });
     for (auto _ : state) {
         state.PauseTiming();
         auto cup = std::make_unique<Competition>(QStringLiteral("xmlmerge.mdb"), held, script);
