@@ -160,16 +160,22 @@ TableReading ReadTables(TableReading reading)
     return std::exchange(g_reading, reading);
 }
 
+QString AnyOf(const QString& column, const QJsonArray& values, QList<Variant>& bound)
+{
+    bound << Variant(QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)));
+    return QStringLiteral("%1 IN (SELECT value FROM json_each(?%2))").arg(column).arg(bound.size());
+}
+
 // The condition that finds the file's rows the document's rows may be, with its values in bound:
 // those under the keys of the rows read by their keys, those whose first name of the key is one a
 // row gives (the search keys narrow it), and the holders of the values the rows give in the held
 // columns. Every lookup of the matcher reads only these: a row of the document's names, the
-// holder of its ID or number. keysOfDocument: every key of the document, as the array whose rows
-// the file holds a key of. Empty where the table is read whole: its key has no name the file keeps
+// holder of its ID or number. keysOfDocument: every key of the document, whose rows the file
+// holds under them are counted as held. Empty where the table is read whole: its key has no name the file keeps
 // search keys of, it holds no more rows than the document gives, a row names its record by a blank
 // name, which has none, or gives a number otherwise than as one.
 QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, QList<Variant>& bound,
-                                      QString& keysOfDocument) const
+                                      QJsonArray& keysOfDocument) const
 {
     if (!m_identity || g_reading == TableReading::EveryRow)
         return QString();
@@ -188,18 +194,19 @@ QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, Q
         && CLng(FirstKey(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(m_file.table), {}))
                <= qsizetype(rows.size()))
         return QString();
-    QJsonArray keys, byKey;
+    QJsonArray byKey;
     QStringList names;
     const std::vector<const char*> columns = HeldColumns(m_file.table);
     std::vector<QStringList> held(columns.size());
     for (const XMLNode* row : rows) {
         const int32_t key = *WholeNumber(row->attributes.front().value);
-        keys.append(key);
+        keysOfDocument.append(key);
         // The file's own document names its records by their keys, and so does a row that
         // names no record; any other is the record of its names wherever the file holds it.
-        if (m_own || !NamesItsKey(*row))
+        const bool named = NamesItsKey(*row);
+        if (m_own || !named)
             byKey.append(key);
-        if (NamesItsKey(*row)) {
+        if (named) {
             names << SearchIndex::SearchKey(Variant(AttributeOf(*row, name)->value.toString()));
             if (names.back().isEmpty())
                 return QString();
@@ -208,9 +215,7 @@ QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, Q
             if (const modXMLExchange::XMLAttribute* value = AttributeOf(*row, columns[c]); value && !value->value.isEmpty())
                 held[c] << value->value.toString();
     }
-    keysOfDocument = QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
-    bound << Variant(QString::fromUtf8(QJsonDocument(byKey).toJson(QJsonDocument::Compact)));
-    QStringList found{QStringLiteral("%1 IN (SELECT value FROM json_each(?1))").arg(m_file.keyName)};
+    QStringList found{AnyOf(m_file.keyName, byKey, bound)};
     if (!names.isEmpty())
         found << SearchIndex::ConditionAny(QLatin1String(name), names, bound);
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -238,8 +243,7 @@ QString RecordMatcher::RowsOfDocument(const std::vector<const XMLNode*>& rows, Q
             if (const double whole = RoundHalfEven(*number); whole != *number)
                 numbers.append(whole);
         }
-        bound << Variant(QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)));
-        found << QStringLiteral("%1 IN (SELECT value FROM json_each(?%2))").arg(column).arg(bound.size());
+        found << AnyOf(column, numbers, bound);
     }
     return found.join(QStringLiteral(" OR "));
 }

@@ -141,7 +141,7 @@ RecordMatcher::RecordMatcher(const Dao::Database& db, TableRows& file, const QHa
 void RecordMatcher::ReadRows(const std::vector<const XMLNode*>& rows)
 {
     QList<Variant> bound;
-    QString keysOfDocument;
+    QJsonArray keysOfDocument;
     const QString narrowing = RowsOfDocument(rows, bound, keysOfDocument);
     if (narrowing.isEmpty()) {
         m_file.rs = m_db.OpenRecordset(m_file.table, Dao::dbOpenTable);
@@ -159,8 +159,9 @@ void RecordMatcher::ReadRows(const std::vector<const XMLNode*>& rows)
         QStringList keys;
         for (const int32_t key : keysOf(narrowing, bound))
             keys << QString::number(key);
-        for (const int32_t key : keysOf(QStringLiteral("%1 IN (SELECT value FROM json_each(?1))").arg(m_file.keyName),
-                                        {Variant(keysOfDocument)}))
+        QList<Variant> held;
+        const QString ofDocument = AnyOf(m_file.keyName, keysOfDocument, held);
+        for (const int32_t key : keysOf(ofDocument, held))
             m_file.unread.insert(key);
         // The rows are named by the numbers of their keys, so that the recordset reads this table
         // alone: a write of a row changes the search keys too, which would make every row of a

@@ -10,6 +10,7 @@
 #include <Dao/Database.h>
 
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -69,6 +70,10 @@ QString NameInDocument(const QString& table, const XMLNode& row);
 // How a director is told which row of the document a message speaks of: its place among the
 // table's rows (the program's own documents are one line), its line and the name it gives.
 QString RowInWords(const QString& table, size_t ordinal, const XMLNode& row);
+
+// A condition the rows meet whose column holds any of the values, bound as one array appended to
+// bound, so that one statement is one for thousands of values.
+QString AnyOf(const QString& column, const QJsonArray& values, QList<Automation::Variant>& bound);
 
 // How the import reads a table of names: by cost (every row of a table that holds no more rows than
 // the document gives, else only the rows the document's rows may be), every row, or only those.
@@ -138,7 +143,7 @@ private:
     QList<Automation::Variant> DocumentIdentity(const XMLNode& row);
     Automation::Variant DayOf(const char* column, QStringView text);
     QString RowsOfDocument(const std::vector<const XMLNode*>& rows, QList<Automation::Variant>& bound,
-                           QString& keysOfDocument) const;
+                           QJsonArray& keysOfDocument) const;
     void HoldValues(int32_t key);
     template <typename Candidates>
     void NoDoubles(const std::vector<const XMLNode*>& rows, const std::vector<size_t>& open,
